@@ -1,0 +1,127 @@
+# The helpers through which every folder declares its targets, so that no central file lists sources.
+
+# Adds every folder below DIR (DIR itself excluded) that holds a CMakeLists.txt, in sorted order. Folder files never add
+# their own children: a new folder needs nothing but its own CMakeLists.txt.
+function(tessarel_add_subdirectories dir)
+  if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
+    return()
+  endif()
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(folder ${list_file} DIRECTORY)
+    if(NOT folder STREQUAL ${PROJECT_SOURCE_DIR}/${dir})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${folder})
+      add_subdirectory(${folder} ${CMAKE_BINARY_DIR}/${rel})
+    endif()
+  endforeach()
+endfunction()
+
+function(_tessarel_precompile target gtkmm json)
+  set(headers)
+  if(gtkmm)
+    list(APPEND headers <gtkmm.h>)
+  endif()
+  if(json)
+    list(APPEND headers <nlohmann/json.hpp>)
+  endif()
+  if(headers)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+endfunction()
+
+# tessarel_library(NAME [GTKMM] [JSON] [NO_APPCORE] [SOURCES ...] [DEPS ...])
+# A folder's static library; sources default to the folder's own .cpp files. GTKMM and JSON link the
+# toolkit or the JSON library and precompile their headers. Unless NO_APPCORE, the library becomes
+# part of libappcore.so.
+function(tessarel_library name)
+  cmake_parse_arguments(A "GTKMM;JSON;NO_APPCORE" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_GTKMM)
+    target_link_libraries(${name} PUBLIC PkgConfig::GTKMM)
+  endif()
+  if(A_JSON)
+    target_link_libraries(${name} PUBLIC nlohmann_json::nlohmann_json)
+  endif()
+  _tessarel_precompile(${name} "${A_GTKMM}" "${A_JSON}")
+  if(NOT A_NO_APPCORE)
+    set_property(GLOBAL APPEND PROPERTY TESSAREL_APPCORE_LIBS ${name})
+  endif()
+endfunction()
+
+# tessarel_tests(NAME [GTKMM] [JSON] [DEPS ...] [TIMEOUT seconds])
+# The folder's test executable NAME_tests from tests/<same path>/*_test.cpp. Each test runs in its own
+# process with a private HOME, XDG and temporary directory (tests/support's main).
+function(tessarel_tests name)
+  cmake_parse_arguments(A "GTKMM;JSON" "TIMEOUT" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  set(exe ${name}_tests)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${A_DEPS} tessarel_test_support GTest::gmock)
+  if(TARGET ${name})
+    target_link_libraries(${exe} PRIVATE ${name})
+  endif()
+  if(A_GTKMM)
+    target_link_libraries(${exe} PRIVATE PkgConfig::GTKMM)
+  endif()
+  if(A_JSON)
+    target_link_libraries(${exe} PRIVATE nlohmann_json::nlohmann_json)
+  endif()
+  _tessarel_precompile(${exe} "${A_GTKMM}" "${A_JSON}")
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  target_compile_definitions(${exe} PRIVATE
+    TESSAREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TESSAREL_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    TESSAREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${rel}")
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${name}."
+    PROPERTIES TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# tessarel_benchmark(NAME [DEPS ...]): a Google Benchmark program built from bench/<NAME>.cpp-like
+# sources in the current folder.
+function(tessarel_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)
+endfunction()
+
+# A shared library of the bundle: lib/lib<NAME>.so, finding its neighbours beside itself.
+function(tessarel_bundle_library name)
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${TESSAREL_BUNDLE_LIB_DIR}
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN"
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# tessarel_plugin(NAME [SOURCES ...] [DEPS ...]): lib/lib<NAME>_plugin.so, speaking through its channel.
+function(tessarel_plugin name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  set(target ${name}_plugin)
+  add_library(${target} SHARED ${A_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC engine PRIVATE ${A_DEPS})
+  tessarel_bundle_library(${target})
+  set_property(GLOBAL APPEND PROPERTY TESSAREL_PLUGINS ${target})
+endfunction()

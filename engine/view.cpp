@@ -1,0 +1,177 @@
+#include "engine/view.h"
+
+#include <dlfcn.h>
+
+#include "engine/entry_point.h"
+
+struct EngineResponder {
+  engine::Responder responder;
+};
+
+namespace engine {
+
+MethodChannel& PluginRegistrar::addChannel(std::string name) {
+  auto channel = std::make_shared<MethodChannel>(messenger_, std::move(name));
+  channel->setMethodCallHandler([](MethodCall, MethodResult result) { result.notImplemented(); });
+  keep(channel);
+  return *channel;
+}
+
+namespace {
+
+struct ViewState final : PluginRegistry {
+  std::shared_ptr<Project> project;
+  GtkWidget* widget = nullptr;
+  Messenger messenger;
+  std::vector<std::string> plugins;
+  std::vector<std::shared_ptr<void>> kept;
+  // The entry context points into these, so they live as long as the view.
+  std::vector<const char*> argv;
+  std::string bundleDir;
+  std::string assetsDir;
+  EngineHostApi host{};
+  EngineEntryContext context{};
+
+  std::shared_ptr<PluginRegistrar> registrarFor(const std::string& pluginName) override {
+    plugins.push_back(pluginName);
+    return std::make_shared<PluginRegistrar>(pluginName, widget, messenger, kept);
+  }
+  const std::vector<std::string>& pluginNames() const override { return plugins; }
+};
+
+void hostSend(void* messenger, const char* channel, const uint8_t* data, size_t size, EngineReplyFn reply,
+              void* userData) {
+  static_cast<Messenger*>(messenger)->send(channel, Bytes(data, data + size), [reply, userData](Bytes answer) {
+    if (reply) reply(userData, answer.data(), answer.size());
+  });
+}
+
+void hostSetHandler(void* messenger, const char* channel, EngineMessageFn handler, void* userData) {
+  if (!handler) {
+    static_cast<Messenger*>(messenger)->setHandler(channel, {});
+    return;
+  }
+  static_cast<Messenger*>(messenger)->setHandler(channel, [handler, userData](Bytes message, Responder responder) {
+    handler(userData, message.data(), message.size(), new EngineResponder{std::move(responder)});
+  });
+}
+
+void hostRespond(EngineResponder* responder, const uint8_t* data, size_t size) {
+  if (!responder) return;
+  responder->responder.respond(Bytes(data, data + size));
+  delete responder;
+}
+
+}  // namespace
+}  // namespace engine
+
+extern "C" {
+
+typedef struct {
+  GtkBin parent;
+  engine::ViewState* state;
+} EngineView;
+
+typedef struct {
+  GtkBinClass parent_class;
+} EngineViewClass;
+
+G_DEFINE_TYPE(EngineView, engine_view, GTK_TYPE_BIN)
+
+static void engine_view_dispose(GObject* object) {
+  auto* self = reinterpret_cast<EngineView*>(object);
+  delete self->state;  // plugins go before the widget tree they may point into
+  self->state = nullptr;
+  G_OBJECT_CLASS(engine_view_parent_class)->dispose(object);
+}
+
+static void engine_view_class_init(EngineViewClass* klass) { G_OBJECT_CLASS(klass)->dispose = engine_view_dispose; }
+
+static void engine_view_init(EngineView* self) {
+  self->state = new engine::ViewState();
+  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
+}
+}
+
+namespace engine {
+namespace {
+
+ViewState* stateOf(GtkWidget* view) {
+  if (!view || !G_TYPE_CHECK_INSTANCE_TYPE(view, engine_view_get_type())) return nullptr;
+  return reinterpret_cast<EngineView*>(view)->state;
+}
+
+void showFailure(ViewState& state, const std::string& message) {
+  g_warning("%s", message.c_str());
+  GtkWidget* label = gtk_label_new(message.c_str());
+  gtk_widget_show(label);
+  gtk_container_add(GTK_CONTAINER(state.widget), label);
+}
+
+void launchApplication(ViewState& state) {
+  const auto library = state.project->applicationLibraryPath();
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    showFailure(state, std::string("The application library could not be loaded: ") + dlerror());
+    return;
+  }
+  auto entry = reinterpret_cast<EngineAppMainFn>(dlsym(handle, ENGINE_APP_ENTRY_SYMBOL));
+  if (!entry) {
+    showFailure(state, "The application library has no entry point");
+    return;
+  }
+  // The library stays loaded for the life of the process: its widgets and static state outlive any
+  // point at which unloading it would be safe.
+  for (const auto& argument : state.project->entrypointArguments()) state.argv.push_back(argument.c_str());
+  state.argv.push_back(nullptr);
+  state.bundleDir = state.project->bundleDir().string();
+  state.assetsDir = state.project->assetsDir().string();
+  state.host = {&state.messenger, hostSend, hostSetHandler, hostRespond};
+  state.context = {ENGINE_ENTRY_ABI_VERSION,
+                   static_cast<int>(state.argv.size() - 1),
+                   state.argv.data(),
+                   state.widget,
+                   state.bundleDir.c_str(),
+                   state.assetsDir.c_str(),
+                   &state.host};
+  if (entry(&state.context) != 0) showFailure(state, "The application failed to start");
+}
+
+}  // namespace
+
+GtkWidget* viewNew(std::shared_ptr<Project> project) {
+  GtkWidget* widget = GTK_WIDGET(g_object_new(engine_view_get_type(), nullptr));
+  auto* state = stateOf(widget);
+  state->project = std::move(project);
+  state->widget = widget;
+  // Started from the loop, so the host registers its plugins before the application runs.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* weak = static_cast<GWeakRef*>(data);
+        if (auto* view = static_cast<GtkWidget*>(g_weak_ref_get(weak))) {
+          if (auto* viewState = stateOf(view)) launchApplication(*viewState);
+          g_object_unref(view);
+        }
+        return G_SOURCE_REMOVE;
+      },
+      [widget] {
+        auto* weak = g_new0(GWeakRef, 1);
+        g_weak_ref_init(weak, widget);
+        return weak;
+      }(),
+      [](gpointer data) {
+        g_weak_ref_clear(static_cast<GWeakRef*>(data));
+        g_free(data);
+      });
+  return widget;
+}
+
+PluginRegistry* viewPluginRegistry(GtkWidget* view) { return stateOf(view); }
+
+Messenger* viewMessenger(GtkWidget* view) {
+  auto* state = stateOf(view);
+  return state ? &state->messenger : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "tests/support/sandbox.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace tessarel::test {
+namespace {
+
+std::filesystem::path& sandboxPath() {
+  static std::filesystem::path path;
+  return path;
+}
+
+}  // namespace
+
+const std::filesystem::path& sandboxDir() { return sandboxPath(); }
+
+void enterSandbox() {
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base && *base ? base : "/tmp") + "/tessarel-test-XXXXXX";
+  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create the test sandbox");
+  sandboxPath() = templ;
+  const std::filesystem::path root = templ;
+  const std::pair<const char*, const char*> dirs[] = {
+      {"HOME", "home"},
+      {"XDG_CONFIG_HOME", "home/.config"},
+      {"XDG_DATA_HOME", "home/.local/share"},
+      {"XDG_CACHE_HOME", "home/.cache"},
+      {"XDG_STATE_HOME", "home/.local/state"},
+      {"TMPDIR", "tmp"},
+  };
+  for (const auto& [variable, relative] : dirs) {
+    std::filesystem::create_directories(root / relative);
+    setenv(variable, (root / relative).c_str(), 1);
+  }
+}
+
+void leaveSandbox() {
+  if (sandboxPath().empty() || std::getenv("TESSAREL_KEEP_SANDBOX")) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(sandboxPath(), ignored);
+}
+
+}  // namespace tessarel::test
