@@ -19,9 +19,12 @@ void MethodResult::notImplemented() const { respond(MethodResponse::notImplement
 MethodChannel::MethodChannel(Messenger& messenger, std::string name)
     : messenger_(messenger), name_(std::move(name)) {}
 
-MethodChannel::~MethodChannel() { messenger_.setHandler(name_, {}); }
+MethodChannel::~MethodChannel() {
+  if (handling_) messenger_.setHandler(name_, {});
+}
 
 void MethodChannel::setMethodCallHandler(Handler handler) {
+  handling_ = static_cast<bool>(handler);
   if (!handler) {
     messenger_.setHandler(name_, {});
     return;

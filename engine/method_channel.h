@@ -40,6 +40,7 @@ class MethodChannel {
  private:
   Messenger& messenger_;
   std::string name_;
+  bool handling_ = false;  // only a channel that handles calls removes the handler when it goes
 };
 
 }  // namespace engine

@@ -1,0 +1,114 @@
+#include "plugins/file_selector/file_selector_plugin.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/plugins/plugin_channel_fixture.h"
+#include "tests/support/sandbox.h"
+
+namespace tessarel::test {
+namespace {
+
+constexpr const char* kChannel = "tessarel/file_selector";
+
+class FileSelectorPlugin : public PluginChannelFixture {
+ protected:
+  void SetUp() override {
+    PluginChannelFixture::SetUp();
+    registerPlugin(file_selector_plugin_register_with_registrar);
+  }
+
+  // The dialog the plugin showed: without a desktop portal GTK falls back to its own dialog window.
+  static GtkFileChooserDialog* openDialog() {
+    GtkFileChooserDialog* found = nullptr;
+    iterateUntil([&] {
+      GList* windows = gtk_window_list_toplevels();
+      for (GList* item = windows; item; item = item->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+          found = GTK_FILE_CHOOSER_DIALOG(item->data);
+        }
+      }
+      g_list_free(windows);
+      return found != nullptr;
+    });
+    return found;
+  }
+
+  static void answer(GtkFileChooserDialog* dialog, gint response, const std::string& path = {}) {
+    if (!path.empty()) {
+      // The dialog loads folders asynchronously: the selection holds once the loop has run.
+      auto* chooser = GTK_FILE_CHOOSER(dialog);
+      gtk_file_chooser_set_filename(chooser, path.c_str());
+      iterateUntil([&] {
+        char* selected = gtk_file_chooser_get_filename(chooser);
+        const bool ready = selected && path == selected;
+        g_free(selected);
+        return ready;
+      });
+    }
+    gtk_dialog_response(GTK_DIALOG(dialog), response);
+  }
+
+  static std::string write(const std::string& name, const std::string& content) {
+    auto path = (sandboxDir() / name).string();
+    std::ofstream(path) << content;
+    return path;
+  }
+};
+
+TEST_F(FileSelectorPlugin, ASecondDialogWhileOneIsOpenFailsWithMultipleRequest) {
+  const auto path = write("plan.pdf", "x");
+  auto first = call(kChannel, "openFile", {{"title", "Pick a plan"}});
+  GtkFileChooserDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+
+  auto second = await(call(kChannel, "openFiles"));
+  EXPECT_EQ(second.kind, engine::MethodResponse::Kind::error);
+  EXPECT_EQ(second.code, "multiple_request");
+
+  answer(dialog, GTK_RESPONSE_ACCEPT, path);
+  auto picked = await(first);
+  ASSERT_EQ(picked.kind, engine::MethodResponse::Kind::success);
+  EXPECT_EQ(picked.result, path);
+}
+
+TEST_F(FileSelectorPlugin, ACancelledDialogAnswersNoneAndFreesTheNextRequest) {
+  auto open = call(kChannel, "openFile");
+  GtkFileChooserDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  answer(dialog, GTK_RESPONSE_CANCEL);
+  EXPECT_TRUE(await(open).result.is_null());
+
+  auto many = call(kChannel, "openFiles");
+  dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  answer(dialog, GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(await(many).result, nlohmann::json::array());
+}
+
+TEST_F(FileSelectorPlugin, SavingWritesTheGivenBytesToTheChosenPlace) {
+  const auto target = (sandboxDir() / "quote.txt").string();
+  auto save = call(kChannel, "saveFile", {{"suggestedName", "quote.txt"}, {"data", "aGVsbG8gd29ybGQ="}});
+  GtkFileChooserDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  answer(dialog, GTK_RESPONSE_ACCEPT, target);
+  auto saved = await(save);
+  ASSERT_EQ(saved.kind, engine::MethodResponse::Kind::success) << saved.message;
+  EXPECT_EQ(saved.result, target);
+  std::stringstream content;
+  content << std::ifstream(target).rdbuf();
+  EXPECT_EQ(content.str(), "hello world");
+}
+
+TEST_F(FileSelectorPlugin, PickingAFolderAnswersItsPath) {
+  const auto folder = (sandboxDir() / "jobs").string();
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  auto pick = call(kChannel, "getDirectoryPath");
+  GtkFileChooserDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  answer(dialog, GTK_RESPONSE_ACCEPT, folder);
+  EXPECT_EQ(await(pick).result, folder);
+}
+
+}  // namespace
+}  // namespace tessarel::test

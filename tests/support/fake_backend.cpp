@@ -1,0 +1,265 @@
+#include "tests/support/fake_backend.h"
+
+#include <libsoup/soup.h>
+
+#include <strings.h>
+#include <algorithm>
+#include <stdexcept>
+
+namespace tessarel::test {
+
+std::optional<std::string> HeaderList::get(const std::string& name) const {
+  for (const auto& [key, value] : fields_) {
+    if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> HeaderList::all(const std::string& name) const {
+  std::vector<std::string> values;
+  for (const auto& [key, value] : fields_) {
+    if (strcasecmp(key.c_str(), name.c_str()) == 0) values.push_back(value);
+  }
+  return values;
+}
+
+namespace {
+
+// Sets *ended once the message is done with or its connection is gone; after that it must not be
+// unpaused (libsoup has dropped its I/O).
+void watchEnd(SoupServerMessage* message, bool* ended) {
+  auto mark = +[](bool* flag) { *flag = true; };
+  g_signal_connect_swapped(message, "finished", G_CALLBACK(mark), ended);
+  g_signal_connect_swapped(message, "disconnected", G_CALLBACK(mark), ended);
+}
+
+void unwatchEnd(SoupServerMessage* message, bool* ended) { g_signal_handlers_disconnect_by_data(message, ended); }
+
+}  // namespace
+
+// Holds its message until the stream handle goes.
+struct FakeStream::State {
+  SoupServerMessage* message = nullptr;
+  std::vector<std::string> pending;
+  bool closed = false;
+  bool finished = false;
+
+  ~State() {
+    if (message == nullptr) return;
+    unwatchEnd(message, &finished);
+    g_object_unref(message);
+  }
+
+  void attach(SoupServerMessage* taken) {
+    message = SOUP_SERVER_MESSAGE(g_object_ref(taken));
+    watchEnd(message, &finished);
+    SoupMessageBody* body = soup_server_message_get_response_body(message);
+    for (const std::string& chunk : pending)
+      soup_message_body_append(body, SOUP_MEMORY_COPY, chunk.data(), chunk.size());
+    pending.clear();
+    if (closed) soup_message_body_complete(body);
+  }
+
+  // The server pauses a chunked response whenever it runs out of data; this wakes it for the new data.
+  void feed(const std::string* chunk) {
+    if (message == nullptr) {
+      if (chunk != nullptr) pending.push_back(*chunk);
+      return;
+    }
+    if (finished) return;
+    SoupMessageBody* body = soup_server_message_get_response_body(message);
+    if (chunk != nullptr) {
+      soup_message_body_append(body, SOUP_MEMORY_COPY, chunk->data(), chunk->size());
+    } else {
+      soup_message_body_complete(body);
+    }
+    soup_server_message_unpause(message);
+  }
+};
+
+FakeStream::FakeStream() : state_(std::make_shared<State>()) {}
+
+void FakeStream::write(const std::string& text) {
+  if (state_->closed || text.empty()) return;  // an empty chunk would end a chunked body
+  state_->feed(&text);
+}
+
+void FakeStream::close() {
+  if (state_->closed) return;
+  state_->closed = true;
+  state_->feed(nullptr);
+}
+
+bool FakeStream::connected() const { return state_->message != nullptr && !state_->finished; }
+
+bool FakeStream::ended() const { return state_->message != nullptr && state_->finished; }
+
+FakeResponse FakeResponse::streaming(FakeStream stream, std::string contentType) {
+  FakeResponse response;
+  response.contentType = std::move(contentType);
+  response.stream = std::move(stream);
+  return response;
+}
+
+namespace {
+
+// A paused message waiting out its delay; the client may go away meanwhile.
+struct Delay {
+  SoupServerMessage* message;
+  bool finished = false;
+
+  explicit Delay(SoupServerMessage* m) : message(SOUP_SERVER_MESSAGE(g_object_ref(m))) { watchEnd(message, &finished); }
+  ~Delay() {
+    unwatchEnd(message, &finished);
+    g_object_unref(message);
+  }
+};
+
+FakeRequest readRequest(SoupServerMessage* message, const char* path, GHashTable* query) {
+  FakeRequest request;
+  request.method = soup_server_message_get_method(message);
+  request.path = path;
+  if (const char* raw = g_uri_get_query(soup_server_message_get_uri(message))) request.query = raw;
+  if (query != nullptr) {
+    GHashTableIter iter;
+    gpointer key = nullptr;
+    gpointer value = nullptr;
+    g_hash_table_iter_init(&iter, query);
+    while (g_hash_table_iter_next(&iter, &key, &value)) {
+      request.queryParams.emplace(static_cast<const char*>(key), static_cast<const char*>(value));
+    }
+  }
+  soup_message_headers_foreach(
+      soup_server_message_get_request_headers(message),
+      +[](const char* name, const char* value, gpointer headers) {
+        static_cast<HeaderList*>(headers)->add(name, value);
+      },
+      &request.headers);
+  GBytes* bytes = soup_message_body_flatten(soup_server_message_get_request_body(message));
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  if (data != nullptr) request.body.assign(data, size);
+  g_bytes_unref(bytes);
+  return request;
+}
+
+}  // namespace
+
+FakeBackend::FakeBackend() {
+  server_ = soup_server_new(nullptr, nullptr);
+  soup_server_add_handler(server_, nullptr, &FakeBackend::handleCallback, this, nullptr);
+  GError* error = nullptr;
+  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    const std::string message = error->message;
+    g_error_free(error);
+    g_object_unref(server_);
+    throw std::runtime_error("fake backend cannot listen: " + message);
+  }
+  GSList* uris = soup_server_get_uris(server_);
+  port_ = static_cast<unsigned>(g_uri_get_port(static_cast<GUri*>(uris->data)));
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  baseUrl_ = "http://127.0.0.1:" + std::to_string(port_);
+}
+
+FakeBackend::~FakeBackend() {
+  soup_server_disconnect(server_);
+  for (GSource* source : delays_) {
+    g_source_destroy(source);
+    g_source_unref(source);
+  }
+  g_object_unref(server_);
+}
+
+void FakeBackend::on(const std::string& method, const std::string& path, FakeHandler handler) {
+  routes_.push_back(Route{method, path, false, std::move(handler)});
+}
+
+void FakeBackend::onPrefix(const std::string& method, const std::string& prefix, FakeHandler handler) {
+  routes_.push_back(Route{method, prefix, true, std::move(handler)});
+}
+
+void FakeBackend::respond(const std::string& method, const std::string& path, unsigned status, std::string body,
+                          std::string contentType) {
+  FakeResponse response{.status = status, .body = std::move(body), .contentType = std::move(contentType)};
+  on(method, path, [response](const FakeRequest&) { return response; });
+}
+
+void FakeBackend::script(const std::string& method, const std::string& path, std::vector<FakeResponse> responses) {
+  if (responses.empty()) throw std::invalid_argument("a script needs at least one response");
+  auto next = std::make_shared<std::size_t>(0);
+  on(method, path, [responses = std::move(responses), next](const FakeRequest&) {
+    const FakeResponse& response = responses[std::min(*next, responses.size() - 1)];
+    ++*next;
+    return response;
+  });
+}
+
+std::size_t FakeBackend::requestCount(const std::string& method, const std::string& path) const {
+  return static_cast<std::size_t>(std::count_if(requests_.begin(), requests_.end(), [&](const RecordedRequest& r) {
+    return r.method == method && r.path == path;
+  }));
+}
+
+const FakeBackend::Route* FakeBackend::findRoute(const std::string& method, const std::string& path) const {
+  for (auto route = routes_.rbegin(); route != routes_.rend(); ++route) {
+    if (route->method != method) continue;
+    if (route->prefix ? path.starts_with(route->path) : path == route->path) return &*route;
+  }
+  return nullptr;
+}
+
+void FakeBackend::handleCallback(SoupServer*, SoupServerMessage* message, const char* path, GHashTable* query,
+                                 void* self) {
+  static_cast<FakeBackend*>(self)->handle(message, path, query);
+}
+
+void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTable* query) {
+  requests_.push_back(readRequest(message, path, query));
+  const Route* route = findRoute(requests_.back().method, requests_.back().path);
+  if (route == nullptr) {
+    soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
+    return;
+  }
+  // The handler may register routes or clear the record, so it gets its own copy of the request.
+  const FakeRequest request = requests_.back();
+  const FakeHandler handler = route->handler;
+  const FakeResponse response = handler(request);
+  if (response.stream && response.stream->state_->message != nullptr) {
+    g_warning("fake backend: a FakeStream serves one response; %s %s got one already taken", request.method.c_str(),
+              request.path.c_str());
+    soup_server_message_set_status(message, SOUP_STATUS_INTERNAL_SERVER_ERROR, nullptr);
+    return;
+  }
+
+  soup_server_message_set_status(message, response.status, nullptr);
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  for (const auto& [name, value] : response.headers.fields()) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  if (response.stream) {
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    soup_message_headers_set_content_type(headers, response.contentType.c_str(), nullptr);
+    response.stream->state_->attach(message);
+  } else if (response.body.empty()) {
+    soup_server_message_set_response(message, nullptr, SOUP_MEMORY_COPY, nullptr, 0);
+  } else {
+    soup_server_message_set_response(message, response.contentType.c_str(), SOUP_MEMORY_COPY, response.body.data(),
+                                     response.body.size());
+  }
+  if (response.delay.count() <= 0) return;
+
+  soup_server_message_pause(message);
+  GSource* source = g_timeout_source_new(static_cast<guint>(response.delay.count()));
+  g_source_set_callback(
+      source,
+      +[](gpointer data) -> gboolean {
+        auto* delay = static_cast<Delay*>(data);
+        if (!delay->finished) soup_server_message_unpause(delay->message);
+        return G_SOURCE_REMOVE;
+      },
+      new Delay(message), +[](gpointer data) { delete static_cast<Delay*>(data); });
+  g_source_attach(source, nullptr);
+  delays_.push_back(source);
+}
+
+}  // namespace tessarel::test

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _SoupServer SoupServer;
+typedef struct _SoupServerMessage SoupServerMessage;
+typedef struct _GSource GSource;
+typedef struct _GHashTable GHashTable;
+
+namespace tessarel::test {
+
+// Header fields in arrival order; names compare without regard to case, as HTTP wants.
+class HeaderList {
+ public:
+  HeaderList() = default;
+  HeaderList(std::initializer_list<std::pair<std::string, std::string>> fields) : fields_(fields) {}
+
+  void add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+
+  // The first value of the field, if present.
+  [[nodiscard]] std::optional<std::string> get(const std::string& name) const;
+  [[nodiscard]] std::vector<std::string> all(const std::string& name) const;
+  [[nodiscard]] bool has(const std::string& name) const { return get(name).has_value(); }
+
+  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> fields_;
+};
+
+// What a handler sees and what the backend records.
+struct FakeRequest {
+  std::string method;
+  std::string path;
+  std::string query;  // raw, without "?"; empty when absent
+  std::map<std::string, std::string> queryParams;
+  HeaderList headers;
+  std::string body;
+};
+
+using RecordedRequest = FakeRequest;
+
+// The server side of one streamed response body. A handle: copies share the stream. Writes made before
+// a request takes the stream are held and sent as soon as it does. Safe to use after the backend is gone
+// (writes are then dropped).
+class FakeStream {
+ public:
+  FakeStream();
+
+  // Sends `text` as one chunk, right away when a client is attached.
+  void write(const std::string& text);
+  // Ends the body; the client sees the end of the stream.
+  void close();
+
+  // A request has taken this stream and the response is not over. A client hang-up shows only once the
+  // server next writes to it.
+  [[nodiscard]] bool connected() const;
+  // The response taken by a request is over: sent up to close(), or its client or the backend went away.
+  [[nodiscard]] bool ended() const;
+
+ private:
+  friend class FakeBackend;
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+struct FakeResponse {
+  unsigned status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+  HeaderList headers;
+  // Real time the server waits before answering; keep it short.
+  std::chrono::milliseconds delay{0};
+  // When set, the body is sent in chunks as the test writes them to the stream, and `body` is ignored.
+  std::optional<FakeStream> stream;
+
+  // A chunked response fed from `stream`.
+  [[nodiscard]] static FakeResponse streaming(FakeStream stream, std::string contentType = "text/event-stream");
+};
+
+using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
+
+// An HTTP server on 127.0.0.1 with a random port, served by the default GMainContext: handlers run on
+// the main loop, so tests iterate that loop while their client waits. Routes registered later win over
+// earlier ones that match the same request; requests no route matches get 404 with an empty body.
+class FakeBackend {
+ public:
+  FakeBackend();
+  ~FakeBackend();
+  FakeBackend(const FakeBackend&) = delete;
+  FakeBackend& operator=(const FakeBackend&) = delete;
+
+  // "http://127.0.0.1:<port>", without a trailing slash.
+  [[nodiscard]] const std::string& baseUrl() const { return baseUrl_; }
+  [[nodiscard]] unsigned port() const { return port_; }
+
+  // Exact method and path (the path excludes the query).
+  void on(const std::string& method, const std::string& path, FakeHandler handler);
+  // Every path that starts with `prefix`.
+  void onPrefix(const std::string& method, const std::string& prefix, FakeHandler handler);
+  void respond(const std::string& method, const std::string& path, unsigned status, std::string body,
+               std::string contentType = "application/json");
+  // Each request takes the next response; the last one repeats.
+  void script(const std::string& method, const std::string& path, std::vector<FakeResponse> responses);
+
+  // Every request received, in arrival order, matched or not.
+  [[nodiscard]] const std::vector<RecordedRequest>& requests() const { return requests_; }
+  [[nodiscard]] std::size_t requestCount(const std::string& method, const std::string& path) const;
+  void clearRequests() { requests_.clear(); }
+
+ private:
+  struct Route {
+    std::string method;
+    std::string path;
+    bool prefix = false;
+    FakeHandler handler;
+  };
+
+  static void handleCallback(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query,
+                             void* self);
+  void handle(SoupServerMessage* message, const char* path, GHashTable* query);
+  [[nodiscard]] const Route* findRoute(const std::string& method, const std::string& path) const;
+
+  SoupServer* server_ = nullptr;
+  unsigned port_ = 0;
+  std::string baseUrl_;
+  std::vector<Route> routes_;
+  std::vector<RecordedRequest> requests_;
+  // Timers of delayed responses, destroyed with the backend so none fires after it.
+  std::vector<GSource*> delays_;
+};
+
+}  // namespace tessarel::test

@@ -1,0 +1,113 @@
+#include "tests/support/gtk_test_helpers.h"
+
+#include <gdkmm/pixbuf.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+#include <gtkmm/widget.h>
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
+#include <system_error>
+
+namespace tessarel::test {
+
+bool ensureGtk() {
+  static const bool ready = [] {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+  }();
+  return ready;
+}
+
+GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
+  if (name == gtk_widget_get_name(root)) return root;
+  if (!GTK_IS_CONTAINER(root)) return nullptr;
+  struct Search {
+    const std::string& name;
+    GtkWidget* found = nullptr;
+  } search{name};
+  gtk_container_forall(
+      GTK_CONTAINER(root),
+      +[](GtkWidget* child, gpointer data) {
+        auto* search = static_cast<Search*>(data);
+        if (search->found == nullptr) search->found = findWidgetByName(child, search->name);
+      },
+      &search);
+  return search.found;
+}
+
+Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name) {
+  GtkWidget* found = findWidgetByName(root.gobj(), name);
+  return found != nullptr ? Glib::wrap(found) : nullptr;
+}
+
+void pumpEvents() {
+  constexpr int kMaxIterations = 10000;
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+  for (int i = 0; i < kMaxIterations && g_main_context_iteration(nullptr, FALSE); ++i) {
+  }
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget) {
+  const int width = widget.get_allocated_width();
+  const int height = widget.get_allocated_height();
+  if (!widget.get_realized() || width <= 1 || height <= 1) return {};
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  auto context = Cairo::Context::create(surface);
+  gtk_widget_draw(widget.gobj(), context->cobj());
+  surface->flush();
+  return surface;
+}
+
+std::filesystem::path screenshotPath(const std::string& fileName, const char* buildDir) {
+  const std::filesystem::path base =
+      buildDir != nullptr && *buildDir != '\0' ? std::filesystem::path(buildDir) : std::filesystem::current_path();
+  std::filesystem::path file = base / "screenshots" / fileName;
+  if (file.extension() != ".png") file += ".png";
+  return file;
+}
+
+bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir) {
+  const auto surface = renderWidget(widget);
+  if (!surface) return false;
+  const std::filesystem::path file = screenshotPath(fileName, buildDir);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return false;
+  return cairo_surface_write_to_png(surface->cobj(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y) {
+  if (!image || x < 0 || y < 0 || x >= image->get_width() || y >= image->get_height()) return 0;
+  image->flush();
+  const unsigned char* row = image->get_data() + static_cast<std::ptrdiff_t>(y) * image->get_stride();
+  std::uint32_t pixel = 0;
+  switch (image->get_format()) {
+    case Cairo::FORMAT_ARGB32:
+      pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+      break;
+    case Cairo::FORMAT_RGB24:
+      pixel = reinterpret_cast<const std::uint32_t*>(row)[x] | 0xff000000u;
+      break;
+    default:
+      return 0;
+  }
+  // Cairo stores colour premultiplied by alpha.
+  const std::uint32_t alpha = pixel >> 24;
+  if (alpha == 0 || alpha == 0xff) return alpha == 0 ? 0 : pixel;
+  auto channel = [&](int shift) { return (((pixel >> shift) & 0xffu) * 0xffu + alpha / 2) / alpha; };
+  return (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+std::uint32_t pixelAt(const Glib::RefPtr<Gdk::Pixbuf>& image, int x, int y) {
+  if (!image || x < 0 || y < 0 || x >= image->get_width() || y >= image->get_height()) return 0;
+  const guint8* pixel = image->get_pixels() + static_cast<std::ptrdiff_t>(y) * image->get_rowstride() +
+                        static_cast<std::ptrdiff_t>(x) * image->get_n_channels();
+  const std::uint32_t alpha = image->get_has_alpha() ? pixel[3] : 0xffu;
+  return (alpha << 24) | (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
+}
+
+}  // namespace tessarel::test

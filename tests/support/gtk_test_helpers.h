@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cairomm/refptr.h>
+#include <glibmm/refptr.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace Cairo {
+class ImageSurface;
+}
+namespace Gdk {
+class Pixbuf;
+}
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel::test {
+
+namespace detail {
+#ifdef TESSAREL_BUILD_DIR
+constexpr const char* kBuildDir = TESSAREL_BUILD_DIR;
+#else
+constexpr const char* kBuildDir = "";
+#endif
+}  // namespace detail
+
+// Initialises GTK on DISPLAY and gtkmm's wrappers over it, once per process. False when no display
+// can be opened.
+bool ensureGtk();
+
+// Depth-first from `root` (itself included) through every container child, internal ones too. Note
+// that GTK reports the type name ("GtkButton") for a widget whose name was never set.
+[[nodiscard]] GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name);
+[[nodiscard]] Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name);
+
+template <typename T>
+[[nodiscard]] T* findWidgetAs(Gtk::Widget& root, const std::string& name) {
+  return dynamic_cast<T*>(findWidgetByName(root, name));
+}
+
+// Dispatches what the default main context has ready, until it has nothing more (bounded, so a source
+// that is always ready cannot hang the test). Flushes to the X server first.
+void pumpEvents();
+
+// The widget as drawn now, at its allocated size. Null when it has no allocation yet.
+[[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget);
+
+// <buildDir>/screenshots/<fileName>.png; the build directory is the test's build tree when the test
+// program is compiled with TESSAREL_BUILD_DIR, else the current directory.
+[[nodiscard]] std::filesystem::path screenshotPath(const std::string& fileName,
+                                                   const char* buildDir = detail::kBuildDir);
+
+// Renders the widget and writes it to screenshotPath(fileName), creating the folder.
+bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir = detail::kBuildDir);
+
+// The pixel as 0xAARRGGBB, colour not premultiplied; 0 outside the image.
+[[nodiscard]] std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y);
+[[nodiscard]] std::uint32_t pixelAt(const Glib::RefPtr<Gdk::Pixbuf>& image, int x, int y);
+
+}  // namespace tessarel::test
