@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shared/src/theme/app_style.h"
+#include "shared/src/theme/color.h"
+#include "shared/src/theme/color_scheme.h"
+#include "shared/src/theme/theme_data.h"
+
+namespace tessarel {
+
+// What a theme is built from. Absent accent, style or compactness are the values used while the
+// appearance preferences are still loading.
+struct ThemeInputs {
+  std::optional<Color> accent;
+  std::optional<AppStyle> style;
+  double fontSizeFactor = 1.0;
+  // Compact cards have a margin of 4 on every side, others 8; none keeps the builder's 4.
+  std::optional<bool> compact;
+  Brightness brightness = Brightness::light;
+
+  friend bool operator==(const ThemeInputs&, const ThemeInputs&) = default;
+};
+
+// A built theme and its generated CSS.
+struct ThemeSheet {
+  ThemeInputs inputs;
+  ThemeData theme;
+  std::string css;
+};
+
+[[nodiscard]] ThemeSheet buildThemeSheet(const ThemeInputs& inputs);
+
+// Keeps the last sheet of each brightness and rebuilds one only when its inputs change, so the root
+// view may ask on every rebuild. Main loop only.
+class ThemeSheetCache {
+ public:
+  [[nodiscard]] std::shared_ptr<const ThemeSheet> get(const ThemeInputs& inputs);
+  // How many sheets were built, for tests and benchmarks to see cache hits.
+  [[nodiscard]] int buildCount() const { return buildCount_; }
+
+ private:
+  std::array<std::shared_ptr<const ThemeSheet>, 2> sheets_;
+  int buildCount_ = 0;
+};
+
+}  // namespace tessarel

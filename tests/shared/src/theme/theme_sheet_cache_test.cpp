@@ -1,0 +1,73 @@
+#include "shared/src/theme/theme_sheet_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shared/src/theme/theme_css.h"
+
+namespace tessarel {
+namespace {
+
+const ThemeInputs kInputs{Color{0xFF39BF97}, AppStyle::cupertino, 1.0, false, Brightness::light};
+
+TEST(ThemeSheetCacheTest, UnchangedInputsReuseTheBuiltSheet) {
+  ThemeSheetCache cache;
+  const auto first = cache.get(kInputs);
+  const auto again = cache.get(kInputs);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(cache.buildCount(), 1);
+}
+
+TEST(ThemeSheetCacheTest, EachInputChangeRebuildsAndBothBrightnessesStayCached) {
+  ThemeSheetCache cache;
+  ThemeInputs dark = kInputs;
+  dark.brightness = Brightness::dark;
+  (void)cache.get(kInputs);
+  (void)cache.get(dark);
+  (void)cache.get(kInputs);
+  (void)cache.get(dark);
+  EXPECT_EQ(cache.buildCount(), 2);
+
+  ThemeInputs changed = kInputs;
+  changed.accent = Color{0xFF3F51B5};
+  (void)cache.get(changed);
+  changed.style = AppStyle::material;
+  (void)cache.get(changed);
+  changed.fontSizeFactor = 1.25;
+  (void)cache.get(changed);
+  changed.compact = true;
+  EXPECT_EQ(cache.get(changed)->theme.cardTheme.margin, EdgeInsets::all(4));
+  EXPECT_EQ(cache.buildCount(), 6);
+  EXPECT_EQ(cache.get(kInputs)->theme.cardTheme.margin, EdgeInsets::all(8));
+}
+
+TEST(ThemeCssTest, SheetCarriesTheTokensOfItsTheme) {
+  const ThemeSheet dark = buildThemeSheet({std::nullopt, AppStyle::material, 1.25, std::nullopt, Brightness::dark});
+  EXPECT_NE(dark.css.find("background-color: #0A0A0A;"), std::string::npos);
+  EXPECT_NE(dark.css.find("font-size: 17.5px;"), std::string::npos);
+  EXPECT_NE(dark.css.find(dark.theme.colorScheme.primary.css()), std::string::npos);
+  const ThemeSheet neumorphic = buildThemeSheet({std::nullopt, AppStyle::neumorphic, 1.0, true, Brightness::light});
+  EXPECT_NE(neumorphic.css.find("min-height: 0px;"), std::string::npos);
+}
+
+// The writer's whole output for one configuration; TESSAREL_UPDATE_GOLDEN=1 rewrites the file.
+TEST(ThemeCssTest, CupertinoLightSheetMatchesItsGoldenFile) {
+  const std::filesystem::path golden = std::filesystem::path(TESSAREL_TEST_DATA_DIR) / "golden/cupertino_light.css";
+  const std::string css = buildThemeSheet(kInputs).css;
+  if (std::getenv("TESSAREL_UPDATE_GOLDEN") != nullptr) {
+    std::filesystem::create_directories(golden.parent_path());
+    std::ofstream(golden) << css;
+  }
+  std::ifstream in(golden);
+  ASSERT_TRUE(in) << golden;
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(css, expected.str());
+}
+
+}  // namespace
+}  // namespace tessarel

@@ -1,0 +1,78 @@
+#include "shared/src/theme/theme_style_provider.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "tests/support/gtk_test_helpers.h"
+
+namespace tessarel {
+namespace {
+
+struct StyledWindowCase {
+  AppStyle style;
+  Brightness brightness;
+  std::uint32_t surfacePixel;
+};
+
+std::string caseName(const StyledWindowCase& c) {
+  return std::string(appStyleName(c.style)) + (c.brightness == Brightness::light ? "_light" : "_dark");
+}
+
+class StyledWindow : public testing::TestWithParam<StyledWindowCase> {};
+
+TEST_P(StyledWindow, PaintsTheSurfaceColourAndSavesAScreenshot) {
+  if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+  const StyledWindowCase& c = GetParam();
+  ThemeStyleProvider provider(Gdk::Screen::get_default());
+  const ThemeSheet& sheet = provider.apply({std::nullopt, c.style, 1.0, false, c.brightness});
+
+  Gtk::Window window;
+  window.set_default_size(360, 240);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 12);
+  column.set_border_width(16);
+  Gtk::Label title("Appearance");
+  title.get_style_context()->add_class("title-large");
+  Gtk::Entry entry;
+  entry.set_placeholder_text("Search");
+  Gtk::Button filled("Save");
+  filled.get_style_context()->add_class("suggested-action");
+  Gtk::Button plain("Cancel");
+  Gtk::Separator divider;
+  Gtk::Label card("A card");
+  card.get_style_context()->add_class("card");
+  card.set_size_request(-1, 60);
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&title, &entry, &filled, &plain, &divider, &card}) {
+    column.pack_start(*w, Gtk::PACK_SHRINK);
+  }
+  window.add(column);
+  window.show_all();
+  test::pumpEvents();
+
+  const auto image = test::renderWidget(window);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(test::saveScreenshot(window, "theme_" + caseName(c)));
+  // A corner inside the padding shows the screen background.
+  EXPECT_EQ(test::pixelAt(image, 4, image->get_height() - 4), c.surfacePixel) << caseName(c);
+  EXPECT_EQ(sheet.theme.scaffoldBackgroundColor.argb, c.surfacePixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, StyledWindow,
+                         testing::Values(StyledWindowCase{AppStyle::material, Brightness::light, 0xFFFFFFFF},
+                                         StyledWindowCase{AppStyle::material, Brightness::dark, 0xFF0A0A0A},
+                                         StyledWindowCase{AppStyle::cupertino, Brightness::light, 0xFFFFFFFF},
+                                         StyledWindowCase{AppStyle::cupertino, Brightness::dark, 0xFF0A0A0A},
+                                         StyledWindowCase{AppStyle::neumorphic, Brightness::light, 0xFFFFFFFF},
+                                         StyledWindowCase{AppStyle::neumorphic, Brightness::dark, 0xFF0A0A0A}),
+                         [](const testing::TestParamInfo<StyledWindowCase>& info) { return caseName(info.param); });
+
+TEST(ThemeStyleProviderTest, ReappliesNothingWhenInputsAreUnchanged) {
+  if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+  ThemeStyleProvider provider(Gdk::Screen::get_default());
+  const ThemeInputs inputs{Color{0xFF3F51B5}, AppStyle::material, 1.0, true, Brightness::dark};
+  const ThemeSheet* first = &provider.apply(inputs);
+  EXPECT_EQ(&provider.apply(inputs), first);
+  EXPECT_EQ(provider.current()->inputs, inputs);
+}
+
+}  // namespace
+}  // namespace tessarel
