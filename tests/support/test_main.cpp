@@ -1,9 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "platform/async/soft_assert.h"
 #include "tests/support/sandbox.h"
+
+namespace {
+
+// In tests a broken invariant fails the running test; the product logs it and recovers.
+void failTestOnSoftAssert(std::string_view message, const std::source_location& where) {
+  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "Soft assertion failed: " << message;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
+  tessarel::platform::setSoftAssertHandler(&failTestOnSoftAssert);
   tessarel::test::enterSandbox();
   const int status = RUN_ALL_TESTS();
   tessarel::test::leaveSandbox();

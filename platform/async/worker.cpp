@@ -1,0 +1,51 @@
+#include "platform/async/worker.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tessarel::platform {
+namespace {
+
+void runTask(gpointer data, gpointer) {
+  auto* task = static_cast<std::function<void()>*>(data);
+  (*task)();
+  delete task;
+}
+
+GThreadPool* newPool(int threads) {
+  GError* error = nullptr;
+  GThreadPool* pool = g_thread_pool_new(runTask, nullptr, threads, FALSE, &error);
+  if (!pool) {
+    const std::string message = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    throw std::runtime_error("Cannot create a worker pool: " + message);
+  }
+  return pool;
+}
+
+void push(GThreadPool* pool, std::function<void()> task) {
+  GError* error = nullptr;
+  auto* held = new std::function<void()>(std::move(task));
+  if (!g_thread_pool_push(pool, held, &error)) {
+    // Only fails when a new thread cannot be made; run it on the next free one instead of losing it.
+    g_warning("Worker pool push failed: %s", error ? error->message : "unknown error");
+    g_clear_error(&error);
+  }
+}
+
+}  // namespace
+
+void detail::submitToSharedPool(std::function<void()> task) {
+  static GThreadPool* pool = newPool(std::max(2, static_cast<int>(g_get_num_processors())));
+  push(pool, std::move(task));
+}
+
+WorkerQueue::WorkerQueue() : pool_(newPool(1)) {}
+
+WorkerQueue::~WorkerQueue() { g_thread_pool_free(pool_, FALSE, TRUE); }
+
+void WorkerQueue::submit(std::function<void()> task) { push(pool_, std::move(task)); }
+
+}  // namespace tessarel::platform

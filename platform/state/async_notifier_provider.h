@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/state/async_notifier.h"
+#include "platform/state/async_value_element.h"
+#include "platform/state/provider_container.h"
+
+namespace tessarel::platform {
+
+// The element of every asynchronous kind: it owns the notifier and runs its loads.
+template <class N>
+class AsyncNotifierElement final : public AsyncValueElement<typename N::Data> {
+ public:
+  using Factory = std::function<std::shared_ptr<N>()>;
+
+  AsyncNotifierElement(ProviderContainer& container, const ProviderBase& provider, Factory factory)
+      : AsyncValueElement<typename N::Data>(container, provider), factory_(std::move(factory)) {}
+
+  N& notifier() {
+    this->ensureBuilt();
+    if (!notifier_) throw StateError("The notifier of " + this->provider().name() + " could not be created");
+    return *notifier_;
+  }
+
+ protected:
+  [[nodiscard]] Future<typename N::Data> startLoad() override {
+    if (!notifier_) {
+      notifier_ = factory_();
+      notifier_->attach(*this, Ref(this->weakSelf()));
+    }
+    return notifier_->build();
+  }
+
+  void releaseState() override {
+    if (notifier_) notifier_->detach();
+    notifier_.reset();
+    AsyncValueElement<typename N::Data>::releaseState();
+  }
+
+ private:
+  Factory factory_;
+  std::shared_ptr<N> notifier_;
+};
+
+// What the asynchronous kinds share; Self is the concrete provider type, so modifiers return it.
+template <class N, class Self>
+class AsyncNotifierProviderBase : public ProviderBase {
+ public:
+  using Notifier = N;
+  using Data = typename N::Data;
+  using Value = AsyncValue<Data>;
+  using Element = AsyncNotifierElement<N>;
+  using Factory = typename Element::Factory;
+
+  // A copy that is disposed once nothing listens to it or watches it (or, with false, never).
+  [[nodiscard]] Self autoDispose(bool on = true) const {
+    Self copy = static_cast<const Self&>(*this);
+    copy.setAutoDispose(on);
+    return copy;
+  }
+  // A copy whose failed loads are not retried: the error state comes at once.
+  [[nodiscard]] Self noRetry() const {
+    Self copy = static_cast<const Self&>(*this);
+    copy.setRetry(false);
+    return copy;
+  }
+
+  [[nodiscard]] std::shared_ptr<ProviderElementBase> createElement(ProviderContainer& container) const override {
+    return std::make_shared<Element>(container, *this, factory_);
+  }
+  [[nodiscard]] std::unique_ptr<ProviderBase> copyIfMember() const override {
+    return this->isMember() ? std::make_unique<Self>(static_cast<const Self&>(*this)) : nullptr;
+  }
+
+  // For families.
+  [[nodiscard]] static Self member(std::string name, Factory factory, bool autoDispose, bool retry,
+                                   std::shared_ptr<const MemberKey> key) {
+    Self made(detail::FactoryTag{}, name, std::move(factory));
+    made.setAutoDispose(autoDispose);
+    made.setRetry(retry);
+    made.makeMember(std::move(name), std::move(key));
+    return made;
+  }
+
+ protected:
+  AsyncNotifierProviderBase(std::string name, Factory factory)
+      : ProviderBase(std::move(name)), factory_(std::move(factory)) {}
+
+ private:
+  Factory factory_;
+};
+
+// A provider of an asynchronous notifier class N (derived from AsyncNotifier<T>); the container creates N with its
+// default constructor, a family member with the family's argument.
+template <class N, class T = typename N::Data>
+class AsyncNotifierProvider : public AsyncNotifierProviderBase<N, AsyncNotifierProvider<N, T>> {
+  using Base = AsyncNotifierProviderBase<N, AsyncNotifierProvider<N, T>>;
+  static_assert(std::is_same_v<T, typename N::Data>, "T must be the notifier's data type");
+
+ public:
+  explicit AsyncNotifierProvider(std::string name) : Base(std::move(name), [] { return std::make_shared<N>(); }) {}
+  AsyncNotifierProvider(detail::FactoryTag, std::string name, typename Base::Factory factory)
+      : Base(std::move(name), std::move(factory)) {}
+
+  template <class Arg>
+  using FamilyBuild = std::function<std::shared_ptr<N>(const Arg&)>;
+  template <class Arg>
+  static typename Base::Factory bindArgument(const FamilyBuild<Arg>& build, const Arg& argument) {
+    if (build) return [build, argument] { return build(argument); };
+    return [argument] { return std::make_shared<N>(argument); };
+  }
+};
+
+}  // namespace tessarel::platform

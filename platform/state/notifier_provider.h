@@ -1,0 +1,118 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/state/notifier.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/value_element.h"
+
+namespace tessarel::platform {
+
+// The element of every synchronous kind: it owns the notifier and holds its state.
+template <class N>
+class NotifierElement final : public ValueElement<typename N::State> {
+ public:
+  using Factory = std::function<std::shared_ptr<N>()>;
+
+  NotifierElement(ProviderContainer& container, const ProviderBase& provider, Factory factory)
+      : ValueElement<typename N::State>(container, provider), factory_(std::move(factory)) {}
+
+  N& notifier() {
+    this->ensureBuilt();
+    if (!notifier_) throw StateError("The notifier of " + this->provider().name() + " could not be created");
+    return *notifier_;
+  }
+
+ protected:
+  void performBuild() override {
+    try {
+      if (!notifier_) {
+        notifier_ = factory_();
+        notifier_->attach(*this, Ref(this->weakSelf()));
+      }
+      auto state = notifier_->build();
+      this->setValue(std::move(state));
+    } catch (...) {
+      this->failBuild(std::current_exception());
+    }
+  }
+
+  void releaseState() override {
+    if (notifier_) notifier_->detach();
+    notifier_.reset();
+    this->clearValue();
+  }
+
+ private:
+  Factory factory_;
+  std::shared_ptr<N> notifier_;
+};
+
+// What the synchronous kinds share; Self is the concrete provider type, so modifiers return it.
+template <class N, class Self>
+class NotifierProviderBase : public ProviderBase {
+ public:
+  using Notifier = N;
+  using Value = typename N::State;
+  using Element = NotifierElement<N>;
+  using Factory = typename Element::Factory;
+
+  // A copy that is disposed once nothing listens to it or watches it (or, with false, never).
+  [[nodiscard]] Self autoDispose(bool on = true) const {
+    Self copy = static_cast<const Self&>(*this);
+    copy.setAutoDispose(on);
+    return copy;
+  }
+
+  [[nodiscard]] std::shared_ptr<ProviderElementBase> createElement(ProviderContainer& container) const override {
+    return std::make_shared<Element>(container, *this, factory_);
+  }
+  [[nodiscard]] std::unique_ptr<ProviderBase> copyIfMember() const override {
+    return this->isMember() ? std::make_unique<Self>(static_cast<const Self&>(*this)) : nullptr;
+  }
+
+  // For families.
+  [[nodiscard]] static Self member(std::string name, Factory factory, bool autoDispose, bool retry,
+                                   std::shared_ptr<const MemberKey> key) {
+    Self made(detail::FactoryTag{}, name, std::move(factory));
+    made.setAutoDispose(autoDispose);
+    made.setRetry(retry);
+    made.makeMember(std::move(name), std::move(key));
+    return made;
+  }
+
+ protected:
+  NotifierProviderBase(std::string name, Factory factory)
+      : ProviderBase(std::move(name)), factory_(std::move(factory)) {}
+
+ private:
+  Factory factory_;
+};
+
+// A provider of a notifier class N (derived from Notifier<T>); the container creates N with its default constructor,
+// a family member with the family's argument.
+template <class N, class T = typename N::State>
+class NotifierProvider : public NotifierProviderBase<N, NotifierProvider<N, T>> {
+  using Base = NotifierProviderBase<N, NotifierProvider<N, T>>;
+  static_assert(std::is_same_v<T, typename N::State>, "T must be the notifier's state type");
+
+ public:
+  explicit NotifierProvider(std::string name) : Base(std::move(name), [] { return std::make_shared<N>(); }) {}
+  NotifierProvider(detail::FactoryTag, std::string name, typename Base::Factory factory)
+      : Base(std::move(name), std::move(factory)) {}
+
+  template <class Arg>
+  using FamilyBuild = std::function<std::shared_ptr<N>(const Arg&)>;
+  template <class Arg>
+  static typename Base::Factory bindArgument(const FamilyBuild<Arg>& build, const Arg& argument) {
+    if (build) return [build, argument] { return build(argument); };
+    return [argument] { return std::make_shared<N>(argument); };
+  }
+};
+
+}  // namespace tessarel::platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/state/provider_subscription.h"
+
+namespace tessarel::platform {
+
+class ProviderContainer;
+class ProviderElementBase;
+
+// A provider's view of its container while it builds and for as long as it lives: what it watches, what it
+// listens to, what it releases at disposal. A cheap copyable handle; a coroutine build should take it by value.
+// Once its provider is disposed every call but mounted() throws StateError, so a build resumed after disposal
+// stops at its first use of the Ref.
+//
+// The template members are defined in provider_container.h, which every provider kind includes.
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(std::weak_ptr<ProviderElementBase> element) : element_(std::move(element)) {}
+
+  // The provider's current value; this provider is rebuilt when it changes. Rethrows a failed synchronous build.
+  template <class P>
+  const typename P::Value& watch(const P& provider) const;
+  // The provider's current value, without a dependency.
+  template <class P>
+  const typename P::Value& read(const P& provider) const;
+  // The current load of an asynchronous provider; this provider is rebuilt when a new load starts or the value
+  // is set outside a load (not when the load it got completes).
+  template <class P>
+  [[nodiscard]] auto watchFuture(const P& provider) const;
+  // The current load of an asynchronous provider, without a dependency.
+  template <class P>
+  [[nodiscard]] auto future(const P& provider) const;
+  // Changes only (the current value too when fireImmediately); the listening ends at the next rebuild or at
+  // disposal. `callback(const Value* previous, const Value& next)`.
+  template <class P, class F>
+  void listen(const P& provider, F callback, bool fireImmediately = false) const;
+
+  // Runs before the next rebuild or at disposal.
+  void onDispose(std::function<void()> callback) const;
+  // While the link is held, the provider is not auto-disposed.
+  [[nodiscard]] KeepAliveLink keepAlive() const;
+  // Rebuilds this provider at the end of the turn (at once on its next read).
+  void invalidateSelf() const;
+  // False once the provider was disposed.
+  [[nodiscard]] bool mounted() const;
+  [[nodiscard]] ProviderContainer& container() const;
+
+ private:
+  [[nodiscard]] std::shared_ptr<ProviderElementBase> element() const;
+
+  std::weak_ptr<ProviderElementBase> element_;
+};
+
+}  // namespace tessarel::platform

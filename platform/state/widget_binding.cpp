@@ -1,0 +1,58 @@
+#include "platform/state/widget_binding.h"
+
+#include <gtkmm/widget.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace tessarel::platform {
+namespace {
+
+constexpr const char* kBindingsKey = "tessarel-provider-bindings";
+
+struct Binding {
+  // The provider's identity: a copy for a family member, an unowned alias for a declared provider.
+  std::shared_ptr<const ProviderBase> provider;
+  ProviderContainer* container;
+  ProviderSubscription subscription;
+};
+
+struct BindingGroup {
+  std::vector<Binding> bindings;
+};
+
+void dropGroup(GObject* object) { g_object_set_data(object, kBindingsKey, nullptr); }
+
+BindingGroup& groupOf(Gtk::Widget& widget) {
+  GObject* object = G_OBJECT(widget.gobj());
+  if (auto* group = static_cast<BindingGroup*>(g_object_get_data(object, kBindingsKey))) return *group;
+  auto* group = new BindingGroup;
+  g_object_set_data_full(object, kBindingsKey, group, [](gpointer data) { delete static_cast<BindingGroup*>(data); });
+  // "destroy" comes before the C++ widget is gone, also when a parent destroys it; finalisation may come much later.
+  g_signal_connect(object, "destroy",
+                   G_CALLBACK(+[](GtkWidget* destroyed, gpointer) { dropGroup(G_OBJECT(destroyed)); }), nullptr);
+  return *group;
+}
+
+}  // namespace
+
+void detail::addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider, ProviderContainer& container,
+                              ProviderSubscription subscription) {
+  BindingGroup& group = groupOf(widget);
+  std::shared_ptr<const ProviderBase> identity = provider.copyIfMember();
+  if (!identity) identity = std::shared_ptr<const ProviderBase>(std::shared_ptr<void>(), &provider);
+  auto same = std::find_if(group.bindings.begin(), group.bindings.end(), [&](const Binding& binding) {
+    return binding.container == &container && *binding.provider == provider;
+  });
+  if (same != group.bindings.end()) {
+    same->subscription = std::move(subscription);
+    same->provider = std::move(identity);
+  } else {
+    group.bindings.push_back(Binding{std::move(identity), &container, std::move(subscription)});
+  }
+}
+
+void unbindProviders(Gtk::Widget& widget) { dropGroup(G_OBJECT(widget.gobj())); }
+
+}  // namespace tessarel::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <utility>
+
+#include "platform/state/provider_container.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel::platform {
+
+namespace detail {
+void addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider, ProviderContainer& container,
+                      ProviderSubscription subscription);
+}  // namespace detail
+
+// Ties `onValue(const Value&)` to the widget's life: it runs now with the current value, then after every change,
+// until the widget is destroyed (its bindings are dropped on the widget's "destroy" signal, before the widget goes).
+// Binding the same provider of the same container on the same widget again replaces the earlier binding; bind
+// different providers on one widget freely. Main loop only.
+template <class P, class F>
+void bindProvider(Gtk::Widget& widget, ProviderContainer& container, const P& provider, F onValue) {
+  using Value = typename P::Value;
+  auto subscription = container.listen(
+      provider, [onValue = std::move(onValue)](const Value*, const Value& next) mutable { onValue(next); }, true);
+  detail::addWidgetBinding(widget, provider, container, std::move(subscription));
+}
+
+// Drops every binding of the widget.
+void unbindProviders(Gtk::Widget& widget);
+
+}  // namespace tessarel::platform

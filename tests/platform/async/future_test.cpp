@@ -1,0 +1,190 @@
+#include "platform/async/future.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::platform {
+namespace {
+
+using test::runUntilComplete;
+
+Future<int> failDeepest(Future<void> gate) {
+  co_await gate;
+  throw std::runtime_error("deep failure");
+}
+
+Future<int> middle(Future<void> gate) {
+  int value = co_await failDeepest(gate);
+  co_return value + 1;
+}
+
+Future<int> outer(Future<void> gate) {
+  int value = co_await middle(gate);
+  co_return value + 1;
+}
+
+Future<std::string> caller(Future<void> gate) {
+  try {
+    int value = co_await outer(gate);
+    co_return "value " + std::to_string(value);
+  } catch (const std::runtime_error& error) {
+    co_return std::string("caught: ") + error.what();
+  }
+}
+
+TEST(Future, AnExceptionThrownThreeAwaitsDeepReachesTheAwaitingCaller) {
+  Completer<void> gate;
+  Future<std::string> result = caller(gate.future());
+  EXPECT_FALSE(result.isReady());
+  gate.complete();
+  EXPECT_EQ(runUntilComplete(result), "caught: deep failure");
+}
+
+Future<std::string> awaitAndTag(Future<std::string> source, std::string tag) {
+  std::string value = co_await source;
+  co_return tag + value;
+}
+
+TEST(Future, TwoAwaitersOfOneFutureBothGetItsValue) {
+  Completer<std::string> completer;
+  Future<std::string> first = awaitAndTag(completer.future(), "a:");
+  Future<std::string> second = awaitAndTag(completer.future(), "b:");
+  completer.complete("shared");
+  EXPECT_EQ(runUntilComplete(first), "a:shared");
+  EXPECT_EQ(runUntilComplete(second), "b:shared");
+}
+
+Future<void> appendAfter(Future<void> gate, std::vector<std::string>* log) {
+  co_await gate;
+  log->push_back("resumed");
+}
+
+TEST(Future, CompletingResumesAwaitersOnTheMainLoopNotInsideComplete) {
+  std::vector<std::string> log;
+  Completer<void> gate;
+  Future<void> done = appendAfter(gate.future(), &log);
+  gate.complete();
+  log.push_back("complete returned");
+  runUntilComplete(done);
+  EXPECT_EQ(log, (std::vector<std::string>{"complete returned", "resumed"}));
+}
+
+TEST(Future, ReadyAndFailedFuturesAnswerWithoutTheLoop) {
+  Future<int> ready = Future<int>::ready(7);
+  EXPECT_TRUE(ready.isReady());
+  EXPECT_FALSE(ready.hasError());
+  EXPECT_EQ(ready.get(), 7);
+
+  Future<int> failed = Future<int>::failed(std::make_exception_ptr(std::runtime_error("no")));
+  EXPECT_TRUE(failed.isReady());
+  EXPECT_TRUE(failed.hasError());
+  EXPECT_THROW((void)failed.get(), std::runtime_error);
+
+  Completer<int> pending;
+  EXPECT_FALSE(pending.future().isReady());
+  EXPECT_THROW((void)pending.future().get(), std::logic_error);
+  EXPECT_TRUE(Future<void>::ready().isReady());
+}
+
+TEST(Future, OnCompleteRunsInALaterIterationEvenWhenAlreadyComplete) {
+  Future<int> ready = Future<int>::ready(3);
+  int seen = 0;
+  ready.onComplete([&seen](const Future<int>& future) { seen = future.get(); });
+  EXPECT_EQ(seen, 0);
+  EXPECT_TRUE(test::runLoopUntil([&seen] { return seen == 3; }));
+}
+
+TEST(Completer, OnlyTheFirstCompletionCounts) {
+  Completer<int> completer;
+  EXPECT_TRUE(completer.complete(1));
+  EXPECT_FALSE(completer.complete(2));
+  EXPECT_FALSE(completer.completeError(std::make_exception_ptr(std::runtime_error("late"))));
+  EXPECT_TRUE(completer.isCompleted());
+  EXPECT_EQ(completer.future().get(), 1);
+}
+
+TEST(Completer, DroppedWithoutCompletingFailsItsFutureWithBrokenPromise) {
+  Future<int> orphan;
+  {
+    Completer<int> completer;
+    orphan = completer.future();
+  }
+  EXPECT_THROW(runUntilComplete(orphan), BrokenPromiseError);
+}
+
+class UnobservedErrors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setUnobservedErrorHandler([this](std::exception_ptr error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        reported.push_back(e.what());
+      }
+    });
+  }
+  void TearDown() override { setUnobservedErrorHandler({}); }
+
+  std::vector<std::string> reported;
+};
+
+Future<void> failLater(Future<void> gate) {
+  co_await gate;
+  throw std::runtime_error("nobody listens");
+}
+
+TEST_F(UnobservedErrors, AFailedFutureThatNobodyAwaitsIsReportedWhenItGoes) {
+  Completer<void> gate;
+  { Future<void> dropped = failLater(gate.future()); }
+  gate.complete();
+  EXPECT_TRUE(test::runLoopUntil([this] { return !reported.empty(); }));
+  EXPECT_EQ(reported, std::vector<std::string>{"nobody listens"});
+}
+
+TEST_F(UnobservedErrors, AwaitedAndCancelledFailuresAreNotReported) {
+  {
+    Completer<void> gate;
+    Future<void> awaited = failLater(gate.future());
+    gate.complete();
+    EXPECT_THROW(runUntilComplete(awaited), std::runtime_error);
+  }
+  { Future<void> cancelled = Future<void>::failed(std::make_exception_ptr(CancelledError())); }
+  EXPECT_TRUE(reported.empty());
+}
+
+Future<int> plusOne(int value) { co_return value + 1; }
+
+Future<int> sumInALoop() {
+  int total = 0;
+  for (int i = 0; i < 1000; ++i) total = co_await plusOne(total);
+  co_return total;
+}
+
+TEST(Future, AwaitingAFunctionResultInALoopKeepsEveryValue) { EXPECT_EQ(runUntilComplete(sumInALoop()), 1000); }
+
+template <class Job>
+Future<std::string> callLater(Job job) {
+  co_await Future<void>::ready();
+  co_return job();
+}
+
+Future<std::string> awaitNamedJob(std::string text) {
+  // GCC 12 double-destroys a capturing lambda written inside the co_await expression; naming the future avoids it.
+  Future<std::string> pending = callLater([text] { return text + text; });
+  std::string doubled = co_await pending;
+  co_return doubled;
+}
+
+TEST(Future, AwaitingANamedFutureOfACapturingJobKeepsItsCaptures) {
+  const std::string text(100, 'x');
+  EXPECT_EQ(runUntilComplete(awaitNamedJob(text)), text + text);
+}
+
+}  // namespace
+}  // namespace tessarel::platform

@@ -1,0 +1,23 @@
+#include "platform/async/soft_assert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tessarel::platform {
+namespace {
+
+std::string lastMessage;
+
+void recordMessage(std::string_view message, const std::source_location&) { lastMessage = message; }
+
+TEST(SoftAssert, AFailedCheckReportsThroughTheHandlerAndReturnsFalse) {
+  setSoftAssertHandler(&recordMessage);
+  EXPECT_TRUE(softAssert(true, "holds"));
+  EXPECT_EQ(lastMessage, "");
+  EXPECT_FALSE(softAssert(false, "broken invariant"));
+  EXPECT_EQ(lastMessage, "broken invariant");
+}
+
+}  // namespace
+}  // namespace tessarel::platform

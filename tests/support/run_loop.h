@@ -1,0 +1,75 @@
+#pragma once
+
+// Runs the default GMainContext from a test until a future completes or a condition holds. With a VirtualClock
+// installed (and its auto-advance on), an idle loop jumps straight to the next virtual timer, so waits of seconds
+// take no real time.
+
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+
+namespace tessarel::test {
+
+using namespace std::chrono_literals;
+
+namespace detail {
+
+// One step of the loop: ready work first, then a virtual timer, else block until a real source wakes us.
+inline void iterateLoop() {
+  if (g_main_context_pending(nullptr)) {
+    g_main_context_iteration(nullptr, FALSE);
+    return;
+  }
+  auto* virtual_clock = dynamic_cast<platform::VirtualClock*>(&platform::Clock::current());
+  if (virtual_clock && virtual_clock->autoAdvance() && virtual_clock->advanceToNextTimer()) return;
+  g_main_context_iteration(nullptr, TRUE);
+}
+
+}  // namespace detail
+
+// Iterates the loop until `condition` holds; false when `bound` (real time) passes first.
+inline bool runLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = 5s) {
+  bool timed_out = false;
+  GSource* guard = g_timeout_source_new(static_cast<guint>(bound.count()));
+  g_source_set_callback(
+      guard,
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &timed_out, nullptr);
+  g_source_attach(guard, nullptr);
+  bool satisfied = condition();
+  while (!satisfied && !timed_out) {
+    detail::iterateLoop();
+    satisfied = condition();
+  }
+  g_source_destroy(guard);
+  g_source_unref(guard);
+  return satisfied;
+}
+
+// The value of `future` once complete; rethrows its error. Past `bound` the test fails and std::runtime_error is
+// thrown.
+template <class T>
+T runUntilComplete(platform::Future<T> future, std::chrono::milliseconds bound = 5s) {
+  if (!runLoopUntil([&future] { return future.isReady(); }, bound)) {
+    ADD_FAILURE() << "The future did not complete within " << bound.count() << " ms";
+    throw std::runtime_error("The future did not complete in time");
+  }
+  if constexpr (std::is_void_v<T>) {
+    future.get();
+  } else {
+    return future.get();
+  }
+}
+
+}  // namespace tessarel::test
