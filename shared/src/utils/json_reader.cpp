@@ -1,0 +1,184 @@
+#include "shared/src/utils/json_reader.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tessarel {
+
+namespace {
+
+std::string quotedName(std::string_view field) { return "\"" + std::string(field) + "\""; }
+
+[[noreturn]] void typeError(std::string_view field, std::string_view expected, const Json* value) {
+  throw JsonTypeError(std::string(field), std::string(expected), value ? jsonTypeName(*value) : "null");
+}
+
+template <class T, class Read>
+T required(const Json& object, std::string_view key, std::string_view expected, Read read) {
+  const Json* value = findValue(object, key);
+  if (!value) typeError(key, expected, nullptr);
+  return read(*value, key);
+}
+
+std::string stringOf(const Json& value, std::string_view what) {
+  if (!value.is_string()) typeError(what, "text", &value);
+  return value.get_ref<const std::string&>();
+}
+
+std::int64_t intOf(const Json& value, std::string_view what) {
+  if (value.is_number_integer() && !value.is_number_unsigned()) return value.get_ref<const Json::number_integer_t&>();
+  if (value.is_number_unsigned()) {
+    const auto number = value.get_ref<const Json::number_unsigned_t&>();
+    if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return static_cast<std::int64_t>(number);
+    }
+  }
+  typeError(what, "integer", &value);
+}
+
+double doubleOf(const Json& value, std::string_view what) {
+  if (value.is_number_float()) return value.get_ref<const Json::number_float_t&>();
+  if (value.is_number_unsigned()) return static_cast<double>(value.get_ref<const Json::number_unsigned_t&>());
+  if (value.is_number_integer()) return static_cast<double>(value.get_ref<const Json::number_integer_t&>());
+  typeError(what, "number", &value);
+}
+
+std::int64_t truncatedIntOf(const Json& value, std::string_view what) {
+  if (!value.is_number_float()) return intOf(value, what);
+  const double truncated = std::trunc(value.get_ref<const Json::number_float_t&>());
+  // 2^63 itself is out of range; every double below it converts exactly.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!(truncated >= -kLimit && truncated < kLimit)) typeError(what, "integer", &value);
+  return static_cast<std::int64_t>(truncated);
+}
+
+bool boolOf(const Json& value, std::string_view what) {
+  if (!value.is_boolean()) typeError(what, "boolean", &value);
+  return value.get_ref<const Json::boolean_t&>();
+}
+
+const Json& objectOf(const Json& value, std::string_view what) {
+  if (!value.is_object()) typeError(what, "object", &value);
+  return value;
+}
+
+const Json& arrayOf(const Json& value, std::string_view what) {
+  if (!value.is_array()) typeError(what, "array", &value);
+  return value;
+}
+
+template <class T, class Read>
+std::optional<T> readOptional(const Json& object, std::string_view key, Read read) {
+  const Json* value = findValue(object, key);
+  if (!value) return std::nullopt;
+  return read(*value, key);
+}
+
+template <class T, class Read>
+std::optional<T> optionalValue(const Json& value, std::string_view what, Read read) {
+  if (value.is_null()) return std::nullopt;
+  return read(value, what);
+}
+
+}  // namespace
+
+JsonTypeError::JsonTypeError(std::string field, std::string expected, std::string found)
+    : std::runtime_error("JSON field " + quotedName(field) + ": expected " + expected + ", found " + found),
+      field_(std::move(field)),
+      expected_(std::move(expected)),
+      found_(std::move(found)) {}
+
+std::string jsonTypeName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "boolean";
+    case Json::value_t::string:
+      return "string";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      return "integer";
+    case Json::value_t::number_float:
+      return "real";
+    case Json::value_t::object:
+      return "object";
+    case Json::value_t::array:
+      return "array";
+    default:
+      return "binary";
+  }
+}
+
+const Json& expectObject(const Json& value, std::string_view what) { return objectOf(value, what); }
+
+const Json* findValue(const Json& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+std::optional<std::string> readString(const Json& object, std::string_view key) {
+  return readOptional<std::string>(object, key, stringOf);
+}
+
+std::optional<std::int64_t> readInt(const Json& object, std::string_view key) {
+  return readOptional<std::int64_t>(object, key, intOf);
+}
+
+std::optional<double> readDouble(const Json& object, std::string_view key) {
+  return readOptional<double>(object, key, doubleOf);
+}
+
+std::optional<std::int64_t> readTruncatedInt(const Json& object, std::string_view key) {
+  return readOptional<std::int64_t>(object, key, truncatedIntOf);
+}
+
+std::optional<bool> readBool(const Json& object, std::string_view key) {
+  return readOptional<bool>(object, key, boolOf);
+}
+
+const Json* readObject(const Json& object, std::string_view key) {
+  const Json* value = findValue(object, key);
+  return value ? &objectOf(*value, key) : nullptr;
+}
+
+const Json* readArray(const Json& object, std::string_view key) {
+  const Json* value = findValue(object, key);
+  return value ? &arrayOf(*value, key) : nullptr;
+}
+
+std::string requireString(const Json& object, std::string_view key) {
+  return required<std::string>(object, key, "text", stringOf);
+}
+
+std::int64_t requireInt(const Json& object, std::string_view key) {
+  return required<std::int64_t>(object, key, "integer", intOf);
+}
+
+double requireDouble(const Json& object, std::string_view key) {
+  return required<double>(object, key, "number", doubleOf);
+}
+
+const Json& requireObject(const Json& object, std::string_view key) {
+  return required<const Json&>(object, key, "object", objectOf);
+}
+
+const Json& requireArray(const Json& object, std::string_view key) {
+  return required<const Json&>(object, key, "array", arrayOf);
+}
+
+std::optional<std::string> asString(const Json& value, std::string_view what) {
+  return optionalValue<std::string>(value, what, stringOf);
+}
+
+std::optional<std::int64_t> asTruncatedInt(const Json& value, std::string_view what) {
+  return optionalValue<std::int64_t>(value, what, truncatedIntOf);
+}
+
+std::optional<double> asDouble(const Json& value, std::string_view what) {
+  return optionalValue<double>(value, what, doubleOf);
+}
+
+}  // namespace tessarel

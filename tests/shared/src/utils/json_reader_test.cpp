@@ -1,0 +1,97 @@
+#include "shared/src/utils/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tessarel {
+namespace {
+
+const Json kFixture = Json::parse(R"({
+  "text": "abc", "int": 3, "negative": -7, "real": 3.0, "fraction": 7.9, "true": true, "null": null,
+  "object": {"a": 1}, "array": [1, 2], "big": 18446744073709551615, "huge": 1e300
+})");
+
+TEST(JsonReaderTest, AbsentAndNullReadAsNone) {
+  for (const char* key : {"missing", "null"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(readString(kFixture, key), std::nullopt);
+    EXPECT_EQ(readInt(kFixture, key), std::nullopt);
+    EXPECT_EQ(readDouble(kFixture, key), std::nullopt);
+    EXPECT_EQ(readTruncatedInt(kFixture, key), std::nullopt);
+    EXPECT_EQ(readBool(kFixture, key), std::nullopt);
+    EXPECT_EQ(readObject(kFixture, key), nullptr);
+    EXPECT_EQ(readArray(kFixture, key), nullptr);
+  }
+}
+
+TEST(JsonReaderTest, TheRightTypeGivesTheValue) {
+  EXPECT_EQ(readString(kFixture, "text"), "abc");
+  EXPECT_EQ(readInt(kFixture, "int"), 3);
+  EXPECT_EQ(readInt(kFixture, "negative"), -7);
+  EXPECT_EQ(readDouble(kFixture, "int"), 3.0);
+  EXPECT_EQ(readDouble(kFixture, "fraction"), 7.9);
+  EXPECT_EQ(readTruncatedInt(kFixture, "fraction"), 7);
+  EXPECT_EQ(readTruncatedInt(kFixture, "int"), 3);
+  EXPECT_EQ(readBool(kFixture, "true"), true);
+  EXPECT_EQ(readObject(kFixture, "object")->size(), 1u);
+  EXPECT_EQ(readArray(kFixture, "array")->size(), 2u);
+}
+
+// What nlohmann's own conversions would accept silently.
+TEST(JsonReaderTest, IntegersBooleansAndRealsAreNeverConvertedIntoEachOther) {
+  const struct {
+    const char* key;
+    const char* reader;
+    std::function<void()> read;
+    const char* found;
+  } cases[] = {
+      {"true", "int", [] { (void)readInt(kFixture, "true"); }, "boolean"},
+      {"real", "int", [] { (void)readInt(kFixture, "real"); }, "real"},
+      {"fraction", "int", [] { (void)readInt(kFixture, "fraction"); }, "real"},
+      {"big", "int", [] { (void)readInt(kFixture, "big"); }, "integer"},
+      {"huge", "truncated int", [] { (void)readTruncatedInt(kFixture, "huge"); }, "real"},
+      {"true", "double", [] { (void)readDouble(kFixture, "true"); }, "boolean"},
+      {"int", "bool", [] { (void)readBool(kFixture, "int"); }, "integer"},
+      {"int", "string", [] { (void)readString(kFixture, "int"); }, "integer"},
+      {"text", "double", [] { (void)readDouble(kFixture, "text"); }, "string"},
+      {"array", "object", [] { (void)readObject(kFixture, "array"); }, "array"},
+      {"object", "array", [] { (void)readArray(kFixture, "object"); }, "object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reader) + " of " + c.key);
+    try {
+      c.read();
+      ADD_FAILURE() << "no type error";
+    } catch (const JsonTypeError& error) {
+      EXPECT_EQ(error.field(), c.key);
+      EXPECT_EQ(error.found(), c.found);
+    }
+  }
+}
+
+TEST(JsonReaderTest, RequiredReadersTreatNoneAsATypeErrorNamingTheField) {
+  try {
+    (void)requireString(kFixture, "null");
+    FAIL() << "no type error";
+  } catch (const JsonTypeError& error) {
+    EXPECT_EQ(error.field(), "null");
+    EXPECT_EQ(error.expected(), "text");
+    EXPECT_EQ(error.found(), "null");
+    EXPECT_STREQ(error.what(), R"(JSON field "null": expected text, found null)");
+  }
+  EXPECT_THROW((void)requireInt(kFixture, "missing"), JsonTypeError);
+  EXPECT_EQ(requireDouble(kFixture, "int"), 3.0);
+}
+
+TEST(JsonReaderTest, ReadersOnANonObjectFindNothingAndExpectObjectRejectsIt) {
+  const Json list = Json::array({1});
+  EXPECT_EQ(readString(list, "0"), std::nullopt);
+  EXPECT_THROW((void)expectObject(list, "Product"), JsonTypeError);
+}
+
+}  // namespace
+}  // namespace tessarel
