@@ -1,0 +1,82 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tessarel {
+
+// What an ApiError carries besides its message: nothing, the response body text of an HTTP failure (or "HTTP "
+// and the status for a stream's authentication failure), or the value that was thrown when a failure of another
+// kind was wrapped.
+using ApiErrorDetails = std::variant<std::monostate, std::string, std::exception_ptr>;
+
+// The one family of errors through which backend calls fail. Screens, the retry rule and the error handler decide
+// by type and code, never by message. Immutable; what() is the text form.
+class ApiError : public std::exception {
+ public:
+  explicit ApiError(std::string message, std::optional<std::string> code = std::nullopt, ApiErrorDetails details = {});
+
+  [[nodiscard]] const std::string& message() const { return message_; }
+  [[nodiscard]] const std::optional<std::string>& code() const { return code_; }
+  [[nodiscard]] const ApiErrorDetails& details() const { return details_; }
+
+  [[nodiscard]] virtual std::string errorTypeName() const { return "ApiError"; }
+  // errorTypeName, ": ", the message and, only with a code, " (code: CODE)".
+  [[nodiscard]] std::string toString() const;
+  [[nodiscard]] const char* what() const noexcept override;
+
+  // Throws a copy of this error with its run-time type, so that code holding it by base reference can raise it.
+  [[noreturn]] virtual void raise() const { throw *this; }
+
+ private:
+  std::string message_;
+  std::optional<std::string> code_;
+  ApiErrorDetails details_;
+  mutable std::string text_;
+};
+
+class ValidationError : public ApiError {
+ public:
+  using ApiError::ApiError;
+  [[nodiscard]] std::string errorTypeName() const override { return "ValidationError"; }
+  [[noreturn]] void raise() const override { throw *this; }
+};
+
+class AuthorizationError : public ApiError {
+ public:
+  using ApiError::ApiError;
+  [[nodiscard]] std::string errorTypeName() const override { return "AuthorizationError"; }
+  [[noreturn]] void raise() const override { throw *this; }
+};
+
+class AuthenticationError : public ApiError {
+ public:
+  using ApiError::ApiError;
+  [[nodiscard]] std::string errorTypeName() const override { return "AuthenticationError"; }
+  [[noreturn]] void raise() const override { throw *this; }
+};
+
+class NetworkError : public ApiError {
+ public:
+  using ApiError::ApiError;
+  [[nodiscard]] std::string errorTypeName() const override { return "NetworkError"; }
+  [[noreturn]] void raise() const override { throw *this; }
+};
+
+// An HTTP status of 500 or above.
+class ServerError : public ApiError {
+ public:
+  ServerError(std::string message, int statusCode, std::optional<std::string> code = std::nullopt,
+              ApiErrorDetails details = {});
+
+  [[nodiscard]] int statusCode() const { return statusCode_; }
+  [[nodiscard]] std::string errorTypeName() const override { return "ServerError"; }
+  [[noreturn]] void raise() const override { throw *this; }
+
+ private:
+  int statusCode_;
+};
+
+}  // namespace tessarel

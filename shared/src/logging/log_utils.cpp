@@ -1,0 +1,32 @@
+#include "shared/src/logging/log_utils.h"
+
+#include <string>
+
+#include "shared/src/logging/app_logging_service.h"
+#include "shared/src/logging/logging_config.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+void LogUtils::logApiCall(std::string_view endpoint, std::string_view method, std::chrono::microseconds duration,
+                          bool success, std::optional<int> statusCode) noexcept {
+  try {
+    LoggingConfig::current();
+    const std::string name = std::string(method) + " " + std::string(endpoint);
+    AppLoggingService& service = AppLoggingService::instance();
+    if (service.isInitialized()) {
+      service.trackDependency(name, duration, {{"method", std::string(method)}, {"endpoint", std::string(endpoint)}},
+                              statusCode, endpoint);
+    }
+    const std::string text = name + " - " + (success ? "SUCCESS" : "FAILED") + " (" +
+                             (statusCode ? std::to_string(*statusCode) : std::string("N/A")) + ")";
+    if (success) {
+      logInfo(text);
+    } else {
+      logError(text);
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,36 @@
+#include "shared/src/logging/provider_error_logging_observer.h"
+
+#include <typeinfo>
+
+#include "shared/src/api/auth_required_exception.h"
+#include "shared/src/api/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+namespace {
+
+// Only the exact type is skipped, not types derived from it.
+bool isExactlyAuthRequired(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return typeid(e) == typeid(AuthRequiredException);
+  } catch (...) {
+  }
+  return false;
+}
+
+}  // namespace
+
+void ProviderErrorLoggingObserver::providerDidFail(const std::string& providerName, std::exception_ptr error,
+                                                   const std::string& stackText) {
+  try {
+    if (!error || isExactlyAuthRequired(error)) return;
+    const std::string name = providerName.empty() ? "unnamed provider" : providerName;
+    logError("Provider failed: " + name,
+             {{"provider", name}, {"error", describeException(error).text}, {"stackTrace", stackText}});
+  } catch (...) {
+  }
+}
+
+}  // namespace tessarel

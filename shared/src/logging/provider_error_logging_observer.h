@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/state/provider_observer.h"
+
+namespace tessarel {
+
+// Logs every failed provider build or load as an error "Provider failed: <name>", except AuthRequiredException,
+// which is an expected state while nobody is signed in. The start-up puts one into the root container.
+class ProviderErrorLoggingObserver : public platform::ProviderObserver {
+ public:
+  void providerDidFail(const std::string& providerName, std::exception_ptr error,
+                       const std::string& stackText) override;
+};
+
+}  // namespace tessarel
