@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessarel {
+
+// Text rules shared by the records' readers: blanks are ASCII white space, letter case is ASCII case.
+
+[[nodiscard]] std::string_view trimText(std::string_view text);
+
+// True for none and for a text that is empty once trimmed.
+[[nodiscard]] bool isBlankText(const std::optional<std::string>& text);
+
+[[nodiscard]] std::string upperText(std::string_view text);
+
+// The index of the first wire value equal to `text` in upper case; nothing else is forgiven.
+template <std::size_t N>
+[[nodiscard]] std::optional<std::size_t> matchUpperCase(std::string_view text,
+                                                        const std::array<std::string_view, N>& wireValues) {
+  const std::string upper = upperText(text);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (wireValues[i] == upper) return i;
+  }
+  return std::nullopt;
+}
+
+// The diagnostic text of an enumeration member: "Role.owner".
+[[nodiscard]] std::string memberText(std::string_view enumName, std::string_view memberName);
+
+}  // namespace tessarel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+// The state of a user role.
+class UserRoleStatus {
+ public:
+  enum Value : std::uint8_t { active, pending, declined };
+  static constexpr std::size_t kCount = 3;
+
+  constexpr UserRoleStatus(Value value) : value_(value) {}
+  constexpr operator Value() const { return value_; }
+
+  // Case-blind on the wire values; none and any other text give no status.
+  [[nodiscard]] static std::optional<UserRoleStatus> fromString(std::optional<std::string_view> text);
+  // The wire value, "ACTIVE".
+  [[nodiscard]] std::string_view toJson() const;
+  // "UserRoleStatus.active".
+  [[nodiscard]] std::string toString() const;
+
+ private:
+  Value value_;
+};
+
+// A member placed in a JSON body is written as its wire value.
+void to_json(Json& json, UserRoleStatus value);
+
+}  // namespace tessarel

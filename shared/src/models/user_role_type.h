@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+// The kind of thing a user role refers to.
+class UserRoleType {
+ public:
+  enum Value : std::uint8_t { property, entity, assessment, report, assessmentFile };
+  static constexpr std::size_t kCount = 5;
+
+  constexpr UserRoleType(Value value) : value_(value) {}
+  constexpr operator Value() const { return value_; }
+
+  // Case-blind on the wire values; none and any other text give property.
+  [[nodiscard]] static UserRoleType fromString(std::optional<std::string_view> text);
+  // The wire value, "PROPERTY".
+  [[nodiscard]] std::string_view toJson() const;
+  // "UserRoleType.property".
+  [[nodiscard]] std::string toString() const;
+
+ private:
+  Value value_;
+};
+
+// A member placed in a JSON body is written as its wire value.
+void to_json(Json& json, UserRoleType value);
+
+}  // namespace tessarel
