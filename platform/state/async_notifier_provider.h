@@ -8,6 +8,7 @@
 
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_value_element.h"
+#include "platform/state/notifier_provider_frame.h"
 #include "platform/state/provider_container.h"
 
 namespace tessarel::platform {
@@ -49,20 +50,12 @@ class AsyncNotifierElement final : public AsyncValueElement<typename N::Data> {
 
 // What the asynchronous kinds share; Self is the concrete provider type, so modifiers return it.
 template <class N, class Self>
-class AsyncNotifierProviderBase : public ProviderBase {
+class AsyncNotifierProviderBase : public NotifierProviderFrame<AsyncNotifierElement<N>, Self> {
  public:
   using Notifier = N;
   using Data = typename N::Data;
   using Value = AsyncValue<Data>;
-  using Element = AsyncNotifierElement<N>;
-  using Factory = typename Element::Factory;
 
-  // A copy that is disposed once nothing listens to it or watches it (or, with false, never).
-  [[nodiscard]] Self autoDispose(bool on = true) const {
-    Self copy = static_cast<const Self&>(*this);
-    copy.setAutoDispose(on);
-    return copy;
-  }
   // A copy whose failed loads are not retried: the error state comes at once.
   [[nodiscard]] Self noRetry() const {
     Self copy = static_cast<const Self&>(*this);
@@ -70,29 +63,8 @@ class AsyncNotifierProviderBase : public ProviderBase {
     return copy;
   }
 
-  [[nodiscard]] std::shared_ptr<ProviderElementBase> createElement(ProviderContainer& container) const override {
-    return std::make_shared<Element>(container, *this, factory_);
-  }
-  [[nodiscard]] std::unique_ptr<ProviderBase> copyIfMember() const override {
-    return this->isMember() ? std::make_unique<Self>(static_cast<const Self&>(*this)) : nullptr;
-  }
-
-  // For families.
-  [[nodiscard]] static Self member(std::string name, Factory factory, bool autoDispose, bool retry,
-                                   std::shared_ptr<const MemberKey> key) {
-    Self made(detail::FactoryTag{}, name, std::move(factory));
-    made.setAutoDispose(autoDispose);
-    made.setRetry(retry);
-    made.makeMember(std::move(name), std::move(key));
-    return made;
-  }
-
  protected:
-  AsyncNotifierProviderBase(std::string name, Factory factory)
-      : ProviderBase(std::move(name)), factory_(std::move(factory)) {}
-
- private:
-  Factory factory_;
+  using NotifierProviderFrame<AsyncNotifierElement<N>, Self>::NotifierProviderFrame;
 };
 
 // A provider of an asynchronous notifier class N (derived from AsyncNotifier<T>); the container creates N with its

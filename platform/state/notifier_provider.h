@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/state/notifier.h"
+#include "platform/state/notifier_provider_frame.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/value_element.h"
 
@@ -55,43 +56,13 @@ class NotifierElement final : public ValueElement<typename N::State> {
 
 // What the synchronous kinds share; Self is the concrete provider type, so modifiers return it.
 template <class N, class Self>
-class NotifierProviderBase : public ProviderBase {
+class NotifierProviderBase : public NotifierProviderFrame<NotifierElement<N>, Self> {
  public:
   using Notifier = N;
   using Value = typename N::State;
-  using Element = NotifierElement<N>;
-  using Factory = typename Element::Factory;
-
-  // A copy that is disposed once nothing listens to it or watches it (or, with false, never).
-  [[nodiscard]] Self autoDispose(bool on = true) const {
-    Self copy = static_cast<const Self&>(*this);
-    copy.setAutoDispose(on);
-    return copy;
-  }
-
-  [[nodiscard]] std::shared_ptr<ProviderElementBase> createElement(ProviderContainer& container) const override {
-    return std::make_shared<Element>(container, *this, factory_);
-  }
-  [[nodiscard]] std::unique_ptr<ProviderBase> copyIfMember() const override {
-    return this->isMember() ? std::make_unique<Self>(static_cast<const Self&>(*this)) : nullptr;
-  }
-
-  // For families.
-  [[nodiscard]] static Self member(std::string name, Factory factory, bool autoDispose, bool retry,
-                                   std::shared_ptr<const MemberKey> key) {
-    Self made(detail::FactoryTag{}, name, std::move(factory));
-    made.setAutoDispose(autoDispose);
-    made.setRetry(retry);
-    made.makeMember(std::move(name), std::move(key));
-    return made;
-  }
 
  protected:
-  NotifierProviderBase(std::string name, Factory factory)
-      : ProviderBase(std::move(name)), factory_(std::move(factory)) {}
-
- private:
-  Factory factory_;
+  using NotifierProviderFrame<NotifierElement<N>, Self>::NotifierProviderFrame;
 };
 
 // A provider of a notifier class N (derived from Notifier<T>); the container creates N with its default constructor,

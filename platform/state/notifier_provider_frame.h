@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/state/provider_container.h"
+
+namespace tessarel::platform {
+
+// What every notifier-backed kind shares, synchronous or not: E is the element that owns the notifier, Self the
+// concrete provider type, so modifiers return it.
+template <class E, class Self>
+class NotifierProviderFrame : public ProviderBase {
+ public:
+  using Element = E;
+  using Factory = typename Element::Factory;
+
+  // A copy that is disposed once nothing listens to it or watches it (or, with false, never).
+  [[nodiscard]] Self autoDispose(bool on = true) const {
+    Self copy = static_cast<const Self&>(*this);
+    copy.setAutoDispose(on);
+    return copy;
+  }
+
+  [[nodiscard]] std::shared_ptr<ProviderElementBase> createElement(ProviderContainer& container) const override {
+    return std::make_shared<Element>(container, *this, factory_);
+  }
+  [[nodiscard]] std::unique_ptr<ProviderBase> copyIfMember() const override {
+    return this->isMember() ? std::make_unique<Self>(static_cast<const Self&>(*this)) : nullptr;
+  }
+
+  // For families.
+  [[nodiscard]] static Self member(std::string name, Factory factory, bool autoDispose, bool retry,
+                                   std::shared_ptr<const MemberKey> key) {
+    Self made(detail::FactoryTag{}, name, std::move(factory));
+    made.setAutoDispose(autoDispose);
+    made.setRetry(retry);
+    made.makeMember(std::move(name), std::move(key));
+    return made;
+  }
+
+ protected:
+  NotifierProviderFrame(std::string name, Factory factory)
+      : ProviderBase(std::move(name)), factory_(std::move(factory)) {}
+
+ private:
+  Factory factory_;
+};
+
+}  // namespace tessarel::platform
