@@ -1,0 +1,369 @@
+#include "platform/storage/s3_client.h"
+
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/clock.h"
+#include "platform/async/worker.h"
+#include "platform/storage/s3_error.h"
+#include "platform/storage/sigv4_signer.h"
+
+namespace tessarel::platform {
+
+namespace {
+
+constexpr std::string_view kEmptyPayloadHash = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+// Credentials are renewed this long before they expire, so that none expires while a request is on its way.
+constexpr std::int64_t kCredentialsRenewalMarginMillis = 5 * 60 * 1000;
+// The service accepts at most this many parts in one upload.
+constexpr std::size_t kMaximumParts = 10000;
+
+using SharedBytes = std::shared_ptr<const Bytes>;
+
+// One storage request before it is signed. The body is a slice of a shared buffer, so that parts need no copies.
+struct S3Request {
+  std::string method;
+  std::string bucket;
+  std::string key;
+  std::string region;
+  QueryParams query;
+  std::string contentType;
+  SharedBytes body;
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+
+struct HttpAnswer {
+  unsigned status = 0;
+  Bytes body;
+  std::string etag;
+  std::string contentType;
+  std::uint64_t contentLength = 0;
+};
+
+struct Endpoint {
+  std::string scheme;
+  std::string host;
+  int port = -1;
+};
+
+Endpoint parseEndpoint(const std::string& text) {
+  GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (uri == nullptr || g_uri_get_host(uri) == nullptr ||
+      (std::string_view(g_uri_get_scheme(uri)) != "http" && std::string_view(g_uri_get_scheme(uri)) != "https")) {
+    if (uri != nullptr) g_uri_unref(uri);
+    throw std::invalid_argument("the storage endpoint must be an http or https URL");
+  }
+  Endpoint endpoint{g_uri_get_scheme(uri), g_uri_get_host(uri), g_uri_get_port(uri)};
+  g_uri_unref(uri);
+  return endpoint;
+}
+
+std::string bodyText(const Bytes& body) { return std::string(body.begin(), body.end()); }
+
+}  // namespace
+
+struct S3Client::Core {
+  S3ClientConfig config;
+  CredentialsProvider& provider;
+  SoupSession* session;
+  CancellationToken cancellation;
+  std::optional<AwsCredentials> credentials;
+  Future<AwsCredentials> pendingCredentials;
+
+  Core(S3ClientConfig c, CredentialsProvider& p) : config(std::move(c)), provider(p), session(soup_session_new()) {
+    // Bodies must arrive as stored: no transparent decompression.
+    soup_session_remove_feature_by_type(session, SOUP_TYPE_CONTENT_DECODER);
+  }
+  ~Core() { g_object_unref(session); }
+
+  [[nodiscard]] Endpoint endpointFor(const std::string& region) const {
+    return parseEndpoint(config.endpoint.empty() ? "https://s3." + region + ".amazonaws.com" : config.endpoint);
+  }
+};
+
+namespace {
+
+using Core = S3Client::Core;
+
+bool stillFresh(const AwsCredentials& credentials) {
+  return !credentials.expiration ||
+         Clock::current().wallMillis() < *credentials.expiration - kCredentialsRenewalMarginMillis;
+}
+
+Future<AwsCredentials> fetchCredentials(std::shared_ptr<Core> core) {
+  Future<AwsCredentials> asking = core->provider.credentials();
+  AwsCredentials credentials = co_await asking;
+  core->credentials = credentials;
+  co_return credentials;
+}
+
+// Concurrent requests share one question to the provider.
+Future<AwsCredentials> currentCredentials(std::shared_ptr<Core> core) {
+  if (core->credentials && stillFresh(*core->credentials)) co_return *core->credentials;
+  if (!core->pendingCredentials.valid() || core->pendingCredentials.isReady()) {
+    core->pendingCredentials = fetchCredentials(core);
+  }
+  Future<AwsCredentials> pending = core->pendingCredentials;
+  co_return co_await pending;
+}
+
+struct Exchange {
+  Completer<HttpAnswer> completer;
+  SoupMessage* message;
+};
+
+void exchangeDone(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(data));
+  GError* error = nullptr;
+  GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
+  if (bytes == nullptr) {
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+      exchange->completer.completeError(std::make_exception_ptr(CancelledError()));
+    } else {
+      exchange->completer.completeError(std::make_exception_ptr(S3Error("RequestFailed", 0, error->message)));
+    }
+    g_error_free(error);
+    g_object_unref(exchange->message);
+    return;
+  }
+  HttpAnswer answer;
+  answer.status = soup_message_get_status(exchange->message);
+  gsize size = 0;
+  const auto* data_begin = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
+  if (data_begin != nullptr) answer.body.assign(data_begin, data_begin + size);
+  g_bytes_unref(bytes);
+  SoupMessageHeaders* headers = soup_message_get_response_headers(exchange->message);
+  if (const char* etag = soup_message_headers_get_one(headers, "ETag")) answer.etag = etag;
+  if (const char* type = soup_message_headers_get_one(headers, "Content-Type")) answer.contentType = type;
+  answer.contentLength = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
+  g_object_unref(exchange->message);
+  exchange->completer.complete(std::move(answer));
+}
+
+// Takes the message over.
+Future<HttpAnswer> exchange(Core& core, SoupMessage* message) {
+  auto* pending = new Exchange{Completer<HttpAnswer>(), message};
+  Future<HttpAnswer> answer = pending->completer.future();
+  soup_session_send_and_read_async(core.session, message, G_PRIORITY_DEFAULT, core.cancellation.gcancellable(),
+                                   exchangeDone, pending);
+  return answer;
+}
+
+Future<std::string> payloadHash(SharedBytes body, std::size_t offset, std::size_t length) {
+  if (length == 0) co_return std::string(kEmptyPayloadHash);
+  Future<std::string> hashing = runOnWorker(
+      [offset, length](SharedBytes shared) { return sha256Hex(std::span(shared->data() + offset, length)); },
+      std::move(body));
+  co_return co_await hashing;
+}
+
+std::string hostHeader(const Endpoint& endpoint, const std::string& host) {
+  const bool defaultPort = endpoint.port < 0 || (endpoint.scheme == "http" && endpoint.port == 80) ||
+                           (endpoint.scheme == "https" && endpoint.port == 443);
+  return defaultPort ? host : host + ":" + std::to_string(endpoint.port);
+}
+
+// The host field and path of an object under the configured addressing style.
+std::pair<std::string, std::string> hostAndPath(const Core& core, const Endpoint& endpoint, const std::string& bucket,
+                                                const std::string& key) {
+  const std::string encodedKey = awsUriEncode(key, true);
+  if (core.config.pathStyle) {
+    return {hostHeader(endpoint, endpoint.host), "/" + awsUriEncode(bucket, false) + "/" + encodedKey};
+  }
+  return {hostHeader(endpoint, bucket + "." + endpoint.host), "/" + encodedKey};
+}
+
+std::string requestUrl(const Endpoint& endpoint, const std::string& host, const SigV4Request& signable) {
+  std::string url = endpoint.scheme + "://" + host + signable.path;
+  const std::string query = SigV4Signer::canonicalQueryString(signable.query);
+  if (!query.empty()) url += "?" + query;
+  return url;
+}
+
+Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
+  Future<AwsCredentials> asking = currentCredentials(core);
+  const AwsCredentials credentials = co_await asking;
+  Future<std::string> hashing = payloadHash(request.body, request.offset, request.length);
+  const std::string hash = co_await hashing;
+  core->cancellation.throwIfCancelled();
+
+  const Endpoint endpoint = core->endpointFor(request.region);
+  auto [host, path] = hostAndPath(*core, endpoint, request.bucket, request.key);
+  SigV4Request signable{request.method, path, request.query, {{"Host", host}}, hash};
+  if (!request.contentType.empty()) signable.headers.emplace_back("Content-Type", request.contentType);
+  signable.headers.emplace_back("X-Amz-Content-Sha256", hash);
+  SigV4Signer(request.region, "s3").signHeaders(signable, credentials, formatAmzDate(Clock::current().wallMillis()));
+
+  SoupMessage* message = soup_message_new(request.method.c_str(), requestUrl(endpoint, host, signable).c_str());
+  if (message == nullptr) throw std::invalid_argument("the storage request URL is not valid");
+  soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
+  SoupMessageHeaders* headers = soup_message_get_request_headers(message);
+  for (const auto& [name, value] : signable.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  if (request.length > 0) {
+    auto* keep = new SharedBytes(request.body);
+    GBytes* body = g_bytes_new_with_free_func(
+        request.body->data() + request.offset, request.length,
+        +[](gpointer held) { delete static_cast<SharedBytes*>(held); }, keep);
+    soup_message_set_request_body_from_bytes(message, nullptr, body);
+    g_bytes_unref(body);
+  }
+
+  Future<HttpAnswer> answering = exchange(*core, message);
+  HttpAnswer answer = co_await answering;
+  if (answer.status < 200 || answer.status >= 300) {
+    const std::string text = bodyText(answer.body);
+    if (xmlElementText(text, "Code") == "ExpiredToken") core->credentials.reset();
+    S3Error::throwFromResponse(answer.status, text);
+  }
+  co_return answer;
+}
+
+S3Request objectRequest(const Core& core, std::string method, std::string bucket, std::string key) {
+  S3Request request;
+  request.method = std::move(method);
+  request.bucket = std::move(bucket);
+  request.key = std::move(key);
+  request.region = core.config.region;
+  return request;
+}
+
+std::string completionBody(const std::vector<std::string>& etags) {
+  std::string xml = "<CompleteMultipartUpload xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\">";
+  for (std::size_t i = 0; i < etags.size(); ++i) {
+    gchar* escaped = g_markup_escape_text(etags[i].c_str(), -1);
+    xml += "<Part><PartNumber>" + std::to_string(i + 1) + "</PartNumber><ETag>" + escaped + "</ETag></Part>";
+    g_free(escaped);
+  }
+  return xml + "</CompleteMultipartUpload>";
+}
+
+Future<void> abortUpload(std::shared_ptr<Core> core, S3Request request) {
+  request.method = "DELETE";
+  Future<HttpAnswer> aborting = send(core, std::move(request));
+  try {
+    co_await aborting;
+  } catch (const std::exception&) {
+    // The upload has failed already; that error, not the abort's, is what the caller needs.
+  }
+}
+
+Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
+                         std::string contentType) {
+  S3Request create = objectRequest(*core, "POST", bucket, key);
+  create.query = {{"uploads", ""}};
+  create.contentType = std::move(contentType);
+  Future<HttpAnswer> creating = send(core, std::move(create));
+  const HttpAnswer created = co_await creating;
+  const std::optional<std::string> uploadId = xmlElementText(bodyText(created.body), "UploadId");
+  if (!uploadId || uploadId->empty()) {
+    throw S3Error("InvalidResponse", created.status, "The storage service gave no upload id");
+  }
+
+  S3Request upload = objectRequest(*core, "PUT", bucket, key);
+  upload.query = {{"uploadId", *uploadId}};
+  std::exception_ptr failure;
+  try {
+    const std::size_t partSize = std::max(core->config.partSize, (body->size() + kMaximumParts - 1) / kMaximumParts);
+    std::vector<std::string> etags;
+    for (std::size_t offset = 0; offset < body->size(); offset += partSize) {
+      S3Request part = upload;
+      part.query.emplace_back("partNumber", std::to_string(etags.size() + 1));
+      part.body = body;
+      part.offset = offset;
+      part.length = std::min(partSize, body->size() - offset);
+      Future<HttpAnswer> sending = send(core, std::move(part));
+      const HttpAnswer sent = co_await sending;
+      etags.push_back(sent.etag);
+    }
+    S3Request complete = upload;
+    complete.method = "POST";
+    complete.contentType = "application/xml";
+    const std::string xml = completionBody(etags);
+    complete.body = std::make_shared<const Bytes>(xml.begin(), xml.end());
+    complete.length = xml.size();
+    Future<HttpAnswer> completing = send(core, std::move(complete));
+    const HttpAnswer completed = co_await completing;
+    // The service may report a failed completion inside a 200 answer.
+    const std::string answer = bodyText(completed.body);
+    if (xmlRootName(answer) == "Error") S3Error::throwFromResponse(completed.status, answer);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  Future<void> aborting = abortUpload(core, std::move(upload));
+  co_await aborting;
+  std::rethrow_exception(failure);
+}
+
+Future<void> putSingle(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
+                       std::string contentType) {
+  S3Request request = objectRequest(*core, "PUT", std::move(bucket), std::move(key));
+  request.contentType = std::move(contentType);
+  request.length = body->size();
+  request.body = std::move(body);
+  Future<HttpAnswer> sending = send(core, std::move(request));
+  co_await sending;
+}
+
+Future<Bytes> getObjectBytes(std::shared_ptr<Core> core, S3Request request) {
+  Future<HttpAnswer> sending = send(core, std::move(request));
+  HttpAnswer answer = co_await sending;
+  co_return std::move(answer.body);
+}
+
+Future<S3ObjectInfo> headObjectInfo(std::shared_ptr<Core> core, S3Request request) {
+  Future<HttpAnswer> sending = send(core, std::move(request));
+  const HttpAnswer answer = co_await sending;
+  co_return S3ObjectInfo{answer.contentLength, answer.contentType, answer.etag};
+}
+
+Future<std::string> presign(std::shared_ptr<Core> core, std::string bucket, std::string key,
+                            std::chrono::seconds expires) {
+  Future<AwsCredentials> asking = currentCredentials(core);
+  const AwsCredentials credentials = co_await asking;
+  const Endpoint endpoint = core->endpointFor(core->config.region);
+  auto [host, path] = hostAndPath(*core, endpoint, bucket, key);
+  SigV4Request signable{"GET", path, {}, {{"Host", host}}, std::string(kUnsignedPayload)};
+  SigV4Signer(core->config.region, "s3")
+      .presign(signable, credentials, formatAmzDate(Clock::current().wallMillis()), expires);
+  co_return requestUrl(endpoint, host, signable);
+}
+
+}  // namespace
+
+S3Client::S3Client(S3ClientConfig config, CredentialsProvider& credentials) {
+  if (config.partSize < kMinimumPartSize) throw std::invalid_argument("a part must hold at least 5 MiB");
+  if (!config.endpoint.empty()) parseEndpoint(config.endpoint);
+  core_ = std::make_shared<Core>(std::move(config), credentials);
+}
+
+S3Client::~S3Client() { core_->cancellation.cancel(); }
+
+Future<void> S3Client::putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType) {
+  auto body = std::make_shared<const Bytes>(std::move(bytes));
+  if (body->size() > core_->config.multipartThreshold) {
+    return uploadParts(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType));
+  }
+  return putSingle(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType));
+}
+
+Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::optional<std::string> region) {
+  S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key));
+  if (region) request.region = std::move(*region);
+  return getObjectBytes(core_, std::move(request));
+}
+
+Future<S3ObjectInfo> S3Client::headObject(std::string bucket, std::string key) {
+  return headObjectInfo(core_, objectRequest(*core_, "HEAD", std::move(bucket), std::move(key)));
+}
+
+Future<std::string> S3Client::presignGetUrl(std::string bucket, std::string key, std::chrono::seconds expires) {
+  return presign(core_, std::move(bucket), std::move(key), expires);
+}
+
+}  // namespace tessarel::platform

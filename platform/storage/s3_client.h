@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "platform/storage/credentials_provider.h"
+
+namespace tessarel::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr std::size_t kMebibyte = 1024 * 1024;
+// The service's smallest part of a multipart upload, all parts but the last.
+inline constexpr std::size_t kMinimumPartSize = 5 * kMebibyte;
+
+struct S3ClientConfig {
+  std::string region;
+  // Scheme, host and port, without a path: "http://127.0.0.1:9000". Empty means "https://s3.<region>.amazonaws.com".
+  std::string endpoint;
+  // The bucket goes in the path ("endpoint/bucket/key") instead of in the host name ("bucket.host/key").
+  bool pathStyle = false;
+  // Bodies larger than this are uploaded in parts of `partSize` (at least kMinimumPartSize).
+  std::size_t multipartThreshold = 8 * kMebibyte;
+  std::size_t partSize = 8 * kMebibyte;
+};
+
+struct S3ObjectInfo {
+  std::uint64_t size = 0;
+  std::string contentType;
+  std::string etag;
+};
+
+// Our own S3 client: requests signed with AWS Signature Version 4, over one SoupSession. Every operation asks the
+// credentials provider first (through a cache that asks again shortly before the credentials expire) and fails with
+// S3Error (S3NotFoundError for 404) or CancelledError. Redirects are not followed: a signed request must not be sent
+// elsewhere. Main loop only; request bodies are hashed on worker threads.
+class S3Client {
+ public:
+  // `credentials` must outlive the client. Throws std::invalid_argument for a bad endpoint or part size.
+  S3Client(S3ClientConfig config, CredentialsProvider& credentials);
+  // Operations still in flight fail with CancelledError.
+  ~S3Client();
+  S3Client(const S3Client&) = delete;
+  S3Client& operator=(const S3Client&) = delete;
+
+  // One PUT, or a multipart upload when the body is larger than the threshold; a failed multipart upload is aborted.
+  // No Content-Type is sent when `contentType` is empty.
+  [[nodiscard]] Future<void> putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType = {});
+  // `region` names the bucket's region when it differs from the configured one.
+  [[nodiscard]] Future<Bytes> getObject(std::string bucket, std::string key,
+                                        std::optional<std::string> region = std::nullopt);
+  [[nodiscard]] Future<S3ObjectInfo> headObject(std::string bucket, std::string key);
+  // A GET URL that works without credentials until `expires` (1 s to 7 days) has passed. The URL is a secret: its
+  // query grants access. Never log it.
+  [[nodiscard]] Future<std::string> presignGetUrl(std::string bucket, std::string key, std::chrono::seconds expires);
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace tessarel::platform
