@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/state/async_notifier_provider.h"
+#include "shared/src/theme/theme_mode.h"
+
+namespace cadix {
+
+// The hub module's theme mode, from the same "themeMode" key as the application's.
+class ThemeController : public tessarel::platform::AsyncNotifier<tessarel::ThemeMode> {
+ public:
+  [[nodiscard]] tessarel::platform::Future<tessarel::ThemeMode> build() override;
+
+  // Loading, the write, then the mode or the write's failure as the state. Never fails itself.
+  [[nodiscard]] tessarel::platform::Future<void> setThemeMode(tessarel::ThemeMode mode);
+
+ private:
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+inline const auto themeControllerProvider =
+    tessarel::platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider");
+
+}  // namespace cadix

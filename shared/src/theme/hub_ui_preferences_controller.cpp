@@ -1,0 +1,12 @@
+#include "shared/src/theme/hub_ui_preferences_controller.h"
+
+namespace cadix {
+
+tessarel::UIPreferencesBase UIPreferencesController::defaultPreferences() const {
+  tessarel::UIPreferencesBase record;
+  record.useGradient = true;
+  record.gradientConfig = tessarel::GradientPresets::sunsetGlow();
+  return record;
+}
+
+}  // namespace cadix

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/state/async_notifier_provider.h"
+#include "shared/src/theme/ui_preferences_controller_mixin.h"
+
+// The hub module's namesakes of the application's controllers: the same stored values, its own defaults. They
+// live here until the hub's own folders exist.
+namespace cadix {
+
+// Writes only the six shared keys; the application's own keys in the stored object are kept.
+class UIPreferencesController : public tessarel::UIPreferencesControllerMixin<tessarel::UIPreferencesBase> {
+ public:
+  // Accent 0xFF009688, system mode, the gradient on with "Sunset Glow", cupertino.
+  [[nodiscard]] tessarel::UIPreferencesBase defaultPreferences() const override;
+};
+
+inline const auto uIPreferencesControllerProvider =
+    tessarel::platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider");
+
+}  // namespace cadix

@@ -1,0 +1,215 @@
+#include "shared/src/theme/ui_preferences_controller.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/preferences.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/theme/hub_theme_controller.h"
+#include "shared/src/theme/hub_ui_preferences_controller.h"
+#include "shared/src/theme/theme_controller.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Preferences;
+
+std::string fileText() {
+  std::ifstream in(Preferences::defaultPath());
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The record as it now stands in the file on disk, not in memory.
+Json storedRecord() {
+  const Json file = Json::parse(fileText());
+  return Json::parse(file.at("ui_preferences").get<std::string>());
+}
+
+void store(const std::string& key, const std::string& text) {
+  Preferences preferences = test::runUntilComplete(Preferences::open());
+  test::runUntilComplete(preferences.setString(key, text));
+}
+
+// Runs whatever the loop has ready, so a stray write would have started.
+void drainLoop() {
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+template <class P>
+auto loaded(platform::ProviderContainer& container, const P& provider) {
+  return test::runUntilComplete(container.future(provider));
+}
+
+TEST(UIPreferencesControllerTest, NothingStoredGivesTheApplicationDefaults) {
+  platform::ProviderContainer container;
+  const AppUIPreferences record = loaded(container, uIPreferencesControllerProvider);
+  EXPECT_EQ(record, AppUIPreferences{});
+  EXPECT_EQ(record.accentColor, Color{0xFF39BF97});
+  EXPECT_FALSE(std::filesystem::exists(Preferences::defaultPath()));
+}
+
+class UnusableStoredValue : public testing::TestWithParam<const char*> {};
+
+TEST_P(UnusableStoredValue, GivesTheDefaultsAndWritesNothing) {
+  store("ui_preferences", GetParam());
+  const std::string before = fileText();
+  platform::ProviderContainer container;
+  EXPECT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
+  EXPECT_EQ(loaded(container, cadix::uIPreferencesControllerProvider),
+            container.notifier(cadix::uIPreferencesControllerProvider).defaultPreferences());
+  drainLoop();
+  EXPECT_EQ(fileText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableStoredValue,
+                         testing::Values("not json {", "[1,2]", R"({"accentColor":"teal"})",
+                                         R"({"gradientConfig":{"colors":[1,"red"]}})"));
+
+TEST(UIPreferencesControllerTest, TheHubDefaultsDifferFromWhatAnEmptyObjectReads) {
+  platform::ProviderContainer container;
+  const UIPreferencesBase fresh = loaded(container, cadix::uIPreferencesControllerProvider);
+  EXPECT_EQ(fresh.accentColor, Color{0xFF009688});
+  EXPECT_TRUE(fresh.useGradient);
+  EXPECT_EQ(fresh.gradientConfig, GradientPresets::sunsetGlow());
+
+  store("ui_preferences", "{}");
+  platform::ProviderContainer later;
+  const UIPreferencesBase empty = loaded(later, cadix::uIPreferencesControllerProvider);
+  EXPECT_EQ(empty.accentColor, Color{0xFF009688});
+  EXPECT_FALSE(empty.useGradient);
+}
+
+TEST(UIPreferencesControllerTest, TurningTheGradientOnStoresVibrantMeshAndOffKeepsIt) {
+  platform::ProviderContainer container;
+  ASSERT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
+  auto& controller = container.notifier(uIPreferencesControllerProvider);
+
+  test::runUntilComplete(controller.setUseGradient(true));
+  Json stored = storedRecord();
+  EXPECT_EQ(stored.size(), 15u);
+  EXPECT_TRUE(stored["useGradient"].get<bool>());
+  EXPECT_EQ(stored["gradientConfig"]["presetName"], "Vibrant Mesh");
+  EXPECT_EQ(stored["gradientConfig"]["direction"], "diagonalTLBR");
+  EXPECT_EQ(stored["gradientConfig"]["colors"][0].get<std::uint64_t>(), 4290221300u);
+  EXPECT_EQ(stored["accentColor"].get<std::uint64_t>(), 4281974679u);
+
+  test::runUntilComplete(controller.setUseGradient(false));
+  stored = storedRecord();
+  EXPECT_FALSE(stored["useGradient"].get<bool>());
+  EXPECT_EQ(stored["gradientConfig"]["presetName"], "Vibrant Mesh");
+  const AppUIPreferences& record = *container.read(uIPreferencesControllerProvider).value();
+  EXPECT_EQ(record.gradientConfig, GradientPresets::vibrantMesh());
+  EXPECT_EQ(record.getActiveGradient().colors.size(), 2u);
+}
+
+TEST(UIPreferencesControllerTest, AChangePassesThroughLoadingCarryingThePreviousRecord) {
+  platform::ProviderContainer container;
+  loaded(container, uIPreferencesControllerProvider);
+  std::vector<std::string> seen;
+  auto subscription = container.listen(
+      uIPreferencesControllerProvider,
+      [&](const platform::AsyncValue<AppUIPreferences>*, const platform::AsyncValue<AppUIPreferences>& next) {
+        seen.push_back((next.isLoading() ? "loading " : "data ") + std::string(appStyleName(next.value()->appStyle)));
+      });
+  test::runUntilComplete(container.notifier(uIPreferencesControllerProvider).setAppStyle(AppStyle::neumorphic));
+  EXPECT_EQ(seen, (std::vector<std::string>{"loading cupertino", "data neumorphic"}));
+}
+
+TEST(UIPreferencesControllerTest, QuickSuccessiveChangesAreSavedInOrderAndAllLand) {
+  platform::ProviderContainer container;
+  loaded(container, uIPreferencesControllerProvider);
+  auto& controller = container.notifier(uIPreferencesControllerProvider);
+  platform::Future<void> first = controller.setAccentColor(Color{0xFF2196F3});
+  platform::Future<void> second = controller.setShowSidebarIconsOnly(true);
+  platform::Future<void> third = controller.setThemeMode(ThemeMode::dark);
+  test::runUntilComplete(third);
+  EXPECT_TRUE(first.isReady() && second.isReady());
+
+  const AppUIPreferences record = *container.read(uIPreferencesControllerProvider).value();
+  EXPECT_EQ(record.accentColor, Color{0xFF2196F3});
+  EXPECT_TRUE(record.showSidebarIconsOnly);
+  EXPECT_EQ(record.themeMode, ThemeMode::dark);
+  EXPECT_EQ(AppUIPreferences::fromJson(storedRecord()), record);
+}
+
+TEST(UIPreferencesControllerTest, ASaveFromTheHubKeepsTheKeysOnlyTheApplicationWrites) {
+  AppUIPreferences app;
+  app.fontSize = 20.0;
+  app.personaTheme = "amber";
+  store("ui_preferences", app.toJson().dump());
+
+  platform::ProviderContainer container;
+  loaded(container, cadix::uIPreferencesControllerProvider);
+  test::runUntilComplete(container.notifier(cadix::uIPreferencesControllerProvider).setAccentColor(Color{0xFFE91E63}));
+
+  const Json stored = storedRecord();
+  EXPECT_EQ(stored.size(), 15u);
+  EXPECT_EQ(stored["accentColor"].get<std::uint64_t>(), 0xFFE91E63u);
+  platform::ProviderContainer restarted;
+  const AppUIPreferences reread = loaded(restarted, uIPreferencesControllerProvider);
+  EXPECT_EQ(reread.fontSize, 20.0);
+  EXPECT_EQ(reread.personaTheme, "amber");
+  EXPECT_EQ(reread.accentColor, Color{0xFFE91E63});
+}
+
+TEST(UIPreferencesControllerTest, AChangeAskedForBeforeTheFirstLoadChangesAndWritesNothing) {
+  platform::ProviderContainer container;
+  auto& controller = container.notifier(uIPreferencesControllerProvider);
+  ASSERT_TRUE(container.read(uIPreferencesControllerProvider).isLoading());
+  platform::Future<void> ignored = controller.setAccentColor(Color{0xFF4CAF50});
+  EXPECT_TRUE(ignored.isReady());
+  EXPECT_EQ(loaded(container, uIPreferencesControllerProvider).accentColor, Color{0xFF39BF97});
+  drainLoop();
+  EXPECT_FALSE(std::filesystem::exists(Preferences::defaultPath()));
+}
+
+TEST(UIPreferencesControllerTest, AFailedSaveBecomesAnErrorStateThatKeepsTheLastRecord) {
+  // A directory where the file belongs: the store can be neither read nor written.
+  std::filesystem::create_directories(Preferences::defaultPath());
+  platform::ProviderContainer container;
+  ASSERT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
+  test::runUntilComplete(container.notifier(uIPreferencesControllerProvider).setAppStyle(AppStyle::material));
+
+  const auto& state = container.read(uIPreferencesControllerProvider);
+  EXPECT_TRUE(state.hasError());
+  EXPECT_FALSE(state.isLoading());
+  EXPECT_EQ(state.value()->appStyle, AppStyle::cupertino);
+}
+
+TEST(ThemeControllerTest, ReadsAndWritesTheThemeModeKeyForBothModules) {
+  store("themeMode", "DARK");
+  {
+    platform::ProviderContainer container;
+    EXPECT_EQ(loaded(container, themeControllerProvider).themeMode, ThemeMode::system);
+    EXPECT_EQ(loaded(container, cadix::themeControllerProvider), ThemeMode::system);
+    test::runUntilComplete(container.notifier(themeControllerProvider).setThemeMode(ThemeMode::dark));
+    EXPECT_EQ(container.read(themeControllerProvider).value()->themeMode, ThemeMode::dark);
+    EXPECT_EQ(Json::parse(fileText())["themeMode"], "dark");
+    test::runUntilComplete(container.notifier(cadix::themeControllerProvider).setThemeMode(ThemeMode::light));
+    EXPECT_EQ(*container.read(cadix::themeControllerProvider).value(), ThemeMode::light);
+  }
+  platform::ProviderContainer restarted;
+  EXPECT_EQ(loaded(restarted, themeControllerProvider).themeMode, ThemeMode::light);
+}
+
+TEST(ThemeControllerTest, SettingAModeWithoutSettingsGivesTheNoSettingsError) {
+  platform::ProviderContainer container;
+  auto& controller = container.notifier(themeControllerProvider);
+  ASSERT_FALSE(container.read(themeControllerProvider).hasValue());
+  test::runUntilComplete(controller.setThemeMode(ThemeMode::dark));
+  const auto& state = container.read(themeControllerProvider);
+  ASSERT_TRUE(state.hasError());
+  EXPECT_EQ(state.error()->message(), "No current theme settings");
+}
+
+}  // namespace
+}  // namespace tessarel
