@@ -1,0 +1,55 @@
+#include "platform/identity/cognito_types.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/identity/cognito_error.h"
+#include "platform/identity/identity_json.h"
+
+namespace tessarel::platform {
+
+std::string encodeAuthSession(const AuthSession& session) {
+  const nlohmann::json object = {{"accessToken", session.accessToken},
+                                 {"idToken", session.idToken},
+                                 {"refreshToken", session.refreshToken},
+                                 {"expiresAt", session.expiresAtMillis}};
+  return object.dump();
+}
+
+std::optional<AuthSession> decodeAuthSession(std::string_view text) {
+  const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+  if (!object.is_object()) return std::nullopt;
+  try {
+    AuthSession session;
+    session.accessToken = identity_json::requiredString(object, "accessToken");
+    session.idToken = identity_json::requiredString(object, "idToken");
+    session.refreshToken = identity_json::requiredString(object, "refreshToken");
+    session.expiresAtMillis = static_cast<std::int64_t>(identity_json::optionalNumber(object, "expiresAt").value_or(0));
+    return session;
+  } catch (const CognitoError&) {
+    return std::nullopt;
+  }
+}
+
+std::string_view authEventName(AuthEvent event) {
+  switch (event) {
+    case AuthEvent::signedIn:
+      return "SIGNED_IN";
+    case AuthEvent::signedOut:
+      return "SIGNED_OUT";
+    case AuthEvent::sessionExpired:
+      return "SESSION_EXPIRED";
+  }
+  return "";
+}
+
+std::string_view hostedProviderName(HostedProvider provider) {
+  switch (provider) {
+    case HostedProvider::google:
+      return "Google";
+    case HostedProvider::apple:
+      return "SignInWithApple";
+  }
+  return "";
+}
+
+}  // namespace tessarel::platform
