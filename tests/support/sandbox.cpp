@@ -35,6 +35,9 @@ void enterSandbox() {
     std::filesystem::create_directories(root / relative);
     setenv(variable, (root / relative).c_str(), 1);
   }
+  // Desktop proxy look-ups run on a worker thread and leave the loop idle meanwhile, which lets a
+  // virtual clock jump past a request's time limit; tests talk to loopback only.
+  setenv("GIO_USE_PROXY_RESOLVER", "dummy", 1);
 }
 
 void leaveSandbox() {

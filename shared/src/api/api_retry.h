@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/api_error_handler.h"
+#include "shared/src/api/retry_config.h"
+
+namespace tessarel {
+
+// Called after a failed attempt that will be repeated, before the wait: the converted error and the number of the
+// attempt that failed (1 for the first).
+using RetryHook = std::function<platform::Future<void>(std::shared_ptr<const ApiError> error, int attempt)>;
+
+class ApiRetry {
+ public:
+  // Runs `operation` until it succeeds or the configuration says stop. Every failure reaches the caller as a member
+  // of the ApiError family, except a cancellation, which ends the call at once as itself. Waits run on
+  // Clock::current().
+  template <class T>
+  [[nodiscard]] static platform::Future<T> withRetry(std::function<platform::Future<T>()> operation, RetryConfig config,
+                                                     RetryHook onRetry = {});
+
+  // Server errors, network failures and time-outs, and an expired token.
+  [[nodiscard]] static bool shouldRetryByDefault(const ApiError& error);
+  // The wait after `current`: its whole milliseconds times the factor, rounded half away from zero, at most the cap.
+  [[nodiscard]] static std::chrono::microseconds nextDelay(std::chrono::microseconds current,
+                                                           const RetryConfig& config);
+};
+
+template <class T>
+platform::Future<T> ApiRetry::withRetry(std::function<platform::Future<T>()> operation, RetryConfig config,
+                                        RetryHook onRetry) {
+  std::chrono::microseconds wait = config.initialDelay;
+  int failures = 0;
+  while (failures < config.maxAttempts) {
+    std::exception_ptr failure;
+    try {
+      platform::Future<T> attempt = operation();
+      if constexpr (std::is_void_v<T>) {
+        co_await attempt;
+        co_return;
+      } else {
+        co_return co_await attempt;
+      }
+    } catch (const platform::CancelledError&) {
+      throw;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    ++failures;
+    std::shared_ptr<const ApiError> error = ApiErrorHandler::handleException(failure);
+    const bool retry = config.shouldRetry ? config.shouldRetry(*error) : shouldRetryByDefault(*error);
+    if (!retry || failures >= config.maxAttempts) error->raise();
+    if (onRetry) {
+      platform::Future<void> hook = onRetry(error, failures);
+      co_await hook;
+    }
+    // Never shorter than asked: a wait of 1.5 ms lasts 2 ms of the millisecond clock.
+    platform::Future<void> waiting =
+        platform::Clock::current().delay(std::chrono::ceil<std::chrono::milliseconds>(wait));
+    co_await waiting;
+    wait = nextDelay(wait, config);
+  }
+  throw ApiError("Max retry attempts exceeded");
+}
+
+}  // namespace tessarel

@@ -1,0 +1,23 @@
+#include "shared/src/api/auth_controller_seam.h"
+
+#include "platform/state/state_error.h"
+
+namespace tessarel {
+namespace {
+
+std::shared_ptr<const AuthControllerSeam>& installedSeam() {
+  static std::shared_ptr<const AuthControllerSeam> seam;
+  return seam;
+}
+
+}  // namespace
+
+void installAuthControllerSeam(std::shared_ptr<const AuthControllerSeam> seam) { installedSeam() = std::move(seam); }
+
+const AuthControllerSeam& authControllerSeam() {
+  const auto& seam = installedSeam();
+  if (!seam) throw platform::StateError("No sign-in controller is installed for the HTTP client");
+  return *seam;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "shared/src/api/api_error.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel {
+
+// The text properties of a failure's record, in order.
+using ErrorRecordProperties = std::vector<std::pair<std::string, std::string>>;
+
+struct ErrorHandlingOptions {
+  std::optional<std::string> stackTrace;
+  // Added after the fixed properties; one with the name of an earlier property replaces its value in place.
+  ErrorRecordProperties additionalProperties;
+  bool showToUser = false;
+  // Needed to show: the snack bar appears over the nearest overlay around it.
+  Gtk::Widget* viewContext = nullptr;
+  bool canRetry = false;
+};
+
+// The one place where a caught failure is recorded with the same properties everywhere and, when asked, shown as a
+// short message by its type. It never retries anything ("canRetry" is only a property) and never throws. Main loop
+// only.
+class CentralizedErrorHandler {
+ public:
+  static CentralizedErrorHandler& instance();
+
+  // A telemetry exception record when telemetry is initialised, else an error log line "ERROR: <context> -
+  // <message>"; then the snack bar when `showToUser`.
+  void handleException(const std::exception_ptr& error, std::string_view context,
+                       const ErrorHandlingOptions& options = {}) noexcept;
+  // A failed REST call: recorded under "API Error: <endpoint>" with "errorType" "API" and "canRetry" "true"; never
+  // shown.
+  void handleApiError(std::string_view endpoint, const std::exception_ptr& error,
+                      std::optional<int> statusCode = std::nullopt,
+                      std::optional<std::string> responseBody = std::nullopt,
+                      std::optional<std::chrono::duration<double, std::milli>> duration = std::nullopt) noexcept;
+  // The operation's result; a failure is recorded under "createAssessment" and rethrown unchanged.
+  template <class T>
+  [[nodiscard]] platform::Future<T> executeWithErrorHandlingAsync(std::function<platform::Future<T>()> operation,
+                                                                  ErrorRecordProperties additionalProperties);
+
+  // "context", "handlerSource", "errorType", "errorCode" ("UNKNOWN" without a code), "canRetry", then `additional`.
+  [[nodiscard]] static ErrorRecordProperties buildRecord(const ApiError& error, std::string_view context, bool canRetry,
+                                                         const ErrorRecordProperties& additional);
+  // The text shown for the error's type; a plain ApiError shows its own message up to 100 characters.
+  [[nodiscard]] static std::string userMessageFor(const ApiError& error);
+
+ private:
+  CentralizedErrorHandler() = default;
+};
+
+template <class T>
+platform::Future<T> CentralizedErrorHandler::executeWithErrorHandlingAsync(
+    std::function<platform::Future<T>()> operation, ErrorRecordProperties additionalProperties) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<T> running = operation();
+    if constexpr (std::is_void_v<T>) {
+      co_await running;
+      co_return;
+    } else {
+      co_return co_await running;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  handleException(failure, "createAssessment", ErrorHandlingOptions{.additionalProperties = additionalProperties});
+  std::rethrow_exception(failure);
+}
+
+// The view's shortcut: record and show at once, not retryable.
+struct CentralizedErrorHandlingContextExtension {
+  static void handleError(Gtk::Widget& viewContext, const std::exception_ptr& error, std::string_view context) noexcept;
+};
+
+}  // namespace tessarel

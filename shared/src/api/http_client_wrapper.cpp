@@ -1,0 +1,320 @@
+#include "shared/src/api/http_client_wrapper.h"
+
+#include <libsoup/soup.h>
+#include <strings.h>
+
+#include <algorithm>
+
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/api_retry.h"
+#include "shared/src/api/exception_text.h"
+#include "shared/src/api/jwt_utils.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+using platform::CancellationToken;
+using platform::Future;
+
+struct HttpClientWrapper::Core {
+  TokenFunction tokenGetter;
+  TokenFunction tokenRefresher;
+  std::optional<std::string> token;
+  StickyCookies stickyCookies;
+  HttpTransport transport;
+
+  void storeCookies(const HttpHeaderMap& headers) {
+    if (const auto found = headers.find("set-cookie"); found != headers.end()) stickyCookies.storeFrom(found->second);
+  }
+};
+
+namespace {
+
+using Core = HttpClientWrapper::Core;
+
+constexpr std::chrono::milliseconds kAbortableHeadTimeout = std::chrono::seconds(30);
+
+bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// The current token, fetched through the getter when it is missing or about to expire.
+Future<std::string> obtainToken(std::shared_ptr<Core> core) {
+  if (!core->token || JwtUtils::isTokenExpired(core->token)) {
+    Future<std::optional<std::string>> fetching = core->tokenGetter();
+    core->token = co_await fetching;
+  }
+  if (!core->token) throw ApiError("No authentication token available", "NO_TOKEN");
+  co_return *core->token;
+}
+
+void addStickyCookieHeader(const Core& core, HttpHeaderList& headers) {
+  const bool callerCookie =
+      std::any_of(headers.begin(), headers.end(), [](const auto& field) { return sameName(field.first, "Cookie"); });
+  if (callerCookie) return;
+  if (auto cookie = core.stickyCookies.cookieHeader()) headers.emplace_back("Cookie", std::move(*cookie));
+}
+
+HttpHeaderList jsonHeaders(const Core& core, const std::string& token) {
+  HttpHeaderList headers{{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}};
+  addStickyCookieHeader(core, headers);
+  return headers;
+}
+
+std::optional<std::string> bodyText(const std::optional<Json>& body) {
+  if (!body) return std::nullopt;
+  if (body->is_string()) return body->get<std::string>();
+  return body->dump();
+}
+
+Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std::string url,
+                             std::optional<std::string> body, std::chrono::milliseconds timeout) {
+  Future<std::string> fetching = obtainToken(core);
+  const std::string token = co_await fetching;
+  HttpRequestSpec request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body)};
+  Future<HttpRawResponse> sending =
+      core->transport.send(std::move(request), timeout, HttpTimeLimitScope::wholeResponse);
+  HttpRawResponse raw = co_await sending;
+  core->storeCookies(raw.headers);
+  HttpResponse response(std::move(raw));
+  if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
+  co_return response;
+}
+
+// The retry hook: an expired token is replaced before the next attempt; a failed refresh leaves the token as it
+// was and lets the next attempt decide.
+Future<void> refreshAfterFailure(std::shared_ptr<Core> core, std::shared_ptr<const ApiError> error) {
+  if (!dynamic_cast<const AuthenticationError*>(error.get()) || error->code() != "TOKEN_EXPIRED") co_return;
+  try {
+    Future<std::optional<std::string>> refreshing = core->tokenRefresher();
+    core->token = co_await refreshing;
+  } catch (...) {
+    logWarning("❌ Failed to refresh token: " + describeException(std::current_exception()).text);
+  }
+}
+
+RetryHook refreshHook(const std::shared_ptr<Core>& core) {
+  return [core](std::shared_ptr<const ApiError> error, int) { return refreshAfterFailure(core, std::move(error)); };
+}
+
+Future<HttpResponse> withRetries(const std::shared_ptr<Core>& core, std::string method, std::string url,
+                                 std::optional<std::string> body, RetryConfig config,
+                                 std::chrono::milliseconds timeout) {
+  std::function<Future<HttpResponse>()> operation = [core, method = std::move(method), url = std::move(url),
+                                                     body = std::move(body),
+                                                     timeout] { return attempt(core, method, url, body, timeout); };
+  return ApiRetry::withRetry<HttpResponse>(std::move(operation), config, refreshHook(core));
+}
+
+Future<std::shared_ptr<HttpStreamingConnection>> openStream(std::shared_ptr<Core> core, HttpStreamingRequest request) {
+  Future<std::string> fetching = obtainToken(core);
+  const std::string token = co_await fetching;
+  HttpHeaderList headers;
+  for (auto& field : request.headers) {
+    if (!sameName(field.first, "Authorization")) headers.push_back(std::move(field));
+  }
+  headers.emplace_back("Authorization", "Bearer " + token);
+  addStickyCookieHeader(*core, headers);
+  CancellationToken trigger;
+  Future<HttpStreamedResponse> opening =
+      core->transport.open(HttpRequestSpec{request.method, request.url, std::move(headers), request.body},
+                           HttpClientWrapper::kStreamHeadTimeout, trigger, "Streaming request timed out after 30s");
+  HttpStreamedResponse response = co_await opening;
+  core->storeCookies(response.headers);
+  if (response.statusCode == 401 || response.statusCode == 403) {
+    trigger.cancel();
+    throw AuthenticationError("SSE authentication failed", "TOKEN_EXPIRED",
+                              "HTTP " + std::to_string(response.statusCode));
+  }
+  co_return std::make_shared<HttpStreamingConnection>(std::move(response));
+}
+
+// The multipart body and its content type (with the boundary).
+std::pair<std::string, std::string> encodeMultipart(const std::vector<MultipartFile>& files) {
+  SoupMultipart* multipart = soup_multipart_new("multipart/form-data");
+  for (const auto& file : files) {
+    GBytes* contents = g_bytes_new(file.contents.data(), file.contents.size());
+    soup_multipart_append_form_file(multipart, file.fieldName.c_str(), file.fileName.c_str(), file.contentType.c_str(),
+                                    contents);
+    g_bytes_unref(contents);
+  }
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_REQUEST);
+  GBytes* body = nullptr;
+  soup_multipart_to_message(multipart, headers, &body);
+  const char* contentType = soup_message_headers_get_one(headers, "Content-Type");
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+  std::pair<std::string, std::string> encoded{std::string(data ? data : "", size), contentType ? contentType : ""};
+  g_bytes_unref(body);
+  soup_message_headers_unref(headers);
+  soup_multipart_free(multipart);
+  return encoded;
+}
+
+Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string url, MultipartFilesBuilder filesBuilder) {
+  Future<std::string> fetching = obtainToken(core);
+  const std::string token = co_await fetching;
+  auto [body, contentType] = encodeMultipart(filesBuilder());
+  HttpRequestSpec request{
+      "POST", std::move(url), {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}}, std::move(body)};
+  Future<HttpRawResponse> sending =
+      core->transport.send(std::move(request), HttpClientWrapper::kMultipartTimeout, HttpTimeLimitScope::head);
+  HttpRawResponse raw = co_await sending;
+  core->storeCookies(raw.headers);
+  HttpResponse response(std::move(raw));
+  if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
+  co_return response;
+}
+
+Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, CancellationToken abortTrigger,
+                                   std::string jsonBody) {
+  Future<std::string> fetching = obtainToken(core);
+  const std::string token = co_await fetching;
+  HttpRequestSpec request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody)};
+  Future<HttpRawResponse> sending =
+      core->transport.send(std::move(request), kAbortableHeadTimeout, HttpTimeLimitScope::head, abortTrigger);
+  HttpRawResponse raw = co_await sending;
+  core->storeCookies(raw.headers);
+  co_return HttpResponse(std::move(raw));
+}
+
+std::string trimmedText(const std::string& text) {
+  const char* blanks = " \t\r\n\f\v";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::optional<std::string> extractMessage(const Json& value) {
+  if (value.is_string()) {
+    std::string text = trimmedText(value.get<std::string>());
+    if (text.empty()) return std::nullopt;
+    return text;
+  }
+  if (value.is_array()) {
+    for (const auto& element : value) {
+      if (auto message = extractMessage(element)) return message;
+    }
+    return std::nullopt;
+  }
+  if (value.is_object()) {
+    for (const char* key : {"error", "message", "detail", "error_description"}) {
+      const auto found = value.find(key);
+      if (found == value.end()) continue;
+      if (auto message = extractMessage(*found)) return message;
+    }
+  }
+  return std::nullopt;
+}
+
+// The text form of the body's top-level "code", or "HTTP_422".
+std::string unprocessableCode(const std::string& body) {
+  const Json decoded = Json::parse(body, nullptr, false);
+  if (decoded.is_discarded() || !decoded.is_object()) return "HTTP_422";
+  const auto code = decoded.find("code");
+  if (code == decoded.end() || code->is_null()) return "HTTP_422";
+  return code->is_string() ? code->get<std::string>() : code->dump();
+}
+
+}  // namespace
+
+void HttpStreamingConnection::close() {
+  if (closed_) return;
+  closed_ = true;
+  if (!response_.abort.isCancelled()) response_.abort.cancel();
+}
+
+HttpClientWrapper::HttpClientWrapper(TokenFunction tokenGetter, TokenFunction tokenRefresher, bool enableLogging)
+    : core_(std::make_shared<Core>()), enableLogging_(enableLogging) {
+  core_->tokenGetter = std::move(tokenGetter);
+  core_->tokenRefresher = std::move(tokenRefresher);
+  (void)core_->transport.session();
+}
+
+HttpClientWrapper::~HttpClientWrapper() { dispose(); }
+
+Future<HttpResponse> HttpClientWrapper::get(std::string url, std::string, RetryConfig retryConfig,
+                                            std::optional<std::chrono::milliseconds> timeout) {
+  return withRetries(core_, "GET", std::move(url), std::nullopt, retryConfig, timeout.value_or(kDefaultTimeout));
+}
+
+Future<HttpResponse> HttpClientWrapper::post(std::string url, std::optional<Json> body, std::string,
+                                             RetryConfig retryConfig,
+                                             std::optional<std::chrono::milliseconds> timeout) {
+  return withRetries(core_, "POST", std::move(url), bodyText(body), retryConfig, timeout.value_or(kDefaultTimeout));
+}
+
+Future<HttpResponse> HttpClientWrapper::put(std::string url, std::string, std::optional<Json> body) {
+  return withRetries(core_, "PUT", std::move(url), bodyText(body), RetryConfig{}, kDefaultTimeout);
+}
+
+Future<HttpResponse> HttpClientWrapper::patch(std::string url, Json data, std::string) {
+  return withRetries(core_, "PATCH", std::move(url), bodyText(std::optional<Json>(std::move(data))), RetryConfig{},
+                     kDefaultTimeout);
+}
+
+Future<HttpResponse> HttpClientWrapper::delete_(std::string url, std::optional<Json> body, std::string,
+                                                RetryConfig retryConfig) {
+  return withRetries(core_, "DELETE", std::move(url), bodyText(body), retryConfig, kDefaultTimeout);
+}
+
+Future<std::shared_ptr<HttpStreamingConnection>> HttpClientWrapper::openStreamingConnection(
+    HttpStreamingRequest request) {
+  return openStream(core_, std::move(request));
+}
+
+Future<HttpResponse> HttpClientWrapper::multipartPost(std::string url, MultipartFilesBuilder filesBuilder) {
+  std::function<Future<HttpResponse>()> operation = [core = core_, url = std::move(url),
+                                                     filesBuilder = std::move(filesBuilder)] {
+    return multipartAttempt(core, url, filesBuilder);
+  };
+  return ApiRetry::withRetry<HttpResponse>(std::move(operation), RetryConfig{}, refreshHook(core_));
+}
+
+Future<HttpResponse> HttpClientWrapper::postAbortable(std::string url, CancellationToken abortTrigger,
+                                                      std::string jsonBody) {
+  return abortablePost(core_, std::move(url), std::move(abortTrigger), std::move(jsonBody));
+}
+
+void HttpClientWrapper::dispose() { core_->transport.close(); }
+
+const std::optional<std::string>& HttpClientWrapper::currentToken() const { return core_->token; }
+
+void HttpClientWrapper::setCurrentToken(std::optional<std::string> token) { core_->token = std::move(token); }
+
+bool HttpClientWrapper::hasPlatformClient() const { return core_->transport.isOpen(); }
+
+std::exception_ptr HttpClientWrapper::handleResponseError(const HttpResponse& response) {
+  const int status = response.statusCode();
+  const std::string& body = response.body();
+  if (status >= 200 && status < 300) return nullptr;
+  if (status == 401) {
+    return std::make_exception_ptr(
+        AuthenticationError("Authentication failed. Please login again.", "TOKEN_EXPIRED", body));
+  }
+  if (status == 403) {
+    return std::make_exception_ptr(AuthorizationError(messageFromBody(body, "Access denied"), "FORBIDDEN", body));
+  }
+  if (status == 400) {
+    return std::make_exception_ptr(ValidationError(messageFromBody(body, "Invalid request"), "VALIDATION_ERROR", body));
+  }
+  if (status == 422) {
+    return std::make_exception_ptr(
+        ApiError(messageFromBody(body, "Unprocessable request"), unprocessableCode(body), body));
+  }
+  if (status >= 500) {
+    return std::make_exception_ptr(
+        ServerError("Server error occurred. Please try again later.", status, "SERVER_ERROR", body));
+  }
+  const std::string statusText = std::to_string(status);
+  return std::make_exception_ptr(
+      ApiError(messageFromBody(body, "HTTP error " + statusText), "HTTP_" + statusText, body));
+}
+
+std::string HttpClientWrapper::messageFromBody(const std::string& body, const std::string& fallback) {
+  const std::string trimmed = trimmedText(body);
+  if (trimmed.empty()) return fallback;
+  const Json decoded = Json::parse(trimmed, nullptr, false);
+  if (decoded.is_discarded()) return trimmed;
+  return extractMessage(decoded).value_or(fallback);
+}
+
+}  // namespace tessarel

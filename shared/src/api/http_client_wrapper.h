@@ -1,0 +1,134 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/future.h"
+#include "platform/async/stream.h"
+#include "shared/src/api/http_response.h"
+#include "shared/src/api/http_transport.h"
+#include "shared/src/api/retry_config.h"
+#include "shared/src/api/sticky_cookies.h"
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+// Answers an access token, or none when there is none to give.
+using TokenFunction = std::function<platform::Future<std::optional<std::string>>()>;
+
+// A caller-prepared request for an event stream. The caller sets its own headers ("Accept", "Cache-Control",
+// "Last-Event-ID", ...); the client sets "Authorization" and adds the sticky cookies unless "Cookie" is set.
+struct HttpStreamingRequest {
+  std::string method = "GET";
+  std::string url;
+  HttpHeaderList headers;
+  std::optional<std::string> body;
+};
+
+// An open event-stream request. The caller checks the status and listens to the body; close() aborts the request
+// and ends the body stream. Closing twice is harmless. Main loop only.
+class HttpStreamingConnection {
+ public:
+  explicit HttpStreamingConnection(HttpStreamedResponse response) : response_(std::move(response)) {}
+
+  [[nodiscard]] const HttpStreamedResponse& response() const { return response_; }
+  [[nodiscard]] int statusCode() const { return response_.statusCode; }
+  // The body's chunks as the server writes them; single subscription.
+  [[nodiscard]] const platform::Stream<std::string>& body() const { return response_.chunks; }
+  // Fired once by close() (or by the client when the request failed).
+  [[nodiscard]] const platform::CancellationToken& abortTrigger() const { return response_.abort; }
+
+  void close();
+  [[nodiscard]] bool isClosed() const { return closed_; }
+
+ private:
+  HttpStreamedResponse response_;
+  bool closed_ = false;
+};
+
+// One file part of a multipart upload.
+struct MultipartFile {
+  std::string fieldName;
+  std::string fileName;
+  std::string contentType;
+  std::string contents;
+};
+
+// Called afresh for every attempt, so every attempt uploads freshly read contents.
+using MultipartFilesBuilder = std::function<std::vector<MultipartFile>()>;
+
+// The one authenticated client for the backend's REST calls. Every request carries "Authorization: Bearer
+// <token>" and "Content-Type: application/json" and the load balancer's stickiness cookies, is bounded by a time
+// limit, maps every non-2xx status to an ApiError and runs under the retry rule, whose hook refreshes the token
+// after a "TOKEN_EXPIRED" failure. Callers pass absolute URLs, built with encodePathSegment / encodeQueryValue.
+//
+// One instance per signed-in user (HttpClientController owns it). Main loop only. Calls under way keep what they
+// use alive, so the client may be destroyed (or disposed) while they run: they then fail.
+class HttpClientWrapper {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(30);
+  static constexpr std::chrono::milliseconds kMultipartTimeout = std::chrono::seconds(300);
+  static constexpr std::chrono::milliseconds kStreamHeadTimeout = std::chrono::seconds(30);
+
+  HttpClientWrapper(TokenFunction tokenGetter, TokenFunction tokenRefresher, bool enableLogging = false);
+  ~HttpClientWrapper();
+  HttpClientWrapper(const HttpClientWrapper&) = delete;
+  HttpClientWrapper& operator=(const HttpClientWrapper&) = delete;
+
+  // `body`: none sends no body, a JSON text value is sent verbatim, any other value as its JSON text. The operation
+  // name labels the call in code only.
+  [[nodiscard]] platform::Future<HttpResponse> get(std::string url, std::string operationName = {},
+                                                   RetryConfig retryConfig = {},
+                                                   std::optional<std::chrono::milliseconds> timeout = {});
+  [[nodiscard]] platform::Future<HttpResponse> post(std::string url, std::optional<Json> body = {},
+                                                    std::string operationName = {}, RetryConfig retryConfig = {},
+                                                    std::optional<std::chrono::milliseconds> timeout = {});
+  [[nodiscard]] platform::Future<HttpResponse> put(std::string url, std::string operationName,
+                                                   std::optional<Json> body = {});
+  // Any value but a JSON text is sent as JSON text, so no data sends "null".
+  [[nodiscard]] platform::Future<HttpResponse> patch(std::string url, Json data, std::string operationName = {});
+  [[nodiscard]] platform::Future<HttpResponse> delete_(std::string url, std::optional<Json> body = {},
+                                                       std::string operationName = {}, RetryConfig retryConfig = {});
+
+  // Opens an event stream: the head within 30 s, no retry. 401 and 403 fail with AuthenticationError "SSE
+  // authentication failed" ("TOKEN_EXPIRED", details "HTTP <status>"); every other status gives a connection.
+  [[nodiscard]] platform::Future<std::shared_ptr<HttpStreamingConnection>> openStreamingConnection(
+      HttpStreamingRequest request);
+  // Posts the files as multipart/form-data under the default retry rule and token refresh; the head within 300 s.
+  // Sends only "Authorization" (no JSON content type, no sticky cookies).
+  [[nodiscard]] platform::Future<HttpResponse> multipartPost(std::string url, MultipartFilesBuilder filesBuilder);
+  // A JSON post the caller can abort: the head within 30 s, no retry, no status mapping. An abort fails with
+  // CancelledError, a time-out with TimeoutError, a transport failure with GlibError, all unconverted.
+  [[nodiscard]] platform::Future<HttpResponse> postAbortable(std::string url, platform::CancellationToken abortTrigger,
+                                                             std::string jsonBody);
+
+  // Closes the platform client and its connections; the token and the sticky cookies stay, and the next request
+  // opens a new platform client.
+  void dispose();
+
+  [[nodiscard]] const std::optional<std::string>& currentToken() const;
+  // The owner pushes a newer token in.
+  void setCurrentToken(std::optional<std::string> token);
+  [[nodiscard]] bool enableLogging() const { return enableLogging_; }
+  // Whether a platform client is open now.
+  [[nodiscard]] bool hasPlatformClient() const;
+
+  // The error for a non-2xx status (null for 2xx), as the status mapping of the backend's answers says.
+  [[nodiscard]] static std::exception_ptr handleResponseError(const HttpResponse& response);
+  // The human-readable message of an error body: the trimmed text, or the first "error", "message", "detail" or
+  // "error_description" text found in its JSON, else `fallback`.
+  [[nodiscard]] static std::string messageFromBody(const std::string& body, const std::string& fallback);
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+  bool enableLogging_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,101 @@
+#include "shared/src/api/http_response.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+#include "shared/src/utils/format_error.h"
+
+namespace tessarel {
+namespace {
+
+enum class Charset { utf8, ascii, latin1 };
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(g_ascii_tolower(c));
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<Charset> knownCharset(std::string name) {
+  name = lower(name);
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  if (name == "utf-8" || name == "utf8") return Charset::utf8;
+  if (name == "us-ascii" || name == "ascii") return Charset::ascii;
+  if (name == "iso-8859-1" || name == "iso_8859-1" || name == "latin1" || name == "l1" || name == "latin-1") {
+    return Charset::latin1;
+  }
+  return std::nullopt;
+}
+
+Charset charsetFor(const std::optional<std::string>& contentType) {
+  if (!contentType) return Charset::latin1;
+  std::string mediaType;
+  std::optional<Charset> charset;
+  std::size_t start = 0;
+  for (bool first = true; start <= contentType->size(); first = false) {
+    const std::size_t end = std::min(contentType->find(';', start), contentType->size());
+    const std::string part = trimmed(contentType->substr(start, end - start));
+    if (first) {
+      mediaType = lower(part);
+    } else if (const auto equals = part.find('='); equals != std::string::npos) {
+      if (lower(trimmed(part.substr(0, equals))) == "charset") charset = knownCharset(trimmed(part.substr(equals + 1)));
+    }
+    start = end + 1;
+  }
+  if (charset) return *charset;
+  return mediaType == "application/json" ? Charset::utf8 : Charset::latin1;
+}
+
+}  // namespace
+
+std::string decodeBodyText(const std::string& bytes, const std::optional<std::string>& contentType) {
+  switch (charsetFor(contentType)) {
+    case Charset::utf8:
+      if (!g_utf8_validate_len(bytes.data(), bytes.size(), nullptr)) throw FormatError("Invalid UTF-8 in the body");
+      return bytes;
+    case Charset::ascii:
+      if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; })) {
+        throw FormatError("Invalid US-ASCII in the body");
+      }
+      return bytes;
+    case Charset::latin1:
+      break;
+  }
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text += c;
+    } else {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return text;
+}
+
+HttpResponse::HttpResponse(HttpRawResponse raw)
+    : statusCode_(raw.statusCode), headers_(std::move(raw.headers)), bodyBytes_(std::move(raw.body)) {
+  body_ = decodeBodyText(bodyBytes_, header("content-type"));
+}
+
+std::optional<std::string> HttpResponse::header(const std::string& lowerCaseName) const {
+  const auto found = headers_.find(lowerCaseName);
+  if (found == headers_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<Json> HttpResponse::json() const {
+  if (body_.empty()) return std::nullopt;
+  return Json::parse(body_);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shared/src/api/http_transport.h"
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+// One complete answer of the HTTP client. Immutable.
+class HttpResponse {
+ public:
+  // Decodes the body text by the Content-Type (see decodeBodyText); throws FormatError when the bytes are not valid
+  // in that charset.
+  explicit HttpResponse(HttpRawResponse raw);
+
+  [[nodiscard]] int statusCode() const { return statusCode_; }
+  // Lower-case names; repeated fields joined with ",".
+  [[nodiscard]] const HttpHeaderMap& headers() const { return headers_; }
+  // The field under its lower-case name, if present.
+  [[nodiscard]] std::optional<std::string> header(const std::string& lowerCaseName) const;
+  // The body as UTF-8 text.
+  [[nodiscard]] const std::string& body() const { return body_; }
+  // The raw body.
+  [[nodiscard]] const std::string& bodyBytes() const { return bodyBytes_; }
+  // None for an empty body, else the decoded value; invalid JSON throws nlohmann's parse error.
+  [[nodiscard]] std::optional<Json> json() const;
+
+ private:
+  int statusCode_;
+  HttpHeaderMap headers_;
+  std::string body_;
+  std::string bodyBytes_;
+};
+
+// The body bytes as UTF-8 text: by the charset parameter of `contentType` when it names UTF-8, US-ASCII or Latin-1;
+// else UTF-8 for "application/json" and Latin-1 for anything else. Throws FormatError for bytes that are not valid
+// in the chosen charset.
+[[nodiscard]] std::string decodeBodyText(const std::string& bytes, const std::optional<std::string>& contentType);
+
+}  // namespace tessarel

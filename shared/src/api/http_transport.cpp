@@ -1,0 +1,346 @@
+#include "shared/src/api/http_transport.h"
+
+#include <libsoup/soup.h>
+#include <strings.h>
+
+#include <stdexcept>
+
+#include "platform/async/clock.h"
+#include "shared/src/api/transport_error.h"
+
+namespace tessarel {
+namespace {
+
+using platform::CancellationToken;
+using platform::Completer;
+using platform::Future;
+
+constexpr gsize kReadChunkBytes = 64 * 1024;
+
+using SessionRef = std::shared_ptr<SoupSession>;
+using InputRef = std::shared_ptr<GInputStream>;
+
+SessionRef refSession(SoupSession* session) {
+  return SessionRef(SOUP_SESSION(g_object_ref(session)), [](SoupSession* held) { g_object_unref(held); });
+}
+
+// One request on the wire, redirects included: its own cancellable, fired by the caller's token, the time limit
+// or the connect limit, and why it fired, so that the failure can be told apart.
+struct Exchange {
+  CancellationToken op;
+  CancellationToken::Registration callerAbort;
+  platform::Timer limitTimer;
+  platform::Timer connectTimer;
+  bool connectStarted = false;
+  bool timedOut = false;
+  bool connectTimedOut = false;
+  std::string timeoutMessage;
+};
+
+std::shared_ptr<Exchange> startExchange(std::chrono::milliseconds limit, const CancellationToken& abort,
+                                        std::string timeoutMessage) {
+  auto exchange = std::make_shared<Exchange>();
+  exchange->timeoutMessage = std::move(timeoutMessage);
+  std::weak_ptr<Exchange> weak = exchange;
+  exchange->limitTimer = platform::Clock::current().timer(limit, [weak] {
+    if (auto held = weak.lock()) {
+      held->timedOut = true;
+      held->op.cancel();
+    }
+  });
+  exchange->callerAbort = abort.onCancel([weak] {
+    if (auto held = weak.lock()) held->op.cancel();
+  });
+  return exchange;
+}
+
+// Turns a failure of libsoup or GIO into the error this request reports.
+[[noreturn]] void rethrowTranslated(const GlibError& error, const Exchange& exchange) {
+  if (error.domain() == G_IO_ERROR && error.code() == G_IO_ERROR_CANCELLED) {
+    if (exchange.timedOut) throw TimeoutError(exchange.timeoutMessage);
+    if (exchange.connectTimedOut) throw GlibError(G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "Connection timed out");
+    throw platform::CancelledError();
+  }
+  throw error;
+}
+
+// libsoup's socket events for a new connection: the connect limit runs from the first event until COMPLETE.
+void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer data) {
+  auto exchange = static_cast<std::weak_ptr<Exchange>*>(data)->lock();
+  if (!exchange) return;
+  if (event == G_SOCKET_CLIENT_COMPLETE) {
+    exchange->connectTimer.cancel();
+    return;
+  }
+  if (exchange->connectStarted) return;
+  exchange->connectStarted = true;
+  std::weak_ptr<Exchange> weak = exchange;
+  exchange->connectTimer = platform::Clock::current().timer(HttpTransport::kConnectTimeout, [weak] {
+    if (auto held = weak.lock()) {
+      held->connectTimedOut = true;
+      held->op.cancel();
+    }
+  });
+}
+
+struct OpenedHead {
+  int statusCode = 0;
+  HttpHeaderMap headers;
+  InputRef body;
+};
+
+HttpHeaderMap collectHeaders(SoupMessageHeaders* headers) {
+  HttpHeaderMap collected;
+  soup_message_headers_foreach(
+      headers,
+      +[](const char* name, const char* value, gpointer data) {
+        auto& map = *static_cast<HttpHeaderMap*>(data);
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(g_ascii_tolower(c));
+        auto [it, inserted] = map.try_emplace(key, value);
+        if (!inserted) it->second += std::string(",") + value;
+      },
+      &collected);
+  return collected;
+}
+
+SoupMessage* buildMessage(const HttpRequestSpec& request, const std::shared_ptr<Exchange>& exchange) {
+  SoupMessage* message = soup_message_new(request.method.c_str(), request.url.c_str());
+  if (!message) throw std::invalid_argument("Invalid request URL: " + request.url);
+  soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
+  // The bearer is set by the clients themselves. libsoup 3.2 holds back the head of a 401 until its body ended
+  // unless its authentication is present and disabled for the message, and an event stream's body never ends.
+  soup_message_disable_feature(message, SOUP_TYPE_AUTH_MANAGER);
+  if (request.body) {
+    GBytes* bytes = g_bytes_new(request.body->data(), request.body->size());
+    soup_message_set_request_body_from_bytes(message, nullptr, bytes);
+    g_bytes_unref(bytes);
+  }
+  SoupMessageHeaders* headers = soup_message_get_request_headers(message);
+  for (const auto& [name, value] : request.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  g_signal_connect_data(
+      message, "network-event", G_CALLBACK(onNetworkEvent), new std::weak_ptr<Exchange>(exchange),
+      +[](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Exchange>*>(data); }, GConnectFlags(0));
+  return message;
+}
+
+struct HeadCall {
+  Completer<OpenedHead> completer;
+  SoupMessage* message;
+};
+
+Future<OpenedHead> sendHead(SoupSession* session, SoupMessage* message, GCancellable* cancellable) {
+  auto* call = new HeadCall{{}, message};
+  Future<OpenedHead> opened = call->completer.future();
+  soup_session_send_async(
+      session, message, G_PRIORITY_DEFAULT, cancellable,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<HeadCall> call(static_cast<HeadCall*>(data));
+        GError* error = nullptr;
+        GInputStream* body = soup_session_send_finish(SOUP_SESSION(source), result, &error);
+        if (!body) {
+          call->completer.completeError(std::make_exception_ptr(GlibError(error)));
+          g_error_free(error);
+        } else {
+          call->completer.complete(OpenedHead{static_cast<int>(soup_message_get_status(call->message)),
+                                              collectHeaders(soup_message_get_response_headers(call->message)),
+                                              InputRef(body, [](GInputStream* held) { g_object_unref(held); })});
+        }
+        g_object_unref(call->message);
+      },
+      call);
+  return opened;
+}
+
+struct ChunkCall {
+  Completer<std::string> completer;
+};
+
+// The next chunk of the body; empty at its end.
+Future<std::string> readChunk(GInputStream* stream, GCancellable* cancellable) {
+  auto* call = new ChunkCall;
+  Future<std::string> chunk = call->completer.future();
+  g_input_stream_read_bytes_async(
+      stream, kReadChunkBytes, G_PRIORITY_DEFAULT, cancellable,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<ChunkCall> call(static_cast<ChunkCall*>(data));
+        GError* error = nullptr;
+        GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+        if (!bytes) {
+          call->completer.completeError(std::make_exception_ptr(GlibError(error)));
+          g_error_free(error);
+          return;
+        }
+        gsize size = 0;
+        const auto* data_bytes = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        call->completer.complete(std::string(data_bytes ? data_bytes : "", size));
+        g_bytes_unref(bytes);
+      },
+      call);
+  return chunk;
+}
+
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+int effectivePort(GUri* uri) {
+  const int port = g_uri_get_port(uri);
+  if (port > 0) return port;
+  return g_ascii_strcasecmp(g_uri_get_scheme(uri), "https") == 0 ? 443 : 80;
+}
+
+// The request a redirect leads to when it stays within the origin of `request`; none otherwise.
+std::optional<HttpRequestSpec> sameOriginRedirect(const HttpRequestSpec& request, const OpenedHead& head) {
+  const auto location = head.headers.find("location");
+  if (location == head.headers.end()) return std::nullopt;
+  GUri* base = g_uri_parse(request.url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+  if (!base) return std::nullopt;
+  GUri* target = g_uri_parse_relative(base, location->second.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+  std::optional<HttpRequestSpec> next;
+  if (target && g_ascii_strcasecmp(g_uri_get_scheme(base), g_uri_get_scheme(target)) == 0 && g_uri_get_host(target) &&
+      g_ascii_strcasecmp(g_uri_get_host(base), g_uri_get_host(target)) == 0 &&
+      effectivePort(base) == effectivePort(target)) {
+    next = request;
+    char* text = g_uri_to_string(target);
+    next->url = text;
+    g_free(text);
+    const bool toGet =
+        head.statusCode == 303 ? request.method != "HEAD" : (head.statusCode <= 302 && request.method == "POST");
+    if (toGet) {
+      next->method = "GET";
+      next->body.reset();
+    }
+  }
+  if (target) g_uri_unref(target);
+  g_uri_unref(base);
+  return next;
+}
+
+Future<OpenedHead> openFollowingRedirects(SessionRef session, HttpRequestSpec request,
+                                          std::shared_ptr<Exchange> exchange) {
+  for (int hop = 0;; ++hop) {
+    SoupMessage* message = buildMessage(request, exchange);
+    OpenedHead head;
+    try {
+      Future<OpenedHead> sending = sendHead(session.get(), message, exchange->op.gcancellable());
+      head = co_await sending;
+    } catch (const GlibError& error) {
+      rethrowTranslated(error, *exchange);
+    }
+    if (hop < HttpTransport::kMaxRedirects && isRedirect(head.statusCode)) {
+      if (auto next = sameOriginRedirect(request, head)) {
+        request = std::move(*next);
+        continue;
+      }
+    }
+    co_return head;
+  }
+}
+
+Future<std::string> readAll(InputRef body, std::shared_ptr<Exchange> exchange) {
+  std::string all;
+  for (;;) {
+    std::string chunk;
+    try {
+      Future<std::string> reading = readChunk(body.get(), exchange->op.gcancellable());
+      chunk = co_await reading;
+    } catch (const GlibError& error) {
+      rethrowTranslated(error, *exchange);
+    }
+    if (chunk.empty()) co_return all;
+    all += chunk;
+  }
+}
+
+Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequestSpec request, std::chrono::milliseconds limit,
+                                  HttpTimeLimitScope scope, CancellationToken abort, std::string timeoutMessage) {
+  std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
+  Future<OpenedHead> opening = openFollowingRedirects(session, std::move(request), exchange);
+  OpenedHead head = co_await opening;
+  if (scope == HttpTimeLimitScope::head) exchange->limitTimer.cancel();
+  Future<std::string> reading = readAll(head.body, exchange);
+  std::string body = co_await reading;
+  co_return HttpRawResponse{head.statusCode, std::move(head.headers), std::move(body)};
+}
+
+// Feeds the body into `chunks` until it ends. An abort ends the stream quietly; another failure is its error.
+Future<void> pumpBody(SessionRef session, InputRef body, std::shared_ptr<Exchange> exchange,
+                      std::shared_ptr<platform::StreamController<std::string>> chunks) {
+  for (;;) {
+    std::string chunk;
+    try {
+      Future<std::string> reading = readChunk(body.get(), exchange->op.gcancellable());
+      chunk = co_await reading;
+    } catch (const GlibError& error) {
+      if (error.domain() != G_IO_ERROR || error.code() != G_IO_ERROR_CANCELLED) {
+        chunks->addError(std::current_exception());
+      }
+      chunks->close();
+      co_return;
+    }
+    if (chunk.empty()) {
+      chunks->close();
+      co_return;
+    }
+    chunks->add(std::move(chunk));
+  }
+}
+
+Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequestSpec request, std::chrono::milliseconds limit,
+                                          CancellationToken abort, std::string timeoutMessage) {
+  std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
+  Future<OpenedHead> opening = openFollowingRedirects(session, std::move(request), exchange);
+  OpenedHead head;
+  try {
+    head = co_await opening;
+  } catch (const TimeoutError&) {
+    abort.cancel();
+    throw;
+  }
+  exchange->limitTimer.cancel();
+  auto chunks = std::make_shared<platform::StreamController<std::string>>();
+  HttpStreamedResponse response{head.statusCode, std::move(head.headers), chunks->stream(), abort};
+  (void)pumpBody(session, head.body, exchange, chunks);
+  co_return response;
+}
+
+}  // namespace
+
+HttpTransport::HttpTransport() = default;
+
+HttpTransport::~HttpTransport() { close(); }
+
+SoupSession* HttpTransport::session() {
+  if (!session_) {
+    session_ =
+        soup_session_new_with_options("idle-timeout", static_cast<guint>(kIdleTimeout.count()), "timeout", 0U, nullptr);
+    if (!soup_session_has_feature(session_, SOUP_TYPE_CONTENT_DECODER)) {
+      soup_session_add_feature_by_type(session_, SOUP_TYPE_CONTENT_DECODER);
+    }
+    // Cookies of the load balancer are kept by hand; no other cookie is ever stored or sent.
+    soup_session_remove_feature_by_type(session_, SOUP_TYPE_COOKIE_JAR);
+  }
+  return session_;
+}
+
+void HttpTransport::close() {
+  if (!session_) return;
+  soup_session_abort(session_);
+  g_object_unref(session_);
+  session_ = nullptr;
+}
+
+Future<HttpRawResponse> HttpTransport::send(HttpRequestSpec request, std::chrono::milliseconds limit,
+                                            HttpTimeLimitScope scope, CancellationToken abort,
+                                            std::string timeoutMessage) {
+  return sendWhole(refSession(session()), std::move(request), limit, scope, std::move(abort),
+                   std::move(timeoutMessage));
+}
+
+Future<HttpStreamedResponse> HttpTransport::open(HttpRequestSpec request, std::chrono::milliseconds limit,
+                                                 CancellationToken abort, std::string timeoutMessage) {
+  return openStreamed(refSession(session()), std::move(request), limit, std::move(abort), std::move(timeoutMessage));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,528 @@
+#include "shared/src/api/http_client_wrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/clock.h"
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/api_retry.h"
+#include "shared/src/api/transport_error.h"
+#include "shared/src/utils/format_error.h"
+#include "tests/shared/src/api/http_test_support.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Future;
+using test::failureOf;
+using test::FakeRequest;
+using test::FakeResponse;
+
+constexpr RetryConfig kOneAttempt{.maxAttempts = 1};
+
+class HttpClientWrapperTest : public testing::Test {
+ protected:
+  HttpClientWrapperTest() : scoped_(clock_) {
+    client_ = std::make_unique<HttpClientWrapper>(
+        [this] {
+          ++getterCalls_;
+          return Future<std::optional<std::string>>::ready(getterToken_);
+        },
+        [this] {
+          ++refresherCalls_;
+          refreshTimes_.push_back(clock_.now());
+          return Future<std::optional<std::string>>::ready(refreshedToken_);
+        });
+  }
+
+  std::string url(const std::string& path) const { return backend_.baseUrl() + path; }
+
+  // Answers `method path` with `responses` in turn (the last repeats) and notes the virtual time of each request.
+  void script(const std::string& method, const std::string& path, std::vector<FakeResponse> responses) {
+    backend_.on(method, path, [this, responses, next = std::make_shared<std::size_t>(0)](const FakeRequest&) {
+      requestTimes_.push_back(clock_.now());
+      return responses[std::min((*next)++, responses.size() - 1)];
+    });
+  }
+
+  // Virtual seconds between consecutive requests.
+  std::vector<double> gapsBetweenRequests() const {
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < requestTimes_.size(); ++i) {
+      gaps.push_back(std::chrono::duration<double>(requestTimes_[i] - requestTimes_[i - 1]).count());
+    }
+    return gaps;
+  }
+
+  double virtualSecondsSince(platform::Clock::TimePoint start) const {
+    return std::chrono::duration<double>(clock_.now() - start).count();
+  }
+
+  platform::VirtualClock clock_;
+  platform::ScopedClock scoped_;
+  test::FakeBackend backend_;
+  std::optional<std::string> getterToken_ = test::makeToken("first");
+  std::optional<std::string> refreshedToken_ = test::makeToken("refreshed");
+  int getterCalls_ = 0;
+  int refresherCalls_ = 0;
+  std::vector<platform::Clock::TimePoint> refreshTimes_;
+  std::vector<platform::Clock::TimePoint> requestTimes_;
+  std::unique_ptr<HttpClientWrapper> client_;
+};
+
+FakeResponse status(unsigned code, std::string body = "") { return FakeResponse{.status = code, .body = body}; }
+
+// Retries
+
+TEST_F(HttpClientWrapperTest, AServiceUnavailableThenOkAnswersTheOkAfterOneSecond) {
+  script("GET", "/go-api/items", {status(503), status(200, R"({"ok":true})")});
+  const HttpResponse response = test::runUntilComplete(client_->get(url("/go-api/items"), "listItems"));
+  EXPECT_EQ(response.statusCode(), 200);
+  EXPECT_EQ(response.json().value()["ok"], true);
+  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0}));
+}
+
+TEST_F(HttpClientWrapperTest, ThreeServerErrorsFailWithServerErrorAfterWaitsOfOneAndTwoSeconds) {
+  script("GET", "/go-api/items", {status(500, "boom")});
+  const ServerError error = failureOf<ServerError>(client_->get(url("/go-api/items")));
+  EXPECT_EQ(error.statusCode(), 500);
+  EXPECT_EQ(error.message(), "Server error occurred. Please try again later.");
+  EXPECT_EQ(error.code(), "SERVER_ERROR");
+  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0, 2.0}));
+}
+
+TEST_F(HttpClientWrapperTest, ABadRequestFailsAtOnceWithoutWaitingOrRefreshing) {
+  script("GET", "/go-api/items", {status(400)});
+  const auto start = clock_.now();
+  const ValidationError error = failureOf<ValidationError>(client_->get(url("/go-api/items")));
+  EXPECT_EQ(error.message(), "Invalid request");
+  EXPECT_EQ(requestTimes_.size(), 1U);
+  EXPECT_EQ(virtualSecondsSince(start), 0.0);
+  EXPECT_EQ(refresherCalls_, 0);
+}
+
+TEST_F(HttpClientWrapperTest, AnUnauthorizedAnswerRefreshesTheTokenOnceBeforeTheWaitAndRepeatsWithTheNewBearer) {
+  script("GET", "/go-api/items", {status(401), status(200)});
+  const HttpResponse response = test::runUntilComplete(client_->get(url("/go-api/items")));
+  EXPECT_EQ(response.statusCode(), 200);
+  ASSERT_EQ(refresherCalls_, 1);
+  ASSERT_EQ(requestTimes_.size(), 2U);
+  EXPECT_EQ(refreshTimes_[0], requestTimes_[0]);
+  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0}));
+  EXPECT_EQ(backend_.requests()[0].headers.get("Authorization"), "Bearer " + *getterToken_);
+  EXPECT_EQ(backend_.requests()[1].headers.get("Authorization"), "Bearer " + *refreshedToken_);
+  EXPECT_EQ(client_->currentToken(), refreshedToken_);
+}
+
+TEST_F(HttpClientWrapperTest, TimeOutsOnEveryAttemptEndInATimeoutNetworkError) {
+  script("GET", "/go-api/slow", {FakeResponse{.status = 200, .delay = 300ms}});
+  const NetworkError error = failureOf<NetworkError>(client_->get(url("/go-api/slow")));
+  EXPECT_EQ(error.code(), "TIMEOUT");
+  EXPECT_EQ(requestTimes_.size(), 3U);
+  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({31.0, 32.0}));
+}
+
+TEST_F(HttpClientWrapperTest, OneAttemptMakesOneRequestForAServerError) {
+  script("GET", "/go-api/items", {status(500)});
+  (void)failureOf<ServerError>(client_->get(url("/go-api/items"), "listItems", kOneAttempt));
+  EXPECT_EQ(requestTimes_.size(), 1U);
+}
+
+TEST(ApiRetryTest, WaitsGrowByTheFactorUpToTheCapFromWholeMilliseconds) {
+  const RetryConfig config;
+  std::vector<double> waits;
+  std::chrono::microseconds wait = config.initialDelay;
+  for (int i = 0; i < 7; ++i) {
+    waits.push_back(std::chrono::duration<double>(wait).count());
+    wait = ApiRetry::nextDelay(wait, config);
+  }
+  EXPECT_EQ(waits, std::vector<double>({1, 2, 4, 8, 16, 30, 30}));
+  EXPECT_EQ(ApiRetry::nextDelay(1500us, config), 2000us);
+}
+
+TEST(ApiRetryTest, APredicateAloneDecidesAndARejectedFailureIsNotRepeated) {
+  constexpr RetryConfig kTokenOnly{.maxAttempts = 2, .initialDelay = 0us, .shouldRetry = [](const ApiError& error) {
+                                     return dynamic_cast<const AuthenticationError*>(&error) &&
+                                            error.code() == "TOKEN_EXPIRED";
+                                   }};
+  int attempts = 0;
+  std::function<Future<int>()> failing = [&attempts]() -> Future<int> {
+    ++attempts;
+    return Future<int>::failed(std::make_exception_ptr(ServerError("down", 500, "SERVER_ERROR")));
+  };
+  platform::VirtualClock clock;
+  platform::ScopedClock scoped(clock);
+  (void)failureOf<ServerError>(ApiRetry::withRetry<int>(failing, kTokenOnly));
+  EXPECT_EQ(attempts, 1);
+}
+
+// Requests
+
+struct VerbCase {
+  const char* method;
+  std::function<Future<HttpResponse>(HttpClientWrapper&, const std::string&)> call;
+  const char* expectedBody;  // null: no body at all
+};
+
+TEST_F(HttpClientWrapperTest, EveryVerbSendsTheBearerTokenTheJsonContentTypeAndItsBody) {
+  const std::vector<VerbCase> cases = {
+      {"GET", [](HttpClientWrapper& c, const std::string& u) { return c.get(u); }, nullptr},
+      {"POST",
+       [](HttpClientWrapper& c, const std::string& u) {
+         return c.post(u, Json{{"a", 1}});
+       },
+       R"({"a":1})"},
+      {"POST", [](HttpClientWrapper& c, const std::string& u) { return c.post(u, Json("raw text")); }, "raw text"},
+      {"POST", [](HttpClientWrapper& c, const std::string& u) { return c.post(u); }, nullptr},
+      {"PUT", [](HttpClientWrapper& c, const std::string& u) { return c.put(u, "putItem", Json::array({1})); }, "[1]"},
+      {"PATCH", [](HttpClientWrapper& c, const std::string& u) { return c.patch(u, Json()); }, "null"},
+      {"PATCH",
+       [](HttpClientWrapper& c, const std::string& u) {
+         return c.patch(u, Json{{"b", "x"}});
+       },
+       R"({"b":"x"})"},
+      {"DELETE", [](HttpClientWrapper& c, const std::string& u) { return c.delete_(u); }, nullptr},
+      {"DELETE",
+       [](HttpClientWrapper& c, const std::string& u) {
+         return c.delete_(u, Json{{"id", "1"}});
+       },
+       R"({"id":"1"})"},
+  };
+  for (const auto& verb : cases) {
+    backend_.respond(verb.method, "/go-api/thing", 200, "{}");
+    backend_.clearRequests();
+    (void)test::runUntilComplete(verb.call(*client_, url("/go-api/thing")));
+    ASSERT_EQ(backend_.requests().size(), 1U) << verb.method;
+    const FakeRequest& request = backend_.requests()[0];
+    EXPECT_EQ(request.method, verb.method);
+    EXPECT_EQ(request.headers.get("Authorization"), "Bearer " + *getterToken_) << verb.method;
+    EXPECT_EQ(request.headers.get("Content-Type"), "application/json") << verb.method;
+    EXPECT_EQ(request.body, verb.expectedBody ? verb.expectedBody : "") << verb.method;
+  }
+}
+
+TEST_F(HttpClientWrapperTest, ATokenWithLessThanTenMinutesLeftIsReplacedThroughTheGetterBeforeTheRequest) {
+  backend_.respond("GET", "/go-api/items", 200, "{}");
+  client_->setCurrentToken(test::makeToken("expiring", 599s));
+  (void)test::runUntilComplete(client_->get(url("/go-api/items")));
+  EXPECT_EQ(getterCalls_, 1);
+  EXPECT_EQ(backend_.requests()[0].headers.get("Authorization"), "Bearer " + *getterToken_);
+
+  client_->setCurrentToken(test::makeToken("fresh", 700s));
+  (void)test::runUntilComplete(client_->get(url("/go-api/items")));
+  EXPECT_EQ(getterCalls_, 1);
+}
+
+TEST_F(HttpClientWrapperTest, WithoutATokenACallFailsWithNoTokenAndIsNotRepeated) {
+  getterToken_.reset();
+  backend_.respond("GET", "/go-api/items", 200, "{}");
+  const ApiError error = failureOf<ApiError>(client_->get(url("/go-api/items")));
+  EXPECT_EQ(error.message(), "No authentication token available");
+  EXPECT_EQ(error.code(), "NO_TOKEN");
+  EXPECT_EQ(getterCalls_, 1);
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+struct LimitCase {
+  const char* name;
+  std::function<Future<void>(HttpClientWrapper&, const std::string&)> call;
+  double expectedSeconds;
+  const char* expectedMessage;
+};
+
+template <class T>
+Future<void> discard(Future<T> call) {
+  (void)co_await call;
+}
+
+TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
+  const std::vector<LimitCase> cases = {
+      {"get with a time-out",
+       [](HttpClientWrapper& c, const std::string& u) { return discard(c.get(u, "x", kOneAttempt, 5s)); }, 5,
+       "Request timed out. Please try again."},
+      {"delete", [](HttpClientWrapper& c, const std::string& u) { return discard(c.delete_(u, {}, "x", kOneAttempt)); },
+       30, "Request timed out. Please try again."},
+      {"multipart, three attempts",
+       [](HttpClientWrapper& c, const std::string& u) {
+         return discard(c.multipartPost(u, [] { return std::vector<MultipartFile>{}; }));
+       },
+       300 + 1 + 300 + 2 + 300, "Request timed out. Please try again."},
+      {"stream head",
+       [](HttpClientWrapper& c, const std::string& u) { return discard(c.openStreamingConnection({.url = u})); }, 30,
+       "Streaming request timed out after 30s"},
+      {"abortable post head",
+       [](HttpClientWrapper& c, const std::string& u) {
+         return discard(c.postAbortable(u, platform::CancellationToken(), "{}"));
+       },
+       30, "Request timed out"},
+  };
+  backend_.onPrefix("GET", "/", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
+  backend_.onPrefix("POST", "/", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
+  backend_.onPrefix("DELETE", "/", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
+  for (const auto& limit : cases) {
+    const auto start = clock_.now();
+    Future<void> call = limit.call(*client_, url("/go-api/slow"));
+    try {
+      test::runUntilComplete(call);
+      ADD_FAILURE() << limit.name << " succeeded";
+    } catch (const NetworkError& error) {
+      EXPECT_EQ(error.code(), "TIMEOUT") << limit.name;
+      EXPECT_EQ(error.message(), limit.expectedMessage) << limit.name;
+    } catch (const TimeoutError& error) {
+      EXPECT_STREQ(error.what(), limit.expectedMessage) << limit.name;
+    }
+    EXPECT_EQ(virtualSecondsSince(start), limit.expectedSeconds) << limit.name;
+  }
+}
+
+// Status mapping
+
+struct StatusCase {
+  unsigned status;
+  std::string body;
+  std::string contentType;
+  std::string typeName;
+  std::string message;
+  std::optional<std::string> code;
+};
+
+TEST_F(HttpClientWrapperTest, NonSuccessStatusesMapToTheirErrors) {
+  const std::vector<StatusCase> cases = {
+      {401, "expired", "text/plain", "AuthenticationError", "Authentication failed. Please login again.",
+       "TOKEN_EXPIRED"},
+      {403, R"({"error":"nope"})", "application/json", "AuthorizationError", "nope", "FORBIDDEN"},
+      {403, "", "application/json", "AuthorizationError", "Access denied", "FORBIDDEN"},
+      {400, R"({"message":{"detail":"d"}})", "application/json", "ValidationError", "d", "VALIDATION_ERROR"},
+      {400, R"(["", " second "])", "application/json", "ValidationError", "second", "VALIDATION_ERROR"},
+      {400, R"({"message":5})", "application/json", "ValidationError", "Invalid request", "VALIDATION_ERROR"},
+      {404, "  <html><body>Not here</body></html>\n", "text/html", "ApiError", "<html><body>Not here</body></html>",
+       "HTTP_404"},
+      {422, R"({"code":42,"error_description":"bad"})", "application/json", "ApiError", "bad", "42"},
+      {422, "not json", "text/plain", "ApiError", "not json", "HTTP_422"},
+      {422, "", "application/json", "ApiError", "Unprocessable request", "HTTP_422"},
+      {409, R"({"detail":"taken"})", "application/json", "ApiError", "taken", "HTTP_409"},
+      {418, "", "text/plain", "ApiError", "HTTP error 418", "HTTP_418"},
+      {502, "gateway", "text/plain", "ServerError", "Server error occurred. Please try again later.", "SERVER_ERROR"},
+  };
+  for (const auto& row : cases) {
+    backend_.respond("GET", "/go-api/status", row.status, row.body, row.contentType);
+    const auto error = test::apiFailureOf(client_->get(url("/go-api/status"), "status", kOneAttempt));
+    EXPECT_EQ(error->errorTypeName(), row.typeName) << row.status << " " << row.body;
+    EXPECT_EQ(error->message(), row.message) << row.status << " " << row.body;
+    EXPECT_EQ(error->code(), row.code) << row.status << " " << row.body;
+    EXPECT_EQ(std::get<std::string>(error->details()), row.body) << row.status;
+  }
+}
+
+TEST_F(HttpClientWrapperTest, AJsonBodyWithMalformedUtf8FailsAsInvalidDataFormatAfterOneRequest) {
+  script("GET", "/go-api/items", {FakeResponse{.status = 200, .body = "{\"a\":\"\xC3\x28\"}"}});
+  const ValidationError error = failureOf<ValidationError>(client_->get(url("/go-api/items")));
+  EXPECT_EQ(error.message(), "Invalid data format");
+  EXPECT_EQ(requestTimes_.size(), 1U);
+}
+
+TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> contentType;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"caf\xC3\xA9", "application/json", "caf\xC3\xA9"},
+      {"caf\xC3\xA9", "text/plain; charset=utf-8", "caf\xC3\xA9"},
+      {"caf\xE9", "text/plain", "caf\xC3\xA9"},
+      {"caf\xE9", "application/json; charset=ISO-8859-1", "caf\xC3\xA9"},
+      {"caf\xE9", std::nullopt, "caf\xC3\xA9"},
+      {"plain", "text/plain; charset=\"us-ascii\"", "plain"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(decodeBodyText(row.bytes, row.contentType), row.text) << row.contentType.value_or("none");
+  }
+  const std::vector<Case> invalid = {
+      {"\xC3\x28", "application/json", ""},
+      {"caf\xE9", "text/plain; charset=us-ascii", ""},
+  };
+  for (const auto& row : invalid) {
+    EXPECT_THROW((void)decodeBodyText(row.bytes, row.contentType), FormatError) << *row.contentType;
+  }
+  EXPECT_EQ(HttpResponse(HttpRawResponse{204, {}, ""}).json(), std::nullopt);
+}
+
+// Stickiness cookies
+
+TEST_F(HttpClientWrapperTest, StickinessCookiesComeBackOnLaterRequestsAndNoOtherCookie) {
+  FakeResponse setting{.status = 200, .body = "{}"};
+  setting.headers.add("Set-Cookie", "AWSALB=a; Path=/; Expires=Wed, 21 Oct 2037 07:28:00 GMT");
+  setting.headers.add("Set-Cookie", "awsalbcors=b; Path=/; SameSite=None");
+  setting.headers.add("Set-Cookie", "AWSALBTG=t; Path=/");
+  setting.headers.add("Set-Cookie", "session=secret; Path=/");
+  FakeResponse clearing{.status = 200, .body = "{}"};
+  clearing.headers.add("Set-Cookie", "AWSALB=; Path=/");
+  script("GET", "/go-api/items", {status(200), setting, status(200), clearing, status(200)});
+
+  for (int i = 0; i < 5; ++i) (void)test::runUntilComplete(client_->get(url("/go-api/items")));
+  const auto& requests = backend_.requests();
+  EXPECT_FALSE(requests[0].headers.has("Cookie"));
+  EXPECT_FALSE(requests[1].headers.has("Cookie"));
+  EXPECT_EQ(requests[2].headers.get("Cookie"), "AWSALB=a; AWSALBCORS=b");
+  EXPECT_EQ(requests[3].headers.get("Cookie"), "AWSALB=a; AWSALBCORS=b");
+  EXPECT_EQ(requests[4].headers.get("Cookie"), "AWSALBCORS=b");
+}
+
+TEST_F(HttpClientWrapperTest, ACallersOwnCookieHeaderAndMultipartUploadsCarryNoStickinessCookies) {
+  FakeResponse setting{.status = 200, .body = "{}"};
+  setting.headers.add("Set-Cookie", "AWSALB=a");
+  backend_.on("GET", "/go-api/items", [setting](const FakeRequest&) { return setting; });
+  backend_.respond("GET", "/go-api/events", 200, "data: x\n\n", "text/event-stream");
+  backend_.respond("POST", "/go-api/import", 201, "{}");
+  (void)test::runUntilComplete(client_->get(url("/go-api/items")));
+
+  auto connection = test::runUntilComplete(
+      client_->openStreamingConnection({.url = url("/go-api/events"), .headers = {{"cookie", "mine=1"}}}));
+  connection->close();
+  (void)test::runUntilComplete(client_->multipartPost(url("/go-api/import"), [] {
+    return std::vector<MultipartFile>{{"file", "a.csv", "text/csv", "1,2"}};
+  }));
+  const auto& requests = backend_.requests();
+  ASSERT_EQ(requests.size(), 3U);
+  EXPECT_EQ(requests[1].headers.all("Cookie"), std::vector<std::string>({"mine=1"}));
+  EXPECT_FALSE(requests[2].headers.has("Cookie"));
+}
+
+// Streams
+
+TEST_F(HttpClientWrapperTest, AStreamRefusedWith401Or403FailsAsAnAuthenticationFailureAndIsAborted) {
+  for (const unsigned code : {403U, 401U}) {
+    test::FakeStream stream;
+    backend_.on("GET", "/go-api/events", [code, stream](const FakeRequest&) {
+      FakeResponse response = FakeResponse::streaming(stream);
+      response.status = code;
+      return response;
+    });
+    const AuthenticationError error =
+        failureOf<AuthenticationError>(client_->openStreamingConnection({.url = url("/go-api/events")}));
+    EXPECT_EQ(error.message(), "SSE authentication failed");
+    EXPECT_EQ(error.code(), "TOKEN_EXPIRED");
+    EXPECT_EQ(std::get<std::string>(error.details()), "HTTP " + std::to_string(code));
+    EXPECT_TRUE(test::runLoopUntil([&] {
+      stream.write("data: ping\n\n");
+      return stream.ended();
+    })) << code;
+  }
+}
+
+TEST_F(HttpClientWrapperTest, AStreamAnsweredWithAServerErrorGivesAConnectionWithThatStatus) {
+  backend_.respond("GET", "/go-api/events", 500, "down", "text/plain");
+  auto connection = test::runUntilComplete(client_->openStreamingConnection({.url = url("/go-api/events")}));
+  EXPECT_EQ(connection->statusCode(), 500);
+  connection->close();
+}
+
+TEST_F(HttpClientWrapperTest, StreamChunksArriveAsTheServerWritesThemAndClosingTwiceAbortsOnce) {
+  test::FakeStream stream;
+  backend_.on("GET", "/go-api/events", [stream](const FakeRequest&) { return FakeResponse::streaming(stream); });
+  auto connection = test::runUntilComplete(client_->openStreamingConnection(
+      {.url = url("/go-api/events"), .headers = {{"Accept", "text/event-stream"}, {"Authorization", "stale"}}}));
+  EXPECT_EQ(connection->statusCode(), 200);
+  EXPECT_EQ(backend_.requests()[0].headers.all("Authorization"), std::vector<std::string>({"Bearer " + *getterToken_}));
+  EXPECT_EQ(backend_.requests()[0].headers.get("Accept"), "text/event-stream");
+  EXPECT_FALSE(backend_.requests()[0].headers.has("Content-Type"));
+
+  std::string received;
+  bool done = false;
+  auto subscription =
+      connection->body().listen([&](const std::string& chunk) { received += chunk; }, {}, [&] { done = true; });
+  stream.write("data: one\n\n");
+  EXPECT_TRUE(test::runLoopUntil([&] { return received == "data: one\n\n"; }));
+  stream.write("data: two\n\n");
+  EXPECT_TRUE(test::runLoopUntil([&] { return received == "data: one\n\ndata: two\n\n"; }));
+
+  int aborts = 0;
+  auto registration = connection->abortTrigger().onCancel([&] { ++aborts; });
+  connection->close();
+  connection->close();
+  EXPECT_TRUE(connection->isClosed());
+  EXPECT_EQ(aborts, 1);
+  EXPECT_TRUE(test::runLoopUntil([&] { return done; }));
+  EXPECT_TRUE(test::runLoopUntil([&] {
+    stream.write("data: late\n\n");
+    return stream.ended();
+  }));
+}
+
+TEST_F(HttpClientWrapperTest, RedirectsAreFollowedWithinTheOriginOnlySoTheBearerNeverLeavesIt) {
+  test::FakeBackend elsewhere;
+  FakeResponse inside{.status = 302};
+  inside.headers.add("Location", "/go-api/moved");
+  FakeResponse outside{.status = 307};
+  outside.headers.add("Location", elsewhere.baseUrl() + "/go-api/moved");
+  backend_.on("GET", "/go-api/old", [inside](const FakeRequest&) { return inside; });
+  backend_.on("GET", "/go-api/away", [outside](const FakeRequest&) { return outside; });
+  backend_.respond("GET", "/go-api/moved", 200, R"({"here":1})");
+  elsewhere.respond("GET", "/go-api/moved", 200, "{}");
+
+  const HttpResponse moved = test::runUntilComplete(client_->get(url("/go-api/old")));
+  EXPECT_EQ(moved.body(), R"({"here":1})");
+  EXPECT_EQ(backend_.requests().back().headers.get("Authorization"), "Bearer " + *getterToken_);
+
+  const ApiError error = failureOf<ApiError>(client_->get(url("/go-api/away")));
+  EXPECT_EQ(error.code(), "HTTP_307");
+  auto connection = test::runUntilComplete(client_->openStreamingConnection({.url = url("/go-api/away")}));
+  EXPECT_EQ(connection->statusCode(), 307);
+  connection->close();
+  EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+// Multipart and abortable posts
+
+TEST_F(HttpClientWrapperTest, AMultipartUploadAnsweredFirstWith401IsRefreshedAndBuildsItsFilesAfresh) {
+  script("POST", "/go-api/import", {status(401), status(201, R"({"imported":2})")});
+  int builds = 0;
+  const HttpResponse response = test::runUntilComplete(client_->multipartPost(url("/go-api/import"), [&builds] {
+    ++builds;
+    return std::vector<MultipartFile>{{"file", "prices.csv", "text/csv", "a,b\n1,2\n"}};
+  }));
+  EXPECT_EQ(response.statusCode(), 201);
+  EXPECT_EQ(builds, 2);
+  const FakeRequest& last = backend_.requests().back();
+  EXPECT_EQ(last.headers.get("Authorization"), "Bearer " + *refreshedToken_);
+  EXPECT_TRUE(last.headers.get("Content-Type")->starts_with("multipart/form-data; boundary="))
+      << *last.headers.get("Content-Type");
+  EXPECT_NE(last.body.find(R"(name="file"; filename="prices.csv")"), std::string::npos) << last.body;
+  EXPECT_NE(last.body.find("a,b\n1,2\n"), std::string::npos);
+}
+
+TEST_F(HttpClientWrapperTest, AnAbortablePostReturnsEveryStatusAndAnAbortSurfacesAsItself) {
+  backend_.respond("POST", "/go-api/complete", 500, "no", "text/plain");
+  platform::CancellationToken trigger;
+  const HttpResponse failed = test::runUntilComplete(client_->postAbortable(url("/go-api/complete"), trigger, "{}"));
+  EXPECT_EQ(failed.statusCode(), 500);
+  EXPECT_EQ(backend_.requests()[0].headers.get("Content-Type"), "application/json");
+
+  backend_.on("POST", "/go-api/complete", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
+  clock_.setAutoAdvance(false);
+  Future<HttpResponse> call = client_->postAbortable(url("/go-api/complete"), trigger, R"({"text":"ab"})");
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requests().size() == 2; }));
+  trigger.cancel();
+  (void)failureOf<platform::CancelledError>(call);
+  EXPECT_EQ(backend_.requests()[1].body, R"({"text":"ab"})");
+}
+
+TEST_F(HttpClientWrapperTest, DisposingClosesThePlatformClientAndTheNextRequestOpensANewOne) {
+  backend_.respond("GET", "/go-api/items", 200, "{}");
+  EXPECT_TRUE(client_->hasPlatformClient());
+  client_->dispose();
+  EXPECT_FALSE(client_->hasPlatformClient());
+  EXPECT_EQ(test::runUntilComplete(client_->get(url("/go-api/items"))).statusCode(), 200);
+  EXPECT_TRUE(client_->hasPlatformClient());
+}
+
+}  // namespace
+}  // namespace tessarel
