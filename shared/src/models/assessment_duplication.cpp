@@ -1,0 +1,42 @@
+#include "shared/src/models/assessment_duplication.h"
+
+#include <stdexcept>
+
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/config/config.h"
+#include "shared/src/models/assessment.h"
+
+namespace tessarel {
+
+namespace {
+
+platform::Future<Json> sendDuplication(PlainHttpRequest request, PlainHttpPost post) {
+  platform::Future<PlainHttpResponse> sending = post(std::move(request));
+  const PlainHttpResponse response = co_await sending;
+  co_return readDuplicateAssessmentResponse(response);
+}
+
+}  // namespace
+
+PlainHttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
+                                            std::string_view accessToken, bool copyLineItems, std::string_view userId) {
+  PlainHttpRequest request;
+  request.url = std::string(baseUrl) + "/go-api/dgraph/duplicate-assessment/" + encodePathSegment(userId) + "/" +
+                encodePathSegment(assessment.id.value_or(""));
+  request.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + std::string(accessToken)}};
+  request.body = Json{{"copyLineItems", copyLineItems}}.dump();
+  return request;
+}
+
+Json readDuplicateAssessmentResponse(const PlainHttpResponse& response) {
+  if (response.statusCode != 200) throw std::runtime_error("Failed to duplicate assessment: " + response.body);
+  return Json::parse(response.body);
+}
+
+platform::Future<Json> duplicateAssessment(const Assessment& assessment, std::string accessToken, bool copyLineItems,
+                                           std::string userId, PlainHttpPost post) {
+  return sendDuplication(
+      duplicateAssessmentRequest(assessment, Config::goRestUrl(), accessToken, copyLineItems, userId), std::move(post));
+}
+
+}  // namespace tessarel

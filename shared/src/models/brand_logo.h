@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+// An image a user or company keeps for its reports and report templates.
+struct BrandLogo {
+  // Throws std::invalid_argument for a null input or a missing "id"; JsonTypeError for a wrongly typed value.
+  [[nodiscard]] static BrandLogo fromJson(const Json& object);
+  // "id" always, "name" and "imageUrl" when set.
+  [[nodiscard]] Json toJson() const;
+
+  std::string id;
+  std::optional<std::string> name;
+  std::optional<std::string> imageUrl;
+
+  bool operator==(const BrandLogo&) const = default;
+};
+
+}  // namespace tessarel

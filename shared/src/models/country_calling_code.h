@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessarel {
+
+// Telephone dialling codes, ascending, North America first. Canada shares us.
+class CountryCallingCode {
+ public:
+  enum Value : std::uint8_t {
+    us,
+    eg,
+    za,
+    nl,
+    be,
+    fr,
+    es,
+    it,
+    ch,
+    at,
+    uk,
+    dk,
+    se,
+    no,
+    pl,
+    de,
+    pe,
+    mx,
+    ar,
+    br,
+    cl,
+    co,
+    my,
+    au,
+    id,
+    ph,
+    nz,
+    sg,
+    th,
+    jp,
+    kr,
+    vn,
+    ng,
+    ie,
+    fi,
+    cz,
+    fj,
+    sa,
+    ae,
+    il
+  };
+  static constexpr std::size_t kCount = 40;
+
+  constexpr CountryCallingCode(Value value) : value_(value) {}
+  constexpr operator Value() const { return value_; }
+
+  // The member of a two-letter country code in any letter case ("CA" gives us); any other text gives au.
+  [[nodiscard]] static CountryCallingCode fromCountryCode(std::string_view countryCode);
+  [[nodiscard]] static const std::array<CountryCallingCode, kCount>& values();
+
+  // "+64".
+  [[nodiscard]] std::string_view dialCode() const;
+  [[nodiscard]] std::string_view displayName() const;
+  // "CountryCallingCode.nz".
+  [[nodiscard]] std::string toString() const;
+
+ private:
+  Value value_;
+};
+
+}  // namespace tessarel

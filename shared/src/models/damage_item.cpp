@@ -1,0 +1,188 @@
+#include "shared/src/models/damage_item.h"
+
+#include <array>
+
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/record_wire.h"
+#include "shared/src/models/units.h"
+#include "shared/src/utils/json_writer.h"
+#include "shared/src/utils/number_text.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr std::array<std::string_view, DamageType::kCount> kDamageTypeWire = {
+    "ABRASION", "IMPACT", "EXPANSION_CONTRACTION", "MOISTURE_WATER", "TEMPERATURE", "CHEMICAL", "FIRE"};
+constexpr std::array<std::string_view, DamageType::kCount> kDamageTypeLabels = {
+    "Abrasion", "Impact", "Expansion & Contraction", "Moisture & Water", "Temperature", "Chemical", "Fire"};
+constexpr std::array<std::string_view, DamageCause::kCount> kCauseWire = {"ACCIDENTAL", "WEARANDTEAR", "GRADUAL",
+                                                                          "MAINTENANCE"};
+constexpr std::array<std::string_view, DamageCause::kCount> kCauseNames = {"accidental", "wearAndTear", "gradual",
+                                                                           "maintenance"};
+constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutWire = {"GRADUAL", "SUDDEN"};
+constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutNames = {"gradual", "sudden"};
+
+// UTF-16 code units of UTF-8 text; a malformed byte counts as one unit of its own value.
+std::vector<std::uint16_t> utf16Units(std::string_view text) {
+  std::vector<std::uint16_t> units;
+  units.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80           ? 1
+                         : (byte >> 5) == 0x6  ? 2
+                         : (byte >> 4) == 0xE  ? 3
+                         : (byte >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || i + length > text.size()) {
+      units.push_back(byte);
+      ++i;
+      continue;
+    }
+    std::uint32_t point = length == 1 ? byte : byte & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (point >= 0x10000) {
+      point -= 0x10000;
+      units.push_back(static_cast<std::uint16_t>(0xD800 + (point >> 10)));
+      units.push_back(static_cast<std::uint16_t>(0xDC00 + (point & 0x3FF)));
+    } else {
+      units.push_back(static_cast<std::uint16_t>(point));
+    }
+    i += length;
+  }
+  return units;
+}
+
+std::optional<std::vector<double>> readBoundingBox(const Json& object) {
+  const Json* value = findValue(object, "boundingBox");
+  if (!value || !value->is_array()) return std::nullopt;
+  std::vector<double> box;
+  box.reserve(value->size());
+  for (const Json& element : *value) box.push_back(asLooseNumber(element).value_or(0.0));
+  return box;
+}
+
+template <class Enum>
+std::optional<Enum> readEnum(const Json& object, std::string_view key) {
+  const auto text = readString(object, key);
+  return text ? std::optional<Enum>(Enum::fromString(*text)) : std::nullopt;
+}
+
+}  // namespace
+
+DamageType DamageType::fromString(std::optional<std::string_view> text) {
+  return static_cast<Value>(upperCasedWireIndex(text, kDamageTypeWire, abrasion));
+}
+
+std::string_view DamageType::toJson() const { return kDamageTypeWire[value_]; }
+
+std::string DamageType::toString() const { return std::string(kDamageTypeLabels[value_]); }
+
+DamageCause DamageCause::fromString(std::optional<std::string_view> text) {
+  return static_cast<Value>(upperCasedWireIndex(text, kCauseWire, accidental));
+}
+
+std::string_view DamageCause::toJson() const { return kCauseWire[value_]; }
+
+std::string DamageCause::toString() const { return "DamageCause." + std::string(kCauseNames[value_]); }
+
+PolicyPayoutType PolicyPayoutType::fromString(std::optional<std::string_view> text) {
+  return static_cast<Value>(upperCasedWireIndex(text, kPayoutWire, gradual));
+}
+
+std::string_view PolicyPayoutType::toJson() const { return kPayoutWire[value_]; }
+
+std::string PolicyPayoutType::toString() const { return "PolicyPayoutType." + std::string(kPayoutNames[value_]); }
+
+DamageItem DamageItem::fromJson(const Json& object) {
+  expectObject(object, "DamageItem");
+  DamageItem item(requireString(object, "id"));
+  item.fixArea = readLooseNumber(object, "fixArea");
+  item.boundingBox = readBoundingBox(object);
+  item.isChecked = readBool(object, "isChecked").value_or(true);
+  item.damageType = readEnum<DamageType>(object, "damageType");
+  item.damageCause = readEnum<DamageCause>(object, "damageCause");
+  item.policyPayoutType = readEnum<PolicyPayoutType>(object, "policyPayoutType");
+  item.damageZone = readString(object, "damageZone");
+  item.materials = readString(object, "materials");
+  item.name = readString(object, "name");
+  item.severity = readString(object, "severity");
+  item.fixMethod = readString(object, "fixMethod");
+  item.description = readString(object, "description");
+  item.explanation = readString(object, "explanation");
+  if (readArray(object, "codeCompliances"))
+    item.codeCompliances = readValueList<CodeCompliance>(object, "codeCompliances");
+  if (readArray(object, "lineItems")) item.lineItems = readRecordList<LineItem>(object, "lineItems");
+  item.confidenceScore = readNumberOrLooseText(object, "confidenceScore");
+  item.assessmentImage = readRecord<AssessmentImage>(object, "assessmentImage");
+  readStatusFields(item, object);
+  return item;
+}
+
+Json DamageItem::toJson() const {
+  const EncodingGuard guard(*this);
+  if (guard.isCycle()) return EncodingGuard::idOnly(*this);
+  Json object = BaseModelWithStatus::toJson();
+  object["isChecked"] = isChecked;
+  if (damageType) object["damageType"] = damageType->toJson();
+  if (damageCause) object["damageCause"] = damageCause->toJson();
+  putIfSet(object, "damageZone", damageZone);
+  putIfSet(object, "materials", materials);
+  if (policyPayoutType) object["policyPayoutType"] = policyPayoutType->toJson();
+  if (codeCompliances) writeRecordList(object, "codeCompliances", *codeCompliances);
+  if (boundingBox && !boundingBox->empty()) object["boundingBox"] = *boundingBox;
+  if (lineItems) writeRecordList(object, "lineItems", *lineItems);
+  putIfSet(object, "name", name);
+  putIfSet(object, "severity", severity);
+  putIfSet(object, "fixMethod", fixMethod);
+  putIfSet(object, "fixArea", fixArea);
+  putIfSet(object, "description", description);
+  putIfSet(object, "explanation", explanation);
+  putIfSet(object, "confidenceScore", confidenceScore);
+  writeRecord(object, "assessmentImage", assessmentImage);
+  return object;
+}
+
+FieldMap DamageItem::toMap() const {
+  FieldMap map = baseFieldMap(*this);
+  map.emplace_back("isChecked", isChecked);
+  map.emplace_back("damageType", fieldValue(damageType));
+  map.emplace_back("damageCause", fieldValue(damageCause));
+  map.emplace_back("damageZone", fieldValue(damageZone));
+  map.emplace_back("materials", fieldValue(materials));
+  map.emplace_back("lineItems", fieldValue(lineItems));
+  map.emplace_back("policyPayoutType", fieldValue(policyPayoutType));
+  map.emplace_back("codeCompliances", fieldValue(codeCompliances));
+  map.emplace_back("boundingBox", fieldValue(boundingBox));
+  map.emplace_back("name", fieldValue(name));
+  map.emplace_back("severity", fieldValue(severity));
+  map.emplace_back("fixMethod", fieldValue(fixMethod));
+  map.emplace_back("fixArea", fieldValue(fixArea));
+  map.emplace_back("description", fieldValue(description));
+  map.emplace_back("explanation", fieldValue(explanation));
+  map.emplace_back("confidenceScore", fieldValue(confidenceScore));
+  map.emplace_back("assessmentImage", fieldValue(assessmentImage));
+  return map;
+}
+
+std::uint32_t DamageItem::colorHash(std::string_view id) {
+  std::uint32_t h = 0;
+  for (const std::uint16_t unit : utf16Units(id)) {
+    h += unit;
+    h += h << 10;
+    h ^= h >> 6;
+  }
+  h += h << 3;
+  h ^= h >> 11;
+  h += h << 15;
+  h &= 0x3FFFFFFF;
+  return h == 0 ? 1 : h;
+}
+
+std::uint32_t DamageItem::color() const {
+  if (!colorCache_) colorCache_ = conspicuousColors[colorHash(id.value_or("")) % conspicuousColors.size()];
+  return *colorCache_;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,102 @@
+#include "shared/src/models/money.h"
+
+#include "shared/src/models/currency.h"
+#include "shared/src/models/model_text.h"
+#include "shared/src/utils/number_text.h"
+
+namespace tessarel {
+
+namespace {
+
+std::uint64_t magnitude(std::int64_t cents) {
+  return cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+}
+
+// "1234567" as "1,234,567".
+std::string withThousandSeparators(const std::string& digits) {
+  if (digits.size() < 4) return digits;
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
+
+bool isDigits(std::string_view text) {
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// units * 100 + fraction, or none when it leaves 64 bits.
+std::optional<std::int64_t> centsOf(std::int64_t units, std::int64_t fraction, bool negative) {
+  std::int64_t cents = 0;
+  if (__builtin_mul_overflow(units < 0 ? -units : units, 100, &cents)) return std::nullopt;
+  if (__builtin_add_overflow(cents, fraction, &cents)) return std::nullopt;
+  return negative ? -cents : cents;
+}
+
+}  // namespace
+
+std::string Money::symbol(std::optional<std::string_view> currencyCode) {
+  if (!currencyCode || currencyCode->empty()) return "$";
+  return std::string(Currency::fromString(*currencyCode).symbol());
+}
+
+std::string Money::format(std::int64_t cents, std::optional<std::string_view> currencyCode) {
+  const std::uint64_t amount = magnitude(cents);
+  const std::uint64_t fraction = amount % 100;
+  std::string text = symbol(currencyCode);
+  if (cents < 0) text += '-';
+  text += withThousandSeparators(std::to_string(amount / 100));
+  text += '.';
+  text += static_cast<char>('0' + fraction / 10);
+  text += static_cast<char>('0' + fraction % 10);
+  return text;
+}
+
+std::string Money::formatCompact(std::int64_t cents, std::optional<std::string_view> currencyCode) {
+  const std::uint64_t amount = magnitude(cents);
+  if (amount >= 100'000'000) {
+    return symbol(currencyCode) + formatFixed(static_cast<double>(cents) / 100'000'000, 1) + "M";
+  }
+  if (amount < 100'000) return format(cents, currencyCode);
+  return symbol(currencyCode) + formatFixed(static_cast<double>(cents) / 100'000, 1) + "K";
+}
+
+std::optional<std::int64_t> Money::parseToCents(std::string_view text) {
+  std::string cleaned;
+  for (const char c : trimText(text)) {
+    if (c != ',') cleaned.push_back(c);
+  }
+  // Symbols, letters and blanks before the number.
+  const auto start = cleaned.find_first_of("0123456789-.");
+  cleaned.erase(0, start == std::string::npos ? cleaned.size() : start);
+  if (cleaned.empty()) return std::nullopt;
+  const bool negative = cleaned.front() == '-';
+
+  const auto point = cleaned.find('.');
+  if (point == std::string::npos) {
+    const auto units = parseDecimalInt(cleaned);
+    return units ? centsOf(*units, 0, *units < 0) : std::nullopt;
+  }
+  const std::string_view whole = std::string_view(cleaned).substr(0, point);
+  std::string fraction = cleaned.substr(point + 1);
+  if (fraction.find('.') != std::string::npos) return std::nullopt;
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  std::int64_t units = 0;
+  if (!whole.empty()) {
+    const auto parsed = parseDecimalInt(whole);
+    if (!parsed) return std::nullopt;
+    units = *parsed;
+  }
+  // Two decimals, cut off rather than rounded.
+  if (fraction.size() < 2) fraction.resize(2, '0');
+  fraction.resize(2);
+  if (!isDigits(fraction)) return std::nullopt;
+  return centsOf(units, (fraction[0] - '0') * 10 + (fraction[1] - '0'), negative);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessarel {
+
+// Money held as integer cents, written the same way everywhere: the currency's symbol, "-" when negative, whole
+// units grouped by "," and two decimals. No locale rules.
+class Money {
+ public:
+  // "$1,234.56" for 123456 cents without a code, "$-0.05" for -5.
+  [[nodiscard]] static std::string format(std::int64_t cents, std::optional<std::string_view> currencyCode = {});
+  // One decimal and "M" from a million units, "K" from a thousand, else format.
+  [[nodiscard]] static std::string formatCompact(std::int64_t cents, std::optional<std::string_view> currencyCode = {});
+  // Amount text typed by a user, with an optional leading symbol and "," separators, into cents; decimals past
+  // the second are cut off. Worked on the digits alone, never through binary floating point. None for text that
+  // is no amount or does not fit in 64 bits.
+  [[nodiscard]] static std::optional<std::int64_t> parseToCents(std::string_view text);
+
+  // The symbol of the code's currency (unknown codes give the dollar's); "$" for none or "".
+  [[nodiscard]] static std::string symbol(std::optional<std::string_view> currencyCode);
+};
+
+}  // namespace tessarel

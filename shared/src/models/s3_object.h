@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "shared/src/models/base_model.h"
+
+namespace tessarel {
+
+// One file held in object storage: where it lives and what it is. The bytes and their loader are not part of
+// the wire form.
+class S3Object : public BaseModel {
+ public:
+  S3Object() = default;
+  S3Object(std::optional<std::string> id, std::string bucket, std::string key);
+
+  // Throws std::invalid_argument for a null input, a missing "id" or "key", or an empty bucket (an absent or null
+  // "bucket" takes Config::bucket()); JsonTypeError or DateFormatError for a wrongly typed or malformed value.
+  [[nodiscard]] static S3Object fromJson(const Json& object);
+  // "id", "bucket", "key" always, then each set field in wire order, then the dates.
+  [[nodiscard]] Json toJson() const override;
+  // "id", "bucket", "key"; "url", "contentType", "fileHash", "size" only when set; then the rest, set or not.
+  [[nodiscard]] FieldMap toMap() const override;
+  // The base update; "bucket" and "key" only when present and not null; the other keys when present, null clearing.
+  void updateFromJson(const Json& object) override;
+
+  std::string bucket;
+  std::string key;
+  std::optional<std::string> url;
+  std::optional<std::string> contentType;
+  std::optional<std::string> fileHash;  // lower-case hexadecimal SHA-256
+  std::optional<std::int64_t> size;
+  std::optional<std::int64_t> totalPages;
+  std::optional<std::string> sourceFileId;
+  std::optional<std::int64_t> pageIndex;
+};
+
+}  // namespace tessarel

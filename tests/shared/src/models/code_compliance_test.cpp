@@ -1,0 +1,41 @@
+#include "shared/src/models/code_compliance.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "shared/src/models/edit_log.h"
+#include "shared/src/models/user.h"
+
+namespace tessarel {
+namespace {
+
+TEST(CodeComplianceTest, MissingCategoryAndStatusStayNoneWhileUnknownTextFallsBack) {
+  const auto bare = CodeCompliance::fromJson(Json::object());
+  EXPECT_EQ(bare.toJson().dump(), R"({"id":"","code":""})");
+  const auto lower = CodeCompliance::fromJson(Json::parse(R"({"id":"c","code":"E2","status":"non_compliant"})"));
+  EXPECT_EQ(lower.status, ComplianceStatus::nonCompliant);
+  EXPECT_EQ(lower.toJson().dump(), R"({"id":"c","code":"E2","status":"NON_COMPLIANT"})");
+  const auto unknown = CodeCompliance::fromJson(Json::parse(R"({"status":"maybe","category":"odd"})"));
+  EXPECT_EQ(unknown.status, ComplianceStatus::required);
+  EXPECT_EQ(unknown.category, ComplianceCategory::general);
+  EXPECT_EQ(lower.toString(),
+            "CodeCompliance(code: E2, description: null, category: null, status: ComplianceStatus.nonCompliant)");
+  EXPECT_EQ(std::any_cast<std::string>(lower["id"]), "c");
+  EXPECT_THROW((void)CodeCompliance::fromJson(Json::parse(R"({"code":1})")), JsonTypeError);
+}
+
+TEST(CodeComplianceTest, EditLogsKeepTheirDatesZone) {
+  const auto log = EditLog::fromJson(Json::parse(
+      R"({"id":"e","user":{"id":null},"createdAt":"2024-05-01T10:00:00Z","updatedAt":"2024-05-01T10:00:00.5"})"));
+  EXPECT_EQ(log.user, nullptr);
+  EXPECT_EQ(log.toJson().dump(),
+            R"({"id":"e","createdAt":"2024-05-01T10:00:00.000Z","updatedAt":"2024-05-01T10:00:00.500"})");
+  const auto withUser = EditLog::fromJson(Json::parse(R"({"user":{"id":"u"}})"));
+  ASSERT_NE(withUser.user, nullptr);
+  EXPECT_EQ(withUser.toJson().dump(), R"({"id":"","user":{"id":"u","userType":"CONTRACTOR"}})");
+  EXPECT_THROW((void)EditLog::fromJson(Json::parse(R"({"user":"u"})")), JsonTypeError);
+}
+
+}  // namespace
+}  // namespace tessarel
