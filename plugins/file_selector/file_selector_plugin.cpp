@@ -145,7 +145,8 @@ struct FileSelector {
     g_signal_handlers_disconnect_by_data(dialog, pending);  // frees pending
     gtk_native_dialog_destroy(dialog);
     g_object_unref(dialog);
-    if (save && answer.is_string() && !data.empty()) {
+    // Empty bytes still make an empty file: the caller is told the place holds them.
+    if (save && answer.is_string()) {
       writeBytes(answer.get<std::string>(), base64Bytes(data), result);
     } else {
       result.success(answer);
@@ -159,7 +160,8 @@ struct FileSelector {
       GBytes* bytes;
       engine::MethodResult result;
     };
-    GBytes* contents = g_bytes_new(bytes.data(), bytes.size());
+    // GIO refuses a null buffer, which is what a copy of no bytes gives.
+    GBytes* contents = bytes.empty() ? g_bytes_new_static("", 0) : g_bytes_new(bytes.data(), bytes.size());
     auto* write = new Write{path, contents, std::move(result)};
     GFile* file = g_file_new_for_path(path.c_str());
     g_file_replace_contents_bytes_async(

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+
+namespace tessarel {
+
+namespace platform {
+class FileSelectorClient;
+}
+
+// What the downloads need of a stored file: its object key, its content type and how to get its bytes (the
+// stored-file record's getBinary: memory, then the local file cache, then object storage).
+struct DownloadSource {
+  std::string key;
+  std::string contentType;
+  std::function<platform::Future<std::vector<std::uint8_t>>()> getBinary;
+};
+
+// Offers `bytes` in the save-file dialog ("Save " + the name, the name suggested); the dialog writes them where
+// the user chose. A cancelled dialog completes normally; a failure is logged and rethrown. The content type is not
+// used on the desktop.
+[[nodiscard]] platform::Future<void> triggerBrowserDownload(platform::FileSelectorClient& selector,
+                                                            std::vector<std::uint8_t> bytes, std::string fileName,
+                                                            std::string contentType);
+
+// Saves one stored file to the local disk under the last segment of its key.
+class DocumentDownloadService {
+ public:
+  explicit DocumentDownloadService(platform::FileSelectorClient& selector) : selector_(selector) {}
+
+  // Failures are logged and rethrown.
+  [[nodiscard]] platform::Future<void> downloadDocument(DownloadSource file);
+
+ private:
+  platform::FileSelectorClient& selector_;
+};
+
+}  // namespace tessarel
