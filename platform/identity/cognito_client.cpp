@@ -376,7 +376,7 @@ Future<void> CognitoClient::changePassword(std::string previousPassword, std::st
   co_await calling;
 }
 
-Future<AwsCredentials> CognitoClient::awsCredentials() {
+Future<IdentityPoolCredentials> CognitoClient::awsCredentials() {
   auto self = shared_from_this();
   if (config_.identityPoolId.empty()) {
     throw CognitoError("NoIdentityPool", "This environment has no identity pool.");
@@ -398,7 +398,7 @@ Future<AwsCredentials> CognitoClient::awsCredentials() {
   const json reply = co_await calling;
   if (generation != generation_) throw SignedOutError();
   const json& credentials = requiredObject(reply, "Credentials");
-  AwsCredentials result;
+  IdentityPoolCredentials result;
   result.identityId = reader::optionalString(reply, "IdentityId").value_or(*identityId_);
   result.accessKeyId = reader::requiredString(credentials, "AccessKeyId");
   result.secretKey = reader::requiredString(credentials, "SecretKey");

@@ -81,7 +81,7 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   // Temporary credentials of the identity pool for the signed-in user (GetId once per session, then
   // GetCredentialsForIdentity), reused until shortly before they expire. CognitoError("NoIdentityPool") when the
   // environment has none.
-  [[nodiscard]] Future<AwsCredentials> awsCredentials();
+  [[nodiscard]] Future<IdentityPoolCredentials> awsCredentials();
 
  private:
   CognitoClient(CognitoConfig config, std::shared_ptr<CredentialStore> store, UrlLauncher launcher);
@@ -105,7 +105,7 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   std::uint64_t generation_ = 0;
   Future<AuthSession> refreshing_;
   std::optional<std::string> identityId_;
-  std::optional<AwsCredentials> credentials_;
+  std::optional<IdentityPoolCredentials> credentials_;
 };
 
 }  // namespace tessarel::platform

@@ -60,8 +60,9 @@ struct CognitoUser {
   std::map<std::string, std::string> attributes;
 };
 
-// Temporary AWS credentials from the identity pool.
-struct AwsCredentials {
+// Temporary AWS credentials from the identity pool. Named apart from the storage client's AwsCredentials, which
+// both meet in one program.
+struct IdentityPoolCredentials {
   std::string identityId;
   std::string accessKeyId;
   std::string secretKey;

@@ -17,6 +17,10 @@ struct CredentialKey {
   auto operator<=>(const CredentialKey&) const = default;
 };
 
+// The store's own format marker ("v1" for the layout kept here), one entry beside the sessions under a key that no
+// user pool can have: pool ids are never empty.
+[[nodiscard]] inline CredentialKey credentialStoreVersionKey() { return CredentialKey{"", "version"}; }
+
 // Where the identity client keeps its session between runs. Values are opaque secrets: implementations never log
 // them. Main loop only.
 class CredentialStore {

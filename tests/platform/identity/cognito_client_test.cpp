@@ -252,7 +252,7 @@ TEST_F(CognitoClientTest, AnUnreadableStoredSessionIsRemoved) {
 
 TEST_F(CognitoClientTest, TheIdentityPoolGivesTemporaryCredentialsThatAreReused) {
   signIn();
-  const platform::AwsCredentials credentials = runUntilComplete(client->awsCredentials());
+  const platform::IdentityPoolCredentials credentials = runUntilComplete(client->awsCredentials());
   EXPECT_TRUE(credentials.accessKeyId.starts_with("ASIAFAKE"));
   EXPECT_FALSE(credentials.secretKey.empty());
   EXPECT_FALSE(credentials.sessionToken.empty());

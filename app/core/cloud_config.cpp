@@ -1,0 +1,75 @@
+#include "app/core/cloud_config.h"
+
+#include <vector>
+
+#include "shared/src/config/config.h"
+#include "shared/src/config/deployment_settings.h"
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+namespace {
+
+// The hosted page returns to one of these, given as one comma-separated list.
+std::string uriList(const std::vector<std::string>& uris) {
+  std::string list;
+  for (const std::string& uri : uris) list += (list.empty() ? "" : ",") + uri;
+  return list;
+}
+
+Json bucketOf(std::string_view bucket, std::string_view region) { return Json{{"bucket", bucket}, {"region", region}}; }
+
+}  // namespace
+
+std::string baseConfig(ConfigEnvironment environment) {
+  const DeploymentSettings& settings = deploymentSettingsFor(environment);
+  const std::string localWebApp(deploymentSettingsFor(ConfigEnvironment::dev).webAppUrl);
+  const std::string webApp(settings.webAppUrl);
+  const bool development = environment == ConfigEnvironment::dev;
+
+  std::vector<std::string> signInRedirects = {"myapp://", localWebApp + "/auth/callback", localWebApp + "/"};
+  std::vector<std::string> signOutRedirects = {"myapp://", localWebApp + "/"};
+  if (!development) {
+    signInRedirects.push_back(webApp + "/auth/callback");
+    signOutRedirects.push_back(webApp + "/");
+  }
+  const Json socialProviders =
+      environment == ConfigEnvironment::test ? Json::array() : Json::array({"GOOGLE", "APPLE"});
+
+  const Json config = {
+      {"auth",
+       {{"identityPool", {{"poolId", settings.identityPoolId}, {"region", settings.region}}},
+        {"userPool",
+         {{"poolId", settings.userPoolId}, {"appClientId", settings.appClientId}, {"region", settings.region}}},
+        {"signIn",
+         {{"authenticationFlowType", "USER_SRP_AUTH"},
+          {"mfaConfiguration", "OFF"},
+          {"mfaTypes", {"SMS"}},
+          {"passwordPolicy", {{"minLength", 8}, {"requiredCharacters", Json::array()}}},
+          {"signupAttributes", Json::array()},
+          {"socialProviders", socialProviders},
+          {"usernameAttributes", {"EMAIL"}},
+          {"verificationMechanisms", {"EMAIL"}}}},
+        {"hostedSignIn",
+         {{"webDomain", settings.hostedSignInDomain},
+          {"appClientId", settings.appClientId},
+          {"signInRedirectUri", uriList(signInRedirects)},
+          {"signOutRedirectUri", uriList(signOutRedirects)},
+          {"scopes", {"openid", "email", "profile", "aws.cognito.signin.user.admin"}},
+          {"loopbackRedirectPort", settings.hostedSignInRedirectPort}}}}},
+      {"storage",
+       {{"bucket", settings.bucket},
+        {"region", settings.region},
+        {"defaultAccessLevel", "private"},
+        {"buckets",
+         {{"default", bucketOf(settings.bucket, settings.region)},
+          {"data", bucketOf(settings.dataBucket, settings.region)}}}}}};
+  return config.dump();
+}
+
+std::string cloudConfig() {
+  if (Config::isProduction()) return baseConfig(ConfigEnvironment::prod);
+  if (Config::isTest()) return baseConfig(ConfigEnvironment::test);
+  return baseConfig(ConfigEnvironment::dev);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,61 @@
+#include "app/core/cognito_auth_client.h"
+
+#include <utility>
+
+#include "app/core/cloud_configuration_error.h"
+#include "platform/storage/identity_credentials_provider.h"
+
+namespace tessarel {
+namespace {
+
+// A section's "endpoint" replaces the region's own service address (a loopback fake in tests).
+std::string endpointOf(const Json& section, const std::string& regionalAddress) {
+  return readString(section, "endpoint").value_or(regionalAddress);
+}
+
+}  // namespace
+
+CognitoAuthClient::CognitoAuthClient(CredentialStoreFactory storeFactory, platform::UrlLauncher launcher)
+    : storeFactory_(std::move(storeFactory)), launcher_(std::move(launcher)) {}
+
+platform::CognitoConfig CognitoAuthClient::cognitoConfigOf(const Json& auth) {
+  const Json& userPool = requireObject(auth, "userPool");
+  platform::CognitoConfig config;
+  config.userPoolId = requireString(userPool, "poolId");
+  config.clientId = requireString(userPool, "appClientId");
+  config.userPoolEndpoint =
+      endpointOf(userPool, "https://cognito-idp." + requireString(userPool, "region") + ".amazonaws.com/");
+  if (const Json* identityPool = readObject(auth, "identityPool")) {
+    config.identityPoolId = requireString(*identityPool, "poolId");
+    config.identityEndpoint = endpointOf(
+        *identityPool, "https://cognito-identity." + requireString(*identityPool, "region") + ".amazonaws.com/");
+  }
+  if (const Json* hosted = readObject(auth, "hostedSignIn")) {
+    config.hostedDomain = endpointOf(*hosted, "https://" + requireString(*hosted, "webDomain"));
+    if (const Json* scopes = readArray(*hosted, "scopes")) {
+      config.scopes.clear();
+      for (const Json& scope : *scopes) config.scopes.push_back(asString(scope, "scope").value_or(""));
+    }
+    const std::int64_t port = readInt(*hosted, "loopbackRedirectPort").value_or(0);
+    if (port < 0 || port > 65535) throw CloudConfigurationError("The hosted sign-in's loopback port is out of range.");
+    config.redirectPort = static_cast<std::uint16_t>(port);
+  }
+  return config;
+}
+
+void CognitoAuthClient::configure(const Json& config, CloudAuthProviders& providers) {
+  const Json* auth = readObject(config, "auth");
+  if (auth == nullptr) throw CloudConfigurationError("No Auth Cognito plugin config detected.");
+  cognito_ = platform::CognitoClient::create(cognitoConfigOf(*auth), storeFactory_(), launcher_);
+  providers.userPools = cognito_;
+  providers.awsIam = std::make_shared<platform::IdentityCredentialsProvider>(cognito_);
+}
+
+void CognitoAuthClient::reset() { cognito_.reset(); }
+
+std::shared_ptr<platform::CognitoClient> CognitoAuthClient::cognito() const {
+  if (!cognito_) throw CloudNotConfiguredError();
+  return cognito_;
+}
+
+}  // namespace tessarel

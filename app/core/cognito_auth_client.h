@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/core/cloud_client.h"
+#include "platform/identity/cognito_client.h"
+#include "platform/identity/credential_store.h"
+
+namespace tessarel {
+
+// Opens the credential store in which the identity client keeps its sessions.
+using CredentialStoreFactory = std::function<std::shared_ptr<platform::CredentialStore>()>;
+
+// The identity client of the cloud-client library: configured from the "auth" section, it creates the Cognito
+// client and offers its tokens ("AMAZON_COGNITO_USER_POOLS") and its identity-pool credentials ("AWS_IAM") to the
+// clients configured after it. Main loop only.
+class CognitoAuthClient final : public CloudClient {
+ public:
+  // `launcher` opens the hosted sign-in page in the system browser; without one, hosted sign-in fails.
+  CognitoAuthClient(CredentialStoreFactory storeFactory, platform::UrlLauncher launcher);
+
+  // Throws CloudConfigurationError without an "auth" section, and the Cognito client's error for bad settings.
+  void configure(const Json& config, CloudAuthProviders& providers) override;
+  void reset() override;
+
+  // CloudNotConfiguredError before configuration and after reset.
+  [[nodiscard]] std::shared_ptr<platform::CognitoClient> cognito() const;
+
+  // The settings of the "auth" section in the identity client's terms.
+  [[nodiscard]] static platform::CognitoConfig cognitoConfigOf(const Json& auth);
+
+ private:
+  CredentialStoreFactory storeFactory_;
+  platform::UrlLauncher launcher_;
+  std::shared_ptr<platform::CognitoClient> cognito_;
+};
+
+}  // namespace tessarel
