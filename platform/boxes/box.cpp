@@ -45,6 +45,12 @@ Future<std::optional<Box::Bytes>> Box::get(std::string key) const {
   return core_->io->run([connection = core_->connection, key = std::move(key)] { return connection->get(key); });
 }
 
+Future<std::vector<std::pair<std::string, Box::Bytes>>> Box::entries() const {
+  using Entries = std::vector<std::pair<std::string, Bytes>>;
+  if (!core_->open) return closedBox<Entries>(*core_);
+  return core_->io->run([connection = core_->connection] { return connection->entries(); });
+}
+
 Future<void> Box::put(std::string key, Bytes value) {
   if (!core_->open) return closedBox<void>(*core_);
   Future<void> writing =

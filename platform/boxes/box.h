@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/async/future.h"
@@ -42,6 +43,8 @@ class Box {
 
   // None when the key is absent. Sees every write called before it, completed or not.
   [[nodiscard]] Future<std::optional<Bytes>> get(std::string key) const;
+  // Every key with its value, keys ascending, in one read: for loading a whole small box at start-up.
+  [[nodiscard]] Future<std::vector<std::pair<std::string, Bytes>>> entries() const;
   [[nodiscard]] Future<void> put(std::string key, Bytes value);
   [[nodiscard]] Future<void> remove(std::string key);
   [[nodiscard]] Future<void> clear();

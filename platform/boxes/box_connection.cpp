@@ -87,6 +87,22 @@ std::optional<Box::Bytes> BoxConnection::get(const std::string& key) {
   return value;
 }
 
+std::vector<std::pair<std::string, Box::Bytes>> BoxConnection::entries() {
+  if (!db_) fail("it is closed");
+  sqlite3_stmt* all = prepare("SELECT key, value FROM entries ORDER BY key");
+  std::vector<std::pair<std::string, Box::Bytes>> rows;
+  int step;
+  while ((step = sqlite3_step(all)) == SQLITE_ROW) {
+    const auto* value = static_cast<const std::uint8_t*>(sqlite3_column_blob(all, 1));
+    rows.emplace_back(
+        std::string(bytesOrEmpty(sqlite3_column_blob(all, 0)), static_cast<std::size_t>(sqlite3_column_bytes(all, 0))),
+        Box::Bytes(value, value + sqlite3_column_bytes(all, 1)));
+  }
+  sqlite3_finalize(all);
+  if (step != SQLITE_DONE) fail("cannot read its entries");
+  return rows;
+}
+
 void BoxConnection::put(const std::string& key, const Box::Bytes& value) {
   if (!db_) fail("it is closed");
   bindBytes(put_, 1, key.data(), key.size());

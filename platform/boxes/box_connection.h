@@ -24,6 +24,7 @@ class BoxConnection {
   // Takes the lock, opens the database and answers the keys in ascending order.
   std::vector<std::string> open(const std::filesystem::path& directory, const std::string& name);
   std::optional<Box::Bytes> get(const std::string& key);
+  std::vector<std::pair<std::string, Box::Bytes>> entries();
   void put(const std::string& key, const Box::Bytes& value);
   void remove(const std::string& key);
   void clear();

@@ -53,14 +53,10 @@ bool lockedByAnotherInstance(const std::filesystem::path& directory) {
 }
 
 Future<std::int64_t> sumOfSizes(Box sizeBox) {
-  // All reads are queued at once so that the store's queue works through them without a loop turn in between.
-  std::vector<Future<std::optional<Box::Bytes>>> reads;
-  for (const auto& key : sizeBox.keys()) reads.push_back(sizeBox.get(key));
+  Future<std::vector<std::pair<std::string, Box::Bytes>>> reading = sizeBox.entries();
+  std::vector<std::pair<std::string, Box::Bytes>> entries = co_await reading;
   std::int64_t total = 0;
-  for (auto& read : reads) {
-    std::optional<Box::Bytes> value = co_await read;
-    total += sizeOf(value);
-  }
+  for (auto& entry : entries) total += sizeOf(std::optional<Box::Bytes>(std::move(entry.second)));
   co_return total;
 }
 

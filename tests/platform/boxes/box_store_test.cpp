@@ -90,6 +90,16 @@ TEST(Box, KeysAreListedInAscendingByteOrderAlsoAfterReopening) {
   EXPECT_EQ(runUntilComplete(box.get("\xff")), bytes("value of \xff"));
 }
 
+TEST(Box, EntriesGiveEveryKeyWithItsValueInKeyOrderIncludingUnawaitedPuts) {
+  BoxStore store(boxDirectory());
+  Box box = runUntilComplete(store.openBox("entries"));
+  runUntilComplete(putAll(box, {{"b", bytes("2")}, {"a", bytes("1")}, {"c", Bytes{}}}));
+  Future<void> pending = box.put("a", bytes("one"));
+  const std::vector<std::pair<std::string, Bytes>> expected{{"a", bytes("one")}, {"b", bytes("2")}, {"c", Bytes{}}};
+  EXPECT_EQ(runUntilComplete(box.entries()), expected);
+  runUntilComplete(pending);
+}
+
 TEST(Box, KeysAreDataNeverSqlNorFileNames) {
   BoxStore store(boxDirectory());
   Box box = runUntilComplete(store.openBox("hostile"));
