@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gdkmm/pixbuf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+
+namespace tessarel {
+
+class BrandLogoService;
+
+// Decodes image bytes (PNG, JPEG, GIF, WebP, SVG as the platform reads them); throws std::runtime_error when
+// they are no image. Safe on a worker thread.
+[[nodiscard]] Glib::RefPtr<Gdk::Pixbuf> decodeImageBytes(const std::vector<std::uint8_t>& bytes);
+
+// Fetches a stored logo image through the service and decodes it on a worker.
+[[nodiscard]] platform::Future<Glib::RefPtr<Gdk::Pixbuf>> loadBrandLogoImage(std::shared_ptr<BrandLogoService> service,
+                                                                             std::string url);
+
+}  // namespace tessarel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include "shared/src/theme/box_decoration.h"
+#include "shared/src/widgets/gradient_painting.h"
+
+namespace tessarel {
+
+// Paints `decoration` (shadows, fill, border) over `rect`.
+void paintBoxDecoration(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
+                        const BoxDecoration& decoration);
+
+// How far the decoration's shadows reach beyond its box, rounded up to whole pixels.
+[[nodiscard]] int shadowExtent(const BoxDecoration& decoration);
+
+// A box drawn with a decoration, its children clipped (anti-aliased) to the decoration's shape. It keeps a border
+// as wide as the shadows reach, so they are drawn inside its allocation.
+class DecoratedBox : public Gtk::Box {
+ public:
+  explicit DecoratedBox(BoxDecoration decoration);
+
+  void setDecoration(BoxDecoration decoration);
+  [[nodiscard]] const BoxDecoration& decoration() const { return decoration_; }
+  // The decorated rectangle inside the allocation.
+  [[nodiscard]] PaintRect decoratedRect() const;
+
+  // A translucent wash over the decorated shape, e.g. while pressed; transparent for none.
+  void setWash(Color wash);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  BoxDecoration decoration_;
+  Color wash_ = kTransparent;
+};
+
+}  // namespace tessarel

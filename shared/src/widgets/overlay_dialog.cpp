@@ -1,0 +1,253 @@
+#include "shared/src/widgets/overlay_dialog.h"
+
+#include <glibmm/main.h>
+#include <glibmm/markup.h>
+#include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+
+#include "shared/src/theme/app_theme.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/gradient_painting.h"
+
+namespace tessarel {
+namespace detail {
+namespace {
+
+// The modal barrier: a wash over the whole overlay that swallows pointer input.
+class Barrier : public Gtk::DrawingArea {
+ public:
+  Barrier(Color color, bool dismissible, std::function<void()> onDismiss)
+      : color_(color), dismissible_(dismissible), onDismiss_(std::move(onDismiss)) {
+    set_name("overlay_dialog_barrier");
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::SCROLL_MASK);
+    set_hexpand(true);
+    set_vexpand(true);
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    setColorSource(cr, color_);
+    cr->paint();
+    return true;
+  }
+  bool on_button_press_event(GdkEventButton*) override { return true; }
+  bool on_button_release_event(GdkEventButton* event) override {
+    if (event->button == 1 && dismissible_ && onDismiss_) onDismiss_();
+    return true;
+  }
+  bool on_scroll_event(GdkEventScroll*) override { return true; }
+
+ private:
+  Color color_;
+  bool dismissible_;
+  std::function<void()> onDismiss_;
+};
+
+bool isInside(Gtk::Widget* widget, Gtk::Widget& root) {
+  for (Gtk::Widget* at = widget; at; at = at->get_parent()) {
+    if (at == &root) return true;
+  }
+  return false;
+}
+
+class OverlayEntryImpl final : public OverlayEntry {
+ public:
+  OverlayEntryImpl(Gtk::Overlay& overlay, std::unique_ptr<Gtk::Widget> content, const OverlayDialogOptions& options,
+                   std::function<void()> onDismiss)
+      : overlay_(overlay),
+        content_(std::move(content)),
+        onDismiss_(std::move(onDismiss)),
+        barrier_(options.barrierColor, options.barrierDismissible, [this] { dismiss(); }) {
+    layers_.set_name("overlay_dialog_entry");
+    if (options.barrierLabel) barrier_.get_accessible()->set_name(*options.barrierLabel);
+    layers_.add(barrier_);
+    if (content_) {
+      content_->set_halign(Gtk::ALIGN_CENTER);
+      content_->set_valign(Gtk::ALIGN_CENTER);
+      layers_.add_overlay(*content_);
+    }
+    overlay_.add_overlay(layers_);
+    layers_.show_all();
+    // The overlay dropping the entry (its window going) counts as a dismissal, so the result never hangs.
+    parentChanged_ = layers_.signal_parent_changed().connect([this](Gtk::Widget*) {
+      if (!removed_ && !layers_.get_parent()) dismiss();
+    });
+    if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel()); window && window->get_is_toplevel()) {
+      focusTrap_ = window->signal_set_focus().connect([this](Gtk::Widget* focus) { keepFocus(focus); }, true);
+      if (content_) content_->child_focus(Gtk::DIR_TAB_FORWARD);
+    }
+  }
+
+  ~OverlayEntryImpl() override {
+    if (content_ && content_->get_parent()) static_cast<Gtk::Container&>(layers_).remove(*content_);
+  }
+
+  void remove() override {
+    if (removed_) return;
+    removed_ = true;
+    focusTrap_.disconnect();
+    parentChanged_.disconnect();
+    if (layers_.get_parent()) static_cast<Gtk::Container&>(overlay_).remove(layers_);
+    // The entry may be removed from inside one of its own signal handlers.
+    Glib::signal_idle().connect_once([this] { delete this; });
+  }
+
+ private:
+  void dismiss() {
+    if (removed_) return;
+    std::function<void()> onDismiss = onDismiss_;
+    if (onDismiss) onDismiss();
+    remove();
+  }
+
+  void keepFocus(Gtk::Widget* focus) {
+    if (removed_ || !content_ || moving_) return;
+    if (focus && isInside(focus, *content_)) return;
+    moving_ = true;
+    if (!content_->child_focus(Gtk::DIR_TAB_FORWARD)) {
+      // Content without focusable children: the window keeps no focus outside it either.
+      if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel())) window->unset_focus();
+    }
+    moving_ = false;
+  }
+
+  Gtk::Overlay& overlay_;
+  std::unique_ptr<Gtk::Widget> content_;
+  std::function<void()> onDismiss_;
+  Gtk::Overlay layers_;
+  Barrier barrier_;
+  sigc::connection focusTrap_;
+  sigc::connection parentChanged_;
+  bool removed_ = false;
+  bool moving_ = false;
+};
+
+}  // namespace
+
+OverlayEntry& OverlayEntry::insert(Gtk::Overlay& overlay, std::unique_ptr<Gtk::Widget> content,
+                                   const OverlayDialogOptions& options, std::function<void()> onDismiss) {
+  return *new OverlayEntryImpl(overlay, std::move(content), options, std::move(onDismiss));
+}
+
+Gtk::Overlay* nearestOverlay(Gtk::Widget& context) {
+  for (Gtk::Widget* at = &context; at; at = at->get_parent()) {
+    if (auto* overlay = dynamic_cast<Gtk::Overlay*>(at)) return overlay;
+  }
+  return nullptr;
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr int kCardMinWidth = 280;
+constexpr int kCardMaxWidth = 400;
+
+// The confirmation's card: between 280 and 400 wide, its own content sized to fit.
+class ConfirmationCard : public DecoratedBox {
+ public:
+  explicit ConfirmationCard(BoxDecoration decoration) : DecoratedBox(std::move(decoration)) {
+    set_name("overlay_confirmation_card");
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    DecoratedBox::get_preferred_width_vfunc(minimum, natural);
+    const int extra = 2 * static_cast<int>(get_border_width());
+    minimum = std::clamp(minimum, kCardMinWidth + extra, kCardMaxWidth + extra);
+    natural = std::clamp(natural, minimum, kCardMaxWidth + extra);
+  }
+};
+
+// Sizes are logical pixels; Pango reads points, 3/4 of a pixel at 96 dpi.
+std::string spanned(const std::string& text, Color color, double size, int weight) {
+  return "<span foreground=\"" + color.css() + "\" font_size=\"" +
+         std::to_string(static_cast<int>(size * 0.75 * 1024)) + "\" weight=\"" + std::to_string(weight) + "\">" +
+         Glib::Markup::escape_text(text) + "</span>";
+}
+
+std::unique_ptr<Gtk::Widget> buildConfirmationCard(const OverlayConfirmationOptions& options, const ThemeData& theme,
+                                                   const OverlayDialogComplete<bool>& complete) {
+  const ColorScheme& scheme = theme.colorScheme;
+  auto card = std::make_unique<ConfirmationCard>(BoxDecoration{
+      .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor : scheme.surface,
+      .radius = AppShape::mdBorder,
+      .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}},
+  });
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->set_margin_start(24);
+  column->set_margin_end(24);
+  column->set_margin_top(20);
+  column->set_margin_bottom(20);
+
+  auto* icon = Gtk::make_managed<Gtk::Image>();
+  icon->set_from_icon_name(options.icon, Gtk::ICON_SIZE_DIALOG);
+  icon->set_pixel_size(32);
+  icon->set_name("overlay_confirmation_icon");
+  icon->override_color(Gdk::RGBA(scheme.error.css()));
+
+  auto* title = Gtk::make_managed<Gtk::Label>();
+  title->set_name("overlay_confirmation_title");
+  const TextStyle& titleStyle = theme.textTheme.titleLarge;
+  title->set_markup(spanned(options.title, scheme.onSurface, titleStyle.fontSize, titleStyle.fontWeight));
+  title->set_justify(Gtk::JUSTIFY_CENTER);
+  title->set_line_wrap(true);
+  title->set_max_width_chars(32);
+  title->set_margin_top(12);
+
+  auto* message = Gtk::make_managed<Gtk::Label>();
+  message->set_name("overlay_confirmation_message");
+  const TextStyle& bodyStyle = theme.textTheme.bodyMedium;
+  message->set_markup(spanned(options.message, scheme.onSurfaceVariant, bodyStyle.fontSize, bodyStyle.fontWeight));
+  message->set_justify(Gtk::JUSTIFY_CENTER);
+  message->set_line_wrap(true);
+  message->set_max_width_chars(40);
+  message->set_margin_top(12);
+
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_halign(Gtk::ALIGN_END);
+  actions->set_margin_top(24);
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel->set_name("overlay_confirmation_cancel");
+  cancel->set_relief(Gtk::RELIEF_NONE);
+  cancel->signal_clicked().connect([complete] { complete(false); });
+  auto* confirm = Gtk::make_managed<Gtk::Button>();
+  confirm->set_name("overlay_confirmation_confirm");
+  confirm->set_relief(Gtk::RELIEF_NONE);
+  auto* confirmText = Gtk::make_managed<Gtk::Label>();
+  confirmText->set_markup("<span foreground=\"" + scheme.error.css() + "\">" +
+                          Glib::Markup::escape_text(options.confirmLabel) + "</span>");
+  confirm->add(*confirmText);
+  confirm->signal_clicked().connect([complete] { complete(true); });
+  actions->pack_start(*cancel, Gtk::PACK_SHRINK);
+  actions->pack_start(*confirm, Gtk::PACK_SHRINK);
+
+  column->pack_start(*icon, Gtk::PACK_SHRINK);
+  column->pack_start(*title, Gtk::PACK_SHRINK);
+  column->pack_start(*message, Gtk::PACK_SHRINK);
+  column->pack_start(*actions, Gtk::PACK_SHRINK);
+  card->pack_start(*column, Gtk::PACK_SHRINK);
+  card->show_all();
+  return card;
+}
+
+}  // namespace
+
+platform::Future<bool> showOverlayConfirmation(Gtk::Widget& context, OverlayConfirmationOptions options) {
+  const ThemeData theme =
+      options.theme ? *options.theme : AppTheme::build(std::nullopt, Brightness::light, kDefaultAppStyle, 1.0);
+  OverlayDialogBuilder<bool> builder = [options, theme](OverlayDialogComplete<bool> complete) {
+    return buildConfirmationCard(options, theme, complete);
+  };
+  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(context, std::move(builder));
+  const std::optional<bool> answer = co_await shown;
+  co_return answer.value_or(false);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/async/future.h"
+#include "shared/src/theme/color.h"
+#include "shared/src/theme/theme_data.h"
+
+namespace Gtk {
+class Overlay;
+class Widget;
+}  // namespace Gtk
+
+namespace tessarel {
+
+struct OverlayDialogOptions {
+  Color barrierColor{0x8A000000};
+  // A tap on the barrier closes the dialog without a result.
+  bool barrierDismissible = true;
+  // The barrier's accessible name.
+  std::optional<std::string> barrierLabel;
+};
+
+template <class T>
+using OverlayDialogComplete = std::function<void(std::optional<T>)>;
+// Builds the content; the content calls `complete` to close the dialog.
+template <class T>
+using OverlayDialogBuilder = std::function<std::unique_ptr<Gtk::Widget>(OverlayDialogComplete<T> complete)>;
+
+namespace detail {
+
+// One entry in a Gtk::Overlay: a barrier over the whole overlay and the content centred on it, keeping the keyboard
+// focus inside while shown. It owns itself: remove() takes it out and frees it in a later turn.
+class OverlayEntry {
+ public:
+  // `onDismiss` runs on a tap on a dismissible barrier, and when the overlay drops the entry (its window goes).
+  static OverlayEntry& insert(Gtk::Overlay& overlay, std::unique_ptr<Gtk::Widget> content,
+                              const OverlayDialogOptions& options, std::function<void()> onDismiss);
+  // Once; later calls do nothing.
+  virtual void remove() = 0;
+
+ protected:
+  virtual ~OverlayEntry() = default;
+};
+
+// The nearest Gtk::Overlay above `context` (itself included), or null.
+[[nodiscard]] Gtk::Overlay* nearestOverlay(Gtk::Widget& context);
+
+}  // namespace detail
+
+// Shows modal content in the nearest Gtk::Overlay above `context`, over a barrier, without a new window; the
+// rest of the window stays as it is. Completes with the value of the first `complete` (none when called without
+// one or on a barrier tap); later calls are ignored, so the entry goes exactly once. Fails with std::logic_error
+// when there is no overlay above `context`. Main loop only.
+template <class T>
+[[nodiscard]] platform::Future<std::optional<T>> showOverlayDialog(Gtk::Widget& context,
+                                                                   OverlayDialogBuilder<T> builder,
+                                                                   OverlayDialogOptions options = {}) {
+  Gtk::Overlay* overlay = detail::nearestOverlay(context);
+  if (!overlay) {
+    return platform::Future<std::optional<T>>::failed(
+        std::make_exception_ptr(std::logic_error("No overlay above the dialog's context")));
+  }
+  struct State {
+    platform::Completer<std::optional<T>> result;
+    detail::OverlayEntry* entry = nullptr;
+  };
+  auto state = std::make_shared<State>();
+  OverlayDialogComplete<T> complete = [state](std::optional<T> value) {
+    if (state->result.isCompleted()) return;
+    state->result.complete(std::move(value));
+    if (detail::OverlayEntry* entry = std::exchange(state->entry, nullptr)) entry->remove();
+  };
+  platform::Future<std::optional<T>> result = state->result.future();
+  std::unique_ptr<Gtk::Widget> content = builder(complete);
+  detail::OverlayEntry& entry =
+      detail::OverlayEntry::insert(*overlay, std::move(content), options, [complete] { complete(std::nullopt); });
+  if (state->result.isCompleted()) {
+    entry.remove();
+  } else {
+    state->entry = &entry;
+  }
+  return result;
+}
+
+struct OverlayConfirmationOptions {
+  std::string title;
+  std::string message;
+  // A themed icon name, shown above the title.
+  std::string icon = "dialog-warning-symbolic";
+  std::string confirmLabel = "Confirm";
+  // The colours and text sizes of the card; the default light theme when none.
+  std::optional<ThemeData> theme;
+};
+
+// A compact yes/no card as an overlay dialog with the default barrier: true only on the confirming button, false
+// on "Cancel" or a barrier tap. Widget names: "overlay_confirmation_card", "overlay_confirmation_title",
+// "overlay_confirmation_message", "overlay_confirmation_cancel", "overlay_confirmation_confirm".
+[[nodiscard]] platform::Future<bool> showOverlayConfirmation(Gtk::Widget& context, OverlayConfirmationOptions options);
+
+}  // namespace tessarel

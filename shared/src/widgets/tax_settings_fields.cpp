@@ -1,0 +1,173 @@
+#include "shared/src/widgets/tax_settings_fields.h"
+
+#include <glibmm/main.h>
+#include <gtk/gtk.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+#include <cmath>
+#include <utility>
+
+#include "shared/src/utils/number_text.h"
+
+namespace tessarel {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n\f\v");
+  return text.substr(first, last - first + 1);
+}
+
+// Blanks and every "%" gone from the ends and the middle as the user may type them: "10 %" reads 10.
+std::string percentDigits(std::string_view text) {
+  std::string without;
+  for (char c : trimmed(text)) {
+    if (c != '%') without.push_back(c);
+  }
+  return std::string(trimmed(without));
+}
+
+// Formatting with exactly `decimals` digits and reading it back gives the rounded value.
+double roundedTo(double value, int decimals) {
+  return parseDecimalDouble(formatFixed(value, decimals)).value_or(value);
+}
+
+std::string cssFor(const ThemeData& theme) {
+  const ColorScheme& scheme = theme.colorScheme;
+  const std::string border = theme.dividerColor.withOpacity(0.5).css();
+  return ".tax-field-label { font-size: 12px; font-weight: 600; }\n"
+         ".tax-helper { font-size: " +
+         std::to_string(static_cast<int>(theme.textTheme.bodySmall.fontSize)) + "px; opacity: 0.7; }\n" +
+         "entry.tax-field { min-height: 0; padding: 10px 12px; border-radius: 8px; border: 1px solid " + border +
+         "; background: " + scheme.surface.css() + "; box-shadow: none; }\n" +
+         "entry.tax-field:focus { border: 2px solid " + scheme.primary.css() + "; padding: 9px 11px; }\n" +
+         "entry.tax-field:disabled { background: " + scheme.surfaceContainerHighest.css() + "; }\n";
+}
+
+void addClass(Gtk::Widget& widget, const Glib::RefPtr<Gtk::CssProvider>& css, const char* name) {
+  widget.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  widget.get_style_context()->add_class(name);
+}
+
+// Keeps only what a decimal rate is written with.
+void filterRateInput(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer) {
+  const std::string inserted = length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
+  std::string kept;
+  for (char c : inserted) {
+    if ((c >= '0' && c <= '9') || c == '.') kept.push_back(c);
+  }
+  if (kept == inserted) return;
+  g_signal_stop_emission_by_name(editable, "insert-text");
+  if (kept.empty()) return;
+  g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(&filterRateInput), nullptr);
+  gtk_editable_insert_text(editable, kept.c_str(), static_cast<gint>(kept.size()), position);
+  g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(&filterRateInput), nullptr);
+}
+
+}  // namespace
+
+std::string TaxSettingsFields::formatPercent(std::optional<double> rate) {
+  if (!rate) return "";
+  const double percent = roundedTo(*rate * 100, 4);
+  if (percent == std::trunc(percent)) return formatWhole(percent);
+  return formatDouble(percent);
+}
+
+std::optional<double> TaxSettingsFields::parsePercent(std::string_view text) {
+  const std::string digits = percentDigits(text);
+  if (digits.empty()) return std::nullopt;
+  const std::optional<double> value = parseDecimalDouble(digits);
+  if (!value) return std::nullopt;
+  return roundedTo(*value / 100, 6);
+}
+
+std::optional<std::string> TaxSettingsFields::validatePercent(std::string_view text) {
+  const std::string digits = percentDigits(text);
+  if (digits.empty()) return std::nullopt;
+  const std::optional<double> value = parseDecimalDouble(digits);
+  if (!value) return "Tax rate must be a number";
+  if (*value < 0 || *value >= 100) return "Tax rate must be at least 0 and less than 100.0";
+  return std::nullopt;
+}
+
+TaxSettingsFields::TaxSettingsFields(TaxSettingsFieldsOptions options, const ThemeData& theme)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
+      options_(std::move(options)),
+      nameField_(options_.taxNameController),
+      rateField_(options_.taxRatePercentController),
+      css_(Gtk::CssProvider::create()) {
+  set_name("tax_settings_fields");
+  css_->load_from_data(cssFor(theme));
+  nameField_.set_name("tax_name_field");
+  rateField_.set_name("tax_rate_field");
+  setUpField(nameColumn_, nameLabel_, nameField_);
+  setUpField(rateColumn_, rateLabel_, rateField_);
+
+  if (options_.inheritedTaxName) {
+    const std::string hint(trimmed(*options_.inheritedTaxName));
+    if (!hint.empty()) nameField_.set_placeholder_text(hint);
+  }
+  if (const std::string hint = formatPercent(options_.inheritedTaxRate); !hint.empty()) {
+    rateField_.set_placeholder_text(hint);
+  }
+  rateField_.set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+  g_signal_connect(rateField_.gobj(), "insert-text", G_CALLBACK(&filterRateInput), nullptr);
+  for (Gtk::Entry* field : {&nameField_, &rateField_}) {
+    field->set_sensitive(options_.enabled);
+    field->signal_changed().connect([this] {
+      if (options_.onChanged) options_.onChanged();
+    });
+  }
+
+  helper_.set_text(options_.helperText);
+  helper_.set_name("tax_settings_helper");
+  helper_.set_xalign(0);
+  helper_.set_line_wrap(true);
+  addClass(helper_, css_, "tax-helper");
+
+  fields_.set_homogeneous(true);
+  fields_.pack_start(nameColumn_, Gtk::PACK_EXPAND_WIDGET);
+  fields_.pack_start(rateColumn_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(fields_, Gtk::PACK_SHRINK);
+  pack_start(helper_, Gtk::PACK_SHRINK);
+  show_all_children();
+}
+
+void TaxSettingsFields::setUpField(Gtk::Box& column, Gtk::Label& label, Gtk::Entry& field) {
+  label.set_xalign(0);
+  addClass(label, css_, "tax-field-label");
+  addClass(field, css_, "tax-field");
+  column.pack_start(label, Gtk::PACK_SHRINK);
+  if (&field == &rateField_) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    auto* suffix = Gtk::make_managed<Gtk::Label>("%");
+    suffix->set_name("tax_rate_suffix");
+    row->pack_start(field, Gtk::PACK_EXPAND_WIDGET);
+    row->pack_start(*suffix, Gtk::PACK_SHRINK);
+    column.pack_start(*row, Gtk::PACK_SHRINK);
+  } else {
+    column.pack_start(field, Gtk::PACK_SHRINK);
+  }
+}
+
+void TaxSettingsFields::applyLayout(bool row) {
+  if (row == row_) return;
+  row_ = row;
+  fields_.set_orientation(row ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
+  fields_.set_spacing(row ? 24 : 16);
+}
+
+void TaxSettingsFields::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  const bool row = allocation.get_width() >= kRowWidth;
+  // GTK takes no new layout from inside an allocation; switch in the next turn, which allocates again.
+  if (row != row_) {
+    Glib::signal_idle().connect_once([this, alive = std::weak_ptr<int>(alive_), row] {
+      if (!alive.expired()) applyLayout(row);
+    });
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,158 @@
+#include "shared/src/widgets/overlay_dialog.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+class OverlayDialogTest : public testing::Test, protected test::GtkFirst {
+ protected:
+  void SetUp() override {
+    if (!gtkReady) GTEST_SKIP() << "no display";
+    page_.pack_start(pageButton_, Gtk::PACK_SHRINK);
+    page_.pack_start(caller_, Gtk::PACK_SHRINK);
+    overlay_.add(page_);
+    window_.add(overlay_);
+    window_.set_default_size(500, 400);
+    window_.show_all();
+    test::pumpEvents();
+  }
+
+  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(window_, name); }
+  void clickButton(const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    test::pumpEvents();
+  }
+
+  Gtk::Window window_;
+  Gtk::Overlay overlay_;
+  Gtk::Box page_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Button pageButton_{"On the page"};
+  Gtk::Label caller_{"caller"};
+};
+
+// Content with two buttons: "first" completes with its value, "again" completes a second time.
+OverlayDialogBuilder<std::string> twoButtons(std::shared_ptr<OverlayDialogComplete<std::string>> kept = nullptr) {
+  return [kept](OverlayDialogComplete<std::string> complete) {
+    if (kept) *kept = complete;
+    auto box = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    auto* first = Gtk::make_managed<Gtk::Button>("first");
+    first->set_name("content_first");
+    first->signal_clicked().connect([complete] { complete(std::string("first")); });
+    auto* none = Gtk::make_managed<Gtk::Button>("none");
+    none->set_name("content_none");
+    none->signal_clicked().connect([complete] { complete(std::nullopt); });
+    box->pack_start(*first);
+    box->pack_start(*none);
+    return box;
+  };
+}
+
+TEST_F(OverlayDialogTest, TheFirstCompleteDecidesTheResultAndRemovesTheEntryOnce) {
+  auto kept = std::make_shared<OverlayDialogComplete<std::string>>();
+  platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(caller_, twoButtons(kept));
+  test::pumpEvents();
+  ASSERT_NE(find("overlay_dialog_barrier"), nullptr);
+  clickButton("content_first");
+  EXPECT_EQ(test::runUntilComplete(shown), std::optional<std::string>("first"));
+  (*kept)(std::string("later"));  // the content closing itself once more changes nothing
+  test::pumpEvents();
+  EXPECT_EQ(shown.get(), std::optional<std::string>("first"));
+  EXPECT_EQ(find("overlay_dialog_barrier"), nullptr);
+  EXPECT_EQ(find("content_first"), nullptr);
+}
+
+TEST_F(OverlayDialogTest, ADialogCompletedWithoutAValueFinishesWithNone) {
+  platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(caller_, twoButtons());
+  test::pumpEvents();
+  clickButton("content_none");
+  EXPECT_EQ(test::runUntilComplete(shown), std::nullopt);
+}
+
+TEST_F(OverlayDialogTest, ATapOnADismissibleBarrierAnswersNoneAndOnAFixedOneDoesNothing) {
+  platform::Future<std::optional<std::string>> fixed =
+      showOverlayDialog<std::string>(caller_, twoButtons(), {.barrierDismissible = false});
+  test::pumpEvents();
+  test::clickAt(*find("overlay_dialog_barrier"));
+  EXPECT_FALSE(fixed.isReady());
+  clickButton("content_first");
+  EXPECT_EQ(test::runUntilComplete(fixed), std::optional<std::string>("first"));
+
+  platform::Future<std::optional<std::string>> open = showOverlayDialog<std::string>(caller_, twoButtons());
+  test::pumpEvents();
+  test::clickAt(*find("overlay_dialog_barrier"));
+  EXPECT_EQ(test::runUntilComplete(open), std::nullopt);
+}
+
+TEST_F(OverlayDialogTest, ATapOnTheConfirmationsBarrierAnswersFalseAndTheConfirmingButtonTrue) {
+  OverlayConfirmationOptions options{
+      .title = "Clear history?", .message = "This cannot be undone.", .confirmLabel = "Clear"};
+  platform::Future<bool> dismissed = showOverlayConfirmation(caller_, options);
+  test::pumpEvents();
+  auto* title = dynamic_cast<Gtk::Label*>(find("overlay_confirmation_title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "Clear history?");
+  auto* card = find("overlay_confirmation_card");
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(test::runLoopUntil([card] { return card->get_allocated_width() > 1; }));
+  test::pumpEvents();
+  EXPECT_GE(card->get_allocated_width(), 280);
+  EXPECT_LE(card->get_allocated_width(), 400 + 2 * 20);
+  static_cast<void>(test::saveScreenshot(window_, "overlay_confirmation"));
+  test::clickAt(*find("overlay_dialog_barrier"));
+  EXPECT_FALSE(test::runUntilComplete(dismissed));
+
+  platform::Future<bool> confirmed = showOverlayConfirmation(caller_, options);
+  test::pumpEvents();
+  clickButton("overlay_confirmation_confirm");
+  EXPECT_TRUE(test::runUntilComplete(confirmed));
+
+  platform::Future<bool> cancelled = showOverlayConfirmation(caller_, options);
+  test::pumpEvents();
+  clickButton("overlay_confirmation_cancel");
+  EXPECT_FALSE(test::runUntilComplete(cancelled));
+}
+
+TEST_F(OverlayDialogTest, KeyboardFocusStaysInsideTheDialogWhileItIsShown) {
+  platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(caller_, twoButtons());
+  test::pumpEvents();
+  Gtk::Widget* first = find("content_first");
+  Gtk::Widget* none = find("content_none");
+  ASSERT_NE(first, nullptr);
+  const auto focusInside = [&] {
+    Gtk::Widget* focus = window_.get_focus();
+    return focus == first || focus == none;
+  };
+  EXPECT_TRUE(focusInside());
+  for (int i = 0; i < 5; ++i) {
+    window_.child_focus(Gtk::DIR_TAB_FORWARD);
+    test::pumpEvents();
+    EXPECT_TRUE(focusInside()) << "after tab " << i;
+  }
+  pageButton_.grab_focus();
+  test::pumpEvents();
+  EXPECT_TRUE(focusInside()) << "focus moved to the page from code";
+  clickButton("content_first");
+  static_cast<void>(test::runUntilComplete(shown));
+  pageButton_.grab_focus();
+  EXPECT_EQ(window_.get_focus(), &pageButton_) << "the page is reachable again once the dialog went";
+}
+
+TEST_F(OverlayDialogTest, WithoutAnOverlayAboveTheCallerTheDialogFails) {
+  Gtk::Label alone("alone");
+  platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(alone, twoButtons());
+  EXPECT_THROW(static_cast<void>(test::runUntilComplete(shown)), std::logic_error);
+}
+
+}  // namespace
+}  // namespace tessarel

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the shared views' tests share: GTK up before a fixture's widgets are made, pointer clicks delivered to a
+// widget, and the toplevel windows a view opens.
+
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <string>
+
+#include "shared/src/theme/app_theme.h"
+#include "tests/support/gtk_test_helpers.h"
+
+namespace tessarel::test {
+
+struct GtkFirst {
+  bool gtkReady = ensureGtk();
+};
+
+inline const ThemeData& lightTheme() {
+  static const ThemeData theme = AppTheme::build(std::nullopt, Brightness::light, AppStyle::cupertino, 1.0);
+  return theme;
+}
+
+// A press and release of the first button at (x, y) of the widget, as GTK delivers them.
+inline void clickAt(Gtk::Widget& widget, double x = 2, double y = 2) {
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    GdkWindow* window = widget.get_window() ? widget.get_window()->gobj() : nullptr;
+    event->button.window = window ? GDK_WINDOW(g_object_ref(window)) : nullptr;
+    event->button.button = 1;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+  }
+  pumpEvents();
+}
+
+// The shown toplevel window of that name, or null.
+inline Gtk::Window* findToplevel(const std::string& name) {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (window->get_name() == name && window->get_visible()) return window;
+  }
+  return nullptr;
+}
+
+}  // namespace tessarel::test
