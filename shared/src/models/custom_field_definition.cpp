@@ -22,6 +22,17 @@ std::string_view CustomFieldType::toJson() const { return kNames[value_]; }
 
 std::string CustomFieldType::toString() const { return "CustomFieldType." + std::string(kNames[value_]); }
 
+CustomFieldOption CustomFieldOption::fromJson(const Json& object) {
+  expectObject(object, "CustomFieldOption");
+  return CustomFieldOption(requireString(object, "id"), requireString(object, "label"), readString(object, "color"));
+}
+
+Json CustomFieldOption::toJson() const {
+  Json object{{"id", id_}, {"label", label_}};
+  putIfSet(object, "color", color_);
+  return object;
+}
+
 CustomFieldDefinition CustomFieldDefinition::fromJson(const Json& object) {
   expectObject(object, "CustomFieldDefinition");
   CustomFieldDefinition definition;
@@ -41,6 +52,29 @@ Json CustomFieldDefinition::toJson() const {
   putIfSet(object, "options", options);
   putIfSet(object, "orderKey", orderKey);
   return object;
+}
+
+void CustomFieldDefinition::updateFromJson(const Json& object) {
+  BaseModel::updateFromJson(object);
+  if (const auto text = readString(object, "name")) name = *text;
+  if (const auto type = readString(object, "fieldType")) fieldType = CustomFieldType::fromString(*type);
+  if (object.contains("options")) options = readString(object, "options");
+  if (object.contains("orderKey")) orderKey = readInt(object, "orderKey");
+}
+
+std::vector<CustomFieldOption> CustomFieldDefinition::optionsList() const {
+  if (!options || options->empty()) return {};
+  const Json decoded = Json::parse(*options, nullptr, false);
+  if (!decoded.is_array()) return {};
+  std::vector<CustomFieldOption> list;
+  try {
+    for (const Json& element : decoded) {
+      if (element.is_object()) list.push_back(CustomFieldOption::fromJson(element));
+    }
+  } catch (const JsonTypeError&) {
+    return {};
+  }
+  return list;
 }
 
 FieldMap CustomFieldDefinition::toMap() const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/src/models/base_model.h"
 
@@ -29,6 +30,29 @@ class CustomFieldType {
   Value value_;
 };
 
+// One choice of a select field. Immutable.
+class CustomFieldOption {
+ public:
+  CustomFieldOption(std::string id, std::string label, std::optional<std::string> color = std::nullopt)
+      : id_(std::move(id)), label_(std::move(label)), color_(std::move(color)) {}
+
+  // "id" and "label" are required text, "color" optional text; throws JsonTypeError.
+  [[nodiscard]] static CustomFieldOption fromJson(const Json& object);
+  // "id" and "label" always, "color" when set.
+  [[nodiscard]] Json toJson() const;
+
+  [[nodiscard]] const std::string& id() const { return id_; }
+  [[nodiscard]] const std::string& label() const { return label_; }
+  [[nodiscard]] const std::optional<std::string>& color() const { return color_; }
+
+  friend bool operator==(const CustomFieldOption&, const CustomFieldOption&) = default;
+
+ private:
+  std::string id_;
+  std::string label_;
+  std::optional<std::string> color_;
+};
+
 // A company's definition of a custom field; line items keep the field's value under its id.
 class CustomFieldDefinition : public BaseModel {
  public:
@@ -40,6 +64,13 @@ class CustomFieldDefinition : public BaseModel {
   // "id", the dates when set, "name", "fieldType", then "options" and "orderKey" when set.
   [[nodiscard]] Json toJson() const override;
   [[nodiscard]] FieldMap toMap() const override;
+  // The base merge, then: "name" replaced by text (null keeps it), "fieldType" by text (null keeps it), "options"
+  // and "orderKey" replaced when present, null clearing them. Throws JsonTypeError at the first mistyped value.
+  void updateFromJson(const Json& object) override;
+
+  // The decoded options, in order, skipping elements that are no objects. Never throws: malformed text, a value
+  // that is no array or an option without a text id or label gives an empty list for the whole field.
+  [[nodiscard]] std::vector<CustomFieldOption> optionsList() const;
 
   std::string name;
   CustomFieldType fieldType = CustomFieldType::TEXT;

@@ -1,0 +1,126 @@
+#include "shared/src/models/share_invite.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/models/default_configs.h"
+#include "shared/src/models/model_text.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/models/record_wire.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kEntityTypes = {"REPORT", "RECORD", "ASSESSMENT"};
+constexpr std::array<std::string_view, 3> kFinalStates = {"CLAIMED", "REVOKED", "EXPIRED"};
+constexpr std::array<std::string_view, 7> kTextKeys = {"token",        "link", "entityType",   "entityId",
+                                                       "invitedEmail", "role", "invitedByName"};
+// Keys whose values open the invitation: never put into an error message.
+constexpr std::array<std::string_view, 2> kSecretKeys = {"token", "link"};
+
+std::string redactedText(const Json& object) {
+  Json copy = object;
+  for (std::string_view key : kSecretKeys) {
+    if (copy.contains(key)) copy[std::string(key)] = "[redacted]";
+  }
+  return copy.dump();
+}
+
+// Only non-blank text that parses gives a date; anything else gives none.
+std::optional<DateTime> lenientDate(const Json& object, std::string_view key) {
+  const Json* value = findValue(object, key);
+  if (!value || !value->is_string()) return std::nullopt;
+  const std::string& text = value->get_ref<const std::string&>();
+  if (trimText(text).empty()) return std::nullopt;
+  try {
+    return DateTime::parse(text);
+  } catch (const DateFormatError&) {
+    return std::nullopt;
+  }
+}
+
+platform::Future<std::vector<ShareInvite>> fetchInvites(std::string entityId, ShareInviteEntityType entityType) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  const std::string url =
+      recordRestUrl("/go-api/share-invites?entityType=" + encodeQueryValue(shareInviteEntityTypeWire(entityType)) +
+                    "&entityId=" + encodeQueryValue(entityId));
+  platform::Future<HttpResponse> getting = client->get(url, "listShareInvites");
+  const HttpResponse response = co_await getting;
+  const Json reply = replyObject(response, "ShareInvite list");
+  std::vector<ShareInvite> invites;
+  if (const Json* list = readArray(reply, "invites")) {
+    for (const Json& element : *list) {
+      if (element.is_object()) invites.push_back(ShareInvite::fromJson(element));
+    }
+  }
+  co_return invites;
+}
+
+platform::Future<ShareInvite> postInvite(std::string email, std::string entityId, ShareInviteEntityType entityType,
+                                         std::string role) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  const Json body{{"entityType", shareInviteEntityTypeWire(entityType)},
+                  {"entityId", entityId},
+                  {"email", email},
+                  {"role", role},
+                  {"requireEmailMatch", true},
+                  {"sendEmail", true}};
+  platform::Future<HttpResponse> posting =
+      client->post(recordRestUrl("/go-api/share-invites"), body, "createShareInvite");
+  const HttpResponse response = co_await posting;
+  const Json reply = replyObject(response, "ShareInvite reply");
+  const Json* invite = readObject(reply, "invite");
+  co_return ShareInvite::fromJson(invite ? *invite : Json());
+}
+
+platform::Future<void> deleteInvite(std::string inviteId) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  platform::Future<HttpResponse> deleting = client->delete_(
+      recordRestUrl("/go-api/share-invites/" + encodePathSegment(inviteId)), std::nullopt, "revokeShareInvite");
+  (void)co_await deleting;
+}
+
+}  // namespace
+
+std::string_view shareInviteEntityTypeWire(ShareInviteEntityType type) {
+  return kEntityTypes[static_cast<std::size_t>(type)];
+}
+
+ShareInvite ShareInvite::fromJson(const Json& value) {
+  if (value.is_null()) throw std::invalid_argument("ShareInvite JSON cannot be null");
+  const Json& object = expectObject(value, "ShareInvite");
+  const Json* id = findValue(object, "id");
+  if (!id || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+    throw std::invalid_argument("ShareInvite id cannot be null. Received JSON: " + redactedText(object));
+  }
+  for (std::string_view key : kTextKeys) (void)readString(object, key);
+  (void)readBool(object, "requireEmailMatch");
+  ShareInvite invite;
+  invite.id = id->get<std::string>();
+  invite.invitedEmail = readString(object, "invitedEmail").value_or("");
+  invite.role = readString(object, "role").value_or("");
+  invite.expiresAt = lenientDate(object, "expiresAt");
+  const std::size_t state = upperCasedWireIndex(readString(object, "status").value_or(""), kFinalStates, 3);
+  invite.status = state == 3 ? ShareInviteStatus::pending : static_cast<ShareInviteStatus>(state + 1);
+  return invite;
+}
+
+platform::Future<std::vector<ShareInvite>> ShareInvite::listForEntity(std::string entityId,
+                                                                      ShareInviteEntityType entityType) {
+  return fetchInvites(std::move(entityId), entityType);
+}
+
+platform::Future<ShareInvite> ShareInvite::create(std::string email, std::string entityId,
+                                                  ShareInviteEntityType entityType, std::string role) {
+  return postInvite(std::move(email), std::move(entityId), entityType, std::move(role));
+}
+
+platform::Future<void> ShareInvite::revoke(std::string inviteId) { return deleteInvite(std::move(inviteId)); }
+
+}  // namespace tessarel

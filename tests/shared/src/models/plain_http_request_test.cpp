@@ -1,0 +1,52 @@
+#include "shared/src/models/plain_http_request.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "shared/src/api/transport_error.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_duplication.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+
+namespace tessarel {
+namespace {
+
+using test::runUntilComplete;
+
+class PlainHttpRequestTest : public test::SignedInBackendTest {};
+
+TEST_F(PlainHttpRequestTest, TheDuplicationPostCarriesItsOwnHeadersAndAnswersAnyStatus) {
+  backend_.script("POST", "/go-api/dgraph/duplicate-assessment/u/1/a1",
+                  {test::FakeResponse{.status = 200, .body = R"({"id":"a2"})"},
+                   test::FakeResponse{.status = 500, .body = "copy failed"}});
+  Assessment assessment = Assessment::fromJson(Json::parse(R"({"id":"a1"})"));
+  const PlainHttpRequest request = duplicateAssessmentRequest(assessment, backend_.baseUrl(), "dup-token", true, "u/1");
+  const PlainHttpResponse ok = runUntilComplete(plainHttpPost(request));
+  EXPECT_EQ(readDuplicateAssessmentResponse(ok)["id"], "a2");
+  const test::FakeRequest& sent = onlyRequest();
+  EXPECT_EQ(sent.headers.get("Authorization"), "Bearer dup-token");
+  EXPECT_EQ(sent.headers.get("Content-Type"), "application/json");
+  EXPECT_EQ(sent.body, R"({"copyLineItems":true})");
+  const PlainHttpResponse refused = runUntilComplete(plainHttpPost(request));
+  EXPECT_EQ(refused.statusCode, 500);
+  EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
+  EXPECT_THROW((void)readDuplicateAssessmentResponse(refused), std::runtime_error);
+}
+
+TEST_F(PlainHttpRequestTest, ADeadPeerFailsWithATimeoutAfterThirtySeconds) {
+  backend_.on("POST", "/slow",
+              [](const test::FakeRequest&) { return test::FakeResponse{.delay = std::chrono::milliseconds(300)}; });
+  const auto start = clock_.now();
+  (void)test::failureOf<TimeoutError>(plainHttpPost(PlainHttpRequest{.url = backend_.baseUrl() + "/slow"}));
+  EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);
+}
+
+TEST_F(PlainHttpRequestTest, AMissingIdentitySessionFailsWithAStateError) {
+  installIdentitySession(nullptr);
+  (void)test::failureOf<platform::StateError>(sendPlainHttpRequestAsSignedInUser("GET", backend_.baseUrl(), {}));
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+}  // namespace
+}  // namespace tessarel

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shared/src/models/property.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+
+namespace tessarel {
+namespace {
+
+using test::runUntilComplete;
+
+std::shared_ptr<UserRole> roleOf(std::string id, const std::string& userId, Role role) {
+  auto member = std::make_shared<UserRole>(std::move(id));
+  member->user = std::make_shared<User>(userId);
+  member->role = role;
+  return member;
+}
+
+// The backend sees the decoded path: the "?" of the id arrives inside the path, not as the start of a query.
+constexpr const char* kAddPath = "/go-api/properties/p/1?/user-roles";
+
+class PropertyMembersTest : public test::SignedInBackendTest {
+ protected:
+  PropertyMembersTest() {
+    property_.userRoles = {roleOf("r1", "u1", Role::owner), roleOf("r2", "u2", Role::user),
+                           roleOf("r3", "u1", Role::editor)};
+  }
+
+  std::vector<std::string> roleIds() const {
+    std::vector<std::string> ids;
+    for (const auto& member : property_.userRoles) ids.push_back(member->id.value_or(""));
+    return ids;
+  }
+
+  Property property_{"p/1?"};
+};
+
+TEST_F(PropertyMembersTest, MemberRequestsGoAsPlainRequestsToEncodedPathsWithExactlyTwoHeaders) {
+  backend_.respond("POST", kAddPath, 201, R"({"id":"r4","role":"EDITOR"})");
+  backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 200, "{}");
+  runUntilComplete(property_.addUser(User("u9"), Role::editor));
+  runUntilComplete(property_.updatePropertyUserRole(property_.userRoles[1], Role::admin));
+  const auto& requests = backend_.requests();
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].path, kAddPath);
+  EXPECT_EQ(requests[0].query, "");
+  EXPECT_EQ(requests[0].body, R"({"userId":"u9","role":"EDITOR"})");
+  EXPECT_EQ(requests[1].method, "PATCH");
+  EXPECT_EQ(requests[1].body, R"({"role":"ADMIN"})");
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.headers.get("Authorization"), plainBearer());
+    EXPECT_EQ(request.headers.get("Content-Type"), "application/json");
+    EXPECT_FALSE(request.headers.has("Cookie"));
+  }
+  EXPECT_EQ(roleIds(), (std::vector<std::string>{"r1", "r2", "r3", "r4"}));
+  EXPECT_EQ(property_.userRoles[1]->role, Role::admin);
+}
+
+TEST_F(PropertyMembersTest, AddingAUserWhoIsAlreadyAMemberSendsNothing) {
+  runUntilComplete(property_.addUser(User("u2"), Role::admin));
+  EXPECT_TRUE(backend_.requests().empty());
+  EXPECT_EQ(identity_->asks, 0);
+}
+
+TEST_F(PropertyMembersTest, AnySuccessStatusIsSuccessEvenWithoutABody) {
+  backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 204, "");
+  backend_.respond("POST", kAddPath, 202, "");
+  runUntilComplete(property_.updatePropertyUserRole(property_.userRoles[1], Role::viewer));
+  EXPECT_EQ(property_.userRoles[1]->role, Role::viewer);
+  runUntilComplete(property_.addUser(User("u9"), Role::guest));
+  EXPECT_EQ(property_.userRoles.size(), 3U) << "no role to append";
+}
+
+TEST_F(PropertyMembersTest, RefusalsFailWithTheStatusAndTheBodyAndChangeNothing) {
+  backend_.respond("POST", kAddPath, 409, "dup");
+  backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 403, "no");
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.addUser(User("u9"), Role::user)),
+            "Failed to add property user: HTTP 409: dup");
+  EXPECT_EQ(
+      test::failureMessageOf<std::runtime_error>(property_.updatePropertyUserRole(property_.userRoles[1], Role::admin)),
+      "Failed to update property user role: HTTP 403: no");
+  EXPECT_EQ(roleIds(), (std::vector<std::string>{"r1", "r2", "r3"}));
+  EXPECT_EQ(property_.userRoles[1]->role, Role::user);
+  EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
+}
+
+TEST_F(PropertyMembersTest, DeletingAUserDeletesEachOfItsRolesInOrderWithOneTokenAndDropsThem) {
+  backend_.respond("DELETE", "/go-api/property-user-roles/r1", 200, "");
+  backend_.respond("DELETE", "/go-api/property-user-roles/r3", 204, "");
+  runUntilComplete(property_.deleteUser(User("u1")));
+  ASSERT_EQ(backend_.requests().size(), 2U);
+  EXPECT_EQ(backend_.requests()[0].path, "/go-api/property-user-roles/r1");
+  EXPECT_EQ(backend_.requests()[1].path, "/go-api/property-user-roles/r3");
+  EXPECT_TRUE(backend_.requests()[1].body.empty());
+  EXPECT_EQ(identity_->asks, 1);
+  EXPECT_EQ(roleIds(), (std::vector<std::string>{"r2"}));
+}
+
+TEST_F(PropertyMembersTest, APartialDeletionDropsOnlyTheRolesTheBackendDeleted) {
+  backend_.respond("DELETE", "/go-api/property-user-roles/r1", 200, "");
+  backend_.respond("DELETE", "/go-api/property-user-roles/r3", 500, "down");
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.deleteUser(User("u1"))),
+            "Failed to remove property user: HTTP 500: down");
+  EXPECT_EQ(roleIds(), (std::vector<std::string>{"r2", "r3"}));
+}
+
+TEST_F(PropertyMembersTest, WithoutAUsableSessionTheIdentityErrorPassesAndNothingIsSent) {
+  identity_->failure = std::make_exception_ptr(std::runtime_error("signed out"));
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.deleteUser(User("u1"))), "signed out");
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.addUser(User("u9"), Role::user)), "signed out");
+  EXPECT_TRUE(backend_.requests().empty());
+  EXPECT_EQ(property_.userRoles.size(), 3U);
+}
+
+}  // namespace
+}  // namespace tessarel

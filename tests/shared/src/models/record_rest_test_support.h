@@ -1,0 +1,85 @@
+#pragma once
+
+// A signed-in user against the fake backend on loopback, for the tests of the records' own REST calls: the global
+// provider container with the user's HTTP client, the records' base URL pointed at the backend, an identity session
+// with a fixed access token for the plain calls, and virtual time so that retries and time limits take no real time.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/async/clock.h"
+#include "platform/state/global_provider_container.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/models/identity_session.h"
+#include "shared/src/models/record_rest.h"
+#include "tests/shared/src/api/fake_auth_controller.h"
+#include "tests/shared/src/api/http_test_support.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::test {
+
+// The identity session's part: a fixed token, or a failure, counting the asks.
+class FakeIdentitySession final : public IdentitySession {
+ public:
+  [[nodiscard]] platform::Future<std::string> accessToken() override {
+    ++asks;
+    if (failure) return platform::Future<std::string>::failed(failure);
+    return platform::Future<std::string>::ready(token);
+  }
+
+  std::string token = "plain-access-token";
+  std::exception_ptr failure;
+  int asks = 0;
+};
+
+class SignedInBackendTest : public testing::Test {
+ protected:
+  SignedInBackendTest() : scoped_(clock_) {
+    using Value = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
+    listening_ = container_.listen(httpClientControllerProvider, [](const Value*, const Value&) {});
+    container_.notifier(fakeAuthControllerProvider).signIn("user-a");
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    platform::setGlobalProviderContainer(container_);
+    overrideRecordRestBaseUrl(backend_.baseUrl());
+    installIdentitySession(identity_);
+  }
+
+  ~SignedInBackendTest() override {
+    installIdentitySession(nullptr);
+    overrideRecordRestBaseUrl(std::nullopt);
+    platform::clearGlobalProviderContainer();
+  }
+
+  // The bearer token of the user's authenticated client.
+  [[nodiscard]] static std::string clientBearer() { return "Bearer " + FakeAuthController::tokenFor("user-a", 0); }
+  [[nodiscard]] std::string plainBearer() const { return "Bearer " + identity_->token; }
+
+  // The only request the backend received; fails the test when there are more or none.
+  [[nodiscard]] const FakeRequest& onlyRequest() const {
+    EXPECT_EQ(backend_.requests().size(), 1U);
+    if (backend_.requests().empty()) throw std::runtime_error("no request");
+    return backend_.requests().front();
+  }
+
+  platform::VirtualClock clock_;
+  platform::ScopedClock scoped_;
+  ScopedFakeAuthSeam seam_;
+  FakeBackend backend_;
+  platform::ProviderContainer container_;
+  platform::ProviderSubscription listening_;
+  std::shared_ptr<FakeIdentitySession> identity_ = std::make_shared<FakeIdentitySession>();
+};
+
+// The message of the failure `future` ends in, of type E.
+template <class E, class T>
+std::string failureMessageOf(platform::Future<T> future) {
+  return failureOf<E>(std::move(future)).what();
+}
+
+}  // namespace tessarel::test
