@@ -2,13 +2,23 @@
 
 #include <stdexcept>
 
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/url_encoding.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/record_fields.h"
+#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
+
+using platform::Future;
+
+constexpr RetryConfig kOneAttempt{.maxAttempts = 1};
+
+bool isNotFound(const ApiError& error) { return error.code() == "HTTP_404"; }
 
 // Calls visit(key, field) for the optional fields in wire order.
 template <class Self, class Visit>
@@ -79,6 +89,41 @@ void S3Object::updateFromJson(const Json& object) {
   visitOptionalFields(*this, [&object](const char* name, auto& field) {
     if (object.contains(name)) readField(object, name, field);
   });
+}
+
+Future<std::shared_ptr<S3Object>> S3Object::create(Json body) {
+  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  Future<HttpResponse> posting = client->post(recordRestUrl("/go-api/s3-objects"), std::move(body), "createS3Object");
+  HttpResponse response = co_await posting;
+  co_return std::make_shared<S3Object>(fromJson(replyObject(response, "S3Object")));
+}
+
+Future<std::shared_ptr<S3Object>> S3Object::getByHash(std::string sha256) {
+  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  Future<HttpResponse> getting = client->get(recordRestUrl("/go-api/s3-objects/by-hash/" + encodePathSegment(sha256)),
+                                             "getS3ObjectByHash", kOneAttempt);
+  std::optional<HttpResponse> response;
+  try {
+    response.emplace(co_await getting);
+  } catch (const ApiError& error) {
+    if (!isNotFound(error)) throw;
+  }
+  if (!response) co_return nullptr;
+  co_return std::make_shared<S3Object>(fromJson(replyObject(*response, "S3Object")));
+}
+
+Future<std::shared_ptr<S3Object>> S3Object::updateMetadata(std::shared_ptr<S3Object> record, Json body) {
+  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  Future<HttpResponse> patching =
+      client->patch(recordRestUrl("/go-api/s3-objects/" + encodePathSegment(record->id.value_or(""))), std::move(body),
+                    "updateS3Object");
+  HttpResponse response = co_await patching;
+  // Written back out first, so that what the answer leaves unset keeps its old value here.
+  record->updateFromJson(fromJson(replyObject(response, "S3Object")).toJson());
+  co_return record;
 }
 
 }  // namespace tessarel

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/async/future.h"
 #include "shared/src/models/base_model.h"
 
 namespace tessarel {
 
 // One file held in object storage: where it lives and what it is. The bytes and their loader are not part of
-// the wire form.
+// the wire form. Records are shared by pointer, since the calls below and the loader (S3ObjectLoader) change them
+// in place.
 class S3Object : public BaseModel {
  public:
+  using Bytes = std::vector<std::uint8_t>;
+
   S3Object() = default;
   S3Object(std::optional<std::string> id, std::string bucket, std::string key);
 
@@ -25,6 +31,19 @@ class S3Object : public BaseModel {
   // The base update; "bucket" and "key" only when present and not null; the other keys when present, null clearing.
   void updateFromJson(const Json& object) override;
 
+  // The backend's record of stored files, through the signed-in user's client of the global provider container
+  // (StateError "Global provider container not initialized. ..." without one). HTTP failures arrive as ApiError;
+  // an answer that is not a JSON object as JsonTypeError; a record that fails to decode as fromJson throws.
+
+  // POST "/go-api/s3-objects" with `body`: the new record.
+  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> create(Json body);
+  // GET "/go-api/s3-objects/by-hash/<sha256>", one attempt: the record, or null for a 404 answer.
+  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> getByHash(std::string sha256);
+  // PATCH "/go-api/s3-objects/<id>" with `body`, then merges the decoded answer's set fields into `record` and
+  // answers it. A failure leaves the record unchanged.
+  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> updateMetadata(std::shared_ptr<S3Object> record,
+                                                                                  Json body);
+
   std::string bucket;
   std::string key;
   std::optional<std::string> url;
@@ -34,6 +53,11 @@ class S3Object : public BaseModel {
   std::optional<std::int64_t> totalPages;
   std::optional<std::string> sourceFileId;
   std::optional<std::int64_t> pageIndex;
+
+  // The loader's state, never serialised: the content once loaded, and the one load under way (an empty future
+  // while none is).
+  std::shared_ptr<const Bytes> bytes;
+  platform::Future<std::shared_ptr<const Bytes>> pendingLoad;
 };
 
 }  // namespace tessarel

@@ -1,0 +1,118 @@
+#include "shared/src/storage/assessment_image_upload_service.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/base_upload_service.h"
+#include "shared/src/utils/files/error_text.h"
+#include "shared/src/utils/files/supported_upload_types.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+
+// The metadata's value under `key` when present and not null.
+const Json* metadataValue(const Json& metadata, const char* key) {
+  if (!metadata.is_object()) return nullptr;
+  const auto found = metadata.find(key);
+  return found == metadata.end() || found->is_null() ? nullptr : &*found;
+}
+
+Json creationBody(const Json& metadata, const std::string& fileName, const S3Object& stored,
+                  const Assessment& assessment) {
+  Json body = Json::object();
+  const Json* name = metadataValue(metadata, "name");
+  body["name"] = name ? *name : Json(fileName);
+  body["isChecked"] = false;
+  body["status"] = "NOT_STARTED";
+  body["image"] = Json{{"id", stored.id.value_or("")}};
+  body["assessment"] = Json{{"id", assessment.id.value_or("")}};
+  for (const char* key : {"description", "location", "authenticity"}) {
+    if (const Json* value = metadataValue(metadata, key)) body[key] = *value;
+  }
+  return body;
+}
+
+Future<std::shared_ptr<S3Object>> storeImage(PlatformFile file) {
+  try {
+    const std::string extension = PlatformFileNameParts::extension(file.name()).value_or("jpg");
+    Future<std::shared_ptr<S3Object>> uploading =
+        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension));
+    co_return co_await uploading;
+  } catch (...) {
+    throw std::runtime_error("Failed to upload to S3: " + errorText(std::current_exception()));
+  }
+}
+
+Future<std::shared_ptr<AssessmentImage>> createImage(Json body) {
+  try {
+    Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+    std::shared_ptr<HttpClientWrapper> client = co_await reading;
+    Future<HttpResponse> posting =
+        client->post(recordRestUrl("/go-api/assessment-images"), std::move(body), "createAssessmentImage");
+    HttpResponse response = co_await posting;
+    co_return std::make_shared<AssessmentImage>(AssessmentImage::fromCreateResponse(response.json()));
+  } catch (...) {
+    throw std::runtime_error("Failed to create assessment image: " + errorText(std::current_exception()));
+  }
+}
+
+}  // namespace
+
+Future<std::vector<std::shared_ptr<AssessmentImage>>> AssessmentImageUploadService::uploadImages(
+    std::shared_ptr<Assessment> assessment, Json metadata, std::vector<PlatformFile> files) {
+  std::vector<std::shared_ptr<AssessmentImage>> created;
+  for (const PlatformFile& file : files) {
+    try {
+      Future<std::shared_ptr<AssessmentImage>> uploading = uploadSingleImage(assessment, metadata, file);
+      created.push_back(co_await uploading);
+    } catch (...) {
+      logError("Error uploading image " + file.name() + ": " + errorText(std::current_exception()));
+    }
+  }
+  co_return created;
+}
+
+Future<std::shared_ptr<AssessmentImage>> AssessmentImageUploadService::uploadSingleImage(
+    std::shared_ptr<Assessment> assessment, Json metadata, PlatformFile file) {
+  try {
+    Future<std::shared_ptr<S3Object>> storing = storeImage(file);
+    std::shared_ptr<S3Object> stored = co_await storing;
+    Future<std::shared_ptr<AssessmentImage>> creating =
+        createImage(creationBody(metadata, file.name(), *stored, *assessment));
+    std::shared_ptr<AssessmentImage> image = co_await creating;
+    image->image = stored;
+    co_return image;
+  } catch (...) {
+    throw ApiError("Failed to upload image: " + errorText(std::current_exception()), kUploadErrorCode);
+  }
+}
+
+Future<void> AssessmentImageUploadService::deleteImage(std::shared_ptr<Assessment> assessment,
+                                                       std::shared_ptr<AssessmentImage> image) {
+  try {
+    Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+    std::shared_ptr<HttpClientWrapper> client = co_await reading;
+    const std::string id = image->id.value_or("");
+    Future<HttpResponse> deleting = client->delete_(recordRestUrl("/go-api/assessment-images/" + encodePathSegment(id)),
+                                                    std::nullopt, "deleteAssessmentImage");
+    (void)co_await deleting;
+    std::erase_if(assessment->images,
+                  [&id](const std::shared_ptr<AssessmentImage>& held) { return held && held->id == id; });
+  } catch (...) {
+    throw ApiError("Failed to delete image: " + errorText(std::current_exception()), kDeleteErrorCode);
+  }
+}
+
+}  // namespace tessarel

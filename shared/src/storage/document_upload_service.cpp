@@ -1,0 +1,39 @@
+#include "shared/src/storage/document_upload_service.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/base_upload_service.h"
+#include "shared/src/utils/files/error_text.h"
+
+namespace tessarel {
+
+using platform::Future;
+
+Future<std::shared_ptr<S3Object>> DocumentUploadService::uploadPdf(PlatformFile file) {
+  try {
+    Future<std::shared_ptr<S3Object>> uploading = BaseUploadService::uploadToS3(file, "application/pdf");
+    co_return co_await uploading;
+  } catch (...) {
+    throw std::runtime_error("Error uploading PDF: " + errorText(std::current_exception()));
+  }
+}
+
+bool DocumentUploadService::isPdfFile(const PlatformFile& file) {
+  return BaseUploadService::isFileTypeAllowed(file, {"pdf"});
+}
+
+Future<std::optional<PlatformFile>> DocumentUploadService::pickPdfFile(platform::FileSelectorClient& selector) {
+  try {
+    Future<std::vector<PlatformFile>> picking = BaseUploadService::pickFiles(selector);
+    std::vector<PlatformFile> files = co_await picking;
+    if (files.empty()) co_return std::nullopt;
+    co_return files.front();
+  } catch (...) {
+    throw std::runtime_error("Failed to pick PDF file: " + errorText(std::current_exception()));
+  }
+}
+
+}  // namespace tessarel

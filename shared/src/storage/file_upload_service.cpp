@@ -1,0 +1,142 @@
+#include "shared/src/storage/file_upload_service.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/storage/base_upload_service.h"
+#include "shared/src/utils/files/error_text.h"
+#include "shared/src/utils/files/supported_upload_types.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+
+Json indexBody() {
+  Json body = Json::object();
+  body["extractLineItems"] = true;
+  body["extractMeasurements"] = true;
+  body["ocrText"] = true;
+  return body;
+}
+
+std::string indexPath(const std::optional<std::string>& assessmentId, const std::string& fileId) {
+  if (assessmentId && !assessmentId->empty()) {
+    return "/go-api/assessment/" + encodePathSegment(*assessmentId) + "/file/" + encodePathSegment(fileId) + "/index";
+  }
+  return "/go-api/files/" + encodePathSegment(fileId) + "/index";
+}
+
+// Stores the bytes and describes them for the register callback.
+Future<UploadedFileData> storeContent(BaseUploadService::Bytes bytes, std::string name, std::string contentType,
+                                      bool useS3Object) {
+  const auto size = static_cast<std::int64_t>(bytes.size());
+  if (useS3Object) {
+    Future<std::shared_ptr<S3Object>> uploading = BaseUploadService::uploadBytesToS3(std::move(bytes), contentType);
+    std::shared_ptr<S3Object> record = co_await uploading;
+    co_return UploadedFileData{.name = std::move(name),
+                               .bucket = record->bucket,
+                               .key = record->key,
+                               .contentType = std::move(contentType),
+                               .size = size,
+                               .fileHash = record->fileHash.value_or(""),
+                               .s3Object = record};
+  }
+  Future<UploadedS3Data> uploading = BaseUploadService::uploadBytesWithoutRecord(std::move(bytes), contentType);
+  UploadedS3Data stored = co_await uploading;
+  co_return UploadedFileData{.name = std::move(name),
+                             .bucket = std::move(stored.bucket),
+                             .key = std::move(stored.key),
+                             .contentType = std::move(contentType),
+                             .size = size,
+                             .fileHash = std::move(stored.fileHash),
+                             .s3Object = nullptr};
+}
+
+}  // namespace
+
+Future<std::optional<std::string>> FileUploadService::uploadAndIndexFile(std::optional<std::string> assessmentId,
+                                                                         std::shared_ptr<HttpClientWrapper> client,
+                                                                         bool useS3Object, PlatformFile file,
+                                                                         RegisterUploadedFile registerFile,
+                                                                         std::optional<std::string> contentType) {
+  Future<BaseUploadService::Bytes> reading = BaseUploadService::readFileBytes(file);
+  BaseUploadService::Bytes bytes = co_await reading;
+  const std::string type =
+      contentType ? *contentType
+                  : BaseUploadService::getContentType(PlatformFileNameParts::extension(file.name()).value_or(""));
+  Future<UploadedFileData> storing = storeContent(std::move(bytes), file.name(), type, useS3Object);
+  UploadedFileData data = co_await storing;
+  Future<std::optional<std::string>> registering = registerFile(std::move(data));
+  std::optional<std::string> id = co_await registering;
+  if (!id) {
+    logWarning("FileUploadService: register returned null for " + file.name());
+    co_return std::nullopt;
+  }
+  std::exception_ptr indexFailure;
+  try {
+    Future<void> indexing = indexFile(assessmentId, client, *id);
+    co_await indexing;
+  } catch (...) {
+    indexFailure = std::current_exception();
+  }
+  if (indexFailure) {
+    logWarning("FileUploadService: indexing failed for " + *id + " \u2014 " + errorText(indexFailure) +
+               " (upload succeeded)");
+  }
+  co_return id;
+}
+
+Future<void> FileUploadService::indexFile(std::optional<std::string> assessmentId,
+                                          std::shared_ptr<HttpClientWrapper> client, std::string fileId) {
+  Future<HttpResponse> posting = client->post(recordRestUrl(indexPath(assessmentId, fileId)), indexBody(), "indexFile");
+  HttpResponse response = co_await posting;
+  if (response.statusCode() < 200 || response.statusCode() > 299) {
+    throw std::runtime_error("indexFile failed: HTTP " + std::to_string(response.statusCode()) + " \u2014 " +
+                             response.body());
+  }
+}
+
+Future<std::optional<std::string>> FileUploadService::uploadUserFile(std::shared_ptr<HttpClientWrapper> client,
+                                                                     PlatformFile file,
+                                                                     std::optional<std::string> folder) {
+  RegisterUploadedFile registerFile = [client, folder](UploadedFileData data) {
+    return registerUserFile(data.bucket, client, data.contentType, data.size, folder, data.key, data.name);
+  };
+  return uploadAndIndexFile(std::nullopt, client, false, std::move(file), std::move(registerFile));
+}
+
+Future<std::optional<std::string>> FileUploadService::registerUserFile(std::string bucket,
+                                                                       std::shared_ptr<HttpClientWrapper> client,
+                                                                       std::string contentType, std::int64_t size,
+                                                                       std::optional<std::string> folder,
+                                                                       std::string key, std::string name) {
+  Json body = Json::object();
+  body["name"] = name;
+  body["s3_bucket"] = bucket;
+  body["s3_key"] = key;
+  body["content_type"] = contentType;
+  body["file_size"] = size;
+  if (folder && !folder->empty()) body["folder"] = *folder;
+  std::exception_ptr failure;
+  try {
+    Future<HttpResponse> posting = client->post(recordRestUrl(kUserFilesPath), std::move(body), "registerUserFile");
+    HttpResponse response = co_await posting;
+    if (response.statusCode() == 201) {
+      co_return readString(replyObject(response, "registerUserFile"), "assessment_file_uid");
+    }
+    logError("FileUploadService: registerUserFile HTTP " + std::to_string(response.statusCode()) + ": " +
+             response.body());
+    co_return std::nullopt;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  logError("FileUploadService: registerUserFile error for " + name + ": " + errorText(failure));
+  co_return std::nullopt;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,42 @@
+#include "shared/src/storage/object_storage.h"
+
+#include "platform/state/state_error.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+
+std::shared_ptr<const ObjectStorage>& installed() {
+  static std::shared_ptr<const ObjectStorage> storage;
+  return storage;
+}
+
+// Taken at the call, so that a call under way keeps the storage it started with.
+std::shared_ptr<const ObjectStorage> requireStorage() {
+  std::shared_ptr<const ObjectStorage> storage = installed();
+  if (!storage) throw platform::StateError("Object storage is not configured");
+  return storage;
+}
+
+}  // namespace
+
+void ObjectStorage::install(std::shared_ptr<const ObjectStorage> storage) { installed() = std::move(storage); }
+
+std::string ObjectStorage::bucket() { return requireStorage()->defaultBucket(); }
+
+Future<void> ObjectStorage::uploadData(std::string key, platform::Bytes bytes) {
+  std::shared_ptr<const ObjectStorage> storage = requireStorage();
+  Future<void> putting = storage->client().putObject(storage->defaultBucket(), std::move(key), std::move(bytes));
+  co_await putting;
+}
+
+Future<platform::Bytes> ObjectStorage::downloadData(std::string key, std::optional<StorageBucket> bucket) {
+  std::shared_ptr<const ObjectStorage> storage = requireStorage();
+  Future<platform::Bytes> getting = bucket ? storage->client().getObject(bucket->name, std::move(key), bucket->region)
+                                           : storage->client().getObject(storage->defaultBucket(), std::move(key));
+  platform::Bytes bytes = co_await getting;
+  co_return bytes;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/future.h"
+#include "platform/storage/s3_client.h"
+
+namespace tessarel {
+
+// A bucket other than the default one, and its region.
+struct StorageBucket {
+  std::string name;
+  std::string region;
+};
+
+// How stored-file uploads and downloads reach the storage client that start-up configured for the environment,
+// without depending on the application's cloud clients, which install it once storage is configured. Tests install
+// one on a fake object store. Main loop only.
+class ObjectStorage {
+ public:
+  virtual ~ObjectStorage() = default;
+
+  // The configured client; throws when storage is not configured (any more).
+  [[nodiscard]] virtual platform::S3Client& client() const = 0;
+  // The bucket of the configuration, for calls that name none.
+  [[nodiscard]] virtual std::string defaultBucket() const = 0;
+
+  // Replaces the installed storage; null removes it.
+  static void install(std::shared_ptr<const ObjectStorage> storage);
+
+  // The installed storage's default bucket. StateError "Object storage is not configured" when none is installed.
+  [[nodiscard]] static std::string bucket();
+  // The upload-data operation: the bytes under `key` in the default bucket, with no content type or metadata.
+  // Fails as bucket() does without storage, else as S3Client does.
+  [[nodiscard]] static platform::Future<void> uploadData(std::string key, platform::Bytes bytes);
+  // The download-data operation: the object under `key` of `bucket`, else of the default bucket.
+  [[nodiscard]] static platform::Future<platform::Bytes> downloadData(std::string key,
+                                                                      std::optional<StorageBucket> bucket = {});
+};
+
+}  // namespace tessarel

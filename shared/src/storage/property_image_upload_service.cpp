@@ -1,0 +1,64 @@
+#include "shared/src/storage/property_image_upload_service.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/models/property.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/base_upload_service.h"
+#include "shared/src/utils/files/error_text.h"
+#include "shared/src/utils/files/supported_upload_types.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+
+Future<std::shared_ptr<S3Object>> storePhoto(PlatformFile file) {
+  try {
+    const std::string extension = PlatformFileNameParts::extension(file.name()).value_or("jpg");
+    Future<std::shared_ptr<S3Object>> uploading =
+        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension));
+    co_return co_await uploading;
+  } catch (...) {
+    throw std::runtime_error("Failed to upload to S3: " + errorText(std::current_exception()));
+  }
+}
+
+Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Object> photo) {
+  try {
+    Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+    std::shared_ptr<HttpClientWrapper> client = co_await reading;
+    Json body = Json::object();
+    body["image"] = Json{{"id", photo->id.value_or("")}};
+    Future<HttpResponse> posting =
+        client->post(recordRestUrl("/go-api/properties/" + encodePathSegment(property->id.value_or("")) + "/images"),
+                     std::move(body), "addPropertyImage");
+    (void)co_await posting;
+    property->images.push_back(photo);
+  } catch (...) {
+    throw std::runtime_error("Failed to add image to property: " + errorText(std::current_exception()));
+  }
+}
+
+}  // namespace
+
+Future<std::shared_ptr<S3Object>> PropertyImageUploadService::uploadPropertyImage(PlatformFile file,
+                                                                                  std::shared_ptr<Property> property) {
+  try {
+    Future<std::shared_ptr<S3Object>> storing = storePhoto(file);
+    std::shared_ptr<S3Object> photo = co_await storing;
+    Future<void> linking = linkPhoto(property, photo);
+    co_await linking;
+    co_return photo;
+  } catch (...) {
+    throw ApiError("Failed to upload property image: " + errorText(std::current_exception()), kErrorCode);
+  }
+}
+
+}  // namespace tessarel

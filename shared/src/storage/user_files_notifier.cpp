@@ -1,0 +1,118 @@
+#include "shared/src/storage/user_files_notifier.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "shared/src/storage/file_upload_service.h"
+
+namespace tessarel {
+namespace {
+
+using platform::AsyncValue;
+using platform::Future;
+using Client = std::shared_ptr<HttpClientWrapper>;
+
+Future<Client> readClient(platform::Ref ref) {
+  Future<Client> reading = ref.future(httpClientProvider);
+  Client client = co_await reading;
+  co_return client;
+}
+
+}  // namespace
+
+Future<AssessmentFileList> UserFileListNotifier::build() {
+  if (!authControllerSeam().watchSignedInUserId(ref())) return Future<AssessmentFileList>::ready({});
+  return fetch(ref(), fetch_);
+}
+
+Future<void> UserFileListNotifier::refresh() { return refreshing(weak_from_this(), ref(), fetch_); }
+
+Future<AssessmentFileList> UserFileListNotifier::fetch(platform::Ref ref, Fetch fetch) {
+  Future<Client> reading = readClient(ref);
+  Client client = co_await reading;
+  const UserFilesApi api(client);
+  Future<AssessmentFileList> fetching = (api.*fetch)();
+  AssessmentFileList files = co_await fetching;
+  co_return files;
+}
+
+Future<void> UserFileListNotifier::refreshing(Self self, platform::Ref ref, Fetch fetch) {
+  if (auto notifier = self.lock()) notifier->setState(AsyncValue<AssessmentFileList>::loading());
+  std::exception_ptr failure;
+  try {
+    Future<AssessmentFileList> fetching = UserFileListNotifier::fetch(ref, fetch);
+    AssessmentFileList files = co_await fetching;
+    if (auto notifier = self.lock()) notifier->setState(AsyncValue<AssessmentFileList>::data(std::move(files)));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  if (auto notifier = self.lock()) notifier->setState(AsyncValue<AssessmentFileList>::error({failure, {}}));
+  std::rethrow_exception(failure);
+}
+
+namespace {
+
+Future<void> deleting(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref,
+                      std::shared_ptr<AssessmentFile> file) {
+  Future<Client> reading = readClient(ref);
+  Client client = co_await reading;
+  const std::optional<std::string> id = file->id;
+  Future<void> removing = UserFilesApi(client).delete_(id.value_or(""));
+  co_await removing;
+  auto notifier = self.lock();
+  if (!notifier) co_return;
+  const AssessmentFileList* current = notifier->state().value();
+  AssessmentFileList remaining = current ? *current : AssessmentFileList{};
+  std::erase_if(remaining, [&id](const std::shared_ptr<AssessmentFile>& held) { return held && held->id == id; });
+  notifier->setState(AsyncValue<AssessmentFileList>::data(std::move(remaining)));
+}
+
+Future<int> uploading(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref, std::vector<PlatformFile> files,
+                      std::optional<std::string> folder) {
+  Future<Client> reading = readClient(ref);
+  Client client = co_await reading;
+  int succeeded = 0;
+  for (const PlatformFile& file : files) {
+    Future<std::optional<std::string>> upload = FileUploadService::uploadUserFile(client, file, folder);
+    if (const std::optional<std::string> id = co_await upload) {
+      ++succeeded;
+    } else {
+      logWarning("UserFilesNotifier: upload failed for " + file.name());
+    }
+  }
+  if (auto notifier = self.lock()) {
+    Future<void> refreshing = notifier->refresh();
+    notifier.reset();
+    co_await refreshing;
+  }
+  co_return succeeded;
+}
+
+}  // namespace
+
+Future<void> UserFilesNotifier::deleteFile(std::shared_ptr<AssessmentFile> file) {
+  return deleting(weak_from_this(), ref(), std::move(file));
+}
+
+Future<int> UserFilesNotifier::uploadFiles(std::vector<PlatformFile> files, std::optional<std::string> folder) {
+  if (files.empty()) return Future<int>::ready(0);
+  return uploading(weak_from_this(), ref(), std::move(files), std::move(folder));
+}
+
+bool userCanManageFile(const AssessmentFile& file, const std::optional<std::string>& userId) {
+  if (!userId || userId->empty()) return false;
+  return std::any_of(file.userRoles.begin(), file.userRoles.end(), [&userId](const std::shared_ptr<UserRole>& role) {
+    return role && role->user && role->user->id == *userId && role->role &&
+           (*role->role == Role::owner || *role->role == Role::admin);
+  });
+}
+
+}  // namespace tessarel

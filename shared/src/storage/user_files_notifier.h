@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "platform/state/async_notifier.h"
+#include "platform/state/async_notifier_provider.h"
+#include "shared/src/storage/user_files_api.h"
+#include "shared/src/utils/files/platform_file.h"
+
+namespace tessarel {
+
+// One of the signed-in user's file lists for the whole application: empty while signed out (no request), loaded
+// for the signed-in user and again whenever the user changes. Main loop only; calls made after disposal change
+// nothing.
+class UserFileListNotifier : public platform::AsyncNotifier<AssessmentFileList>,
+                             public std::enable_shared_from_this<UserFileListNotifier> {
+ public:
+  using Fetch = platform::Future<AssessmentFileList> (UserFilesApi::*)() const;
+
+  [[nodiscard]] platform::Future<AssessmentFileList> build() override;
+  // Loading, then the new list, or the error, which is raised again. Not coordinated with a build or another
+  // refresh: the last to finish sets the state.
+  [[nodiscard]] platform::Future<void> refresh();
+
+ protected:
+  explicit UserFileListNotifier(Fetch fetch) : fetch_(fetch) {}
+
+  using Self = std::weak_ptr<UserFileListNotifier>;
+
+  [[nodiscard]] static platform::Future<AssessmentFileList> fetch(platform::Ref ref, Fetch fetch);
+  [[nodiscard]] static platform::Future<void> refreshing(Self self, platform::Ref ref, Fetch fetch);
+
+ private:
+  Fetch fetch_;
+};
+
+// The user's library files.
+class UserFilesNotifier final : public UserFileListNotifier {
+ public:
+  UserFilesNotifier() : UserFileListNotifier(&UserFilesApi::list) {}
+
+  // Deletes on the backend, then drops every file of that id from the list. A failure is raised and the state
+  // stays.
+  [[nodiscard]] platform::Future<void> deleteFile(std::shared_ptr<AssessmentFile> file);
+  // Uploads each file in turn as a user file, then refreshes once; answers how many succeeded. An upload that
+  // answers none is logged and counted as failed; one that raises ends the call with its error, without a refresh.
+  [[nodiscard]] platform::Future<int> uploadFiles(std::vector<PlatformFile> files, std::optional<std::string> folder);
+};
+
+// The user's recordings.
+class UserRecordsNotifier final : public UserFileListNotifier {
+ public:
+  UserRecordsNotifier() : UserFileListNotifier(&UserFilesApi::listRecords) {}
+};
+
+// The files of every assessment the user can reach.
+class UserAssessmentFilesNotifier final : public UserFileListNotifier {
+ public:
+  UserAssessmentFilesNotifier() : UserFileListNotifier(&UserFilesApi::listAssessmentFiles) {}
+};
+
+// Kept for the application's life; a failed build stays an error until refreshed or invalidated.
+inline const auto userFilesProvider = platform::AsyncNotifierProvider<UserFilesNotifier>("userFilesProvider").noRetry();
+inline const auto userRecordsProvider =
+    platform::AsyncNotifierProvider<UserRecordsNotifier>("userRecordsProvider").noRetry();
+inline const auto userAssessmentFilesProvider =
+    platform::AsyncNotifierProvider<UserAssessmentFilesNotifier>("userAssessmentFilesProvider").noRetry();
+
+// Whether the user (by id; none or empty is nobody) holds the owner or admin role on the file. The role's status is
+// not looked at.
+[[nodiscard]] bool userCanManageFile(const AssessmentFile& file, const std::optional<std::string>& userId);
+
+}  // namespace tessarel

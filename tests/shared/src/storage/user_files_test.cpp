@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/storage/user_files_api.h"
+#include "shared/src/storage/user_files_notifier.h"
+#include "tests/shared/src/storage/upload_test_support.h"
+
+namespace tessarel::test {
+namespace {
+
+class UserFilesTest : public UploadTest {
+ protected:
+  // Keeps the list provider listened to, as a screen would.
+  template <class P>
+  AssessmentFileList load(const P& provider) {
+    using Value = platform::AsyncValue<AssessmentFileList>;
+    subscriptions_.push_back(container_.listen(provider, [](const Value*, const Value&) {}));
+    return runUntilComplete(container_.future(provider));
+  }
+
+  static std::vector<std::string> idsOf(const AssessmentFileList& files) {
+    std::vector<std::string> ids;
+    for (const auto& file : files) ids.push_back(file->id.value_or(""));
+    return ids;
+  }
+
+  void settle() {
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
+
+  std::vector<platform::ProviderSubscription> subscriptions_;
+};
+
+TEST_F(UserFilesTest, EachListReadsItsKeySkippingNonObjectsAndTakingNullAsEmpty) {
+  struct Case {
+    std::string path;
+    std::string body;
+    std::vector<std::string> ids;
+    std::function<platform::Future<AssessmentFileList>(const UserFilesApi&)> call;
+  };
+  const std::vector<Case> cases{
+      {"/go-api/user/files",
+       R"({"files":[{"id":"f1"},3,"x",{"id":"f2"}]})",
+       {"f1", "f2"},
+       [](const UserFilesApi& api) { return api.list(); }},
+      {"/go-api/user/files", R"({"files":null})", {}, [](const UserFilesApi& api) { return api.list(); }},
+      {"/go-api/user/records",
+       R"({"files":[{"id":"f1"}],"records":[{"id":"r1"}]})",
+       {"r1"},
+       [](const UserFilesApi& api) { return api.listRecords(); }},
+      {"/go-api/user/assessment-files", R"({})", {}, [](const UserFilesApi& api) { return api.listAssessmentFiles(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body);
+    backend_.clearRequests();
+    backend_.respond("GET", c.path, 200, c.body);
+    EXPECT_EQ(idsOf(runUntilComplete(c.call(UserFilesApi(client_)))), c.ids);
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET " + c.path}));
+  }
+  backend_.respond("GET", "/go-api/user/files", 200, "");
+  EXPECT_THROW(runUntilComplete(UserFilesApi(client_).list()), JsonTypeError);
+}
+
+TEST_F(UserFilesTest, ListsLoadForTheSignedInUserAndAreEmptyWithoutARequestWhenSignedOut) {
+  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[{"id":"f1"}]})");
+  EXPECT_EQ(idsOf(load(userFilesProvider)), (std::vector<std::string>{"f1"}));
+
+  container_.notifier(fakeAuthControllerProvider).signOut();
+  settle();
+  backend_.clearRequests();
+  EXPECT_TRUE(runUntilComplete(container_.future(userFilesProvider)).empty());
+  EXPECT_TRUE(runUntilComplete(container_.future(userRecordsProvider)).empty());
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+TEST_F(UserFilesTest, DeletingDropsTheFileAndTheLastOneLeavesAnEmptyList) {
+  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[{"id":"f1"},{"id":"f2"}]})");
+  auto files = load(userFilesProvider);
+  backend_.respond("DELETE", "/go-api/user/files/f1", 204, "");
+  backend_.respond("DELETE", "/go-api/user/files/f2", 204, "");
+  auto& notifier = container_.notifier(userFilesProvider);
+
+  runUntilComplete(notifier.deleteFile(files[0]));
+  EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f2"}));
+  runUntilComplete(notifier.deleteFile(files[1]));
+  EXPECT_FALSE(notifier.state().isLoading());
+  EXPECT_TRUE(notifier.state().value()->empty());
+}
+
+TEST_F(UserFilesTest, UploadingCountsTheSuccessesLogsTheFailuresAndRefreshesOnce) {
+  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[]})");
+  (void)load(userFilesProvider);
+  backend_.script("POST", "/go-api/user/files",
+                  {FakeResponse{.status = 201, .body = R"({"assessment_file_uid":"f1"})"},
+                   FakeResponse{.status = 422, .body = R"({"error":"refused"})"}});
+  backend_.respond("POST", "/go-api/files/f1/index", 200, "{}");
+  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[{"id":"f1"}]})");
+  backend_.clearRequests();
+
+  auto& notifier = container_.notifier(userFilesProvider);
+  auto uploaded = notifier.uploadFiles({fileWith("a.txt", "a"), fileWith("b.txt", "b")}, std::nullopt);
+  EXPECT_EQ(runUntilComplete(uploaded, 30s), 1);
+
+  EXPECT_TRUE(logged("UserFilesNotifier: upload failed for b.txt"));
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/user/files"), 1u);
+  EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f1"}));
+  EXPECT_EQ(runUntilComplete(notifier.uploadFiles({}, std::nullopt)), 0);
+}
+
+TEST(UserCanManageFile, OnlyTheUsersOwnerOrAdminRoleCounts) {
+  const Json file{{"id", "f"},
+                  {"userRoles",
+                   {{{"id", "r1"}, {"role", "OWNER"}, {"user", {{"id", "u-owner"}}}},
+                    {{"id", "r2"}, {"role", "ADMIN"}, {"user", {{"id", "u-admin"}}}},
+                    {{"id", "r3"}, {"role", "EDITOR"}, {"user", {{"id", "u-editor"}}}}}}};
+  const AssessmentFile decoded = AssessmentFile::fromJson(file);
+  const std::vector<std::pair<std::optional<std::string>, bool>> cases{{"u-owner", true},   {"u-admin", true},
+                                                                       {"u-editor", false}, {"u-other", false},
+                                                                       {"", false},         {std::nullopt, false}};
+  for (const auto& [user, can] : cases) EXPECT_EQ(userCanManageFile(decoded, user), can) << user.value_or("none");
+}
+
+}  // namespace
+}  // namespace tessarel::test
