@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "shared/src/api/http_response.h"
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+// What every REST client of the backend shares: the request URL and the forms in which replies are decoded.
+// Decoding runs after the HTTP client has answered, so its failures (JsonTypeError, FormatError) are never retried
+// and reach the caller as they are.
+
+// The environment's base URL of the moment followed by `path` ("/go-api/...", its ids already encoded as segments).
+[[nodiscard]] std::string goApiUrl(std::string_view path);
+
+// The reply body as JSON, none for an empty body; a body that is no JSON throws FormatError.
+[[nodiscard]] std::optional<Json> replyJson(const HttpResponse& response);
+// The reply body as a JSON object; an empty body or any other value is a JsonTypeError.
+[[nodiscard]] Json replyObjectOf(const HttpResponse& response);
+
+// The object elements of `array`, in order; other elements are skipped. The pointers point into `array`.
+[[nodiscard]] std::vector<const Json*> objectElements(const Json& array);
+
+// The object elements of `array`, each decoded by T::fromJson.
+template <class T>
+[[nodiscard]] std::vector<std::shared_ptr<T>> decodeObjects(const Json& array) {
+  std::vector<std::shared_ptr<T>> list;
+  for (const Json* element : objectElements(array)) list.push_back(std::make_shared<T>(T::fromJson(*element)));
+  return list;
+}
+
+// decodeObjects of the array under `key`: absent or null give an empty list, a value that is no array a
+// JsonTypeError.
+template <class T>
+[[nodiscard]] std::vector<std::shared_ptr<T>> decodeObjectsUnder(const Json& object, std::string_view key) {
+  const Json* array = readArray(object, key);
+  return array ? decodeObjects<T>(*array) : std::vector<std::shared_ptr<T>>{};
+}
+
+// Every element of `array` decoded by T::fromJson; an element that is no object is a JsonTypeError.
+template <class T>
+[[nodiscard]] std::vector<std::shared_ptr<T>> decodeStrictList(const Json& array, std::string_view what) {
+  std::vector<std::shared_ptr<T>> list;
+  for (const Json& element : array) list.push_back(std::make_shared<T>(T::fromJson(expectObject(element, what))));
+  return list;
+}
+
+// The reply forms as adapters over a sent request. They take the request's future by value and nothing else, so a
+// client object may be gone before the reply arrives.
+
+template <class T>
+[[nodiscard]] platform::Future<T> recordReply(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return T::fromJson(replyObjectOf(response));
+}
+
+template <class T>
+[[nodiscard]] platform::Future<std::optional<T>> optionalRecordReply(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  const std::optional<Json> body = replyJson(response);
+  if (!body) co_return std::nullopt;
+  co_return T::fromJson(expectObject(*body, "reply"));
+}
+
+template <class T>
+[[nodiscard]] platform::Future<std::vector<std::shared_ptr<T>>> listReplyUnder(platform::Future<HttpResponse> sending,
+                                                                               std::string key) {
+  const HttpResponse response = co_await sending;
+  co_return decodeObjectsUnder<T>(replyObjectOf(response), key);
+}
+
+// The "nothing" form: the reply is not read.
+[[nodiscard]] platform::Future<void> emptyReply(platform::Future<HttpResponse> sending);
+
+}  // namespace tessarel

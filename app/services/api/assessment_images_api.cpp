@@ -1,0 +1,92 @@
+#include "app/services/api/assessment_images_api.h"
+
+#include "app/services/api/api_reply.h"
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/utils/json_writer.h"
+
+namespace tessarel {
+
+namespace {
+
+std::string imageUrl(const std::string& imageId, const std::string& rest = {}) {
+  return goApiUrl("/go-api/assessment-images/" + encodePathSegment(imageId) + rest);
+}
+
+// The conflict a 409 body describes, or none when the body is no conflict description.
+std::optional<ImageDeleteConflict> conflictOf(const ApiError& error) {
+  const auto* body = std::get_if<std::string>(&error.details());
+  if (error.code() != "HTTP_409" || !body || body->empty()) return std::nullopt;
+  try {
+    const Json value = Json::parse(*body);
+    if (!value.is_object()) return std::nullopt;
+    return ImageDeleteConflict::fromJson(value);
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  } catch (const JsonTypeError&) {
+    return std::nullopt;
+  }
+}
+
+platform::Future<void> deletion(platform::Future<HttpResponse> sending) {
+  std::optional<ImageDeleteConflict> conflict;
+  try {
+    (void)co_await sending;
+    co_return;
+  } catch (const ApiError& error) {
+    conflict = conflictOf(error);
+    if (!conflict) throw;
+  }
+  throw ImageDeleteConflictException(*conflict);
+}
+
+}  // namespace
+
+ImageDeleteConflict ImageDeleteConflict::fromJson(const Json& object) {
+  return ImageDeleteConflict{
+      .requiresConfirmation = readBool(object, "requiresConfirmation").value_or(true),
+      .damageItemCount = readInt(object, "damageItemCount").value_or(0),
+      .lineItemCount = readInt(object, "lineItemCount").value_or(0),
+      .totalCost = readDouble(object, "totalCost").value_or(0.0),
+  };
+}
+
+ImageDeleteConflictException::ImageDeleteConflictException(ImageDeleteConflict conflict)
+    : conflict_(conflict),
+      text_(std::string("ImageDeleteConflictException: requiresConfirmation=") +
+            (conflict.requiresConfirmation ? "true" : "false")) {}
+
+AssessmentImagesApi::AssessmentImagesApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<AssessmentImage> AssessmentImagesApi::getById(std::string imageId) {
+  return recordReply<AssessmentImage>(client_->get(imageUrl(imageId), "getAssessmentImage"));
+}
+
+platform::Future<AssessmentImage> AssessmentImagesApi::create(Json body) {
+  return recordReply<AssessmentImage>(
+      client_->post(goApiUrl("/go-api/assessment-images"), body, "createAssessmentImage"));
+}
+
+platform::Future<AssessmentImage> AssessmentImagesApi::update(std::string imageId, Json body) {
+  return recordReply<AssessmentImage>(client_->patch(imageUrl(imageId), body, "updateAssessmentImage"));
+}
+
+platform::Future<void> AssessmentImagesApi::triggerMetadataAnalysis(std::string imageId,
+                                                                    std::optional<std::string> assessmentContext,
+                                                                    std::optional<double> exifAuthenticity,
+                                                                    std::optional<std::string> exifMetadata) {
+  Json body = Json::object();
+  putIfSet(body, "exifAuthenticity", exifAuthenticity);
+  putIfSet(body, "exifMetadata", exifMetadata);
+  putIfSet(body, "assessmentContext", assessmentContext);
+  return emptyReply(client_->post(imageUrl(imageId, "/analyze"), body, "triggerImageMetadataAnalysis"));
+}
+
+platform::Future<void> AssessmentImagesApi::delete_(std::string imageId, bool cascade) {
+  return deletion(
+      client_->delete_(imageUrl(imageId, cascade ? "?cascade=true" : ""), std::nullopt, "deleteAssessmentImage"));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,94 @@
+#include "app/services/api/assessments_api.h"
+
+#include "app/services/api/api_reply.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/user_role.h"
+
+namespace tessarel {
+
+namespace {
+
+std::string assessmentUrl(const std::string& id, const std::string& rest = {}) {
+  return goApiUrl("/go-api/assessments/" + encodePathSegment(id) + rest);
+}
+
+platform::Future<std::vector<std::shared_ptr<Assessment>>> strictAssessmentList(
+    platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  const std::optional<Json> body = replyJson(response);
+  if (!body || !body->is_array()) throw JsonTypeError("reply", "array", body ? jsonTypeName(*body) : "null");
+  co_return decodeStrictList<Assessment>(*body, "reply");
+}
+
+platform::Future<AssessmentSnapshotPage> snapshotPage(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  const Json reply = replyObjectOf(response);
+  AssessmentSnapshotPage page;
+  page.snapshots = decodeObjectsUnder<Assessment>(reply, "snapshots");
+  page.totalCount = readTruncatedInt(reply, "totalCount").value_or(static_cast<std::int64_t>(page.snapshots.size()));
+  co_return page;
+}
+
+}  // namespace
+
+AssessmentShareLink AssessmentShareLink::fromJson(const Json& object) {
+  return AssessmentShareLink{.link = readString(object, "link").value_or("")};
+}
+
+AssessmentsApi::AssessmentsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<std::optional<Assessment>> AssessmentsApi::getAssessment(std::string id) {
+  return optionalRecordReply<Assessment>(client_->get(assessmentUrl(id)));
+}
+
+platform::Future<UserRole> AssessmentsApi::create(Json body) {
+  return recordReply<UserRole>(client_->post(goApiUrl("/go-api/assessments/create"), body, "createAssessment"));
+}
+
+platform::Future<Assessment> AssessmentsApi::update(std::string id, Json body) {
+  return recordReply<Assessment>(client_->patch(assessmentUrl(id), body, "updateAssessment"));
+}
+
+platform::Future<void> AssessmentsApi::delete_(std::string id) {
+  return emptyReply(client_->delete_(assessmentUrl(id), std::nullopt, "deleteAssessment"));
+}
+
+platform::Future<std::vector<std::shared_ptr<Assessment>>> AssessmentsApi::getTeamAssessments() {
+  const Json body{{"first", 200}, {"offset", 0}, {"excludeProjectManagement", true}};
+  return strictAssessmentList(client_->post(goApiUrl("/go-api/assessments/team"), body, "getTeamAssessments"));
+}
+
+platform::Future<AssessmentSnapshotPage> AssessmentsApi::listSnapshots(std::string id, std::int64_t offset) {
+  const std::string query = "?first=" + std::to_string(kSnapshotPageSize) + "&offset=" + std::to_string(offset);
+  return snapshotPage(client_->get(assessmentUrl(id, "/snapshots" + query), "listAssessmentSnapshots"));
+}
+
+platform::Future<void> AssessmentsApi::deleteSnapshot(std::string id, std::string snapshotId) {
+  return emptyReply(client_->delete_(assessmentUrl(id, "/snapshots/" + encodePathSegment(snapshotId)), std::nullopt,
+                                     "deleteAssessmentSnapshot"));
+}
+
+platform::Future<AssessmentShareLink> AssessmentsApi::createShareLink(std::string id) {
+  return recordReply<AssessmentShareLink>(
+      client_->post(assessmentUrl(id, "/share-link"), std::nullopt, "createAssessmentShareLink"));
+}
+
+platform::Future<UserRole> AssessmentsApi::addUserRole(std::string id, Role role, std::string userId) {
+  const Json body{{"user", {{"id", userId}}}, {"role", role}};
+  return recordReply<UserRole>(client_->post(assessmentUrl(id, "/user-roles"), body, "addAssessmentUserRole"));
+}
+
+platform::Future<UserRole> AssessmentsApi::updateUserRole(std::string id, Role role, std::string userRoleId) {
+  const Json body{{"role", role}};
+  return recordReply<UserRole>(client_->patch(assessmentUrl(id, "/user-roles/" + encodePathSegment(userRoleId)), body,
+                                              "updateAssessmentUserRole"));
+}
+
+platform::Future<void> AssessmentsApi::deleteUserRole(std::string id, std::string userRoleId) {
+  return emptyReply(client_->delete_(assessmentUrl(id, "/user-roles/" + encodePathSegment(userRoleId)), std::nullopt,
+                                     "deleteAssessmentUserRole"));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,16 @@
+#include "app/services/api/cad_drawings_api.h"
+
+#include "app/services/api/api_reply.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+
+namespace tessarel {
+
+CadDrawingsApi::CadDrawingsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<CadDrawing> CadDrawingsApi::getDrawing(std::string fileId) {
+  return recordReply<CadDrawing>(client_->get(
+      goApiUrl("/go-api/assessment-files/" + encodePathSegment(fileId) + "/cad-drawing"), "getCadDrawing"));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,59 @@
+#include "app/services/api/clarifications_api.h"
+
+#include "app/services/api/api_reply.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/models/record_wire.h"
+#include "shared/src/utils/format_error.h"
+
+namespace tessarel {
+
+namespace {
+
+std::string clarificationsUrl(const std::string& assessmentId, const std::string& rest = {}) {
+  return goApiUrl("/go-api/assessment/" + encodePathSegment(assessmentId) + "/clarifications" + rest);
+}
+
+std::string answerUrl(const std::string& assessmentId, const std::string& clarificationId) {
+  return clarificationsUrl(assessmentId, "/" + encodePathSegment(clarificationId) + "/answer");
+}
+
+Json nonEmptyReplyObject(const HttpResponse& response) {
+  if (response.body().empty()) throw FormatError("The clarifications reply is empty");
+  return replyObjectOf(response);
+}
+
+platform::Future<std::vector<Clarification>> clarificationList(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return readValueList<Clarification>(nonEmptyReplyObject(response), "clarifications");
+}
+
+platform::Future<Clarification> answeredClarification(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return Clarification::fromJson(requireObject(nonEmptyReplyObject(response), "clarification"));
+}
+
+}  // namespace
+
+ClarificationsApi::ClarificationsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<std::vector<Clarification>> ClarificationsApi::list(std::string assessmentId) {
+  return clarificationList(client_->get(clarificationsUrl(assessmentId), "listClarifications"));
+}
+
+platform::Future<Clarification> ClarificationsApi::answer(std::string assessmentId, std::string clarificationId,
+                                                          std::string answer) {
+  Json body = Json::object();
+  body["answer"] = answer;
+  return answeredClarification(client_->post(answerUrl(assessmentId, clarificationId), body, "answerClarification"));
+}
+
+platform::Future<Clarification> ClarificationsApi::answerMulti(std::string assessmentId, std::string clarificationId,
+                                                               std::vector<std::string> answers) {
+  Json body = Json::object();
+  body["answers"] = answers;
+  return answeredClarification(
+      client_->post(answerUrl(assessmentId, clarificationId), body, "answerClarificationMulti"));
+}
+
+}  // namespace tessarel

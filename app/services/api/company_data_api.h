@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+class HttpClientWrapper;
+class UserRole;
+
+// The companies of the signed-in user and their members; a company is a user of type "COMPANY" and membership a
+// role whose entity is the company. Holds only the HTTP client. Main loop only.
+class CompanyDataApi {
+ public:
+  explicit CompanyDataApi(std::shared_ptr<HttpClientWrapper> client);
+
+  // The signed-in user's roles; the caller takes the first whose entity is a company.
+  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> listCurrentUserCompanies();
+  // One role per member.
+  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> listCompanyMembers(std::string companyId);
+  // The creator's role in the new company, whose entity is the company.
+  [[nodiscard]] platform::Future<UserRole> createCompany(Json body);
+
+ private:
+  std::shared_ptr<HttpClientWrapper> client_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,87 @@
+#include "app/services/api/file_process_service.h"
+
+#include "app/services/api/api_reply.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/models/rate_book_supplier_summary.h"
+
+namespace tessarel {
+namespace {
+
+std::string productUrl(const std::string& productId) {
+  return goApiUrl("/go-api/user-products/" + encodePathSegment(productId));
+}
+
+platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  const Json reply = replyObjectOf(response);
+  UserProductPage page;
+  if (const Json* products = readArray(reply, "products")) {
+    for (const Json& product : *products) page.products.push_back(expectObject(product, "products"));
+  }
+  page.total = readInt(reply, "total").value_or(0);
+  co_return page;
+}
+
+platform::Future<std::int64_t> deletedCount(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return readInt(replyObjectOf(response), "deleted").value_or(0);
+}
+
+platform::Future<std::string> bodyBytes(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return response.bodyBytes();
+}
+
+platform::Future<Json> objectReply(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return replyObjectOf(response);
+}
+
+}  // namespace
+
+FileProcessService::FileProcessService(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<UserProductPage> FileProcessService::getUserProducts(UserProductQuery query) {
+  std::string url = goApiUrl("/go-api/user-products") + "?offset=" + std::to_string(query.offset) +
+                    "&limit=" + std::to_string(query.limit) + "&sort_by=" + encodeQueryValue(query.sortBy) +
+                    "&sort_dir=" + (query.sortAsc ? "asc" : "desc");
+  if (!query.search.empty()) url += "&q=" + encodeQueryValue(query.search);
+  if (!query.supplier.empty()) url += "&supplier=" + encodeQueryValue(query.supplier);
+  return productPage(client_->get(url, "getUserProducts"));
+}
+
+platform::Future<RateBookSupplierSummary> FileProcessService::getSupplierSummary() {
+  return recordReply<RateBookSupplierSummary>(
+      client_->get(goApiUrl("/go-api/user-products/supplier-summary"), "getUserProductSupplierSummary"));
+}
+
+platform::Future<void> FileProcessService::createUserProduct(Json product) {
+  return emptyReply(client_->post(goApiUrl("/go-api/user-products"), std::move(product), "createUserProduct"));
+}
+
+platform::Future<void> FileProcessService::updateUserProduct(std::string productId, Json changes) {
+  return emptyReply(client_->put(productUrl(productId), "updateUserProduct", std::move(changes)));
+}
+
+platform::Future<void> FileProcessService::deleteUserProduct(std::string productId) {
+  return emptyReply(client_->delete_(productUrl(productId), std::nullopt, "deleteUserProduct"));
+}
+
+platform::Future<std::int64_t> FileProcessService::deleteAllUserProducts() {
+  return deletedCount(
+      client_->delete_(goApiUrl("/go-api/user-products"), Json{{"all", true}}, "deleteAllUserProducts"));
+}
+
+platform::Future<std::string> FileProcessService::downloadRateBookTemplate() {
+  return bodyBytes(client_->get(goApiUrl("/go-api/file/rate-book-template"), "downloadRateBookTemplate"));
+}
+
+platform::Future<Json> FileProcessService::uploadRateBook(std::string fileName, std::string contents) {
+  auto part = std::make_shared<const MultipartFile>(
+      MultipartFile{"file", std::move(fileName), "application/octet-stream", std::move(contents)});
+  return objectReply(client_->multipartPost(goApiUrl("/go-api/file/rate-book-parser"),
+                                            [part] { return std::vector<MultipartFile>{*part}; }));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,57 @@
+#include "app/services/api/go_api_service.h"
+
+#include <chrono>
+#include <exception>
+
+#include "app/services/api/api_reply.h"
+#include "platform/async/clock.h"
+#include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/logging/log_utils.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/address.h"
+
+namespace tessarel {
+namespace {
+
+std::chrono::microseconds since(platform::Clock::TimePoint start) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(platform::Clock::current().now() - start);
+}
+
+platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<HttpClientWrapper> client,
+                                                               std::string query) {
+  const platform::Clock::TimePoint start = platform::Clock::current().now();
+  const std::string endpoint = goApiUrl("/go-api/addresses/search?q=" + encodeQueryValue(query));
+  logInfo("Starting address search", {{"query", query}, {"endpoint", endpoint}});
+  std::exception_ptr failure;
+  try {
+    platform::Future<HttpResponse> sending = client->get(endpoint, "addressSearch");
+    const HttpResponse response = co_await sending;
+    const int status = response.statusCode();
+    LogUtils::logApiCall(endpoint, "GET", since(start), status >= 200 && status <= 299, status);
+    const Json reply = replyObjectOf(response);
+    const Json* addresses = readArray(reply, "addresses");
+    std::vector<std::shared_ptr<Address>> found =
+        addresses ? decodeStrictList<Address>(*addresses, "addresses") : std::vector<std::shared_ptr<Address>>();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(since(start));
+    logInfo("Address search completed successfully", {{"query", query},
+                                                      {"resultCount", std::to_string(found.size())},
+                                                      {"duration", std::to_string(elapsed.count())}});
+    co_return found;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt, since(start));
+  std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+GoApiService::GoApiService(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<std::vector<std::shared_ptr<Address>>> GoApiService::addressSearch(std::string query) {
+  return search(client_, std::move(query));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+
+namespace tessarel {
+
+class Address;
+class HttpClientWrapper;
+
+// Postal address search for the address fields of forms and detail rows. Unlike most clients it times and logs its
+// call and reports every failure to the central error handler (which shows nothing) before passing it on. Holds only
+// the HTTP client. Main loop only.
+class GoApiService {
+ public:
+  explicit GoApiService(std::shared_ptr<HttpClientWrapper> client);
+
+  // The addresses under "addresses" (absent or null: none); an element that is no object fails the search.
+  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Address>>> addressSearch(std::string query);
+
+ private:
+  std::shared_ptr<HttpClientWrapper> client_;
+};
+
+}  // namespace tessarel

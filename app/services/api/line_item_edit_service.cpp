@@ -1,0 +1,58 @@
+#include "app/services/api/line_item_edit_service.h"
+
+#include <chrono>
+#include <exception>
+#include <string>
+
+#include "app/services/api/api_reply.h"
+#include "platform/async/clock.h"
+#include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/logging/log_utils.h"
+
+namespace tessarel {
+
+namespace {
+
+std::chrono::microseconds since(platform::Clock::TimePoint start) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(platform::Clock::current().now() - start);
+}
+
+std::vector<Json> editedItems(const HttpResponse& response) {
+  const std::optional<Json> reply = replyJson(response);
+  if (!reply || !reply->is_object()) return {};
+  const Json* items = readArray(*reply, "items");
+  if (!items) return {};
+  std::vector<Json> edited;
+  for (const Json& item : *items) edited.push_back(expectObject(item, "items"));
+  return edited;
+}
+
+platform::Future<std::vector<Json>> batchEdit(std::shared_ptr<HttpClientWrapper> client, std::vector<Json> edits) {
+  const platform::Clock::TimePoint start = platform::Clock::current().now();
+  const std::string endpoint = goApiUrl("/go-api/line-items/batch-edit");
+  std::exception_ptr failure;
+  try {
+    Json body = Json::object();
+    body["items"] = edits;
+    platform::Future<HttpResponse> sending = client->put(endpoint, "batchEditLineItems", Json(body.dump()));
+    const HttpResponse response = co_await sending;
+    const int status = response.statusCode();
+    LogUtils::logApiCall(endpoint, "PUT", since(start), status >= 200 && status <= 299, status);
+    co_return editedItems(response);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt, since(start));
+  std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+LineItemEditService::LineItemEditService(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<std::vector<Json>> LineItemEditService::batchEditLineItems(std::vector<Json> edits) {
+  return batchEdit(client_, std::move(edits));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel {
+
+class HttpClientWrapper;
+
+// Sends every edit of existing line items through the backend's batch edit. Unlike the other clients it times and
+// logs its call and reports every failure to the central error handler before passing it on. Holds only the HTTP
+// client; calls under way do not need the object. Main loop only.
+class LineItemEditService {
+ public:
+  explicit LineItemEditService(std::shared_ptr<HttpClientWrapper> client);
+
+  // Each edit holds "uid" and the fields to set. Gives the edited items as JSON objects; a reply that is no JSON
+  // object means nothing was edited and gives an empty list.
+  [[nodiscard]] platform::Future<std::vector<Json>> batchEditLineItems(std::vector<Json> edits);
+
+ private:
+  std::shared_ptr<HttpClientWrapper> client_;
+};
+
+}  // namespace tessarel

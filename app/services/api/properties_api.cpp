@@ -1,0 +1,72 @@
+#include "app/services/api/properties_api.h"
+
+#include "app/services/api/api_reply.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/url_encoding.h"
+#include "shared/src/models/property.h"
+#include "shared/src/models/user_role.h"
+
+namespace tessarel {
+namespace {
+
+std::string propertyUrl(const std::string& propertyId, const std::string& rest = {}) {
+  return goApiUrl("/go-api/properties/" + encodePathSegment(propertyId) + rest);
+}
+
+platform::Future<double> costReply(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return readDouble(replyObjectOf(response), "cost").value_or(0.0);
+}
+
+}  // namespace
+
+PropertiesApi::PropertiesApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<std::vector<std::shared_ptr<UserRole>>> PropertiesApi::listCurrentUserPropertyRoles(
+    std::optional<std::int64_t> first, std::optional<std::int64_t> offset) {
+  std::string query;
+  if (first) query += "&first=" + std::to_string(*first);
+  if (offset) query += "&offset=" + std::to_string(*offset);
+  if (!query.empty()) query[0] = '?';
+  return listReplyUnder<UserRole>(client_->get(goApiUrl("/go-api/properties" + query), "listCurrentUserProperties"),
+                                  "userRoles");
+}
+
+platform::Future<std::vector<std::shared_ptr<UserRole>>> PropertiesApi::listTeamPropertyRoles() {
+  const std::string query = "?first=" + std::to_string(kTeamPageSize) + "&offset=0";
+  return listReplyUnder<UserRole>(client_->get(goApiUrl("/go-api/properties/team" + query), "listTeamProperties"),
+                                  "userRoles");
+}
+
+platform::Future<Property> PropertiesApi::get(std::string propertyId) {
+  return recordReply<Property>(client_->get(propertyUrl(propertyId), "getProperty"));
+}
+
+platform::Future<UserRole> PropertiesApi::create(Json body) {
+  return recordReply<UserRole>(client_->post(goApiUrl("/go-api/properties"), body, "createProperty"));
+}
+
+platform::Future<Property> PropertiesApi::update(std::string propertyId, Json body) {
+  return recordReply<Property>(client_->patch(propertyUrl(propertyId), body, "updateProperty"));
+}
+
+platform::Future<void> PropertiesApi::addDocument(std::string propertyId, std::string fileId) {
+  const Json body{{"document", {{"id", fileId}}}};
+  return emptyReply(client_->post(propertyUrl(propertyId, "/documents"), body, "addPropertyDocument"));
+}
+
+platform::Future<void> PropertiesApi::deleteDocument(std::string propertyId, std::string documentId) {
+  return emptyReply(client_->delete_(propertyUrl(propertyId, "/documents/" + encodePathSegment(documentId)),
+                                     std::nullopt, "deletePropertyDocument"));
+}
+
+platform::Future<void> PropertiesApi::deleteImage(std::string propertyId, std::string imageId) {
+  return emptyReply(client_->delete_(propertyUrl(propertyId, "/images/" + encodePathSegment(imageId)), std::nullopt,
+                                     "deletePropertyImage"));
+}
+
+platform::Future<double> PropertiesApi::getCost(std::string propertyId) {
+  return costReply(client_->get(propertyUrl(propertyId, "/cost"), "getPropertyCost"));
+}
+
+}  // namespace tessarel

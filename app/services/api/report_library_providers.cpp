@@ -1,0 +1,35 @@
+#include "app/services/api/report_library_providers.h"
+
+#include "app/services/api/report_snippets_api.h"
+#include "app/services/api/report_templates_api.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+
+namespace tessarel {
+
+platform::Future<std::vector<std::shared_ptr<ReportTemplate>>> loadReportTemplates(platform::Ref ref) {
+  (void)ref.watch(reportTemplatesVersionProvider);
+  auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<std::vector<std::shared_ptr<ReportTemplate>>> listing =
+      ReportTemplatesApi(client).listReportTemplates();
+  co_return co_await listing;
+}
+
+platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> loadRenderTemplates(platform::Ref ref) {
+  auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> listing =
+      ReportTemplatesApi(client).listRenderTemplates();
+  co_return co_await listing;
+}
+
+platform::Future<ReportSnippetLibrary> loadReportSnippets(platform::Ref ref) {
+  (void)ref.watch(reportSnippetsVersionProvider);
+  auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<ReportSnippetLibrary> listing = ReportSnippetsApi(client).listReportSnippets();
+  co_return co_await listing;
+}
+
+}  // namespace tessarel

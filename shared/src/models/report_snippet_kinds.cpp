@@ -1,0 +1,28 @@
+#include "shared/src/models/report_snippet_kinds.h"
+
+#include <glib.h>
+
+namespace tessarel {
+
+std::string ReportSnippetKinds::normalize(std::string_view kind) {
+  std::string collapsed;
+  bool pendingBlank = false;
+  for (const char c : kind) {
+    if (g_ascii_isspace(c)) {
+      pendingBlank = !collapsed.empty();
+      continue;
+    }
+    if (pendingBlank) collapsed += ' ';
+    pendingBlank = false;
+    collapsed += c;
+  }
+  const auto length = static_cast<gssize>(collapsed.size());
+  // Wire text that is not UTF-8 still gets its ASCII letters upper-cased rather than being refused.
+  gchar* upper = g_utf8_validate(collapsed.data(), length, nullptr) ? g_utf8_strup(collapsed.data(), length)
+                                                                    : g_ascii_strup(collapsed.data(), length);
+  std::string result(upper);
+  g_free(upper);
+  return result;
+}
+
+}  // namespace tessarel

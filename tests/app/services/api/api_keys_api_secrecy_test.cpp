@@ -1,0 +1,138 @@
+// Whatever the backend answers, nothing these clients send or receive that is secret reaches a log line or a
+// telemetry record: API keys, MCP secret values, public tokens, signed URLs' queries and bearer tokens.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/services/api/api_keys_api.h"
+#include "app/services/api/mcp_servers_api.h"
+#include "app/services/api/public_records_api.h"
+#include "shared/src/logging/app_logging_service.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/shared/src/api/http_test_support.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+using test::FakeRequest;
+using test::FakeResponse;
+
+std::vector<std::string>& glibLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+GLogWriterOutput captureGlib(GLogLevelFlags, const GLogField* fields, gsize count, gpointer) {
+  std::string line;
+  for (gsize i = 0; i < count; ++i) {
+    if (fields[i].length < 0) {
+      line += std::string(fields[i].key) + "=" + static_cast<const char*>(fields[i].value) + " ";
+    }
+  }
+  glibLines().push_back(line);
+  return G_LOG_WRITER_HANDLED;
+}
+
+const std::string kApiKey = "tk_live_9fQx7SECRETKEY";
+const std::string kEnvSecret = "env-secret-Zq81";
+const std::string kHeaderSecret = "header-secret-Wv42";
+const std::string kPublicToken = "pubtok-Hk77";
+const std::string kSignature = "X-Amz-Signature=sig0123SECRET";
+
+class ApiKeysApiSecrecyTest : public test::ApiClientTest {
+ protected:
+  ApiKeysApiSecrecyTest() {
+    static const bool installed = (g_log_set_writer_func(captureGlib, nullptr, nullptr), true);
+    (void)installed;
+    test::runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test"));
+    // The first token is refused once, so the refresh path runs too.
+    client_ = std::make_shared<HttpClientWrapper>(
+        [] { return Future<std::optional<std::string>>::ready(accessToken()); },
+        [] { return Future<std::optional<std::string>>::ready(refreshedToken()); }, true);
+  }
+
+  static const std::string& accessToken() {
+    static const std::string token = test::makeToken("rest3-access");
+    return token;
+  }
+  static const std::string& refreshedToken() {
+    static const std::string token = test::makeToken("rest3-refreshed");
+    return token;
+  }
+
+  // Every buffered telemetry record and every GLib log line, as one text.
+  static std::string everythingLogged() {
+    std::string text;
+    for (const Json& record : AppLoggingService::instance().bufferedRecords()) text += record.dump() + "\n";
+    for (const std::string& line : glibLines()) text += line + "\n";
+    return text;
+  }
+
+  // Answers 401 to the first request of each route and `body` with `status` afterwards.
+  void answer(const std::string& method, const std::string& path, unsigned status, std::string body) {
+    backend_.script(method, path, {FakeResponse{.status = 401}, FakeResponse{.status = status, .body = body}});
+  }
+};
+
+TEST_F(ApiKeysApiSecrecyTest, NoSecretOfTheseCallsAppearsInAnyLogLineOrTelemetryRecord) {
+  const std::string keyView = R"({"keyId":"k1","prefix":"tk_live","name":"CI","createdAt":"2025-01-01T00:00:00Z",)"
+                              R"("expiresAt":"2026-01-01T00:00:00Z","status":"active"})";
+  answer("POST", "/go-api/api-keys", 201, R"({"key":")" + kApiKey + R"(","apiKey":)" + keyView + "}");
+  answer("GET", "/go-api/api-keys", 500, R"({"error":"boom )" + kApiKey + R"("})");
+  answer("POST", "/go-api/account/mcp-servers", 422, R"({"code":"BAD","echo":")" + kEnvSecret + R"("})");
+  answer("PUT", "/go-api/account/mcp-servers/m1", 200, "{}");
+  answer("POST", "/go-api/account/mcp-servers/test", 200,
+         R"({"success":false,"error":"rejected header )" + kHeaderSecret + R"("})");
+  answer("GET", "/go-api/public/records/" + kPublicToken, 200,
+         R"({"id":"p1","audio":{"name":"a.m4a","signedUrl":"https://s3.example/a.m4a?)" + kSignature + R"("}})");
+
+  const DateTime expiry = DateTime::utc(2026, 1, 1);
+  const ApiKeyCreateResponse created =
+      test::runUntilComplete(ApiKeysApi(client_).createApiKey("CI", {"api:full"}, expiry), std::chrono::seconds(10));
+  EXPECT_EQ(created.key, kApiKey);
+  (void)test::apiFailureOf(ApiKeysApi(client_).listApiKeys());
+
+  CreateMcpServerRequest create{.name = "Web", .transport = "sse", .scope = "user"};
+  create.url = "https://tools.example";
+  create.secretEnv = McpSecretMap{{"TOKEN", kEnvSecret}};
+  create.secretHeaders = McpSecretMap{{"Authorization", kHeaderSecret}};
+  (void)test::apiFailureOf(McpServersApi(client_).createMcpServer(create));
+
+  UpdateMcpServerRequest update{.name = "Web", .transport = "sse", .url = "https://tools.example"};
+  update.secretEnv = McpSecretMap{{"TOKEN", kEnvSecret}};
+  update.secretHeaders = McpSecretMap{{"Authorization", kHeaderSecret}};
+  update.updateSecrets = true;
+  test::runUntilComplete(McpServersApi(client_).updateMcpServer("m1", update), std::chrono::seconds(10));
+
+  TestMcpServerRequest probe{.transport = "sse", .url = "https://tools.example"};
+  probe.secretHeaders = McpSecretMap{{"Authorization", kHeaderSecret}};
+  (void)test::runUntilComplete(McpServersApi(client_).testMcpServer(probe), std::chrono::seconds(10));
+
+  const PublicRecord record = test::runUntilComplete(PublicRecordsApi(client_).getRecord(kPublicToken));
+  ASSERT_TRUE(record.audio);
+
+  // The secrets did travel, so their absence below is not for want of traffic.
+  std::string sent;
+  for (const FakeRequest& request : backend_.requests()) sent += request.path + request.body;
+  for (const std::string& secret : {kEnvSecret, kHeaderSecret, kPublicToken}) {
+    EXPECT_NE(sent.find(secret), std::string::npos) << secret;
+  }
+  EXPECT_EQ(backend_.requests().back().headers.get("Authorization"), "Bearer " + refreshedToken());
+
+  // And the capture works: a line logged now is found.
+  logInfo("[secrecy test] capture check");
+  const std::string logged = everythingLogged();
+  ASSERT_NE(logged.find("capture check"), std::string::npos);
+  for (const std::string& secret :
+       {kApiKey, kEnvSecret, kHeaderSecret, kPublicToken, kSignature, accessToken(), refreshedToken()}) {
+    EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " appears in:\n" << logged;
+  }
+}
+
+}  // namespace
+}  // namespace tessarel

@@ -1,0 +1,123 @@
+// Whatever the backend answers, no token that these clients send reaches a log line or a telemetry record: the
+// bearer tokens of the HTTP client, the plain access token of the file registration and public share tokens.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/services/api/file_process_service.h"
+#include "app/services/api/go_api_service.h"
+#include "app/services/api/report_templates_api.h"
+#include "app/services/api/reports_api.h"
+#include "app/services/api/user_files_api.h"
+#include "shared/src/logging/app_logging_service.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/html_render_payload.h"
+#include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/shared/src/api/http_test_support.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+using test::FakeRequest;
+using test::FakeResponse;
+
+std::vector<std::string>& glibLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+GLogWriterOutput captureGlib(GLogLevelFlags, const GLogField* fields, gsize count, gpointer) {
+  std::string line;
+  for (gsize i = 0; i < count; ++i) {
+    if (fields[i].length < 0)
+      line += std::string(fields[i].key) + "=" + static_cast<const char*>(fields[i].value) + " ";
+  }
+  glibLines().push_back(line);
+  return G_LOG_WRITER_HANDLED;
+}
+
+// Not JWT-shaped, so the log layer's last-guard redaction cannot hide a leak from this test.
+const std::string kAccessToken = "rest2-access-Vb3q";
+const std::string kRefreshedToken = "rest2-refreshed-Nq5w";
+const std::string kPlainToken = "rest2-plain-Kd9z";
+const std::string kPublicToken = "rest2-pubtok-Ws4x";
+
+const std::string kPayload =
+    R"({"reportUid":"0xAbC","assessmentUid":"","markdown":"","contentFormat":"HTML",)"
+    R"("bodySha256":"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855","defaultTemplate":"classic"})";
+
+class ReportsApiSecrecyTest : public test::ApiClientTest {
+ protected:
+  ReportsApiSecrecyTest() {
+    g_log_set_writer_func(captureGlib, nullptr, nullptr);
+    test::runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test"));
+    // Tokens without a readable expiry are fetched before every attempt, so the getter hands out the latest one.
+    auto refreshed = std::make_shared<bool>(false);
+    client_ = std::make_shared<HttpClientWrapper>(
+        [refreshed] { return Future<std::optional<std::string>>::ready(*refreshed ? kRefreshedToken : kAccessToken); },
+        [refreshed] {
+          *refreshed = true;
+          return Future<std::optional<std::string>>::ready(kRefreshedToken);
+        },
+        true);
+  }
+
+  static std::string everythingLogged() {
+    std::string text;
+    for (const Json& record : AppLoggingService::instance().bufferedRecords()) text += record.dump() + "\n";
+    for (const std::string& line : glibLines()) text += line + "\n";
+    return text;
+  }
+
+  // 401 to the first request of the route, then `status` with `body`.
+  void answer(const std::string& method, const std::string& path, unsigned status, std::string body) {
+    backend_.script(method, path, {FakeResponse{.status = 401}, FakeResponse{.status = status, .body = body}});
+  }
+};
+
+TEST_F(ReportsApiSecrecyTest, NoTokenOfTheseCallsAppearsInAnyLogLineOrTelemetryRecord) {
+  backend_.script("POST", "/go-api/user/files",
+                  {FakeResponse{.status = 201, .body = R"({"assessment_file_uid":"f1"})"},
+                   FakeResponse{.status = 500, .body = "registry down"}});
+  answer("GET", "/go-api/public/reports/" + kPublicToken + "/render-payload", 200, kPayload);
+  answer("GET", "/go-api/public/reports/" + kPublicToken + "x/render-payload", 500, "");
+  answer("GET", "/go-api/addresses/search", 500, R"({"error":"search down"})");
+  answer("POST", "/go-api/file/rate-book-parser", 200, R"({"success":true})");
+  answer("GET", "/go-api/report-templates", 422, R"({"code":"BAD"})");
+
+  EXPECT_EQ(test::runUntilComplete(registerUserFile(kPlainToken, "application/pdf", 1, "a.pdf", "b", "k1")), "f1");
+  (void)test::apiFailureOf(registerUserFile(kPlainToken, "application/pdf", 1, "a.pdf", "b", "k2"));
+  EXPECT_FALSE(test::runUntilComplete(registerUserFile("", "application/pdf", 1, "a.pdf", "b", "k3")));
+  EXPECT_EQ(test::runUntilComplete(ReportsApi(client_).getPublicRenderPayload(" " + kPublicToken + " ")).reportUid(),
+            "0xAbC");
+  (void)test::apiFailureOf(ReportsApi(client_).getPublicRenderPayload(kPublicToken + "x"));
+  (void)test::apiFailureOf(GoApiService(client_).addressSearch("Main St"));
+  (void)test::runUntilComplete(FileProcessService(client_).uploadRateBook("p.xlsx", "bytes"));
+  (void)test::apiFailureOf(ReportTemplatesApi(client_).listReportTemplates());
+
+  // The tokens did travel, so their absence below is not for want of traffic.
+  std::string sent;
+  for (const FakeRequest& request : backend_.requests()) {
+    sent += request.path + " " + request.headers.get("Authorization").value_or("") + "\n";
+  }
+  for (const std::string& token : {kAccessToken, kRefreshedToken, kPlainToken, kPublicToken}) {
+    EXPECT_NE(sent.find(token), std::string::npos) << token;
+  }
+
+  // And the capture works: what these calls log is found.
+  logInfo("[secrecy test] capture check");
+  const std::string logged = everythingLogged();
+  ASSERT_NE(logged.find("capture check"), std::string::npos);
+  ASSERT_NE(logged.find("[registerUserFile] HTTP 500: registry down"), std::string::npos);
+  ASSERT_NE(logged.find("Starting address search"), std::string::npos);
+  for (const std::string& token : {kAccessToken, kRefreshedToken, kPlainToken, kPublicToken}) {
+    EXPECT_EQ(logged.find(token), std::string::npos) << token << " appears in:\n" << logged;
+  }
+}
+
+}  // namespace
+}  // namespace tessarel
