@@ -3,6 +3,8 @@
 #include <libsoup/soup.h>
 #include <strings.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/async/clock.h"
@@ -124,60 +126,64 @@ SoupMessage* buildMessage(const HttpRequestSpec& request, const std::shared_ptr<
   return message;
 }
 
-struct HeadCall {
-  Completer<OpenedHead> completer;
-  SoupMessage* message;
-};
-
-Future<OpenedHead> sendHead(SoupSession* session, SoupMessage* message, GCancellable* cancellable) {
-  auto* call = new HeadCall{{}, message};
-  Future<OpenedHead> opened = call->completer.future();
-  soup_session_send_async(
-      session, message, G_PRIORITY_DEFAULT, cancellable,
+// Runs one asynchronous GIO call: `start(callback, data)` begins it; once it is done, `finish(source, result,
+// &error)` gives its value, or nothing with `error` set, which fails the future.
+template <class T>
+Future<T> runGioCall(const std::function<void(GAsyncReadyCallback, gpointer)>& start,
+                     std::function<std::optional<T>(GObject*, GAsyncResult*, GError**)> finish) {
+  struct Call {
+    Completer<T> completer;
+    std::function<std::optional<T>(GObject*, GAsyncResult*, GError**)> finish;
+  };
+  auto* call = new Call{{}, std::move(finish)};
+  Future<T> done = call->completer.future();
+  start(
       +[](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<HeadCall> call(static_cast<HeadCall*>(data));
+        std::unique_ptr<Call> call(static_cast<Call*>(data));
         GError* error = nullptr;
-        GInputStream* body = soup_session_send_finish(SOUP_SESSION(source), result, &error);
-        if (!body) {
-          call->completer.completeError(std::make_exception_ptr(GlibError(error)));
-          g_error_free(error);
-        } else {
-          call->completer.complete(OpenedHead{static_cast<int>(soup_message_get_status(call->message)),
-                                              collectHeaders(soup_message_get_response_headers(call->message)),
-                                              InputRef(body, [](GInputStream* held) { g_object_unref(held); })});
-        }
-        g_object_unref(call->message);
-      },
-      call);
-  return opened;
-}
-
-struct ChunkCall {
-  Completer<std::string> completer;
-};
-
-// The next chunk of the body; empty at its end.
-Future<std::string> readChunk(GInputStream* stream, GCancellable* cancellable) {
-  auto* call = new ChunkCall;
-  Future<std::string> chunk = call->completer.future();
-  g_input_stream_read_bytes_async(
-      stream, kReadChunkBytes, G_PRIORITY_DEFAULT, cancellable,
-      +[](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<ChunkCall> call(static_cast<ChunkCall*>(data));
-        GError* error = nullptr;
-        GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
-        if (!bytes) {
+        std::optional<T> value = call->finish(source, result, &error);
+        if (!value) {
           call->completer.completeError(std::make_exception_ptr(GlibError(error)));
           g_error_free(error);
           return;
         }
-        gsize size = 0;
-        const auto* data_bytes = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-        call->completer.complete(std::string(data_bytes ? data_bytes : "", size));
-        g_bytes_unref(bytes);
+        call->completer.complete(std::move(*value));
       },
       call);
-  return chunk;
+  return done;
+}
+
+// Takes over the reference to `message`, released once the call is done.
+Future<OpenedHead> sendHead(SoupSession* session, SoupMessage* message, GCancellable* cancellable) {
+  std::shared_ptr<SoupMessage> held(message, [](SoupMessage* owned) { g_object_unref(owned); });
+  return runGioCall<OpenedHead>(
+      [&](GAsyncReadyCallback callback, gpointer data) {
+        soup_session_send_async(session, message, G_PRIORITY_DEFAULT, cancellable, callback, data);
+      },
+      [held](GObject* source, GAsyncResult* result, GError** error) -> std::optional<OpenedHead> {
+        GInputStream* body = soup_session_send_finish(SOUP_SESSION(source), result, error);
+        if (!body) return std::nullopt;
+        return OpenedHead{static_cast<int>(soup_message_get_status(held.get())),
+                          collectHeaders(soup_message_get_response_headers(held.get())),
+                          InputRef(body, [](GInputStream* owned) { g_object_unref(owned); })};
+      });
+}
+
+// The next chunk of the body; empty at its end.
+Future<std::string> readChunk(GInputStream* stream, GCancellable* cancellable) {
+  return runGioCall<std::string>(
+      [&](GAsyncReadyCallback callback, gpointer data) {
+        g_input_stream_read_bytes_async(stream, kReadChunkBytes, G_PRIORITY_DEFAULT, cancellable, callback, data);
+      },
+      [](GObject* source, GAsyncResult* result, GError** error) -> std::optional<std::string> {
+        GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, error);
+        if (!bytes) return std::nullopt;
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        std::string chunk(data ? data : "", size);
+        g_bytes_unref(bytes);
+        return chunk;
+      });
 }
 
 bool isRedirect(int status) {

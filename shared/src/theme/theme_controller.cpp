@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "shared/src/theme/store_write_publishing.h"
 #include "shared/src/theme/theme_mode_store.h"
 
 namespace tessarel {
@@ -14,27 +15,15 @@ platform::Future<ThemeSettings> ThemeController::build() {
 }
 
 platform::Future<void> ThemeController::setThemeMode(ThemeMode mode) {
-  if (!mounted()) co_return;
+  if (!mounted()) return platform::Future<void>::ready();
   if (!state().hasValue()) {
     setState(platform::AsyncValue<ThemeSettings>::error(
         {std::make_exception_ptr(std::runtime_error("No current theme settings")), {}}));
-    co_return;
+    return platform::Future<void>::ready();
   }
   const std::weak_ptr<int> alive = alive_;
   setState(state().asLoading());
-  platform::Future<void> writing = ThemeModeStore::write(mode);
-  std::exception_ptr failure;
-  try {
-    co_await writing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired() || !mounted()) co_return;
-  if (failure) {
-    setState(state().asError({failure, {}}));
-  } else {
-    setState(platform::AsyncValue<ThemeSettings>::data(ThemeSettings{mode}));
-  }
+  return publishAfterWrite(*this, alive, ThemeModeStore::write(mode), ThemeSettings{mode});
 }
 
 }  // namespace tessarel

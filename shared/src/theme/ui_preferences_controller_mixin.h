@@ -9,6 +9,7 @@
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "shared/src/theme/gradient_presets.h"
+#include "shared/src/theme/store_write_publishing.h"
 #include "shared/src/theme/ui_preferences_base.h"
 #include "shared/src/theme/ui_preferences_store.h"
 
@@ -78,26 +79,15 @@ class UIPreferencesControllerMixin : public platform::AsyncNotifier<T> {
 
 template <class T>
 platform::Future<void> UIPreferencesControllerMixin<T>::updatePreferences(T record) {
-  if (!this->mounted()) co_return;
+  if (!this->mounted()) return platform::Future<void>::ready();
   const std::weak_ptr<int> alive = alive_;
   const std::uint64_t request = ++lastRequest_;
   requested_ = record;
   this->setState(this->state().asLoading());
-  platform::Future<void> saving = saveAfter(lastSave_, record.toJson());
-  lastSave_ = saving;
-  std::exception_ptr failure;
-  try {
-    co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired() || !this->mounted()) co_return;
-  if (request == lastRequest_) requested_.reset();
-  if (failure) {
-    this->setState(this->state().asError(platform::AsyncError{failure, {}}));
-  } else {
-    this->setState(platform::AsyncValue<T>::data(std::move(record)));
-  }
+  lastSave_ = saveAfter(lastSave_, record.toJson());
+  return publishAfterWrite<T>(*this, alive, lastSave_, std::move(record), [this, request] {
+    if (request == lastRequest_) requested_.reset();
+  });
 }
 
 template <class T>
