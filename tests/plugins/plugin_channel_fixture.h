@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/view.h"
+#include "tests/plugins/file_chooser_dialogs.h"
 
 namespace tessarel::test {
 
@@ -40,9 +41,7 @@ class PluginChannelFixture : public ::testing::Test {
   }
 
   static bool iterateUntil(const std::function<bool()>& condition, int seconds = 10) {
-    const gint64 end = g_get_monotonic_time() + gint64(seconds) * G_USEC_PER_SEC;
-    while (!condition() && g_get_monotonic_time() < end) g_main_context_iteration(nullptr, FALSE);
-    return condition();
+    return iterateMainContextUntil(condition, seconds);
   }
 
   engine::MethodResponse await(const std::shared_ptr<std::optional<engine::MethodResponse>>& slot) {

@@ -99,7 +99,7 @@ class CloudClientsTest : public testing::Test {
  protected:
   CloudClientsTest() {
     clock.setAutoAdvance(false);
-    test::captureLogLines();
+    test::LogCapture::install();
     runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
     firstRecord = AppLoggingService::instance().bufferedRecords().size();
     identityService.addUser("ada", kPassword, {{"email", "ada@example.com"}});
@@ -284,12 +284,12 @@ TEST_F(CloudClientsTest, NoPasswordCodeOrTokenReachesAnyLogLineOrTelemetryRecord
   for (const Json& record : AppLoggingService::instance().bufferedRecords()) records.push_back(record.dump());
   ASSERT_GE(logged("info").size(), 3U) << "the sequence was logged";
   ASSERT_TRUE(
-      std::any_of(test::capturedLogLines().begin(), test::capturedLogLines().end(),
+      std::any_of(test::LogCapture::lines().begin(), test::LogCapture::lines().end(),
                   [](const std::string& line) { return line.find("GetCredentialsForIdentity") != std::string::npos; }))
       << "the identity client's own lines were captured";
   for (const std::string& secret : secrets) {
     for (const std::string& record : records) EXPECT_EQ(record.find(secret), std::string::npos) << record;
-    for (const std::string& line : test::capturedLogLines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    for (const std::string& line : test::LogCapture::lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
   }
 }
 

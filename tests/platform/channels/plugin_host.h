@@ -13,6 +13,7 @@
 #include "engine/entry_point.h"
 #include "engine/view.h"
 #include "platform/channels/channel_transport.h"
+#include "tests/plugins/file_chooser_dialogs.h"
 
 struct EngineResponder {
   engine::Responder responder;
@@ -70,26 +71,10 @@ class PluginHost {
   [[nodiscard]] engine::Messenger& messenger() { return messenger_; }
 
   static bool iterateUntil(const std::function<bool()>& condition, int seconds = 10) {
-    const gint64 end = g_get_monotonic_time() + gint64(seconds) * G_USEC_PER_SEC;
-    while (!condition() && g_get_monotonic_time() < end) g_main_context_iteration(nullptr, FALSE);
-    return condition();
+    return iterateMainContextUntil(condition, seconds);
   }
 
-  // The file dialog the plugin shows: without a desktop portal GTK falls back to its own dialog window.
-  static GtkFileChooserDialog* openDialog() {
-    GtkFileChooserDialog* found = nullptr;
-    iterateUntil([&] {
-      GList* windows = gtk_window_list_toplevels();
-      for (GList* item = windows; item; item = item->next) {
-        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
-          found = GTK_FILE_CHOOSER_DIALOG(item->data);
-        }
-      }
-      g_list_free(windows);
-      return found != nullptr;
-    });
-    return found;
-  }
+  static GtkFileChooserDialog* openDialog() { return openFileChooserDialog(); }
 
   // Chooses `path` (none to cancel) and answers the dialog.
   static void answer(GtkFileChooserDialog* dialog, const std::string& path = {}) {
@@ -97,7 +82,6 @@ class PluginHost {
       gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
       return;
     }
-    // The dialog loads folders asynchronously: the selection holds once the loop has run.
     auto* chooser = GTK_FILE_CHOOSER(dialog);
     if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
       // A place that does not exist yet is chosen by folder and name.
@@ -110,12 +94,7 @@ class PluginHost {
     } else {
       gtk_file_chooser_set_filename(chooser, path.c_str());
     }
-    iterateUntil([&] {
-      char* selected = gtk_file_chooser_get_filename(chooser);
-      const bool ready = selected && path == selected;
-      g_free(selected);
-      return ready;
-    });
+    awaitFileChooserSelection(chooser, path);
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   }
 

@@ -273,8 +273,8 @@ TEST_F(CognitoClientTest, TheIdentityPoolGivesTemporaryCredentialsThatAreReused)
 }
 
 TEST_F(CognitoClientTest, NoPasswordCodeOrTokenReachesAnyLogLine) {
-  captureLogLines();
-  capturedLogLines().clear();
+  LogCapture::install();
+  LogCapture::lines().clear();
 
   EXPECT_THROW(signIn("Wrong-Secret-Guess"), CognitoError);
   signIn();
@@ -287,11 +287,11 @@ TEST_F(CognitoClientTest, NoPasswordCodeOrTokenReachesAnyLogLine) {
   settle();
 
   // The client's own lines must be among those looked at, or the test would prove nothing.
-  ASSERT_TRUE(std::any_of(capturedLogLines().begin(), capturedLogLines().end(),
+  ASSERT_TRUE(std::any_of(LogCapture::lines().begin(), LogCapture::lines().end(),
                           [](const std::string& line) { return line.find("RevokeToken") != std::string::npos; }));
   std::vector<std::string> secrets = service.issuedSecrets();
   secrets.insert(secrets.end(), {kPassword, "Wrong-Secret-Guess", "Changed-Pass-33"});
-  for (const std::string& line : capturedLogLines()) {
+  for (const std::string& line : LogCapture::lines()) {
     for (const std::string& secret : secrets) {
       EXPECT_EQ(line.find(secret), std::string::npos) << "a secret reached the log: " << line;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared pieces of the identity tests: a client wired to the fake identity service, a browser stand-in for the
-// hosted sign-in, and a capture of every GLib log line.
+// hosted sign-in; the capture of every GLib log line is tests/support/log_capture.h.
 
 #include <glib.h>
 #include <libsoup/soup.h>
@@ -16,6 +16,7 @@
 #include "platform/identity/credential_store.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
+#include "tests/support/log_capture.h"
 
 namespace tessarel::test {
 
@@ -28,31 +29,6 @@ inline platform::CognitoConfig fakeIdentityConfig(const std::string& baseUrl) {
   config.identityEndpoint = baseUrl + "/";
   config.hostedDomain = baseUrl;
   return config;
-}
-
-// Every log line written through GLib in this process, from the first call on. The writer can be set only once
-// per process, so it stays.
-inline std::vector<std::string>& capturedLogLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-inline void captureLogLines() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  g_log_set_writer_func(
-      +[](GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
-        std::string line;
-        for (gsize i = 0; i < count; ++i) {
-          if (fields[i].length < 0) {
-            line += std::string(fields[i].key) + "=" + static_cast<const char*>(fields[i].value) + " ";
-          }
-        }
-        capturedLogLines().push_back(line);
-        return g_log_writer_default(level, fields, count, nullptr);
-      },
-      nullptr, nullptr);
 }
 
 struct BrowserReply {

@@ -8,7 +8,7 @@
 #include "platform/async/clock.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
-#include "tests/support/run_loop.h"
+#include "tests/platform/storage/soup_exchange.h"
 
 namespace tessarel::test {
 namespace {
@@ -52,7 +52,6 @@ void setHeader(Draft& draft, const std::string& name, const std::string& value) 
 
 // Status and body of the store's answer.
 std::pair<unsigned, std::string> send(const std::string& baseUrl, const Draft& draft) {
-  SoupSession* session = soup_session_new();
   SoupMessage* message = soup_message_new(draft.request.method.c_str(), (baseUrl + draft.request.path).c_str());
   for (const auto& [name, value] : draft.request.headers) {
     soup_message_headers_replace(soup_message_get_request_headers(message), name.c_str(), value.c_str());
@@ -60,30 +59,7 @@ std::pair<unsigned, std::string> send(const std::string& baseUrl, const Draft& d
   GBytes* body = g_bytes_new(draft.body.data(), draft.body.size());
   soup_message_set_request_body_from_bytes(message, nullptr, body);
   g_bytes_unref(body);
-  struct Result {
-    bool done = false;
-    GBytes* body = nullptr;
-  } result;
-  soup_session_send_and_read_async(
-      session, message, G_PRIORITY_DEFAULT, nullptr,
-      +[](GObject* source, GAsyncResult* async, gpointer data) {
-        auto* out = static_cast<Result*>(data);
-        out->body = soup_session_send_and_read_finish(SOUP_SESSION(source), async, nullptr);
-        out->done = true;
-      },
-      &result);
-  EXPECT_TRUE(runLoopUntil([&result] { return result.done; }));
-  std::string text;
-  if (result.body != nullptr) {
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(result.body, &size));
-    text.assign(data, size);
-    g_bytes_unref(result.body);
-  }
-  const unsigned status = soup_message_get_status(message);
-  g_object_unref(message);
-  g_object_unref(session);
-  return {status, text};
+  return sendAndRead(message);
 }
 
 class FakeObjectStoreCheckTest : public ::testing::TestWithParam<CheckCase> {};

@@ -10,6 +10,7 @@
 #include "platform/async/clock.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
+#include "tests/platform/storage/soup_exchange.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_object_store.h"
 #include "tests/support/run_loop.h"
@@ -59,32 +60,7 @@ E errorAs(std::exception_ptr error) {
 
 // A plain GET without credentials: what a browser does with a presigned URL.
 std::pair<unsigned, std::string> fetchPlainly(const std::string& url) {
-  SoupSession* session = soup_session_new();
-  SoupMessage* message = soup_message_new("GET", url.c_str());
-  struct Result {
-    bool done = false;
-    GBytes* body = nullptr;
-  } result;
-  soup_session_send_and_read_async(
-      session, message, G_PRIORITY_DEFAULT, nullptr,
-      +[](GObject* source, GAsyncResult* async, gpointer data) {
-        auto* out = static_cast<Result*>(data);
-        out->body = soup_session_send_and_read_finish(SOUP_SESSION(source), async, nullptr);
-        out->done = true;
-      },
-      &result);
-  EXPECT_TRUE(runLoopUntil([&result] { return result.done; }));
-  const unsigned status = soup_message_get_status(message);
-  std::string body;
-  if (result.body != nullptr) {
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(result.body, &size));
-    body.assign(data, size);
-    g_bytes_unref(result.body);
-  }
-  g_object_unref(message);
-  g_object_unref(session);
-  return {status, body};
+  return sendAndRead(soup_message_new("GET", url.c_str()));
 }
 
 class S3ClientTest : public ::testing::Test {

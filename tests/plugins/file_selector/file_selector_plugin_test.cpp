@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/plugins/file_chooser_dialogs.h"
 #include "tests/plugins/plugin_channel_fixture.h"
 #include "tests/support/sandbox.h"
 
@@ -18,33 +19,11 @@ class FileSelectorPlugin : public PluginChannelFixture {
     registerPlugin(file_selector_plugin_register_with_registrar);
   }
 
-  // The dialog the plugin showed: without a desktop portal GTK falls back to its own dialog window.
-  static GtkFileChooserDialog* openDialog() {
-    GtkFileChooserDialog* found = nullptr;
-    iterateUntil([&] {
-      GList* windows = gtk_window_list_toplevels();
-      for (GList* item = windows; item; item = item->next) {
-        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
-          found = GTK_FILE_CHOOSER_DIALOG(item->data);
-        }
-      }
-      g_list_free(windows);
-      return found != nullptr;
-    });
-    return found;
-  }
-
   static void answer(GtkFileChooserDialog* dialog, gint response, const std::string& path = {}) {
     if (!path.empty()) {
-      // The dialog loads folders asynchronously: the selection holds once the loop has run.
       auto* chooser = GTK_FILE_CHOOSER(dialog);
       gtk_file_chooser_set_filename(chooser, path.c_str());
-      iterateUntil([&] {
-        char* selected = gtk_file_chooser_get_filename(chooser);
-        const bool ready = selected && path == selected;
-        g_free(selected);
-        return ready;
-      });
+      awaitFileChooserSelection(chooser, path);
     }
     gtk_dialog_response(GTK_DIALOG(dialog), response);
   }
@@ -59,7 +38,7 @@ class FileSelectorPlugin : public PluginChannelFixture {
 TEST_F(FileSelectorPlugin, ASecondDialogWhileOneIsOpenFailsWithMultipleRequest) {
   const auto path = write("plan.pdf", "x");
   auto first = call(kChannel, "openFile", {{"title", "Pick a plan"}});
-  GtkFileChooserDialog* dialog = openDialog();
+  GtkFileChooserDialog* dialog = openFileChooserDialog();
   ASSERT_NE(dialog, nullptr);
 
   auto second = await(call(kChannel, "openFiles"));
@@ -74,13 +53,13 @@ TEST_F(FileSelectorPlugin, ASecondDialogWhileOneIsOpenFailsWithMultipleRequest) 
 
 TEST_F(FileSelectorPlugin, ACancelledDialogAnswersNoneAndFreesTheNextRequest) {
   auto open = call(kChannel, "openFile");
-  GtkFileChooserDialog* dialog = openDialog();
+  GtkFileChooserDialog* dialog = openFileChooserDialog();
   ASSERT_NE(dialog, nullptr);
   answer(dialog, GTK_RESPONSE_CANCEL);
   EXPECT_TRUE(await(open).result.is_null());
 
   auto many = call(kChannel, "openFiles");
-  dialog = openDialog();
+  dialog = openFileChooserDialog();
   ASSERT_NE(dialog, nullptr);
   answer(dialog, GTK_RESPONSE_CANCEL);
   EXPECT_EQ(await(many).result, nlohmann::json::array());
@@ -89,7 +68,7 @@ TEST_F(FileSelectorPlugin, ACancelledDialogAnswersNoneAndFreesTheNextRequest) {
 TEST_F(FileSelectorPlugin, SavingWritesTheGivenBytesToTheChosenPlace) {
   const auto target = (sandboxDir() / "quote.txt").string();
   auto save = call(kChannel, "saveFile", {{"suggestedName", "quote.txt"}, {"data", "aGVsbG8gd29ybGQ="}});
-  GtkFileChooserDialog* dialog = openDialog();
+  GtkFileChooserDialog* dialog = openFileChooserDialog();
   ASSERT_NE(dialog, nullptr);
   answer(dialog, GTK_RESPONSE_ACCEPT, target);
   auto saved = await(save);
@@ -104,7 +83,7 @@ TEST_F(FileSelectorPlugin, PickingAFolderAnswersItsPath) {
   const auto folder = (sandboxDir() / "jobs").string();
   g_mkdir_with_parents(folder.c_str(), 0700);
   auto pick = call(kChannel, "getDirectoryPath");
-  GtkFileChooserDialog* dialog = openDialog();
+  GtkFileChooserDialog* dialog = openFileChooserDialog();
   ASSERT_NE(dialog, nullptr);
   answer(dialog, GTK_RESPONSE_ACCEPT, folder);
   EXPECT_EQ(await(pick).result, folder);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -18,10 +19,12 @@
 #include "shared/src/api/api_error.h"
 #include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/utils/format_error.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
@@ -42,6 +45,13 @@ struct WireCase {
   // Requests the case makes: more for failures the HTTP client retries.
   std::size_t attempts = 1;
 };
+
+// The ids of `items` after `heading`, one space before each; "-" for an item without one.
+template <class Item>
+std::string idsAfter(std::string heading, const std::vector<std::shared_ptr<Item>>& items) {
+  for (const auto& item : items) heading += " " + item->id.value_or("-");
+  return heading;
+}
 
 inline FakeResponse reply(unsigned status, std::string body = "") {
   return FakeResponse{.status = status, .body = std::move(body)};
@@ -114,5 +124,40 @@ class ApiClientTest : public testing::Test {
   FakeBackend backend_;
   ClientPtr client_;
 };
+
+// For the tests that nothing secret is logged: every GLib log line and every telemetry record is kept.
+class ApiSecrecyTest : public ApiClientTest {
+ protected:
+  ApiSecrecyTest() {
+    LogCapture::install();
+    runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test"));
+  }
+
+  // Every buffered telemetry record and every GLib log line, as one text.
+  static std::string everythingLogged() {
+    std::string text;
+    for (const Json& record : AppLoggingService::instance().bufferedRecords()) text += record.dump() + "\n";
+    for (const std::string& line : LogCapture::lines()) text += line + "\n";
+    return text;
+  }
+
+  // Answers 401 to the first request of the route and `body` with `status` afterwards.
+  void answer(const std::string& method, const std::string& path, unsigned status, std::string body) {
+    backend_.script(method, path, {FakeResponse{.status = 401}, FakeResponse{.status = status, .body = body}});
+  }
+};
+
+// The names the REST client tests write their tables with; a test takes them all with
+// `using namespace test::api_test_names;`.
+namespace api_test_names {
+using namespace std::chrono_literals;
+using platform::Future;
+using test::ClientPtr;
+using test::described;
+using test::done;
+using test::FakeRequest;
+using test::FakeResponse;
+using test::reply;
+}  // namespace api_test_names
 
 }  // namespace tessarel::test

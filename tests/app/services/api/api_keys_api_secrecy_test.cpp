@@ -1,11 +1,9 @@
 // Whatever the backend answers, nothing these clients send or receive that is secret reaches a log line or a
 // telemetry record: API keys, MCP secret values, public tokens, signed URLs' queries and bearer tokens.
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "app/services/api/api_keys_api.h"
 #include "app/services/api/mcp_servers_api.h"
@@ -18,25 +16,7 @@
 namespace tessarel {
 namespace {
 
-using platform::Future;
-using test::FakeRequest;
-using test::FakeResponse;
-
-std::vector<std::string>& glibLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-GLogWriterOutput captureGlib(GLogLevelFlags, const GLogField* fields, gsize count, gpointer) {
-  std::string line;
-  for (gsize i = 0; i < count; ++i) {
-    if (fields[i].length < 0) {
-      line += std::string(fields[i].key) + "=" + static_cast<const char*>(fields[i].value) + " ";
-    }
-  }
-  glibLines().push_back(line);
-  return G_LOG_WRITER_HANDLED;
-}
+using namespace test::api_test_names;
 
 const std::string kApiKey = "tk_live_9fQx7SECRETKEY";
 const std::string kEnvSecret = "env-secret-Zq81";
@@ -44,12 +24,9 @@ const std::string kHeaderSecret = "header-secret-Wv42";
 const std::string kPublicToken = "pubtok-Hk77";
 const std::string kSignature = "X-Amz-Signature=sig0123SECRET";
 
-class ApiKeysApiSecrecyTest : public test::ApiClientTest {
+class ApiKeysApiSecrecyTest : public test::ApiSecrecyTest {
  protected:
   ApiKeysApiSecrecyTest() {
-    static const bool installed = (g_log_set_writer_func(captureGlib, nullptr, nullptr), true);
-    (void)installed;
-    test::runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test"));
     // The first token is refused once, so the refresh path runs too.
     client_ = std::make_shared<HttpClientWrapper>(
         [] { return Future<std::optional<std::string>>::ready(accessToken()); },
@@ -63,19 +40,6 @@ class ApiKeysApiSecrecyTest : public test::ApiClientTest {
   static const std::string& refreshedToken() {
     static const std::string token = test::makeToken("rest3-refreshed");
     return token;
-  }
-
-  // Every buffered telemetry record and every GLib log line, as one text.
-  static std::string everythingLogged() {
-    std::string text;
-    for (const Json& record : AppLoggingService::instance().bufferedRecords()) text += record.dump() + "\n";
-    for (const std::string& line : glibLines()) text += line + "\n";
-    return text;
-  }
-
-  // Answers 401 to the first request of each route and `body` with `status` afterwards.
-  void answer(const std::string& method, const std::string& path, unsigned status, std::string body) {
-    backend_.script(method, path, {FakeResponse{.status = 401}, FakeResponse{.status = status, .body = body}});
   }
 };
 

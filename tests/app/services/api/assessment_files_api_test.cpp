@@ -9,19 +9,12 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string fileText(const AssessmentFile& file) { return "file " + file.id.value_or("-"); }
 
 std::string filesDataText(const AssessmentFilesData& data) {
-  std::string text = data.isEmpty() ? "empty:" : "images:";
-  for (const auto& image : data.images) text += " " + image->id.value_or("-");
-  text += " files:";
-  for (const auto& file : data.files) text += " " + file->id.value_or("-");
-  return text;
+  return test::idsAfter(test::idsAfter(data.isEmpty() ? "empty:" : "images:", data.images) + " files:", data.files);
 }
 
 class AssessmentFilesApiTest : public test::ApiClientTest {};

@@ -8,11 +8,7 @@
 namespace tessarel {
 namespace {
 
-using platform::Future;
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string imageText(const AssessmentImage& image) { return "image " + image.id.value_or("-"); }
 

@@ -9,9 +9,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string idsOf(const std::vector<std::shared_ptr<LineItem>>& items) {
   std::string text;

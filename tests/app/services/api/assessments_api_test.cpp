@@ -9,10 +9,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string assessmentText(const Assessment& assessment) {
   return "assessment " + assessment.id.value_or("-") + " " + assessment.name.value_or("-");

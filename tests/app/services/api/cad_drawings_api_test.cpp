@@ -9,9 +9,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string drawingText(const CadDrawing& drawing) {
   Json sheets = Json::array();

@@ -7,9 +7,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 const std::string kOpen =
     R"({"id":"c1","kind":"info_request","status":"open","title":"Roof age?","createdAt":"2024-05-01T10:00:00Z",)"

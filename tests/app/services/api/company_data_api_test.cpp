@@ -14,17 +14,10 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using namespace std::chrono_literals;
-using test::FakeRequest;
-using test::FakeResponse;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string rolesText(const std::vector<std::shared_ptr<UserRole>>& roles) {
-  std::string text = std::to_string(roles.size()) + " roles";
-  for (const auto& role : roles) text += " " + role->id.value_or("-");
-  return text;
+  return test::idsAfter(std::to_string(roles.size()) + " roles", roles);
 }
 
 std::string roleText(const UserRole& role) {

@@ -8,17 +8,12 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string itemText(const DamageItem& item) { return "damage " + item.id.value_or("-"); }
 
 std::string itemsText(const std::vector<std::shared_ptr<DamageItem>>& items) {
-  std::string text = "damages:";
-  for (const auto& item : items) text += " " + item->id.value_or("-");
-  return text;
+  return test::idsAfter("damages:", items);
 }
 
 class DamageItemsApiTest : public test::ApiClientTest {};

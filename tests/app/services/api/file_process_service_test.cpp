@@ -8,13 +8,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using namespace std::chrono_literals;
-using test::FakeRequest;
-using test::FakeResponse;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string pageText(const UserProductPage& page) {
   std::string text = std::to_string(page.products.size()) + " products of " + std::to_string(page.total);

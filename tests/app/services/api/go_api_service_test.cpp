@@ -9,12 +9,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using namespace std::chrono_literals;
-using test::FakeRequest;
-using test::FakeResponse;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string addressesText(const std::vector<std::shared_ptr<Address>>& addresses) {
   std::string text = std::to_string(addresses.size()) + " addresses";

@@ -8,17 +8,12 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string resultText(const ImageMeasurementResult& result) { return "result " + result.id.value_or("-"); }
 
 std::string resultsText(const std::vector<std::shared_ptr<ImageMeasurementResult>>& results) {
-  std::string text = "results:";
-  for (const auto& result : results) text += " " + result->id.value_or("-");
-  return text;
+  return test::idsAfter("results:", results);
 }
 
 class ImageMeasurementResultsApiTest : public test::ApiClientTest {};

@@ -8,9 +8,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string itemsText(const std::vector<Json>& items) { return "items " + Json(items).dump(); }
 

@@ -7,10 +7,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string listText(const std::optional<std::vector<std::string>>& list) {
   if (!list) return "none";

@@ -7,9 +7,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string previewText(const MsgPreview& preview) {
   std::string text = preview.subject + "|" + preview.from + "|" + preview.to + "|" + preview.cc + "|" + preview.date +

@@ -8,9 +8,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string pageText(const PDFPage& page) { return "page " + page.id.value_or("-"); }
 

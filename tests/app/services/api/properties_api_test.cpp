@@ -10,10 +10,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string propertyText(const Property& property) {
   return "property " + property.id.value_or("-") + " " + property.name.value_or("-");

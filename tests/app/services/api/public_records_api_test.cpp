@@ -10,9 +10,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string recordText(const PublicRecord& record) {
   return record.id + "|" + record.title + "|" + (record.createdAt ? record.createdAt->toIso8601Utc() : "-") + "|" +

@@ -7,9 +7,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string promptsText(const std::vector<std::shared_ptr<RecordSummaryPrompt>>& prompts) {
   std::string text;

@@ -7,9 +7,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string labelsText(const SpeakerLabels& labels) {
   std::string text;

@@ -8,10 +8,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string joined(const std::vector<std::string>& texts) {
   std::string text;

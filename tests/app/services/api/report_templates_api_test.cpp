@@ -12,10 +12,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using test::reply;
+using namespace test::api_test_names;
 
 std::string templateText(const ReportTemplate& t) {
   std::string text = t.id + " [";

@@ -1,11 +1,9 @@
 // Whatever the backend answers, no token that these clients send reaches a log line or a telemetry record: the
 // bearer tokens of the HTTP client, the plain access token of the file registration and public share tokens.
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "app/services/api/file_process_service.h"
 #include "app/services/api/go_api_service.h"
@@ -21,24 +19,7 @@
 namespace tessarel {
 namespace {
 
-using platform::Future;
-using test::FakeRequest;
-using test::FakeResponse;
-
-std::vector<std::string>& glibLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-GLogWriterOutput captureGlib(GLogLevelFlags, const GLogField* fields, gsize count, gpointer) {
-  std::string line;
-  for (gsize i = 0; i < count; ++i) {
-    if (fields[i].length < 0)
-      line += std::string(fields[i].key) + "=" + static_cast<const char*>(fields[i].value) + " ";
-  }
-  glibLines().push_back(line);
-  return G_LOG_WRITER_HANDLED;
-}
+using namespace test::api_test_names;
 
 // Not JWT-shaped, so the log layer's last-guard redaction cannot hide a leak from this test.
 const std::string kAccessToken = "rest2-access-Vb3q";
@@ -50,11 +31,9 @@ const std::string kPayload =
     R"({"reportUid":"0xAbC","assessmentUid":"","markdown":"","contentFormat":"HTML",)"
     R"("bodySha256":"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855","defaultTemplate":"classic"})";
 
-class ReportsApiSecrecyTest : public test::ApiClientTest {
+class ReportsApiSecrecyTest : public test::ApiSecrecyTest {
  protected:
   ReportsApiSecrecyTest() {
-    g_log_set_writer_func(captureGlib, nullptr, nullptr);
-    test::runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test"));
     // Tokens without a readable expiry are fetched before every attempt, so the getter hands out the latest one.
     auto refreshed = std::make_shared<bool>(false);
     client_ = std::make_shared<HttpClientWrapper>(
@@ -64,18 +43,6 @@ class ReportsApiSecrecyTest : public test::ApiClientTest {
           return Future<std::optional<std::string>>::ready(kRefreshedToken);
         },
         true);
-  }
-
-  static std::string everythingLogged() {
-    std::string text;
-    for (const Json& record : AppLoggingService::instance().bufferedRecords()) text += record.dump() + "\n";
-    for (const std::string& line : glibLines()) text += line + "\n";
-    return text;
-  }
-
-  // 401 to the first request of the route, then `status` with `body`.
-  void answer(const std::string& method, const std::string& path, unsigned status, std::string body) {
-    backend_.script(method, path, {FakeResponse{.status = 401}, FakeResponse{.status = status, .body = body}});
   }
 };
 

@@ -13,13 +13,7 @@
 namespace tessarel {
 namespace {
 
-using test::ClientPtr;
-using test::described;
-using test::done;
-using namespace std::chrono_literals;
-using test::FakeRequest;
-using test::FakeResponse;
-using test::reply;
+using namespace test::api_test_names;
 
 // A valid payload of an empty body.
 const std::string kPayload =
@@ -32,15 +26,11 @@ std::string reportText(const Report& report) {
 }
 
 std::string reportsText(const std::vector<std::shared_ptr<Report>>& reports) {
-  std::string text = std::to_string(reports.size()) + " reports";
-  for (const auto& report : reports) text += " " + report->id.value_or("-");
-  return text;
+  return test::idsAfter(std::to_string(reports.size()) + " reports", reports);
 }
 
 std::string rolesText(const std::vector<std::shared_ptr<UserRole>>& roles) {
-  std::string text = std::to_string(roles.size()) + " roles";
-  for (const auto& role : roles) text += " " + role->id.value_or("-");
-  return text;
+  return test::idsAfter(std::to_string(roles.size()) + " roles", roles);
 }
 
 std::string roleText(const UserRole& role) {

@@ -8,10 +8,7 @@
 namespace tessarel {
 namespace {
 
-using namespace std::chrono_literals;
-using test::FakeRequest;
-using test::FakeResponse;
-using test::reply;
+using namespace test::api_test_names;
 
 class UserFilesApiTest : public test::ApiClientTest {
  protected:
