@@ -70,22 +70,15 @@ class AsyncNotifierProviderBase : public NotifierProviderFrame<AsyncNotifierElem
 // A provider of an asynchronous notifier class N (derived from AsyncNotifier<T>); the container creates N with its
 // default constructor, a family member with the family's argument.
 template <class N, class T = typename N::Data>
-class AsyncNotifierProvider : public AsyncNotifierProviderBase<N, AsyncNotifierProvider<N, T>> {
+class AsyncNotifierProvider : public AsyncNotifierProviderBase<N, AsyncNotifierProvider<N, T>>,
+                              public NotifierClassFactories<N> {
   using Base = AsyncNotifierProviderBase<N, AsyncNotifierProvider<N, T>>;
   static_assert(std::is_same_v<T, typename N::Data>, "T must be the notifier's data type");
 
  public:
-  explicit AsyncNotifierProvider(std::string name) : Base(std::move(name), [] { return std::make_shared<N>(); }) {}
+  explicit AsyncNotifierProvider(std::string name) : Base(std::move(name), AsyncNotifierProvider::defaultFactory()) {}
   AsyncNotifierProvider(detail::FactoryTag, std::string name, typename Base::Factory factory)
       : Base(std::move(name), std::move(factory)) {}
-
-  template <class Arg>
-  using FamilyBuild = std::function<std::shared_ptr<N>(const Arg&)>;
-  template <class Arg>
-  static typename Base::Factory bindArgument(const FamilyBuild<Arg>& build, const Arg& argument) {
-    if (build) return [build, argument] { return build(argument); };
-    return [argument] { return std::make_shared<N>(argument); };
-  }
 };
 
 }  // namespace tessarel::platform

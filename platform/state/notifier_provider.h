@@ -68,22 +68,14 @@ class NotifierProviderBase : public NotifierProviderFrame<NotifierElement<N>, Se
 // A provider of a notifier class N (derived from Notifier<T>); the container creates N with its default constructor,
 // a family member with the family's argument.
 template <class N, class T = typename N::State>
-class NotifierProvider : public NotifierProviderBase<N, NotifierProvider<N, T>> {
+class NotifierProvider : public NotifierProviderBase<N, NotifierProvider<N, T>>, public NotifierClassFactories<N> {
   using Base = NotifierProviderBase<N, NotifierProvider<N, T>>;
   static_assert(std::is_same_v<T, typename N::State>, "T must be the notifier's state type");
 
  public:
-  explicit NotifierProvider(std::string name) : Base(std::move(name), [] { return std::make_shared<N>(); }) {}
+  explicit NotifierProvider(std::string name) : Base(std::move(name), NotifierProvider::defaultFactory()) {}
   NotifierProvider(detail::FactoryTag, std::string name, typename Base::Factory factory)
       : Base(std::move(name), std::move(factory)) {}
-
-  template <class Arg>
-  using FamilyBuild = std::function<std::shared_ptr<N>(const Arg&)>;
-  template <class Arg>
-  static typename Base::Factory bindArgument(const FamilyBuild<Arg>& build, const Arg& argument) {
-    if (build) return [build, argument] { return build(argument); };
-    return [argument] { return std::make_shared<N>(argument); };
-  }
 };
 
 }  // namespace tessarel::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,6 +47,25 @@ class NotifierProviderFrame : public ProviderBase {
 
  private:
   Factory factory_;
+};
+
+// How the providers of a notifier class make it: with its default constructor, or for a family member from the
+// family's build function, else the constructor taking the argument.
+template <class N>
+struct NotifierClassFactories {
+  using Factory = std::function<std::shared_ptr<N>()>;
+
+  [[nodiscard]] static Factory defaultFactory() {
+    return [] { return std::make_shared<N>(); };
+  }
+
+  template <class Arg>
+  using FamilyBuild = std::function<std::shared_ptr<N>(const Arg&)>;
+  template <class Arg>
+  [[nodiscard]] static Factory bindArgument(const FamilyBuild<Arg>& build, const Arg& argument) {
+    if (build) return [build, argument] { return build(argument); };
+    return [argument] { return std::make_shared<N>(argument); };
+  }
 };
 
 }  // namespace tessarel::platform
