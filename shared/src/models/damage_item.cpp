@@ -4,6 +4,7 @@
 
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/model_text.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/models/units.h"
 #include "shared/src/utils/json_writer.h"
@@ -23,36 +24,6 @@ constexpr std::array<std::string_view, DamageCause::kCount> kCauseNames = {"acci
                                                                            "maintenance"};
 constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutWire = {"GRADUAL", "SUDDEN"};
 constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutNames = {"gradual", "sudden"};
-
-// UTF-16 code units of UTF-8 text; a malformed byte counts as one unit of its own value.
-std::vector<std::uint16_t> utf16Units(std::string_view text) {
-  std::vector<std::uint16_t> units;
-  units.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = byte < 0x80           ? 1
-                         : (byte >> 5) == 0x6  ? 2
-                         : (byte >> 4) == 0xE  ? 3
-                         : (byte >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || i + length > text.size()) {
-      units.push_back(byte);
-      ++i;
-      continue;
-    }
-    std::uint32_t point = length == 1 ? byte : byte & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    if (point >= 0x10000) {
-      point -= 0x10000;
-      units.push_back(static_cast<std::uint16_t>(0xD800 + (point >> 10)));
-      units.push_back(static_cast<std::uint16_t>(0xDC00 + (point & 0x3FF)));
-    } else {
-      units.push_back(static_cast<std::uint16_t>(point));
-    }
-    i += length;
-  }
-  return units;
-}
 
 std::optional<std::vector<double>> readBoundingBox(const Json& object) {
   const Json* value = findValue(object, "boundingBox");

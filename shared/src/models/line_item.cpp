@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
@@ -48,6 +49,23 @@ std::vector<std::shared_ptr<User>> readAssignees(const Json& value) {
     add(value);
   }
   return users;
+}
+
+// One citation the views cannot read must not cost the item itself: it is left out, with a warning.
+std::vector<LineItemCitation> readCitations(const Json& object, const std::optional<std::string>& itemId) {
+  std::vector<LineItemCitation> citations;
+  const Json* array = readArray(object, "citations");
+  if (!array) return citations;
+  citations.reserve(array->size());
+  for (std::size_t index = 0; index < array->size(); ++index) {
+    try {
+      citations.push_back(LineItemCitation::fromJson(expectObject((*array)[index], "citations")));
+    } catch (const JsonTypeError& error) {
+      logWarning("[LineItem] Skipping an unreadable citation",
+                 {{"lineItemId", itemId.value_or("")}, {"index", std::to_string(index)}, {"error", error.what()}});
+    }
+  }
+  return citations;
 }
 
 void writeCodeCompliances(Json& object, const std::optional<std::vector<CodeCompliance>>& list) {
@@ -135,7 +153,7 @@ LineItem LineItem::fromJson(const Json& object) {
   item.attachments = readRecordList<AssessmentFile>(object, "attachments");
   item.approvedBy = readValueList<EditLog>(object, "approvedBy");
   item.modifiedBy = readValueList<EditLog>(object, "modifiedBy");
-  item.citations = readValueList<LineItemCitation>(object, "citations");
+  item.citations = readCitations(object, item.id);
   item.measurementRefs = readValueList<MeasurementRef>(object, "measurementRefs");
   return item;
 }
@@ -366,7 +384,7 @@ void LineItem::updateFromJson(const Json& changes) {
   records("attachments", attachments);
   values("approvedBy", approvedBy);
   values("modifiedBy", modifiedBy);
-  values("citations", citations);
+  if (present("citations")) citations = readCitations(changes, id);
   values("measurementRefs", measurementRefs);
 }
 

@@ -33,7 +33,8 @@ class LineItem : public BaseModelWithStatus {
 
   // Absent and null alike: "" id, checked, not selected, empty lists, `codeCompliances` none. Reals take
   // numbers only, the two confidences numeric text too (FormatError when it is no number). Nested records
-  // other than the damage item are read only when they carry an "id". A mistyped value throws JsonTypeError.
+  // other than the damage item are read only when they carry an "id". A mistyped value throws JsonTypeError,
+  // except within a citation: that citation alone is left out, with a warning.
   [[nodiscard]] static LineItem fromJson(const Json& object);
   // The base keys, then the own keys in their fixed order: "isChecked", "isSelected" and "orderKey" always,
   // the rest when set, lists when not empty, "cost" by the cost rule, "timeStart" and "timeEnd" in their own

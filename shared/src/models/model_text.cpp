@@ -19,6 +19,43 @@ std::string upperText(std::string_view text) {
   return upper;
 }
 
+std::string lowerText(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::vector<std::uint16_t> utf16Units(std::string_view text) {
+  std::vector<std::uint16_t> units;
+  units.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80           ? 1
+                         : (byte >> 5) == 0x6  ? 2
+                         : (byte >> 4) == 0xE  ? 3
+                         : (byte >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || i + length > text.size()) {
+      units.push_back(byte);
+      ++i;
+      continue;
+    }
+    std::uint32_t point = length == 1 ? byte : byte & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (point >= 0x10000) {
+      point -= 0x10000;
+      units.push_back(static_cast<std::uint16_t>(0xD800 + (point >> 10)));
+      units.push_back(static_cast<std::uint16_t>(0xDC00 + (point & 0x3FF)));
+    } else {
+      units.push_back(static_cast<std::uint16_t>(point));
+    }
+    i += length;
+  }
+  return units;
+}
+
 std::string memberText(std::string_view enumName, std::string_view memberName) {
   return std::string(enumName) + "." + std::string(memberName);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarel {
 
@@ -15,6 +17,11 @@ namespace tessarel {
 [[nodiscard]] bool isBlankText(const std::optional<std::string>& text);
 
 [[nodiscard]] std::string upperText(std::string_view text);
+[[nodiscard]] std::string lowerText(std::string_view text);
+
+// The UTF-16 code units of UTF-8 text, which the colour hashes run over; a malformed byte
+// counts as one unit of its own value.
+[[nodiscard]] std::vector<std::uint16_t> utf16Units(std::string_view text);
 
 // The index of the first wire value equal to `text` in upper case; nothing else is forgiven.
 template <std::size_t N>

@@ -46,9 +46,13 @@ std::string Money::symbol(std::optional<std::string_view> currencyCode) {
 }
 
 std::string Money::format(std::int64_t cents, std::optional<std::string_view> currencyCode) {
+  return symbol(currencyCode) + formatAmount(cents);
+}
+
+std::string Money::formatAmount(std::int64_t cents) {
   const std::uint64_t amount = magnitude(cents);
   const std::uint64_t fraction = amount % 100;
-  std::string text = symbol(currencyCode);
+  std::string text;
   if (cents < 0) text += '-';
   text += withThousandSeparators(std::to_string(amount / 100));
   text += '.';

@@ -13,6 +13,8 @@ class Money {
  public:
   // "$1,234.56" for 123456 cents without a code, "$-0.05" for -5.
   [[nodiscard]] static std::string format(std::int64_t cents, std::optional<std::string_view> currencyCode = {});
+  // The same without the symbol: "1,234.56", "-0.05".
+  [[nodiscard]] static std::string formatAmount(std::int64_t cents);
   // One decimal and "M" from a million units, "K" from a thousand, else format.
   [[nodiscard]] static std::string formatCompact(std::int64_t cents, std::optional<std::string_view> currencyCode = {});
   // Amount text typed by a user, with an optional leading symbol and "," separators, into cents; decimals past
