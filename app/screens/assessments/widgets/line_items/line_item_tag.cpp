@@ -1,0 +1,98 @@
+#include "app/screens/assessments/widgets/line_items/line_item_tag.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+
+#include "shared/src/models/model_text.h"
+
+namespace tessarel {
+
+namespace {
+
+bool isSeparator(char c) {
+  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+std::string normalizeTag(std::string_view text) {
+  std::string normalized;
+  for (char c : lowerText(trimText(text))) {
+    if (c == '_') c = '-';
+    // Collapsing as we go gives the same as replacing "--" until none is left.
+    if (c == '-' && !normalized.empty() && normalized.back() == '-') continue;
+    normalized.push_back(c);
+  }
+  const auto first = normalized.find_first_not_of('-');
+  if (first == std::string::npos) return {};
+  return normalized.substr(first, normalized.find_last_not_of('-') - first + 1);
+}
+
+std::string tagLabel(std::string_view normalizedTag) {
+  std::string label;
+  std::size_t start = 0;
+  while (start <= normalizedTag.size()) {
+    const std::size_t end = std::min(normalizedTag.find('-', start), normalizedTag.size());
+    std::string part(normalizedTag.substr(start, end - start));
+    if (!part.empty()) {
+      part.front() = upperText(part.substr(0, 1)).front();
+      if (!label.empty()) label += ' ';
+      label += part;
+    }
+    start = end + 1;
+  }
+  return label;
+}
+
+std::vector<LineItemTag> parseLineItemTags(const std::optional<std::string>& text) {
+  std::vector<LineItemTag> tags;
+  if (isBlankText(text)) return tags;
+  std::unordered_set<std::string> keys;
+  const std::string_view source = *text;
+  std::size_t at = 0;
+  while (at < source.size()) {
+    while (at < source.size() && isSeparator(source[at])) ++at;
+    const std::size_t start = at;
+    while (at < source.size() && !isSeparator(source[at])) ++at;
+    const std::string normalized = normalizeTag(source.substr(start, at - start));
+    if (normalized.empty()) continue;
+    const WorkCategory* category = WorkCategory::resolve(normalized);
+    std::string key = category ? std::string(category->slug) : normalized;
+    if (!keys.insert(key).second) continue;
+    std::string label = category ? std::string(category->label) : normalized == "soq" ? "SOQ" : tagLabel(normalized);
+    tags.push_back({std::move(key), std::move(label), category});
+  }
+  return tags;
+}
+
+std::vector<LineItemTag> lineItemTags(const LineItem& item) { return parseLineItemTags(item.tags); }
+
+Color lineItemTagColor(Brightness brightness, std::string_view key) {
+  static constexpr std::array<std::uint32_t, 8> kLight = {0xFF0F766E, 0xFF1D4ED8, 0xFF7C3AED, 0xFFBE123C,
+                                                          0xFFB45309, 0xFF047857, 0xFF0369A1, 0xFF9D174D};
+  static constexpr std::array<std::uint32_t, 8> kDark = {0xFF5EEAD4, 0xFF93C5FD, 0xFFC4B5FD, 0xFFFDA4AF,
+                                                         0xFFFCD34D, 0xFF6EE7B7, 0xFF7DD3FC, 0xFFF9A8D4};
+  std::uint32_t hash = 0;
+  for (const std::uint16_t unit : utf16Units(key)) hash = (hash * 31 + unit) & 0x7FFFFFFF;
+  const auto& palette = brightness == Brightness::dark ? kDark : kLight;
+  return Color{palette[hash % palette.size()]};
+}
+
+std::vector<LineItemTag> lineItemTagsForDisplay(const LineItem& item) {
+  const std::string typeKey = normalizeTag(item.lineItemType.value_or(""));
+  std::vector<LineItemTag> soq;
+  std::vector<LineItemTag> categorised;
+  std::vector<LineItemTag> others;
+  for (LineItemTag& tag : lineItemTags(item)) {
+    if (tag.key == typeKey) continue;
+    auto& group = tag.key == "soq" ? soq : tag.category ? categorised : others;
+    group.push_back(std::move(tag));
+  }
+  soq.insert(soq.end(), categorised.begin(), categorised.end());
+  soq.insert(soq.end(), others.begin(), others.end());
+  return soq;
+}
+
+}  // namespace tessarel
