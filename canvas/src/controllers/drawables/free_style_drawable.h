@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "canvas/src/controllers/drawables/path_drawable.h"
+
+namespace tessarel {
+
+// A coloured free-hand stroke.
+class FreeStyleDrawable final : public PathDrawable {
+ public:
+  FreeStyleDrawable(std::vector<Point2D> path, double strokeWidth, Color color);
+
+  [[nodiscard]] Color color() const { return color_; }
+
+  // The same colour and width along a new path.
+  [[nodiscard]] std::shared_ptr<const FreeStyleDrawable> copyWith(std::vector<Point2D> path) const;
+
+ protected:
+  void completePaint(Paint& paint) const override;
+
+ private:
+  Color color_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "canvas/src/controllers/factories/shape_factory.h"
+
+namespace tessarel {
+
+class LineFactory final : public ShapeFactory {
+ public:
+  // A LineDrawable of length 0.
+  [[nodiscard]] std::shared_ptr<const ObjectDrawable> create(Point2D position, const Paint& paint) const override;
+};
+
+}  // namespace tessarel
