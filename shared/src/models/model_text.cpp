@@ -19,6 +19,14 @@ std::string upperText(std::string_view text) {
   return upper;
 }
 
+std::string lowerText(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 std::string memberText(std::string_view enumName, std::string_view memberName) {
   return std::string(enumName) + "." + std::string(memberName);
 }

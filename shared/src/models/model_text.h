@@ -15,6 +15,7 @@ namespace tessarel {
 [[nodiscard]] bool isBlankText(const std::optional<std::string>& text);
 
 [[nodiscard]] std::string upperText(std::string_view text);
+[[nodiscard]] std::string lowerText(std::string_view text);
 
 // The index of the first wire value equal to `text` in upper case; nothing else is forgiven.
 template <std::size_t N>
