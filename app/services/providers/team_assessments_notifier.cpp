@@ -1,0 +1,39 @@
+#include "app/services/providers/team_assessments_notifier.h"
+
+#include <exception>
+#include <string>
+
+#include "app/services/api/assessments_api.h"
+#include "app/services/providers/assessment_ordering.h"
+#include "app/services/providers/signed_in_user_provider.h"
+#include "platform/state/async_value.h"
+#include "shared/src/api/exception_text.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+
+namespace tessarel {
+
+platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifier::build() { return load(ref()); }
+
+platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifier::load(platform::Ref ref) {
+  if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Assessment>>{};
+  std::exception_ptr failure;
+  try {
+    logInfo("🔍 Loading team assessments");
+    auto clientLoad = ref.future(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<std::vector<std::shared_ptr<Assessment>>> fetching = AssessmentsApi(client).getTeamAssessments();
+    std::vector<std::shared_ptr<Assessment>> assessments = co_await fetching;
+    sortNewestCreatedFirst(assessments);
+    logInfo("✅ Loaded " + std::to_string(assessments.size()) + " team assessments");
+    co_return assessments;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  logError("❌ Error loading team assessments: " + describeException(failure).text);
+  co_return std::vector<std::shared_ptr<Assessment>>{};
+}
+
+}  // namespace tessarel

@@ -1,0 +1,102 @@
+#include "app/services/providers/line_items_notifications.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/services/providers/all_assessments_provider.h"
+#include "app/services/providers/assessment_line_items.h"
+#include "platform/state/provider_container.h"
+#include "tests/app/services/providers/providers_test_fixture.h"
+
+namespace tessarel {
+namespace {
+
+constexpr const char* kTreePath = "/go-api/assessments/a1/line-items-tree";
+
+class LineItemsNotificationsTest : public test::ProvidersTest {
+ protected:
+  struct Seen {
+    int version;
+    bool treeRefetching;
+    bool listsStale;
+  };
+
+  LineItemsNotificationsTest() {
+    backend_.respond("GET", kTreePath, 200, R"({"allItems":[]})");
+    backend_.respond("POST", "/go-api/assessments", 200, "[]");
+    tree_ = watch(assessmentLineItemsProvider("a1"));
+    lists_ = watch(allAssessmentsProvider);
+    settled();
+    // What the other providers show when a view watching the counter re-reads.
+    counter_ = container_.listen(lineItemsVersionProvider, [this](const int*, const int& version) {
+      seen_.push_back({version, container_.read(assessmentLineItemsProvider("a1")).isLoading(),
+                       container_.read(allAssessmentsProvider).isLoading()});
+    });
+  }
+
+  void settled() {
+    ASSERT_TRUE(test::runLoopUntil([this] {
+      return !container_.read(assessmentLineItemsProvider("a1")).isLoading() &&
+             !container_.read(allAssessmentsProvider).isLoading();
+    }));
+  }
+
+  platform::ProviderSubscription tree_;
+  platform::ProviderSubscription lists_;
+  platform::ProviderSubscription counter_;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(LineItemsNotificationsTest, EachNotificationRefreshesTheTreeThenMarksTheListsStaleThenBumpsOnce) {
+  const platform::Ref ref = providerRef();
+  auto& container = container_;
+  const struct {
+    const char* label;
+    std::function<void()> notify;
+    bool tree;
+    bool lists;
+  } cases[] = {
+      {"changed", [&] { notifyLineItemsChanged(ref, "a1"); }, true, false},
+      {"and lists", [&] { notifyLineItemsAndAssessmentListChanged(ref, "a1"); }, true, true},
+      {"without tree", [&] { notifyLineItemsChangedWithoutTreeRefresh(ref); }, false, true},
+      {"version", [&] { notifyLineItemsVersionChanged(ref); }, false, false},
+      {"view changed", [&] { notifyLineItemsChangedFromView(container, "a1"); }, true, false},
+      {"view and lists", [&] { notifyLineItemsAndAssessmentListChangedFromView(container, "a1"); }, true, true},
+      {"view without tree", [&] { notifyLineItemsChangedFromViewWithoutTreeRefresh(container); }, false, true},
+      {"view version", [&] { notifyLineItemsVersionChangedFromView(container); }, false, false},
+      {"event created", [&] { notifyLineItemEntityChanged(ref, "a1", "created"); }, true, true},
+      {"event updated", [&] { notifyLineItemEntityChanged(ref, "a1", "updated"); }, true, true},
+      {"event deleted", [&] { notifyLineItemEntityChanged(ref, "a1", "deleted"); }, true, true},
+      {"event empty", [&] { notifyLineItemEntityChanged(ref, "a1", ""); }, true, false},
+      {"event other", [&] { notifyLineItemEntityChanged(ref, "a1", "linked"); }, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    seen_.clear();
+    const int version = container_.read(lineItemsVersionProvider);
+    const std::size_t fetches = backend_.requestCount("GET", kTreePath);
+    const std::size_t listFetches = backend_.requestCount("POST", "/go-api/assessments");
+    c.notify();
+    ASSERT_EQ(seen_.size(), 1U);
+    EXPECT_EQ(seen_[0].version, version + 1);
+    EXPECT_EQ(seen_[0].treeRefetching, c.tree);
+    EXPECT_EQ(seen_[0].listsStale, c.lists);
+    settled();
+    EXPECT_EQ(backend_.requestCount("GET", kTreePath), fetches + (c.tree ? 1 : 0));
+    EXPECT_EQ(backend_.requestCount("POST", "/go-api/assessments"), listFetches + (c.lists ? 1 : 0));
+  }
+}
+
+TEST_F(LineItemsNotificationsTest, ATreeThatIsNotLoadedIsNotFetchedJustToBeRefreshed) {
+  notifyLineItemsChangedFromView(container_, "a2");
+  EXPECT_EQ(seen_.size(), 1U);
+  EXPECT_FALSE(container_.exists(assessmentLineItemsProvider("a2")));
+  settled();
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/assessments/a2/line-items-tree"), 0U);
+}
+
+}  // namespace
+}  // namespace tessarel

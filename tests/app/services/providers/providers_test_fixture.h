@@ -1,0 +1,78 @@
+#pragma once
+
+// The frame of the assessment state's tests: a signed-in user against the fake backend on loopback in virtual time
+// (the records' frame), the user's record in the container, and telemetry on, so that the log lines can be read.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/services/providers/signed_in_user_provider.h"
+#include "platform/state/provider.h"
+#include "shared/src/logging/app_logging_service.h"
+#include "shared/src/models/user.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+
+namespace tessarel::test {
+
+// Hands out its own Ref, for the functions that take a provider's reference.
+inline const auto refHolderProvider =
+    platform::Provider<platform::Ref>("refHolderProvider", [](platform::Ref& ref) { return ref; });
+
+class ProvidersTest : public SignedInBackendTest {
+ protected:
+  ProvidersTest() {
+    if (!AppLoggingService::instance().isInitialized()) {
+      runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
+    }
+    signInUser();
+  }
+
+  void signInUser() {
+    auto user = std::make_shared<User>("user-a", "a@b.nz", "Ann", "Lee");
+    user->cognitoId = "cognito-a";
+    container_.notifier(signedInUserProvider).set(user);
+  }
+  void signOutUser() { container_.notifier(signedInUserProvider).set(nullptr); }
+
+  // Keeps the provider built and current, as a screen watching it would.
+  template <class P>
+  [[nodiscard]] platform::ProviderSubscription watch(const P& provider) {
+    using Value = typename P::Value;
+    return container_.listen(provider, [](const Value*, const Value&) {});
+  }
+
+  // A provider's reference in the container, alive as long as the test.
+  platform::Ref providerRef() {
+    if (!holdingRef_.isActive()) {
+      holdingRef_ = container_.listen(refHolderProvider, [](const platform::Ref*, const platform::Ref&) {});
+    }
+    return container_.read(refHolderProvider);
+  }
+
+  // The messages of the buffered log records, oldest first.
+  static std::vector<std::string> loggedMessages() {
+    std::vector<std::string> messages;
+    for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
+      if (const auto message = record.find("message"); message != record.end() && message->is_string()) {
+        messages.push_back(message->get<std::string>());
+      }
+    }
+    return messages;
+  }
+  // The newest buffered record whose message is `message`, or null.
+  static const Json* lastRecordWith(const std::string& message) {
+    const auto& records = AppLoggingService::instance().bufferedRecords();
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+      if ((*record)["message"] == message) return &*record;
+    }
+    return nullptr;
+  }
+
+ private:
+  platform::ProviderSubscription holdingRef_;
+};
+
+}  // namespace tessarel::test
