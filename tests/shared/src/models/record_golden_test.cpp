@@ -165,7 +165,7 @@ template <class T>
 bool tryRecord(const std::any& value, Json& out, std::string_view type) {
   if (const auto* pointer = std::any_cast<std::shared_ptr<T>>(&value)) {
     if constexpr (requires { (*pointer)->id; }) {
-      out = *pointer ? recordRef(type, (*pointer)->id) : Json();
+      out = *pointer ? recordRef(type, (*pointer)->id) : Json{{"record", type}, {"null", true}};
     } else {
       out = Json{{"record", type}};
     }
