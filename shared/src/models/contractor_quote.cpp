@@ -4,24 +4,32 @@
 
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_wire.h"
+#include "shared/src/models/wire_table.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, ContractorQuoteStatus::kCount> kWire = {"OPEN", "SUBMITTED", "APPLIED"};
-constexpr std::array<std::string_view, ContractorQuoteStatus::kCount> kNames = {"open", "submitted", "applied"};
-
+constexpr auto kStatuses =
+    wireTable<ContractorQuoteStatus>("ContractorQuoteStatus",
+                                     {
+                                         {ContractorQuoteStatus::open, "OPEN", "open"},
+                                         {ContractorQuoteStatus::submitted, "SUBMITTED", "submitted"},
+                                         {ContractorQuoteStatus::applied, "APPLIED", "applied"},
+                                     },
+                                     {.fallback = ContractorQuoteStatus::open});
 }  // namespace
 
 ContractorQuoteStatus ContractorQuoteStatus::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kWire, open));
+  return kStatuses.parse(text);
 }
 
-std::string_view ContractorQuoteStatus::toJson() const { return kWire[value_]; }
+std::span<const ContractorQuoteStatus> ContractorQuoteStatus::values() { return kStatuses.values(); }
 
-std::string ContractorQuoteStatus::toString() const { return "ContractorQuoteStatus." + std::string(kNames[value_]); }
+std::string_view ContractorQuoteStatus::toJson() const { return kStatuses[*this].wire; }
+
+std::string ContractorQuoteStatus::toString() const { return kStatuses.memberText(*this); }
 
 ContractorQuote ContractorQuote::fromJson(const Json& object) {
   expectObject(object, "ContractorQuote");

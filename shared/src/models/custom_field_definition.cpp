@@ -3,24 +3,33 @@
 #include <array>
 
 #include "shared/src/models/record_wire.h"
+#include "shared/src/models/wire_table.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, CustomFieldType::kCount> kNames = {"TEXT",          "NUMBER",       "DATE",
-                                                                          "SINGLE_SELECT", "MULTI_SELECT", "PEOPLE"};
-
+constexpr auto kFieldTypes =
+    wireTable<CustomFieldType>("CustomFieldType",
+                               {
+                                   {CustomFieldType::TEXT, "TEXT", "TEXT"},
+                                   {CustomFieldType::NUMBER, "NUMBER", "NUMBER"},
+                                   {CustomFieldType::DATE, "DATE", "DATE"},
+                                   {CustomFieldType::SINGLE_SELECT, "SINGLE_SELECT", "SINGLE_SELECT"},
+                                   {CustomFieldType::MULTI_SELECT, "MULTI_SELECT", "MULTI_SELECT"},
+                                   {CustomFieldType::PEOPLE, "PEOPLE", "PEOPLE"},
+                               },
+                               {.fallback = CustomFieldType::TEXT});
 }  // namespace
 
-CustomFieldType CustomFieldType::fromString(std::string_view text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kNames, TEXT));
-}
+CustomFieldType CustomFieldType::fromString(std::optional<std::string_view> text) { return kFieldTypes.parse(text); }
 
-std::string_view CustomFieldType::toJson() const { return kNames[value_]; }
+std::span<const CustomFieldType> CustomFieldType::values() { return kFieldTypes.values(); }
 
-std::string CustomFieldType::toString() const { return "CustomFieldType." + std::string(kNames[value_]); }
+std::string_view CustomFieldType::toJson() const { return kFieldTypes[*this].wire; }
+
+std::string CustomFieldType::toString() const { return kFieldTypes.memberText(*this); }
 
 CustomFieldOption CustomFieldOption::fromJson(const Json& object) {
   expectObject(object, "CustomFieldOption");

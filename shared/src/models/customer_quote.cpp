@@ -7,17 +7,24 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_wire.h"
+#include "shared/src/models/wire_table.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, CustomerQuoteStatus::kCount> kWire = {"DRAFT",    "SENT",       "ACCEPTED",
-                                                                             "DECLINED", "SUPERSEDED", "CANCELLED"};
-constexpr std::array<std::string_view, CustomerQuoteStatus::kCount> kNames = {"draft",    "sent",       "accepted",
-                                                                              "declined", "superseded", "cancelled"};
-
+constexpr auto kStatuses =
+    wireTable<CustomerQuoteStatus>("CustomerQuoteStatus",
+                                   {
+                                       {CustomerQuoteStatus::draft, "DRAFT", "draft"},
+                                       {CustomerQuoteStatus::sent, "SENT", "sent"},
+                                       {CustomerQuoteStatus::accepted, "ACCEPTED", "accepted"},
+                                       {CustomerQuoteStatus::declined, "DECLINED", "declined"},
+                                       {CustomerQuoteStatus::superseded, "SUPERSEDED", "superseded"},
+                                       {CustomerQuoteStatus::cancelled, "CANCELLED", "cancelled"},
+                                   },
+                                   {.fallback = CustomerQuoteStatus::draft});
 // The fields a quote and its row share, in the order both read them.
 template <class Quote>
 void readCommon(Quote& quote, const Json& object) {
@@ -38,12 +45,14 @@ void readCommon(Quote& quote, const Json& object) {
 }  // namespace
 
 CustomerQuoteStatus CustomerQuoteStatus::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kWire, draft));
+  return kStatuses.parse(text);
 }
 
-std::string_view CustomerQuoteStatus::toJson() const { return kWire[value_]; }
+std::span<const CustomerQuoteStatus> CustomerQuoteStatus::values() { return kStatuses.values(); }
 
-std::string CustomerQuoteStatus::toString() const { return "CustomerQuoteStatus." + std::string(kNames[value_]); }
+std::string_view CustomerQuoteStatus::toJson() const { return kStatuses[*this].wire; }
+
+std::string CustomerQuoteStatus::toString() const { return kStatuses.memberText(*this); }
 
 CustomerQuote::CustomerQuote() : SkeletonModel(std::string()), createdAt(localNow()) {}
 

@@ -7,6 +7,7 @@
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/models/units.h"
+#include "shared/src/models/wire_table.h"
 #include "shared/src/utils/json_writer.h"
 #include "shared/src/utils/number_text.h"
 
@@ -14,17 +15,32 @@ namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, DamageType::kCount> kDamageTypeWire = {
-    "ABRASION", "IMPACT", "EXPANSION_CONTRACTION", "MOISTURE_WATER", "TEMPERATURE", "CHEMICAL", "FIRE"};
-constexpr std::array<std::string_view, DamageType::kCount> kDamageTypeLabels = {
-    "Abrasion", "Impact", "Expansion & Contraction", "Moisture & Water", "Temperature", "Chemical", "Fire"};
-constexpr std::array<std::string_view, DamageCause::kCount> kCauseWire = {"ACCIDENTAL", "WEARANDTEAR", "GRADUAL",
-                                                                          "MAINTENANCE"};
-constexpr std::array<std::string_view, DamageCause::kCount> kCauseNames = {"accidental", "wearAndTear", "gradual",
-                                                                           "maintenance"};
-constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutWire = {"GRADUAL", "SUDDEN"};
-constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutNames = {"gradual", "sudden"};
-
+constexpr auto kDamageTypes = wireTable<DamageType>(
+    "DamageType",
+    {
+        {DamageType::abrasion, "ABRASION", "abrasion", "Abrasion"},
+        {DamageType::impact, "IMPACT", "impact", "Impact"},
+        {DamageType::expansionContraction, "EXPANSION_CONTRACTION", "expansionContraction", "Expansion & Contraction"},
+        {DamageType::moistureWater, "MOISTURE_WATER", "moistureWater", "Moisture & Water"},
+        {DamageType::temperature, "TEMPERATURE", "temperature", "Temperature"},
+        {DamageType::chemical, "CHEMICAL", "chemical", "Chemical"},
+        {DamageType::fire, "FIRE", "fire", "Fire"},
+    },
+    {.fallback = DamageType::abrasion});
+constexpr auto kCauses = wireTable<DamageCause>("DamageCause",
+                                                {
+                                                    {DamageCause::accidental, "ACCIDENTAL", "accidental"},
+                                                    {DamageCause::wearAndTear, "WEARANDTEAR", "wearAndTear"},
+                                                    {DamageCause::gradual, "GRADUAL", "gradual"},
+                                                    {DamageCause::maintenance, "MAINTENANCE", "maintenance"},
+                                                },
+                                                {.fallback = DamageCause::accidental});
+constexpr auto kPayoutTypes = wireTable<PolicyPayoutType>("PolicyPayoutType",
+                                                          {
+                                                              {PolicyPayoutType::gradual, "GRADUAL", "gradual"},
+                                                              {PolicyPayoutType::sudden, "SUDDEN", "sudden"},
+                                                          },
+                                                          {.fallback = PolicyPayoutType::gradual});
 std::optional<std::vector<double>> readBoundingBox(const Json& object) {
   const Json* value = findValue(object, "boundingBox");
   if (!value || !value->is_array()) return std::nullopt;
@@ -42,29 +58,29 @@ std::optional<Enum> readEnum(const Json& object, std::string_view key) {
 
 }  // namespace
 
-DamageType DamageType::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kDamageTypeWire, abrasion));
-}
+DamageType DamageType::fromString(std::optional<std::string_view> text) { return kDamageTypes.parse(text); }
 
-std::string_view DamageType::toJson() const { return kDamageTypeWire[value_]; }
+std::span<const DamageType> DamageType::values() { return kDamageTypes.values(); }
 
-std::string DamageType::toString() const { return std::string(kDamageTypeLabels[value_]); }
+std::string_view DamageType::toJson() const { return kDamageTypes[*this].wire; }
 
-DamageCause DamageCause::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kCauseWire, accidental));
-}
+std::string DamageType::toString() const { return std::string(kDamageTypes[*this].label); }
 
-std::string_view DamageCause::toJson() const { return kCauseWire[value_]; }
+DamageCause DamageCause::fromString(std::optional<std::string_view> text) { return kCauses.parse(text); }
 
-std::string DamageCause::toString() const { return "DamageCause." + std::string(kCauseNames[value_]); }
+std::span<const DamageCause> DamageCause::values() { return kCauses.values(); }
 
-PolicyPayoutType PolicyPayoutType::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kPayoutWire, gradual));
-}
+std::string_view DamageCause::toJson() const { return kCauses[*this].wire; }
 
-std::string_view PolicyPayoutType::toJson() const { return kPayoutWire[value_]; }
+std::string DamageCause::toString() const { return kCauses.memberText(*this); }
 
-std::string PolicyPayoutType::toString() const { return "PolicyPayoutType." + std::string(kPayoutNames[value_]); }
+PolicyPayoutType PolicyPayoutType::fromString(std::optional<std::string_view> text) { return kPayoutTypes.parse(text); }
+
+std::span<const PolicyPayoutType> PolicyPayoutType::values() { return kPayoutTypes.values(); }
+
+std::string_view PolicyPayoutType::toJson() const { return kPayoutTypes[*this].wire; }
+
+std::string PolicyPayoutType::toString() const { return kPayoutTypes.memberText(*this); }
 
 DamageItem DamageItem::fromJson(const Json& object) {
   expectObject(object, "DamageItem");

@@ -8,15 +8,19 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_wire.h"
+#include "shared/src/models/wire_table.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, QuoteRequestStatus::kCount> kWire = {"OPEN", "CLOSED"};
-constexpr std::array<std::string_view, QuoteRequestStatus::kCount> kNames = {"open", "closed"};
-
+constexpr auto kStatuses = wireTable<QuoteRequestStatus>("QuoteRequestStatus",
+                                                         {
+                                                             {QuoteRequestStatus::open, "OPEN", "open"},
+                                                             {QuoteRequestStatus::closed, "CLOSED", "closed"},
+                                                         },
+                                                         {.fallback = QuoteRequestStatus::open});
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool isDigits(std::string_view text) {
@@ -37,12 +41,14 @@ DateTime dateOrNow(const Json& object, std::string_view key) { return readDateFi
 }  // namespace
 
 QuoteRequestStatus QuoteRequestStatus::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kWire, open));
+  return kStatuses.parse(text);
 }
 
-std::string_view QuoteRequestStatus::toJson() const { return kWire[value_]; }
+std::span<const QuoteRequestStatus> QuoteRequestStatus::values() { return kStatuses.values(); }
 
-std::string QuoteRequestStatus::toString() const { return "QuoteRequestStatus." + std::string(kNames[value_]); }
+std::string_view QuoteRequestStatus::toJson() const { return kStatuses[*this].wire; }
+
+std::string QuoteRequestStatus::toString() const { return kStatuses.memberText(*this); }
 
 QuoteRequest::QuoteRequest() : SkeletonModel(std::string()), createdAt(localNow()), updatedAt(createdAt) {}
 

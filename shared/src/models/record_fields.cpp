@@ -1,6 +1,7 @@
 #include "shared/src/models/record_fields.h"
 
 #include "shared/src/models/skeleton_model.h"
+#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
@@ -10,8 +11,41 @@ std::optional<DateTime> readDateField(const Json& object, std::string_view key) 
   try {
     return SkeletonModel::parseDateTime(text);
   } catch (const DateFormatError& error) {
-    throw DateFormatError(error.text(), std::string(key));
+    throw DateFormatError(excerptOf(error.text()), std::string(key));
   }
+}
+
+namespace fields_detail {
+
+void missing(std::string_view key, std::string_view expected) {
+  throw JsonTypeError(std::string(key), std::string(expected), "null");
+}
+
+void refuseNonFinite(std::string_view key, double value) {
+  const char* text = std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity";
+  throw FormatError("JSON field \"" + std::string(key) + "\": " + text + " is not a finite number");
+}
+
+}  // namespace fields_detail
+
+template <>
+std::string ArrayRule<std::string>::elementOf(const Json& element, std::string_view key) {
+  if (!element.is_string()) throw JsonTypeError(std::string(key), "text", jsonTypeName(element));
+  return element.get_ref<const std::string&>();
+}
+
+template <>
+double ArrayRule<double>::elementOf(const Json& element, std::string_view key) {
+  if (!element.is_number()) throw JsonTypeError(std::string(key), "number", jsonTypeName(element));
+  const double value = *asDouble(element, key);
+  if (!std::isfinite(value)) fields_detail::refuseNonFinite(key, value);
+  return value;
+}
+
+std::optional<Json> ObjectRule::get(const Json& object, std::string_view key) const {
+  const Json* value = readObject(object, key);
+  if (!value) return std::nullopt;
+  return shallowValue(*value, key);
 }
 
 void readField(const Json& object, std::string_view key, std::optional<std::string>& field) {
@@ -23,7 +57,7 @@ void readField(const Json& object, std::string_view key, std::optional<std::int6
 }
 
 void readField(const Json& object, std::string_view key, std::optional<double>& field) {
-  field = readDouble(object, key);
+  field = readFiniteDouble(object, key);
 }
 
 void readField(const Json& object, std::string_view key, std::optional<DateTime>& field) {

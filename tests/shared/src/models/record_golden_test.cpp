@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -547,12 +548,11 @@ std::vector<GoldenCase> recordCases() {
 
 // Every member of an enumeration with its texts, and what a set of texts reads as.
 template <class Enum, class Parse, class Describe>
-Json enumGolden(std::size_t count, const std::vector<std::optional<std::string>>& extra, Parse parse,
+Json enumGolden(std::span<const Enum> all, const std::vector<std::optional<std::string>>& extra, Parse parse,
                 Describe describe) {
   Json members = Json::array();
   std::vector<std::optional<std::string>> texts;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Enum member = static_cast<typename Enum::Value>(i);
+  for (const Enum member : all) {
     members.push_back(describe(member));
     const std::string wire(member.toJson());
     texts.emplace_back(wire);
@@ -605,18 +605,18 @@ std::vector<GoldenCase> enumCases() {
   return {
       {"enum_processing_status",
        [](const Json&) {
-         return enumGolden<ProcessingStatus>(ProcessingStatus::kCount,
+         return enumGolden<ProcessingStatus>(ProcessingStatus::values(),
                                              Texts{"PENDING", "processing", "Failed", " QUEUED"},
                                              fromString<ProcessingStatus>(), plainMember<ProcessingStatus>);
        }},
       {"enum_activity_action",
        [](const Json&) {
-         return enumGolden<ActivityAction>(ActivityAction::kCount, Texts{}, fromString<ActivityAction>(),
+         return enumGolden<ActivityAction>(ActivityAction::values(), Texts{}, fromString<ActivityAction>(),
                                            plainMember<ActivityAction>);
        }},
       {"enum_annotation_type",
        [](const Json&) {
-         return enumGolden<AnnotationType>(AnnotationType::kCount,
+         return enumGolden<AnnotationType>(AnnotationType::values(),
                                            Texts{"AnnotationType.RECTANGLE", " AnnotationType.oval"},
                                            fromString<AnnotationType>(), [](AnnotationType member) {
                                              Json out = labelled(member);
@@ -626,13 +626,13 @@ std::vector<GoldenCase> enumCases() {
        }},
       {"enum_assessment_type",
        [](const Json&) {
-         return enumGolden<AssessmentType>(AssessmentType::kCount, Texts{"DAMAGE_ASSESSMENT"},
+         return enumGolden<AssessmentType>(AssessmentType::values(), Texts{"DAMAGE_ASSESSMENT"},
                                            fromString<AssessmentType>(), labelled<AssessmentType>);
        }},
       {"enum_claim_step",
        [](const Json&) {
          return enumGolden<ClaimStep>(
-             ClaimStep::kCount, Texts{},
+             ClaimStep::values(), Texts{},
              [](const std::optional<std::string>& text) {
                return ClaimStep::fromJsonString(text ? std::optional<std::string_view>(*text) : std::nullopt)
                    .toString();
@@ -645,29 +645,29 @@ std::vector<GoldenCase> enumCases() {
        }},
       {"enum_compliance_status",
        [](const Json&) {
-         return enumGolden<ComplianceStatus>(ComplianceStatus::kCount, Texts{}, fromString<ComplianceStatus>(),
+         return enumGolden<ComplianceStatus>(ComplianceStatus::values(), Texts{}, fromString<ComplianceStatus>(),
                                              plainMember<ComplianceStatus>);
        }},
       {"enum_compliance_category",
        [](const Json&) {
-         return enumGolden<ComplianceCategory>(ComplianceCategory::kCount, Texts{}, fromString<ComplianceCategory>(),
+         return enumGolden<ComplianceCategory>(ComplianceCategory::values(), Texts{}, fromString<ComplianceCategory>(),
                                                plainMember<ComplianceCategory>);
        }},
       {"enum_content_format",
        [](const Json&) {
-         return enumGolden<ContentFormat>(ContentFormat::kCount, Texts{}, fromString<ContentFormat>(),
+         return enumGolden<ContentFormat>(ContentFormat::values(), Texts{}, fromString<ContentFormat>(),
                                           plainMember<ContentFormat>);
        }},
       {"enum_contractor_quote_status",
        [](const Json&) {
-         return enumGolden<ContractorQuoteStatus>(ContractorQuoteStatus::kCount, Texts{},
+         return enumGolden<ContractorQuoteStatus>(ContractorQuoteStatus::values(), Texts{},
                                                   fromString<ContractorQuoteStatus>(),
                                                   plainMember<ContractorQuoteStatus>);
        }},
       {"enum_cost_type",
        [](const Json&) {
          Json golden = enumGolden<CostType>(
-             CostType::kCount, Texts{" PLANT ", "\tLABOUR\n", "Labour"},
+             CostType::values(), Texts{" PLANT ", "\tLABOUR\n", "Labour"},
              [](const std::optional<std::string>& text) {
                const auto member = CostType::maybeFromJson(text ? Json(*text) : Json());
                return member ? Json(member->toString()) : Json();
@@ -684,32 +684,33 @@ std::vector<GoldenCase> enumCases() {
        }},
       {"enum_custom_field_type",
        [](const Json&) {
-         return enumGolden<CustomFieldType>(CustomFieldType::kCount, Texts{}, fromText<CustomFieldType>(),
+         return enumGolden<CustomFieldType>(CustomFieldType::values(), Texts{}, fromText<CustomFieldType>(),
                                             plainMember<CustomFieldType>);
        }},
       {"enum_customer_quote_status",
        [](const Json&) {
-         return enumGolden<CustomerQuoteStatus>(CustomerQuoteStatus::kCount, Texts{}, fromString<CustomerQuoteStatus>(),
-                                                plainMember<CustomerQuoteStatus>);
+         return enumGolden<CustomerQuoteStatus>(CustomerQuoteStatus::values(), Texts{},
+                                                fromString<CustomerQuoteStatus>(), plainMember<CustomerQuoteStatus>);
        }},
       {"enum_damage_type",
        [](const Json&) {
-         return enumGolden<DamageType>(DamageType::kCount, Texts{}, fromString<DamageType>(), plainMember<DamageType>);
+         return enumGolden<DamageType>(DamageType::values(), Texts{}, fromString<DamageType>(),
+                                       plainMember<DamageType>);
        }},
       {"enum_damage_cause",
        [](const Json&) {
-         return enumGolden<DamageCause>(DamageCause::kCount, Texts{"WEAR_AND_TEAR"}, fromString<DamageCause>(),
+         return enumGolden<DamageCause>(DamageCause::values(), Texts{"WEAR_AND_TEAR"}, fromString<DamageCause>(),
                                         plainMember<DamageCause>);
        }},
       {"enum_policy_payout_type",
        [](const Json&) {
-         return enumGolden<PolicyPayoutType>(PolicyPayoutType::kCount, Texts{}, fromString<PolicyPayoutType>(),
+         return enumGolden<PolicyPayoutType>(PolicyPayoutType::values(), Texts{}, fromString<PolicyPayoutType>(),
                                              plainMember<PolicyPayoutType>);
        }},
       {"enum_event_type",
        [](const Json&) {
          return enumGolden<EventType>(
-             EventType::kCount, Texts{"HOME", "house", "Car", "AUTO", "motor", "BELONGINGS", "business", "MEDICAL"},
+             EventType::values(), Texts{"HOME", "house", "Car", "AUTO", "motor", "BELONGINGS", "business", "MEDICAL"},
              fromString<EventType>(), [](EventType member) {
                Json out = plainMember(member);
                out["description"] = member.description();
@@ -718,7 +719,7 @@ std::vector<GoldenCase> enumCases() {
        }},
       {"enum_line_item_type",
        [](const Json&) {
-         return enumGolden<LineItemType>(LineItemType::kCount, Texts{" EPIC", "Group"}, fromString<LineItemType>(),
+         return enumGolden<LineItemType>(LineItemType::values(), Texts{" EPIC", "Group"}, fromString<LineItemType>(),
                                          [](LineItemType member) {
                                            Json out = plainMember(member);
                                            out["isEstimating"] = member.isEstimating();
@@ -729,9 +730,7 @@ std::vector<GoldenCase> enumCases() {
       {"enum_permission",
        [](const Json&) {
          Json members = Json::array();
-         for (std::size_t i = 0; i < Permission::kCount; ++i) {
-           members.push_back(plainMember(Permission(static_cast<Permission::Value>(i))));
-         }
+         for (const Permission permission : Permission::values()) members.push_back(plainMember(permission));
          Json roles = Json::object();
          for (const auto& [role, permissions] : RolePermissions::rolePermissions()) {
            Json list = Json::array();
@@ -742,20 +741,20 @@ std::vector<GoldenCase> enumCases() {
        }},
       {"enum_property_type",
        [](const Json&) {
-         return enumGolden<PropertyType>(PropertyType::kCount, Texts{}, fromString<PropertyType>(),
+         return enumGolden<PropertyType>(PropertyType::values(), Texts{}, fromString<PropertyType>(),
                                          plainMember<PropertyType>);
        }},
       {"enum_quote_request_status",
        [](const Json&) {
-         return enumGolden<QuoteRequestStatus>(QuoteRequestStatus::kCount, Texts{}, fromString<QuoteRequestStatus>(),
+         return enumGolden<QuoteRequestStatus>(QuoteRequestStatus::values(), Texts{}, fromString<QuoteRequestStatus>(),
                                                plainMember<QuoteRequestStatus>);
        }},
       {"enum_report_section_placement",
        [](const Json&) {
          Json members = Json::array();
          Json reads = Json::array();
-         for (std::size_t i = 0; i < ReportSectionPlacement::kCount; ++i) {
-           members.push_back(ReportSectionPlacement(static_cast<ReportSectionPlacement::Value>(i)).wire());
+         for (const ReportSectionPlacement placement : ReportSectionPlacement::values()) {
+           members.push_back(placement.wire());
          }
          for (const char* text : {"flow", "FLOW", " schedule-footer ", "Schedule-Footer", "schedule_footer", ""}) {
            reads.push_back(Json::array({text, ReportSectionPlacement::fromWire(text).wire()}));
@@ -765,21 +764,21 @@ std::vector<GoldenCase> enumCases() {
        }},
       {"enum_role",
        [](const Json&) {
-         return enumGolden<Role>(Role::kCount, Texts{" OWNER"}, fromString<Role>(), plainMember<Role>);
+         return enumGolden<Role>(Role::values(), Texts{" OWNER"}, fromString<Role>(), plainMember<Role>);
        }},
       {"enum_user_role_status",
        [](const Json&) {
-         return enumGolden<UserRoleStatus>(UserRoleStatus::kCount, Texts{}, fromString<UserRoleStatus>(),
+         return enumGolden<UserRoleStatus>(UserRoleStatus::values(), Texts{}, fromString<UserRoleStatus>(),
                                            plainMember<UserRoleStatus>);
        }},
       {"enum_user_role_type",
        [](const Json&) {
-         return enumGolden<UserRoleType>(UserRoleType::kCount, Texts{"ASSESSMENT_FILE"}, fromString<UserRoleType>(),
+         return enumGolden<UserRoleType>(UserRoleType::values(), Texts{"ASSESSMENT_FILE"}, fromString<UserRoleType>(),
                                          plainMember<UserRoleType>);
        }},
       {"enum_user_type",
        [](const Json&) {
-         return enumGolden<UserType>(UserType::kCount, Texts{}, fromString<UserType>(), plainMember<UserType>);
+         return enumGolden<UserType>(UserType::values(), Texts{}, fromString<UserType>(), plainMember<UserType>);
        }},
       {"enum_reference_tables",
        [](const Json&) {
