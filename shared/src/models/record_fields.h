@@ -48,7 +48,7 @@ enum class Write : std::uint8_t {
 };
 
 // When toMap has an entry for a field.
-enum class InMap : std::uint8_t { always, whenSet, never };
+enum class InMap : std::uint8_t { always, whenSet, whenNone, never };
 
 // What updateFromJson does with a field whose key is present.
 enum class Merge : std::uint8_t {
@@ -60,13 +60,15 @@ enum class Merge : std::uint8_t {
 
 struct FieldOptions {
   bool required = false;  // absent or null is a type error
+  bool read = true;       // false: fromJson derives the value itself
   Write write = Write::whenSet;
   InMap map = InMap::always;
   Merge merge = Merge::whenPresent;
-  std::string_view otherKey = {};    // the key's other spelling, read when the key is absent or null
-  std::string_view name = {};        // the field's name for the two places below when it has no key of its own
-  std::string_view mapAfter = {};    // the map entry follows the named field's, out of list order
-  std::string_view mergeAfter = {};  // the merge takes the key right after the named field's
+  std::string_view preferredKey = {};  // a spelling read in place of the key when present and not null
+  std::string_view otherKey = {};      // the key's other spelling, read when the key is absent or null
+  std::string_view name = {};          // the field's name for the two places below when it has no key of its own
+  std::string_view mapAfter = {};      // the map entry follows the named field's, out of list order
+  std::string_view mergeAfter = {};    // the merge takes the key right after the named field's
 };
 
 // A rule is a small value with
@@ -185,9 +187,12 @@ template <class Rule, class Member>
 
 template <class Record, class F>
 void readField(Record& record, const Json& object, const F& field) {
+  if (!field.options.read) return;
   auto& member = record.*field.member;
   using Member = std::remove_reference_t<decltype(member)>;
-  auto value = field.rule.get(object, field.key);
+  using Value = decltype(field.rule.get(object, field.key));
+  Value value = field.options.preferredKey.empty() ? Value() : field.rule.get(object, field.options.preferredKey);
+  if (!value) value = field.rule.get(object, field.key);
   if (!value && !field.options.otherKey.empty()) value = field.rule.get(object, field.options.otherKey);
   if (!value) {
     if (field.options.required) missing(field.key, expectedOf<decltype(field.rule)>());
@@ -251,6 +256,7 @@ void mapField(const Record& record, FieldMap& map, const F& field) {
   const auto& value = shownValue(record, field);
   using Value = std::remove_cvref_t<decltype(value)>;
   if (field.options.map == InMap::whenSet && !isSet(value)) return;
+  if (field.options.map == InMap::whenNone && isSet(value)) return;
   FieldValue entry;
   if constexpr (kIsOptional<Value>) {
     if (value) entry = *value;
