@@ -9,13 +9,13 @@ namespace {
 
 // A partial update takes prices and stock counts typed as text; text that is no number clears them.
 struct PriceRule : ScalarRule<double, readFiniteDouble> {
-  void merge(const Json& value, std::string_view, std::optional<double>& field) const {
+  void merge(const Json& value, std::string_view, std::optional<double>& field, const auto&) const {
     field = value.is_string() ? parseDecimalDouble(value.get_ref<const std::string&>()) : asDouble(value, "price");
   }
 };
 
 struct StockRule : ScalarRule<std::int64_t, readInt> {
-  void merge(const Json& value, std::string_view, std::optional<std::int64_t>& field) const {
+  void merge(const Json& value, std::string_view, std::optional<std::int64_t>& field, const auto&) const {
     field = value.is_string() ? parseDecimalInt(value.get_ref<const std::string&>()) : asTruncatedInt(value, "stock");
   }
 };

@@ -82,7 +82,8 @@ struct FieldOptions {
 //   Type fallback() const: the same for a Type without a default value (an enumeration's fallback member);
 //   Json none() const: what Write::always writes for none (else null);
 //   static constexpr std::string_view kExpected: the JSON type a missing required value is reported against;
-//   void merge(const Json& value, std::string_view key, Member& field) const: its own merge of a present key.
+//   void merge(const Json& value, std::string_view key, Member& field, const auto& record) const: its own merge
+//     of the value of a present key, in place of reading it again.
 
 template <class Class, class Member, class Rule, class Getter = std::nullptr_t>
 struct Field {
@@ -277,8 +278,8 @@ void mergeField(Record& record, const Json& object, const F& field) {
     if (field.options.merge == Merge::whenNotNull) return;
     if (field.options.merge == Merge::nullRefused) missing(field.key, expectedOf<decltype(field.rule)>());
   }
-  if constexpr (requires { field.rule.merge(*found, field.key, record.*field.member); }) {
-    field.rule.merge(*found, field.key, record.*field.member);
+  if constexpr (requires { field.rule.merge(*found, field.key, record.*field.member, record); }) {
+    field.rule.merge(*found, field.key, record.*field.member, record);
   } else {
     readField(record, object, field);
   }
@@ -422,8 +423,16 @@ struct ScalarRule {
 };
 
 inline constexpr ScalarRule<std::int64_t, readInt> integer{};
-// Any number, cut toward zero.
-inline constexpr ScalarRule<std::int64_t, readTruncatedInt> truncatedInteger{};
+// Any number, cut toward zero; so a missing value is reported against a number.
+struct TruncatedIntegerRule : ScalarRule<std::int64_t, readTruncatedInt> {
+  static constexpr std::string_view kExpected = "number";
+  [[nodiscard]] constexpr TruncatedIntegerRule orElse(std::int64_t value) const {
+    TruncatedIntegerRule rule = *this;
+    rule.orElseValue = value;
+    return rule;
+  }
+};
+inline constexpr TruncatedIntegerRule truncatedInteger{};
 inline constexpr ScalarRule<bool, readBool> flag{};
 // JSON numbers only.
 inline constexpr ScalarRule<double, readFiniteDouble> number{};
@@ -438,12 +447,14 @@ struct TextRule {
   using Type = std::string;
   static constexpr std::string_view kExpected = "text";
   std::optional<std::string_view> orElseValue = {};
+  std::string (*orElseMade)() = nullptr;
   std::optional<std::string_view> noneValue = {};
 
   [[nodiscard]] std::optional<std::string> get(const Json& object, std::string_view key) const {
     return readString(object, key);
   }
   [[nodiscard]] std::optional<std::string> absent() const {
+    if (orElseMade) return orElseMade();
     return orElseValue ? std::optional<std::string>(*orElseValue) : std::nullopt;
   }
   [[nodiscard]] Json none() const { return noneValue ? Json(*noneValue) : Json(); }
@@ -452,6 +463,12 @@ struct TextRule {
   [[nodiscard]] constexpr TextRule orElse(std::string_view value) const {
     TextRule rule = *this;
     rule.orElseValue = value;
+    return rule;
+  }
+  // Absent and null read as a text that `make` gives each time.
+  [[nodiscard]] constexpr TextRule orElse(std::string (*make)()) const {
+    TextRule rule = *this;
+    rule.orElseMade = make;
     return rule;
   }
   // None is written as `value` rather than null.
@@ -579,11 +596,12 @@ struct ListRule {
   static constexpr std::string_view kExpected = "array";
 
   [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
-    if (!readArray(object, key)) return std::nullopt;
+    const Json* array = readArray(object, key);
+    if (!array) return std::nullopt;
     if constexpr (fields_detail::kIsSharedPtr<Element>) {
-      return readRecordList<typename Element::element_type>(object, key);
+      return recordsOf<typename Element::element_type>(*array, key);
     } else {
-      return readValueList<Element>(object, key);
+      return valuesOf<Element>(*array, key);
     }
   }
   [[nodiscard]] Json put(const Type& list, std::string_view key) const {

@@ -92,29 +92,39 @@ template <class T>
   return std::make_shared<T>(T::fromJson(*value));
 }
 
-// Every element of the array under `key`, each an object decoded by T::fromJson one nesting level down; absent
-// or null give an empty list, a non-array or a non-object element a type error.
+// Every element of `array`, each an object decoded by T::fromJson one nesting level down under `key`; an element
+// that is no object is a type error.
+template <class T>
+[[nodiscard]] std::vector<std::shared_ptr<T>> recordsOf(const Json& array, std::string_view key) {
+  const NestingGuard nested(key);
+  std::vector<std::shared_ptr<T>> list;
+  list.reserve(array.size());
+  for (const Json& element : array) list.push_back(std::make_shared<T>(T::fromJson(expectObject(element, key))));
+  return list;
+}
+
+// As recordsOf for records held by value.
+template <class T>
+[[nodiscard]] std::vector<T> valuesOf(const Json& array, std::string_view key) {
+  const NestingGuard nested(key);
+  std::vector<T> list;
+  list.reserve(array.size());
+  for (const Json& element : array) list.push_back(T::fromJson(expectObject(element, key)));
+  return list;
+}
+
+// The records of the array under `key`; absent or null give an empty list, a non-array a type error.
 template <class T>
 [[nodiscard]] std::vector<std::shared_ptr<T>> readRecordList(const Json& object, std::string_view key) {
-  std::vector<std::shared_ptr<T>> list;
   const Json* array = readArray(object, key);
-  if (!array) return list;
-  const NestingGuard nested(key);
-  list.reserve(array->size());
-  for (const Json& element : *array) list.push_back(std::make_shared<T>(T::fromJson(expectObject(element, key))));
-  return list;
+  return array ? recordsOf<T>(*array, key) : std::vector<std::shared_ptr<T>>();
 }
 
 // As readRecordList for records held by value.
 template <class T>
 [[nodiscard]] std::vector<T> readValueList(const Json& object, std::string_view key) {
-  std::vector<T> list;
   const Json* array = readArray(object, key);
-  if (!array) return list;
-  const NestingGuard nested(key);
-  list.reserve(array->size());
-  for (const Json& element : *array) list.push_back(T::fromJson(expectObject(element, key)));
-  return list;
+  return array ? valuesOf<T>(*array, key) : std::vector<T>();
 }
 
 // Marks a record as being encoded on this thread for the guard's life. A record that is met again while it is
