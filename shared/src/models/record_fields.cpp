@@ -2,7 +2,6 @@
 
 #include "shared/src/models/skeleton_model.h"
 #include "shared/src/utils/format_error.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
@@ -46,38 +45,6 @@ std::optional<Json> ObjectRule::get(const Json& object, std::string_view key) co
   const Json* value = readObject(object, key);
   if (!value) return std::nullopt;
   return shallowValue(*value, key);
-}
-
-void readField(const Json& object, std::string_view key, std::optional<std::string>& field) {
-  field = readString(object, key);
-}
-
-void readField(const Json& object, std::string_view key, std::optional<std::int64_t>& field) {
-  field = readInt(object, key);
-}
-
-void readField(const Json& object, std::string_view key, std::optional<double>& field) {
-  field = readFiniteDouble(object, key);
-}
-
-void readField(const Json& object, std::string_view key, std::optional<DateTime>& field) {
-  field = readDateField(object, key);
-}
-
-void writeField(Json& object, std::string_view key, const std::optional<std::string>& field) {
-  putIfSet(object, key, field);
-}
-
-void writeField(Json& object, std::string_view key, const std::optional<std::int64_t>& field) {
-  putIfSet(object, key, field);
-}
-
-void writeField(Json& object, std::string_view key, const std::optional<double>& field) {
-  putIfSet(object, key, field);
-}
-
-void writeField(Json& object, std::string_view key, const std::optional<DateTime>& field) {
-  putIfSet(object, key, SkeletonModel::formatDateTime(field));
 }
 
 }  // namespace tessarel

@@ -705,14 +705,4 @@ inline constexpr auto kDateFieldsWhenSet =
                  field("updatedAt", &BaseModel::updatedAt, date, {.map = InMap::whenSet, .merge = Merge::never}),
                  field("deletedAt", &BaseModel::deletedAt, date, {.map = InMap::whenSet, .merge = Merge::never}));
 
-// Readers and writers of one optional field chosen by its type, for the records not yet declared by field lists.
-void readField(const Json& object, std::string_view key, std::optional<std::string>& field);
-void readField(const Json& object, std::string_view key, std::optional<std::int64_t>& field);
-void readField(const Json& object, std::string_view key, std::optional<double>& field);
-void readField(const Json& object, std::string_view key, std::optional<DateTime>& field);
-void writeField(Json& object, std::string_view key, const std::optional<std::string>& field);
-void writeField(Json& object, std::string_view key, const std::optional<std::int64_t>& field);
-void writeField(Json& object, std::string_view key, const std::optional<double>& field);
-void writeField(Json& object, std::string_view key, const std::optional<DateTime>& field);
-
 }  // namespace tessarel

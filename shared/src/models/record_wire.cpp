@@ -9,7 +9,6 @@
 
 #include "shared/src/models/record_fields.h"
 #include "shared/src/utils/format_error.h"
-#include "shared/src/utils/json_writer.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -196,46 +195,6 @@ EncodingGuard::EncodingGuard(const void* record)
 
 EncodingGuard::~EncodingGuard() {
   if (!cycle_) encodingPath.pop_back();
-}
-
-Json EncodingGuard::idOnly(const SkeletonModel& record) { return Json{{"id", jsonOrNull(record.id)}}; }
-
-std::optional<std::string> readEitherString(const Json& object, std::string_view first, std::string_view second) {
-  auto text = readString(object, first);
-  return text ? text : readString(object, second);
-}
-
-std::size_t upperCasedWireIndex(std::optional<std::string_view> text, std::span<const std::string_view> wire,
-                                std::size_t fallback) {
-  if (!text) return fallback;
-  std::string upper(*text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  const auto found = std::find(wire.begin(), wire.end(), upper);
-  return found == wire.end() ? fallback : static_cast<std::size_t>(found - wire.begin());
-}
-
-void writeDateAsHeld(Json& object, std::string_view key, const std::optional<DateTime>& value) {
-  if (value) object[std::string(key)] = formatDateTimeAsHeld(*value);
-}
-
-void readStatusFields(BaseModelWithStatus& record, const Json& object) {
-  if (const auto text = readString(object, "status")) record.status = ProcessingStatus::fromString(*text);
-  record.errorMessage = readString(object, "errorMessage");
-  record.createdAt = readDateField(object, "createdAt");
-  record.updatedAt = readDateField(object, "updatedAt");
-  record.deletedAt = readDateField(object, "deletedAt");
-}
-
-FieldMap baseFieldMap(const BaseModelWithStatus& record) {
-  FieldMap map{{"id", fieldValue(record.id)}};
-  if (record.status) map.emplace_back("status", *record.status);
-  if (record.errorMessage) map.emplace_back("errorMessage", *record.errorMessage);
-  if (record.createdAt) map.emplace_back("createdAt", *record.createdAt);
-  if (record.updatedAt) map.emplace_back("updatedAt", *record.updatedAt);
-  if (record.deletedAt) map.emplace_back("deletedAt", *record.deletedAt);
-  return map;
 }
 
 }  // namespace tessarel

@@ -3,12 +3,10 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "shared/src/models/base_model_with_status.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/utils/json_reader.h"
 
@@ -133,48 +131,15 @@ template <class T>
 class EncodingGuard {
  public:
   explicit EncodingGuard(const void* record);
-  explicit EncodingGuard(const SkeletonModel& record) : EncodingGuard(static_cast<const void*>(&record)) {}
   ~EncodingGuard();
   EncodingGuard(const EncodingGuard&) = delete;
   EncodingGuard& operator=(const EncodingGuard&) = delete;
 
   // The record is already being encoded further out.
   [[nodiscard]] bool isCycle() const { return cycle_; }
-  // The stand-in written for a cycle: {"id": id}, null for none.
-  [[nodiscard]] static Json idOnly(const SkeletonModel& record);
 
  private:
   bool cycle_;
 };
-
-// Helpers of the records not yet declared by field lists.
-[[nodiscard]] std::optional<std::string> readEitherString(const Json& object, std::string_view first,
-                                                          std::string_view second);
-[[nodiscard]] std::size_t upperCasedWireIndex(std::optional<std::string_view> text,
-                                              std::span<const std::string_view> wire, std::size_t fallback);
-void writeDateAsHeld(Json& object, std::string_view key, const std::optional<DateTime>& value);
-void readStatusFields(BaseModelWithStatus& record, const Json& object);
-[[nodiscard]] FieldMap baseFieldMap(const BaseModelWithStatus& record);
-template <class T>
-[[nodiscard]] FieldValue fieldValue(const std::shared_ptr<T>& record) {
-  return record ? FieldValue(record) : FieldValue();
-}
-template <class Pointer>
-void writeRecord(Json& object, std::string_view key, const Pointer& record) {
-  if (record) object[std::string(key)] = record->toJson();
-}
-template <class List>
-void writeRecordList(Json& object, std::string_view key, const List& list) {
-  if (list.empty()) return;
-  Json array = Json::array();
-  for (const auto& element : list) {
-    if constexpr (requires { element->toJson(); }) {
-      array.push_back(element ? element->toJson() : Json());
-    } else {
-      array.push_back(element.toJson());
-    }
-  }
-  object[std::string(key)] = std::move(array);
-}
 
 }  // namespace tessarel

@@ -9,13 +9,27 @@
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/models/record_wire.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kEntityTypes = {"REPORT", "RECORD", "ASSESSMENT"};
-constexpr std::array<std::string_view, 3> kFinalStates = {"CLAIMED", "REVOKED", "EXPIRED"};
+constexpr auto kEntityTypes = wireTable<ShareInviteEntityType>(
+    "ShareInviteEntityType", {
+                                 {ShareInviteEntityType::report, "REPORT", "report"},
+                                 {ShareInviteEntityType::record, "RECORD", "record"},
+                                 {ShareInviteEntityType::assessment, "ASSESSMENT", "assessment"},
+                             });
+// Anything the backend sends besides the three final states is pending.
+constexpr auto kStatuses = wireTable<ShareInviteStatus>("ShareInviteStatus",
+                                                        {
+                                                            {ShareInviteStatus::pending, "PENDING", "pending"},
+                                                            {ShareInviteStatus::claimed, "CLAIMED", "claimed"},
+                                                            {ShareInviteStatus::revoked, "REVOKED", "revoked"},
+                                                            {ShareInviteStatus::expired, "EXPIRED", "expired"},
+                                                        },
+                                                        {.fallback = ShareInviteStatus::pending});
 constexpr std::array<std::string_view, 7> kTextKeys = {"token",        "link", "entityType",   "entityId",
                                                        "invitedEmail", "role", "invitedByName"};
 // Keys whose values open the invitation: never put into an error message.
@@ -88,9 +102,7 @@ platform::Future<void> deleteInvite(std::string inviteId) {
 
 }  // namespace
 
-std::string_view shareInviteEntityTypeWire(ShareInviteEntityType type) {
-  return kEntityTypes[static_cast<std::size_t>(type)];
-}
+std::string_view shareInviteEntityTypeWire(ShareInviteEntityType type) { return kEntityTypes[type].wire; }
 
 ShareInvite ShareInvite::fromJson(const Json& value) {
   if (value.is_null()) throw std::invalid_argument("ShareInvite JSON cannot be null");
@@ -106,8 +118,7 @@ ShareInvite ShareInvite::fromJson(const Json& value) {
   invite.invitedEmail = readString(object, "invitedEmail").value_or("");
   invite.role = readString(object, "role").value_or("");
   invite.expiresAt = lenientDate(object, "expiresAt");
-  const std::size_t state = upperCasedWireIndex(readString(object, "status").value_or(""), kFinalStates, 3);
-  invite.status = state == 3 ? ShareInviteStatus::pending : static_cast<ShareInviteStatus>(state + 1);
+  invite.status = kStatuses.parse(readString(object, "status"));
   return invite;
 }
 

@@ -37,19 +37,17 @@ struct WireRules {
 template <class Enum, std::size_t N>
 class WireTable {
  public:
-  using Value = typename Enum::Value;
-
   consteval WireTable(std::string_view enumName, const EnumMember<Enum> (&members)[N], WireRules<Enum> rules)
       : WireTable(enumName, members, rules, std::make_index_sequence<N>()) {
     for (std::size_t i = 0; i < N; ++i) {
-      if (static_cast<std::size_t>(static_cast<Value>(members_[i].member)) != i) throw "members out of order";
+      if (static_cast<std::size_t>(members_[i].member) != i) throw "members out of order";
       if (members_[i].wire.empty() || members_[i].name.empty()) throw "a member without its texts";
     }
   }
 
   [[nodiscard]] static constexpr std::size_t size() { return N; }
   [[nodiscard]] constexpr const EnumMember<Enum>& operator[](Enum member) const {
-    return members_[static_cast<std::size_t>(static_cast<Value>(member))];
+    return members_[static_cast<std::size_t>(member)];
   }
   // Every member, in declaration order.
   [[nodiscard]] constexpr std::span<const Enum> values() const { return values_; }
