@@ -5,6 +5,24 @@
 
 namespace tessarel {
 
+template struct fields_detail::ValueForms<std::optional<std::string>, TextRule>;
+template struct fields_detail::ValueForms<std::string, TextRule>;
+template struct fields_detail::ValueForms<std::optional<std::int64_t>, ScalarRule<std::int64_t, readInt>>;
+template struct fields_detail::ValueForms<std::int64_t, ScalarRule<std::int64_t, readInt>>;
+template struct fields_detail::ValueForms<std::optional<std::int64_t>, TruncatedIntegerRule>;
+template struct fields_detail::ValueForms<std::int64_t, TruncatedIntegerRule>;
+template struct fields_detail::ValueForms<std::optional<bool>, ScalarRule<bool, readBool>>;
+template struct fields_detail::ValueForms<bool, ScalarRule<bool, readBool>>;
+template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readFiniteDouble>>;
+template struct fields_detail::ValueForms<double, ScalarRule<double, readFiniteDouble>>;
+template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readNumberOrDecimalText>>;
+template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readNumberOrLooseText>>;
+template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readLooseNumber>>;
+template struct fields_detail::ValueForms<std::optional<DateTime>, DateRule>;
+template struct fields_detail::ValueForms<DateTime, DateRule>;
+template struct fields_detail::ValueForms<std::optional<ProcessingStatus>,
+                                          std::remove_const_t<decltype(wireValue<ProcessingStatus>)>>;
+
 std::optional<DateTime> readDateField(const Json& object, std::string_view key) {
   const auto text = readString(object, key);
   try {

@@ -64,11 +64,12 @@ struct FieldOptions {
   Write write = Write::whenSet;
   InMap map = InMap::always;
   Merge merge = Merge::whenPresent;
-  std::string_view preferredKey = {};  // a spelling read in place of the key when present and not null
-  std::string_view otherKey = {};      // the key's other spelling, read when the key is absent or null
-  std::string_view name = {};          // the field's name for the two places below when it has no key of its own
-  std::string_view mapAfter = {};      // the map entry follows the named field's, out of list order
-  std::string_view mergeAfter = {};    // the merge takes the key right after the named field's
+  // Names, "" for none: plain texts keep the declarations small.
+  const char* preferredKey = "";  // a spelling read in place of the key when present and not null
+  const char* otherKey = "";      // the key's other spelling, read when the key is absent or null
+  const char* name = "";          // the field's name for the two places below when it has no key of its own
+  const char* mapAfter = "";      // the map entry follows the named field's, out of list order
+  const char* mergeAfter = "";    // the merge takes the key right after the named field's
 };
 
 // A rule is a small value with
@@ -87,14 +88,17 @@ struct FieldOptions {
 
 template <class Class, class Member, class Rule, class Getter = std::nullptr_t>
 struct Field {
+  using MemberType = Member;
+  using RuleType = Rule;
+
   std::string_view key;
   Member Class::*member;
   Rule rule;
   FieldOptions options;
   // A const member function of the record that toJson and toMap show in place of the member (a computed value).
-  Getter getter = nullptr;
+  [[no_unique_address]] Getter getter = nullptr;
 
-  [[nodiscard]] constexpr std::string_view name() const { return options.name.empty() ? key : options.name; }
+  [[nodiscard]] constexpr std::string_view name() const { return *options.name ? options.name : key; }
 
   template <class Computed>
   [[nodiscard]] constexpr Field<Class, Member, Rule, Computed> showing(Computed computed) const {
@@ -186,26 +190,79 @@ template <class Rule, class Member>
   }
 }
 
-template <class Record, class F>
-void readField(Record& record, const Json& object, const F& field) {
-  if (!field.options.read) return;
-  auto& member = record.*field.member;
-  using Member = std::remove_reference_t<decltype(member)>;
-  using Value = decltype(field.rule.get(object, field.key));
-  Value value = field.options.preferredKey.empty() ? Value() : field.rule.get(object, field.options.preferredKey);
-  if (!value) value = field.rule.get(object, field.key);
-  if (!value && !field.options.otherKey.empty()) value = field.rule.get(object, field.options.otherKey);
+template <class Value, class Rule>
+[[nodiscard]] bool isDefault(const Value& value, const Rule& rule) {
+  std::optional<typename Rule::Type> fallback;
+  if constexpr (requires { rule.absent(); }) fallback = rule.absent();
+  if (!fallback) fallback = valueWhenAbsent<Rule, typename Rule::Type>(rule);
+  return value == *fallback;
+}
+
+// The work of each form on one value, by the member's type and the rule alone: the fields of every record that
+// share both share it, and the most common ones are compiled once, in record_fields.cpp.
+template <class Member, class Rule>
+struct ValueForms {
+  static void read(Member& member, const Json& object, std::string_view key, const Rule& rule,
+                   const FieldOptions& options);
+  static void write(const Member& value, Json& object, std::string_view key, const Rule& rule, Write write);
+  static void map(const Member& value, FieldMap& map, std::string_view name, InMap inMap);
+};
+
+template <class Member, class Rule>
+void ValueForms<Member, Rule>::read(Member& member, const Json& object, std::string_view key, const Rule& rule,
+                                    const FieldOptions& options) {
+  using Value = decltype(rule.get(object, key));
+  Value value = *options.preferredKey ? rule.get(object, options.preferredKey) : Value();
+  if (!value) value = rule.get(object, key);
+  if (!value && *options.otherKey) value = rule.get(object, options.otherKey);
   if (!value) {
-    if (field.options.required) missing(field.key, expectedOf<decltype(field.rule)>());
-    if constexpr (requires { field.rule.absent(); }) value = field.rule.absent();
+    if (options.required) missing(key, expectedOf<Rule>());
+    if constexpr (requires { rule.absent(); }) value = rule.absent();
   }
   if constexpr (kIsOptional<Member>) {
     member = std::move(value);
   } else if (value) {
     member = std::move(*value);
   } else {
-    member = valueWhenAbsent<decltype(field.rule), Member>(field.rule);
+    member = valueWhenAbsent<Rule, Member>(rule);
   }
+}
+
+template <class Member, class Rule>
+void ValueForms<Member, Rule>::write(const Member& value, Json& object, std::string_view key, const Rule& rule,
+                                     Write write) {
+  if (write == Write::whenSet && !isSet(value)) return;
+  if (write == Write::whenNotEmpty && !isNotEmpty(value)) return;
+  if constexpr (!kIsOptional<Member>) {
+    if (write == Write::unlessDefault && isDefault(value, rule)) return;
+  }
+  Json& slot = object[std::string(key)];
+  if constexpr (kIsOptional<Member>) {
+    if (value) {
+      slot = rule.put(*value, key);
+    } else if constexpr (requires { rule.none(); }) {
+      slot = rule.none();
+    } else {
+      slot = nullptr;
+    }
+  } else {
+    slot = rule.put(value, key);
+  }
+}
+
+template <class Member, class Rule>
+void ValueForms<Member, Rule>::map(const Member& value, FieldMap& map, std::string_view name, InMap inMap) {
+  if (inMap == InMap::whenSet && !isSet(value)) return;
+  if (inMap == InMap::whenNone && isSet(value)) return;
+  FieldValue entry;
+  if constexpr (kIsOptional<Member>) {
+    if (value) entry = *value;
+  } else if constexpr (kIsSharedPtr<Member>) {
+    if (value) entry = value;
+  } else {
+    entry = value;
+  }
+  map.emplace_back(std::string(name), std::move(entry));
 }
 
 template <class Record, class F>
@@ -217,56 +274,25 @@ template <class Record, class F>
   }
 }
 
-template <class Value, class F>
-[[nodiscard]] bool isDefault(const Value& value, const F& field) {
-  using Type = typename std::remove_cvref_t<decltype(field.rule)>::Type;
-  std::optional<Type> fallback;
-  if constexpr (requires { field.rule.absent(); }) fallback = field.rule.absent();
-  if (!fallback) fallback = valueWhenAbsent<decltype(field.rule), Type>(field.rule);
-  return value == *fallback;
+template <class F>
+using FormsOf = ValueForms<typename F::MemberType, typename F::RuleType>;
+
+template <class Record, class F>
+void readField(Record& record, const Json& object, const F& field) {
+  if (field.options.read) FormsOf<F>::read(record.*field.member, object, field.key, field.rule, field.options);
 }
 
 template <class Record, class F>
 void writeField(const Record& record, Json& object, const F& field) {
-  const Write write = field.options.write;
-  if (write == Write::never) return;
-  const auto& value = shownValue(record, field);
-  using Value = std::remove_cvref_t<decltype(value)>;
-  if (write == Write::whenSet && !isSet(value)) return;
-  if (write == Write::whenNotEmpty && !isNotEmpty(value)) return;
-  if constexpr (!kIsOptional<Value>) {
-    if (write == Write::unlessDefault && isDefault(value, field)) return;
-  }
-  Json& slot = object[std::string(field.key)];
-  if constexpr (kIsOptional<Value>) {
-    if (value) {
-      slot = field.rule.put(*value, field.key);
-    } else if constexpr (requires { field.rule.none(); }) {
-      slot = field.rule.none();
-    } else {
-      slot = nullptr;
-    }
-  } else {
-    slot = field.rule.put(value, field.key);
+  if (field.options.write != Write::never) {
+    FormsOf<F>::write(shownValue(record, field), object, field.key, field.rule, field.options.write);
   }
 }
 
 template <class Record, class F>
 void mapField(const Record& record, FieldMap& map, const F& field) {
-  if (field.options.map == InMap::never) return;
-  const auto& value = shownValue(record, field);
-  using Value = std::remove_cvref_t<decltype(value)>;
-  if (field.options.map == InMap::whenSet && !isSet(value)) return;
-  if (field.options.map == InMap::whenNone && isSet(value)) return;
-  FieldValue entry;
-  if constexpr (kIsOptional<Value>) {
-    if (value) entry = *value;
-  } else if constexpr (kIsSharedPtr<Value>) {
-    if (value) entry = value;
-  } else {
-    entry = value;
-  }
-  map.emplace_back(std::string(field.name()), std::move(entry));
+  if (field.options.map != InMap::never)
+    FormsOf<F>::map(shownValue(record, field), map, field.name(), field.options.map);
 }
 
 template <class Record, class F>
@@ -446,21 +472,21 @@ inline constexpr ScalarRule<double, readLooseNumber> looseNumber{};
 struct TextRule {
   using Type = std::string;
   static constexpr std::string_view kExpected = "text";
-  std::optional<std::string_view> orElseValue = {};
+  const char* orElseValue = nullptr;
   std::string (*orElseMade)() = nullptr;
-  std::optional<std::string_view> noneValue = {};
+  const char* noneValue = nullptr;
 
   [[nodiscard]] std::optional<std::string> get(const Json& object, std::string_view key) const {
     return readString(object, key);
   }
   [[nodiscard]] std::optional<std::string> absent() const {
     if (orElseMade) return orElseMade();
-    return orElseValue ? std::optional<std::string>(*orElseValue) : std::nullopt;
+    return orElseValue ? std::optional<std::string>(orElseValue) : std::nullopt;
   }
-  [[nodiscard]] Json none() const { return noneValue ? Json(*noneValue) : Json(); }
+  [[nodiscard]] Json none() const { return noneValue ? Json(noneValue) : Json(); }
   [[nodiscard]] Json put(const std::string& value, std::string_view) const { return value; }
   // Absent and null read as `value`.
-  [[nodiscard]] constexpr TextRule orElse(std::string_view value) const {
+  [[nodiscard]] constexpr TextRule orElse(const char* value) const {
     TextRule rule = *this;
     rule.orElseValue = value;
     return rule;
@@ -472,7 +498,7 @@ struct TextRule {
     return rule;
   }
   // None is written as `value` rather than null.
-  [[nodiscard]] constexpr TextRule noneAs(std::string_view value) const {
+  [[nodiscard]] constexpr TextRule noneAs(const char* value) const {
     TextRule rule = *this;
     rule.noneValue = value;
     return rule;
@@ -539,6 +565,25 @@ struct WireValueRule {
 };
 template <class E, auto kParse = &E::fromString, auto kPrint = &E::toJson>
 inline constexpr WireValueRule<E, kParse, kPrint> wireValue{};
+
+// The forms of the fields most records have, compiled once in record_fields.cpp rather than in every record's file.
+extern template struct fields_detail::ValueForms<std::optional<std::string>, TextRule>;
+extern template struct fields_detail::ValueForms<std::string, TextRule>;
+extern template struct fields_detail::ValueForms<std::optional<std::int64_t>, ScalarRule<std::int64_t, readInt>>;
+extern template struct fields_detail::ValueForms<std::int64_t, ScalarRule<std::int64_t, readInt>>;
+extern template struct fields_detail::ValueForms<std::optional<std::int64_t>, TruncatedIntegerRule>;
+extern template struct fields_detail::ValueForms<std::int64_t, TruncatedIntegerRule>;
+extern template struct fields_detail::ValueForms<std::optional<bool>, ScalarRule<bool, readBool>>;
+extern template struct fields_detail::ValueForms<bool, ScalarRule<bool, readBool>>;
+extern template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readFiniteDouble>>;
+extern template struct fields_detail::ValueForms<double, ScalarRule<double, readFiniteDouble>>;
+extern template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readNumberOrDecimalText>>;
+extern template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readNumberOrLooseText>>;
+extern template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readLooseNumber>>;
+extern template struct fields_detail::ValueForms<std::optional<DateTime>, DateRule>;
+extern template struct fields_detail::ValueForms<DateTime, DateRule>;
+extern template struct fields_detail::ValueForms<std::optional<ProcessingStatus>,
+                                                 std::remove_const_t<decltype(wireValue<ProcessingStatus>)>>;
 
 // ---- Rules of nested records and lists.
 

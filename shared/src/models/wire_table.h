@@ -11,15 +11,15 @@
 namespace tessarel {
 
 // One member of a wire enumeration: the member, the text it travels as, its name in code (for the diagnostic text
-// "ProcessingStatus.queued"), its display name, the other texts read as it, and one more text where the
-// enumeration has one (a description, a phrase, a symbol).
+// "ProcessingStatus.queued"), its display name, the other texts read as it (separated by "|"), and one more text
+// where the enumeration has one (a description, a phrase, a symbol).
 template <class Enum>
 struct EnumMember {
   Enum member;
   std::string_view wire;
   std::string_view name;
   std::string_view label = {};
-  std::array<std::string_view, 3> aliases = {};
+  std::string_view aliases = {};
   std::string_view detail = {};
 };
 
@@ -57,8 +57,10 @@ class WireTable {
     if (rules_.trimmed) text = trimmed(text);
     for (const EnumMember<Enum>& entry : members_) {
       if (equal(entry.wire, text)) return entry.member;
-      for (const auto& alias : entry.aliases) {
-        if (!alias.empty() && equal(alias, text)) return entry.member;
+      for (std::string_view aliases = entry.aliases; !aliases.empty();) {
+        const auto bar = aliases.find('|');
+        if (equal(aliases.substr(0, bar), text)) return entry.member;
+        aliases = bar == std::string_view::npos ? std::string_view() : aliases.substr(bar + 1);
       }
     }
     return std::nullopt;
