@@ -10,12 +10,6 @@ namespace tessarel {
 
 namespace {
 
-std::vector<Point2D> readPoints(const Json& object) {
-  std::vector<Point2D> points;
-  for (const Json& point : requireArray(object, "points")) points.push_back(pointFromJson(point, "points"));
-  return points;
-}
-
 Json pointsJson(const std::vector<Point2D>& points) {
   Json list = Json::array();
   for (const Point2D& point : points) list.push_back(pointJson(point));
