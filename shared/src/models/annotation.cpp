@@ -5,11 +5,11 @@
 
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/annotation_fields.h"
-#include "shared/src/utils/json_writer.h"
 #include "shared/src/models/freeform_annotation.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
+#include "shared/src/utils/json_writer.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -61,6 +61,7 @@ std::unique_ptr<Annotation> Annotation::fromJson(const Json& object) {
       Json inner = Json::parse(stored->get_ref<const std::string&>());
       expectObject(inner, "metadata");
       if (const auto outerId = object.find("id"); outerId != object.end()) inner["id"] = *outerId;
+      const NestingGuard nested("metadata");
       return fromJson(inner);
     } catch (const std::exception& error) {
       logWarning(std::string("Failed to parse annotation metadata: ") + error.what());

@@ -21,7 +21,7 @@ AssessmentFile::SpeakerLabels parseSpeakerLabels(const Json& object, std::string
   const Json* value = findValue(object, key);
   if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) return labels;
   const Json parsed = Json::parse(value->get_ref<const std::string&>(), nullptr, false);
-  if (!parsed.is_object()) return labels;
+  if (!parsed.is_object() || !isShallow(parsed)) return labels;
   for (const auto& [key, label] : parsed.items()) {
     const std::int64_t speaker = parseDecimalInt(key).value_or(0);
     std::string text = label.is_string() ? label.get<std::string>() : label.dump();

@@ -1,5 +1,6 @@
 #include "shared/src/models/cost_type.h"
 
+#include "shared/src/models/record_wire.h"
 #include "shared/src/models/wire_table.h"
 #include "shared/src/utils/format_error.h"
 
@@ -29,7 +30,7 @@ std::optional<CostType> CostType::maybeFromJson(const Json& value) {
 
 CostType CostType::fromJson(const Json& value) {
   if (auto member = maybeFromJson(value)) return *member;
-  throw FormatError("Unsupported cost type: " + (value.is_string() ? value.get<std::string>() : value.dump()));
+  throw FormatError("Unsupported cost type: " + excerptOfValue(value));
 }
 
 std::span<const CostType> CostType::values() { return kMembers.values(); }

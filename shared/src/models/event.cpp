@@ -46,7 +46,7 @@ FieldMap Event::toMap() const { return mapFields<kFields>(*this); }
 Json Event::extractedDetailsMap() const {
   if (!extractedDetails || extractedDetails->empty()) return Json::object();
   Json decoded = Json::parse(*extractedDetails, nullptr, false);
-  return decoded.is_object() ? decoded : Json::object();
+  return decoded.is_object() && isShallow(decoded) ? decoded : Json::object();
 }
 
 }  // namespace tessarel

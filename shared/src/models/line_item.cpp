@@ -25,12 +25,14 @@ struct NumberOrTextOnMergeRule : ScalarRule<double, readFiniteDouble> {
 };
 constexpr NumberOrTextOnMergeRule amount{};
 
-// An unknown or blank cost type reads as none.
+// An unknown or blank cost type reads as none; a value that is no text is a type error, as under any key.
 struct CostTypeRule {
   using Type = CostType;
   [[nodiscard]] std::optional<CostType> get(const Json& object, std::string_view key) const {
     const Json* value = findValue(object, key);
-    return value ? CostType::maybeFromJson(*value) : std::nullopt;
+    if (!value) return std::nullopt;
+    if (!value->is_string()) throw JsonTypeError(std::string(key), "text", jsonTypeName(*value));
+    return CostType::maybeFromJson(*value);
   }
   [[nodiscard]] Json put(CostType value, std::string_view) const { return Json(value.toJson()); }
 };
@@ -232,7 +234,10 @@ void LineItem::updateFromJson(const Json& changes) {
 
 std::optional<double> LineItem::cost() const {
   std::vector<const LineItem*> path;
-  return costAlong(path);
+  auto result = costAlong(path);
+  // A zero cost is 0, never -0, so that it is never written or shown as "-0.00".
+  if (result && *result == 0) result = 0.0;
+  return result;
 }
 
 std::optional<double> LineItem::costAlong(std::vector<const LineItem*>& path) const {
@@ -266,7 +271,7 @@ std::shared_ptr<User> LineItem::lastModifiedByUser() const {
 Json LineItem::customFieldValuesMap() const {
   if (!customFieldValues || customFieldValues->empty()) return Json::object();
   Json parsed = Json::parse(*customFieldValues, nullptr, false);
-  if (!parsed.is_object()) return Json::object();
+  if (!parsed.is_object() || !isShallow(parsed)) return Json::object();
   const auto fields = parsed.find("fields");
   if (fields == parsed.end() || !fields->is_object()) return Json::object();
   return std::move(*fields);

@@ -67,7 +67,7 @@ MeasurementResult MeasurementResult::fromJson(const Json& object) {
     result.type = type.value_or("unknown");
     result.unit = "m";
     for (const Headline& headline : kHeadlines) {
-      if (const auto value = readDouble(object, headline.key)) {
+      if (const auto value = readFiniteDouble(object, headline.key)) {
         result.type = type.value_or(headline.type);
         result.value = *value;
         result.unit = headline.unit;
@@ -78,7 +78,7 @@ MeasurementResult MeasurementResult::fromJson(const Json& object) {
   } else {
     result.type = type.value_or("linear");
     result.description = readString(object, "description").value_or("");
-    result.value = readDouble(object, "value").value_or(0);
+    result.value = readFiniteDouble(object, "value").value_or(0);
     result.unit = readString(object, "unit").value_or("cm");
   }
   readFields<kFields>(result, object);

@@ -10,7 +10,8 @@ namespace {
 // A partial update takes prices and stock counts typed as text; text that is no number clears them.
 struct PriceRule : ScalarRule<double, readFiniteDouble> {
   void merge(const Json& value, std::string_view, std::optional<double>& field, const auto&) const {
-    field = value.is_string() ? parseDecimalDouble(value.get_ref<const std::string&>()) : asDouble(value, "price");
+    field =
+        value.is_string() ? parseDecimalDouble(value.get_ref<const std::string&>()) : asFiniteDouble(value, "price");
   }
 };
 

@@ -142,10 +142,13 @@ std::optional<double> asLooseNumber(const Json& value) {
 }
 
 std::optional<double> readFiniteDouble(const Json& object, std::string_view key) {
-  const auto number = readDouble(object, key);
-  if (number && !std::isfinite(*number)) {
-    fields_detail::refuseNonFinite(key, *number);
-  }
+  const Json* value = findValue(object, key);
+  return value ? asFiniteDouble(*value, key) : std::nullopt;
+}
+
+std::optional<double> asFiniteDouble(const Json& value, std::string_view what) {
+  const auto number = asDouble(value, what);
+  if (number && !std::isfinite(*number)) fields_detail::refuseNonFinite(what, *number);
   return number;
 }
 

@@ -58,6 +58,7 @@ const Json& shallowValue(const Json& value, std::string_view key);
 [[nodiscard]] std::optional<double> asLooseNumber(const Json& value);
 // Any JSON number, as readDouble; one that is not finite (as a value built in memory may hold) is a FormatError.
 [[nodiscard]] std::optional<double> readFiniteDouble(const Json& object, std::string_view key);
+[[nodiscard]] std::optional<double> asFiniteDouble(const Json& value, std::string_view what);
 
 // A JSON object held under `key` as an object or as the JSON text of one; anything else, an empty object and a
 // value nesting deeper than kMaxNestingDepth give an empty object. Never throws: such metadata is a convenience,

@@ -27,21 +27,20 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kOlderSections{{
     {"conclusion", "Conclusion"},
 }};
 
-// An object given as itself or as its JSON text; anything else, malformed text included, is none.
-// An object given as itself or as its JSON text; anything else, malformed text included, is none. Written as
-// the object, or as its JSON text.
+// An object given as itself or as its JSON text; anything else, malformed text and an object nesting deeper than
+// kMaxNestingDepth included, is none. Written as the object, or as its JSON text.
 struct ObjectOrTextOrNoneRule {
   using Type = Json;
   bool writtenAsText = false;
   [[nodiscard]] std::optional<Json> get(const Json& object, std::string_view key) const {
     const Json* value = findValue(object, key);
     if (!value) return std::nullopt;
-    if (value->is_object()) return *value;
+    if (value->is_object()) return isShallow(*value) ? std::optional<Json>(*value) : std::nullopt;
     if (!value->is_string()) return std::nullopt;
     const auto& text = value->get_ref<const std::string&>();
     if (trimText(text).empty()) return std::nullopt;
     Json decoded = Json::parse(text, nullptr, false);
-    if (!decoded.is_object()) return std::nullopt;
+    if (!decoded.is_object() || !isShallow(decoded)) return std::nullopt;
     return decoded;
   }
   [[nodiscard]] Json put(const Json& value, std::string_view) const {

@@ -1,5 +1,6 @@
 #include "shared/src/models/share_invite.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -35,12 +36,15 @@ constexpr std::array<std::string_view, 7> kTextKeys = {"token",        "link", "
 // Keys whose values open the invitation: never put into an error message.
 constexpr std::array<std::string_view, 2> kSecretKeys = {"token", "link"};
 
+// The start of the object's text form: the values that open the invitation redacted, lists and objects left
+// empty, so that the message stays short whatever the object holds.
 std::string redactedText(const Json& object) {
-  Json copy = object;
-  for (std::string_view key : kSecretKeys) {
-    if (copy.contains(key)) copy[std::string(key)] = "[redacted]";
+  Json shown = Json::object();
+  for (const auto& [key, value] : object.items()) {
+    const bool secret = std::find(kSecretKeys.begin(), kSecretKeys.end(), key) != kSecretKeys.end();
+    shown[key] = secret ? Json("[redacted]") : value.is_structured() ? Json(value.type()) : value;
   }
-  return copy.dump();
+  return excerptOfValue(shown);
 }
 
 // Only non-blank text that parses gives a date; anything else gives none.

@@ -415,11 +415,11 @@ std::vector<GoldenCase> recordCases() {
       {"line_item",
        [](const Json& f) {
          Json golden = recordGolden<LineItem>(f, [] { return LineItem("li"); });
-         golden["cost"] = outcome([&] {
-           Json costs = Json::array({LineItem::fromJson(f["rich"]).cost().value_or(-1)});
-           for (const Json& variant : f["variants"]) costs.push_back(LineItem::fromJson(variant).cost().value_or(-1));
-           return costs;
-         });
+         golden["cost"] =
+             Json::array({outcome([&] { return Json(LineItem::fromJson(f["rich"]).cost().value_or(-1)); })});
+         for (const Json& variant : f["variants"]) {
+           golden["cost"].push_back(outcome([&] { return Json(LineItem::fromJson(variant).cost().value_or(-1)); }));
+         }
          return golden;
        }},
       {"line_item_citation",
