@@ -12,10 +12,11 @@
 
 namespace tessarel::devbackend {
 
-// The REST routes of the development backend, as data: every "*.json" file of the seed's routes folder holds a JSON
-// array of routes {"method": "GET", "path": "/go-api/assessments/:id", "reply": {...}}, with "public": true for a
-// route that answers without a bearer token. A path segment ":name" matches any one segment; of the routes that
-// match a request, the one with the most literal segments wins, then the first loaded.
+// The REST routes of the development backend, as data: every "*.json" file of the seed's routes folder (one
+// "<family>_routes.json" per record family) holds a JSON array of routes {"method": "GET", "path":
+// "/go-api/assessments/:id", "reply": {...}}, with "public": true for a route that answers without a bearer token. A
+// path segment ":name" matches any one segment; of the routes that match a request, the one with the most literal
+// segments wins, then the first loaded.
 //
 // A reply is one of these objects (T is a template: ":name" a path parameter, "?name" a query parameter, "$path" a
 // field of the record being embedded into, anything else itself; W is {"dotted.path": T, ...}):
