@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/entry_point.h"
+#include "shared/src/config/deployment_file.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ void writeEntryRecord() {
   g_file_set_contents(path, text.c_str(), static_cast<gssize>(text.size()), nullptr);
 }
 
+// The exit status of a start refused for its deployment file.
+constexpr int kRefusedDeploymentStatus = 78;  // EX_CONFIG
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int engine_app_main(const EngineEntryContext* context) {
@@ -37,6 +41,14 @@ extern "C" __attribute__((visibility("default"))) int engine_app_main(const Engi
   auto& arguments = entryArguments();
   arguments.assign(context->argv, context->argv + context->argc);
   writeEntryRecord();
+
+  // Before anything can talk to a backend: a refused file ends the process with its one line on stderr.
+  try {
+    tessarel::loadDeploymentFileFromEnvironment();
+  } catch (const tessarel::DeploymentFileError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return kRefusedDeploymentStatus;
+  }
 
   auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   root->set_name("app_root");

@@ -108,6 +108,23 @@ void showFailure(ViewState& state, const std::string& message) {
   gtk_container_add(GTK_CONTAINER(state.widget), label);
 }
 
+int& failedEntryStatus() {
+  static int status = 0;
+  return status;
+}
+
+// The application said why on its own; the window's application ends with the status the entry point answered.
+void endApplication(ViewState& state, int status) {
+  failedEntryStatus() = status;
+  GtkWidget* toplevel = gtk_widget_get_toplevel(state.widget);
+  GtkApplication* application = GTK_IS_WINDOW(toplevel) ? gtk_window_get_application(GTK_WINDOW(toplevel)) : nullptr;
+  if (application) {
+    g_application_quit(G_APPLICATION(application));
+  } else {
+    showFailure(state, "The application failed to start");
+  }
+}
+
 void launchApplication(ViewState& state) {
   const auto library = state.project->applicationLibraryPath();
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -134,7 +151,7 @@ void launchApplication(ViewState& state) {
                    state.bundleDir.c_str(),
                    state.assetsDir.c_str(),
                    &state.host};
-  if (entry(&state.context) != 0) showFailure(state, "The application failed to start");
+  if (const int status = entry(&state.context); status != 0) endApplication(state, status);
 }
 
 }  // namespace
@@ -166,6 +183,8 @@ GtkWidget* viewNew(std::shared_ptr<Project> project) {
       });
   return widget;
 }
+
+int applicationExitStatus() { return failedEntryStatus(); }
 
 PluginRegistry* viewPluginRegistry(GtkWidget* view) { return stateOf(view); }
 

@@ -50,6 +50,10 @@ class PluginRegistry {
 // point with the project's arguments and itself as the container of the root widget.
 [[nodiscard]] GtkWidget* viewNew(std::shared_ptr<Project> project);
 
+// What the application's entry point answered when it did not start (its process exit status), else 0. A failed
+// start quits the view's GtkApplication; a view outside one shows that the application failed to start.
+[[nodiscard]] int applicationExitStatus();
+
 // The view's plugin registry and messenger; null for a widget that is no engine view.
 [[nodiscard]] PluginRegistry* viewPluginRegistry(GtkWidget* view);
 [[nodiscard]] Messenger* viewMessenger(GtkWidget* view);

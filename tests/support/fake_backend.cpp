@@ -145,11 +145,11 @@ FakeRequest readRequest(SoupServerMessage* message, const char* path, GHashTable
 
 }  // namespace
 
-FakeBackend::FakeBackend() {
+FakeBackend::FakeBackend(unsigned port) {
   server_ = soup_server_new(nullptr, nullptr);
   soup_server_add_handler(server_, nullptr, &FakeBackend::handleCallback, this, nullptr);
   GError* error = nullptr;
-  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  if (!soup_server_listen_local(server_, port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
     const std::string message = error->message;
     g_error_free(error);
     g_object_unref(server_);
@@ -214,14 +214,14 @@ void FakeBackend::handleCallback(SoupServer*, SoupServerMessage* message, const 
 }
 
 void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTable* query) {
-  requests_.push_back(readRequest(message, path, query));
-  const Route* route = findRoute(requests_.back().method, requests_.back().path);
+  // The handler may register routes or clear the record, so it gets its own copy of the request.
+  const FakeRequest request = readRequest(message, path, query);
+  if (recording_) requests_.push_back(request);
+  const Route* route = findRoute(request.method, request.path);
   if (route == nullptr) {
     soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
     return;
   }
-  // The handler may register routes or clear the record, so it gets its own copy of the request.
-  const FakeRequest request = requests_.back();
   const FakeHandler handler = route->handler;
   const FakeResponse response = handler(request);
   if (response.stream && response.stream->state_->message != nullptr) {

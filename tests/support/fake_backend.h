@@ -94,7 +94,8 @@ using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
 // earlier ones that match the same request; requests no route matches get 404 with an empty body.
 class FakeBackend {
  public:
-  FakeBackend();
+  // On `port`, or a free one for 0; throws std::runtime_error when the port cannot be bound.
+  explicit FakeBackend(unsigned port = 0);
   ~FakeBackend();
   FakeBackend(const FakeBackend&) = delete;
   FakeBackend& operator=(const FakeBackend&) = delete;
@@ -116,6 +117,8 @@ class FakeBackend {
   [[nodiscard]] const std::vector<RecordedRequest>& requests() const { return requests_; }
   [[nodiscard]] std::size_t requestCount(const std::string& method, const std::string& path) const;
   void clearRequests() { requests_.clear(); }
+  // Off, requests are no longer kept (a long-running server); on by default.
+  void setRecording(bool recording) { recording_ = recording; }
 
  private:
   struct Route {
@@ -135,6 +138,7 @@ class FakeBackend {
   std::string baseUrl_;
   std::vector<Route> routes_;
   std::vector<RecordedRequest> requests_;
+  bool recording_ = true;
   // Timers of delayed responses, destroyed with the backend so none fires after it.
   std::vector<GSource*> delays_;
 };

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/storage/credentials_provider.h"
 #include "tests/support/fake_backend.h"
 
 namespace tessarel::test {
@@ -54,6 +56,11 @@ class FakeIdentityService {
   void revokeAllRefreshTokens();
   // The user a social provider signs in on the hosted page (created when first used).
   void setHostedUser(std::string username);
+
+  // The user name behind an access token this service issued, while it is valid (signature, expiry, revocation).
+  [[nodiscard]] std::optional<std::string> accessTokenUser(const std::string& accessToken);
+  // Told of every set of AWS credentials the identity pool hands out, so that an object store can accept them.
+  void onCredentialsIssued(std::function<void(const platform::AwsCredentials&)> listener);
 
   // Calls of a JSON API operation ("InitiateAuth", "GetId", ...), and of InitiateAuth with REFRESH_TOKEN_AUTH.
   [[nodiscard]] std::size_t callCount(const std::string& operation) const;
