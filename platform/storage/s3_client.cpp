@@ -168,21 +168,28 @@ std::string hostHeader(const Endpoint& endpoint, const std::string& host) {
   return defaultPort ? host : host + ":" + std::to_string(endpoint.port);
 }
 
-// The host field and path of an object under the configured addressing style.
+// The host name and path of an object under the configured addressing style.
 std::pair<std::string, std::string> hostAndPath(const Core& core, const Endpoint& endpoint, const std::string& bucket,
                                                 const std::string& key) {
   const std::string encodedKey = awsUriEncode(key, true);
-  if (core.config.pathStyle) {
-    return {hostHeader(endpoint, endpoint.host), "/" + awsUriEncode(bucket, false) + "/" + encodedKey};
-  }
-  return {hostHeader(endpoint, bucket + "." + endpoint.host), "/" + encodedKey};
+  if (core.config.pathStyle) return {endpoint.host, "/" + awsUriEncode(bucket, false) + "/" + encodedKey};
+  return {bucket + "." + endpoint.host, "/" + encodedKey};
 }
 
 std::string requestUrl(const Endpoint& endpoint, const std::string& host, const SigV4Request& signable) {
-  std::string url = endpoint.scheme + "://" + host + signable.path;
+  std::string url = endpoint.scheme + "://" + hostHeader(endpoint, host) + signable.path;
   const std::string query = SigV4Signer::canonicalQueryString(signable.query);
   if (!query.empty()) url += "?" + query;
   return url;
+}
+
+// The request's URI with the path exactly as signed. Parsing a URL text would remove dot segments ("a/./b/../c"
+// becomes "a/c", also when written "%2E"), so that another key is named and the signature fails; built from its
+// parts with the encoded flags, the path is kept as it is.
+GUri* requestUri(const Endpoint& endpoint, const std::string& host, const SigV4Request& signable) {
+  const std::string query = SigV4Signer::canonicalQueryString(signable.query);
+  return g_uri_build(static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), endpoint.scheme.c_str(), nullptr, host.c_str(),
+                     endpoint.port, signable.path.c_str(), query.empty() ? nullptr : query.c_str(), nullptr);
 }
 
 Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
@@ -194,13 +201,14 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
 
   const Endpoint endpoint = core->endpointFor(request.region);
   auto [host, path] = hostAndPath(*core, endpoint, request.bucket, request.key);
-  SigV4Request signable{request.method, path, request.query, {{"Host", host}}, hash};
+  SigV4Request signable{request.method, path, request.query, {{"Host", hostHeader(endpoint, host)}}, hash};
   if (!request.contentType.empty()) signable.headers.emplace_back("Content-Type", request.contentType);
   signable.headers.emplace_back("X-Amz-Content-Sha256", hash);
   SigV4Signer(request.region, "s3").signHeaders(signable, credentials, formatAmzDate(Clock::current().wallMillis()));
 
-  SoupMessage* message = soup_message_new(request.method.c_str(), requestUrl(endpoint, host, signable).c_str());
-  if (message == nullptr) throw std::invalid_argument("the storage request URL is not valid");
+  GUri* uri = requestUri(endpoint, host, signable);
+  SoupMessage* message = soup_message_new_from_uri(request.method.c_str(), uri);
+  g_uri_unref(uri);
   soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
   SoupMessageHeaders* headers = soup_message_get_request_headers(message);
   for (const auto& [name, value] : signable.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
@@ -328,7 +336,7 @@ Future<std::string> presign(std::shared_ptr<Core> core, std::string bucket, std:
   const AwsCredentials credentials = co_await asking;
   const Endpoint endpoint = core->endpointFor(core->config.region);
   auto [host, path] = hostAndPath(*core, endpoint, bucket, key);
-  SigV4Request signable{"GET", path, {}, {{"Host", host}}, std::string(kUnsignedPayload)};
+  SigV4Request signable{"GET", path, {}, {{"Host", hostHeader(endpoint, host)}}, std::string(kUnsignedPayload)};
   SigV4Signer(core->config.region, "s3")
       .presign(signable, credentials, formatAmzDate(Clock::current().wallMillis()), expires);
   co_return requestUrl(endpoint, host, signable);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
@@ -96,6 +97,33 @@ TEST_F(S3ClientTest, AnObjectPutIsReadBackByGetAndHeadThroughTheSignatureCheck) 
   EXPECT_TRUE(store.rejections().empty());
   EXPECT_EQ(backend.requests().front().path, std::string("/") + kBucket + "/" + key);
   EXPECT_EQ(provider.calls(), 1);
+}
+
+TEST_F(S3ClientTest, KeysWithDotSegmentsReachTheServiceExactlyAsSigned) {
+  S3Client client(config(), provider);
+  struct Case {
+    std::string key;
+    std::string wirePath;
+  };
+  const std::string prefix = std::string("/") + kBucket + "/";
+  const std::vector<Case> cases = {
+      {"a/./b/../c.txt", prefix + "a/./b/../c.txt"},
+      {"./lead", prefix + "./lead"},
+      {"../up", prefix + "../up"},
+      {"dir/..", prefix + "dir/.."},
+      {"a//b", prefix + "a//b"},
+      {"%2E/x", prefix + "%252E/x"},
+  };
+  for (const Case& c : cases) {
+    backend.clearRequests();
+    runUntilComplete(client.putObject(kBucket, c.key, bytesOf("body of " + c.key)));
+    EXPECT_EQ(textOf(runUntilComplete(client.getObject(kBucket, c.key))), "body of " + c.key) << c.key;
+    EXPECT_TRUE(store.object(kBucket, c.key).has_value()) << c.key;
+    ASSERT_EQ(backend.requests().size(), 2u) << c.key;
+    for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.rawPath, c.wirePath) << c.key;
+  }
+  EXPECT_TRUE(store.rejections().empty());
+  EXPECT_FALSE(store.object(kBucket, "a/c.txt").has_value());
 }
 
 TEST_F(S3ClientTest, WithoutAContentTypeNoneIsSent) {
