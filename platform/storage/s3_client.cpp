@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
 #include "platform/storage/s3_error.h"
@@ -35,6 +36,7 @@ struct S3Request {
   SharedBytes body;
   std::size_t offset = 0;
   std::size_t length = 0;
+  CancellationToken cancellation;
 };
 
 struct HttpAnswer {
@@ -71,7 +73,7 @@ struct S3Client::Core {
   S3ClientConfig config;
   CredentialsProvider& provider;
   SoupSession* session;
-  CancellationToken cancellation;
+  CancellationScope cancellation;
   std::optional<AwsCredentials> credentials;
   Future<AwsCredentials> pendingCredentials;
 
@@ -115,6 +117,8 @@ Future<AwsCredentials> currentCredentials(std::shared_ptr<Core> core) {
 struct Exchange {
   Completer<HttpAnswer> completer;
   SoupMessage* message;
+  // Ends the request when the client goes or the caller cancels.
+  std::unique_ptr<CancellationScope> cancellation;
 };
 
 void exchangeDone(GObject* source, GAsyncResult* result, gpointer data) {
@@ -146,11 +150,13 @@ void exchangeDone(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 // Takes the message over.
-Future<HttpAnswer> exchange(Core& core, SoupMessage* message) {
-  auto* pending = new Exchange{Completer<HttpAnswer>(), message};
+Future<HttpAnswer> exchange(Core& core, SoupMessage* message, const CancellationToken& cancellation) {
+  auto* pending = new Exchange{Completer<HttpAnswer>(), message,
+                               std::make_unique<CancellationScope>(
+                                   std::initializer_list<CancellationToken>{core.cancellation.token(), cancellation})};
   Future<HttpAnswer> answer = pending->completer.future();
-  soup_session_send_and_read_async(core.session, message, G_PRIORITY_DEFAULT, core.cancellation.gcancellable(),
-                                   exchangeDone, pending);
+  soup_session_send_and_read_async(core.session, message, G_PRIORITY_DEFAULT,
+                                   pending->cancellation->token().gcancellable(), exchangeDone, pending);
   return answer;
 }
 
@@ -197,7 +203,8 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
   const AwsCredentials credentials = co_await asking;
   Future<std::string> hashing = payloadHash(request.body, request.offset, request.length);
   const std::string hash = co_await hashing;
-  core->cancellation.throwIfCancelled();
+  core->cancellation.token().throwIfCancelled();
+  request.cancellation.throwIfCancelled();
 
   const Endpoint endpoint = core->endpointFor(request.region);
   auto [host, path] = hostAndPath(*core, endpoint, request.bucket, request.key);
@@ -221,7 +228,7 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
     g_bytes_unref(body);
   }
 
-  Future<HttpAnswer> answering = exchange(*core, message);
+  Future<HttpAnswer> answering = exchange(*core, message, request.cancellation);
   HttpAnswer answer = co_await answering;
   if (answer.status < 200 || answer.status >= 300) {
     const std::string text = bodyText(answer.body);
@@ -231,12 +238,14 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
   co_return answer;
 }
 
-S3Request objectRequest(const Core& core, std::string method, std::string bucket, std::string key) {
+S3Request objectRequest(const Core& core, std::string method, std::string bucket, std::string key,
+                        CancellationToken cancellation) {
   S3Request request;
   request.method = std::move(method);
   request.bucket = std::move(bucket);
   request.key = std::move(key);
   request.region = core.config.region;
+  request.cancellation = std::move(cancellation);
   return request;
 }
 
@@ -261,8 +270,8 @@ Future<void> abortUpload(std::shared_ptr<Core> core, S3Request request) {
 }
 
 Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
-                         std::string contentType) {
-  S3Request create = objectRequest(*core, "POST", bucket, key);
+                         std::string contentType, CancellationToken cancellation) {
+  S3Request create = objectRequest(*core, "POST", bucket, key, cancellation);
   create.query = {{"uploads", ""}};
   create.contentType = std::move(contentType);
   Future<HttpAnswer> creating = send(core, std::move(create));
@@ -272,7 +281,7 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
     throw S3Error("InvalidResponse", created.status, "The storage service gave no upload id");
   }
 
-  S3Request upload = objectRequest(*core, "PUT", bucket, key);
+  S3Request upload = objectRequest(*core, "PUT", bucket, key, cancellation);
   upload.query = {{"uploadId", *uploadId}};
   std::exception_ptr failure;
   try {
@@ -303,14 +312,18 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
     failure = std::current_exception();
   }
   if (!failure) co_return;
-  Future<void> aborting = abortUpload(core, std::move(upload));
-  co_await aborting;
+  // A cancelled upload sends nothing more, its abort included: the parts already stored wait for the bucket's
+  // clean-up of incomplete uploads.
+  if (!isCancellation(failure)) {
+    Future<void> aborting = abortUpload(core, std::move(upload));
+    co_await aborting;
+  }
   std::rethrow_exception(failure);
 }
 
 Future<void> putSingle(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
-                       std::string contentType) {
-  S3Request request = objectRequest(*core, "PUT", std::move(bucket), std::move(key));
+                       std::string contentType, CancellationToken cancellation) {
+  S3Request request = objectRequest(*core, "PUT", std::move(bucket), std::move(key), std::move(cancellation));
   request.contentType = std::move(contentType);
   request.length = body->size();
   request.body = std::move(body);
@@ -352,22 +365,27 @@ S3Client::S3Client(S3ClientConfig config, CredentialsProvider& credentials) {
 
 S3Client::~S3Client() { core_->cancellation.cancel(); }
 
-Future<void> S3Client::putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType) {
+Future<void> S3Client::putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType,
+                                 CancellationToken cancellation) {
   auto body = std::make_shared<const Bytes>(std::move(bytes));
   if (body->size() > core_->config.multipartThreshold) {
-    return uploadParts(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType));
+    return uploadParts(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType),
+                       std::move(cancellation));
   }
-  return putSingle(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType));
+  return putSingle(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType),
+                   std::move(cancellation));
 }
 
-Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::optional<std::string> region) {
-  S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key));
+Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::optional<std::string> region,
+                                  CancellationToken cancellation) {
+  S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key), std::move(cancellation));
   if (region) request.region = std::move(*region);
   return getObjectBytes(core_, std::move(request));
 }
 
-Future<S3ObjectInfo> S3Client::headObject(std::string bucket, std::string key) {
-  return headObjectInfo(core_, objectRequest(*core_, "HEAD", std::move(bucket), std::move(key)));
+Future<S3ObjectInfo> S3Client::headObject(std::string bucket, std::string key, CancellationToken cancellation) {
+  return headObjectInfo(core_,
+                        objectRequest(*core_, "HEAD", std::move(bucket), std::move(key), std::move(cancellation)));
 }
 
 Future<std::string> S3Client::presignGetUrl(std::string bucket, std::string key, std::chrono::seconds expires) {

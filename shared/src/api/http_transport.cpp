@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "shared/src/api/transport_error.h"
 
@@ -29,7 +30,7 @@ SessionRef refSession(SoupSession* session) {
 // One request on the wire, redirects included: its own cancellable, fired by the caller's token, the time limit
 // or the connect limit, and why it fired, so that the failure can be told apart.
 struct Exchange {
-  CancellationToken op;
+  platform::CancellationScope op;
   CancellationToken::Registration callerAbort;
   platform::Timer limitTimer;
   platform::Timer connectTimer;
@@ -229,7 +230,7 @@ Future<OpenedHead> openFollowingRedirects(SessionRef session, HttpRequestSpec re
     SoupMessage* message = buildMessage(request, exchange);
     OpenedHead head;
     try {
-      Future<OpenedHead> sending = sendHead(session.get(), message, exchange->op.gcancellable());
+      Future<OpenedHead> sending = sendHead(session.get(), message, exchange->op.token().gcancellable());
       head = co_await sending;
     } catch (const GlibError& error) {
       rethrowTranslated(error, *exchange);
@@ -249,7 +250,7 @@ Future<std::string> readAll(InputRef body, std::shared_ptr<Exchange> exchange) {
   for (;;) {
     std::string chunk;
     try {
-      Future<std::string> reading = readChunk(body.get(), exchange->op.gcancellable());
+      Future<std::string> reading = readChunk(body.get(), exchange->op.token().gcancellable());
       chunk = co_await reading;
     } catch (const GlibError& error) {
       rethrowTranslated(error, *exchange);
@@ -276,7 +277,7 @@ Future<void> pumpBody(SessionRef session, InputRef body, std::shared_ptr<Exchang
   for (;;) {
     std::string chunk;
     try {
-      Future<std::string> reading = readChunk(body.get(), exchange->op.gcancellable());
+      Future<std::string> reading = readChunk(body.get(), exchange->op.token().gcancellable());
       chunk = co_await reading;
     } catch (const GlibError& error) {
       if (error.domain() != G_IO_ERROR || error.code() != G_IO_ERROR_CANCELLED) {
@@ -297,13 +298,7 @@ Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequestSpec re
                                           CancellationToken abort, std::string timeoutMessage) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
   Future<OpenedHead> opening = openFollowingRedirects(session, std::move(request), exchange);
-  OpenedHead head;
-  try {
-    head = co_await opening;
-  } catch (const TimeoutError&) {
-    abort.cancel();
-    throw;
-  }
+  OpenedHead head = co_await opening;
   exchange->limitTimer.cancel();
   auto chunks = std::make_shared<platform::StreamController<std::string>>();
   HttpStreamedResponse response{head.statusCode, std::move(head.headers), chunks->stream(), abort};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
@@ -191,6 +192,27 @@ TEST_F(S3ClientTest, AFailedPartAbortsTheMultipartUpload) {
   EXPECT_EQ(backend.requests().back().method, "DELETE");
   EXPECT_EQ(store.openUploads(), 0u);
   EXPECT_FALSE(store.object(kBucket, "big.bin").has_value());
+}
+
+TEST_F(S3ClientTest, ACancelledMultipartUploadSendsNothingMoreNotEvenItsAbort) {
+  S3ClientConfig multipart = config();
+  multipart.multipartThreshold = 6 * platform::kMebibyte;
+  multipart.partSize = 5 * platform::kMebibyte;
+  S3Client client(multipart, provider);
+  platform::CancellationScope scope;
+  store.setFault([&scope](const FakeRequest& request) -> std::optional<FakeResponse> {
+    if (request.queryParams.count("partNumber") != 0) scope.cancel();
+    return std::nullopt;
+  });
+
+  (void)errorAs<platform::CancelledError>(
+      failureOf(client.putObject(kBucket, "big.bin", Bytes(11 * platform::kMebibyte), {}, scope.token())));
+  runLoopUntil([] { return !g_main_context_pending(nullptr); });
+
+  std::vector<std::string> calls;
+  for (const RecordedRequest& request : backend.requests()) calls.push_back(request.method);
+  EXPECT_EQ(calls, (std::vector<std::string>{"POST", "PUT"}));
+  EXPECT_EQ(store.openUploads(), 1u);
 }
 
 TEST_F(S3ClientTest, AWrongSecretIsRejectedAsSignatureDoesNotMatchWithoutEchoingTheRequest) {
