@@ -9,6 +9,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
+#include "platform/async/main_loop.h"
 #include "platform/async/worker.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
@@ -122,6 +123,8 @@ struct Exchange {
 };
 
 void exchangeDone(GObject* source, GAsyncResult* result, gpointer data) {
+  // Dispatched by the loop itself: the request's awaiter resumes as the callback ends, in this turn.
+  LoopCallbackScope resumeHere;
   std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(data));
   GError* error = nullptr;
   GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);

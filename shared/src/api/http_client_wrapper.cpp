@@ -22,6 +22,18 @@ struct HttpClientWrapper::Core {
   std::optional<std::string> token;
   StickyCookies stickyCookies;
   HttpTransport transport;
+  // The expiry of `token`, read once per token rather than before every request.
+  std::optional<std::string> expiryOf;
+  std::optional<JwtUtils::TimePoint> tokenExpiry;
+
+  [[nodiscard]] bool tokenIsFresh() {
+    if (!token) return false;
+    if (expiryOf != token) {
+      expiryOf = token;
+      tokenExpiry = JwtUtils::getExpirationTime(token);
+    }
+    return !JwtUtils::isExpiryPassed(tokenExpiry);
+  }
 
   void storeCookies(const HttpHeaderMap& headers) {
     if (const auto found = headers.find("set-cookie"); found != headers.end()) stickyCookies.storeFrom(found->second);
@@ -38,7 +50,7 @@ bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str()
 
 // The current token, fetched through the getter when it is missing or about to expire.
 Future<std::string> obtainToken(std::shared_ptr<Core> core) {
-  if (!core->token || JwtUtils::isTokenExpired(core->token)) {
+  if (!core->tokenIsFresh()) {
     Future<std::optional<std::string>> fetching = core->tokenGetter();
     core->token = co_await fetching;
   }
