@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "shared/src/logging/log_level.h"
@@ -82,8 +83,8 @@ class AppLoggingService {
   void enqueue(TelemetryRecordFields fields, const LogProperties& properties) noexcept;
   [[nodiscard]] TelemetryRecordFields newFields(std::string level, std::string message, std::string kind) const;
   [[nodiscard]] platform::Future<void> startFlush();
-  [[nodiscard]] platform::Future<void> drainBuffer(std::weak_ptr<int> alive);
-  [[nodiscard]] platform::Future<RelayLogSendResult> sendBatchWithRetries(Json batch, std::weak_ptr<int> alive);
+  [[nodiscard]] platform::Future<void> drainBuffer(platform::CancellationToken gone);
+  [[nodiscard]] platform::Future<RelayLogSendResult> sendBatchWithRetries(Json batch, platform::CancellationToken gone);
   void reinsert(std::deque<Json>& copy, std::size_t from);
 
   RelaySender sender_;
@@ -95,7 +96,7 @@ class AppLoggingService {
   std::deque<Json> buffer_;
   platform::Timer periodicFlush_;
   // Suspended drains check it after every wait, so a service destroyed meanwhile is never touched.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

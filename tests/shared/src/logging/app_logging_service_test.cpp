@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -197,6 +198,20 @@ TEST_F(AppLoggingServiceTest, AThrowingSenderCountsAsAFailedAttemptWithItsText) 
   EXPECT_EQ(calls, 6) << "three attempts for each of the two flushes";
   EXPECT_EQ(service_.bufferedRecords().size(), 1U);
   EXPECT_EQ(consoleLines().back(), "[AppLogging] flush failed: connection reset\n");
+}
+
+TEST_F(AppLoggingServiceTest, ACancelledSendIsNeitherRepeatedNorReportedAndKeepsItsRecords) {
+  initialize();
+  logMany(1);
+  int calls = 0;
+  service_.attachRelaySender([&calls](Json) {
+    ++calls;
+    return Future<RelayLogSendResult>::failed(std::make_exception_ptr(platform::CancelledError()));
+  });
+  test::runUntilComplete(service_.flush());
+  EXPECT_EQ(calls, 3) << "one attempt for each drain: on attaching, then the two of the flush";
+  EXPECT_EQ(service_.bufferedRecords().size(), 1U);
+  EXPECT_TRUE(consoleLines().empty()) << consoleLines().front();
 }
 
 TEST_F(AppLoggingServiceTest, APermanentRejectionDropsThatBatchAndLaterBatchesStillGo) {
