@@ -12,7 +12,6 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/logging/app_logging_service.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -34,9 +33,6 @@ class GoAgentSseServiceTest : public testing::Test {
  protected:
   GoAgentSseServiceTest() : scoped_(clock_) {
     clock_.setAutoAdvance(false);
-    if (!AppLoggingService::instance().isInitialized()) {
-      test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
     const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token-1"); };
     client_ = std::make_shared<HttpClientWrapper>(token, token);
     service_ = GoAgentSseService::create(client_);
