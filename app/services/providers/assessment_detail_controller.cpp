@@ -52,6 +52,16 @@ std::string locationKey(const AssessmentImage& image) {
   return image.location ? std::string(trimText(*image.location)) : std::string();
 }
 
+// The failure `running` ends in, or null.
+platform::Future<std::exception_ptr> failureOf(platform::Future<void> running) {
+  try {
+    co_await running;
+  } catch (...) {
+    co_return std::current_exception();
+  }
+  co_return nullptr;
+}
+
 platform::Future<std::shared_ptr<HttpClientWrapper>> clientOf(const platform::Ref& ref) {
   return ref.future(httpClientProvider);
 }
@@ -118,15 +128,9 @@ platform::Future<void> AssessmentDetailController::refresh() {
 
 platform::Future<void> AssessmentDetailController::loadWithRetry(Self self, platform::Ref ref,
                                                                  std::string assessmentId) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> loading = runLoad(self, ref, assessmentId);
-    co_await loading;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (self->disposed_ || isCancellation(failure)) co_return;
+  platform::Future<std::exception_ptr> loading = failureOf(runLoad(self, ref, assessmentId));
+  const std::exception_ptr failure = co_await loading;
+  if (!failure || self->disposed_ || isCancellation(failure)) co_return;
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
   const std::shared_ptr<const ApiError> error = mapped(failure);
   if (!isTokenExpired(*error)) {
@@ -137,15 +141,9 @@ platform::Future<void> AssessmentDetailController::loadWithRetry(Self self, plat
     co_return;
   }
   logInfo("Token expired, retrying assessment load once...");
-  std::exception_ptr retryFailure;
-  try {
-    platform::Future<void> reloading = runLoad(self, ref, assessmentId);
-    co_await reloading;
-    co_return;
-  } catch (...) {
-    retryFailure = std::current_exception();
-  }
-  if (self->disposed_ || isCancellation(retryFailure)) co_return;
+  platform::Future<std::exception_ptr> reloading = failureOf(runLoad(self, ref, assessmentId));
+  const std::exception_ptr retryFailure = co_await reloading;
+  if (!retryFailure || self->disposed_ || isCancellation(retryFailure)) co_return;
   logError("❌ Retry after token refresh failed: " + failureText(retryFailure));
   const std::string message = mapped(retryFailure)->message();
   self->write([&message](AssessmentDetailState& state) {
@@ -205,28 +203,16 @@ platform::Future<void> AssessmentDetailController::selectImage(std::shared_ptr<A
 platform::Future<void> AssessmentDetailController::selectWithRetry(Self self, platform::Ref ref,
                                                                    std::shared_ptr<AssessmentImage> image,
                                                                    bool forceRefresh) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> selecting = runSelect(self, ref, image, forceRefresh);
-    co_await selecting;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (self->disposed_ || isCancellation(failure)) co_return;
+  platform::Future<std::exception_ptr> selecting = failureOf(runSelect(self, ref, image, forceRefresh));
+  const std::exception_ptr failure = co_await selecting;
+  if (!failure || self->disposed_ || isCancellation(failure)) co_return;
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
   std::string errorText = failureText(failure);
   if (isTokenExpired(*mapped(failure))) {
     logWarning("Token expired in selectImage, retrying once...");
-    std::exception_ptr retryFailure;
-    try {
-      platform::Future<void> reselecting = runSelect(self, ref, image, forceRefresh);
-      co_await reselecting;
-      co_return;
-    } catch (...) {
-      retryFailure = std::current_exception();
-    }
-    if (self->disposed_ || isCancellation(retryFailure)) co_return;
+    platform::Future<std::exception_ptr> reselecting = failureOf(runSelect(self, ref, image, forceRefresh));
+    const std::exception_ptr retryFailure = co_await reselecting;
+    if (!retryFailure || self->disposed_ || isCancellation(retryFailure)) co_return;
     logError("Retry selectImage after token refresh failed: " + failureText(retryFailure));
     errorText = mapped(retryFailure)->message();
   }

@@ -1,19 +1,17 @@
 #include "shared/src/models/chat/agent_session.h"
 
 #include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
 
 namespace {
 
+// A date-time text that must be there; the empty text is malformed too.
 void requireDate(const Json& object, std::string_view key) {
-  const std::string text = requireString(object, key);
-  try {
-    (void)DateTime::parse(text);
-  } catch (const DateFormatError& error) {
-    throw DateFormatError(error.text(), std::string(key));
-  }
+  if (requireString(object, key).empty()) throw DateFormatError("", std::string(key));
+  (void)readDateField(object, key);
 }
 
 }  // namespace

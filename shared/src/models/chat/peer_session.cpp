@@ -3,19 +3,18 @@
 #include "platform/async/clock.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
 namespace {
 
+// The date-time under `key`, `now` when absent; a present value must be one (the empty text too).
 DateTime timeOr(const Json& object, std::string_view key, const DateTime& now) {
   const std::optional<std::string> text = readString(object, key);
   if (!text) return now;
-  try {
-    return DateTime::parse(*text);
-  } catch (const DateFormatError& error) {
-    throw DateFormatError(error.text(), std::string(key));
-  }
+  if (text->empty()) throw DateFormatError("", std::string(key));
+  return *readDateField(object, key);
 }
 
 std::string beforeAt(const std::string& email) { return email.substr(0, email.find('@')); }

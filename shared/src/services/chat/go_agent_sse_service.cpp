@@ -151,14 +151,9 @@ platform::Future<void> GoAgentSseService::openStream(Self self, std::string url,
   self->emit(SseConnectionStatus::connecting);
   logInfo("Connecting to SSE stream", {{"sessionId", self->logSessionId()}, {"url", url}});
 
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> establishing = establishConnection(self, generation);
-    co_await establishing;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<std::exception_ptr> establishing = establishOutcome(self, generation);
+  const std::exception_ptr failure = co_await establishing;
+  if (!failure) co_return;
   if (isCancellation(failure)) std::rethrow_exception(failure);
   logError("SSE connection failed", {{"error", failureText(failure)}});
   self->handleDisconnect(isAuthFailure(failure));
@@ -206,21 +201,25 @@ platform::Future<void> GoAgentSseService::establishConnection(Self self, std::ui
   self->armHeartbeat();
 }
 
+platform::Future<std::exception_ptr> GoAgentSseService::establishOutcome(Self self, std::uint64_t generation) {
+  try {
+    platform::Future<void> establishing = establishConnection(self, generation);
+    co_await establishing;
+  } catch (...) {
+    co_return std::current_exception();
+  }
+  co_return nullptr;
+}
+
 void GoAgentSseService::trackReconnect(const char* failureText) {
   connectAttempt_ = reconnectAttempt(shared_from_this(), generation_, failureText);
   attemptUrl_ = url_;
 }
 
 platform::Future<void> GoAgentSseService::reconnectAttempt(Self self, std::uint64_t generation, std::string prefix) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> establishing = establishConnection(self, generation);
-    co_await establishing;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (isCancellation(failure)) co_return;
+  platform::Future<std::exception_ptr> establishing = establishOutcome(self, generation);
+  const std::exception_ptr failure = co_await establishing;
+  if (!failure || isCancellation(failure)) co_return;
   logWarning(prefix + failureText(failure));
   self->handleDisconnect(isAuthFailure(failure));
 }

@@ -101,6 +101,8 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
                                                             std::optional<std::string> cursor);
   [[nodiscard]] static platform::Future<void> openStream(Self self, std::string url, std::optional<std::string> cursor);
   [[nodiscard]] static platform::Future<void> establishConnection(Self self, std::uint64_t generation);
+  // The attempt's failure, or null once the stream is open.
+  [[nodiscard]] static platform::Future<std::exception_ptr> establishOutcome(Self self, std::uint64_t generation);
   // Runs establishConnection as the attempt under way; a failure drops the stream again.
   void trackReconnect(const char* failureText);
   [[nodiscard]] static platform::Future<void> reconnectAttempt(Self self, std::uint64_t generation, std::string prefix);
