@@ -66,7 +66,14 @@ platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrappe
     const int status = response->statusCode();
     LogUtils::logApiCall(url, "POST", std::chrono::duration_cast<std::chrono::microseconds>(elapsed),
                          status >= 200 && status < 300, status);
-    AssessmentRunDispatch dispatch = AssessmentRunDispatch::fromJson(replyObjectOf(*response));
+    AssessmentRunDispatch dispatch;
+    try {
+      dispatch = AssessmentRunDispatch::fromJson(replyObjectOf(*response));
+    } catch (const std::exception& error) {
+      // The server took the run: telling the user it failed would invite a second one.
+      logWarning("Assessment run dispatched, but its answer could not be read",
+                 {{"assessmentId", assessmentId}, {"error", error.what()}});
+    }
     LogProperties properties{{"assessmentId", assessmentId},
                              {"sessionId", dispatch.sessionId},
                              {"scheduled", dispatch.isScheduled() ? "true" : "false"}};

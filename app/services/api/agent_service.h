@@ -27,8 +27,8 @@ struct AssessmentRunDispatch {
 // Starts an assessment's analysis run in its chat session: POST "/go-api/assessment/<id>/run". A delivery that waits
 // (for the file index or a delay) becomes the run's trigger; when the server answers that the file indexing it
 // should wait for is already over (409, "already finished"), the request goes again without the trigger, once.
-// Every failure is recorded with the central error handler and passed on. Holds only the HTTP client. Main loop
-// only.
+// Every failure is recorded with the central error handler and passed on; an accepted run whose answer cannot be
+// read is no failure but a dispatch without a session id. Holds only the HTTP client. Main loop only.
 class AgentService {
  public:
   explicit AgentService(std::shared_ptr<HttpClientWrapper> client);

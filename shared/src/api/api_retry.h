@@ -29,6 +29,10 @@ class ApiRetry {
 
   // Server errors, network failures and time-outs, and an expired token.
   [[nodiscard]] static bool shouldRetryByDefault(const ApiError& error);
+  // For a request that must not run twice: only when it surely did not reach the server (no connection) or the
+  // server refused it before doing work (401 with an expired token, 429, 503); never after a time-out or another
+  // failure.
+  [[nodiscard]] static bool shouldRetryUnsentRequest(const ApiError& error);
   // The wait after `current`: its whole milliseconds times the factor, rounded half away from zero, at most the cap.
   [[nodiscard]] static std::chrono::microseconds nextDelay(std::chrono::microseconds current,
                                                            const RetryConfig& config);

@@ -11,6 +11,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/api_error.h"
+#include "shared/src/api/api_retry.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
@@ -34,6 +35,8 @@ using Start = platform::Clock::TimePoint;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr RetryConfig kSingleAttempt{.maxAttempts = 1};
+// The calls that change the session and carry no request id, which the server could not tell from a repeat.
+constexpr RetryConfig kUnsentOnly{.shouldRetry = &ApiRetry::shouldRetryUnsentRequest};
 constexpr std::chrono::milliseconds kSendTimeout = std::chrono::seconds(60);
 constexpr int kTriggerPageLimit = 100;
 
@@ -70,6 +73,19 @@ Json objectReply(const HttpResponse& response, std::string_view failureText, boo
     return replyObject(response, "reply");
   } catch (const Json::parse_error& error) {
     throw FormatError(std::string("The reply is no JSON: ") + error.what());
+  }
+}
+
+// The reply of a call the server accepted, as an object: a body that is empty, no object or no JSON gives an empty
+// object (logged), since a 2xx is never reported as a failure.
+Json acceptedReply(const HttpResponse& response, std::string_view operation) {
+  if (response.body().empty()) return Json::object();
+  try {
+    return replyObject(response, "reply");
+  } catch (...) {
+    logWarning(std::string(operation) + ": the accepted reply could not be read",
+               {{"error", describeException(std::current_exception()).text}});
+    return Json::object();
   }
 }
 
@@ -172,14 +188,23 @@ platform::Future<QueueMessageResult> sendMessageCall(Client client, std::string 
   platform::Future<HttpResponse> sending = client->post(url, body, "sendAgentMessage", RetryConfig{}, kSendTimeout);
   const HttpResponse response = co_await sending;
   logCall(url, "POST", start, response);
-  const Json reply = objectReply(response, "Failed to send message: ", true);
-  const std::optional<std::string> status = readString(reply, "status");
-  (void)readString(reply, "queue_id");
-  (void)readInt(reply, "position");
-  for (const char* key : {"request_id", "admission_id", "wake"}) (void)readString(reply, key);
-  QueueMessageResult result{readString(reply, "event_cursor")};
-  if (const Json* revisions = findValue(reply, "projection_revisions"); revisions && revisions->is_object()) {
-    (void)ChatSyncRevisions::fromJson(*revisions);
+  requireSuccess(response, "Failed to send message: ");
+  const Json reply = acceptedReply(response, "sendAgentMessage");
+  QueueMessageResult result;
+  std::optional<std::string> status;
+  try {
+    status = readString(reply, "status");
+    (void)readString(reply, "queue_id");
+    (void)readInt(reply, "position");
+    for (const char* key : {"request_id", "admission_id", "wake"}) (void)readString(reply, key);
+    result.eventCursor = readString(reply, "event_cursor");
+    if (const Json* revisions = findValue(reply, "projection_revisions"); revisions && revisions->is_object()) {
+      (void)ChatSyncRevisions::fromJson(*revisions);
+    }
+  } catch (const JsonTypeError& error) {
+    // The message is queued all the same; only what the reply adds is lost.
+    logWarning("sendAgentMessage: the accepted reply could not be read", {{"error", error.what()}});
+    result = QueueMessageResult{};
   }
   logInfo("Message sent to agent",
           {{"sessionId", sessionId}, {"status", status.value_or("accepted")}, {"duration", durationText(start)}});
@@ -228,10 +253,11 @@ platform::Future<ChatSyncChangePage> changesCall(Client client, std::string url)
 
 platform::Future<Json> postForObject(Client client, std::string url, Json body, const char* operation,
                                      const char* failureText, Start start) {
-  platform::Future<HttpResponse> sending = client->post(url, body, operation);
+  platform::Future<HttpResponse> sending = client->post(url, body, operation, kUnsentOnly);
   const HttpResponse response = co_await sending;
   logCall(url, "POST", start, response);
-  co_return objectReply(response, failureText);
+  requireSuccess(response, failureText);
+  co_return acceptedReply(response, operation);
 }
 
 platform::Future<Json> executeCommandCall(Client client, std::string url, Json body, std::string sessionId,
@@ -244,8 +270,9 @@ platform::Future<Json> executeCommandCall(Client client, std::string url, Json b
 }
 
 platform::Future<void> postForNothing(Client client, std::string url, Json body, const char* operation,
-                                      const char* failureText, Start start, bool logged) {
-  platform::Future<HttpResponse> sending = client->post(url, body, operation);
+                                      const char* failureText, Start start, bool logged,
+                                      RetryConfig retry = kUnsentOnly) {
+  platform::Future<HttpResponse> sending = client->post(url, body, operation, retry);
   const HttpResponse response = co_await sending;
   if (logged) logCall(url, "POST", start, response);
   requireSuccess(response, failureText);
@@ -565,7 +592,8 @@ platform::Future<void> GoAgentRestService::reportCompletionOutcome(std::string s
   body["fromCache"] = report.fromCache;
   if (!report.features.empty()) body["features"] = std::move(report.features);
   const std::string url = sessionUrl(sessionId, "/completion/telemetry");
-  return ignoringFailures(postForNothing(client_, url, std::move(body), "reportCompletionOutcome", "", now(), false));
+  return ignoringFailures(
+      postForNothing(client_, url, std::move(body), "reportCompletionOutcome", "", now(), false, RetryConfig{}));
 }
 
 platform::Future<std::vector<AgentSessionTrigger>> GoAgentRestService::listTriggers(std::string sessionId) {

@@ -63,6 +63,16 @@ TEST_F(AgentServiceTest, OnlyEmptyTextsAreLeftOutOfTheBody) {
   EXPECT_EQ(bodyWithoutRequestId(1), "{}");
 }
 
+TEST_F(AgentServiceTest, AnAcceptedRunWhoseAnswerCannotBeReadIsNoFailure) {
+  for (const char* answer : {R"({"trigger_id":"t"})", R"({"session_id":7})", "not json", ""}) {
+    SCOPED_TRACE(answer);
+    backend_.respond("POST", kRunPath, 200, answer);
+    const AssessmentRunDispatch dispatch = run(ChatDeliveryImmediate{});
+    EXPECT_EQ(dispatch.sessionId, "");
+    EXPECT_FALSE(dispatch.isScheduled());
+  }
+}
+
 TEST_F(AgentServiceTest, AFileIndexRunWhoseIndexingIsOverIsSentAgainWithoutItsTrigger) {
   backend_.script("POST", kRunPath,
                   {reply(409, R"({"error":"file indexing already finished"})"),
@@ -89,8 +99,6 @@ TEST_F(AgentServiceTest, OtherRefusalsAndUnreadableAnswersFail) {
        reply(409, R"({"error":"already finished"})"), "ApiError HTTP_409"},
       {"a 409 of another kind", ChatDeliveryFileIndex{}, reply(409, R"({"error":"run in progress"})"),
        "ApiError HTTP_409"},
-      {"an answer without a session", ChatDeliveryImmediate{}, reply(200, R"({"trigger_id":"t"})"),
-       "JsonTypeError session_id"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -75,9 +75,9 @@ TEST_F(AgentOperationsTest, AnUnscheduledRunReloadsNoTriggersAndFailuresAreRecor
   EXPECT_EQ(container_.notifier(goAgentTriggersControllerProvider("a1")).reloads(), 0);
   EXPECT_EQ(Json::parse(backend_.requests().back().body)["category"], "DAMAGEASSESSMENT");
 
-  backend_.respond("POST", kRunPath, 200, R"({"trigger_id":"t"})");
+  backend_.respond("POST", kRunPath, 409, R"({"error":"a run is under way"})");
   EXPECT_ANY_THROW(test::runUntilComplete(run(ChatDeliveryImmediate{})));
-  EXPECT_EQ(container_.read(agentOperationsProvider).error, "JSON field \"session_id\": expected text, found null");
+  EXPECT_EQ(container_.read(agentOperationsProvider).error, "ApiError: a run is under way (code: HTTP_409)");
 
   container_.notifier(test::fakeAuthControllerProvider).signOut();
   try {

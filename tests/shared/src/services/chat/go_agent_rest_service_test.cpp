@@ -61,13 +61,13 @@ TEST_F(GoAgentRestServiceTest, EveryOperationSendsItsRequestAndReadsItsReply) {
                           [](const QueueMessageResult& r) { return r.eventCursor.value_or("no cursor"); });
        },
        "v2:4"},
-      {"sendMessage fails on a position that is no integer", "POST", path + "/messages", "",
-       R"({"content":"x","request_id":"r"})", reply(200, R"({"position":"2"})"),
+      {"sendMessage answered with a mistyped position is still sent", "POST", path + "/messages", "",
+       R"({"content":"x","request_id":"r"})", reply(200, R"({"position":"2","event_cursor":"v2:1"})"),
        [](ClientPtr c) {
          return described(GoAgentRestService(c).sendMessage("s1", "x", std::nullopt, {}, std::nullopt, "r"),
-                          [](const QueueMessageResult&) { return "sent"; });
+                          [](const QueueMessageResult& r) { return r.eventCursor.value_or("no cursor"); });
        },
-       "JsonTypeError position"},
+       "no cursor"},
       {"getMessages reads the read-only transcript", "GET", path + "/messages", "readonly=true", "",
        reply(200, R"({"messages":[{"id":"m1"}]})"),
        [](ClientPtr c) {
@@ -110,8 +110,23 @@ TEST_F(GoAgentRestServiceTest, EveryOperationSendsItsRequestAndReadsItsReply) {
                           [](const Json& reply) { return reply.dump(); });
        },
        R"({"ok":true})"},
-      {"cancelOperation is the cancel command", "POST", path + "/command", "", R"({"command":"cancel"})",
-       reply(200, "{}"), [](ClientPtr c) { return done(GoAgentRestService(c).cancelOperation("s1")); }, "done"},
+      {"cancelOperation is the cancel command; an empty answer is no failure", "POST", path + "/command", "",
+       R"({"command":"cancel"})", reply(204),
+       [](ClientPtr c) { return done(GoAgentRestService(c).cancelOperation("s1")); }, "done"},
+      {"a command is not repeated after a server error", "POST", path + "/command", "", R"({"command":"compact"})",
+       reply(500),
+       [](ClientPtr c) {
+         return described(GoAgentRestService(c).executeCommand("s1", "compact"),
+                          [](const Json& reply) { return reply.dump(); });
+       },
+       "ServerError SERVER_ERROR"},
+      {"a command refused as unavailable is tried again", "POST", path + "/command", "", R"({"command":"compact"})",
+       reply(503),
+       [](ClientPtr c) {
+         return described(GoAgentRestService(c).executeCommand("s1", "compact"),
+                          [](const Json& reply) { return reply.dump(); });
+       },
+       "ServerError SERVER_ERROR", 3},
       {"listSlashCommands skips entries that are no objects", "GET", "/go-api/agent/slash-commands", "", "",
        reply(200, R"({"commands":[{"name":"goal"},"x"]})"),
        [](ClientPtr c) {

@@ -114,13 +114,15 @@ TEST_F(GoAgentSseServiceTest, AnEventSplitAcrossChunksAndACommentOnlyHeartbeatAr
     settle();
   }
   streams_.back().write(": keepalive\n\n");
+  streams_.back().write("event: mystery\ndata: {}\n\n");
   streams_.back().write("event: heartbeat\ndata: {}\n\n");
-  waitForEvents(2);
+  waitForEvents(3);
   EXPECT_EQ(events_[0].type, GoAgentEventType::token);
   EXPECT_EQ(events_[0].content, "hi");
   EXPECT_EQ(events_[0].streamOffset, 3);
   EXPECT_EQ(events_[0].sessionId, "s1");
-  EXPECT_EQ(events_[1].type, GoAgentEventType::heartbeat);
+  EXPECT_EQ(events_[1].type, GoAgentEventType::stateUpdate) << "an unknown event is no failure";
+  EXPECT_EQ(events_[2].type, GoAgentEventType::heartbeat);
   EXPECT_EQ(statuses_, (std::vector<std::string>{"connecting", "connected"}));
   EXPECT_TRUE(service_->isStreamOpen());
 }
