@@ -21,14 +21,19 @@ namespace tessarel::test {
 inline const auto refHolderProvider =
     platform::Provider<platform::Ref>("refHolderProvider", [](platform::Ref& ref) { return ref; });
 
-class ProvidersTest : public SignedInBackendTest {
- protected:
-  ProvidersTest() {
+// Starts telemetry before the test's virtual clock is installed, so that its periodic flush runs on the system
+// clock and the virtual clock holds only the timers of the code under test.
+struct TelemetryStarted {
+  TelemetryStarted() {
     if (!AppLoggingService::instance().isInitialized()) {
       runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
     }
-    signInUser();
   }
+};
+
+class ProvidersTest : private TelemetryStarted, public SignedInBackendTest {
+ protected:
+  ProvidersTest() { signInUser(); }
 
   void signInUser() {
     auto user = std::make_shared<User>("user-a", "a@b.nz", "Ann", "Lee");
