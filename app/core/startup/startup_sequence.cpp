@@ -94,7 +94,8 @@ Future<void> runBody(StartupOptions options) {
   // The theme of the error view is built only when a view fails.
   ErrorView::install([] { return AppTheme::getTheme(std::nullopt, std::nullopt, false, 1.0); });
 
-  preloadLibmpv(options.loader);
+  Future<void> preloading = preloadLibmpv(options.loader);
+  co_await preloading;
 
   try {
     platform::AudioPlaybackBackend::initialize(options.openAudioLibrary);
