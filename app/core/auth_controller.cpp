@@ -48,19 +48,15 @@ std::string errorTypeOf(const std::exception_ptr& error) {
   }
 }
 
+// The failure as a member of the ApiError family, with its run-time type; an ApiError stays as it is.
 std::exception_ptr asApiError(const std::exception_ptr& error) {
+  const std::shared_ptr<const ApiError> mapped = ApiErrorHandler::handleException(error);
   try {
-    std::rethrow_exception(error);
-  } catch (const ApiError&) {
-    return error;
+    mapped->raise();
   } catch (...) {
-    const std::shared_ptr<const ApiError> mapped = ApiErrorHandler::handleException(error);
-    try {
-      mapped->raise();
-    } catch (...) {
-      return std::current_exception();
-    }
+    return std::current_exception();
   }
+  return error;
 }
 
 std::optional<std::string> nonEmpty(const std::map<std::string, std::string>& attributes, const std::string& key) {

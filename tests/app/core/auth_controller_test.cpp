@@ -61,7 +61,7 @@ TEST_F(AuthControllerTest, TenFailedFetchesWaitTwentySevenAndAHalfSecondsBeforeT
   platform::Future<std::string> fetching = controller().getAccessToken();
   EXPECT_EQ(elapsedUntilDone(fetching), 27500ms);
   try {
-    fetching.get();
+    (void)fetching.get();
     FAIL() << "a token was handed out";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "Failed to get access token: Failed to get access token after 10 retry attempts");
@@ -72,7 +72,7 @@ TEST_F(AuthControllerTest, TenFailedFetchesWaitTwentySevenAndAHalfSecondsBeforeT
 TEST_F(AuthControllerTest, ASignedOutSessionFailsAtOnceWithTheIdentityClientsOwnError) {
   platform::Future<std::string> fetching = controller().getAccessToken();
   EXPECT_EQ(elapsedUntilDone(fetching), 0ms);
-  EXPECT_THROW(fetching.get(), platform::SignedOutError);
+  EXPECT_THROW((void)fetching.get(), platform::SignedOutError);
   EXPECT_TRUE(identityBackend_.requests().empty());
   EXPECT_EQ(logged("warn"), std::vector<std::string>{"🚫 User is signed out (refresh token expired), skipping retries"});
 }

@@ -36,9 +36,10 @@ class ProvidersTest : public SignedInBackendTest {
     setSignedInUser(std::move(user));
   }
   void signOutUser() { setSignedInUser(nullptr); }
-  // The sign-in controller's state, as a session restore or a sign-out leaves it.
+  // The sign-in controller's state, as a session restore or a sign-out leaves it, passed on to its readers.
   void setSignedInUser(std::shared_ptr<User> user) {
     container_.notifier(authControllerProvider).setState(platform::AsyncValue<std::shared_ptr<User>>::data(user));
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
   }
 
   // Keeps the provider built and current, as a screen watching it would.
