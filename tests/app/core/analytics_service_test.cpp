@@ -9,6 +9,7 @@
 #include "app/core/push_notification_service.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -17,9 +18,7 @@ namespace {
 class AnalyticsServiceTest : public testing::Test {
  protected:
   AnalyticsServiceTest() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
+    test::startRecordingLogs();
     first_ = AppLoggingService::instance().bufferedRecords().size();
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -38,20 +39,11 @@ struct RecordingLoader {
 class LibmpvPreloadTest : public testing::Test {
  protected:
   LibmpvPreloadTest() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
+    test::startRecordingLogs();
     first_ = AppLoggingService::instance().bufferedRecords().size();
   }
 
-  [[nodiscard]] std::vector<std::string> logged() const {
-    std::vector<std::string> lines;
-    const auto& records = AppLoggingService::instance().bufferedRecords();
-    for (std::size_t i = first_; i < records.size(); ++i) {
-      lines.push_back(records[i]["level"].get<std::string>() + " " + records[i]["message"].get<std::string>());
-    }
-    return lines;
-  }
+  [[nodiscard]] std::vector<std::string> logged() const { return test::logLines(first_); }
 
   std::size_t first_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/config/deployment_settings.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/run_loop.h"
@@ -52,14 +53,32 @@ inline DeploymentSettings fakeDeployment(const std::string& restUrl, const std::
   return settings;
 }
 
-class SessionTest : public testing::Test {
+// The fakes a test deployment points at, in virtual time: while the test runs every environment uses them.
+class FakeDeploymentTest : public testing::Test {
  protected:
-  SessionTest() : scopedClock_(clock_) {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
-    firstRecord_ = AppLoggingService::instance().bufferedRecords().size();
+  FakeDeploymentTest() : scopedClock_(clock_) {
     useDeploymentSettings(fakeDeployment(backend_.baseUrl(), identityBackend_.baseUrl()));
+  }
+  ~FakeDeploymentTest() override { useBuiltInDeploymentSettings(); }
+
+  // The application's cloud clients for the deployment, on the test's credential store.
+  [[nodiscard]] std::shared_ptr<CloudClients> makeClients() const {
+    return CloudClients::create({.storeFactory = [store = store_] { return store; }, .launcher = {}, .configText = {}});
+  }
+
+  platform::VirtualClock clock_{kSessionStart};
+  platform::ScopedClock scopedClock_;
+  FakeBackend backend_;
+  FakeBackend identityBackend_;
+  FakeIdentityService identity_{identityBackend_};
+  std::shared_ptr<platform::MemoryCredentialStore> store_ = std::make_shared<platform::MemoryCredentialStore>();
+};
+
+class SessionTest : public FakeDeploymentTest {
+ protected:
+  SessionTest() {
+    startRecordingLogs();
+    firstRecord_ = AppLoggingService::instance().bufferedRecords().size();
     restart();
     AuthControllerProviderSeam::install();
     platform::setGlobalProviderContainer(container_);
@@ -69,13 +88,11 @@ class SessionTest : public testing::Test {
     platform::clearGlobalProviderContainer();
     installAuthControllerSeam(nullptr);
     CloudClients::install(nullptr);
-    useBuiltInDeploymentSettings();
   }
 
   // New cloud clients on the same credential store, as after a restart of the application.
   void restart() {
-    clients_ =
-        CloudClients::create({.storeFactory = [store = store_] { return store; }, .launcher = {}, .configText = {}});
+    clients_ = makeClients();
     CloudClients::install(clients_);
     runUntilComplete(clients_->configureForCurrentEnvironment());
   }
@@ -134,12 +151,6 @@ class SessionTest : public testing::Test {
     return messages;
   }
 
-  platform::VirtualClock clock_{kSessionStart};
-  platform::ScopedClock scopedClock_;
-  FakeBackend backend_;
-  FakeBackend identityBackend_;
-  FakeIdentityService identity_{identityBackend_};
-  std::shared_ptr<platform::MemoryCredentialStore> store_ = std::make_shared<platform::MemoryCredentialStore>();
   std::shared_ptr<CloudClients> clients_;
   platform::ProviderContainer container_;
   std::string userRecord_ = R"({"id":"user-1","email":"ada@example.com","firstName":"Ada","userType":"CONTRACTOR"})";

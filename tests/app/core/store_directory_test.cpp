@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shared/src/logging/app_logging_service.h"
-#include "tests/support/run_loop.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel {
@@ -37,9 +37,7 @@ std::string expanded(const std::string& text) {
 class StoreDirectory : public testing::TestWithParam<StoreCase> {};
 
 TEST_P(StoreDirectory, IsTheDocumentsDirectoryElseTheCacheUnderHomeOrTmp) {
-  if (!AppLoggingService::instance().isInitialized()) {
-    test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-  }
+  test::startRecordingLogs();
   const StoreCase& c = GetParam();
   if (c.home) {
     g_setenv("HOME", expanded(*c.home).c_str(), TRUE);

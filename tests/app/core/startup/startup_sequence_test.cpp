@@ -27,6 +27,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/file_cache_service.h"
 #include "tests/app/core/session_test_env.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
@@ -47,22 +48,17 @@ struct FakeLibraries {
 };
 
 // Start-up in a real window under Xvfb, with the sandbox's HOME and XDG directories, against the fakes.
-class StartupTest : public testing::Test {
+class StartupTest : public FakeDeploymentTest {
  protected:
-  StartupTest() : scopedClock_(clock_) {
-    useDeploymentSettings(fakeDeployment(backend_.baseUrl(), identityBackend_.baseUrl()));
+  StartupTest() {
     identity_.addUser(kUserEmail, kUserPassword, {{"email", kUserEmail}});
-    CloudClients::install(
-        CloudClients::create({.storeFactory = [store = store_] { return store; }, .launcher = {}, .configText = {}}));
+    CloudClients::install(makeClients());
     window_.add(view_);
     window_.set_default_size(640, 480);
     window_.show_all();
   }
 
-  ~StartupTest() override {
-    CloudClients::install(nullptr);
-    useBuiltInDeploymentSettings();
-  }
+  ~StartupTest() override { CloudClients::install(nullptr); }
 
   StartupOptions options() {
     StartupOptions options;
@@ -80,14 +76,6 @@ class StartupTest : public testing::Test {
     return options;
   }
 
-  // The messages logged so far, each as "<level> <message>".
-  [[nodiscard]] static std::vector<std::string> logLines() {
-    std::vector<std::string> lines;
-    for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
-      lines.push_back(record["level"].get<std::string>() + " " + record["message"].get<std::string>());
-    }
-    return lines;
-  }
   [[nodiscard]] static bool logged(const std::string& line) {
     const std::vector<std::string> lines = logLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -96,12 +84,6 @@ class StartupTest : public testing::Test {
   [[nodiscard]] Gtk::Widget* mounted() { return view_.get_child(); }
 
   bool gtk_ = ensureGtk();  // before the first widget
-  platform::VirtualClock clock_{kSessionStart};
-  platform::ScopedClock scopedClock_;
-  FakeBackend backend_;
-  FakeBackend identityBackend_;
-  FakeIdentityService identity_{identityBackend_};
-  std::shared_ptr<platform::MemoryCredentialStore> store_ = std::make_shared<platform::MemoryCredentialStore>();
   FakeLibraries libraries_{{"libmpv.so.2"}};
   std::filesystem::path documents_ = sandboxDir() / "Documents";
   Gtk::Window window_;
