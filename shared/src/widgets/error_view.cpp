@@ -35,6 +35,7 @@ Gtk::Image* errorIcon(Color color) {
     image->set(icon.load_symbolic(rgbaOf(color), Gdk::RGBA(), Gdk::RGBA(), Gdk::RGBA(), wasSymbolic));
   }
   image->set_pixel_size(kIconSize);
+  image->set_name("error_view_icon");
   return image;
 }
 
@@ -45,16 +46,17 @@ ErrorView::ErrorView(const ThemeData& theme, const std::string& text)
   const Color error = theme.colorScheme.error;
   set_name("error_view");
   set_orientation(Gtk::ORIENTATION_VERTICAL);
-  set_spacing(kPadding);
-  set_border_width(kPadding);
   set_valign(Gtk::ALIGN_FILL);
 
+  // The inner space sits inside the filled box.
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kPadding);
+  column->property_margin() = kPadding;
   column->set_valign(Gtk::ALIGN_CENTER);
   column->set_vexpand(true);
   column->pack_start(*errorIcon(error), Gtk::PACK_SHRINK);
 
   auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_name("error_view_text");
   label->set_justify(Gtk::JUSTIFY_CENTER);
   label->set_line_wrap(true);
   Pango::AttrList attributes;

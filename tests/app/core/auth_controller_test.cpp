@@ -104,6 +104,12 @@ TEST_F(AuthControllerTest, RestoringAStoredSessionLoadsTheBackendUserAndRecordsT
     EXPECT_EQ(identity_.accessTokenUser(bearer.substr(7)), kUserEmail) << request.path;
   }
   EXPECT_EQ(logged("error"), std::vector<std::string>{});
+  runUntilComplete(controller().signOut());
+  for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
+    for (const std::string& secret : identity_.issuedSecrets()) {
+      EXPECT_EQ(record.dump().find(secret), std::string::npos) << "a token reached the log";
+    }
+  }
 }
 
 TEST_F(AuthControllerTest, WithoutAStoredSessionTheRestoreLeavesNobodySignedInAndLogsNothing) {
