@@ -93,12 +93,23 @@ bool listsAdminGroup(const std::string& token) {
 
 AuthController::AuthController() : signOutCleanupCallback_(PushNotificationService::deregisterAndReset) {}
 
-AuthController::~AuthController() {
-  authEventSubscription_.cancel();
-  if (apiClient_) apiClient_->dispose();
+AuthController::~AuthController() { release(); }
+
+Future<std::shared_ptr<User>> AuthController::build() {
+  // Operations under way may keep the controller alive past its container; from the disposal on it hears no
+  // auth events and its account client is closed.
+  std::weak_ptr<AuthController> weak = weak_from_this();
+  ref().onDispose([weak] {
+    if (auto self = weak.lock()) self->release();
+  });
+  return Future<std::shared_ptr<User>>::ready(nullptr);
 }
 
-Future<std::shared_ptr<User>> AuthController::build() { return Future<std::shared_ptr<User>>::ready(nullptr); }
+void AuthController::release() {
+  authEventSubscription_.cancel();
+  if (apiClient_) apiClient_->dispose();
+  apiClient_.reset();
+}
 
 std::string AuthController::name() const {
   if (!givenName_ && !familyName_) return "";
@@ -356,6 +367,7 @@ Future<std::shared_ptr<HttpClientWrapper>> AuthController::bootstrapHttpClient(S
 
 void AuthController::setupAuthListener() {
   authEventSubscription_.cancel();
+  if (!mounted()) return;
   std::shared_ptr<platform::CognitoClient> identity;
   try {
     identity = CloudClients::instance().identity();

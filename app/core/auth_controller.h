@@ -62,7 +62,6 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   static constexpr const char* kAdminGroup = "tessarel_admin";
 
   AuthController();
-  // Cancels the auth-event subscription and disposes the account client.
   ~AuthController() override;
 
   // Signed out: no identity call.
@@ -137,6 +136,7 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   [[nodiscard]] static platform::Future<void> runUpdateProfile(Self self, ProfileUpdate update);
   [[nodiscard]] static platform::Future<bool> runIsTessarelAdmin(Self self);
 
+  void release();
   void cacheToken(const std::string& accessToken, const platform::CognitoClient& issuer);
   void clearSession();
   void clearUserStateOnly();
@@ -162,7 +162,8 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   platform::Future<bool> restoring_;
 };
 
-// Kept for the life of its container.
+// Kept for the life of its container; its disposal cancels the auth-event subscription and closes the account
+// client.
 inline const auto authControllerProvider =
     platform::AsyncNotifierProvider<AuthController>("authControllerProvider").noRetry();
 
