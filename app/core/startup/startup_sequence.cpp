@@ -30,9 +30,10 @@ using platform::Future;
 
 namespace {
 
+// Never destroyed: the process ends with the window, and its containers must not be torn down by static destruction.
 std::unique_ptr<ApplicationRoot>& applicationRoot() {
-  static std::unique_ptr<ApplicationRoot> root;
-  return root;
+  static auto* root = new std::unique_ptr<ApplicationRoot>;
+  return *root;
 }
 
 const char* flag(bool value) { return value ? "true" : "false"; }
@@ -112,7 +113,7 @@ Future<void> runBody(StartupOptions options) {
   Future<void> initializingCache = initFileCache(storeDirectory);
   co_await initializingCache;
 
-  // The PDF engine (poppler) needs no set-up of its own: it renders each document on demand.
+  // The PDF engine (poppler-glib) has no process-wide set-up: each document is opened when it is shown.
 
   AppLoggingInitializer::setApplicationVersion(PackageInfo::version());
 
