@@ -3,17 +3,11 @@
 #include <dlfcn.h>
 
 #include <array>
-#include <optional>
 #include <string>
-
-#include "platform/async/worker.h"
 
 #include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
-
-using platform::Future;
-
 namespace {
 
 static_assert((RTLD_NOW | RTLD_GLOBAL | RTLD_DEEPBIND) == kLibmpvPreloadFlags);
@@ -39,25 +33,18 @@ DynamicLoader DynamicLoader::ofProcess() {
           [lastError]() -> const char* { return lastError(); }};
 }
 
-Future<void> preloadLibmpv(DynamicLoader loader) {
-  Future<std::optional<std::string>> loading = platform::runOnWorker(
-      [](DynamicLoader worker) -> std::optional<std::string> {
-        for (const char* name : kLibraryNames) {
-          if (worker.open(name, kFlagsInUse) != nullptr) return std::string(name);
-          // Read so that the next attempt starts clean; its text is for debug output, which this build drops.
-          (void)worker.lastError();
-        }
-        return std::nullopt;
-      },
-      std::move(loader));
-  const std::optional<std::string> loaded = co_await loading;
-  if (loaded) {
-    logInfo("Pre-loaded " + *loaded + " with RTLD_DEEPBIND for audio playback");
-  } else {
-    logWarning(
-        "libmpv could not be pre-loaded with RTLD_DEEPBIND; audio playback may crash if another Lua runtime is "
-        "present in the process");
+void preloadLibmpv(const DynamicLoader& loader) {
+  for (const char* name : kLibraryNames) {
+    if (loader.open(name, kFlagsInUse) != nullptr) {
+      logInfo(std::string("Pre-loaded ") + name + " with RTLD_DEEPBIND for audio playback");
+      return;
+    }
+    // Read so that the next attempt starts clean; its text is for debug output, which this build drops.
+    (void)loader.lastError();
   }
+  logWarning(
+      "libmpv could not be pre-loaded with RTLD_DEEPBIND; audio playback may crash if another Lua runtime is present "
+      "in the process");
 }
 
 }  // namespace tessarel

@@ -2,8 +2,6 @@
 
 #include <functional>
 
-#include "platform/async/future.h"
-
 namespace tessarel {
 
 // The dynamic loader's calls, as the running process resolves them, so that tests can stand in.
@@ -20,9 +18,9 @@ struct DynamicLoader {
 inline constexpr int kLibmpvPreloadFlags = 266;
 
 // Loads libmpv into the process before the audio back end opens it, trying "libmpv.so", "libmpv.so.2" and
-// "libmpv.so.1" and stopping at the first that loads (its handle is never closed). The loader runs on a worker
-// thread, as libmpv brings a hundred libraries that must not hold up the window's frames; the outcome is logged on
-// the main loop. A missing library is only logged; only a failure of the loader call itself fails the future.
-[[nodiscard]] platform::Future<void> preloadLibmpv(DynamicLoader loader = DynamicLoader::ofProcess());
+// "libmpv.so.1" and stopping at the first that loads (its handle is never closed). On the main loop: the libraries
+// libmpv brings run their initialisers, which must not race the toolkit. A missing library is only logged; only a
+// failure of the loader call itself propagates.
+void preloadLibmpv(const DynamicLoader& loader = DynamicLoader::ofProcess());
 
 }  // namespace tessarel

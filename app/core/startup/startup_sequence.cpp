@@ -95,8 +95,7 @@ Future<void> runBody(StartupOptions options) {
   // The theme of the error view is built only when a view fails.
   ErrorView::install([] { return AppTheme::getTheme(std::nullopt, std::nullopt, false, 1.0); });
 
-  Future<void> preloading = preloadLibmpv(options.loader);
-  co_await preloading;
+  preloadLibmpv(options.loader);
 
   try {
     platform::AudioPlaybackBackend::initialize(options.openAudioLibrary);

@@ -56,7 +56,7 @@ constexpr int kExpectedFlags = 266;
 
 TEST_F(LibmpvPreloadTest, TriesTheThreeNamesWithDeepBindingAndStopsAtTheFirstThatLoads) {
   RecordingLoader loader{{"libmpv.so.2", "libmpv.so.1"}};
-  test::runUntilComplete(preloadLibmpv(loader.loader()));
+  preloadLibmpv(loader.loader());
   EXPECT_EQ(loader.calls,
             (std::vector<std::pair<std::string, int>>{{"libmpv.so", kExpectedFlags}, {"libmpv.so.2", kExpectedFlags}}));
   EXPECT_EQ(loader.errorReads, 1);
@@ -65,7 +65,7 @@ TEST_F(LibmpvPreloadTest, TriesTheThreeNamesWithDeepBindingAndStopsAtTheFirstTha
 
 TEST_F(LibmpvPreloadTest, WhenNoNameLoadsOneWarningIsLoggedAndStartUpGoesOn) {
   RecordingLoader loader;
-  test::runUntilComplete(preloadLibmpv(loader.loader()));
+  preloadLibmpv(loader.loader());
   EXPECT_EQ(loader.calls.size(), 3u);
   EXPECT_EQ(loader.calls.back().first, "libmpv.so.1");
   EXPECT_EQ(logged(),
@@ -76,7 +76,7 @@ TEST_F(LibmpvPreloadTest, WhenNoNameLoadsOneWarningIsLoggedAndStartUpGoesOn) {
 TEST_F(LibmpvPreloadTest, AFailureOfTheLoaderCallItselfPropagates) {
   const DynamicLoader broken{[](const char*, int) -> void* { throw std::runtime_error("loader broke"); },
                              []() -> const char* { return nullptr; }};
-  EXPECT_THROW(test::runUntilComplete(preloadLibmpv(broken)), std::runtime_error);
+  EXPECT_THROW(preloadLibmpv(broken), std::runtime_error);
   EXPECT_TRUE(logged().empty());
 }
 
