@@ -125,3 +125,24 @@ function(tessarel_plugin name)
   tessarel_bundle_library(${target})
   set_property(GLOBAL APPEND PROPERTY TESSAREL_PLUGINS ${target})
 endfunction()
+
+# Once the top-level file has defined libappcore.so from every folder library: each link of it checks that no two
+# of those libraries hold a class of the same qualified name (which the linker would not report), and the check
+# itself is tested.
+function(_tessarel_check_one_definition)
+  if(NOT TARGET appcore)
+    return()
+  endif()
+  get_property(libs GLOBAL PROPERTY TESSAREL_APPCORE_LIBS)
+  set(files)
+  foreach(lib IN LISTS libs)
+    list(APPEND files $<TARGET_FILE:${lib}>)
+  endforeach()
+  add_custom_command(TARGET appcore POST_BUILD
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-odr ${PROJECT_SOURCE_DIR} ${files}
+    COMMENT "Checking the folder libraries of libappcore.so for two classes of one name"
+    VERBATIM)
+  add_test(NAME scripts.CheckOdrFailsOnTwoClassesOfOneName
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/scripts/check_odr_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER})
+endfunction()
+cmake_language(DEFER CALL _tessarel_check_one_definition)

@@ -45,7 +45,8 @@ typedef struct EngineEntryContext {
   const EngineHostApi* host;
 } EngineEntryContext;
 
-/* Answers 0 when the application started. */
+/* Answers 0 when the application started; any other value is the exit status of a start that failed, after the
+ * application has said why on stderr. The engine then ends the application (engine::applicationExitStatus). */
 typedef int (*EngineAppMainFn)(const EngineEntryContext* context);
 
 #ifdef __cplusplus

@@ -6,15 +6,6 @@
 #include "platform/storage/identity_credentials_provider.h"
 
 namespace tessarel {
-namespace {
-
-// A section's "endpoint" replaces the region's own service address (a loopback fake in tests).
-std::string endpointOf(const Json& section, const std::string& regionalAddress) {
-  return readString(section, "endpoint").value_or(regionalAddress);
-}
-
-}  // namespace
-
 CognitoAuthClient::CognitoAuthClient(CredentialStoreFactory storeFactory, platform::UrlLauncher launcher)
     : storeFactory_(std::move(storeFactory)), launcher_(std::move(launcher)) {}
 
@@ -23,15 +14,14 @@ platform::CognitoConfig CognitoAuthClient::cognitoConfigOf(const Json& auth) {
   platform::CognitoConfig config;
   config.userPoolId = requireString(userPool, "poolId");
   config.clientId = requireString(userPool, "appClientId");
-  config.userPoolEndpoint =
-      endpointOf(userPool, "https://cognito-idp." + requireString(userPool, "region") + ".amazonaws.com/");
+  // Each section names its service's address: the deployment's, never one derived from the region.
+  config.userPoolEndpoint = requireString(userPool, "endpoint");
   if (const Json* identityPool = readObject(auth, "identityPool")) {
     config.identityPoolId = requireString(*identityPool, "poolId");
-    config.identityEndpoint = endpointOf(
-        *identityPool, "https://cognito-identity." + requireString(*identityPool, "region") + ".amazonaws.com/");
+    config.identityEndpoint = requireString(*identityPool, "endpoint");
   }
   if (const Json* hosted = readObject(auth, "hostedSignIn")) {
-    config.hostedDomain = endpointOf(*hosted, "https://" + requireString(*hosted, "webDomain"));
+    config.hostedDomain = requireString(*hosted, "endpoint");
     if (const Json* scopes = readArray(*hosted, "scopes")) {
       config.scopes.clear();
       for (const Json& scope : *scopes) config.scopes.push_back(asString(scope, "scope").value_or(""));
@@ -51,7 +41,12 @@ void CognitoAuthClient::configure(const Json& config, CloudAuthProviders& provid
   providers.awsIam = std::make_shared<platform::IdentityCredentialsProvider>(cognito_);
 }
 
-void CognitoAuthClient::reset() { cognito_.reset(); }
+void CognitoAuthClient::reset() {
+  // Work of the environment being left may still hold the client: a token refresh it finishes must not put a session
+  // back into the store that the next environment's client reads.
+  if (cognito_) cognito_->close();
+  cognito_.reset();
+}
 
 std::shared_ptr<platform::CognitoClient> CognitoAuthClient::cognito() const {
   if (!cognito_) throw CloudNotConfiguredError();

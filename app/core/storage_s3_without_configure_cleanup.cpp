@@ -18,8 +18,7 @@ void StorageS3WithoutConfigureCleanup::configure(const Json& config, CloudAuthPr
   region_ = requireString(*section_, "region");
   platform::S3ClientConfig s3Config;
   s3Config.region = region_;
-  // An "endpoint" replaces the regional service (a loopback fake in tests).
-  s3Config.endpoint = readString(*section_, "endpoint").value_or("");
+  s3Config.endpoint = requireString(*section_, "endpoint");
   s3Config.pathStyle = readBool(*section_, "pathStyle").value_or(false);
   credentials_ = providers.awsIam;
   s3_ = std::make_unique<platform::S3Client>(s3Config, *credentials_);

@@ -1,5 +1,6 @@
 // Box put and get of 10,000 values of 4 KB, each awaited on the main loop as the application does (the target for
-// a get is under 50 µs), and the SQLite read alone.
+// a get is under 50 µs, median), and the SQLite read alone. Run with --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true for the medians.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>

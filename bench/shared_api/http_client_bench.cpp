@@ -1,5 +1,8 @@
 // GET throughput of HttpClientWrapper against a bare SoupSession on the same loopback fake backend, in one run:
-// 1,000 sequential GETs and 50 concurrent GETs per iteration. Compare the items_per_second of the pairs.
+// 1,000 sequential GETs and 50 concurrent GETs per iteration (the target is 0.95 of the bare session's rate in
+// both). Compare the items_per_second of the pairs' medians, from
+//   --benchmark_repetitions=30 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// since single runs on a shared machine vary by a third.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>

@@ -40,10 +40,24 @@ void CancellationToken::Registration::reset() {
   id_ = 0;
 }
 
-CancellationToken::CancellationToken() : core_(std::make_shared<Registration::Core>()) {}
+bool isCancellation(const std::exception_ptr& error) noexcept {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const CancelledError&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
 
-void CancellationToken::cancel() {
-  if (isCancelled()) return;
+CancellationToken CancellationToken::fresh() {
+  CancellationToken token;
+  token.core_ = std::make_shared<Registration::Core>();
+  return token;
+}
+
+void CancellationToken::cancel() const {
+  if (!core_ || isCancelled()) return;
   g_cancellable_cancel(core_->cancellable);
   // A callback may drop its own or another registration; run each only while it is still registered.
   std::vector<std::uint64_t> ids;
@@ -58,15 +72,16 @@ void CancellationToken::cancel() {
   }
 }
 
-bool CancellationToken::isCancelled() const { return g_cancellable_is_cancelled(core_->cancellable); }
+bool CancellationToken::isCancelled() const { return core_ && g_cancellable_is_cancelled(core_->cancellable); }
 
 void CancellationToken::throwIfCancelled() const {
   if (isCancelled()) throw CancelledError();
 }
 
-GCancellable* CancellationToken::gcancellable() const { return core_->cancellable; }
+GCancellable* CancellationToken::gcancellable() const { return core_ ? core_->cancellable : nullptr; }
 
 CancellationToken::Registration CancellationToken::onCancel(std::function<void()> callback) const {
+  if (!core_) return {};
   if (isCancelled()) {
     callback();
     return {};

@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <queue>
+#include <vector>
 
 #include "platform/async/soft_assert.h"
 
@@ -100,18 +102,95 @@ Clock::TimePoint SystemClock::now() const { return std::chrono::steady_clock::no
 
 std::int64_t SystemClock::wallMillis() const { return g_get_real_time() / 1000; }
 
+namespace {
+
+// Every timer of the system clock behind one GLib source, woken for the earliest of them: with many requests in
+// flight, each holding a time limit, the loop checks one source instead of one per request. Cancelled timers leave
+// the queue when they come to its top, or all at once when they are the most of it.
+struct SystemTimers {
+  struct Entry {
+    Clock::TimePoint due;
+    std::uint64_t sequence;
+    std::shared_ptr<detail::TimerCore> timer;
+    bool operator>(const Entry& other) const { return due != other.due ? due > other.due : sequence > other.sequence; }
+  };
+
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> pending;
+  std::uint64_t nextSequence = 0;
+  std::size_t cancelled = 0;
+  GSource* source = nullptr;
+
+  void push(std::shared_ptr<detail::TimerCore> timer, Clock::TimePoint due) {
+    pending.push(Entry{due, nextSequence++, std::move(timer)});
+  }
+
+  void dropCancelledTop() {
+    while (!pending.empty() && !pending.top().timer->active) {
+      pending.pop();
+      if (cancelled > 0) --cancelled;
+    }
+  }
+
+  void compact() {
+    std::vector<Entry> active;
+    while (!pending.empty()) {
+      if (pending.top().timer->active) active.push_back(pending.top());
+      pending.pop();
+    }
+    for (Entry& entry : active) pending.push(std::move(entry));
+    cancelled = 0;
+  }
+
+  // The source wakes at the earliest active timer, or not at all.
+  void arm() {
+    dropCancelledTop();
+    if (pending.empty()) {
+      g_source_set_ready_time(source, -1);
+      return;
+    }
+    const auto due = std::chrono::ceil<std::chrono::microseconds>(pending.top().due.time_since_epoch());
+    g_source_set_ready_time(source, std::max<gint64>(due.count(), 0));
+  }
+
+  void fireDue() {
+    const Clock::TimePoint now = std::chrono::steady_clock::now();
+    for (dropCancelledTop(); !pending.empty() && pending.top().due <= now; dropCancelledTop()) {
+      Entry entry = pending.top();
+      pending.pop();
+      entry.timer->fire();
+      if (entry.timer->active && entry.timer->interval.count() > 0) push(entry.timer, now + entry.timer->interval);
+    }
+    arm();
+  }
+};
+
+SystemTimers& systemTimers() {
+  static auto* timers = [] {
+    auto* made = new SystemTimers;  // never destroyed, like the clock
+    static GSourceFuncs funcs{};
+    funcs.dispatch = [](GSource*, GSourceFunc, gpointer) -> gboolean {
+      systemTimers().fireDue();
+      return G_SOURCE_CONTINUE;
+    };
+    made->source = g_source_new(&funcs, sizeof(GSource));
+    g_source_set_priority(made->source, G_PRIORITY_DEFAULT);
+    g_source_attach(made->source, g_main_context_default());
+    return made;
+  }();
+  return *timers;
+}
+
+}  // namespace
+
+// GLib's ready times are on g_get_monotonic_time(), which is CLOCK_MONOTONIC like std::chrono::steady_clock on Linux.
 void SystemClock::schedule(std::shared_ptr<detail::TimerCore> timer, Duration delay) {
-  auto* held = new std::shared_ptr<detail::TimerCore>(timer);
-  const guint id = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
-      [](gpointer data) -> gboolean {
-        auto core = *static_cast<std::shared_ptr<detail::TimerCore>*>(data);
-        core->fire();
-        return core->active && core->interval.count() > 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
-      },
-      held, [](gpointer data) { delete static_cast<std::shared_ptr<detail::TimerCore>*>(data); });
-  // Only an active timer is released, and an active timer's source is still attached.
-  timer->release = [id] { g_source_remove(id); };
+  SystemTimers& timers = systemTimers();
+  timer->release = [] {
+    SystemTimers& all = systemTimers();
+    if (++all.cancelled > 64 && all.cancelled * 2 > all.pending.size()) all.compact();
+  };
+  timers.push(std::move(timer), now() + delay);
+  timers.arm();
 }
 
 VirtualClock::VirtualClock(std::int64_t startWallMillis)

@@ -74,7 +74,7 @@ class Clock {
   virtual void schedule(std::shared_ptr<detail::TimerCore> timer, Duration delay) = 0;
 };
 
-// GLib timeouts on the default main context.
+// Timers on the default main context, all behind one GLib source that wakes for the earliest.
 class SystemClock final : public Clock {
  public:
   [[nodiscard]] TimePoint now() const override;

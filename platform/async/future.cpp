@@ -27,12 +27,7 @@ void warnUnobserved(std::exception_ptr error) {
 void setUnobservedErrorHandler(UnobservedErrorHandler handler) { unobservedErrorHandler() = std::move(handler); }
 
 void detail::reportUnobservedError(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const CancelledError&) {
-    return;
-  } catch (...) {
-  }
+  if (isCancellation(error)) return;
   // Runs from destructors: the hook must not throw out of here.
   try {
     if (const auto& handler = unobservedErrorHandler()) {

@@ -2,7 +2,11 @@
 
 // Futures are the result of every asynchronous operation. A coroutine returning Future<T> starts at once and runs
 // until its first suspension; its result or exception is delivered to every awaiter. Continuations always resume
-// on the GLib main loop (see postToMainLoop), never inline inside the code that completed the future.
+// on the GLib main loop, in the order their futures completed, and never inside the code that completed the
+// future: when that code runs in a LoopCallbackScope (a libsoup or GIO completion, a turn of the loop's queue, where
+// the stack is shallow) and nothing posted earlier waits, they resume as that callback ends, in the same turn;
+// otherwise they are posted (postToMainLoop) and resume in a later turn. Awaiting a complete future does not
+// suspend; onComplete() on one posts its callback to a later turn.
 //
 // Everything here is main-loop only, except postToMainLoop itself: worker threads hand results back through it.
 //
@@ -85,7 +89,8 @@ class FutureState {
     return true;
   }
 
-  // Runs `continuation` on the main loop once the future is complete (in a later iteration if it already is).
+  // Runs `continuation` on the main loop once the future is complete (in a later iteration if it already is), never
+  // inside this call nor inside the completion itself.
   void whenDone(std::function<void()> continuation) {
     observed_ = true;
     if (done_) {
@@ -112,7 +117,7 @@ class FutureState {
     done_ = true;
     std::vector<std::function<void()>> waiting;
     waiting.swap(continuations_);
-    for (auto& continuation : waiting) postToMainLoop(std::move(continuation));
+    if (!waiting.empty()) resumeAfterCompletion(std::move(waiting));
   }
 
   bool done_ = false;
@@ -206,8 +211,8 @@ class [[nodiscard]] Future {
 
   void get() const requires std::is_void_v<T> { checkedState().value(); }
 
-  // For code that is not a coroutine: `callback` runs on the main loop with this (complete) future, always in a
-  // later iteration, also when the future is already complete.
+  // For code that is not a coroutine: `callback` runs on the main loop with this (complete) future, never inside
+  // this call, also when the future is already complete (then in a later iteration).
   void onComplete(std::function<void(const Future&)> callback) const {
     checkedState().whenDone([self = *this, callback = std::move(callback)] { callback(self); });
   }

@@ -7,9 +7,19 @@ namespace {
 
 enum class KeyChange { insert, erase, clear };
 
+// Values up to this size are read on the main loop: a few pages of an open database, which costs microseconds.
+constexpr std::size_t kLoopReadLimit = 64 * 1024;
+
 // The in-memory keys follow a write once it has reached the database, in the order the writes were made.
 Future<void> commitKeys(std::shared_ptr<Box::Core> core, Future<void> writing, KeyChange change, std::string key) {
-  co_await writing;
+  ++core->pendingWrites;
+  try {
+    co_await writing;
+  } catch (...) {
+    --core->pendingWrites;
+    throw;
+  }
+  --core->pendingWrites;
   switch (change) {
     case KeyChange::insert:
       core->keys.insert(std::move(key));
@@ -42,6 +52,13 @@ std::size_t Box::length() const { return core_->keys.size(); }
 
 Future<std::optional<Box::Bytes>> Box::get(std::string key) const {
   if (!core_->open) return closedBox<std::optional<Bytes>>(*core_);
+  // With no write still on the queue, the database holds every write made before this call: read it here, at once.
+  if (core_->pendingWrites == 0) {
+    BoxReader::Answer answer = core_->reader->get(key, kLoopReadLimit);
+    if (auto* value = std::get_if<std::optional<Bytes>>(&answer)) {
+      return Future<std::optional<Bytes>>::ready(std::move(*value));
+    }
+  }
   return core_->io->run([connection = core_->connection, key = std::move(key)] { return connection->get(key); });
 }
 
@@ -73,6 +90,7 @@ Future<void> Box::clear() {
 Future<void> Box::close() {
   if (!core_->open) return Future<void>::ready();
   core_->open = false;
+  core_->reader->close();
   // Only one box of a name is open in a store at a time, so the entry is this box.
   if (auto registry = core_->registry.lock()) registry->boxes.erase(core_->name);
   return core_->io->run([connection = core_->connection] { connection->close(); });

@@ -26,9 +26,10 @@ class BoxLockedError : public BoxError {
 };
 
 // An open box of a BoxStore: byte values under text keys, kept in one SQLite file. Values are read from disk only
-// when asked for; the keys are held in memory. Reads and writes run in order on the store's background queue;
-// keys(), length() and containsKey() show the writes that have completed. Copies are handles to the same box.
-// Main loop only.
+// when asked for; the keys are held in memory. Writes run in order on the store's background queue. A read of a
+// small value while no write is on its way is served at once on the main loop, from a second connection that only
+// reads (its future is complete when get() returns); any other read queues behind the writes. keys(), length() and
+// containsKey() show the writes that have completed. Copies are handles to the same box. Main loop only.
 class Box {
  public:
   using Bytes = std::vector<std::uint8_t>;

@@ -15,8 +15,10 @@ Future<Box> openIn(std::shared_ptr<BoxStore::Registry> registry, std::string nam
   core->io = registry->io;
   core->registry = registry;
   Future<std::vector<std::string>> opening =
-      core->io->run([connection = core->connection, directory = registry->directory, name] {
-        return connection->open(directory, name);
+      core->io->run([connection = core->connection, reader = core->reader, directory = registry->directory, name] {
+        std::vector<std::string> keys = connection->open(directory, name);
+        (void)reader->open(directory, name);
+        return keys;
       });
   std::vector<std::string> keys = co_await opening;
   core->keys.insert(keys.begin(), keys.end());

@@ -17,14 +17,6 @@ std::string AsyncError::message() const {
   return {};
 }
 
-bool AsyncError::isCancellation() const {
-  try {
-    if (exception) std::rethrow_exception(exception);
-  } catch (const CancelledError&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
+bool AsyncError::isCancellation() const { return platform::isCancellation(exception); }
 
 }  // namespace tessarel::platform

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
+#include "platform/async/main_loop.h"
 #include "platform/async/worker.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
@@ -35,6 +37,7 @@ struct S3Request {
   SharedBytes body;
   std::size_t offset = 0;
   std::size_t length = 0;
+  CancellationToken cancellation;
 };
 
 struct HttpAnswer {
@@ -71,7 +74,7 @@ struct S3Client::Core {
   S3ClientConfig config;
   CredentialsProvider& provider;
   SoupSession* session;
-  CancellationToken cancellation;
+  CancellationScope cancellation;
   std::optional<AwsCredentials> credentials;
   Future<AwsCredentials> pendingCredentials;
 
@@ -115,9 +118,13 @@ Future<AwsCredentials> currentCredentials(std::shared_ptr<Core> core) {
 struct Exchange {
   Completer<HttpAnswer> completer;
   SoupMessage* message;
+  // Ends the request when the client goes or the caller cancels.
+  std::unique_ptr<CancellationScope> cancellation;
 };
 
 void exchangeDone(GObject* source, GAsyncResult* result, gpointer data) {
+  // Dispatched by the loop itself: the request's awaiter resumes as the callback ends, in this turn.
+  LoopCallbackScope resumeHere;
   std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(data));
   GError* error = nullptr;
   GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
@@ -146,11 +153,13 @@ void exchangeDone(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 // Takes the message over.
-Future<HttpAnswer> exchange(Core& core, SoupMessage* message) {
-  auto* pending = new Exchange{Completer<HttpAnswer>(), message};
+Future<HttpAnswer> exchange(Core& core, SoupMessage* message, const CancellationToken& cancellation) {
+  auto* pending = new Exchange{Completer<HttpAnswer>(), message,
+                               std::make_unique<CancellationScope>(
+                                   std::initializer_list<CancellationToken>{core.cancellation.token(), cancellation})};
   Future<HttpAnswer> answer = pending->completer.future();
-  soup_session_send_and_read_async(core.session, message, G_PRIORITY_DEFAULT, core.cancellation.gcancellable(),
-                                   exchangeDone, pending);
+  soup_session_send_and_read_async(core.session, message, G_PRIORITY_DEFAULT,
+                                   pending->cancellation->token().gcancellable(), exchangeDone, pending);
   return answer;
 }
 
@@ -168,21 +177,28 @@ std::string hostHeader(const Endpoint& endpoint, const std::string& host) {
   return defaultPort ? host : host + ":" + std::to_string(endpoint.port);
 }
 
-// The host field and path of an object under the configured addressing style.
+// The host name and path of an object under the configured addressing style.
 std::pair<std::string, std::string> hostAndPath(const Core& core, const Endpoint& endpoint, const std::string& bucket,
                                                 const std::string& key) {
   const std::string encodedKey = awsUriEncode(key, true);
-  if (core.config.pathStyle) {
-    return {hostHeader(endpoint, endpoint.host), "/" + awsUriEncode(bucket, false) + "/" + encodedKey};
-  }
-  return {hostHeader(endpoint, bucket + "." + endpoint.host), "/" + encodedKey};
+  if (core.config.pathStyle) return {endpoint.host, "/" + awsUriEncode(bucket, false) + "/" + encodedKey};
+  return {bucket + "." + endpoint.host, "/" + encodedKey};
 }
 
 std::string requestUrl(const Endpoint& endpoint, const std::string& host, const SigV4Request& signable) {
-  std::string url = endpoint.scheme + "://" + host + signable.path;
+  std::string url = endpoint.scheme + "://" + hostHeader(endpoint, host) + signable.path;
   const std::string query = SigV4Signer::canonicalQueryString(signable.query);
   if (!query.empty()) url += "?" + query;
   return url;
+}
+
+// The request's URI with the path exactly as signed. Parsing a URL text would remove dot segments ("a/./b/../c"
+// becomes "a/c", also when written "%2E"), so that another key is named and the signature fails; built from its
+// parts with the encoded flags, the path is kept as it is.
+GUri* requestUri(const Endpoint& endpoint, const std::string& host, const SigV4Request& signable) {
+  const std::string query = SigV4Signer::canonicalQueryString(signable.query);
+  return g_uri_build(static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), endpoint.scheme.c_str(), nullptr, host.c_str(),
+                     endpoint.port, signable.path.c_str(), query.empty() ? nullptr : query.c_str(), nullptr);
 }
 
 Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
@@ -190,17 +206,19 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
   const AwsCredentials credentials = co_await asking;
   Future<std::string> hashing = payloadHash(request.body, request.offset, request.length);
   const std::string hash = co_await hashing;
-  core->cancellation.throwIfCancelled();
+  core->cancellation.token().throwIfCancelled();
+  request.cancellation.throwIfCancelled();
 
   const Endpoint endpoint = core->endpointFor(request.region);
   auto [host, path] = hostAndPath(*core, endpoint, request.bucket, request.key);
-  SigV4Request signable{request.method, path, request.query, {{"Host", host}}, hash};
+  SigV4Request signable{request.method, path, request.query, {{"Host", hostHeader(endpoint, host)}}, hash};
   if (!request.contentType.empty()) signable.headers.emplace_back("Content-Type", request.contentType);
   signable.headers.emplace_back("X-Amz-Content-Sha256", hash);
   SigV4Signer(request.region, "s3").signHeaders(signable, credentials, formatAmzDate(Clock::current().wallMillis()));
 
-  SoupMessage* message = soup_message_new(request.method.c_str(), requestUrl(endpoint, host, signable).c_str());
-  if (message == nullptr) throw std::invalid_argument("the storage request URL is not valid");
+  GUri* uri = requestUri(endpoint, host, signable);
+  SoupMessage* message = soup_message_new_from_uri(request.method.c_str(), uri);
+  g_uri_unref(uri);
   soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
   SoupMessageHeaders* headers = soup_message_get_request_headers(message);
   for (const auto& [name, value] : signable.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
@@ -213,7 +231,7 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
     g_bytes_unref(body);
   }
 
-  Future<HttpAnswer> answering = exchange(*core, message);
+  Future<HttpAnswer> answering = exchange(*core, message, request.cancellation);
   HttpAnswer answer = co_await answering;
   if (answer.status < 200 || answer.status >= 300) {
     const std::string text = bodyText(answer.body);
@@ -223,12 +241,14 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
   co_return answer;
 }
 
-S3Request objectRequest(const Core& core, std::string method, std::string bucket, std::string key) {
+S3Request objectRequest(const Core& core, std::string method, std::string bucket, std::string key,
+                        CancellationToken cancellation) {
   S3Request request;
   request.method = std::move(method);
   request.bucket = std::move(bucket);
   request.key = std::move(key);
   request.region = core.config.region;
+  request.cancellation = std::move(cancellation);
   return request;
 }
 
@@ -253,8 +273,8 @@ Future<void> abortUpload(std::shared_ptr<Core> core, S3Request request) {
 }
 
 Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
-                         std::string contentType) {
-  S3Request create = objectRequest(*core, "POST", bucket, key);
+                         std::string contentType, CancellationToken cancellation) {
+  S3Request create = objectRequest(*core, "POST", bucket, key, cancellation);
   create.query = {{"uploads", ""}};
   create.contentType = std::move(contentType);
   Future<HttpAnswer> creating = send(core, std::move(create));
@@ -264,7 +284,7 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
     throw S3Error("InvalidResponse", created.status, "The storage service gave no upload id");
   }
 
-  S3Request upload = objectRequest(*core, "PUT", bucket, key);
+  S3Request upload = objectRequest(*core, "PUT", bucket, key, cancellation);
   upload.query = {{"uploadId", *uploadId}};
   std::exception_ptr failure;
   try {
@@ -295,14 +315,18 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
     failure = std::current_exception();
   }
   if (!failure) co_return;
-  Future<void> aborting = abortUpload(core, std::move(upload));
-  co_await aborting;
+  // A cancelled upload sends nothing more, its abort included: the parts already stored wait for the bucket's
+  // clean-up of incomplete uploads.
+  if (!isCancellation(failure)) {
+    Future<void> aborting = abortUpload(core, std::move(upload));
+    co_await aborting;
+  }
   std::rethrow_exception(failure);
 }
 
 Future<void> putSingle(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
-                       std::string contentType) {
-  S3Request request = objectRequest(*core, "PUT", std::move(bucket), std::move(key));
+                       std::string contentType, CancellationToken cancellation) {
+  S3Request request = objectRequest(*core, "PUT", std::move(bucket), std::move(key), std::move(cancellation));
   request.contentType = std::move(contentType);
   request.length = body->size();
   request.body = std::move(body);
@@ -328,7 +352,7 @@ Future<std::string> presign(std::shared_ptr<Core> core, std::string bucket, std:
   const AwsCredentials credentials = co_await asking;
   const Endpoint endpoint = core->endpointFor(core->config.region);
   auto [host, path] = hostAndPath(*core, endpoint, bucket, key);
-  SigV4Request signable{"GET", path, {}, {{"Host", host}}, std::string(kUnsignedPayload)};
+  SigV4Request signable{"GET", path, {}, {{"Host", hostHeader(endpoint, host)}}, std::string(kUnsignedPayload)};
   SigV4Signer(core->config.region, "s3")
       .presign(signable, credentials, formatAmzDate(Clock::current().wallMillis()), expires);
   co_return requestUrl(endpoint, host, signable);
@@ -344,22 +368,27 @@ S3Client::S3Client(S3ClientConfig config, CredentialsProvider& credentials) {
 
 S3Client::~S3Client() { core_->cancellation.cancel(); }
 
-Future<void> S3Client::putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType) {
+Future<void> S3Client::putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType,
+                                 CancellationToken cancellation) {
   auto body = std::make_shared<const Bytes>(std::move(bytes));
   if (body->size() > core_->config.multipartThreshold) {
-    return uploadParts(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType));
+    return uploadParts(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType),
+                       std::move(cancellation));
   }
-  return putSingle(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType));
+  return putSingle(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType),
+                   std::move(cancellation));
 }
 
-Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::optional<std::string> region) {
-  S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key));
+Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::optional<std::string> region,
+                                  CancellationToken cancellation) {
+  S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key), std::move(cancellation));
   if (region) request.region = std::move(*region);
   return getObjectBytes(core_, std::move(request));
 }
 
-Future<S3ObjectInfo> S3Client::headObject(std::string bucket, std::string key) {
-  return headObjectInfo(core_, objectRequest(*core_, "HEAD", std::move(bucket), std::move(key)));
+Future<S3ObjectInfo> S3Client::headObject(std::string bucket, std::string key, CancellationToken cancellation) {
+  return headObjectInfo(core_,
+                        objectRequest(*core_, "HEAD", std::move(bucket), std::move(key), std::move(cancellation)));
 }
 
 Future<std::string> S3Client::presignGetUrl(std::string bucket, std::string key, std::chrono::seconds expires) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/storage/credentials_provider.h"
 
@@ -38,8 +39,9 @@ struct S3ObjectInfo {
 
 // Our own S3 client: requests signed with AWS Signature Version 4, over one SoupSession. Every operation asks the
 // credentials provider first (through a cache that asks again shortly before the credentials expire) and fails with
-// S3Error (S3NotFoundError for 404) or CancelledError. Redirects are not followed: a signed request must not be sent
-// elsewhere. Main loop only; request bodies are hashed on worker threads.
+// S3Error (S3NotFoundError for 404) or CancelledError: when the client goes, or when the operation's token is
+// cancelled, which stops its request on the wire and sends no further one. Redirects are not followed: a signed
+// request must not be sent elsewhere. Main loop only; request bodies are hashed on worker threads.
 class S3Client {
  public:
   // `credentials` must outlive the client. Throws std::invalid_argument for a bad endpoint or part size.
@@ -49,13 +51,17 @@ class S3Client {
   S3Client(const S3Client&) = delete;
   S3Client& operator=(const S3Client&) = delete;
 
-  // One PUT, or a multipart upload when the body is larger than the threshold; a failed multipart upload is aborted.
-  // No Content-Type is sent when `contentType` is empty.
-  [[nodiscard]] Future<void> putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType = {});
+  // One PUT, or a multipart upload when the body is larger than the threshold; a failed multipart upload is aborted,
+  // a cancelled one is left to the bucket's clean-up of incomplete uploads. No Content-Type is sent when
+  // `contentType` is empty.
+  [[nodiscard]] Future<void> putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType = {},
+                                       CancellationToken cancellation = {});
   // `region` names the bucket's region when it differs from the configured one.
   [[nodiscard]] Future<Bytes> getObject(std::string bucket, std::string key,
-                                        std::optional<std::string> region = std::nullopt);
-  [[nodiscard]] Future<S3ObjectInfo> headObject(std::string bucket, std::string key);
+                                        std::optional<std::string> region = std::nullopt,
+                                        CancellationToken cancellation = {});
+  [[nodiscard]] Future<S3ObjectInfo> headObject(std::string bucket, std::string key,
+                                                CancellationToken cancellation = {});
   // A GET URL that works without credentials until `expires` (1 s to 7 days) has passed. The URL is a secret: its
   // query grants access. Never log it.
   [[nodiscard]] Future<std::string> presignGetUrl(std::string bucket, std::string key, std::chrono::seconds expires);

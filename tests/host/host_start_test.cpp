@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/x11_windows.h"
 
@@ -23,21 +24,6 @@ std::string readFile(const std::filesystem::path& path) {
   std::stringstream content;
   content << std::ifstream(path).rdbuf();
   return content.str();
-}
-
-bool iterateUntil(const std::function<bool()>& condition, int seconds = 20) {
-  const gint64 end = g_get_monotonic_time() + gint64(seconds) * G_USEC_PER_SEC;
-  while (!condition() && g_get_monotonic_time() < end) {
-    // The program runs in another process: look again after a short pause of the loop.
-    GMainContext* context = g_main_context_default();
-    GSource* wake = g_timeout_source_new(20);
-    g_source_set_callback(wake, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
-    g_source_attach(wake, context);
-    g_main_context_iteration(context, TRUE);
-    g_source_destroy(wake);
-    g_source_unref(wake);
-  }
-  return condition();
 }
 
 // One start of build/bundle/tessarel, stopped when the test ends.
@@ -78,7 +64,7 @@ class Start {
   // The program's mapped top-level windows once the application library has started.
   [[nodiscard]] std::vector<X11Window> windowsOnceStarted() const {
     std::vector<X11Window> windows;
-    iterateUntil([&] {
+    pollUntil([&] {
       windows.clear();
       for (auto& window : windowsOfProcess(pid())) {
         if (window.mapped) windows.push_back(window);

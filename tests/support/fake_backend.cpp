@@ -2,9 +2,13 @@
 
 #include <libsoup/soup.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <strings.h>
 #include <algorithm>
 #include <stdexcept>
+
+#include "tests/support/request_target_recorder.h"
 
 namespace tessarel::test {
 
@@ -115,10 +119,16 @@ struct Delay {
   }
 };
 
-FakeRequest readRequest(SoupServerMessage* message, const char* path, GHashTable* query) {
+unsigned portOf(GSocketAddress* address) {
+  return G_IS_INET_SOCKET_ADDRESS(address) ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address)) : 0;
+}
+
+FakeRequest readRequest(SoupServerMessage* message, const char* path, GHashTable* query,
+                        RequestTargetRecorder* recorder) {
   FakeRequest request;
   request.method = soup_server_message_get_method(message);
   request.path = path;
+  request.rawPath = (recorder != nullptr ? recorder->take() : std::nullopt).value_or(path);
   if (const char* raw = g_uri_get_query(soup_server_message_get_uri(message))) request.query = raw;
   if (query != nullptr) {
     GHashTableIter iter;
@@ -145,23 +155,66 @@ FakeRequest readRequest(SoupServerMessage* message, const char* path, GHashTable
 
 }  // namespace
 
-FakeBackend::FakeBackend() {
+FakeBackend::FakeBackend(unsigned port) {
   server_ = soup_server_new(nullptr, nullptr);
   soup_server_add_handler(server_, nullptr, &FakeBackend::handleCallback, this, nullptr);
+  // libsoup keeps a connection alive only while its server has a listener of its own; this one is never connected
+  // to, the clients come through listener_.
+  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr)) {
+    g_object_unref(server_);
+    throw std::runtime_error("fake backend cannot listen");
+  }
+  listener_ = g_socket_service_new();
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* wanted = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
+  g_object_unref(loopback);
+  GSocketAddress* bound = nullptr;
   GError* error = nullptr;
-  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  const bool listening = g_socket_listener_add_address(G_SOCKET_LISTENER(listener_), wanted, G_SOCKET_TYPE_STREAM,
+                                                       G_SOCKET_PROTOCOL_TCP, nullptr, &bound, &error);
+  g_object_unref(wanted);
+  if (!listening) {
     const std::string message = error->message;
     g_error_free(error);
+    g_object_unref(listener_);
     g_object_unref(server_);
     throw std::runtime_error("fake backend cannot listen: " + message);
   }
-  GSList* uris = soup_server_get_uris(server_);
-  port_ = static_cast<unsigned>(g_uri_get_port(static_cast<GUri*>(uris->data)));
-  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  port_ = portOf(bound);
+  g_object_unref(bound);
   baseUrl_ = "http://127.0.0.1:" + std::to_string(port_);
+  g_signal_connect(listener_, "incoming",
+                   G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*, gpointer self) -> gboolean {
+                     static_cast<FakeBackend*>(self)->accept(connection);
+                     return TRUE;
+                   }),
+                   this);
+  g_socket_service_start(listener_);
+}
+
+void FakeBackend::accept(GSocketConnection* connection) {
+  // A head and a body written apart must not wait for the client's delayed ACK.
+  g_socket_set_option(g_socket_connection_get_socket(connection), IPPROTO_TCP, TCP_NODELAY, 1, nullptr);
+  GSocketAddress* local = g_socket_connection_get_local_address(connection, nullptr);
+  GSocketAddress* remote = g_socket_connection_get_remote_address(connection, nullptr);
+  auto recorder = std::make_shared<RequestTargetRecorder>();
+  recorders_[portOf(remote)] = recorder;
+  GIOStream* stream = RequestTargetRecorder::wrap(G_IO_STREAM(connection), recorder);
+  GError* error = nullptr;
+  if (!soup_server_accept_iostream(server_, stream, local, remote, &error)) {
+    g_warning("fake backend: cannot serve a connection: %s", error->message);
+    g_error_free(error);
+  }
+  g_object_unref(stream);
+  if (local != nullptr) g_object_unref(local);
+  if (remote != nullptr) g_object_unref(remote);
 }
 
 FakeBackend::~FakeBackend() {
+  g_signal_handlers_disconnect_by_data(listener_, this);
+  g_socket_service_stop(listener_);
+  g_socket_listener_close(G_SOCKET_LISTENER(listener_));
+  g_object_unref(listener_);
   soup_server_disconnect(server_);
   for (GSource* source : delays_) {
     g_source_destroy(source);
@@ -214,14 +267,18 @@ void FakeBackend::handleCallback(SoupServer*, SoupServerMessage* message, const 
 }
 
 void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTable* query) {
-  requests_.push_back(readRequest(message, path, query));
-  const Route* route = findRoute(requests_.back().method, requests_.back().path);
+  const auto recorder = recorders_.find(portOf(soup_server_message_get_remote_address(message)));
+  // The handler may register routes or clear the record, so it gets its own copy of the request.
+  const FakeRequest request =
+      readRequest(message, path, query, recorder != recorders_.end() ? recorder->second.get() : nullptr);
+  if (recording_) requests_.push_back(request);
+  // A path whose dot segments lead out of every route is still routed by the path as sent.
+  const Route* route = findRoute(request.method, request.path);
+  if (route == nullptr) route = findRoute(request.method, request.rawPath);
   if (route == nullptr) {
     soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
     return;
   }
-  // The handler may register routes or clear the record, so it gets its own copy of the request.
-  const FakeRequest request = requests_.back();
   const FakeHandler handler = route->handler;
   const FakeResponse response = handler(request);
   if (response.stream && response.stream->state_->message != nullptr) {

@@ -15,8 +15,12 @@ typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
 typedef struct _GSource GSource;
 typedef struct _GHashTable GHashTable;
+typedef struct _GSocketService GSocketService;
+typedef struct _GSocketConnection GSocketConnection;
 
 namespace tessarel::test {
+
+class RequestTargetRecorder;
 
 // Header fields in arrival order; names compare without regard to case, as HTTP wants.
 class HeaderList {
@@ -40,7 +44,10 @@ class HeaderList {
 // What a handler sees and what the backend records.
 struct FakeRequest {
   std::string method;
+  // Decoded, with dot segments removed, as the server routes it.
   std::string path;
+  // The path exactly as it came on the wire: escapes and dot segments as the client sent them.
+  std::string rawPath;
   std::string query;  // raw, without "?"; empty when absent
   std::map<std::string, std::string> queryParams;
   HeaderList headers;
@@ -91,10 +98,12 @@ using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
 
 // An HTTP server on 127.0.0.1 with a random port, served by the default GMainContext: handlers run on
 // the main loop, so tests iterate that loop while their client waits. Routes registered later win over
-// earlier ones that match the same request; requests no route matches get 404 with an empty body.
+// earlier ones that match the same request; a request whose decoded path no route matches is tried by its path as
+// sent; requests no route matches get 404 with an empty body.
 class FakeBackend {
  public:
-  FakeBackend();
+  // On `port`, or a free one for 0; throws std::runtime_error when the port cannot be bound.
+  explicit FakeBackend(unsigned port = 0);
   ~FakeBackend();
   FakeBackend(const FakeBackend&) = delete;
   FakeBackend& operator=(const FakeBackend&) = delete;
@@ -116,6 +125,8 @@ class FakeBackend {
   [[nodiscard]] const std::vector<RecordedRequest>& requests() const { return requests_; }
   [[nodiscard]] std::size_t requestCount(const std::string& method, const std::string& path) const;
   void clearRequests() { requests_.clear(); }
+  // Off, requests are no longer kept (a long-running server); on by default.
+  void setRecording(bool recording) { recording_ = recording; }
 
  private:
   struct Route {
@@ -128,13 +139,18 @@ class FakeBackend {
   static void handleCallback(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query,
                              void* self);
   void handle(SoupServerMessage* message, const char* path, GHashTable* query);
+  void accept(GSocketConnection* connection);
   [[nodiscard]] const Route* findRoute(const std::string& method, const std::string& path) const;
 
   SoupServer* server_ = nullptr;
+  // Accepts the connections itself, so that each one's request targets are read off the wire.
+  GSocketService* listener_ = nullptr;
+  std::map<unsigned, std::shared_ptr<RequestTargetRecorder>> recorders_;  // by the client's port
   unsigned port_ = 0;
   std::string baseUrl_;
   std::vector<Route> routes_;
   std::vector<RecordedRequest> requests_;
+  bool recording_ = true;
   // Timers of delayed responses, destroyed with the backend so none fires after it.
   std::vector<GSource*> delays_;
 };

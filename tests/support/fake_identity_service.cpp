@@ -266,6 +266,7 @@ struct FakeIdentityService::Impl {
   std::size_t refreshes = 0;
   std::int64_t lifetimeSeconds = 3600;
   std::string hostedUser = "Google_108";
+  std::function<void(const platform::AwsCredentials&)> credentialsListener;
   std::size_t nextSub = 1;
 
   explicit Impl(FakeBackend& b) : backend(b) {}
@@ -335,6 +336,7 @@ struct FakeIdentityService::Impl {
                      {"iat", now},
                      {"exp", now + lifetimeSeconds}};
     if (record.user.attributes.contains("email")) identity["email"] = record.user.attributes.at("email");
+    if (!record.user.idTokenGroups.empty()) identity["cognito:groups"] = record.user.idTokenGroups;
     json result = {{"AccessToken", jwt(access)},
                    {"IdToken", jwt(identity)},
                    {"ExpiresIn", lifetimeSeconds},
@@ -583,10 +585,14 @@ struct FakeIdentityService::Impl {
     if (identityId != "eu-central-1:" + users.at(loginUser(request)).user.sub) {
       throw ServiceError{"NotAuthorizedException", "Logins don't match."};
     }
-    const json credentials = {{"AccessKeyId", remember("ASIAFAKE" + hexOf(randomBytes(6)))},
-                              {"SecretKey", remember(base64(randomBytes(30)))},
-                              {"SessionToken", remember(base64(randomBytes(60)))},
-                              {"Expiration", static_cast<double>(nowSeconds() + 3600)}};
+    const platform::AwsCredentials issued{remember("ASIAFAKE" + hexOf(randomBytes(6))),
+                                          remember(base64(randomBytes(30))), remember(base64(randomBytes(60))),
+                                          (nowSeconds() + 3600) * 1000};
+    const json credentials = {{"AccessKeyId", issued.accessKeyId},
+                              {"SecretKey", issued.secretAccessKey},
+                              {"SessionToken", issued.sessionToken},
+                              {"Expiration", static_cast<double>(*issued.expiration / 1000)}};
+    if (credentialsListener) credentialsListener(issued);
     return {{"IdentityId", identityId}, {"Credentials", credentials}};
   }
 
@@ -721,6 +727,10 @@ std::optional<FakeIdentityUser> FakeIdentityService::user(const std::string& use
   return found->second.user;
 }
 
+void FakeIdentityService::setIdTokenGroups(const std::string& username, std::vector<std::string> groups) {
+  impl_->users.at(username).user.idTokenGroups = std::move(groups);
+}
+
 void FakeIdentityService::setTokenLifetime(std::chrono::seconds lifetime) { impl_->lifetimeSeconds = lifetime.count(); }
 
 void FakeIdentityService::revokeAllRefreshTokens() {
@@ -728,6 +738,18 @@ void FakeIdentityService::revokeAllRefreshTokens() {
 }
 
 void FakeIdentityService::setHostedUser(std::string username) { impl_->hostedUser = std::move(username); }
+
+std::optional<std::string> FakeIdentityService::accessTokenUser(const std::string& accessToken) {
+  try {
+    return impl_->userByAccessToken(json{{"AccessToken", accessToken}}).user.username;
+  } catch (const ServiceError&) {
+    return std::nullopt;
+  }
+}
+
+void FakeIdentityService::onCredentialsIssued(std::function<void(const platform::AwsCredentials&)> listener) {
+  impl_->credentialsListener = std::move(listener);
+}
 
 std::size_t FakeIdentityService::callCount(const std::string& operation) const {
   const auto found = impl_->calls.find(operation);

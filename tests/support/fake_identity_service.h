@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/storage/credentials_provider.h"
 #include "tests/support/fake_backend.h"
 
 namespace tessarel::test {
@@ -21,6 +23,8 @@ struct FakeIdentityUser {
   bool confirmed = true;
   std::string confirmationCode;  // the last sign-up code "sent"
   std::string resetCode;         // the last password-reset code "sent"
+  // Listed under "cognito:groups" in the id tokens only, as a pool whose access tokens leave the groups out.
+  std::vector<std::string> idTokenGroups;
 };
 
 // The user pool, identity pool and hosted sign-in on a FakeBackend, checking what the real service checks: SRP
@@ -48,12 +52,19 @@ class FakeIdentityService {
                std::map<std::string, std::string> attributes = {}, bool confirmed = true);
   [[nodiscard]] std::optional<FakeIdentityUser> user(const std::string& username) const;
 
+  // The groups of the user's id tokens issued from now on.
+  void setIdTokenGroups(const std::string& username, std::vector<std::string> groups);
   // Lifetime of access and id tokens issued from now on (default one hour).
   void setTokenLifetime(std::chrono::seconds lifetime);
   // Every refresh token issued so far stops working, and so do the access tokens that came with them.
   void revokeAllRefreshTokens();
   // The user a social provider signs in on the hosted page (created when first used).
   void setHostedUser(std::string username);
+
+  // The user name behind an access token this service issued, while it is valid (signature, expiry, revocation).
+  [[nodiscard]] std::optional<std::string> accessTokenUser(const std::string& accessToken);
+  // Told of every set of AWS credentials the identity pool hands out, so that an object store can accept them.
+  void onCredentialsIssued(std::function<void(const platform::AwsCredentials&)> listener);
 
   // Calls of a JSON API operation ("InitiateAuth", "GetId", ...), and of InitiateAuth with REFRESH_TOKEN_AUTH.
   [[nodiscard]] std::size_t callCount(const std::string& operation) const;

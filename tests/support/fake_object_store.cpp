@@ -266,7 +266,8 @@ struct FakeObjectStore::State {
     std::string names;
     for (const std::string& name : signedHeaders) names += (names.empty() ? "" : ";") + name;
     Expected expected;
-    expected.canonicalRequest = request.method + "\n" + encode(request.path, true) + "\n" +
+    // From the path as it came on the wire, so that a path changed on the way fails as it does at the service.
+    expected.canonicalRequest = request.method + "\n" + encode(unescape(request.rawPath), true) + "\n" +
                                 canonicalQuery(query, presigned) + "\n" + canonicalHeaders + "\n" + names + "\n" +
                                 payloadHash;
     expected.stringToSign =
@@ -402,12 +403,20 @@ struct FakeObjectStore::State {
     return std::nullopt;
   }
 
-  FakeResponse serve(const std::string& bucket, const FakeRequest& request) {
+  FakeResponse serve(const FakeRequest& request) {
     if (std::optional<Rejection> rejection = authenticate(request)) return reject(*rejection, request);
     if (fault) {
       if (std::optional<FakeResponse> injected = fault(request)) return *injected;
     }
-    const std::string key = request.path.substr(bucket.size() + 2);
+    // The bucket and key from the path as sent: the service keeps dot segments, so "a/../b" is a key of its own.
+    const std::size_t slash = request.rawPath.find('/', 1);
+    const std::string bucket = unescape(request.rawPath.substr(1, slash == std::string::npos ? slash : slash - 1));
+    if (!buckets.contains(bucket)) {
+      return reject(Rejection{404, "NoSuchBucket", "The specified bucket does not exist",
+                              "<BucketName>" + xmlEscape(bucket) + "</BucketName>"},
+                    request);
+    }
+    const std::string key = slash == std::string::npos ? std::string() : unescape(request.rawPath.substr(slash + 1));
     const Params query = parseQuery(request.query);
     const std::optional<std::string> uploadId = param(query, "uploadId");
     if (key.empty()) return reject(Rejection{501, "NotImplemented", "Bucket operations are not implemented"}, request);
@@ -533,7 +542,7 @@ void FakeObjectStore::createBucket(const std::string& bucket) {
   state_->buckets[bucket];
   for (const char* method : {"GET", "HEAD", "PUT", "POST", "DELETE"}) {
     backend_.onPrefix(method, "/" + bucket + "/",
-                      [state = state_, bucket](const FakeRequest& request) { return state->serve(bucket, request); });
+                      [state = state_](const FakeRequest& request) { return state->serve(request); });
   }
 }
 

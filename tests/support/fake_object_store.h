@@ -41,8 +41,10 @@ class FakeCredentialsProvider : public platform::CredentialsProvider {
 // An S3 object store on a FakeBackend, addressed path-style ("/<bucket>/<key>"): PUT, GET and HEAD of objects, the
 // multipart upload calls and presigned GETs. It checks every request as the real service does before serving it:
 // the Signature Version 4 signature (header or presigned query), the credential scope, the payload hash, the
-// request time (15 minutes of skew), the session token and its expiry, against Clock::current(). A rejected request
-// gets the service's XML error ("SignatureDoesNotMatch", "InvalidAccessKeyId", "ExpiredToken", ...).
+// request time (15 minutes of skew), the session token and its expiry, against Clock::current(). The signature is
+// checked over the path as it came on the wire, and keys are read from it, dot segments kept: a path that changed on
+// the way (a client that let its URL parser remove "./" or "../") fails as at the service. A rejected request gets
+// the service's XML error ("SignatureDoesNotMatch", "InvalidAccessKeyId", "ExpiredToken", ...).
 // Handlers keep the store's state alive, so the backend may outlive the store.
 class FakeObjectStore {
  public:

@@ -57,6 +57,22 @@ inline bool runLoopUntil(const std::function<bool()>& condition, std::chrono::mi
   return satisfied;
 }
 
+// Iterates the loop until `condition` holds, looking again every 20 ms also when nothing in this process wakes the
+// loop (another process's windows or files); false when `bound` (real time) passes first.
+inline bool pollUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = 20s) {
+  const gint64 end = g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(bound).count();
+  while (!condition() && g_get_monotonic_time() < end) {
+    GSource* wake = g_timeout_source_new(20);
+    g_source_set_callback(
+        wake, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(wake, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(wake);
+    g_source_unref(wake);
+  }
+  return condition();
+}
+
 // The value of `future` once complete; rethrows its error. Past `bound` the test fails and std::runtime_error is
 // thrown.
 template <class T>

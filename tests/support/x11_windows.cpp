@@ -74,30 +74,50 @@ X11Window describe(Display* display, Window window) {
   return result;
 }
 
-}  // namespace
-
-std::vector<X11Window> topLevelWindows() {
+// Runs `use` on a connection of our own to DISPLAY, with errors on it ignored; false when DISPLAY cannot be opened.
+template <class Use>
+bool withOwnDisplay(Use&& use) {
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return {};
+  if (display == nullptr) return false;
   ownDisplay = display;
   previousHandler = XSetErrorHandler(&ignoreOwnErrors);
-
-  std::vector<X11Window> windows;
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count; ++i) windows.push_back(describe(display, children[i]));
-    if (children != nullptr) XFree(children);
-  }
+  use(display);
   XSync(display, False);
-
   XSetErrorHandler(previousHandler);
   previousHandler = nullptr;
   ownDisplay = nullptr;
   XCloseDisplay(display);
+  return true;
+}
+
+}  // namespace
+
+std::vector<X11Window> topLevelWindows() {
+  std::vector<X11Window> windows;
+  withOwnDisplay([&windows](Display* display) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+      for (unsigned int i = 0; i < count; ++i) windows.push_back(describe(display, children[i]));
+      if (children != nullptr) XFree(children);
+    }
+  });
   return windows;
+}
+
+bool closeWindow(unsigned long id) {
+  return withOwnDisplay([id](Display* display) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, id, False, NoEventMask, &event);
+  });
 }
 
 std::vector<X11Window> windowsOfProcess(pid_t pid) {

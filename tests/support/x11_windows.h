@@ -25,6 +25,9 @@ struct X11Window {
 // applications' own top-levels. Empty when DISPLAY cannot be opened.
 [[nodiscard]] std::vector<X11Window> topLevelWindows();
 
+// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW); false without a display.
+bool closeWindow(unsigned long id);
+
 // The top-levels whose _NET_WM_PID is `pid`.
 [[nodiscard]] std::vector<X11Window> windowsOfProcess(pid_t pid);
 

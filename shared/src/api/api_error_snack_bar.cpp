@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/main_loop.h"
 #include "shared/src/theme/app_theme.h"
@@ -62,9 +63,8 @@ class SnackBar : public Gtk::Box {
   // Removing the bar from inside its own click or timer callback would destroy it mid-call.
   void dismissLater() {
     hideTimer_.cancel();
-    std::weak_ptr<int> alive = alive_;
-    platform::postToMainLoop([alive, this] {
-      if (alive.expired()) return;
+    platform::postToMainLoop([gone = scope_.token(), this] {
+      if (gone.isCancelled()) return;
       if (auto* parent = dynamic_cast<Gtk::Container*>(get_parent())) parent->remove(*this);
     });
   }
@@ -72,7 +72,8 @@ class SnackBar : public Gtk::Box {
   Gtk::Label text_;
   Gtk::Button dismiss_;
   platform::Timer hideTimer_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Work queued on the loop by the bar ends with it.
+  platform::CancellationScope scope_;
 };
 
 Gtk::Overlay* messengerOf(Gtk::Widget& viewContext) {

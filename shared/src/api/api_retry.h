@@ -21,14 +21,18 @@ using RetryHook = std::function<platform::Future<void>(std::shared_ptr<const Api
 class ApiRetry {
  public:
   // Runs `operation` until it succeeds or the configuration says stop. Every failure reaches the caller as a member
-  // of the ApiError family, except a cancellation, which ends the call at once as itself. Waits run on
-  // Clock::current().
+  // of the ApiError family, except a cancellation, which ends the call at once as itself: a CancelledError of an
+  // attempt, or `cancellation` firing before an attempt or during a wait. Waits run on Clock::current().
   template <class T>
   [[nodiscard]] static platform::Future<T> withRetry(std::function<platform::Future<T>()> operation, RetryConfig config,
-                                                     RetryHook onRetry = {});
+                                                     RetryHook onRetry = {},
+                                                     platform::CancellationToken cancellation = {});
 
   // Server errors, network failures and time-outs, and an expired token.
   [[nodiscard]] static bool shouldRetryByDefault(const ApiError& error);
+  // For a POST or PATCH, which must not run twice: only a request that never reached the backend (no connection),
+  // one it turned away before doing work (429, 503) and one refused for an expired token.
+  [[nodiscard]] static bool shouldRetryNotIdempotent(const ApiError& error);
   // The wait after `current`: its whole milliseconds times the factor, rounded half away from zero, at most the cap.
   [[nodiscard]] static std::chrono::microseconds nextDelay(std::chrono::microseconds current,
                                                            const RetryConfig& config);
@@ -36,10 +40,11 @@ class ApiRetry {
 
 template <class T>
 platform::Future<T> ApiRetry::withRetry(std::function<platform::Future<T>()> operation, RetryConfig config,
-                                        RetryHook onRetry) {
+                                        RetryHook onRetry, platform::CancellationToken cancellation) {
   std::chrono::microseconds wait = config.initialDelay;
   int failures = 0;
   while (failures < config.maxAttempts) {
+    cancellation.throwIfCancelled();
     std::exception_ptr failure;
     try {
       platform::Future<T> attempt = operation();
@@ -64,7 +69,7 @@ platform::Future<T> ApiRetry::withRetry(std::function<platform::Future<T>()> ope
     }
     // Never shorter than asked: a wait of 1.5 ms lasts 2 ms of the millisecond clock.
     platform::Future<void> waiting =
-        platform::Clock::current().delay(std::chrono::ceil<std::chrono::milliseconds>(wait));
+        platform::Clock::current().delay(std::chrono::ceil<std::chrono::milliseconds>(wait), cancellation);
     co_await waiting;
     wait = nextDelay(wait, config);
   }

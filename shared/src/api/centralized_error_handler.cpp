@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/async/cancellation.h"
 #include "shared/src/api/api_error_handler.h"
 #include "shared/src/api/api_error_snack_bar.h"
 #include "shared/src/logging/app_logging_service.h"
@@ -68,6 +69,8 @@ std::string CentralizedErrorHandler::userMessageFor(const ApiError& error) {
 
 void CentralizedErrorHandler::handleException(const std::exception_ptr& error, std::string_view context,
                                               const ErrorHandlingOptions& options) noexcept {
+  // A cancelled operation did what its owner asked: nothing is recorded and nothing is shown.
+  if (platform::isCancellation(error)) return;
   try {
     const std::shared_ptr<const ApiError> converted = ApiErrorHandler::handleException(error);
     const ErrorRecordProperties record =

@@ -33,8 +33,8 @@ struct ErrorHandlingOptions {
 };
 
 // The one place where a caught failure is recorded with the same properties everywhere and, when asked, shown as a
-// short message by its type. It never retries anything ("canRetry" is only a property) and never throws. Main loop
-// only.
+// short message by its type. It never retries anything ("canRetry" is only a property) and never throws. A
+// cancellation (CancelledError) is no failure: it is neither recorded nor shown. Main loop only.
 class CentralizedErrorHandler {
  public:
   static CentralizedErrorHandler& instance();

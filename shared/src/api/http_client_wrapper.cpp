@@ -22,6 +22,18 @@ struct HttpClientWrapper::Core {
   std::optional<std::string> token;
   StickyCookies stickyCookies;
   HttpTransport transport;
+  // The expiry of `token`, read once per token rather than before every request.
+  std::optional<std::string> expiryOf;
+  std::optional<JwtUtils::TimePoint> tokenExpiry;
+
+  [[nodiscard]] bool tokenIsFresh() {
+    if (!token) return false;
+    if (expiryOf != token) {
+      expiryOf = token;
+      tokenExpiry = JwtUtils::getExpirationTime(token);
+    }
+    return !JwtUtils::isExpiryPassed(tokenExpiry);
+  }
 
   void storeCookies(const HttpHeaderMap& headers) {
     if (const auto found = headers.find("set-cookie"); found != headers.end()) stickyCookies.storeFrom(found->second);
@@ -38,7 +50,7 @@ bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str()
 
 // The current token, fetched through the getter when it is missing or about to expire.
 Future<std::string> obtainToken(std::shared_ptr<Core> core) {
-  if (!core->token || JwtUtils::isTokenExpired(core->token)) {
+  if (!core->tokenIsFresh()) {
     Future<std::optional<std::string>> fetching = core->tokenGetter();
     core->token = co_await fetching;
   }
@@ -66,12 +78,14 @@ std::optional<std::string> bodyText(const std::optional<Json>& body) {
 }
 
 Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std::string url,
-                             std::optional<std::string> body, std::chrono::milliseconds timeout) {
+                             std::optional<std::string> body, std::chrono::milliseconds timeout,
+                             CancellationToken cancellation) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
+  cancellation.throwIfCancelled();
   HttpRequestSpec request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body)};
   Future<HttpRawResponse> sending =
-      core->transport.send(std::move(request), timeout, HttpTimeLimitScope::wholeResponse);
+      core->transport.send(std::move(request), timeout, HttpTimeLimitScope::wholeResponse, cancellation);
   HttpRawResponse raw = co_await sending;
   core->storeCookies(raw.headers);
   HttpResponse response(std::move(raw));
@@ -96,12 +110,13 @@ RetryHook refreshHook(const std::shared_ptr<Core>& core) {
 }
 
 Future<HttpResponse> withRetries(const std::shared_ptr<Core>& core, std::string method, std::string url,
-                                 std::optional<std::string> body, RetryConfig config,
-                                 std::chrono::milliseconds timeout) {
+                                 std::optional<std::string> body, RetryConfig config, std::chrono::milliseconds timeout,
+                                 CancellationToken cancellation) {
   std::function<Future<HttpResponse>()> operation = [core, method = std::move(method), url = std::move(url),
-                                                     body = std::move(body),
-                                                     timeout] { return attempt(core, method, url, body, timeout); };
-  return ApiRetry::withRetry<HttpResponse>(std::move(operation), config, refreshHook(core));
+                                                     body = std::move(body), timeout, cancellation] {
+    return attempt(core, method, url, body, timeout, cancellation);
+  };
+  return ApiRetry::withRetry<HttpResponse>(std::move(operation), config, refreshHook(core), cancellation);
 }
 
 Future<std::shared_ptr<HttpStreamingConnection>> openStream(std::shared_ptr<Core> core, HttpStreamingRequest request) {
@@ -113,18 +128,18 @@ Future<std::shared_ptr<HttpStreamingConnection>> openStream(std::shared_ptr<Core
   }
   headers.emplace_back("Authorization", "Bearer " + token);
   addStickyCookieHeader(*core, headers);
-  CancellationToken trigger;
-  Future<HttpStreamedResponse> opening =
-      core->transport.open(HttpRequestSpec{request.method, request.url, std::move(headers), request.body},
-                           HttpClientWrapper::kStreamHeadTimeout, trigger, "Streaming request timed out after 30s");
+  auto trigger = std::make_unique<platform::CancellationScope>();
+  Future<HttpStreamedResponse> opening = core->transport.open(
+      HttpRequestSpec{request.method, request.url, std::move(headers), request.body},
+      HttpClientWrapper::kStreamHeadTimeout, trigger->token(), "Streaming request timed out after 30s");
   HttpStreamedResponse response = co_await opening;
   core->storeCookies(response.headers);
   if (response.statusCode == 401 || response.statusCode == 403) {
-    trigger.cancel();
+    trigger->cancel();
     throw AuthenticationError("SSE authentication failed", "TOKEN_EXPIRED",
                               "HTTP " + std::to_string(response.statusCode));
   }
-  co_return std::make_shared<HttpStreamingConnection>(std::move(response));
+  co_return std::make_shared<HttpStreamingConnection>(std::move(response), std::move(trigger));
 }
 
 // The multipart body and its content type (with the boundary).
@@ -149,14 +164,16 @@ std::pair<std::string, std::string> encodeMultipart(const std::vector<MultipartF
   return encoded;
 }
 
-Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string url, MultipartFilesBuilder filesBuilder) {
+Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string url, MultipartFilesBuilder filesBuilder,
+                                      CancellationToken cancellation) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
+  cancellation.throwIfCancelled();
   auto [body, contentType] = encodeMultipart(filesBuilder());
   HttpRequestSpec request{
       "POST", std::move(url), {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}}, std::move(body)};
-  Future<HttpRawResponse> sending =
-      core->transport.send(std::move(request), HttpClientWrapper::kMultipartTimeout, HttpTimeLimitScope::head);
+  Future<HttpRawResponse> sending = core->transport.send(std::move(request), HttpClientWrapper::kMultipartTimeout,
+                                                         HttpTimeLimitScope::head, cancellation);
   HttpRawResponse raw = co_await sending;
   core->storeCookies(raw.headers);
   HttpResponse response(std::move(raw));
@@ -219,7 +236,7 @@ std::string unprocessableCode(const std::string& body) {
 void HttpStreamingConnection::close() {
   if (closed_) return;
   closed_ = true;
-  if (!response_.abort.isCancelled()) response_.abort.cancel();
+  if (abort_) abort_->cancel();
 }
 
 HttpClientWrapper::HttpClientWrapper(TokenFunction tokenGetter, TokenFunction tokenRefresher, bool enableLogging)
@@ -232,28 +249,34 @@ HttpClientWrapper::HttpClientWrapper(TokenFunction tokenGetter, TokenFunction to
 HttpClientWrapper::~HttpClientWrapper() { dispose(); }
 
 Future<HttpResponse> HttpClientWrapper::get(std::string url, std::string, RetryConfig retryConfig,
-                                            std::optional<std::chrono::milliseconds> timeout) {
-  return withRetries(core_, "GET", std::move(url), std::nullopt, retryConfig, timeout.value_or(kDefaultTimeout));
+                                            std::optional<std::chrono::milliseconds> timeout,
+                                            CancellationToken cancellation) {
+  return withRetries(core_, "GET", std::move(url), std::nullopt, retryConfig, timeout.value_or(kDefaultTimeout),
+                     std::move(cancellation));
 }
 
 Future<HttpResponse> HttpClientWrapper::post(std::string url, std::optional<Json> body, std::string,
-                                             RetryConfig retryConfig,
-                                             std::optional<std::chrono::milliseconds> timeout) {
-  return withRetries(core_, "POST", std::move(url), bodyText(body), retryConfig, timeout.value_or(kDefaultTimeout));
+                                             RetryConfig retryConfig, std::optional<std::chrono::milliseconds> timeout,
+                                             CancellationToken cancellation) {
+  return withRetries(core_, "POST", std::move(url), bodyText(body), retryConfig, timeout.value_or(kDefaultTimeout),
+                     std::move(cancellation));
 }
 
-Future<HttpResponse> HttpClientWrapper::put(std::string url, std::string, std::optional<Json> body) {
-  return withRetries(core_, "PUT", std::move(url), bodyText(body), RetryConfig{}, kDefaultTimeout);
+Future<HttpResponse> HttpClientWrapper::put(std::string url, std::string, std::optional<Json> body,
+                                            CancellationToken cancellation) {
+  return withRetries(core_, "PUT", std::move(url), bodyText(body), RetryConfig{}, kDefaultTimeout,
+                     std::move(cancellation));
 }
 
-Future<HttpResponse> HttpClientWrapper::patch(std::string url, Json data, std::string) {
+Future<HttpResponse> HttpClientWrapper::patch(std::string url, Json data, std::string, CancellationToken cancellation) {
   return withRetries(core_, "PATCH", std::move(url), bodyText(std::optional<Json>(std::move(data))), RetryConfig{},
-                     kDefaultTimeout);
+                     kDefaultTimeout, std::move(cancellation));
 }
 
 Future<HttpResponse> HttpClientWrapper::delete_(std::string url, std::optional<Json> body, std::string,
-                                                RetryConfig retryConfig) {
-  return withRetries(core_, "DELETE", std::move(url), bodyText(body), retryConfig, kDefaultTimeout);
+                                                RetryConfig retryConfig, CancellationToken cancellation) {
+  return withRetries(core_, "DELETE", std::move(url), bodyText(body), retryConfig, kDefaultTimeout,
+                     std::move(cancellation));
 }
 
 Future<std::shared_ptr<HttpStreamingConnection>> HttpClientWrapper::openStreamingConnection(
@@ -261,12 +284,13 @@ Future<std::shared_ptr<HttpStreamingConnection>> HttpClientWrapper::openStreamin
   return openStream(core_, std::move(request));
 }
 
-Future<HttpResponse> HttpClientWrapper::multipartPost(std::string url, MultipartFilesBuilder filesBuilder) {
+Future<HttpResponse> HttpClientWrapper::multipartPost(std::string url, MultipartFilesBuilder filesBuilder,
+                                                      CancellationToken cancellation) {
   std::function<Future<HttpResponse>()> operation = [core = core_, url = std::move(url),
-                                                     filesBuilder = std::move(filesBuilder)] {
-    return multipartAttempt(core, url, filesBuilder);
+                                                     filesBuilder = std::move(filesBuilder), cancellation] {
+    return multipartAttempt(core, url, filesBuilder, cancellation);
   };
-  return ApiRetry::withRetry<HttpResponse>(std::move(operation), RetryConfig{}, refreshHook(core_));
+  return ApiRetry::withRetry<HttpResponse>(std::move(operation), RetryConfig{}, refreshHook(core_), cancellation);
 }
 
 Future<HttpResponse> HttpClientWrapper::postAbortable(std::string url, CancellationToken abortTrigger,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
 #include "shared/src/api/http_response.h"
@@ -31,10 +32,12 @@ struct HttpStreamingRequest {
 };
 
 // An open event-stream request. The caller checks the status and listens to the body; close() aborts the request
-// and ends the body stream. Closing twice is harmless. Main loop only.
+// and ends the body stream, as does destroying the connection. Closing twice is harmless. Main loop only.
 class HttpStreamingConnection {
  public:
-  explicit HttpStreamingConnection(HttpStreamedResponse response) : response_(std::move(response)) {}
+  // `abort` is the scope whose token the request was opened with.
+  HttpStreamingConnection(HttpStreamedResponse response, std::unique_ptr<platform::CancellationScope> abort)
+      : response_(std::move(response)), abort_(std::move(abort)) {}
 
   [[nodiscard]] const HttpStreamedResponse& response() const { return response_; }
   [[nodiscard]] int statusCode() const { return response_.statusCode; }
@@ -48,6 +51,7 @@ class HttpStreamingConnection {
 
  private:
   HttpStreamedResponse response_;
+  std::unique_ptr<platform::CancellationScope> abort_;
   bool closed_ = false;
 };
 
@@ -68,7 +72,9 @@ using MultipartFilesBuilder = std::function<std::vector<MultipartFile>()>;
 // after a "TOKEN_EXPIRED" failure. Callers pass absolute URLs, built with encodePathSegment / encodeQueryValue.
 //
 // One instance per signed-in user (HttpClientController owns it). Main loop only. Calls under way keep what they
-// use alive, so the client may be destroyed (or disposed) while they run: they then fail.
+// use alive, so the client may be destroyed (or disposed) while they run: they then fail. A call given a
+// cancellation token stops when it is cancelled, on the wire and between attempts, and fails with CancelledError,
+// which is never retried.
 class HttpClientWrapper {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(30);
@@ -84,16 +90,21 @@ class HttpClientWrapper {
   // name labels the call in code only.
   [[nodiscard]] platform::Future<HttpResponse> get(std::string url, std::string operationName = {},
                                                    RetryConfig retryConfig = {},
-                                                   std::optional<std::chrono::milliseconds> timeout = {});
+                                                   std::optional<std::chrono::milliseconds> timeout = {},
+                                                   platform::CancellationToken cancellation = {});
   [[nodiscard]] platform::Future<HttpResponse> post(std::string url, std::optional<Json> body = {},
                                                     std::string operationName = {}, RetryConfig retryConfig = {},
-                                                    std::optional<std::chrono::milliseconds> timeout = {});
+                                                    std::optional<std::chrono::milliseconds> timeout = {},
+                                                    platform::CancellationToken cancellation = {});
   [[nodiscard]] platform::Future<HttpResponse> put(std::string url, std::string operationName,
-                                                   std::optional<Json> body = {});
+                                                   std::optional<Json> body = {},
+                                                   platform::CancellationToken cancellation = {});
   // Any value but a JSON text is sent as JSON text, so no data sends "null".
-  [[nodiscard]] platform::Future<HttpResponse> patch(std::string url, Json data, std::string operationName = {});
+  [[nodiscard]] platform::Future<HttpResponse> patch(std::string url, Json data, std::string operationName = {},
+                                                     platform::CancellationToken cancellation = {});
   [[nodiscard]] platform::Future<HttpResponse> delete_(std::string url, std::optional<Json> body = {},
-                                                       std::string operationName = {}, RetryConfig retryConfig = {});
+                                                       std::string operationName = {}, RetryConfig retryConfig = {},
+                                                       platform::CancellationToken cancellation = {});
 
   // Opens an event stream: the head within 30 s, no retry. 401 and 403 fail with AuthenticationError "SSE
   // authentication failed" ("TOKEN_EXPIRED", details "HTTP <status>"); every other status gives a connection.
@@ -101,7 +112,8 @@ class HttpClientWrapper {
       HttpStreamingRequest request);
   // Posts the files as multipart/form-data under the default retry rule and token refresh; the head within 300 s.
   // Sends only "Authorization" (no JSON content type, no sticky cookies).
-  [[nodiscard]] platform::Future<HttpResponse> multipartPost(std::string url, MultipartFilesBuilder filesBuilder);
+  [[nodiscard]] platform::Future<HttpResponse> multipartPost(std::string url, MultipartFilesBuilder filesBuilder,
+                                                             platform::CancellationToken cancellation = {});
   // A JSON post the caller can abort: the head within 30 s, no retry, no status mapping. An abort fails with
   // CancelledError, a time-out with TimeoutError, a transport failure with GlibError, all unconverted.
   [[nodiscard]] platform::Future<HttpResponse> postAbortable(std::string url, platform::CancellationToken abortTrigger,

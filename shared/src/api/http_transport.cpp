@@ -7,7 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
+#include "platform/async/main_loop.h"
 #include "shared/src/api/transport_error.h"
 
 namespace tessarel {
@@ -29,11 +31,13 @@ SessionRef refSession(SoupSession* session) {
 // One request on the wire, redirects included: its own cancellable, fired by the caller's token, the time limit
 // or the connect limit, and why it fired, so that the failure can be told apart.
 struct Exchange {
-  CancellationToken op;
+  platform::CancellationScope op;
   CancellationToken::Registration callerAbort;
   platform::Timer limitTimer;
   platform::Timer connectTimer;
   bool connectStarted = false;
+  // The time limit ends with the head of the final answer (HttpTimeLimitScope::head).
+  bool limitEndsWithHead = false;
   bool timedOut = false;
   bool connectTimedOut = false;
   std::string timeoutMessage;
@@ -85,6 +89,16 @@ void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer
   });
 }
 
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The head of an answer that is not a redirect to follow ends a limit that covers the head only.
+void onGotHeaders(SoupMessage* message, gpointer data) {
+  auto exchange = static_cast<std::weak_ptr<Exchange>*>(data)->lock();
+  if (exchange && !isRedirect(static_cast<int>(soup_message_get_status(message)))) exchange->limitTimer.cancel();
+}
+
 struct OpenedHead {
   int statusCode = 0;
   HttpHeaderMap headers;
@@ -123,6 +137,11 @@ SoupMessage* buildMessage(const HttpRequestSpec& request, const std::shared_ptr<
   g_signal_connect_data(
       message, "network-event", G_CALLBACK(onNetworkEvent), new std::weak_ptr<Exchange>(exchange),
       +[](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Exchange>*>(data); }, GConnectFlags(0));
+  if (exchange->limitEndsWithHead) {
+    g_signal_connect_data(
+        message, "got-headers", G_CALLBACK(onGotHeaders), new std::weak_ptr<Exchange>(exchange),
+        +[](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Exchange>*>(data); }, GConnectFlags(0));
+  }
   return message;
 }
 
@@ -139,6 +158,8 @@ Future<T> runGioCall(const std::function<void(GAsyncReadyCallback, gpointer)>& s
   Future<T> done = call->completer.future();
   start(
       +[](GObject* source, GAsyncResult* result, gpointer data) {
+        // Dispatched by the loop itself: whoever awaits this call resumes as the callback ends, in this turn.
+        platform::LoopCallbackScope resumeHere;
         std::unique_ptr<Call> call(static_cast<Call*>(data));
         GError* error = nullptr;
         std::optional<T> value = call->finish(source, result, &error);
@@ -186,8 +207,24 @@ Future<std::string> readChunk(GInputStream* stream, GCancellable* cancellable) {
       });
 }
 
-bool isRedirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+// One hop's whole answer, its body read by libsoup itself: a single call where streaming is not needed.
+Future<HttpRawResponse> sendAndRead(SoupSession* session, SoupMessage* message, GCancellable* cancellable) {
+  std::shared_ptr<SoupMessage> held(message, [](SoupMessage* owned) { g_object_unref(owned); });
+  return runGioCall<HttpRawResponse>(
+      [&](GAsyncReadyCallback callback, gpointer data) {
+        soup_session_send_and_read_async(session, message, G_PRIORITY_DEFAULT, cancellable, callback, data);
+      },
+      [held](GObject* source, GAsyncResult* result, GError** error) -> std::optional<HttpRawResponse> {
+        GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, error);
+        if (!bytes) return std::nullopt;
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        HttpRawResponse answer{static_cast<int>(soup_message_get_status(held.get())),
+                               collectHeaders(soup_message_get_response_headers(held.get())),
+                               std::string(data ? data : "", size)};
+        g_bytes_unref(bytes);
+        return answer;
+      });
 }
 
 int effectivePort(GUri* uri) {
@@ -197,9 +234,10 @@ int effectivePort(GUri* uri) {
 }
 
 // The request a redirect leads to when it stays within the origin of `request`; none otherwise.
-std::optional<HttpRequestSpec> sameOriginRedirect(const HttpRequestSpec& request, const OpenedHead& head) {
-  const auto location = head.headers.find("location");
-  if (location == head.headers.end()) return std::nullopt;
+std::optional<HttpRequestSpec> sameOriginRedirect(const HttpRequestSpec& request, int statusCode,
+                                                  const HttpHeaderMap& headers) {
+  const auto location = headers.find("location");
+  if (location == headers.end()) return std::nullopt;
   GUri* base = g_uri_parse(request.url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
   if (!base) return std::nullopt;
   GUri* target = g_uri_parse_relative(base, location->second.c_str(), G_URI_FLAGS_ENCODED, nullptr);
@@ -211,8 +249,7 @@ std::optional<HttpRequestSpec> sameOriginRedirect(const HttpRequestSpec& request
     char* text = g_uri_to_string(target);
     next->url = text;
     g_free(text);
-    const bool toGet =
-        head.statusCode == 303 ? request.method != "HEAD" : (head.statusCode <= 302 && request.method == "POST");
+    const bool toGet = statusCode == 303 ? request.method != "HEAD" : (statusCode <= 302 && request.method == "POST");
     if (toGet) {
       next->method = "GET";
       next->body.reset();
@@ -223,51 +260,35 @@ std::optional<HttpRequestSpec> sameOriginRedirect(const HttpRequestSpec& request
   return next;
 }
 
-Future<OpenedHead> openFollowingRedirects(SessionRef session, HttpRequestSpec request,
-                                          std::shared_ptr<Exchange> exchange) {
+// Sends `request` hop by hop through `sendOne`, following redirects within its origin.
+template <class Answer>
+Future<Answer> followingRedirects(SessionRef session, HttpRequestSpec request, std::shared_ptr<Exchange> exchange,
+                                  Future<Answer> (*sendOne)(SoupSession*, SoupMessage*, GCancellable*)) {
   for (int hop = 0;; ++hop) {
     SoupMessage* message = buildMessage(request, exchange);
-    OpenedHead head;
+    Answer answer;
     try {
-      Future<OpenedHead> sending = sendHead(session.get(), message, exchange->op.gcancellable());
-      head = co_await sending;
+      Future<Answer> sending = sendOne(session.get(), message, exchange->op.token().gcancellable());
+      answer = co_await sending;
     } catch (const GlibError& error) {
       rethrowTranslated(error, *exchange);
     }
-    if (hop < HttpTransport::kMaxRedirects && isRedirect(head.statusCode)) {
-      if (auto next = sameOriginRedirect(request, head)) {
+    if (hop < HttpTransport::kMaxRedirects && isRedirect(answer.statusCode)) {
+      if (auto next = sameOriginRedirect(request, answer.statusCode, answer.headers)) {
         request = std::move(*next);
         continue;
       }
     }
-    co_return head;
-  }
-}
-
-Future<std::string> readAll(InputRef body, std::shared_ptr<Exchange> exchange) {
-  std::string all;
-  for (;;) {
-    std::string chunk;
-    try {
-      Future<std::string> reading = readChunk(body.get(), exchange->op.gcancellable());
-      chunk = co_await reading;
-    } catch (const GlibError& error) {
-      rethrowTranslated(error, *exchange);
-    }
-    if (chunk.empty()) co_return all;
-    all += chunk;
+    co_return answer;
   }
 }
 
 Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequestSpec request, std::chrono::milliseconds limit,
                                   HttpTimeLimitScope scope, CancellationToken abort, std::string timeoutMessage) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
-  Future<OpenedHead> opening = openFollowingRedirects(session, std::move(request), exchange);
-  OpenedHead head = co_await opening;
-  if (scope == HttpTimeLimitScope::head) exchange->limitTimer.cancel();
-  Future<std::string> reading = readAll(head.body, exchange);
-  std::string body = co_await reading;
-  co_return HttpRawResponse{head.statusCode, std::move(head.headers), std::move(body)};
+  exchange->limitEndsWithHead = scope == HttpTimeLimitScope::head;
+  Future<HttpRawResponse> sending = followingRedirects(session, std::move(request), exchange, &sendAndRead);
+  co_return co_await sending;
 }
 
 // Feeds the body into `chunks` until it ends. An abort ends the stream quietly; another failure is its error.
@@ -276,7 +297,7 @@ Future<void> pumpBody(SessionRef session, InputRef body, std::shared_ptr<Exchang
   for (;;) {
     std::string chunk;
     try {
-      Future<std::string> reading = readChunk(body.get(), exchange->op.gcancellable());
+      Future<std::string> reading = readChunk(body.get(), exchange->op.token().gcancellable());
       chunk = co_await reading;
     } catch (const GlibError& error) {
       if (error.domain() != G_IO_ERROR || error.code() != G_IO_ERROR_CANCELLED) {
@@ -296,14 +317,8 @@ Future<void> pumpBody(SessionRef session, InputRef body, std::shared_ptr<Exchang
 Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequestSpec request, std::chrono::milliseconds limit,
                                           CancellationToken abort, std::string timeoutMessage) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
-  Future<OpenedHead> opening = openFollowingRedirects(session, std::move(request), exchange);
-  OpenedHead head;
-  try {
-    head = co_await opening;
-  } catch (const TimeoutError&) {
-    abort.cancel();
-    throw;
-  }
+  Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, &sendHead);
+  OpenedHead head = co_await opening;
   exchange->limitTimer.cancel();
   auto chunks = std::make_shared<platform::StreamController<std::string>>();
   HttpStreamedResponse response{head.statusCode, std::move(head.headers), chunks->stream(), abort};

@@ -84,7 +84,10 @@ std::optional<std::chrono::seconds> JwtUtils::getTimeUntilExpiration(const std::
 }
 
 bool JwtUtils::isTokenExpired(const std::optional<std::string>& token, TimePoint now) {
-  const auto expiry = getExpirationTime(token);
+  return isExpiryPassed(getExpirationTime(token), now);
+}
+
+bool JwtUtils::isExpiryPassed(const std::optional<TimePoint>& expiry, TimePoint now) {
   return !expiry || now > *expiry - kExpiryMargin;
 }
 

@@ -28,6 +28,9 @@ class JwtUtils {
   // True when expired, expiring within the margin, or without a readable expiry.
   [[nodiscard]] static bool isTokenExpired(const std::optional<std::string>& token,
                                            TimePoint now = std::chrono::system_clock::now());
+  // The same for an expiry read before (getExpirationTime), for callers that check one token often.
+  [[nodiscard]] static bool isExpiryPassed(const std::optional<TimePoint>& expiry,
+                                           TimePoint now = std::chrono::system_clock::now());
 };
 
 }  // namespace tessarel

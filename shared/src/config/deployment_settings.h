@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "shared/src/config/config_environment.h"
 
@@ -12,23 +12,39 @@ namespace tessarel {
 // a token is never sent in clear over the network. None of these values is a secret: the public app client has no
 // client secret.
 struct DeploymentSettings {
-  std::string_view restUrl;
-  std::string_view webAppUrl;
+  std::string restUrl;
+  std::string webAppUrl;
   // The image-cache bucket: the storage client's default and the bucket of the application's own uploads.
-  std::string_view bucket;
+  std::string bucket;
   // The second named bucket of the transfers.
-  std::string_view dataBucket;
+  std::string dataBucket;
   // One region for the identity pool, the user pool and the buckets.
-  std::string_view region;
-  std::string_view identityPoolId;
-  std::string_view userPoolId;
-  std::string_view appClientId;
+  std::string region;
+  std::string identityPoolId;
+  std::string userPoolId;
+  std::string appClientId;
   // The hosted sign-in page's domain, a host name without scheme.
-  std::string_view hostedSignInDomain;
+  std::string hostedSignInDomain;
   // The port of the desktop's loopback redirect "http://127.0.0.1:<port>/callback", registered with the app client.
-  std::uint16_t hostedSignInRedirectPort;
+  std::uint16_t hostedSignInRedirectPort = 0;
+  // Where the clients send their requests: the user pool's and the identity pool's JSON APIs, the hosted sign-in
+  // page's origin and the object store's origin (scheme, host and port).
+  std::string userPoolEndpoint;
+  std::string identityPoolEndpoint;
+  std::string hostedSignInEndpoint;
+  std::string storageEndpoint;
+
+  friend bool operator==(const DeploymentSettings&, const DeploymentSettings&) = default;
 };
 
+// The settings in use for `environment`: the built-in ones until useDeploymentSettings replaced them.
 [[nodiscard]] const DeploymentSettings& deploymentSettingsFor(ConfigEnvironment environment);
+
+// From now on every environment uses `settings`: a deployment of its own (a file named at start-up) stands in for
+// the built-in hosts. Main loop only; call it before any client reads the settings.
+void useDeploymentSettings(DeploymentSettings settings);
+
+// Back to the built-in settings (tests).
+void useBuiltInDeploymentSettings();
 
 }  // namespace tessarel

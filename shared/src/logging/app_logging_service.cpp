@@ -178,6 +178,7 @@ void AppLoggingService::enqueue(TelemetryRecordFields fields, const LogPropertie
     Json record = buildTelemetryRecord(std::move(fields), properties);
     if (buffer_.size() >= kBufferCapacity) buffer_.pop_front();
     buffer_.push_back(std::move(record));
+    if (recordListener_) recordListener_(buffer_.back());
     if (buffer_.size() >= kFlushThreshold) (void)startFlush();
   } catch (...) {
   }
@@ -191,10 +192,10 @@ void AppLoggingService::attachRelaySender(RelaySender sender) {
 void AppLoggingService::detachRelaySender() { sender_ = nullptr; }
 
 platform::Future<void> AppLoggingService::flush() {
-  const std::weak_ptr<int> alive = alive_;
+  const platform::CancellationToken gone = scope_.token();
   platform::Future<void> first = startFlush();
   co_await first;
-  if (alive.expired() || buffer_.empty()) co_return;
+  if (gone.isCancelled() || buffer_.empty()) co_return;
   platform::Future<void> second = startFlush();
   co_await second;
 }
@@ -205,12 +206,12 @@ platform::Future<void> AppLoggingService::startFlush() {
   // A record logged by the sender itself while the drain has not yet suspended must not start a second drain.
   if (draining_ || buffer_.empty()) return platform::Future<void>::ready();
   // A drain whose sender answers at once finishes inside this call; only a running one is remembered.
-  platform::Future<void> drain = drainBuffer(alive_);
+  platform::Future<void> drain = drainBuffer(scope_.token());
   if (!drain.isReady()) flushInFlight_ = drain;
   return drain;
 }
 
-platform::Future<void> AppLoggingService::drainBuffer(std::weak_ptr<int> alive) {
+platform::Future<void> AppLoggingService::drainBuffer(platform::CancellationToken gone) {
   draining_ = true;
   std::deque<Json> copy;
   copy.swap(buffer_);
@@ -220,13 +221,13 @@ platform::Future<void> AppLoggingService::drainBuffer(std::weak_ptr<int> alive) 
       // A sender that answers at once would otherwise drain all batches in one stretch of the loop.
       platform::Future<void> turn = nextLoopTurn();
       co_await turn;
-      if (alive.expired()) co_return;
+      if (gone.isCancelled()) co_return;
     }
     const std::size_t end = batchEnd(copy, start);
     Json batch = Json::array();
     for (std::size_t i = start; i < end; ++i) batch.push_back(copy[i]);
-    const RelayLogSendResult result = co_await sendBatchWithRetries(std::move(batch), alive);
-    if (alive.expired()) co_return;
+    const RelayLogSendResult result = co_await sendBatchWithRetries(std::move(batch), gone);
+    if (gone.isCancelled()) co_return;
     if (result == RelayLogSendResult::unsupported) break;
     if (result == RelayLogSendResult::retryableFailure) {
       reinsert(copy, start);
@@ -241,7 +242,8 @@ platform::Future<void> AppLoggingService::drainBuffer(std::weak_ptr<int> alive) 
   flushInFlight_ = {};
 }
 
-platform::Future<RelayLogSendResult> AppLoggingService::sendBatchWithRetries(Json batch, std::weak_ptr<int> alive) {
+platform::Future<RelayLogSendResult> AppLoggingService::sendBatchWithRetries(Json batch,
+                                                                             platform::CancellationToken gone) {
   std::string reason;
   for (int attempt = 1; attempt <= kSendAttempts; ++attempt) {
     if (!sender_) co_return RelayLogSendResult::retryableFailure;
@@ -251,18 +253,21 @@ platform::Future<RelayLogSendResult> AppLoggingService::sendBatchWithRetries(Jso
     try {
       platform::Future<RelayLogSendResult> sent = sender(batch);
       result = co_await sent;
+    } catch (const platform::CancelledError&) {
+      // A cancelled send is no failure and is not repeated; the batch waits for the next flush.
+      co_return RelayLogSendResult::retryableFailure;
     } catch (const std::string& text) {
       reason = text;
     } catch (...) {
       reason = describeException(std::current_exception()).text;
     }
-    if (alive.expired()) co_return RelayLogSendResult::retryableFailure;
+    if (gone.isCancelled()) co_return RelayLogSendResult::retryableFailure;
     if (result && *result != RelayLogSendResult::retryableFailure) co_return *result;
     if (result) reason = "sender returned false";
     if (attempt < kSendAttempts) {
       platform::Future<void> wait = platform::Clock::current().delay(kRetryWaits[attempt - 1]);
       co_await wait;
-      if (alive.expired()) co_return RelayLogSendResult::retryableFailure;
+      if (gone.isCancelled()) co_return RelayLogSendResult::retryableFailure;
     } else {
       printConsoleLine("[AppLogging] flush failed: " + reason);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "shared/src/logging/log_level.h"
@@ -72,6 +73,10 @@ class AppLoggingService {
   void detachRelaySender();
   [[nodiscard]] bool hasRelaySender() const { return static_cast<bool>(sender_); }
 
+  // Also hands every record to `listener` as it is buffered (null removes it): a local copy of the telemetry for
+  // diagnostics of the running program. The listener must not log.
+  void setRecordListener(std::function<void(const Json& record)> listener) { recordListener_ = std::move(listener); }
+
   // Sends what is buffered, and once more if records remain afterwards. Never fails.
   [[nodiscard]] platform::Future<void> flush();
 
@@ -82,11 +87,12 @@ class AppLoggingService {
   void enqueue(TelemetryRecordFields fields, const LogProperties& properties) noexcept;
   [[nodiscard]] TelemetryRecordFields newFields(std::string level, std::string message, std::string kind) const;
   [[nodiscard]] platform::Future<void> startFlush();
-  [[nodiscard]] platform::Future<void> drainBuffer(std::weak_ptr<int> alive);
-  [[nodiscard]] platform::Future<RelayLogSendResult> sendBatchWithRetries(Json batch, std::weak_ptr<int> alive);
+  [[nodiscard]] platform::Future<void> drainBuffer(platform::CancellationToken gone);
+  [[nodiscard]] platform::Future<RelayLogSendResult> sendBatchWithRetries(Json batch, platform::CancellationToken gone);
   void reinsert(std::deque<Json>& copy, std::size_t from);
 
   RelaySender sender_;
+  std::function<void(const Json&)> recordListener_;
   std::string appVersion_ = "unknown";
   std::string sessionId_;
   bool initialized_ = false;
@@ -95,7 +101,7 @@ class AppLoggingService {
   std::deque<Json> buffer_;
   platform::Timer periodicFlush_;
   // Suspended drains check it after every wait, so a service destroyed meanwhile is never touched.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/url_encoding.h"
@@ -44,25 +45,30 @@ Json creationBody(const Json& metadata, const std::string& fileName, const S3Obj
   return body;
 }
 
-Future<std::shared_ptr<S3Object>> storeImage(PlatformFile file) {
+Future<std::shared_ptr<S3Object>> storeImage(PlatformFile file, platform::CancellationToken cancellation) {
   try {
     const std::string extension = PlatformFileNameParts::extension(file.name()).value_or("jpg");
     Future<std::shared_ptr<S3Object>> uploading =
-        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension));
+        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension), nullptr, cancellation);
     co_return co_await uploading;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     throw std::runtime_error("Failed to upload to S3: " + errorText(std::current_exception()));
   }
 }
 
-Future<std::shared_ptr<AssessmentImage>> createImage(Json body) {
+Future<std::shared_ptr<AssessmentImage>> createImage(Json body, platform::CancellationToken cancellation) {
   try {
     Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     std::shared_ptr<HttpClientWrapper> client = co_await reading;
-    Future<HttpResponse> posting =
-        client->post(recordRestUrl("/go-api/assessment-images"), std::move(body), "createAssessmentImage");
+    cancellation.throwIfCancelled();
+    Future<HttpResponse> posting = client->post(recordRestUrl("/go-api/assessment-images"), std::move(body),
+                                                "createAssessmentImage", {}, {}, cancellation);
     HttpResponse response = co_await posting;
     co_return std::make_shared<AssessmentImage>(AssessmentImage::fromCreateResponse(response.json()));
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     throw std::runtime_error("Failed to create assessment image: " + errorText(std::current_exception()));
   }
@@ -71,12 +77,15 @@ Future<std::shared_ptr<AssessmentImage>> createImage(Json body) {
 }  // namespace
 
 Future<std::vector<std::shared_ptr<AssessmentImage>>> AssessmentImageUploadService::uploadImages(
-    std::shared_ptr<Assessment> assessment, Json metadata, std::vector<PlatformFile> files) {
+    std::shared_ptr<Assessment> assessment, Json metadata, std::vector<PlatformFile> files,
+    platform::CancellationToken cancellation) {
   std::vector<std::shared_ptr<AssessmentImage>> created;
   for (const PlatformFile& file : files) {
     try {
-      Future<std::shared_ptr<AssessmentImage>> uploading = uploadSingleImage(assessment, metadata, file);
+      Future<std::shared_ptr<AssessmentImage>> uploading = uploadSingleImage(assessment, metadata, file, cancellation);
       created.push_back(co_await uploading);
+    } catch (const platform::CancelledError&) {
+      throw;
     } catch (...) {
       logError("Error uploading image " + file.name() + ": " + errorText(std::current_exception()));
     }
@@ -85,15 +94,18 @@ Future<std::vector<std::shared_ptr<AssessmentImage>>> AssessmentImageUploadServi
 }
 
 Future<std::shared_ptr<AssessmentImage>> AssessmentImageUploadService::uploadSingleImage(
-    std::shared_ptr<Assessment> assessment, Json metadata, PlatformFile file) {
+    std::shared_ptr<Assessment> assessment, Json metadata, PlatformFile file,
+    platform::CancellationToken cancellation) {
   try {
-    Future<std::shared_ptr<S3Object>> storing = storeImage(file);
+    Future<std::shared_ptr<S3Object>> storing = storeImage(file, cancellation);
     std::shared_ptr<S3Object> stored = co_await storing;
     Future<std::shared_ptr<AssessmentImage>> creating =
-        createImage(creationBody(metadata, file.name(), *stored, *assessment));
+        createImage(creationBody(metadata, file.name(), *stored, *assessment), cancellation);
     std::shared_ptr<AssessmentImage> image = co_await creating;
     image->image = stored;
     co_return image;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     throw ApiError("Failed to upload image: " + errorText(std::current_exception()), kUploadErrorCode);
   }
@@ -110,6 +122,8 @@ Future<void> AssessmentImageUploadService::deleteImage(std::shared_ptr<Assessmen
     (void)co_await deleting;
     std::erase_if(assessment->images,
                   [&id](const std::shared_ptr<AssessmentImage>& held) { return held && held->id == id; });
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     throw ApiError("Failed to delete image: " + errorText(std::current_exception()), kDeleteErrorCode);
   }

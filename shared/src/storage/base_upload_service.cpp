@@ -157,17 +157,21 @@ Future<BaseUploadService::ContentAddress> BaseUploadService::contentAddressOf(st
 
 Future<std::shared_ptr<S3Object>> BaseUploadService::uploadContent(std::shared_ptr<const Bytes> bytes,
                                                                    std::string contentType,
-                                                                   std::shared_ptr<S3Object> existingObject) {
+                                                                   std::shared_ptr<S3Object> existingObject,
+                                                                   platform::CancellationToken cancellation) {
   const std::string bucket = uploadBucket();
   Future<ContentAddress> addressing = contentAddressOf(bytes);
   ContentAddress address = co_await addressing;
+  cancellation.throwIfCancelled();
   if (!existingObject) {
     Future<std::shared_ptr<S3Object>> lookingUp = reusableRecord(address.hex);
     std::shared_ptr<S3Object> known = co_await lookingUp;
+    cancellation.throwIfCancelled();
     if (known) co_return known;
   }
-  Future<void> uploading = ObjectStorage::uploadData(address.key, *bytes);
+  Future<void> uploading = ObjectStorage::uploadData(address.key, *bytes, cancellation);
   co_await uploading;
+  cancellation.throwIfCancelled();
   Json body = recordBody(bucket, address.key, contentType, static_cast<std::int64_t>(bytes->size()), address.hex);
   if (existingObject) {
     Future<std::shared_ptr<S3Object>> updating = S3Object::updateMetadata(existingObject, std::move(body));
@@ -178,33 +182,42 @@ Future<std::shared_ptr<S3Object>> BaseUploadService::uploadContent(std::shared_p
 }
 
 Future<std::shared_ptr<S3Object>> BaseUploadService::uploadToS3(PlatformFile file, std::string contentType,
-                                                                std::shared_ptr<S3Object> existingObject) {
+                                                                std::shared_ptr<S3Object> existingObject,
+                                                                platform::CancellationToken cancellation) {
   (void)uploadBucket();
   Future<Bytes> reading = readFileBytes(file);
   auto bytes = std::make_shared<const Bytes>(co_await reading);
-  Future<std::shared_ptr<S3Object>> uploading = uploadContent(bytes, std::move(contentType), std::move(existingObject));
+  cancellation.throwIfCancelled();
+  Future<std::shared_ptr<S3Object>> uploading =
+      uploadContent(bytes, std::move(contentType), std::move(existingObject), cancellation);
   co_return co_await uploading;
 }
 
-Future<std::shared_ptr<S3Object>> BaseUploadService::uploadBytesToS3(Bytes bytes, std::string contentType) {
+Future<std::shared_ptr<S3Object>> BaseUploadService::uploadBytesToS3(Bytes bytes, std::string contentType,
+                                                                     platform::CancellationToken cancellation) {
   auto shared = std::make_shared<const Bytes>(std::move(bytes));
-  return uploadContent(std::move(shared), std::move(contentType), nullptr);
+  return uploadContent(std::move(shared), std::move(contentType), nullptr, std::move(cancellation));
 }
 
-Future<UploadedS3Data> BaseUploadService::uploadFileBytesToS3(PlatformFile file, std::string contentType) {
+Future<UploadedS3Data> BaseUploadService::uploadFileBytesToS3(PlatformFile file, std::string contentType,
+                                                              platform::CancellationToken cancellation) {
   (void)uploadBucket();
   Future<Bytes> reading = readFileBytes(file);
   Bytes bytes = co_await reading;
-  Future<UploadedS3Data> uploading = uploadBytesWithoutRecord(std::move(bytes), std::move(contentType));
+  cancellation.throwIfCancelled();
+  Future<UploadedS3Data> uploading =
+      uploadBytesWithoutRecord(std::move(bytes), std::move(contentType), std::move(cancellation));
   co_return co_await uploading;
 }
 
-Future<UploadedS3Data> BaseUploadService::uploadBytesWithoutRecord(Bytes bytes, std::string contentType) {
+Future<UploadedS3Data> BaseUploadService::uploadBytesWithoutRecord(Bytes bytes, std::string contentType,
+                                                                   platform::CancellationToken cancellation) {
   std::string bucket = uploadBucket();
   auto shared = std::make_shared<const Bytes>(std::move(bytes));
   Future<ContentAddress> addressing = contentAddressOf(shared);
   ContentAddress address = co_await addressing;
-  Future<void> uploading = ObjectStorage::uploadData(address.key, *shared);
+  cancellation.throwIfCancelled();
+  Future<void> uploading = ObjectStorage::uploadData(address.key, *shared, cancellation);
   co_await uploading;
   co_return UploadedS3Data{.bucket = std::move(bucket),
                            .key = std::move(address.key),
@@ -253,6 +266,8 @@ Future<std::vector<PlatformFile>> BaseUploadService::pickFiles(platform::FileSel
   std::optional<PlatformFile> picked;
   try {
     picked = co_await picking;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (const std::exception& error) {
     throw std::runtime_error(std::string("Failed to pick files: ") + error.what());
   }

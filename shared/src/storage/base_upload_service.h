@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/utils/files/platform_file.h"
@@ -32,7 +33,9 @@ struct UploadedS3Data {
 // "content/sha256/" and the lower-case hex SHA-256 of its bytes, so the same bytes are stored once: before an upload
 // the backend is asked for a record of that hash, and a record is reused only when its own hash is that hash. The
 // environment's bucket is the installed ObjectStorage's default bucket, where the bytes go, so a record always names
-// where its object is. All operations run on the main loop and may overlap; hashing runs on a worker.
+// where its object is. All operations run on the main loop and may overlap; hashing runs on a worker. An upload given
+// a cancellation token fails with CancelledError once it fires and sends no further request; a record call already on
+// its way still completes.
 class BaseUploadService {
  public:
   using Bytes = S3Object::Bytes;
@@ -51,14 +54,17 @@ class BaseUploadService {
   // and answered. Fails with std::invalid_argument kEmptyBucket when Config::bucket() is empty; failures of the
   // look-up (but a 404), the storage and the record calls reach the caller unchanged.
   [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadToS3(
-      PlatformFile file, std::string contentType, std::shared_ptr<S3Object> existingObject = nullptr);
+      PlatformFile file, std::string contentType, std::shared_ptr<S3Object> existingObject = nullptr,
+      platform::CancellationToken cancellation = {});
   // The same for bytes in memory, without `existingObject`.
-  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadBytesToS3(Bytes bytes,
-                                                                                   std::string contentType);
+  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadBytesToS3(
+      Bytes bytes, std::string contentType, platform::CancellationToken cancellation = {});
   // Always uploads, without look-up or record.
-  [[nodiscard]] static platform::Future<UploadedS3Data> uploadFileBytesToS3(PlatformFile file, std::string contentType);
+  [[nodiscard]] static platform::Future<UploadedS3Data> uploadFileBytesToS3(
+      PlatformFile file, std::string contentType, platform::CancellationToken cancellation = {});
   // The same for bytes already read.
-  [[nodiscard]] static platform::Future<UploadedS3Data> uploadBytesWithoutRecord(Bytes bytes, std::string contentType);
+  [[nodiscard]] static platform::Future<UploadedS3Data> uploadBytesWithoutRecord(
+      Bytes bytes, std::string contentType, platform::CancellationToken cancellation = {});
 
   // folder + "/" [+ prefix + "-"] + milliseconds since the epoch + "-" + the name with every character but ASCII
   // letters, digits, "_", "-" and "." made "_". Names no stored object: every upload uses its content address.
@@ -69,7 +75,7 @@ class BaseUploadService {
   // False without an extension; else whether its lower-case form is among `allowed`.
   [[nodiscard]] static bool isFileTypeAllowed(const PlatformFile& file, const std::vector<std::string>& allowed);
   // The single-file dialog for PDF files: no file or one. A dialog failure is a std::runtime_error "Failed to pick
-  // files: " and its text.
+  // files: " and its text; a cancellation stays itself.
   [[nodiscard]] static platform::Future<std::vector<PlatformFile>> pickFiles(platform::FileSelectorClient& selector);
 
   // The content address of `bytes` and its hex digest, hashed on a worker over the shared buffer.
@@ -81,7 +87,8 @@ class BaseUploadService {
 
  private:
   [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadContent(
-      std::shared_ptr<const Bytes> bytes, std::string contentType, std::shared_ptr<S3Object> existingObject);
+      std::shared_ptr<const Bytes> bytes, std::string contentType, std::shared_ptr<S3Object> existingObject,
+      platform::CancellationToken cancellation);
 };
 
 }  // namespace tessarel

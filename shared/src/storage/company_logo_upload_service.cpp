@@ -28,8 +28,9 @@ std::string allowedList() {
 
 }  // namespace
 
-Future<std::shared_ptr<S3Object>> CompanyLogoUploadService::uploadCompanyLogo(PlatformFile file, std::string companyId,
-                                                                              std::shared_ptr<S3Object> existingLogo) {
+Future<std::shared_ptr<S3Object>> CompanyLogoUploadService::uploadCompanyLogo(
+    PlatformFile file, std::string companyId, std::shared_ptr<S3Object> existingLogo,
+    platform::CancellationToken cancellation) {
   (void)companyId;  // the content address alone names the object
   const std::optional<std::string> extension = PlatformFileNameParts::extension(file.name());
   if (!extension || std::find(kLogoExtensions.begin(), kLogoExtensions.end(), *extension) == kLogoExtensions.end()) {
@@ -37,9 +38,10 @@ Future<std::shared_ptr<S3Object>> CompanyLogoUploadService::uploadCompanyLogo(Pl
   }
   Future<std::int64_t> measuring = file.length();
   const std::int64_t size = co_await measuring;
+  cancellation.throwIfCancelled();
   if (size > kMaxLogoBytes) throw std::invalid_argument("File size exceeds 2MB limit");
-  Future<std::shared_ptr<S3Object>> uploading =
-      BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(*extension), std::move(existingLogo));
+  Future<std::shared_ptr<S3Object>> uploading = BaseUploadService::uploadToS3(
+      file, BaseUploadService::getContentType(*extension), std::move(existingLogo), std::move(cancellation));
   co_return co_await uploading;
 }
 

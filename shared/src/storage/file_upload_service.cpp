@@ -3,11 +3,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/async/cancellation.h"
+#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/url_encoding.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"
+#include "shared/src/storage/user_files_api.h"
 #include "shared/src/utils/files/error_text.h"
 #include "shared/src/utils/files/supported_upload_types.h"
 
@@ -33,10 +36,11 @@ std::string indexPath(const std::optional<std::string>& assessmentId, const std:
 
 // Stores the bytes and describes them for the register callback.
 Future<UploadedFileData> storeContent(BaseUploadService::Bytes bytes, std::string name, std::string contentType,
-                                      bool useS3Object) {
+                                      bool useS3Object, platform::CancellationToken cancellation) {
   const auto size = static_cast<std::int64_t>(bytes.size());
   if (useS3Object) {
-    Future<std::shared_ptr<S3Object>> uploading = BaseUploadService::uploadBytesToS3(std::move(bytes), contentType);
+    Future<std::shared_ptr<S3Object>> uploading =
+        BaseUploadService::uploadBytesToS3(std::move(bytes), contentType, cancellation);
     std::shared_ptr<S3Object> record = co_await uploading;
     co_return UploadedFileData{.name = std::move(name),
                                .bucket = record->bucket,
@@ -46,7 +50,8 @@ Future<UploadedFileData> storeContent(BaseUploadService::Bytes bytes, std::strin
                                .fileHash = record->fileHash.value_or(""),
                                .s3Object = record};
   }
-  Future<UploadedS3Data> uploading = BaseUploadService::uploadBytesWithoutRecord(std::move(bytes), contentType);
+  Future<UploadedS3Data> uploading =
+      BaseUploadService::uploadBytesWithoutRecord(std::move(bytes), contentType, cancellation);
   UploadedS3Data stored = co_await uploading;
   co_return UploadedFileData{.name = std::move(name),
                              .bucket = std::move(stored.bucket),
@@ -57,30 +62,48 @@ Future<UploadedFileData> storeContent(BaseUploadService::Bytes bytes, std::strin
                              .s3Object = nullptr};
 }
 
+// A library upload whose registration failed (logged by the client) ends with none, as any other upload without id.
+Future<std::optional<std::string>> registerInLibrary(std::shared_ptr<HttpClientWrapper> client,
+                                                     UserFileRegistration file,
+                                                     platform::CancellationToken cancellation) {
+  try {
+    Future<std::optional<std::string>> registering =
+        UserFilesApi(std::move(client), std::move(cancellation)).registerUserFile(std::move(file));
+    co_return co_await registering;
+  } catch (const ApiError&) {
+  }
+  co_return std::nullopt;
+}
+
 }  // namespace
 
 Future<std::optional<std::string>> FileUploadService::uploadAndIndexFile(std::optional<std::string> assessmentId,
                                                                          std::shared_ptr<HttpClientWrapper> client,
                                                                          bool useS3Object, PlatformFile file,
                                                                          RegisterUploadedFile registerFile,
-                                                                         std::optional<std::string> contentType) {
+                                                                         std::optional<std::string> contentType,
+                                                                         platform::CancellationToken cancellation) {
   Future<BaseUploadService::Bytes> reading = BaseUploadService::readFileBytes(file);
   BaseUploadService::Bytes bytes = co_await reading;
+  cancellation.throwIfCancelled();
   const std::string type =
       contentType ? *contentType
                   : BaseUploadService::getContentType(PlatformFileNameParts::extension(file.name()).value_or(""));
-  Future<UploadedFileData> storing = storeContent(std::move(bytes), file.name(), type, useS3Object);
+  Future<UploadedFileData> storing = storeContent(std::move(bytes), file.name(), type, useS3Object, cancellation);
   UploadedFileData data = co_await storing;
   Future<std::optional<std::string>> registering = registerFile(std::move(data));
   std::optional<std::string> id = co_await registering;
+  cancellation.throwIfCancelled();
   if (!id) {
     logWarning("FileUploadService: register returned null for " + file.name());
     co_return std::nullopt;
   }
   std::exception_ptr indexFailure;
   try {
-    Future<void> indexing = indexFile(assessmentId, client, *id);
+    Future<void> indexing = indexFile(assessmentId, client, *id, cancellation);
     co_await indexing;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     indexFailure = std::current_exception();
   }
@@ -92,8 +115,10 @@ Future<std::optional<std::string>> FileUploadService::uploadAndIndexFile(std::op
 }
 
 Future<void> FileUploadService::indexFile(std::optional<std::string> assessmentId,
-                                          std::shared_ptr<HttpClientWrapper> client, std::string fileId) {
-  Future<HttpResponse> posting = client->post(recordRestUrl(indexPath(assessmentId, fileId)), indexBody(), "indexFile");
+                                          std::shared_ptr<HttpClientWrapper> client, std::string fileId,
+                                          platform::CancellationToken cancellation) {
+  Future<HttpResponse> posting = client->post(recordRestUrl(indexPath(assessmentId, fileId)), indexBody(), "indexFile",
+                                              {}, {}, std::move(cancellation));
   HttpResponse response = co_await posting;
   if (response.statusCode() < 200 || response.statusCode() > 299) {
     throw std::runtime_error("indexFile failed: HTTP " + std::to_string(response.statusCode()) + " \u2014 " +
@@ -103,40 +128,20 @@ Future<void> FileUploadService::indexFile(std::optional<std::string> assessmentI
 
 Future<std::optional<std::string>> FileUploadService::uploadUserFile(std::shared_ptr<HttpClientWrapper> client,
                                                                      PlatformFile file,
-                                                                     std::optional<std::string> folder) {
-  RegisterUploadedFile registerFile = [client, folder](UploadedFileData data) {
-    return registerUserFile(data.bucket, client, data.contentType, data.size, folder, data.key, data.name);
+                                                                     std::optional<std::string> folder,
+                                                                     platform::CancellationToken cancellation) {
+  RegisterUploadedFile registerFile = [client, folder, cancellation](UploadedFileData data) {
+    return registerInLibrary(client,
+                             UserFileRegistration{.name = std::move(data.name),
+                                                  .bucket = std::move(data.bucket),
+                                                  .key = std::move(data.key),
+                                                  .contentType = std::move(data.contentType),
+                                                  .size = data.size,
+                                                  .folder = folder},
+                             cancellation);
   };
-  return uploadAndIndexFile(std::nullopt, client, false, std::move(file), std::move(registerFile));
-}
-
-Future<std::optional<std::string>> FileUploadService::registerUserFile(std::string bucket,
-                                                                       std::shared_ptr<HttpClientWrapper> client,
-                                                                       std::string contentType, std::int64_t size,
-                                                                       std::optional<std::string> folder,
-                                                                       std::string key, std::string name) {
-  Json body = Json::object();
-  body["name"] = name;
-  body["s3_bucket"] = bucket;
-  body["s3_key"] = key;
-  body["content_type"] = contentType;
-  body["file_size"] = size;
-  if (folder && !folder->empty()) body["folder"] = *folder;
-  std::exception_ptr failure;
-  try {
-    Future<HttpResponse> posting = client->post(recordRestUrl(kUserFilesPath), std::move(body), "registerUserFile");
-    HttpResponse response = co_await posting;
-    if (response.statusCode() == 201) {
-      co_return readString(replyObject(response, "registerUserFile"), "assessment_file_uid");
-    }
-    logError("FileUploadService: registerUserFile HTTP " + std::to_string(response.statusCode()) + ": " +
-             response.body());
-    co_return std::nullopt;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  logError("FileUploadService: registerUserFile error for " + name + ": " + errorText(failure));
-  co_return std::nullopt;
+  return uploadAndIndexFile(std::nullopt, client, false, std::move(file), std::move(registerFile), std::nullopt,
+                            std::move(cancellation));
 }
 
 }  // namespace tessarel

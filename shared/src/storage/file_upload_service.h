@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/utils/files/platform_file.h"
@@ -32,32 +33,28 @@ using RegisterUploadedFile = std::function<platform::Future<std::optional<std::s
 
 // Turns a picked file into a registered, indexed backend file: content stored by its hash (BaseUploadService), a
 // registration by the caller, then a best-effort index request. Also registers a user's own library files. Main
-// loop only; calls may overlap and share nothing but the client.
+// loop only; calls may overlap and share nothing but the client. A call given a cancellation token stops with
+// CancelledError once it fires.
 class FileUploadService {
  public:
-  static constexpr const char* kUserFilesPath = "/go-api/user/files";
-
   // Reading, storing and a register callback that throws fail the call; a callback answering none ends it with
   // none and a warning; an index failure is logged as a warning and the id still answered.
   [[nodiscard]] static platform::Future<std::optional<std::string>> uploadAndIndexFile(
       std::optional<std::string> assessmentId, std::shared_ptr<HttpClientWrapper> client, bool useS3Object,
-      PlatformFile file, RegisterUploadedFile registerFile, std::optional<std::string> contentType = std::nullopt);
+      PlatformFile file, RegisterUploadedFile registerFile, std::optional<std::string> contentType = std::nullopt,
+      platform::CancellationToken cancellation = {});
 
   // POST {"extractLineItems": true, "extractMeasurements": true, "ocrText": true} to
   // "/go-api/assessment/<a>/file/<f>/index", or "/go-api/files/<f>/index" without (or with an empty) assessment id.
   [[nodiscard]] static platform::Future<void> indexFile(std::optional<std::string> assessmentId,
-                                                        std::shared_ptr<HttpClientWrapper> client, std::string fileId);
+                                                        std::shared_ptr<HttpClientWrapper> client, std::string fileId,
+                                                        platform::CancellationToken cancellation = {});
 
-  // A library file: stored without a record, registered with registerUserFile, indexed under "/go-api/files/".
+  // A library file: stored without a record, registered through UserFilesApi::registerUserFile, indexed under
+  // "/go-api/files/". A failed registration (logged there) gives none.
   [[nodiscard]] static platform::Future<std::optional<std::string>> uploadUserFile(
-      std::shared_ptr<HttpClientWrapper> client, PlatformFile file, std::optional<std::string> folder);
-
-  // POST {"name", "s3_bucket", "s3_key", "content_type", "file_size"[, "folder" when not empty]} to
-  // kUserFilesPath: the "assessment_file_uid" of a 201 answer. Never fails: anything else is none and one logged
-  // error.
-  [[nodiscard]] static platform::Future<std::optional<std::string>> registerUserFile(
-      std::string bucket, std::shared_ptr<HttpClientWrapper> client, std::string contentType, std::int64_t size,
-      std::optional<std::string> folder, std::string key, std::string name);
+      std::shared_ptr<HttpClientWrapper> client, PlatformFile file, std::optional<std::string> folder,
+      platform::CancellationToken cancellation = {});
 };
 
 }  // namespace tessarel

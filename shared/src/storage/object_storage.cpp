@@ -25,16 +25,20 @@ void ObjectStorage::install(std::shared_ptr<const ObjectStorage> storage) { inst
 
 std::string ObjectStorage::bucket() { return requireStorage()->defaultBucket(); }
 
-Future<void> ObjectStorage::uploadData(std::string key, platform::Bytes bytes) {
+Future<void> ObjectStorage::uploadData(std::string key, platform::Bytes bytes,
+                                       platform::CancellationToken cancellation) {
   std::shared_ptr<const ObjectStorage> storage = requireStorage();
-  Future<void> putting = storage->client().putObject(storage->defaultBucket(), std::move(key), std::move(bytes));
+  Future<void> putting =
+      storage->client().putObject(storage->defaultBucket(), std::move(key), std::move(bytes), {}, cancellation);
   co_await putting;
 }
 
-Future<platform::Bytes> ObjectStorage::downloadData(std::string key, std::optional<StorageBucket> bucket) {
+Future<platform::Bytes> ObjectStorage::downloadData(std::string key, std::optional<StorageBucket> bucket,
+                                                    platform::CancellationToken cancellation) {
   std::shared_ptr<const ObjectStorage> storage = requireStorage();
-  Future<platform::Bytes> getting = bucket ? storage->client().getObject(bucket->name, std::move(key), bucket->region)
-                                           : storage->client().getObject(storage->defaultBucket(), std::move(key));
+  Future<platform::Bytes> getting =
+      bucket ? storage->client().getObject(bucket->name, std::move(key), bucket->region, cancellation)
+             : storage->client().getObject(storage->defaultBucket(), std::move(key), std::nullopt, cancellation);
   platform::Bytes bytes = co_await getting;
   co_return bytes;
 }

@@ -33,11 +33,13 @@ class ObjectStorage {
   // The installed storage's default bucket. StateError "Object storage is not configured" when none is installed.
   [[nodiscard]] static std::string bucket();
   // The upload-data operation: the bytes under `key` in the default bucket, with no content type or metadata.
-  // Fails as bucket() does without storage, else as S3Client does.
-  [[nodiscard]] static platform::Future<void> uploadData(std::string key, platform::Bytes bytes);
+  // Fails as bucket() does without storage, else as S3Client does (CancelledError once `cancellation` fires).
+  [[nodiscard]] static platform::Future<void> uploadData(std::string key, platform::Bytes bytes,
+                                                         platform::CancellationToken cancellation = {});
   // The download-data operation: the object under `key` of `bucket`, else of the default bucket.
   [[nodiscard]] static platform::Future<platform::Bytes> downloadData(std::string key,
-                                                                      std::optional<StorageBucket> bucket = {});
+                                                                      std::optional<StorageBucket> bucket = {},
+                                                                      platform::CancellationToken cancellation = {});
 };
 
 }  // namespace tessarel

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/url_encoding.h"
@@ -19,28 +20,34 @@ namespace {
 
 using platform::Future;
 
-Future<std::shared_ptr<S3Object>> storePhoto(PlatformFile file) {
+Future<std::shared_ptr<S3Object>> storePhoto(PlatformFile file, platform::CancellationToken cancellation) {
   try {
     const std::string extension = PlatformFileNameParts::extension(file.name()).value_or("jpg");
     Future<std::shared_ptr<S3Object>> uploading =
-        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension));
+        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension), nullptr, cancellation);
     co_return co_await uploading;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     throw std::runtime_error("Failed to upload to S3: " + errorText(std::current_exception()));
   }
 }
 
-Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Object> photo) {
+Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Object> photo,
+                       platform::CancellationToken cancellation) {
   try {
     Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     std::shared_ptr<HttpClientWrapper> client = co_await reading;
+    cancellation.throwIfCancelled();
     Json body = Json::object();
     body["image"] = Json{{"id", photo->id.value_or("")}};
     Future<HttpResponse> posting =
         client->post(recordRestUrl("/go-api/properties/" + encodePathSegment(property->id.value_or("")) + "/images"),
-                     std::move(body), "addPropertyImage");
+                     std::move(body), "addPropertyImage", {}, {}, cancellation);
     (void)co_await posting;
     property->images.push_back(photo);
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     throw std::runtime_error("Failed to add image to property: " + errorText(std::current_exception()));
   }
@@ -48,14 +55,16 @@ Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Obj
 
 }  // namespace
 
-Future<std::shared_ptr<S3Object>> PropertyImageUploadService::uploadPropertyImage(PlatformFile file,
-                                                                                  std::shared_ptr<Property> property) {
+Future<std::shared_ptr<S3Object>> PropertyImageUploadService::uploadPropertyImage(
+    PlatformFile file, std::shared_ptr<Property> property, platform::CancellationToken cancellation) {
   try {
-    Future<std::shared_ptr<S3Object>> storing = storePhoto(file);
+    Future<std::shared_ptr<S3Object>> storing = storePhoto(file, cancellation);
     std::shared_ptr<S3Object> photo = co_await storing;
-    Future<void> linking = linkPhoto(property, photo);
+    Future<void> linking = linkPhoto(property, photo, cancellation);
     co_await linking;
     co_return photo;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     throw ApiError("Failed to upload property image: " + errorText(std::current_exception()), kErrorCode);
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/utils/files/platform_file.h"
 
@@ -17,9 +18,10 @@ class PropertyImageUploadService {
 
   // Stores the photo by hash with a record (no extension: image/jpeg), POSTs {"image": {"id"}} to
   // "/go-api/properties/<id>/images" and appends the record to the property's images. Fails with ApiError "Failed
-  // to upload property image: " ... (kErrorCode); when only the link failed the property is unchanged.
+  // to upload property image: " ... (kErrorCode); when only the link failed the property is unchanged. Once
+  // `cancellation` fires it stops with CancelledError, unwrapped.
   [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadPropertyImage(
-      PlatformFile file, std::shared_ptr<Property> property);
+      PlatformFile file, std::shared_ptr<Property> property, platform::CancellationToken cancellation = {});
 };
 
 }  // namespace tessarel

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/base_upload_service.h"
@@ -91,6 +92,8 @@ Future<S3ObjectLoader::Bytes> S3ObjectLoader::downloadData(std::shared_ptr<S3Obj
       co_return std::move(*shared);
     }
     co_return bytes;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     failure = std::current_exception();
   }

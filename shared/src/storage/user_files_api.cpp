@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "shared/src/api/api_retry.h"
+#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/url_encoding.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/record_rest.h"
 
@@ -15,10 +18,15 @@ using namespace std::chrono_literals;
 
 constexpr RetryConfig kListRetry{.maxAttempts = 2, .initialDelay = 1s, .backoffMultiplier = 2.0, .maxDelay = 30s};
 constexpr std::chrono::milliseconds kListTimeout = 15s;
+constexpr RetryConfig kRegisterRetry{.shouldRetry = ApiRetry::shouldRetryNotIdempotent};
+constexpr const char* kUserFilesPath = "/go-api/user/files";
+
+using platform::CancellationToken;
 
 Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, std::string path,
-                                     std::string operationName, std::string listKey) {
-  Future<HttpResponse> getting = client->get(recordRestUrl(path), std::move(operationName), kListRetry, kListTimeout);
+                                     std::string operationName, std::string listKey, CancellationToken cancellation) {
+  Future<HttpResponse> getting =
+      client->get(recordRestUrl(path), std::move(operationName), kListRetry, kListTimeout, std::move(cancellation));
   HttpResponse response = co_await getting;
   const Json body = replyObject(response, path);
   AssessmentFileList files;
@@ -30,26 +38,82 @@ Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, 
   co_return files;
 }
 
-Future<void> deleteFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId) {
-  Future<HttpResponse> deleting =
-      client->delete_(recordRestUrl("/go-api/user/files/" + encodePathSegment(fileId)), std::nullopt, "deleteUserFile");
+Future<void> deleteFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, CancellationToken cancellation) {
+  Future<HttpResponse> deleting = client->delete_(recordRestUrl(kUserFilesPath + ("/" + encodePathSegment(fileId))),
+                                                  std::nullopt, "deleteUserFile", {}, std::move(cancellation));
   (void)co_await deleting;
+}
+
+Future<std::string> renameFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, std::string name,
+                               CancellationToken cancellation) {
+  Future<HttpResponse> patching = client->patch(recordRestUrl(kUserFilesPath + ("/" + encodePathSegment(fileId))),
+                                                Json{{"name", name}}, "updateUserFileName", std::move(cancellation));
+  const HttpResponse response = co_await patching;
+  co_return requireString(replyObject(response, "updateUserFileName"), "name");
+}
+
+Json registrationBody(const UserFileRegistration& file) {
+  Json body = Json::object();
+  body["name"] = file.name;
+  body["s3_bucket"] = file.bucket;
+  body["s3_key"] = file.key;
+  body["content_type"] = file.contentType;
+  body["file_size"] = file.size;
+  if (file.folder && !file.folder->empty()) body["folder"] = *file.folder;
+  return body;
+}
+
+void logRegistrationFailure(const std::string& key, const std::exception_ptr& failure) {
+  logError("[registerUserFile] Error registering " + key + ": " + describeException(failure).text);
+}
+
+Future<std::optional<std::string>> registerFile(std::shared_ptr<HttpClientWrapper> client, UserFileRegistration file,
+                                                CancellationToken cancellation) {
+  std::exception_ptr failure;
+  try {
+    Future<HttpResponse> posting = client->post(recordRestUrl(kUserFilesPath), registrationBody(file),
+                                                "registerUserFile", kRegisterRetry, {}, std::move(cancellation));
+    const HttpResponse response = co_await posting;
+    // The file is registered whatever the body says, so an unreadable body gives none.
+    try {
+      co_return readString(replyObject(response, "registerUserFile"), "assessment_file_uid");
+    } catch (...) {
+      logRegistrationFailure(file.key, std::current_exception());
+      co_return std::nullopt;
+    }
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  logRegistrationFailure(file.key, failure);
+  std::rethrow_exception(failure);
 }
 
 }  // namespace
 
 Future<AssessmentFileList> UserFilesApi::list() const {
-  return fetchList(client_, "/go-api/user/files", "listUserFiles", "files");
+  return fetchList(client_, kUserFilesPath, "listUserFiles", "files", cancellation_);
 }
 
 Future<AssessmentFileList> UserFilesApi::listRecords() const {
-  return fetchList(client_, "/go-api/user/records", "listUserRecords", "records");
+  return fetchList(client_, "/go-api/user/records", "listUserRecords", "records", cancellation_);
 }
 
 Future<AssessmentFileList> UserFilesApi::listAssessmentFiles() const {
-  return fetchList(client_, "/go-api/user/assessment-files", "listUserAssessmentFiles", "files");
+  return fetchList(client_, "/go-api/user/assessment-files", "listUserAssessmentFiles", "files", cancellation_);
 }
 
-Future<void> UserFilesApi::delete_(std::string fileId) const { return deleteFile(client_, std::move(fileId)); }
+Future<void> UserFilesApi::delete_(std::string fileId) const {
+  return deleteFile(client_, std::move(fileId), cancellation_);
+}
+
+Future<std::string> UserFilesApi::updateName(std::string fileId, std::string name) const {
+  return renameFile(client_, std::move(fileId), std::move(name), cancellation_);
+}
+
+Future<std::optional<std::string>> UserFilesApi::registerUserFile(UserFileRegistration file) const {
+  return registerFile(client_, std::move(file), cancellation_);
+}
 
 }  // namespace tessarel

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
@@ -13,14 +16,28 @@ class HttpClientWrapper;
 
 using AssessmentFileList = std::vector<std::shared_ptr<AssessmentFile>>;
 
-// The signed-in user's three file lists and the deletion of a library file. Holds only its client; made afresh
-// for each call, which keeps what it needs. Lists fail with the client's ApiError after two attempts (15 s each),
-// or with JsonTypeError for an answer that is not a JSON object; a missing or null list is empty and elements that
-// are not objects are skipped.
+// A stored object to enter in the signed-in user's file library.
+struct UserFileRegistration {
+  std::string name;
+  std::string bucket;
+  std::string key;
+  std::string contentType;
+  std::int64_t size = 0;
+  // Sent only when not empty.
+  std::optional<std::string> folder;
+};
+
+// The one client of the signed-in user's files under "/go-api/user/": the three file lists, renaming, registering
+// and deleting library files. Holds only its client; made afresh for each call, which keeps what it needs. Main loop
+// only. Every call fails with the client's ApiError; decoding errors (JsonTypeError) are not retried. With a
+// cancellation token, calls stop with CancelledError once it fires.
 class UserFilesApi {
  public:
-  explicit UserFilesApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+  explicit UserFilesApi(std::shared_ptr<HttpClientWrapper> client, platform::CancellationToken cancellation = {})
+      : client_(std::move(client)), cancellation_(std::move(cancellation)) {}
 
+  // Lists fail after two attempts (15 s each), or with JsonTypeError for an answer that is not a JSON object; a
+  // missing or null list is empty and elements that are not objects are skipped.
   // GET "/go-api/user/files", under "files".
   [[nodiscard]] platform::Future<AssessmentFileList> list() const;
   // GET "/go-api/user/records", under "records".
@@ -29,9 +46,19 @@ class UserFilesApi {
   [[nodiscard]] platform::Future<AssessmentFileList> listAssessmentFiles() const;
   // DELETE "/go-api/user/files/<id>" with the client's defaults.
   [[nodiscard]] platform::Future<void> delete_(std::string fileId) const;
+  // PATCH "/go-api/user/files/<id>" {"name"}: the stored name; a reply whose "name" is no text is a JsonTypeError.
+  [[nodiscard]] platform::Future<std::string> updateName(std::string fileId, std::string name) const;
+
+  // POST "/go-api/user/files" {"name", "s3_bucket", "s3_key", "content_type", "file_size"[, "folder"]}. Any 2xx
+  // answer registered the file: its "assessment_file_uid", none when the reply names none or cannot be read (logged).
+  // A failure is logged once ("[registerUserFile] Error registering <key>: ...") and thrown as the client's
+  // ApiError, so the caller learns that the file is not in the library. Repeated only when it surely did not reach
+  // the backend or the backend refused it before doing work.
+  [[nodiscard]] platform::Future<std::optional<std::string>> registerUserFile(UserFileRegistration file) const;
 
  private:
   std::shared_ptr<HttpClientWrapper> client_;
+  platform::CancellationToken cancellation_;
 };
 
 }  // namespace tessarel

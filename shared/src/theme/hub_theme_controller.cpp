@@ -13,9 +13,8 @@ platform::Future<ThemeMode> ThemeController::build() { return ThemeModeStore::re
 
 platform::Future<void> ThemeController::setThemeMode(ThemeMode mode) {
   if (!mounted()) return platform::Future<void>::ready();
-  const std::weak_ptr<int> alive = alive_;
   setState(state().asLoading());
-  return tessarel::publishAfterWrite(*this, alive, ThemeModeStore::write(mode), mode);
+  return tessarel::publishAfterWrite(*this, scope_.token(), ThemeModeStore::write(mode), mode);
 }
 
 }  // namespace cadix

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/state/async_notifier_provider.h"
 #include "shared/src/theme/theme_mode.h"
 
@@ -16,7 +17,7 @@ class ThemeController : public tessarel::platform::AsyncNotifier<tessarel::Theme
   [[nodiscard]] tessarel::platform::Future<void> setThemeMode(tessarel::ThemeMode mode);
 
  private:
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  tessarel::platform::CancellationScope scope_;
 };
 
 inline const auto themeControllerProvider =

@@ -5,16 +5,18 @@
 #include <memory>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 
 namespace tessarel {
 
 // The end of a controller's save, begun once its state went loading: awaits `writing`, then publishes `stored`,
-// or the write's failure (keeping the last value). Once `alive` has expired or the notifier was disposed, nothing
-// is touched; otherwise `settled` runs just before the state is published. Main loop only; never fails itself.
+// or the write's failure (keeping the last value). Once `gone` (the controller's scope) is cancelled or the
+// notifier was disposed, nothing is touched; otherwise `settled` runs just before the state is published. Main loop
+// only; never fails itself.
 template <class T>
-platform::Future<void> publishAfterWrite(platform::AsyncNotifier<T>& notifier, std::weak_ptr<int> alive,
+platform::Future<void> publishAfterWrite(platform::AsyncNotifier<T>& notifier, platform::CancellationToken gone,
                                          platform::Future<void> writing, T stored,
                                          std::function<void()> settled = nullptr) {
   std::exception_ptr failure;
@@ -23,7 +25,7 @@ platform::Future<void> publishAfterWrite(platform::AsyncNotifier<T>& notifier, s
   } catch (...) {
     failure = std::current_exception();
   }
-  if (alive.expired() || !notifier.mounted()) co_return;
+  if (gone.isCancelled() || !notifier.mounted()) co_return;
   if (settled) settled();
   if (failure) {
     notifier.setState(notifier.state().asError(platform::AsyncError{failure, {}}));

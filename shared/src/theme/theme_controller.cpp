@@ -21,9 +21,8 @@ platform::Future<void> ThemeController::setThemeMode(ThemeMode mode) {
         {std::make_exception_ptr(std::runtime_error("No current theme settings")), {}}));
     return platform::Future<void>::ready();
   }
-  const std::weak_ptr<int> alive = alive_;
   setState(state().asLoading());
-  return publishAfterWrite(*this, alive, ThemeModeStore::write(mode), ThemeSettings{mode});
+  return publishAfterWrite(*this, scope_.token(), ThemeModeStore::write(mode), ThemeSettings{mode});
 }
 
 }  // namespace tessarel

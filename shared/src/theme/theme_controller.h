@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/state/async_notifier_provider.h"
 #include "shared/src/theme/theme_mode.h"
 
@@ -23,7 +24,7 @@ class ThemeController : public platform::AsyncNotifier<ThemeSettings> {
   [[nodiscard]] platform::Future<void> setThemeMode(ThemeMode mode);
 
  private:
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  platform::CancellationScope scope_;
 };
 
 inline const auto themeControllerProvider = platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider");

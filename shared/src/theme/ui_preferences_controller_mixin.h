@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "shared/src/theme/gradient_presets.h"
@@ -71,7 +72,7 @@ class UIPreferencesControllerMixin : public platform::AsyncNotifier<T> {
   [[nodiscard]] static platform::Future<T> load(T fallback);
   [[nodiscard]] static platform::Future<void> saveAfter(platform::Future<void> previous, Json record);
 
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  platform::CancellationScope scope_;
   std::optional<T> requested_;
   std::uint64_t lastRequest_ = 0;
   platform::Future<void> lastSave_;
@@ -80,12 +81,11 @@ class UIPreferencesControllerMixin : public platform::AsyncNotifier<T> {
 template <class T>
 platform::Future<void> UIPreferencesControllerMixin<T>::updatePreferences(T record) {
   if (!this->mounted()) return platform::Future<void>::ready();
-  const std::weak_ptr<int> alive = alive_;
   const std::uint64_t request = ++lastRequest_;
   requested_ = record;
   this->setState(this->state().asLoading());
   lastSave_ = saveAfter(lastSave_, record.toJson());
-  return publishAfterWrite<T>(*this, alive, lastSave_, std::move(record), [this, request] {
+  return publishAfterWrite<T>(*this, scope_.token(), lastSave_, std::move(record), [this, request] {
     if (request == lastRequest_) requested_.reset();
   });
 }

@@ -125,9 +125,8 @@ void AccentColorPicker::setCurrentColor(Color color) {
 void AccentColorPicker::openDialog() {
   platform::Future<std::optional<Color>> picking =
       showColorPickerDialog(*this, {"Choose Accent Color", "Apply", currentColor_});
-  std::weak_ptr<int> alive = alive_;
-  picking.onComplete([this, alive](const platform::Future<std::optional<Color>>& done) {
-    if (alive.expired() || done.hasError()) return;
+  picking.onComplete([this, gone = scope_.token()](const platform::Future<std::optional<Color>>& done) {
+    if (gone.isCancelled() || done.hasError()) return;
     if (const std::optional<Color>& picked = done.get(); picked && onColorChanged_) onColorChanged_(*picked);
   });
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/theme/color.h"
 #include "shared/src/theme/color_scheme.h"
@@ -64,7 +65,8 @@ class AccentColorPicker : public Gtk::Box {
   Gtk::Label quickHeading_{"Quick Picks"};
   Gtk::FlowBox quickRow_;
   std::vector<std::unique_ptr<QuickColorSwatch>> swatches_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Work this view starts ends with it.
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -115,8 +115,8 @@ void BrandLogoDetailDialog::loadImage() {
   } else {
     imageRequested_ = true;
     platform::Future<Glib::RefPtr<Gdk::Pixbuf>> loading = loadBrandLogoImage(service, *logo_.imageUrl);
-    loading.onComplete([this, generation, alive = std::weak_ptr<int>(alive_)](const auto& done) {
-      if (alive.expired()) {
+    loading.onComplete([this, generation, gone = scope_.token()](const auto& done) {
+      if (gone.isCancelled()) {
         static_cast<void>(done.error());  // seen: a late failure after the dialog went is of no interest
         return;
       }
@@ -243,25 +243,28 @@ platform::Future<void> BrandLogoDetailDialog::applyCrop() {
   }
   busy_ = true;
   rebuild();
-  const std::weak_ptr<int> alive = alive_;
+  const platform::CancellationToken gone = scope_.token();
   const BrandLogoToast onToast = options_.onToast;
   std::optional<std::string> failure;
   try {
-    platform::Future<BrandLogo> cropping = container_.notifier(brandLogosProvider).cropBrandLogo(cropRect_, logo_.id);
+    platform::Future<BrandLogo> cropping =
+        container_.notifier(brandLogosProvider).cropBrandLogo(cropRect_, logo_.id, gone);
     BrandLogo cropped = co_await cropping;
-    if (alive.expired()) co_return;
+    if (gone.isCancelled()) co_return;
     logo_ = std::move(cropped);
     cropMode_ = false;
     busy_ = false;
     cropRect_ = CropRect::whole();
     loadImage();
     if (onToast) onToast(BrandLogoToastLevel::success, "Logo cropped.");
+  } catch (const platform::CancelledError&) {
+    co_return;  // the dialog went, which stopped the crop: nothing to log or show
   } catch (...) {
     failure = describeException(std::current_exception()).text;
   }
   if (!failure) co_return;
   logError("BrandLogoDetailDialog: crop error: " + *failure);
-  if (alive.expired()) co_return;
+  if (gone.isCancelled()) co_return;
   busy_ = false;
   rebuild();
   if (onToast) onToast(BrandLogoToastLevel::error, "Failed to crop logo: " + *failure);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/brand_logo.h"
@@ -79,7 +80,8 @@ class BrandLogoDetailDialog : public Gtk::Box {
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
   CropRectOverlay* overlay_ = nullptr;
   platform::Future<void> cropping_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Work this view starts ends with it.
+  platform::CancellationScope scope_;
 };
 
 // Opens the dialog as a modal window over `anchor`'s window, at most 720 x 640; it closes itself and completes

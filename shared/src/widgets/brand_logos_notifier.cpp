@@ -31,12 +31,13 @@ platform::Future<BrandLogosState> BrandLogosNotifier::build() {
 // Each mutation holds the notifier while it waits: the provider may be disposed meanwhile, and then publish()
 // finds no state and sets nothing.
 
-platform::Future<BrandLogo> BrandLogosNotifier::createBrandLogo(std::string imageId, std::string name) {
+platform::Future<BrandLogo> BrandLogosNotifier::createBrandLogo(std::string imageId, std::string name,
+                                                                platform::CancellationToken cancellation) {
   const auto self = shared_from_this();
   std::shared_ptr<BrandLogoService> logos = service();
   publish(std::nullopt, true);
   try {
-    platform::Future<BrandLogo> creating = logos->create(std::move(imageId), std::move(name));
+    platform::Future<BrandLogo> creating = logos->create(std::move(imageId), std::move(name), std::move(cancellation));
     BrandLogo created = co_await creating;
     if (const BrandLogosState* current = currentValue()) {
       std::vector<BrandLogo> next{created};
@@ -50,12 +51,13 @@ platform::Future<BrandLogo> BrandLogosNotifier::createBrandLogo(std::string imag
   }
 }
 
-platform::Future<BrandLogo> BrandLogosNotifier::cropBrandLogo(CropRect rect, std::string logoId) {
+platform::Future<BrandLogo> BrandLogosNotifier::cropBrandLogo(CropRect rect, std::string logoId,
+                                                              platform::CancellationToken cancellation) {
   const auto self = shared_from_this();
   std::shared_ptr<BrandLogoService> logos = service();
   publish(std::nullopt, true);
   try {
-    platform::Future<BrandLogo> cropping = logos->crop(rect, logoId);
+    platform::Future<BrandLogo> cropping = logos->crop(rect, logoId, std::move(cancellation));
     BrandLogo cropped = co_await cropping;
     if (const BrandLogosState* current = currentValue()) {
       std::vector<BrandLogo> next = current->logos;

@@ -38,10 +38,12 @@ class BrandLogosNotifier : public platform::AsyncNotifier<BrandLogosState>,
  public:
   [[nodiscard]] platform::Future<BrandLogosState> build() override;
 
-  // The new logo goes first.
-  [[nodiscard]] platform::Future<BrandLogo> createBrandLogo(std::string imageId, std::string name);
+  // The new logo goes first. `cancellation` is the caller's: a view that goes stops its own request.
+  [[nodiscard]] platform::Future<BrandLogo> createBrandLogo(std::string imageId, std::string name,
+                                                            platform::CancellationToken cancellation = {});
   // Every entry with the id is replaced in place.
-  [[nodiscard]] platform::Future<BrandLogo> cropBrandLogo(CropRect rect, std::string logoId);
+  [[nodiscard]] platform::Future<BrandLogo> cropBrandLogo(CropRect rect, std::string logoId,
+                                                          platform::CancellationToken cancellation = {});
   // Every entry with the id goes.
   [[nodiscard]] platform::Future<void> deleteBrandLogo(std::string logoId);
 

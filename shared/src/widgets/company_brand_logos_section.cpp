@@ -152,8 +152,8 @@ void CompanyBrandLogosSection::on_size_allocate(Gtk::Allocation& allocation) {
   const int padding = window && window->get_allocated_width() >= kWideWindow ? 24 : 16;
   if (padding == padding_) return;
   // GTK takes no new layout from inside an allocation; change it in the next turn.
-  Glib::signal_idle().connect_once([this, padding, alive = std::weak_ptr<int>(alive_)] {
-    if (alive.expired()) return;
+  Glib::signal_idle().connect_once([this, padding, gone = scope_.token()] {
+    if (gone.isCancelled()) return;
     padding_ = padding;
     setWidgetMargin(content_, EdgeInsets::all(padding));
   });
@@ -256,13 +256,13 @@ void CompanyBrandLogosSection::requestThumbnail(const std::string& url) {
   std::shared_ptr<BrandLogoService> service = container_.read(brandLogoServiceProvider);
   if (!service) return;
   platform::Future<Glib::RefPtr<Gdk::Pixbuf>> loading = loadBrandLogoImage(service, url);
-  loading.onComplete([this, url, alive = std::weak_ptr<int>(alive_)](const auto& done) {
+  loading.onComplete([this, url, gone = scope_.token()](const auto& done) {
     // A thumbnail that fails keeps the image icon.
     if (std::exception_ptr failure = done.error()) {
       logWarning("CompanyBrandLogosSection: thumbnail load error: " + describeException(failure).text);
       return;
     }
-    if (alive.expired()) return;
+    if (gone.isCancelled()) return;
     thumbnails_[url] = done.get();
     if (shown_) show(*shown_);
   });
@@ -297,7 +297,7 @@ platform::Future<std::optional<std::string>> CompanyBrandLogosSection::promptFor
 }
 
 platform::Future<void> CompanyBrandLogosSection::uploadBrandLogo() {
-  const std::weak_ptr<int> alive = alive_;
+  const platform::CancellationToken gone = scope_.token();
   platform::ProviderContainer* container = &container_;
   const std::string companyId = options_.companyId;
   const BrandLogoToast onToast = options_.onToast;
@@ -314,29 +314,32 @@ platform::Future<void> CompanyBrandLogosSection::uploadBrandLogo() {
     // The picker reports its own failures; there is nothing to upload.
     logError("CompanyBrandLogosSection: upload error: " + describeException(std::current_exception()).text);
   }
-  if (!file || alive.expired()) co_return;
+  if (!file || gone.isCancelled()) co_return;
   platform::Future<std::optional<std::string>> naming = promptForBrandLogoName(brandLogoNameFromFile(file->name));
   const std::optional<std::string> name = co_await naming;
-  if (!name || alive.expired()) co_return;
+  if (!name || gone.isCancelled()) co_return;
 
+  // From here the section may go at any time: that cancels the upload, which then ends quietly.
   std::optional<std::string> failure;
   try {
-    platform::Future<S3Object> storing = service->uploadCompanyLogo(std::move(*file), companyId);
+    platform::Future<S3Object> storing = service->uploadCompanyLogo(std::move(*file), companyId, gone);
     const S3Object stored = co_await storing;
     platform::Future<BrandLogo> creating =
-        container->notifier(brandLogosProvider).createBrandLogo(stored.id.value_or(""), *name);
+        container->notifier(brandLogosProvider).createBrandLogo(stored.id.value_or(""), *name, gone);
     co_await creating;
-    if (!alive.expired() && onToast) onToast(BrandLogoToastLevel::success, "Logo uploaded.");
+    if (!gone.isCancelled() && onToast) onToast(BrandLogoToastLevel::success, "Logo uploaded.");
+  } catch (const platform::CancelledError&) {
+    co_return;
   } catch (...) {
     failure = describeException(std::current_exception()).text;
   }
   if (!failure) co_return;
   logError("CompanyBrandLogosSection: upload error: " + *failure);
-  if (!alive.expired() && onToast) onToast(BrandLogoToastLevel::error, "Failed to upload logo: " + *failure);
+  if (!gone.isCancelled() && onToast) onToast(BrandLogoToastLevel::error, "Failed to upload logo: " + *failure);
 }
 
 platform::Future<void> CompanyBrandLogosSection::deleteBrandLogo(BrandLogo logo) {
-  const std::weak_ptr<int> alive = alive_;
+  const platform::CancellationToken gone = scope_.token();
   platform::ProviderContainer* container = &container_;
   const BrandLogoToast onToast = options_.onToast;
   const std::string shownName = logo.name && !logo.name->empty() ? *logo.name : "this logo";
@@ -353,19 +356,19 @@ platform::Future<void> CompanyBrandLogosSection::deleteBrandLogo(BrandLogo logo)
       ->add_class("destructive-action");
   platform::Future<int> asked = question->ask();
   const int response = co_await asked;
-  if (response != Gtk::RESPONSE_ACCEPT || alive.expired()) co_return;
+  if (response != Gtk::RESPONSE_ACCEPT || gone.isCancelled()) co_return;
 
   std::optional<std::string> failure;
   try {
     platform::Future<void> deleting = container->notifier(brandLogosProvider).deleteBrandLogo(logo.id);
     co_await deleting;
-    if (!alive.expired() && onToast) onToast(BrandLogoToastLevel::success, "Logo deleted.");
+    if (!gone.isCancelled() && onToast) onToast(BrandLogoToastLevel::success, "Logo deleted.");
   } catch (...) {
     failure = describeException(std::current_exception()).text;
   }
   if (!failure) co_return;
   logError("CompanyBrandLogosSection: delete error: " + *failure);
-  if (!alive.expired() && onToast) onToast(BrandLogoToastLevel::error, "Failed to delete logo: " + *failure);
+  if (!gone.isCancelled() && onToast) onToast(BrandLogoToastLevel::error, "Failed to delete logo: " + *failure);
 }
 
 }  // namespace tessarel

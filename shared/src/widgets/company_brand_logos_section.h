@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/theme_data.h"
@@ -77,7 +78,8 @@ class CompanyBrandLogosSection : public Gtk::Box {
   platform::Future<void> uploading_;
   platform::Future<void> deleting_;
   int padding_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Work this view starts ends with it.
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

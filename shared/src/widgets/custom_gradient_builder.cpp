@@ -240,9 +240,8 @@ void CustomGradientBuilder::scheduleRebuild() {
 void CustomGradientBuilder::pickColor(std::size_t index) {
   platform::Future<std::optional<Color>> picking =
       showColorPickerDialog(*this, {"Choose Color", "Select", colors_[index]});
-  std::weak_ptr<int> alive = alive_;
-  picking.onComplete([this, alive, index](const platform::Future<std::optional<Color>>& done) {
-    if (alive.expired() || done.hasError() || !done.get() || index >= colors_.size()) return;
+  picking.onComplete([this, gone = scope_.token(), index](const platform::Future<std::optional<Color>>& done) {
+    if (gone.isCancelled() || done.hasError() || !done.get() || index >= colors_.size()) return;
     std::vector<Color> next = colors_;
     next[index] = *done.get();
     colors_ = std::move(next);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "shared/src/theme/color_scheme.h"
 #include "shared/src/theme/gradient_config.h"
 #include "shared/src/widgets/segmented_choice.h"
@@ -69,7 +70,8 @@ class CustomGradientBuilder : public Gtk::Expander {
   SegmentedChoice directionChoice_;
   Gtk::Button apply_;
   sigc::connection idleRebuild_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Work this view starts ends with it.
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -85,8 +85,8 @@ void DailyMascotAvatar::loadImage() {
   platform::Future<Glib::RefPtr<Gdk::Pixbuf>> loading =
       platform::runOnWorker([](const std::string& path) { return Gdk::Pixbuf::create_from_file(path); }, file);
   // The avatar may be gone, or on another asset, by the time the image is decoded.
-  loading.onComplete([this, expected = assetPath_, weak = std::weak_ptr<int>(alive_)](const auto& done) {
-    if (weak.expired() || expected != assetPath_) return;
+  loading.onComplete([this, expected = assetPath_, gone = scope_.token()](const auto& done) {
+    if (gone.isCancelled() || expected != assetPath_) return;
     try {
       image_ = done.get();
       queue_draw();

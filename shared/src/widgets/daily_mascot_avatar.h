@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 
 namespace tessarel {
@@ -56,7 +57,8 @@ class DailyMascotAvatar : public Gtk::DrawingArea {
   Glib::RefPtr<Gdk::Pixbuf> image_;
   platform::Timer midnightTimer_;
   sigc::connection activeChanged_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Work this view starts ends with it.
+  platform::CancellationScope scope_;
 };
 
 // The assistant Tuvo's avatar: a DailyMascotAvatar over the eleven Tuvo portraits.

@@ -164,8 +164,8 @@ void TaxSettingsFields::on_size_allocate(Gtk::Allocation& allocation) {
   const bool row = allocation.get_width() >= kRowWidth;
   // GTK takes no new layout from inside an allocation; switch in the next turn, which allocates again.
   if (row != row_) {
-    Glib::signal_idle().connect_once([this, alive = std::weak_ptr<int>(alive_), row] {
-      if (!alive.expired()) applyLayout(row);
+    Glib::signal_idle().connect_once([this, gone = scope_.token(), row] {
+      if (!gone.isCancelled()) applyLayout(row);
     });
   }
 }

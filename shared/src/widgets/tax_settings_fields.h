@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/cancellation_scope.h"
 #include "shared/src/theme/theme_data.h"
 
 namespace tessarel {
@@ -65,7 +66,8 @@ class TaxSettingsFields : public Gtk::Box {
   Gtk::Label helper_;
   Glib::RefPtr<Gtk::CssProvider> css_;
   bool row_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Work this view starts ends with it.
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -102,6 +102,11 @@ TEST_F(CloudConfigTest, DeploymentValuesComeFromTheDeploymentSettings) {
     for (const Json* regional : {&auth["identityPool"], &auth["userPool"], &storage, &storage["buckets"]["data"]}) {
       EXPECT_EQ((*regional)["region"], std::string(settings.region));
     }
+    EXPECT_EQ(auth["userPool"]["endpoint"], settings.userPoolEndpoint);
+    EXPECT_EQ(auth["identityPool"]["endpoint"], settings.identityPoolEndpoint);
+    EXPECT_EQ(auth["hostedSignIn"]["endpoint"], settings.hostedSignInEndpoint);
+    EXPECT_EQ(storage["endpoint"], settings.storageEndpoint);
+    EXPECT_EQ(storage["pathStyle"], false);
     EXPECT_EQ(storage["bucket"], std::string(settings.bucket));
     EXPECT_EQ(storage["buckets"]["default"]["bucket"], std::string(settings.bucket));
     EXPECT_EQ(storage["buckets"]["data"]["bucket"], std::string(settings.dataBucket));
@@ -115,6 +120,18 @@ TEST_F(CloudConfigTest, DeploymentValuesComeFromTheDeploymentSettings) {
   EXPECT_NE(prod.userPoolId, test.userPoolId);
   EXPECT_NE(prod.identityPoolId, test.identityPoolId);
   EXPECT_NE(prod.bucket, test.bucket);
+}
+
+TEST_F(CloudConfigTest, AStoreAddressedByIpOrLocalhostGetsTheBucketInThePath) {
+  for (const auto& [endpoint, pathStyle] : {std::pair{"http://127.0.0.1:9000", true},
+                                            {"http://localhost:9000", true},
+                                            {"https://s3.eu-central-1.amazonaws.com", false}}) {
+    DeploymentSettings settings = deploymentSettingsFor(ConfigEnvironment::prod);
+    settings.storageEndpoint = endpoint;
+    useDeploymentSettings(settings);
+    EXPECT_EQ(parsed(cloudConfig())["storage"]["pathStyle"], pathStyle) << endpoint;
+  }
+  useBuiltInDeploymentSettings();
 }
 
 TEST_F(CloudConfigTest, TheStorageDefaultBucketIsTheConfigBucket) {

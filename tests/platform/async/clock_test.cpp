@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::platform {
@@ -102,9 +103,9 @@ TEST(VirtualClock, APeriodicTimerFiresEachIntervalUntilItsHandleGoes) {
 TEST(Clock, ADelayWithATokenFailsWithCancelledErrorWhenCancelled) {
   VirtualClock clock;
   clock.setAutoAdvance(false);
-  CancellationToken token;
-  Future<void> waiting = clock.delay(30s, token);
-  token.cancel();
+  CancellationScope scope;
+  Future<void> waiting = clock.delay(30s, scope.token());
+  scope.cancel();
   EXPECT_THROW(runUntilComplete(waiting), CancelledError);
   EXPECT_FALSE(clock.hasPendingTimers());
 }

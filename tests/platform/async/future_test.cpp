@@ -1,12 +1,15 @@
 #include "platform/async/future.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/main_loop.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::platform {
@@ -73,6 +76,78 @@ TEST(Future, CompletingResumesAwaitersOnTheMainLoopNotInsideComplete) {
   log.push_back("complete returned");
   runUntilComplete(done);
   EXPECT_EQ(log, (std::vector<std::string>{"complete returned", "resumed"}));
+}
+
+Future<void> logAfter(Future<void> gate, std::vector<std::string>* log, std::string name, Completer<void> next = {}) {
+  co_await gate;
+  log->push_back(name);
+  next.complete();
+}
+
+// One turn of the loop, blocking for nothing.
+void oneTurn() { g_main_context_iteration(nullptr, FALSE); }
+
+TEST(Future, AFutureCompletedInACallbackOfTheLoopResumesItsAwaiterInTheSameTurn) {
+  std::vector<std::string> log;
+  Completer<void> gate;
+  Future<void> done = logAfter(gate.future(), &log, "resumed");
+  postToMainLoop([gate, &log] {
+    gate.complete();
+    log.push_back("callback done");
+  });
+  oneTurn();
+  EXPECT_EQ(log, (std::vector<std::string>{"callback done", "resumed"}));
+  EXPECT_TRUE(done.isReady());
+}
+
+TEST(Future, ContinuationsResumeInTheOrderTheirFuturesCompleted) {
+  struct Case {
+    const char* name;
+    // Run inside one callback of the loop (or, when `inScope` is false, outside every callback).
+    std::function<void(Completer<void>&, Completer<void>&, std::vector<std::string>&)> act;
+    bool inScope;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"two completions in one callback",
+       [](auto& a, auto& b, auto&) { a.complete(), b.complete(); },
+       true,
+       {"a", "b"}},
+      {"the future completed first resumes first",
+       [](auto& a, auto& b, auto&) { b.complete(), a.complete(); },
+       true,
+       {"b", "a"}},
+      {"a task posted before the completion runs before the continuation",
+       [](auto& a, auto&, auto& log) {
+         postToMainLoop([&log] { log.push_back("posted"); });
+         a.complete();
+       },
+       true,
+       {"posted", "a", "b"}},
+      {"outside every callback the continuation waits for the loop",
+       [](auto& a, auto&, auto& log) {
+         a.complete();
+         log.push_back("returned");
+       },
+       false,
+       {"returned", "a", "b"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    Completer<void> a;
+    Completer<void> b;
+    // "a" completes "b" when it resumes.
+    Future<void> first = logAfter(a.future(), &log, "a", b);
+    Future<void> second = logAfter(b.future(), &log, "b");
+    if (c.inScope) {
+      LoopCallbackScope scope;
+      c.act(a, b, log);
+    } else {
+      c.act(a, b, log);
+    }
+    EXPECT_TRUE(test::runLoopUntil([&second] { return second.isReady(); })) << c.name;
+    EXPECT_EQ(log, c.expected) << c.name;
+  }
 }
 
 TEST(Future, ReadyAndFailedFuturesAnswerWithoutTheLoop) {

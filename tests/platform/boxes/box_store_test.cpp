@@ -67,6 +67,35 @@ TEST(Box, AGetSeesAPutCalledBeforeItThoughNotYetAwaited) {
   EXPECT_TRUE(writing.isReady());
 }
 
+TEST(Box, ASmallReadWithNoWriteOnItsWayIsAnsweredAtOnceAndAnyOtherQueuesBehindTheWrites) {
+  BoxStore store(boxDirectory());
+  Box box = runUntilComplete(store.openBox("reads"));
+  const Bytes large(64 * 1024 + 1, 0x5a);
+  runUntilComplete(box.put("small", bytes("value")));
+  runUntilComplete(box.put("large", large));
+  struct Case {
+    std::string key;
+    bool pendingWrite;
+    bool atOnce;
+    std::optional<Bytes> value;
+  };
+  const std::vector<Case> cases = {
+      {"small", false, true, bytes("value")},
+      {"absent", false, true, std::nullopt},
+      {"large", false, false, large},
+      {"small", true, false, bytes("rewritten")},
+  };
+  for (const Case& c : cases) {
+    Future<void> writing = c.pendingWrite ? box.put("small", bytes("rewritten")) : Future<void>::ready();
+    Future<std::optional<Bytes>> reading = box.get(c.key);
+    EXPECT_EQ(reading.isReady(), c.atOnce) << c.key;
+    EXPECT_EQ(runUntilComplete(reading), c.value) << c.key;
+    runUntilComplete(writing);
+  }
+  runUntilComplete(box.close());
+  EXPECT_THROW(runUntilComplete(box.get("small")), BoxError);
+}
+
 TEST(Box, KeysAreListedInAscendingByteOrderAlsoAfterReopening) {
   const std::vector<std::string> keys = {"b", "a", "B", "\xff", "\x01", "", "aa", "content/sha256/ab", "Z"};
   std::vector<std::string> ascending = keys;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
@@ -167,10 +168,10 @@ TEST_F(HostedSignInTest, TimesOutWhenTheBrowserNeverComesBack) {
 
 TEST_F(HostedSignInTest, StopsWhenCancelled) {
   auto client = clientWith([](std::string) { return platform::Future<void>::ready(); });
-  platform::CancellationToken token;
-  platform::Future<platform::AuthSession> signingIn = client->signInWithProvider(HostedProvider::google, token);
+  platform::CancellationScope scope;
+  platform::Future<platform::AuthSession> signingIn = client->signInWithProvider(HostedProvider::google, scope.token());
   runLoopUntil([] { return !g_main_context_pending(nullptr); });
-  token.cancel();
+  scope.cancel();
   EXPECT_THROW(runUntilComplete(signingIn), platform::CancelledError);
 }
 

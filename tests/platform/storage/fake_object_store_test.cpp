@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "SignatureDoesNotMatch"},
         CheckCase{"path_changed", nothing, [](Draft& d) { d.request.path = "/bucket/notes%20v2.txt"; }, 403,
                   "SignatureDoesNotMatch"},
+        // Signed with its dot segments, sent without them: the path on the wire is checked, not the routed one.
+        CheckCase{"dot_segments_dropped_on_the_way", [](Draft& d) { d.request.path = "/bucket/x/../notes%20v1.txt"; },
+                  nothing, 403, "SignatureDoesNotMatch"},
         CheckCase{"unsigned_amz_header", nothing,
                   [](Draft& d) { d.request.headers.emplace_back("x-amz-meta-owner", "someone"); }, 403, "AccessDenied"},
         CheckCase{"signed_sixteen_minutes_ago", [](Draft& d) { d.signedAt -= 16 * kMinute; }, nothing, 403,

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
@@ -98,6 +100,33 @@ TEST_F(S3ClientTest, AnObjectPutIsReadBackByGetAndHeadThroughTheSignatureCheck) 
   EXPECT_EQ(provider.calls(), 1);
 }
 
+TEST_F(S3ClientTest, KeysWithDotSegmentsReachTheServiceExactlyAsSigned) {
+  S3Client client(config(), provider);
+  struct Case {
+    std::string key;
+    std::string wirePath;
+  };
+  const std::string prefix = std::string("/") + kBucket + "/";
+  const std::vector<Case> cases = {
+      {"a/./b/../c.txt", prefix + "a/./b/../c.txt"},
+      {"./lead", prefix + "./lead"},
+      {"../up", prefix + "../up"},
+      {"dir/..", prefix + "dir/.."},
+      {"a//b", prefix + "a//b"},
+      {"%2E/x", prefix + "%252E/x"},
+  };
+  for (const Case& c : cases) {
+    backend.clearRequests();
+    runUntilComplete(client.putObject(kBucket, c.key, bytesOf("body of " + c.key)));
+    EXPECT_EQ(textOf(runUntilComplete(client.getObject(kBucket, c.key))), "body of " + c.key) << c.key;
+    EXPECT_TRUE(store.object(kBucket, c.key).has_value()) << c.key;
+    ASSERT_EQ(backend.requests().size(), 2u) << c.key;
+    for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.rawPath, c.wirePath) << c.key;
+  }
+  EXPECT_TRUE(store.rejections().empty());
+  EXPECT_FALSE(store.object(kBucket, "a/c.txt").has_value());
+}
+
 TEST_F(S3ClientTest, WithoutAContentTypeNoneIsSent) {
   S3Client client(config(), provider);
   runUntilComplete(client.putObject(kBucket, "content/sha256/ab", bytesOf("x")));
@@ -163,6 +192,27 @@ TEST_F(S3ClientTest, AFailedPartAbortsTheMultipartUpload) {
   EXPECT_EQ(backend.requests().back().method, "DELETE");
   EXPECT_EQ(store.openUploads(), 0u);
   EXPECT_FALSE(store.object(kBucket, "big.bin").has_value());
+}
+
+TEST_F(S3ClientTest, ACancelledMultipartUploadSendsNothingMoreNotEvenItsAbort) {
+  S3ClientConfig multipart = config();
+  multipart.multipartThreshold = 6 * platform::kMebibyte;
+  multipart.partSize = 5 * platform::kMebibyte;
+  S3Client client(multipart, provider);
+  platform::CancellationScope scope;
+  store.setFault([&scope](const FakeRequest& request) -> std::optional<FakeResponse> {
+    if (request.queryParams.count("partNumber") != 0) scope.cancel();
+    return std::nullopt;
+  });
+
+  (void)errorAs<platform::CancelledError>(
+      failureOf(client.putObject(kBucket, "big.bin", Bytes(11 * platform::kMebibyte), {}, scope.token())));
+  runLoopUntil([] { return !g_main_context_pending(nullptr); });
+
+  std::vector<std::string> calls;
+  for (const RecordedRequest& request : backend.requests()) calls.push_back(request.method);
+  EXPECT_EQ(calls, (std::vector<std::string>{"POST", "PUT"}));
+  EXPECT_EQ(store.openUploads(), 1u);
 }
 
 TEST_F(S3ClientTest, AWrongSecretIsRejectedAsSignatureDoesNotMatchWithoutEchoingTheRequest) {

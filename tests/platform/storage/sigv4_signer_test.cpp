@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/compiled_locale.h"
+
 namespace tessarel::test {
 namespace {
 
@@ -197,6 +199,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, UriEncodingTest,
                                            EncodingCase{"plan v2+final.pdf", true, "plan%20v2%2Bfinal.pdf"},
                                            EncodingCase{"é", true, "%C3%A9"},
                                            EncodingCase{"test$file=?&*", true, "test%24file%3D%3F%26%2A"}));
+
+TEST(UriEncodingTest, ANonUtf8LocaleChangesNeitherKeysNorQueryValues) {
+  CompiledLocale latin1("de_DE", "ISO-8859-1");
+  if (latin1.skipReason()) GTEST_SKIP() << *latin1.skipReason();
+  const std::string text = "caf\xC3\xA9 \xE2\x9C\x93";
+  EXPECT_EQ(platform::awsUriEncode(text, true), "caf%C3%A9%20%E2%9C%93");
+  EXPECT_EQ(platform::awsUriEncode("a/" + text, false), "a%2Fcaf%C3%A9%20%E2%9C%93");
+  EXPECT_EQ(SigV4Signer::canonicalQueryString({{text, text}}), "caf%C3%A9%20%E2%9C%93=caf%C3%A9%20%E2%9C%93");
+  SigV4Request request{"GET", "/", {}, {{"X-\xC9", "v"}, {"Host", "h"}}, kEmptyHash};
+  EXPECT_NE(SigV4Signer::canonicalRequest(request).find("\nx-\xC9:v\n"), std::string::npos);
+}
 
 TEST(SigV4SignerTest, AmzDatesAreUtcAndTheSha256OfAKnownBodyMatches) {
   EXPECT_EQ(platform::formatAmzDate(1369353600000), "20130524T000000Z");

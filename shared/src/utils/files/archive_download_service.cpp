@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -113,6 +114,8 @@ platform::Future<void> fetchWorker(std::shared_ptr<FetchState> state) {
     try {
       platform::Future<Bytes> fetching = item.source.getBinary();
       state->slots[index] = co_await fetching;
+    } catch (const platform::CancelledError&) {
+      throw;
     } catch (...) {
       failure = std::current_exception();
     }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/async/cancellation.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/files/error_text.h"
@@ -21,6 +22,8 @@ platform::Future<void> saveBytes(platform::FileSelectorClient* selector, std::ve
     options.data = std::move(bytes);
     platform::Future<std::optional<std::string>> saving = selector->saveFile(std::move(options));
     place = co_await saving;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -45,6 +48,8 @@ platform::Future<void> download(platform::FileSelectorClient* selector, Download
     logInfo("Fetched " + std::to_string(bytes.size()) + " bytes for " + fileName);
     platform::Future<void> saving = triggerBrowserDownload(*selector, std::move(bytes), fileName, file.contentType);
     co_await saving;
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (...) {
     failure = std::current_exception();
   }

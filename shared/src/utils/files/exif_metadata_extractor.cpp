@@ -14,7 +14,6 @@
 #include <jpeglib.h>
 
 #include "platform/async/clock.h"
-#include "platform/async/main_loop.h"
 #include "platform/async/worker.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/files/error_text.h"
@@ -25,7 +24,6 @@ namespace {
 
 using Bytes = ExifMetadataExtractor::Bytes;
 using platform::Future;
-using namespace std::chrono_literals;
 
 constexpr std::chrono::seconds kDecodeLimit{30};
 
@@ -140,14 +138,6 @@ Bytes encodeJpeg(EncodeJob job) {
   return encoded;
 }
 
-// Lets the loop run what is pending before going on.
-Future<void> yieldToLoop() {
-  platform::Completer<void> completer;
-  Future<void> yielded = completer.future();
-  platform::postToMainLoop([completer] { completer.complete(); });
-  return yielded;
-}
-
 // `work`'s outcome, or after `limit` the error TimeoutError(message).
 template <class T>
 Future<T> withTimeLimit(Future<T> work, std::string message) {
@@ -166,23 +156,15 @@ Future<T> withTimeLimit(Future<T> work, std::string message) {
   co_return value;
 }
 
-// The decoder of last resort, on the loop after letting pending UI work run; no image after the time limit.
+// The decoder of last resort, on a worker of its own; no image after the time limit or on any failure.
 Future<std::optional<DecodedInfo>> fallbackDecode(Bytes bytes) {
-  Future<void> waiting = platform::Clock::current().delay(50ms);
-  co_await waiting;
-  for (int i = 0; i < 3; ++i) {
-    Future<void> yielding = yieldToLoop();
-    co_await yielding;
+  try {
+    Future<std::optional<DecodedInfo>> decoding = platform::runOnWorker(&decodeInfo, std::move(bytes));
+    Future<std::optional<DecodedInfo>> limited = withTimeLimit(std::move(decoding), "Image decoding timeout");
+    co_return co_await limited;
+  } catch (...) {
   }
-  Future<void> settling = platform::Clock::current().delay(30ms);
-  co_await settling;
-  platform::Completer<std::optional<DecodedInfo>> outcome;
-  Future<std::optional<DecodedInfo>> result = outcome.future();
-  platform::Timer limit = platform::Clock::current().timer(kDecodeLimit, [outcome] { outcome.complete(std::nullopt); });
-  auto shared = std::make_shared<Bytes>(std::move(bytes));
-  platform::postToMainLoop([outcome, shared] { outcome.complete(decodeInfo(std::move(*shared))); });
-  std::optional<DecodedInfo> info = co_await result;
-  co_return info;
+  co_return std::nullopt;
 }
 
 std::string modeOf(int bitsPerSample) {
@@ -297,15 +279,13 @@ std::optional<std::pair<std::string, std::string>> lineOf(const std::string& tag
   return std::nullopt;
 }
 
-Future<ExifMap> readExifLater(Bytes bytes) {
+ExifMap readExifJob(Bytes bytes) { return readExif(bytes); }
+
+// Parsed on a worker: a photo's EXIF block can be large, and nothing of it touches the loop.
+Future<ExifMap> readExifOnWorker(Bytes bytes) {
   try {
-    if (bytes.size() > ExifMetadataExtractor::kBackgroundDecodeAbove) {
-      Future<void> waiting = platform::Clock::current().delay(10ms);
-      co_await waiting;
-    }
-    Future<void> yielding = yieldToLoop();
-    co_await yielding;
-    co_return readExif(bytes);
+    Future<ExifMap> reading = platform::runOnWorker(&readExifJob, std::move(bytes));
+    co_return co_await reading;
   } catch (const std::exception& error) {
     logWarning(std::string("⚠️ EXIF reading failed: ") + error.what());
   }
@@ -313,20 +293,13 @@ Future<ExifMap> readExifLater(Bytes bytes) {
 }
 
 Future<Bytes> optimize(Bytes bytes) {
-  platform::Clock& clock = platform::Clock::current();
   try {
-    Future<void> pause = clock.delay(50ms);
-    co_await pause;
     Future<Pixbuf> decoding = platform::runOnWorker(&decodeJob, bytes);
     Pixbuf image = co_await decoding;
     if (!image) co_return bytes;
-    Future<void> pause2 = clock.delay(30ms);
-    co_await pause2;
     const int width = gdk_pixbuf_get_width(image.get());
     const int height = gdk_pixbuf_get_height(image.get());
     if (width <= ExifMetadataExtractor::kTargetWidth && height <= ExifMetadataExtractor::kTargetHeight) co_return bytes;
-    Future<void> pause3 = clock.delay(20ms);
-    co_await pause3;
     const double aspect = static_cast<double>(width) / height;
     int newWidth = ExifMetadataExtractor::kTargetWidth;
     int newHeight = ExifMetadataExtractor::kTargetHeight;
@@ -335,13 +308,9 @@ Future<Bytes> optimize(Bytes bytes) {
     } else {
       newWidth = static_cast<int>(std::round(ExifMetadataExtractor::kTargetHeight * aspect));
     }
-    Future<void> pause4 = clock.delay(30ms);
-    co_await pause4;
     Future<Pixbuf> resizing = platform::runOnWorker(&resizeJob, ResizeJob{std::move(image), newWidth, newHeight});
     Pixbuf resized = co_await resizing;
     if (!resized) co_return bytes;
-    Future<void> pause5 = clock.delay(20ms);
-    co_await pause5;
     Future<Bytes> encoding =
         platform::runOnWorker(&encodeJpeg, EncodeJob{std::move(resized), ExifMetadataExtractor::kJpegQuality});
     Bytes jpeg = co_await encoding;
@@ -357,7 +326,7 @@ Future<std::string> describeWithoutDecoding(Bytes bytes) {
   try {
     ExifMap exif;
     if (bytes.size() <= ExifMetadataExtractor::kSkipExifAbove) {
-      Future<ExifMap> reading = readExifLater(bytes);
+      Future<ExifMap> reading = readExifOnWorker(bytes);
       exif = co_await reading;
     }
     co_return ExifMetadataExtractor::metadataText(exif, bytes.size(), 0, 0,
@@ -367,11 +336,11 @@ Future<std::string> describeWithoutDecoding(Bytes bytes) {
   co_return ExifMetadataExtractor::errorText(bytes.size(), "Web performance mode - limited metadata extraction");
 }
 
+// Small photos decode on a worker without a limit; larger ones within the time limit, else by the fallback.
 Future<std::optional<DecodedInfo>> decodeForText(Bytes bytes) {
   if (bytes.size() <= ExifMetadataExtractor::kBackgroundDecodeAbove) {
-    Future<void> waiting = platform::Clock::current().delay(10ms);
-    co_await waiting;
-    co_return decodeInfo(std::move(bytes));
+    Future<std::optional<DecodedInfo>> decoding = platform::runOnWorker(&decodeInfo, std::move(bytes));
+    co_return co_await decoding;
   }
   bool failed = false;
   std::optional<DecodedInfo> info;
@@ -402,7 +371,7 @@ Future<std::string> extract(Bytes bytes) {
       Future<std::string> describing = describeWithoutDecoding(std::move(bytes));
       co_return co_await describing;
     }
-    Future<ExifMap> reading = readExifLater(bytes);
+    Future<ExifMap> reading = readExifOnWorker(bytes);
     ExifMap exif = co_await reading;
     co_return ExifMetadataExtractor::metadataText(exif, bytes.size(), info->width, info->height,
                                                   ExifMetadataExtractor::detectMimeType(bytes),
@@ -419,7 +388,9 @@ Future<std::string> extract(Bytes bytes) {
 
 Future<std::string> ExifMetadataExtractor::extractImageMetadata(Bytes bytes) { return extract(std::move(bytes)); }
 
-Future<ExifMap> ExifMetadataExtractor::readExifFromBytesAsync(Bytes bytes) { return readExifLater(std::move(bytes)); }
+Future<ExifMap> ExifMetadataExtractor::readExifFromBytesAsync(Bytes bytes) {
+  return readExifOnWorker(std::move(bytes));
+}
 
 Future<Bytes> ExifMetadataExtractor::optimizeImage(Bytes bytes) { return optimize(std::move(bytes)); }
 

@@ -16,13 +16,14 @@ using ExifMap = std::map<std::string, std::string>;
 
 // Prepares what the backend's photo-authenticity check is sent: a fixed-format description of the photo and its
 // EXIF tags, and two measures of how complete its EXIF data is. Never fails; stays responsive with photos of any
-// size: photos over 5 MiB are shrunk on workers first, and decoding over 1 MiB runs on a worker with a time limit.
-// Called on the main loop; EXIF is read on the main loop.
+// size: photos over 5 MiB are shrunk first, decoding over 1 MiB has a time limit, and the EXIF parse, every decode
+// and the shrinking run on workers, with no pause in between. Called on the main loop, which only waits.
 class ExifMetadataExtractor {
  public:
   using Bytes = std::vector<std::uint8_t>;
 
   static constexpr std::size_t kOptimizeAbove = 5242880;
+  // Decoding beyond this size is bounded by a time limit.
   static constexpr std::size_t kBackgroundDecodeAbove = 1048576;
   static constexpr std::size_t kSkipExifAbove = 20971520;
   static constexpr int kTargetWidth = 1280;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -85,6 +86,8 @@ Future<std::vector<std::string>> guard(std::function<Future<std::vector<std::str
   bool refusedAsSecondDialog = false;
   try {
     std::rethrow_exception(failure);
+  } catch (const platform::CancelledError&) {
+    throw;
   } catch (const platform::PluginChannelError& error) {
     refusedAsSecondDialog = error.code() == platform::FileSelectorClient::kMultipleRequest;
     if (refusedAsSecondDialog) {

@@ -4,7 +4,6 @@
 
 #include "app/services/api/account_data_api.h"
 #include "app/services/api/dashboard_api.h"
-#include "app/services/api/user_files_api.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -81,11 +80,7 @@ TEST_F(CompanyDataApiTest, DashboardCallsSendTheirRequestsAndDecodeTheirReplies)
   });
 }
 
-TEST_F(CompanyDataApiTest, AccountAndFileLibraryCallsSendTheirRequestsAndDecodeTheirReplies) {
-  const auto rename = [](ClientPtr c) {
-    return described(UserFilesApi(c).updateName("f/1", "Site visit"),
-                     [](const std::string& name) { return "name " + name; });
-  };
+TEST_F(CompanyDataApiTest, AccountCallsSendTheirRequestsAndDecodeTheirReplies) {
   runCases({
       {"createActivity posts the activity and decodes the stored one", "POST", "/go-api/account/activities", "",
        R"({"action":"USER_LOGGED_IN","description":"Signed in"})",
@@ -96,10 +91,6 @@ TEST_F(CompanyDataApiTest, AccountAndFileLibraryCallsSendTheirRequestsAndDecodeT
              [](const Activity& activity) { return "activity " + activity.id.value_or("-"); });
        },
        "activity act1"},
-      {"updateName patches the name and answers the stored one", "PATCH", "/go-api/user/files/f/1", "",
-       R"({"name":"Site visit"})", reply(200, R"({"id":"f/1","name":"Site visit 2"})"), rename, "name Site visit 2"},
-      {"a name that is no text is a decoding error", "PATCH", "/go-api/user/files/f/1", "", R"({"name":"Site visit"})",
-       reply(200, R"({"name":5})"), rename, "JsonTypeError name"},
   });
 }
 

@@ -1,5 +1,5 @@
 // Whatever the backend answers, no token that these clients send reaches a log line or a telemetry record: the
-// bearer tokens of the HTTP client, the plain access token of the file registration and public share tokens.
+// bearer tokens of the HTTP client and public share tokens.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "app/services/api/go_api_service.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
-#include "app/services/api/user_files_api.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/html_render_payload.h"
@@ -24,7 +23,6 @@ using namespace test::api_test_names;
 // Not JWT-shaped, so the log layer's last-guard redaction cannot hide a leak from this test.
 const std::string kAccessToken = "rest2-access-Vb3q";
 const std::string kRefreshedToken = "rest2-refreshed-Nq5w";
-const std::string kPlainToken = "rest2-plain-Kd9z";
 const std::string kPublicToken = "rest2-pubtok-Ws4x";
 
 const std::string kPayload =
@@ -47,18 +45,12 @@ class ReportsApiSecrecyTest : public test::ApiSecrecyTest {
 };
 
 TEST_F(ReportsApiSecrecyTest, NoTokenOfTheseCallsAppearsInAnyLogLineOrTelemetryRecord) {
-  backend_.script("POST", "/go-api/user/files",
-                  {FakeResponse{.status = 201, .body = R"({"assessment_file_uid":"f1"})"},
-                   FakeResponse{.status = 500, .body = "registry down"}});
   answer("GET", "/go-api/public/reports/" + kPublicToken + "/render-payload", 200, kPayload);
   answer("GET", "/go-api/public/reports/" + kPublicToken + "x/render-payload", 500, "");
   answer("GET", "/go-api/addresses/search", 500, R"({"error":"search down"})");
   answer("POST", "/go-api/file/rate-book-parser", 200, R"({"success":true})");
   answer("GET", "/go-api/report-templates", 422, R"({"code":"BAD"})");
 
-  EXPECT_EQ(test::runUntilComplete(registerUserFile(kPlainToken, "application/pdf", 1, "a.pdf", "b", "k1")), "f1");
-  (void)test::apiFailureOf(registerUserFile(kPlainToken, "application/pdf", 1, "a.pdf", "b", "k2"));
-  EXPECT_FALSE(test::runUntilComplete(registerUserFile("", "application/pdf", 1, "a.pdf", "b", "k3")));
   EXPECT_EQ(test::runUntilComplete(ReportsApi(client_).getPublicRenderPayload(" " + kPublicToken + " ")).reportUid(),
             "0xAbC");
   (void)test::apiFailureOf(ReportsApi(client_).getPublicRenderPayload(kPublicToken + "x"));
@@ -71,7 +63,7 @@ TEST_F(ReportsApiSecrecyTest, NoTokenOfTheseCallsAppearsInAnyLogLineOrTelemetryR
   for (const FakeRequest& request : backend_.requests()) {
     sent += request.path + " " + request.headers.get("Authorization").value_or("") + "\n";
   }
-  for (const std::string& token : {kAccessToken, kRefreshedToken, kPlainToken, kPublicToken}) {
+  for (const std::string& token : {kAccessToken, kRefreshedToken, kPublicToken}) {
     EXPECT_NE(sent.find(token), std::string::npos) << token;
   }
 
@@ -79,9 +71,8 @@ TEST_F(ReportsApiSecrecyTest, NoTokenOfTheseCallsAppearsInAnyLogLineOrTelemetryR
   logInfo("[secrecy test] capture check");
   const std::string logged = everythingLogged();
   ASSERT_NE(logged.find("capture check"), std::string::npos);
-  ASSERT_NE(logged.find("[registerUserFile] HTTP 500: registry down"), std::string::npos);
   ASSERT_NE(logged.find("Starting address search"), std::string::npos);
-  for (const std::string& token : {kAccessToken, kRefreshedToken, kPlainToken, kPublicToken}) {
+  for (const std::string& token : {kAccessToken, kRefreshedToken, kPublicToken}) {
     EXPECT_EQ(logged.find(token), std::string::npos) << token << " appears in:\n" << logged;
   }
 }

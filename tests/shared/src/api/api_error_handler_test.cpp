@@ -5,9 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/async/cancellation.h"
+#include "platform/boxes/box.h"
+#include "platform/channels/plugin_channel.h"
+#include "platform/identity/cognito_error.h"
+#include "platform/prefs/preferences.h"
+#include "platform/storage/s3_error.h"
 #include "shared/src/api/auth_required_exception.h"
+#include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/transport_error.h"
+#include "shared/src/utils/date_time.h"
 #include "shared/src/utils/format_error.h"
+#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 namespace {
@@ -79,6 +88,89 @@ TEST(ApiErrorHandlerTest, MapsTransportAndParseFailuresToTheirTypes) {
   }
 }
 
+struct FamilyCase {
+  std::string name;
+  std::exception_ptr error;
+  std::string typeName;
+  std::optional<std::string> code;
+  // What the user is shown for it.
+  std::string shown;
+};
+
+void PrintTo(const FamilyCase& c, std::ostream* out) { *out << c.name; }
+
+class ErrorFamilyTest : public testing::TestWithParam<FamilyCase> {};
+
+TEST_P(ErrorFamilyTest, EveryErrorFamilyReachesTheUserAsOneOfTheKnownKinds) {
+  const FamilyCase& c = GetParam();
+  const auto mapped = ApiErrorHandler::handleException(c.error);
+  ASSERT_NE(mapped, nullptr);
+  EXPECT_EQ(mapped->errorTypeName(), c.typeName);
+  EXPECT_EQ(mapped->code(), c.code);
+  EXPECT_EQ(CentralizedErrorHandler::userMessageFor(*mapped), c.shown);
+  EXPECT_EQ(std::get<std::exception_ptr>(mapped->details()), c.error);
+}
+
+template <class E>
+std::exception_ptr thrown(E error) {
+  return std::make_exception_ptr(std::move(error));
+}
+
+constexpr const char* kShownMalformed = "Please check your input and try again.";
+constexpr const char* kShownNetwork = "Connection error. Please check your internet and try again.";
+constexpr const char* kShownSignIn = "Please log in to continue.";
+constexpr const char* kShownLocal = "An error occurred. Please try again.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ErrorFamilyTest,
+    testing::Values(
+        // Unreadable replies are one kind, whichever reader found them.
+        FamilyCase{"json_type", thrown(JsonTypeError("name", "text", "integer")), "ValidationError", "VALIDATION_ERROR",
+                   kShownMalformed},
+        FamilyCase{"date_format", thrown(DateFormatError("2024-13-01", "createdAt")), "ValidationError",
+                   "VALIDATION_ERROR", kShownMalformed},
+        FamilyCase{"identity_unreachable",
+                   thrown(platform::CognitoError("NetworkError", "The identity service is unreachable: refused")),
+                   "NetworkError", "NETWORK_ERROR", kShownNetwork},
+        FamilyCase{"identity_reply_unreadable",
+                   thrown(platform::CognitoError("InvalidResponse", "The identity service sent no \"Expiration\"")),
+                   "ValidationError", "VALIDATION_ERROR", kShownMalformed},
+        FamilyCase{"identity_refused",
+                   thrown(platform::CognitoError("NotAuthorizedException", "Incorrect username or password.")),
+                   "AuthenticationError", "NotAuthorizedException", kShownSignIn},
+        FamilyCase{"identity_answer_for_the_user",
+                   thrown(platform::CognitoError("CodeMismatchException", "Invalid verification code provided.")),
+                   "ApiError", "CodeMismatchException", "Invalid verification code provided."},
+        FamilyCase{"signed_out", thrown(platform::SignedOutError()), "AuthenticationError", std::nullopt, kShownSignIn},
+        FamilyCase{"hosted_sign_in",
+                   thrown(platform::HostedSignInError(platform::HostedSignInError::Reason::refused, "Declined")),
+                   "AuthenticationError", std::nullopt, kShownSignIn},
+        FamilyCase{"storage_unreachable", thrown(platform::S3Error("RequestFailed", 0, "Could not connect: refused")),
+                   "NetworkError", "NETWORK_ERROR", kShownNetwork},
+        FamilyCase{"storage_reply_unreadable",
+                   thrown(platform::S3Error("InvalidResponse", 200, "The storage service gave no upload id")),
+                   "ValidationError", "VALIDATION_ERROR", kShownMalformed},
+        FamilyCase{"storage_denied", thrown(platform::S3Error("AccessDenied", 403, "Access Denied")),
+                   "AuthorizationError", "FORBIDDEN", "You do not have permission to perform this action."},
+        FamilyCase{"storage_token_expired",
+                   thrown(platform::S3Error("ExpiredToken", 400, "The provided token has expired.")),
+                   "AuthenticationError", std::nullopt, kShownSignIn},
+        FamilyCase{"storage_missing",
+                   thrown(platform::S3NotFoundError("NoSuchKey", 404, "The specified key does not exist.")), "ApiError",
+                   "HTTP_404", "The specified key does not exist."},
+        FamilyCase{"storage_down", thrown(platform::S3Error("InternalError", 500, "We encountered an internal error.")),
+                   "ServerError", "SERVER_ERROR", "Something went wrong on our end. Please try again later."},
+        FamilyCase{"box", thrown(platform::BoxError("Box \"files\" is closed")), "ApiError", std::nullopt, kShownLocal},
+        FamilyCase{"preferences", thrown(platform::PreferencesError("Cannot write the preferences: disk full")),
+                   "ApiError", std::nullopt, kShownLocal},
+        FamilyCase{"keyring", thrown(platform::CredentialStoreError("The secret service is locked")), "ApiError",
+                   std::nullopt, kShownLocal},
+        FamilyCase{"plugin", thrown(platform::PluginChannelError("io", "write failed")), "ApiError", std::nullopt,
+                   kShownLocal},
+        FamilyCase{"other", thrown(std::invalid_argument("File size exceeds 2MB limit")), "ApiError", std::nullopt,
+                   "File size exceeds 2MB limit"}),
+    [](const testing::TestParamInfo<FamilyCase>& info) { return info.param.name; });
+
 TEST(ApiErrorHandlerTest, ConnectionFailureReadsAsNetworkErrorWithCode) {
   const auto mapped = ApiErrorHandler::handleException(refusedConnection());
   EXPECT_EQ(mapped->toString(),
@@ -93,6 +185,11 @@ TEST(ApiErrorHandlerTest, AnApiErrorComesBackAsTheSameObject) {
   } catch (const AuthorizationError& thrown) {
     EXPECT_EQ(mapped.get(), &thrown);
   }
+}
+
+TEST(ApiErrorHandlerTest, ACancellationIsRethrownAsItselfNotConverted) {
+  EXPECT_THROW((void)ApiErrorHandler::handleException(std::make_exception_ptr(platform::CancelledError())),
+               platform::CancelledError);
 }
 
 TEST(ApiErrorHandlerTest, AnythingElseBecomesAPlainApiErrorWithoutCode) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "shared/src/api/api_error_snack_bar.h"
 #include "shared/src/logging/app_logging_service.h"
@@ -157,6 +158,16 @@ TEST_F(ErrorSnackBarTest, AShownErrorAppearsForFourSecondsWithADismissActionAndI
   EXPECT_NE(bar(), nullptr);
   clock_.advance(1ms);
   EXPECT_TRUE(test::runLoopUntil([&] { return bar() == nullptr; }));
+}
+
+TEST_F(ErrorSnackBarTest, ACancellationIsNeitherRecordedNorShown) {
+  ASSERT_TRUE(window_) << "no display";
+  const std::size_t before = telemetry().bufferedRecords().size();
+  CentralizedErrorHandlingContextExtension::handleError(*content_, thrown(platform::CancelledError()), "Uploading");
+  CentralizedErrorHandler::instance().handleApiError("/go-api/files", thrown(platform::CancelledError()));
+  test::pumpEvents();
+  EXPECT_EQ(bar(), nullptr);
+  EXPECT_EQ(telemetry().bufferedRecords().size(), before);
 }
 
 TEST_F(ErrorSnackBarTest, DismissHidesTheBarAndANewErrorReplacesTheShownOne) {

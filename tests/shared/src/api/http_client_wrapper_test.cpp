@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "shared/src/api/api_error.h"
 #include "shared/src/api/api_retry.h"
@@ -145,6 +146,25 @@ TEST(ApiRetryTest, WaitsGrowByTheFactorUpToTheCapFromWholeMilliseconds) {
   }
   EXPECT_EQ(waits, std::vector<double>({1, 2, 4, 8, 16, 30, 30}));
   EXPECT_EQ(ApiRetry::nextDelay(1500us, config), 2000us);
+}
+
+TEST(ApiRetryTest, ARequestThatMustNotRunTwiceIsRepeatedOnlyWhenTheBackendSurelyDidNoWork) {
+  struct Case {
+    std::shared_ptr<ApiError> error;
+    bool repeated;
+  };
+  const std::vector<Case> cases = {
+      {std::make_shared<NetworkError>("no connection", "NETWORK_ERROR"), true},
+      {std::make_shared<ApiError>("slow down", "HTTP_429"), true},
+      {std::make_shared<ServerError>("unavailable", 503, "SERVER_ERROR"), true},
+      {std::make_shared<AuthenticationError>("expired", "TOKEN_EXPIRED"), true},
+      {std::make_shared<NetworkError>("timed out", "TIMEOUT"), false},
+      {std::make_shared<ServerError>("failed", 500, "SERVER_ERROR"), false},
+      {std::make_shared<ServerError>("bad gateway", 502, "SERVER_ERROR"), false},
+      {std::make_shared<ApiError>("cut", std::nullopt), false},
+      {std::make_shared<ValidationError>("bad", "VALIDATION_ERROR"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ApiRetry::shouldRetryNotIdempotent(*c.error), c.repeated) << c.error->what();
 }
 
 TEST(ApiRetryTest, APredicateAloneDecidesAndARejectedFailureIsNotRepeated) {
@@ -501,14 +521,15 @@ TEST_F(HttpClientWrapperTest, AMultipartUploadAnsweredFirstWith401IsRefreshedAnd
 
 TEST_F(HttpClientWrapperTest, AnAbortablePostReturnsEveryStatusAndAnAbortSurfacesAsItself) {
   backend_.respond("POST", "/go-api/complete", 500, "no", "text/plain");
-  platform::CancellationToken trigger;
-  const HttpResponse failed = test::runUntilComplete(client_->postAbortable(url("/go-api/complete"), trigger, "{}"));
+  platform::CancellationScope trigger;
+  const HttpResponse failed =
+      test::runUntilComplete(client_->postAbortable(url("/go-api/complete"), trigger.token(), "{}"));
   EXPECT_EQ(failed.statusCode(), 500);
   EXPECT_EQ(backend_.requests()[0].headers.get("Content-Type"), "application/json");
 
   backend_.on("POST", "/go-api/complete", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
   clock_.setAutoAdvance(false);
-  Future<HttpResponse> call = client_->postAbortable(url("/go-api/complete"), trigger, R"({"text":"ab"})");
+  Future<HttpResponse> call = client_->postAbortable(url("/go-api/complete"), trigger.token(), R"({"text":"ab"})");
   ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requests().size() == 2; }));
   trigger.cancel();
   (void)failureOf<platform::CancelledError>(call);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/src/api/sticky_cookies.h"
+#include "tests/support/compiled_locale.h"
 
 namespace tessarel {
 namespace {
@@ -26,6 +27,13 @@ TEST(UrlEncodingTest, PathSegmentsAndQueryValuesCannotChangeTheUrlsShape) {
     EXPECT_EQ(encodePathSegment(row.value), row.segment) << row.value;
     EXPECT_EQ(encodeQueryValue(row.value), row.query) << row.value;
   }
+}
+
+TEST(UrlEncodingTest, ANonUtf8LocaleChangesNeitherSegmentsNorQueryValues) {
+  test::CompiledLocale latin1("de_DE", "ISO-8859-1");
+  if (latin1.skipReason()) GTEST_SKIP() << *latin1.skipReason();
+  EXPECT_EQ(encodePathSegment("caf\xC3\xA9 \xE2\x9C\x93"), "caf%C3%A9%20%E2%9C%93");
+  EXPECT_EQ(encodeQueryValue("caf\xC3\xA9 \xE2\x9C\x93"), "caf%C3%A9+%E2%9C%93");
 }
 
 TEST(StickyCookiesTest, OnlyTheTwoStickinessCookiesAreKeptInTheOrderFirstStored) {

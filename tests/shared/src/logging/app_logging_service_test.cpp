@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -73,6 +74,20 @@ TEST_F(AppLoggingServiceTest, RecordsBeforeInitialisationAreDroppedAndAfterwards
   EXPECT_TRUE(std::regex_match(service_.sessionId(), std::regex("[0-9a-f]{16}"))) << service_.sessionId();
   EXPECT_TRUE(std::regex_match(record["_timestamp"].get<std::string>(),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3,6}Z)")));
+}
+
+TEST_F(AppLoggingServiceTest, TheRecordListenerSeesEveryBufferedRecordAsItIsBufferedAndNothingAfterRemoval) {
+  std::vector<Json> seen;
+  service_.setRecordListener([&seen](const Json& record) { seen.push_back(record); });
+  service_.trackTrace("early", {}, Severity::information);
+  initialize();
+  service_.trackTrace("token Bearer abc.def.ghi", {}, Severity::warning);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_EQ(seen.front(), service_.bufferedRecords().back());
+  EXPECT_EQ(seen.front()["message"].get<std::string>().find("abc.def.ghi"), std::string::npos);
+  service_.setRecordListener(nullptr);
+  service_.trackTrace("later", {}, Severity::information);
+  EXPECT_EQ(seen.size(), 1U);
 }
 
 TEST_F(AppLoggingServiceTest, SessionIdsDifferBetweenInitialisations) {
@@ -197,6 +212,20 @@ TEST_F(AppLoggingServiceTest, AThrowingSenderCountsAsAFailedAttemptWithItsText) 
   EXPECT_EQ(calls, 6) << "three attempts for each of the two flushes";
   EXPECT_EQ(service_.bufferedRecords().size(), 1U);
   EXPECT_EQ(consoleLines().back(), "[AppLogging] flush failed: connection reset\n");
+}
+
+TEST_F(AppLoggingServiceTest, ACancelledSendIsNeitherRepeatedNorReportedAndKeepsItsRecords) {
+  initialize();
+  logMany(1);
+  int calls = 0;
+  service_.attachRelaySender([&calls](Json) {
+    ++calls;
+    return Future<RelayLogSendResult>::failed(std::make_exception_ptr(platform::CancelledError()));
+  });
+  test::runUntilComplete(service_.flush());
+  EXPECT_EQ(calls, 3) << "one attempt for each drain: on attaching, then the two of the flush";
+  EXPECT_EQ(service_.bufferedRecords().size(), 1U);
+  EXPECT_TRUE(consoleLines().empty()) << consoleLines().front();
 }
 
 TEST_F(AppLoggingServiceTest, APermanentRejectionDropsThatBatchAndLaterBatchesStillGo) {

@@ -49,30 +49,30 @@ TEST_F(FileUploads, TheIndexRequestGoesUnderTheAssessmentOnlyWithANonEmptyId) {
   }
 }
 
-TEST_F(FileUploads, ARegistrationAnsweredWithoutCreatedGivesNoneAndNoIndexRequest) {
+TEST_F(FileUploads, ARegistrationAnsweredWithAny2xxIsIndexed) {
   backend_.respond("POST", "/go-api/user/files", 200, R"({"assessment_file_uid":"f1"})");
+  backend_.respond("POST", "/go-api/files/f1/index", 200, "{}");
 
-  EXPECT_EQ(runUntilComplete(FileUploadService::uploadUserFile(client_, fileWith("notes.txt", "x"), "")), std::nullopt);
+  EXPECT_EQ(runUntilComplete(FileUploadService::uploadUserFile(client_, fileWith("notes.txt", "x"), "")), "f1");
 
   const auto registration = requestsTo("POST", "/go-api/user/files");
   ASSERT_EQ(registration.size(), 1u);
   EXPECT_FALSE(Json::parse(registration[0].body).contains("folder"));
-  EXPECT_TRUE(logged(R"(FileUploadService: registerUserFile HTTP 200: {"assessment_file_uid":"f1"})"));
-  EXPECT_TRUE(logged("FileUploadService: register returned null for notes.txt"));
-  EXPECT_EQ(backend_.requestCount("POST", "/go-api/files/f1/index"), 0u);
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/files/f1/index"), 1u);
+  const auto messages = loggedMessages();
+  EXPECT_TRUE(std::none_of(messages.begin(), messages.end(),
+                           [](const std::string& m) { return m.starts_with("[registerUserFile]"); }));
 }
 
-TEST_F(FileUploads, AFailedRegistrationRequestIsLoggedAndGivesNone) {
+TEST_F(FileUploads, AFailedRegistrationIsLoggedOnceAndGivesNone) {
   backend_.respond("POST", "/go-api/user/files", 400, R"({"error":"no"})");
-  EXPECT_EQ(
-      runUntilComplete(FileUploadService::registerUserFile("b", client_, "text/plain", 1, std::nullopt, "k", "a")),
-      std::nullopt);
+  EXPECT_EQ(runUntilComplete(FileUploadService::uploadUserFile(client_, fileWith("a", "a"), std::nullopt)),
+            std::nullopt);
   const auto messages = loggedMessages();
   EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
-                          [](const std::string& m) {
-                            return m.starts_with("FileUploadService: registerUserFile error for a: ");
-                          }),
+                          [](const std::string& m) { return m.starts_with("[registerUserFile] Error registering "); }),
             1);
+  EXPECT_TRUE(logged("FileUploadService: register returned null for a"));
 }
 
 TEST_F(FileUploads, KnownContentReusesItsRecordAndAFailedIndexStillGivesTheId) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "shared/src/api/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
@@ -12,6 +15,7 @@
 #include "shared/src/storage/assessment_image_upload_service.h"
 #include "shared/src/storage/company_logo_upload_service.h"
 #include "shared/src/storage/document_upload_service.h"
+#include "shared/src/storage/file_upload_service.h"
 #include "shared/src/storage/property_image_upload_service.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
@@ -23,6 +27,52 @@ using ImageUploads = UploadTest;
 
 std::shared_ptr<Assessment> assessmentWithId(const std::string& id) {
   return std::make_shared<Assessment>(Assessment::fromJson(Json({{"id", id}})));
+}
+
+TEST_F(ImageUploads, ACancelledUploadFailsAsItselfUnwrappedAndUnloggedAndSendsNothing) {
+  platform::CancellationScope scope;
+  scope.cancel();
+  const platform::CancellationToken cancelled = scope.token();
+  const PlatformFile photo = fileWith("photo.jpg", "jpeg bytes");
+  auto property = std::make_shared<Property>(Property::fromJson(Json({{"id", "p1"}})));
+  struct Case {
+    std::string name;
+    std::function<platform::Future<void>()> upload;
+  };
+  const auto discard = [](auto future) -> platform::Future<void> { (void)co_await future; };
+  const std::vector<Case> cases = {
+      {"stored content",
+       [&] { return discard(BaseUploadService::uploadToS3(photo, "image/jpeg", nullptr, cancelled)); }},
+      {"assessment image",
+       [&] {
+         return discard(
+             AssessmentImageUploadService::uploadSingleImage(assessmentWithId("a1"), Json::object(), photo, cancelled));
+       }},
+      {"assessment images",
+       [&] {
+         return discard(
+             AssessmentImageUploadService::uploadImages(assessmentWithId("a1"), Json::object(), {photo}, cancelled));
+       }},
+      {"property image",
+       [&] { return discard(PropertyImageUploadService::uploadPropertyImage(photo, property, cancelled)); }},
+      {"document", [&] { return discard(DocumentUploadService::uploadPdf(fileWith("a.pdf", "%PDF"), cancelled)); }},
+      {"company logo",
+       [&] {
+         return discard(
+             CompanyLogoUploadService::uploadCompanyLogo(fileWith("logo.png", "png"), "co-1", nullptr, cancelled));
+       }},
+      {"library file",
+       [&] { return discard(FileUploadService::uploadUserFile(client_, photo, std::nullopt, cancelled)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t logged = loggedMessages().size();
+    platform::Future<void> uploading = c.upload();
+    ASSERT_TRUE(runLoopUntil([&uploading] { return uploading.isReady(); }));
+    EXPECT_TRUE(platform::isCancellation(uploading.error()));
+    EXPECT_TRUE(backend_.requests().empty());
+    EXPECT_EQ(loggedMessages().size(), logged);
+  }
 }
 
 TEST_F(ImageUploads, AnImageIsStoredAsJpegWithoutExtensionAndLinkedWithTheMetadataInOrder) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/src/api/api_error.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
@@ -61,6 +62,68 @@ TEST_F(UserFilesTest, EachListReadsItsKeySkippingNonObjectsAndTakingNullAsEmpty)
   }
   backend_.respond("GET", "/go-api/user/files", 200, "");
   EXPECT_THROW(runUntilComplete(UserFilesApi(client_).list()), JsonTypeError);
+}
+
+TEST_F(UserFilesTest, RenamingPatchesTheFileAndGivesTheStoredName) {
+  backend_.respond("PATCH", "/go-api/user/files/f/1", 200, R"({"id":"f/1","name":"Site visit 2"})");
+  EXPECT_EQ(runUntilComplete(UserFilesApi(client_).updateName("f/1", "Site visit")), "Site visit 2");
+  EXPECT_EQ(backend_.requests().at(0).rawPath, "/go-api/user/files/f%2F1");
+  EXPECT_EQ(backend_.requests().at(0).body, R"({"name":"Site visit"})");
+  backend_.respond("PATCH", "/go-api/user/files/f2", 200, R"({"name":5})");
+  EXPECT_THROW(runUntilComplete(UserFilesApi(client_).updateName("f2", "x")), JsonTypeError);
+}
+
+struct RegisterCase {
+  std::string label;
+  FakeResponse reply;
+  // The id, "none", or the failure's type and code.
+  std::string outcome;
+  // The start of the one error line logged, empty for none.
+  std::string errorLine;
+};
+
+TEST_F(UserFilesTest, ARegistrationSucceedsOnAny2xxAndReportsEveryFailureToItsCaller) {
+  const std::string failureLine = "[registerUserFile] Error registering users/u1/p.pdf: ";
+  const std::vector<RegisterCase> cases = {
+      {"201 gives the new record's id", {.status = 201, .body = R"({"assessment_file_uid":"f1"})"}, "f1", ""},
+      {"200 is a success too", {.status = 200, .body = R"({"assessment_file_uid":"f2"})"}, "f2", ""},
+      {"a 2xx without an id gives none", {.status = 201, .body = "{}"}, "none", ""},
+      {"a 2xx with an unreadable body gives none and is logged", {.status = 204}, "none", failureLine},
+      {"a 500 is thrown after one attempt", {.status = 500, .body = "boom"}, "ServerError SERVER_ERROR", failureLine},
+      {"a 409 is thrown with its status code", {.status = 409, .body = "taken"}, "ApiError HTTP_409", failureLine},
+  };
+  for (const RegisterCase& row : cases) {
+    SCOPED_TRACE(row.label);
+    backend_.clearRequests();
+    const auto before = loggedMessages().size();
+    backend_.on("POST", "/go-api/user/files", [reply = row.reply](const FakeRequest&) { return reply; });
+    platform::Future<std::optional<std::string>> registering =
+        UserFilesApi(client_).registerUserFile(UserFileRegistration{.name = "Policy.pdf",
+                                                                    .bucket = "bucket-1",
+                                                                    .key = "users/u1/p.pdf",
+                                                                    .contentType = "application/pdf",
+                                                                    .size = 2048});
+    ASSERT_TRUE(runLoopUntil([&registering] { return registering.isReady(); }, 30s));
+    std::string outcome;
+    try {
+      outcome = registering.get().value_or("none");
+    } catch (const ApiError& error) {
+      outcome = error.errorTypeName() + " " + error.code().value_or("");
+    }
+    EXPECT_EQ(outcome, row.outcome);
+    ASSERT_EQ(backend_.requests().size(), 1u);
+    EXPECT_EQ(backend_.requests().front().body,
+              R"({"name":"Policy.pdf","s3_bucket":"bucket-1","s3_key":"users/u1/p.pdf",)"
+              R"("content_type":"application/pdf","file_size":2048})");
+    const auto messages = loggedMessages();
+    const std::vector<std::string> added(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end());
+    if (row.errorLine.empty()) {
+      EXPECT_TRUE(added.empty());
+    } else {
+      ASSERT_EQ(added.size(), 1u);
+      EXPECT_TRUE(added[0].starts_with(row.errorLine)) << added[0];
+    }
+  }
 }
 
 TEST_F(UserFilesTest, ListsLoadForTheSignedInUserAndAreEmptyWithoutARequestWhenSignedOut) {

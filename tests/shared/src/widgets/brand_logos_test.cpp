@@ -42,11 +42,11 @@ class ScriptedBrandLogoService final : public BrandLogoService {
     if (listFailure) return platform::Future<std::vector<BrandLogo>>::failed(listFailure);
     return platform::Future<std::vector<BrandLogo>>::ready(logos);
   }
-  platform::Future<BrandLogo> create(std::string imageId, std::string name) override {
+  platform::Future<BrandLogo> create(std::string imageId, std::string name, platform::CancellationToken) override {
     created.emplace_back(imageId, name);
     return answer(logo("new", name, "https://img/new.png"));
   }
-  platform::Future<BrandLogo> crop(CropRect rect, std::string logoId) override {
+  platform::Future<BrandLogo> crop(CropRect rect, std::string logoId, platform::CancellationToken) override {
     crops.emplace_back(rect, logoId);
     return answer(logo(logoId, "Cropped", "https://img/cropped.png"));
   }
@@ -58,7 +58,8 @@ class ScriptedBrandLogoService final : public BrandLogoService {
   platform::Future<std::optional<PickedFile>> pickImageFile() override {
     return platform::Future<std::optional<PickedFile>>::ready(picked);
   }
-  platform::Future<S3Object> uploadCompanyLogo(PickedFile file, std::string companyId) override {
+  platform::Future<S3Object> uploadCompanyLogo(PickedFile file, std::string companyId,
+                                               platform::CancellationToken) override {
     uploads.emplace_back(file.name, companyId);
     if (file.size > 2 * 1024 * 1024) {
       return platform::Future<S3Object>::failed(

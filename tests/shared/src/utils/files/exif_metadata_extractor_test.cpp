@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/async/clock.h"
 #include "tests/shared/src/utils/files/log_records.h"
 
 namespace tessarel::test {
@@ -201,6 +202,22 @@ TEST(ExifMetadataExtractor, LargePhotosAreShrunkToFitTheTargetFrame) {
         << text;
     EXPECT_NE(text.find("MIME type: image/jpeg\n"), std::string::npos);
   }
+}
+
+TEST(ExifMetadataExtractor, NothingWaitsOnTheClockOnTheWayToTheText) {
+  // Virtual time that never moves: a fixed pause anywhere would keep these from completing.
+  platform::VirtualClock clock;
+  clock.setAutoAdvance(false);
+  platform::ScopedClock scoped(clock);
+  Bytes large = cameraPhoto();
+  large.resize(ExifMetadataExtractor::kOptimizeAbove + 1);
+  const ExifMap exif = runUntilComplete(ExifMetadataExtractor::readExifFromBytesAsync(large), 60s);
+  EXPECT_EQ(exif.at("Image Make"), "Acme");
+  Bytes photo = jpeg(3000, 2000, 100, true);
+  if (photo.size() <= ExifMetadataExtractor::kOptimizeAbove) photo.resize(ExifMetadataExtractor::kOptimizeAbove + 1);
+  const std::string text = extract(photo);
+  EXPECT_NE(text.find("Image size: 1080x720\n"), std::string::npos) << text;
+  EXPECT_NE(extract(cameraPhoto()).find("Make: Acme\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+// The development backend in this process, used through the application's own clients: the identity and storage
+// clients configured from the deployment it describes, and the REST clients over the signed-in HTTP client.
+
+#include "tools/dev_backend/dev_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
+#include "app/core/cloud_client_library.h"
+#include "app/core/cloud_clients.h"
+#include "app/core/cloud_config.h"
+#include "app/core/cognito_auth_client.h"
+#include "app/core/storage_s3_without_configure_cleanup.h"
+#include "app/services/api/account_data_api.h"
+#include "app/services/api/assessment_files_api.h"
+#include "app/services/api/assessments_api.h"
+#include "app/services/api/company_data_api.h"
+#include "app/services/api/damage_items_api.h"
+#include "app/services/api/line_item_edit_service.h"
+#include "platform/identity/credential_store.h"
+#include "platform/state/global_provider_container.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/api_error.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/config/config.h"
+#include "shared/src/models/activity.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/damage_item.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::devbackend {
+namespace {
+
+using test::runUntilComplete;
+
+constexpr auto kBound = std::chrono::seconds(20);
+
+Json treeOf(const HttpResponse& response) { return Json::parse(response.body()); }
+
+// The backend, and the application's clients pointed at it through the deployment settings.
+class DevBackendTest : public testing::Test {
+ protected:
+  DevBackendTest() {
+    useDeploymentSettings(backend.deployment());
+    auto store = std::make_shared<platform::MemoryCredentialStore>();
+    auth = std::make_shared<CognitoAuthClient>([store] { return store; }, platform::UrlLauncher{});
+    storage = std::make_shared<StorageS3WithoutConfigureCleanup>();
+    library.addClients({auth, storage});
+    library.configure(cloudConfig());
+  }
+  ~DevBackendTest() override { useBuiltInDeploymentSettings(); }
+
+  // Signs the demo account in with its password and gives the REST clients' HTTP client.
+  std::shared_ptr<HttpClientWrapper> signedInClient() {
+    runUntilComplete(auth->cognito()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
+    return clientWithToken(auth->cognito()->session());
+  }
+
+  static std::shared_ptr<HttpClientWrapper> clientWithToken(platform::Future<platform::AuthSession> session) {
+    const std::string token = runUntilComplete(std::move(session), kBound).accessToken;
+    const TokenFunction tokens = [token] { return platform::Future<std::optional<std::string>>::ready(token); };
+    return std::make_shared<HttpClientWrapper>(tokens, tokens);
+  }
+
+  DevBackend backend{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
+  CloudClientLibrary library;
+  std::shared_ptr<CognitoAuthClient> auth;
+  std::shared_ptr<StorageS3WithoutConfigureCleanup> storage;
+};
+
+TEST_F(DevBackendTest, TheDemoAccountPassesTheStartUpGates) {
+  const auto client = signedInClient();
+  const platform::CognitoUser identity = runUntilComplete(auth->cognito()->getUser(), kBound);
+  EXPECT_EQ(identity.attributes.at("email"), backend.demoEmail());
+  EXPECT_EQ(identity.attributes.at("custom:country"), "AU");
+  EXPECT_FALSE(identity.attributes.at("custom:postcode").empty());
+
+  const std::optional<User> user = runUntilComplete(User::getByEmail(backend.demoEmail(), client), kBound);
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->cognitoId, identity.attributes.at("sub"));
+  EXPECT_EQ(user->country, "AU");
+  EXPECT_TRUE(user->postCode && !user->postCode->empty());
+
+  const auto roles = runUntilComplete(CompanyDataApi(client).listCurrentUserCompanies(), kBound);
+  ASSERT_EQ(roles.size(), 1u);
+  EXPECT_EQ(roles[0]->status, UserRoleStatus(UserRoleStatus::active));
+  ASSERT_TRUE(roles[0]->entity);
+  EXPECT_EQ(roles[0]->entity->userType, UserType(UserType::company));
+  EXPECT_EQ(roles[0]->entity->legalName, "Harbourline Building Repairs Pty Ltd");
+}
+
+TEST_F(DevBackendTest, RestRoutesWantTheIdentityServicesTokenButPublicOnesDoNot) {
+  const TokenFunction forged = [] { return platform::Future<std::optional<std::string>>::ready("not-a-token"); };
+  const auto client = std::make_shared<HttpClientWrapper>(forged, forged);
+  try {
+    (void)runUntilComplete(CompanyDataApi(client).listCurrentUserCompanies(), kBound);
+    ADD_FAILURE() << "a forged token opened a route";
+  } catch (const ApiError& error) {
+    EXPECT_EQ(error.code(), "TOKEN_EXPIRED") << "the backend refused the token, also after a refresh";
+  }
+  const HttpResponse feed = runUntilComplete(client->get(Config::goRestUrl() + "/go-api/update-metadata"), kBound);
+  EXPECT_EQ(feed.statusCode(), 200);
+}
+
+TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
+  const auto client = signedInClient();
+  const auto assessments = runUntilComplete(AssessmentsApi(client).getTeamAssessments(), kBound);
+  ASSERT_EQ(assessments.size(), 3u);
+  std::size_t images = 0;
+  for (const auto& assessment : assessments) images += assessment->images.size();
+  EXPECT_EQ(images, 8u) << "the list embeds each assessment's images";
+
+  const std::optional<Assessment> detail = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1001"), kBound);
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->country, "AU");
+  ASSERT_EQ(detail->userRoles.size(), 1u);
+  EXPECT_EQ(detail->userRoles[0]->role, Role(Role::owner));
+
+  const AssessmentFilesData files =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1001"), kBound);
+  EXPECT_EQ(files.images.size(), 3u);
+  ASSERT_EQ(files.files.size(), 2u);
+  ASSERT_TRUE(files.files[0]->file);
+  EXPECT_EQ(files.files[0]->file->contentType, "application/pdf");
+
+  const auto damage =
+      runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1001", "img-1001-1"), kBound);
+  ASSERT_EQ(damage.size(), 2u);
+  EXPECT_EQ(damage[0]->name, "Dislodged ridge capping");
+}
+
+TEST_F(DevBackendTest, TheSeededFilesDownloadWithTheIdentityPoolsCredentials) {
+  (void)signedInClient();
+  const Json* record = backend.store().find("s3Objects", "s3-img-1001-1");
+  ASSERT_NE(record, nullptr);
+  const S3Object object = S3Object::fromJson(*record);
+  const platform::Bytes bytes = runUntilComplete(storage->s3().getObject(object.bucket, object.key), kBound);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+  EXPECT_EQ(object.size, static_cast<std::int64_t>(bytes.size()));
+  gchar* hash = g_compute_checksum_for_data(G_CHECKSUM_SHA256, bytes.data(), bytes.size());
+  EXPECT_EQ(object.fileHash, std::string(hash));
+  g_free(hash);
+}
+
+TEST_F(DevBackendTest, TheLineItemTreeIsPricedAndEditsArePricedAgain) {
+  const auto client = signedInClient();
+  const std::string treeUrl = Config::goRestUrl() + "/go-api/assessments/asm-1001/line-items-tree";
+  const Json tree = treeOf(runUntilComplete(client->get(treeUrl), kBound));
+  EXPECT_EQ(tree["totalCount"], 25);
+  ASSERT_EQ(tree["allItems"].size(), 6u);
+  double roots = 0;
+  for (const Json& root : tree["allItems"]) roots += root["cost"].get<double>();
+  EXPECT_NEAR(tree["totalCost"].get<double>(), roots, 0.005);
+  const Json& painting = tree["allItems"][4];
+  ASSERT_EQ(painting["name"], "Painting");
+  // 12 m2 at $24 and 38 m2 at $21 with a margin of 0.2; the tin of paint is a purchase and not part of it.
+  EXPECT_NEAR(painting["cost"].get<double>(), (12 * 24 + 38 * 21) / 0.8, 0.005);
+
+  const std::vector<Json> edited = runUntilComplete(
+      LineItemEditService(client).batchEditLineItems({Json{{"uid", "li-1001-21"}, {"quantity", 40}}}), kBound);
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_NEAR(edited[0]["cost"].get<double>(), 40 * 21 / 0.8, 0.005);
+  const Json after = treeOf(runUntilComplete(client->get(treeUrl), kBound));
+  EXPECT_NEAR(after["allItems"][4]["cost"].get<double>(), (12 * 24 + 40 * 21) / 0.8, 0.005);
+}
+
+TEST_F(DevBackendTest, ActivitiesAndTelemetryBatchesAreAccepted) {
+  const auto client = signedInClient();
+  const Activity activity = runUntilComplete(
+      AccountDataApi(client).createActivity(Json{{"action", "USER_LOGGED_IN"}, {"description", "from the test"}}),
+      kBound);
+  ASSERT_TRUE(activity.id);
+  EXPECT_NE(backend.store().find("activities", *activity.id), nullptr);
+  const HttpResponse relayed = runUntilComplete(
+      client->post(Config::goRestUrl() + "/go-api/logs/frontend", Json{{"logs", Json::array()}}), kBound);
+  EXPECT_EQ(relayed.statusCode(), 200);
+}
+
+TEST_F(DevBackendTest, TheSignInControllerRestoresTheDemoSessionAndRecordsItsSignOut) {
+  auto store = std::make_shared<platform::MemoryCredentialStore>();
+  auto clients = CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}});
+  CloudClients::install(clients);
+  runUntilComplete(clients->configureForCurrentEnvironment(), kBound);
+  runUntilComplete(clients->identity()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
+  AuthControllerProviderSeam::install();
+  platform::ProviderContainer container;
+  platform::setGlobalProviderContainer(container);
+  AuthController& controller = container.notifier(authControllerProvider);
+  const auto actions = [this](const char* action) {
+    return backend.store().select("activities", {{"action", action}}).size();
+  };
+  const std::size_t restoresBefore = actions("USER_LOGGED_IN");
+
+  runUntilComplete(controller.initializeFromSession(), kBound);
+  ASSERT_TRUE(controller.currentUser());
+  EXPECT_EQ(controller.currentUser()->email, backend.demoEmail());
+  EXPECT_EQ(actions("USER_LOGGED_IN"), restoresBefore + 1);
+
+  runUntilComplete(controller.signOut(), kBound);
+  EXPECT_FALSE(controller.currentUser());
+  EXPECT_EQ(actions("USER_LOGGED_OUT"), 1u);
+
+  platform::clearGlobalProviderContainer();
+  installAuthControllerSeam(nullptr);
+  CloudClients::install(nullptr);
+}
+
+}  // namespace
+}  // namespace tessarel::devbackend

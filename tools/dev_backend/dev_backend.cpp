@@ -1,0 +1,100 @@
+#include "tools/dev_backend/dev_backend.h"
+
+#include <openssl/rand.h>
+
+#include <map>
+
+#include "shared/src/config/deployment_file.h"
+
+namespace tessarel::devbackend {
+
+namespace {
+
+constexpr const char* kRegion = "eu-central-1";
+
+// Sixteen letters and digits in four groups, without the look-alikes 0, O, 1, l and I.
+std::string randomPassword() {
+  static constexpr char kAlphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for the demo password");
+  std::string password;
+  for (std::size_t i = 0; i < sizeof bytes; ++i) {
+    if (i > 0 && i % 4 == 0) password += '-';
+    password += kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
+  }
+  return password;
+}
+
+bool bearerOf(const test::FakeRequest& request, std::string& token) {
+  const std::string header = request.headers.get("Authorization").value_or("");
+  if (!header.starts_with("Bearer ")) return false;
+  token = header.substr(7);
+  return true;
+}
+
+}  // namespace
+
+DevBackend::DevBackend(DevBackendOptions options)
+    : rest_(options.restPort),
+      identity_(options.identityPort),
+      storage_(options.storagePort),
+      identityService_(std::make_unique<test::FakeIdentityService>(identity_)),
+      objectStore_(storage_, kRegion),
+      store_(SeedStore::load(options.seedDir / "records")),
+      routes_(SeedRoutes::load(options.seedDir / "routes")),
+      demoPassword_(options.demoPassword.empty() ? randomPassword() : options.demoPassword) {
+  for (test::FakeBackend* backend : {&rest_, &identity_, &storage_}) backend->setRecording(false);
+
+  const SeedStorage storage = SeedStorage::load(options.seedDir / "storage.json");
+  storage.publish(store_, objectStore_);
+  identityService_->onCredentialsIssued(
+      [store = &objectStore_](const platform::AwsCredentials& credentials) { store->addCredentials(credentials); });
+
+  const std::filesystem::path accountFile = options.seedDir / "account.json";
+  const Json account = readSeedFile(accountFile);
+  const std::optional<std::string> email = readString(account, "email");
+  const std::optional<std::string> backendUser = readString(account, "backendUser");
+  if (!email || !backendUser || store_.find("users", *backendUser) == nullptr) {
+    throw SeedError("Seed file " + accountFile.string() +
+                    " must name the demo account's \"email\" and a \"backendUser\" of the users records");
+  }
+  demoEmail_ = *email;
+  std::map<std::string, std::string> attributes{{"email", demoEmail_}};
+  if (const Json* given = readObject(account, "attributes")) {
+    for (const auto& [name, value] : given->items()) attributes[name] = asString(value, name).value_or("");
+  }
+  identityService_->addUser(demoEmail_, demoPassword_, attributes);
+  (void)store_.update("users", *backendUser, Json{{"cognitoId", identityService_->user(demoEmail_)->sub}});
+
+  routes_.serve(rest_, store_, [identity = identityService_.get()](const test::FakeRequest& request) {
+    std::string token;
+    return bearerOf(request, token) && identity->accessTokenUser(token).has_value();
+  });
+
+  deployment_ = DeploymentSettings{
+      .restUrl = rest_.baseUrl(),
+      .webAppUrl = rest_.baseUrl(),
+      .bucket = storage.bucket,
+      .dataBucket = storage.dataBucket,
+      .region = kRegion,
+      .identityPoolId = test::FakeIdentityService::kIdentityPoolId,
+      .userPoolId = test::FakeIdentityService::kUserPoolId,
+      .appClientId = test::FakeIdentityService::kClientId,
+      .hostedSignInDomain = "127.0.0.1",
+      .hostedSignInRedirectPort = options.redirectPort,
+      .userPoolEndpoint = identity_.baseUrl() + "/",
+      .identityPoolEndpoint = identity_.baseUrl() + "/",
+      .hostedSignInEndpoint = identity_.baseUrl(),
+      .storageEndpoint = storage_.baseUrl(),
+  };
+}
+
+Json DevBackend::readyLine() const {
+  return Json{{"restUrl", rest_.baseUrl()},
+              {"identityUrl", identity_.baseUrl()},
+              {"storageUrl", storage_.baseUrl()},
+              {"deployment", Json::parse(deploymentFileText(deployment_))},
+              {"demoAccount", {{"email", demoEmail_}, {"password", demoPassword_}}}};
+}
+
+}  // namespace tessarel::devbackend

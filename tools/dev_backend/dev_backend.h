@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "shared/src/config/deployment_settings.h"
+#include "shared/src/utils/json_reader.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/fake_identity_service.h"
+#include "tests/support/fake_object_store.h"
+#include "tools/dev_backend/seed_objects.h"
+#include "tools/dev_backend/seed_routes.h"
+#include "tools/dev_backend/seed_store.h"
+
+namespace tessarel::devbackend {
+
+struct DevBackendOptions {
+  // Holds "account.json", "storage.json", "records/" and "routes/".
+  std::filesystem::path seedDir;
+  // 0 takes a free port.
+  unsigned restPort = 0;
+  unsigned identityPort = 0;
+  unsigned storagePort = 0;
+  // The loopback port of the hosted sign-in's redirect, written into the deployment.
+  std::uint16_t redirectPort = 48001;
+  // Empty: a new random password at every start, so that no password is built in.
+  std::string demoPassword;
+};
+
+// The whole backend of the application on 127.0.0.1, from the seed: the REST backend (seeded records answered by
+// the seed's routes, every route but the public ones checking the bearer token with the identity service), the
+// user pool, identity pool and hosted sign-in of tests/support's identity service with the demo account, and the
+// object store holding the seed's drawn files and accepting the identity pool's credentials. It runs on the
+// default GMainContext. The seed's "account.json" names the demo account:
+//   {"email": text, "backendUser": id of a "users" record, "attributes": {identity attribute: text}}
+// The backend user's "cognitoId" is set to the account's identity.
+class DevBackend {
+ public:
+  // Throws SeedError for an unusable seed and std::runtime_error for a port that cannot be bound.
+  explicit DevBackend(DevBackendOptions options);
+  DevBackend(const DevBackend&) = delete;
+  DevBackend& operator=(const DevBackend&) = delete;
+
+  // The deployment settings that point the application here.
+  [[nodiscard]] const DeploymentSettings& deployment() const { return deployment_; }
+  [[nodiscard]] const std::string& demoEmail() const { return demoEmail_; }
+  // A secret of this run: only the one who started the backend shows it.
+  [[nodiscard]] const std::string& demoPassword() const { return demoPassword_; }
+
+  // What a starting script reads once the backend listens, as one JSON object: "restUrl", "identityUrl",
+  // "storageUrl", "deployment" (the deployment file's object) and "demoAccount" {"email", "password"}.
+  [[nodiscard]] Json readyLine() const;
+
+  [[nodiscard]] SeedStore& store() { return store_; }
+  [[nodiscard]] test::FakeIdentityService& identity() { return *identityService_; }
+  [[nodiscard]] test::FakeObjectStore& objectStore() { return objectStore_; }
+
+ private:
+  test::FakeBackend rest_;
+  test::FakeBackend identity_;
+  test::FakeBackend storage_;
+  std::unique_ptr<test::FakeIdentityService> identityService_;
+  test::FakeObjectStore objectStore_;
+  SeedStore store_;
+  SeedRoutes routes_;
+  DeploymentSettings deployment_;
+  std::string demoEmail_;
+  std::string demoPassword_;
+};
+
+}  // namespace tessarel::devbackend

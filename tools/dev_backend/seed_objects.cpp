@@ -1,0 +1,170 @@
+#include "tools/dev_backend/seed_objects.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <glib.h>
+
+#include <vector>
+
+namespace tessarel::devbackend {
+
+namespace {
+
+struct Colour {
+  double red = 0.5;
+  double green = 0.5;
+  double blue = 0.5;
+};
+
+Colour colourOf(const std::string& hex) {
+  unsigned value = 0x808080;
+  if (hex.size() == 7 && hex[0] == '#') value = static_cast<unsigned>(std::stoul(hex.substr(1), nullptr, 16));
+  return {((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
+}
+
+std::vector<std::string> textsOf(const Json& spec, const char* key) {
+  std::vector<std::string> texts;
+  if (const Json* list = readArray(spec, key)) {
+    for (const Json& each : *list) texts.push_back(asString(each, key).value_or(""));
+  }
+  return texts;
+}
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void drawText(cairo_t* cr, double x, double y, double size, bool bold, const std::string& text) {
+  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, text.c_str());
+}
+
+// A gradient scene with a horizon and a few soft shapes placed from the title, and a caption band.
+std::string renderPicture(const Json& spec) {
+  const int width = static_cast<int>(readInt(spec, "width").value_or(480));
+  const int height = static_cast<int>(readInt(spec, "height").value_or(360));
+  const std::vector<std::string> colours = textsOf(spec, "colors");
+  const Colour top = colourOf(colours.size() > 0 ? colours[0] : "#8a9bb0");
+  const Colour bottom = colourOf(colours.size() > 1 ? colours[1] : "#3d4650");
+  const std::string title = readString(spec, "title").value_or("");
+
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, height);
+  cairo_pattern_add_color_stop_rgb(sky, 0, top.red, top.green, top.blue);
+  cairo_pattern_add_color_stop_rgb(sky, 1, bottom.red, bottom.green, bottom.blue);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+
+  guint seed = g_str_hash(title.c_str());
+  for (int i = 0; i < 5; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const double x = (seed >> 8) % static_cast<guint>(width);
+    const double y = height * 0.35 + (seed >> 4) % static_cast<guint>(height / 3);
+    const double w = width * (0.15 + (seed % 20) / 100.0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.08 + (seed % 10) / 100.0);
+    cairo_rectangle(cr, x - w / 2, y, w, height * 0.25);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+  cairo_rectangle(cr, 0, height * 0.62, width, height * 0.38);
+  cairo_fill(cr);
+
+  const std::vector<std::string> lines = textsOf(spec, "lines");
+  const double band = 34 + 20.0 * static_cast<double>(lines.size());
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
+  cairo_rectangle(cr, 0, height - band, width, band);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  drawText(cr, 14, height - band + 24, 17, true, title);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    drawText(cr, 14, height - band + 46 + 20.0 * static_cast<double>(i), 13, false, lines[i]);
+  }
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(surface, &appendTo, &png);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+// One A4 page: a coloured band with the title, then the lines.
+std::string renderDocument(const Json& spec) {
+  constexpr double kWidth = 595;
+  constexpr double kHeight = 842;
+  const std::vector<std::string> colours = textsOf(spec, "colors");
+  const Colour band = colourOf(colours.empty() ? "#2f5d62" : colours[0]);
+  std::string pdf;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&appendTo, &pdf, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, band.red, band.green, band.blue);
+  cairo_rectangle(cr, 0, 0, kWidth, 90);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  drawText(cr, 48, 56, 22, true, readString(spec, "title").value_or(""));
+  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+  double y = 140;
+  for (const std::string& line : textsOf(spec, "lines")) {
+    drawText(cr, 48, y, 12, false, line);
+    y += 22;
+  }
+  cairo_show_page(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  return pdf;
+}
+
+std::string sha256Hex(const std::string& data) {
+  gchar* hex =
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(data.data()), data.size());
+  std::string result = hex;
+  g_free(hex);
+  return result;
+}
+
+}  // namespace
+
+std::string renderSeedObject(const Json& spec) {
+  const std::string format = readString(spec, "format").value_or("");
+  if (format == "png") return renderPicture(spec);
+  if (format == "pdf") return renderDocument(spec);
+  throw SeedError("Unknown seed object format \"" + format + "\"");
+}
+
+SeedStorage SeedStorage::load(const std::filesystem::path& file) {
+  const Json root = readSeedFile(file);
+  const Json* buckets = root.is_object() ? readObject(root, "buckets") : nullptr;
+  const Json* objects = root.is_object() ? readArray(root, "objects") : nullptr;
+  if (buckets == nullptr || objects == nullptr || !readString(*buckets, "bucket") ||
+      !readString(*buckets, "dataBucket")) {
+    throw SeedError("Seed file " + file.string() +
+                    " must hold {\"buckets\": {\"bucket\": ..., \"dataBucket\": ...}, \"objects\": [...]}");
+  }
+  return SeedStorage{*readString(*buckets, "bucket"), *readString(*buckets, "dataBucket"), *objects};
+}
+
+void SeedStorage::publish(SeedStore& store, test::FakeObjectStore& objects) const {
+  objects.createBucket(bucket);
+  objects.createBucket(dataBucket);
+  for (const Json& object : this->objects) {
+    const std::string id = readString(object, "record").value_or("");
+    const Json* record = store.find("s3Objects", id);
+    const Json* spec = readObject(object, "render");
+    if (record == nullptr || spec == nullptr || !readString(*record, "bucket") || !readString(*record, "key")) {
+      throw SeedError("Seed object \"" + id +
+                      "\" needs an s3Objects record with a bucket and a key, and a render spec");
+    }
+    std::string bytes = renderSeedObject(*spec);
+    const Json facts{{"size", static_cast<std::int64_t>(bytes.size())}, {"fileHash", sha256Hex(bytes)}};
+    objects.putObject(*readString(*record, "bucket"), *readString(*record, "key"), std::move(bytes),
+                      readString(*record, "contentType").value_or("binary/octet-stream"));
+    Json* stored = store.findMutable("s3Objects", id);
+    for (const auto& [key, value] : facts.items()) (*stored)[key] = value;
+  }
+}
+
+}  // namespace tessarel::devbackend

@@ -1,0 +1,321 @@
+#include "tools/dev_backend/seed_routes.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "tools/dev_backend/line_item_pricing.h"
+
+namespace tessarel::devbackend {
+
+namespace {
+
+using test::FakeRequest;
+using test::FakeResponse;
+
+constexpr std::array<const char*, 12> kReplyKinds = {"value",  "record",      "first",        "list",
+                                                     "count",  "object",      "create",       "update",
+                                                     "delete", "batchUpdate", "lineItemTree", "lineItemFingerprint"};
+
+std::vector<std::string> segmentsOf(const std::string& path) {
+  std::vector<std::string> segments;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return segments;
+}
+
+std::string unescaped(const std::string& text) {
+  gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
+  std::string result = plain != nullptr ? plain : text;
+  g_free(plain);
+  return result;
+}
+
+FakeResponse jsonResponse(unsigned status, const Json& body) {
+  return FakeResponse{.status = status, .body = body.dump(), .contentType = "application/json"};
+}
+
+FakeResponse errorResponse(unsigned status, const std::string& message) {
+  return jsonResponse(status, Json{{"error", message}});
+}
+
+// What a reply gives: a body, or nothing found.
+struct Outcome {
+  unsigned status = 200;
+  std::optional<Json> body;
+};
+
+// One request's evaluation of its route's reply.
+class Evaluation {
+ public:
+  Evaluation(SeedStore& store, const FakeRequest& request, const std::map<std::string, std::string>& parameters)
+      : store_(store), request_(request), parameters_(parameters) {
+    if (!request.body.empty()) body_ = Json::parse(request.body, nullptr, false);
+    if (body_.is_discarded()) body_ = nullptr;
+  }
+
+  Outcome run(const Json& reply, const Json* record = nullptr) {
+    Outcome outcome = evaluate(reply, record);
+    if (const auto status = readInt(reply, "status"); status && outcome.body) {
+      outcome.status = static_cast<unsigned>(*status);
+    }
+    return outcome;
+  }
+
+ private:
+  // A template's value: a path or query parameter, a field of `record`, or itself.
+  Json resolve(const Json& value, const Json* record) const {
+    if (!value.is_string()) return value;
+    const std::string text = value.get<std::string>();
+    if (text.starts_with(":")) {
+      const auto found = parameters_.find(text.substr(1));
+      return found == parameters_.end() ? Json() : Json(found->second);
+    }
+    if (text.starts_with("?")) {
+      const auto found = request_.queryParams.find(text.substr(1));
+      return found == request_.queryParams.end() ? Json() : Json(found->second);
+    }
+    if (text.starts_with("$")) {
+      const Json* field = record != nullptr ? SeedStore::at(*record, text.substr(1)) : nullptr;
+      return field != nullptr ? *field : Json();
+    }
+    return value;
+  }
+
+  Conditions conditions(const Json& reply, const Json* record) const {
+    Conditions where;
+    if (const Json* given = readObject(reply, "where")) {
+      for (const auto& [path, value] : given->items()) where.emplace_back(path, resolve(value, record));
+    }
+    return where;
+  }
+
+  std::string idOf(const Json& reply, const Json* record) const {
+    const Json* given = findValue(reply, "id");
+    const Json id = given != nullptr ? resolve(*given, record) : Json();
+    return id.is_string() ? id.get<std::string>() : std::string();
+  }
+
+  // The record as replies carry it: references expanded, embedded replies added.
+  Json present(const std::string& collection, const Json& reply, const Json& stored) {
+    Json record = store_.expanded(collection, stored);
+    if (const Json* embed = readObject(reply, "embed")) {
+      for (const auto& [key, sub] : embed->items()) record[key] = run(sub, &stored).body.value_or(Json());
+    }
+    return record;
+  }
+
+  std::vector<Json> selected(const std::string& collection, const Json& reply, const Json* record) const {
+    std::vector<Json> records;
+    for (const Json* each : store_.select(collection, conditions(reply, record))) records.push_back(*each);
+    return records;
+  }
+
+  static bool pricesLineItems(const Json& reply) { return readBool(reply, "priceLineItems").value_or(false); }
+
+  Outcome evaluate(const Json& reply, const Json* record) {
+    if (const Json* value = findValue(reply, "value")) return {200, *value};
+    if (const auto collection = readString(reply, "record")) {
+      const Json* found = store_.find(*collection, idOf(reply, record));
+      if (found == nullptr) return {404, std::nullopt};
+      return {200, present(*collection, reply, *found)};
+    }
+    if (const auto collection = readString(reply, "first")) {
+      const std::vector<const Json*> found = store_.select(*collection, conditions(reply, record));
+      if (found.empty()) return {404, std::nullopt};
+      return {200, present(*collection, reply, *found.front())};
+    }
+    if (const auto collection = readString(reply, "list")) {
+      Json list = Json::array();
+      for (const Json& each : selected(*collection, reply, record)) list.push_back(present(*collection, reply, each));
+      return {200, list};
+    }
+    if (const auto collection = readString(reply, "count")) {
+      return {200, static_cast<std::int64_t>(store_.select(*collection, conditions(reply, record)).size())};
+    }
+    if (const Json* fields = readObject(reply, "object")) {
+      Json object = Json::object();
+      for (const auto& [key, sub] : fields->items()) object[key] = run(sub, record).body.value_or(Json());
+      return {200, object};
+    }
+    if (const auto collection = readString(reply, "create")) {
+      if (!body_.is_object()) return {400, Json{{"error", "The body must be a JSON object"}}};
+      Json created = body_;
+      if (const Json* set = readObject(reply, "set")) {
+        for (const auto& [key, value] : set->items()) created[key] = resolve(value, record);
+      }
+      if (pricesLineItems(reply)) priceLeaf(created);
+      return {200, present(*collection, reply, store_.create(*collection, std::move(created)))};
+    }
+    if (const auto collection = readString(reply, "update")) {
+      if (!body_.is_object()) return {400, Json{{"error", "The body must be a JSON object"}}};
+      return update(*collection, idOf(reply, record), body_, reply);
+    }
+    if (const auto collection = readString(reply, "delete")) {
+      if (!store_.remove(*collection, idOf(reply, record))) return {404, std::nullopt};
+      return {204, Json()};
+    }
+    if (const auto collection = readString(reply, "batchUpdate")) return batchUpdate(*collection, reply);
+    if (const auto collection = readString(reply, "lineItemTree")) {
+      return {200, lineItemTree(selected(*collection, reply, record))};
+    }
+    if (const auto collection = readString(reply, "lineItemFingerprint")) {
+      const Json tree = lineItemTree(selected(*collection, reply, record));
+      return {200, Json{{"count", tree["totalCount"]}, {"totalCost", tree["totalCost"]}}};
+    }
+    return {500, Json{{"error", "The route's reply has no known form"}}};
+  }
+
+  Outcome update(const std::string& collection, const std::string& id, Json changes, const Json& reply) {
+    if (const auto removeKey = readString(reply, "removeKey")) {
+      if (const Json* removed = readArray(changes, *removeKey)) {
+        const Json names = *removed;
+        for (const Json& name : names) {
+          if (name.is_string()) changes[name.get<std::string>()] = nullptr;
+        }
+      }
+      changes.erase(*removeKey);
+    }
+    const Json* stored = store_.find(collection, id);
+    if (stored == nullptr) return {404, std::nullopt};
+    if (pricesLineItems(reply)) {
+      Json merged = *stored;
+      for (const auto& [key, value] : changes.items()) merged[key] = value;
+      priceLeaf(merged);
+      for (const char* key : {"cost", "costBeforeMargin"}) {
+        if (merged.contains(key)) changes[key] = merged[key];
+      }
+    }
+    return {200, present(collection, reply, *store_.update(collection, id, changes))};
+  }
+
+  Outcome batchUpdate(const std::string& collection, const Json& reply) {
+    const std::string itemsKey = readString(reply, "itemsKey").value_or("items");
+    const std::string idKey = readString(reply, "idKey").value_or("id");
+    const Json* items = readArray(body_, itemsKey);
+    if (items == nullptr) return {400, Json{{"error", "The body must hold a list under \"" + itemsKey + "\""}}};
+    Json updated = Json::array();
+    for (const Json& item : *items) {
+      const std::optional<std::string> id = item.is_object() ? readString(item, idKey) : std::nullopt;
+      if (!id) continue;
+      Json changes = item;
+      changes.erase(idKey);
+      Outcome one = update(collection, *id, std::move(changes), reply);
+      if (one.body) {
+        (*one.body)[idKey] = *id;
+        updated.push_back(std::move(*one.body));
+      }
+    }
+    return {200, Json{{itemsKey, updated}}};
+  }
+
+  SeedStore& store_;
+  const FakeRequest& request_;
+  const std::map<std::string, std::string>& parameters_;
+  Json body_;
+};
+
+// Refuses a reply of no known form, here or among its embedded and composed replies.
+void checkReply(const Json& reply, const std::string& origin) {
+  if (!reply.is_object() || std::none_of(kReplyKinds.begin(), kReplyKinds.end(),
+                                         [&reply](const char* kind) { return reply.contains(kind); })) {
+    throw SeedError(origin + ": the reply has no known form");
+  }
+  for (const char* nested : {"object", "embed"}) {
+    if (const Json* parts = findValue(reply, nested); parts != nullptr && parts->is_object()) {
+      for (const auto& [key, sub] : parts->items()) checkReply(sub, origin + " \"" + key + "\"");
+    }
+  }
+}
+
+}  // namespace
+
+SeedRoutes SeedRoutes::load(const std::filesystem::path& routesDir) {
+  SeedRoutes routes;
+  for (const std::filesystem::path& file : seedFilesIn(routesDir)) {
+    const Json list = readSeedFile(file);
+    if (!list.is_array()) throw SeedError("Seed file " + file.string() + " must hold a JSON array of routes");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Json& each = list[i];
+      Route route;
+      route.origin = "Seed file " + file.string() + " route " + std::to_string(i + 1);
+      const Json* method = findValue(each, "method");
+      const Json* path = findValue(each, "path");
+      if (method == nullptr || !method->is_string() || path == nullptr || !path->is_string() ||
+          !path->get<std::string>().starts_with("/")) {
+        throw SeedError(route.origin + ": a route needs a \"method\" and a \"path\" starting with \"/\"");
+      }
+      route.method = method->get<std::string>();
+      route.segments = segmentsOf(path->get<std::string>());
+      route.reply = each.contains("reply") ? each["reply"] : Json();
+      checkReply(route.reply, route.origin);
+      route.isPublic = readBool(each, "public").value_or(false);
+      routes.routes_.push_back(std::move(route));
+    }
+  }
+  return routes;
+}
+
+const SeedRoutes::Route* SeedRoutes::match(const std::string& method, const std::vector<std::string>& segments,
+                                           std::map<std::string, std::string>& parameters) const {
+  const Route* best = nullptr;
+  long bestScore = -1;
+  for (const Route& route : routes_) {
+    if (route.method != method || route.segments.size() != segments.size()) continue;
+    long score = 0;
+    bool fits = true;
+    for (std::size_t i = 0; i < segments.size() && fits; ++i) {
+      if (route.segments[i].starts_with(":")) continue;
+      fits = route.segments[i] == segments[i];
+      ++score;
+    }
+    if (fits && score > bestScore) {
+      best = &route;
+      bestScore = score;
+    }
+  }
+  if (best == nullptr) return nullptr;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (best->segments[i].starts_with(":")) parameters[best->segments[i].substr(1)] = unescaped(segments[i]);
+  }
+  return best;
+}
+
+test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& store,
+                                      const Authorizer& authorizer) const {
+  std::map<std::string, std::string> parameters;
+  const Route* route = match(request.method, segmentsOf(request.path), parameters);
+  if (route == nullptr) {
+    std::fprintf(stderr, "dev backend: no route for %s %s\n", request.method.c_str(), request.path.c_str());
+    return errorResponse(404, "The development backend has no route for " + request.method + " " + request.path);
+  }
+  if (!route->isPublic && !authorizer(request)) return errorResponse(401, "Unauthorized");
+  try {
+    Evaluation evaluation(store, request, parameters);
+    const Outcome outcome = evaluation.run(route->reply);
+    if (!outcome.body) return errorResponse(404, "Not found");
+    if (outcome.status == 204) return FakeResponse{.status = 204};
+    return jsonResponse(outcome.status, *outcome.body);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "dev backend: %s %s failed: %s\n", request.method.c_str(), request.path.c_str(), error.what());
+    return errorResponse(500, error.what());
+  }
+}
+
+void SeedRoutes::serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer) const {
+  for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+    backend.onPrefix(method, "/", [this, &store, authorizer](const FakeRequest& request) {
+      return answer(request, store, authorizer);
+    });
+  }
+}
+
+}  // namespace tessarel::devbackend

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shared/src/utils/json_reader.h"
+#include "tests/support/fake_backend.h"
+#include "tools/dev_backend/seed_store.h"
+
+namespace tessarel::devbackend {
+
+// The REST routes of the development backend, as data: every "*.json" file of the seed's routes folder (one
+// "<family>_routes.json" per record family) holds a JSON array of routes {"method": "GET", "path":
+// "/go-api/assessments/:id", "reply": {...}}, with "public": true for a route that answers without a bearer token. A
+// path segment ":name" matches any one segment; of the routes that match a request, the one with the most literal
+// segments wins, then the first loaded.
+//
+// A reply is one of these objects (T is a template: ":name" a path parameter, "?name" a query parameter, "$path" a
+// field of the record being embedded into, anything else itself; W is {"dotted.path": T, ...}):
+//   {"value": any}                        the value as it stands
+//   {"record": C, "id": T}                the record of collection C with that id (404 without one)
+//   {"first": C, "where": W}              the first record that matches (404 without one)
+//   {"list": C, "where": W}               every record that matches, in order
+//   {"count": C, "where": W}              how many match
+//   {"object": {"key": reply, ...}}       an object of replies (a reply that finds nothing gives null)
+//   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"
+//   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go
+//   {"delete": C, "id": T}                removes the record (204)
+//   {"batchUpdate": C, "itemsKey": K, "idKey": I} updates each object of the list under K by its id under I and
+//                                         answers {K: [the updated records]}
+//   {"lineItemTree": C, "where": W}       the matching line items as a priced tree with its totals
+//   {"lineItemFingerprint": C, "where": W} their count and total cost
+// Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated
+// per record ("$id" is the record's id); "status" overrides the status of a success; "priceLineItems": true on a
+// write stores line items with their costs worked out from price, quantity, margin and discount.
+class SeedRoutes {
+ public:
+  // Whether a request may use a route that is not public.
+  using Authorizer = std::function<bool(const test::FakeRequest&)>;
+
+  // Reads every "*.json" file of `routesDir`, in name order. Throws SeedError naming the file and the route for a
+  // route that is no object with a method, a path starting "/" and a reply of a known form.
+  [[nodiscard]] static SeedRoutes load(const std::filesystem::path& routesDir);
+
+  // Answers every request to `backend` from `store`. Both must outlive the backend's routes.
+  void serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer) const;
+
+  [[nodiscard]] std::size_t size() const { return routes_.size(); }
+
+ private:
+  struct Route {
+    std::string method;
+    std::vector<std::string> segments;
+    Json reply;
+    bool isPublic = false;
+    std::string origin;  // "<file> route <n>", for messages
+  };
+
+  [[nodiscard]] const Route* match(const std::string& method, const std::vector<std::string>& segments,
+                                   std::map<std::string, std::string>& parameters) const;
+  [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request, SeedStore& store,
+                                          const Authorizer& authorizer) const;
+
+  std::vector<Route> routes_;
+};
+
+}  // namespace tessarel::devbackend

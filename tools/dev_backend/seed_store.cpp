@@ -1,0 +1,187 @@
+#include "tools/dev_backend/seed_store.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/async/clock.h"
+#include "shared/src/utils/date_time.h"
+
+namespace tessarel::devbackend {
+
+namespace {
+
+constexpr const char* kRefKey = "$ref";
+
+std::string idOf(const Json& record) {
+  const Json* id = findValue(record, "id");
+  return id != nullptr && id->is_string() ? id->get<std::string>() : std::string();
+}
+
+bool matches(const Json& record, const Conditions& where) {
+  return std::all_of(where.begin(), where.end(), [&record](const auto& condition) {
+    const Json* value = SeedStore::at(record, condition.first);
+    if (condition.second.is_null()) return value == nullptr;
+    return value != nullptr && *value == condition.second;
+  });
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> seedFilesIn(const std::filesystem::path& folder) {
+  if (!std::filesystem::is_directory(folder)) throw SeedError("Seed folder " + folder.string() + " is missing");
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+Json readSeedFile(const std::filesystem::path& file) {
+  std::ifstream stream(file);
+  if (!stream) throw SeedError("Seed file " + file.string() + " cannot be read");
+  std::stringstream text;
+  text << stream.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const Json::parse_error& error) {
+    throw SeedError("Seed file " + file.string() + " is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+  }
+}
+
+std::string nowText() {
+  return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
+}
+
+SeedStore SeedStore::load(const std::filesystem::path& recordsDir) {
+  SeedStore store;
+  for (const std::filesystem::path& file : seedFilesIn(recordsDir)) {
+    const Json records = readSeedFile(file);
+    if (!records.is_array()) throw SeedError("Seed file " + file.string() + " must hold a JSON array of records");
+    std::vector<Json>& collection = store.collections_[file.stem().string()];
+    std::set<std::string> ids;
+    for (const Json& record : records) {
+      const std::string id = idOf(record);
+      if (!record.is_object() || id.empty()) {
+        throw SeedError("Seed file " + file.string() + ": every record must be an object with a text \"id\"");
+      }
+      if (!ids.insert(id).second) throw SeedError("Seed file " + file.string() + ": the id \"" + id + "\" repeats");
+      collection.push_back(record);
+    }
+  }
+  return store;
+}
+
+std::size_t SeedStore::size(const std::string& collection) const {
+  const auto found = collections_.find(collection);
+  return found == collections_.end() ? 0 : found->second.size();
+}
+
+const Json* SeedStore::find(const std::string& collection, const std::string& id) const {
+  return const_cast<SeedStore*>(this)->findMutable(collection, id);
+}
+
+Json* SeedStore::findMutable(const std::string& collection, const std::string& id) {
+  const auto found = collections_.find(collection);
+  if (found == collections_.end()) return nullptr;
+  for (Json& record : found->second) {
+    if (idOf(record) == id) return &record;
+  }
+  return nullptr;
+}
+
+std::vector<const Json*> SeedStore::select(const std::string& collection, const Conditions& where) const {
+  std::vector<const Json*> selected;
+  const auto found = collections_.find(collection);
+  if (found == collections_.end()) return selected;
+  for (const Json& record : found->second) {
+    if (matches(record, where)) selected.push_back(&record);
+  }
+  return selected;
+}
+
+const Json& SeedStore::create(const std::string& collection, Json record) {
+  if (!record.is_object()) record = Json::object();
+  std::string id = idOf(record);
+  if (id.empty() || find(collection, id) != nullptr) {
+    do {
+      id = collection + "-" + std::to_string(nextId_++);
+    } while (find(collection, id) != nullptr);
+  }
+  record["id"] = id;
+  const std::string now = nowText();
+  record["createdAt"] = now;
+  record["updatedAt"] = now;
+  std::vector<Json>& records = collections_[collection];
+  records.push_back(std::move(record));
+  return records.back();
+}
+
+const Json* SeedStore::update(const std::string& collection, const std::string& id, const Json& changes) {
+  Json* record = findMutable(collection, id);
+  if (record == nullptr) return nullptr;
+  if (changes.is_object()) {
+    for (const auto& [key, value] : changes.items()) {
+      if (key == "id") continue;
+      if (value.is_null()) {
+        record->erase(key);
+      } else {
+        (*record)[key] = value;
+      }
+    }
+  }
+  (*record)["updatedAt"] = nowText();
+  return record;
+}
+
+bool SeedStore::remove(const std::string& collection, const std::string& id) {
+  const auto found = collections_.find(collection);
+  if (found == collections_.end()) return false;
+  return std::erase_if(found->second, [&id](const Json& record) { return idOf(record) == id; }) > 0;
+}
+
+const Json* SeedStore::at(const Json& record, const std::string& path) {
+  const Json* value = &record;
+  std::size_t start = 0;
+  while (value != nullptr) {
+    const std::size_t dot = path.find('.', start);
+    value = findValue(*value, path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) return value;
+    start = dot + 1;
+  }
+  return nullptr;
+}
+
+Json SeedStore::expanded(const std::string& collection, const Json& record, int depth) const {
+  std::vector<std::string> open{collection + "/" + idOf(record)};
+  return expand(record, depth, open);
+}
+
+Json SeedStore::expand(const Json& value, int depth, std::vector<std::string>& open) const {
+  if (value.is_array()) {
+    Json list = Json::array();
+    for (const Json& element : value) list.push_back(expand(element, depth, open));
+    return list;
+  }
+  if (!value.is_object()) return value;
+  const Json* ref = findValue(value, kRefKey);
+  if (ref != nullptr && ref->is_string()) {
+    const std::string id = idOf(value);
+    const std::string name = ref->get<std::string>() + "/" + id;
+    const Json* target = find(ref->get<std::string>(), id);
+    if (target == nullptr || depth <= 0 || std::find(open.begin(), open.end(), name) != open.end()) {
+      return Json{{"id", id}};
+    }
+    open.push_back(name);
+    Json result = expand(*target, depth - 1, open);
+    open.pop_back();
+    return result;
+  }
+  Json object = Json::object();
+  for (const auto& [key, field] : value.items()) object[key] = expand(field, depth, open);
+  return object;
+}
+
+}  // namespace tessarel::devbackend

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shared/src/utils/json_reader.h"
+
+namespace tessarel::devbackend {
+
+// A seed that cannot be used; the text names the file and what is wrong.
+class SeedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The "*.json" files of a seed folder, in name order; throws SeedError when the folder is missing.
+[[nodiscard]] std::vector<std::filesystem::path> seedFilesIn(const std::filesystem::path& folder);
+
+// The JSON of a seed file; throws SeedError naming the file when it cannot be read or is no JSON.
+[[nodiscard]] Json readSeedFile(const std::filesystem::path& file);
+
+// Field values a query compares records with, by dotted path into the record ("assessment.id"). A null value
+// matches a record where the path is absent or null.
+using Conditions = std::vector<std::pair<std::string, Json>>;
+
+// The records of the development backend, one collection per file of the seed's records folder: "images.json"
+// holds the collection "images", a JSON array of objects with a text "id" each. A record refers to another by an
+// object {"$ref": collection, "id": id}; replies carry the referred record in its place (see expanded). Records
+// change as the application writes them and are lost when the backend stops. Main loop only.
+class SeedStore {
+ public:
+  // Reads every "*.json" file of `recordsDir`. Throws SeedError for a file that is no JSON array of objects with
+  // unique text ids.
+  [[nodiscard]] static SeedStore load(const std::filesystem::path& recordsDir);
+
+  [[nodiscard]] bool hasCollection(const std::string& collection) const { return collections_.contains(collection); }
+  [[nodiscard]] std::size_t size(const std::string& collection) const;
+
+  // The stored records, in seed order then creation order; nullptr or empty when none.
+  [[nodiscard]] const Json* find(const std::string& collection, const std::string& id) const;
+  [[nodiscard]] Json* findMutable(const std::string& collection, const std::string& id);
+  [[nodiscard]] std::vector<const Json*> select(const std::string& collection, const Conditions& where) const;
+
+  // Stores `record` under a new id ("<collection>-<n>") with createdAt and updatedAt of now, unless it has an id;
+  // the stored record.
+  const Json& create(const std::string& collection, Json record);
+  // Sets the fields of `changes` (a null removes the field) and updatedAt; none for an unknown id.
+  const Json* update(const std::string& collection, const std::string& id, const Json& changes);
+  bool remove(const std::string& collection, const std::string& id);
+
+  // `record` of `collection` with every reference replaced by a copy of the record it names, itself expanded, down
+  // to `depth` levels; a reference back to a record being expanded (a cycle), past the depth, or to no record stays
+  // {"id": id}.
+  [[nodiscard]] Json expanded(const std::string& collection, const Json& record, int depth = 4) const;
+
+  // The value at a dotted path of `record`, nullptr when absent.
+  [[nodiscard]] static const Json* at(const Json& record, const std::string& path);
+
+ private:
+  [[nodiscard]] Json expand(const Json& value, int depth, std::vector<std::string>& open) const;
+
+  std::map<std::string, std::vector<Json>> collections_;
+  std::size_t nextId_ = 1;
+};
+
+// Now as the backend writes it: "2024-05-01T10:00:00.000Z".
+[[nodiscard]] std::string nowText();
+
+}  // namespace tessarel::devbackend
