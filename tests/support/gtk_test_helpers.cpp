@@ -47,8 +47,7 @@ Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name) {
 void pumpEvents() {
   constexpr int kMaxIterations = 10000;
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
-  for (int i = 0; i < kMaxIterations && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
+  runPendingEvents(kMaxIterations);
 }
 
 Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget) {

@@ -109,7 +109,7 @@ TEST_F(FrontendLogRelayTest, OtherNotFoundAnswersAndAnswersSlowerThanFifteenSeco
   };
   const std::vector<Case> cases = {
       {"plain 404", FakeResponse{.status = 404, .body = "not found", .contentType = "text/plain"}},
-      {"slow answer", FakeResponse{.status = 200, .delay = 300ms}},
+      {"slow answer", FakeResponse{.status = 200, .hold = test::FakeHold()}},
   };
   auth().signIn("user-a");
   for (const auto& row : cases) {

@@ -35,8 +35,7 @@ TEST_F(PlainHttpRequestTest, TheDuplicationPostCarriesItsOwnHeadersAndAnswersAny
 }
 
 TEST_F(PlainHttpRequestTest, ADeadPeerFailsWithATimeoutAfterThirtySeconds) {
-  backend_.on("POST", "/slow",
-              [](const test::FakeRequest&) { return test::FakeResponse{.delay = std::chrono::milliseconds(300)}; });
+  backend_.on("POST", "/slow", [](const test::FakeRequest&) { return test::FakeResponse{.hold = test::FakeHold()}; });
   const auto start = clock_.now();
   (void)test::failureOf<TimeoutError>(plainHttpPost(PlainHttpRequest{.url = backend_.baseUrl() + "/slow"}));
   EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);

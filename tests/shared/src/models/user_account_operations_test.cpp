@@ -207,9 +207,8 @@ TEST_F(CompanyInvitationTest, InvitingTheCompanyItselfFailsWithoutARequest) {
 }
 
 TEST_F(CompanyInvitationTest, ADeadPeerEndsTheInvitationAfterThirtySecondsWithOneAttempt) {
-  backend_.on("POST", "/go-api/user-roles/invite", [](const test::FakeRequest&) {
-    return FakeResponse{.status = 201, .delay = std::chrono::milliseconds(300)};
-  });
+  backend_.on("POST", "/go-api/user-roles/invite",
+              [](const test::FakeRequest&) { return FakeResponse{.status = 201, .hold = test::FakeHold()}; });
   const auto start = clock_.now();
   (void)test::failureOf<TimeoutError>(company_.addUser(invitee_), std::chrono::seconds(10));
   EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);
