@@ -8,6 +8,8 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace tessarel::test {
@@ -19,6 +21,11 @@ bool ensureGtk() {
     return true;
   }();
   return ready;
+}
+
+bool displayRequired() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
 }
 
 GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name) {

@@ -23,6 +23,7 @@
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/utils/format_error.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
@@ -130,7 +131,7 @@ class ApiSecrecyTest : public ApiClientTest {
  protected:
   ApiSecrecyTest() {
     LogCapture::install();
-    runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test"));
+    test::useTelemetryInThisTest("0.0.0-test");
   }
 
   // Every buffered telemetry record and every GLib log line, as one text.

@@ -13,6 +13,7 @@
 #include "platform/state/provider.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/user.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel::test {
@@ -24,9 +25,7 @@ inline const auto refHolderProvider =
 class ProvidersTest : public SignedInBackendTest {
  protected:
   ProvidersTest() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
+    test::useTelemetryInThisTest("1.0.0");
     signInUser();
   }
 

@@ -11,6 +11,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/api/http_test_support.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -27,7 +28,7 @@ class FrontendLogRelayTest : public testing::Test {
  protected:
   FrontendLogRelayTest() : scoped_(clock_) {
     FrontendLogRelay::overrideRestBaseUrl(backend_.baseUrl());
-    if (!telemetry().isInitialized()) test::runUntilComplete(telemetry().initialize("1.0.0"));
+    test::useTelemetryInThisTest("1.0.0");
     // As at start-up: the relay is listened to for the container's whole life.
     listening_ = container_.listen(frontendLogRelayProvider, [](const std::monostate*, const std::monostate&) {});
   }

@@ -12,6 +12,7 @@
 #include "shared/src/models/default_configs.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel {
@@ -159,11 +160,7 @@ TEST_F(UserAccountOperationsTest, GetAssessmentsSendsThePageAndTheEmailOnlyWhenS
 
 class CompanyInvitationTest : public test::SignedInBackendTest {
  protected:
-  CompanyInvitationTest() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
-  }
+  CompanyInvitationTest() { test::useTelemetryInThisTest("1.0.0"); }
 
   // Telemetry records of failures reported for the invitation endpoint.
   static int inviteFailuresRecorded() {

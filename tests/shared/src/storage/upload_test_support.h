@@ -24,6 +24,7 @@
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/utils/files/platform_file.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_object_store.h"
 #include "tests/support/run_loop.h"
@@ -98,9 +99,7 @@ class FakeStoredFileRecords {
 class UploadTest : public ::testing::Test {
  protected:
   UploadTest() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("test"));
-    }
+    test::useTelemetryInThisTest("test");
     store_.addCredentials(storeCredentials());
     store_.createBucket(Config::bucket());
     overrideRecordRestBaseUrl(backend_.baseUrl());

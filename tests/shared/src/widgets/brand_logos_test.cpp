@@ -196,7 +196,7 @@ TEST_F(BrandLogosTest, AMutationBeforeTheListLoadedCallsTheBackendButLeavesTheSt
 class BrandLogosViewTest : public BrandLogosTest {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
     BrandLogosTest::SetUp();
   }
 

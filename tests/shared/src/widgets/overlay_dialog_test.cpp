@@ -16,7 +16,7 @@ namespace {
 class OverlayDialogTest : public testing::Test, protected test::GtkFirst {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
     page_.pack_start(pageButton_, Gtk::PACK_SHRINK);
     page_.pack_start(caller_, Gtk::PACK_SHRINK);
     overlay_.add(page_);

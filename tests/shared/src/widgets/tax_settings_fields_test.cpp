@@ -54,9 +54,7 @@ TEST(TaxPercentTest, ValidatePercentAcceptsEmptyAndZeroUpToBelowOneHundred) {
 
 class TaxFieldsTest : public testing::Test, protected test::GtkFirst {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(TaxFieldsTest, TheRateFieldTakesOnlyDigitsAndPointsAndEveryEditIsReported) {
