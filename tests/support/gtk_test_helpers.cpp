@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "tests/support/run_loop.h"
+
 namespace tessarel::test {
 
 bool ensureGtk() {
