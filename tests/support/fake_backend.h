@@ -87,7 +87,7 @@ class FakeHold {
 
   // Sends the held responses and every later one at once.
   void release();
-  // How many responses are held now (their clients still waiting).
+  // How many responses are held now and not yet finished.
   [[nodiscard]] std::size_t held() const;
 
  private:

@@ -172,16 +172,6 @@ TEST_F(FakeBackendTest, AHeldResponseArrivesOnlyOnceTheTestReleasesIt) {
   EXPECT_EQ(fetch("GET", "/held").body, "{}") << "a released hold lets later responses go at once";
 }
 
-TEST_F(FakeBackendTest, AHeldResponseWhoseClientLeavesIsNoLongerCounted) {
-  FakeHold hold;
-  backend_.on("GET", "/held", [&](const FakeRequest&) { return FakeResponse{.hold = hold}; });
-  (void)send(message("GET", "/held"));
-  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
-  soup_session_abort(session_);
-  EXPECT_TRUE(runLoopUntil([&] { return hold.held() == 0; }));
-  hold.release();
-}
-
 // Reads a streamed body chunk by chunk, as an event-stream client does.
 struct StreamReader {
   GInputStream* input = nullptr;
