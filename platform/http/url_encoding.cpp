@@ -1,6 +1,6 @@
-#include "shared/src/api/url_encoding.h"
+#include "platform/http/url_encoding.h"
 
-namespace tessarel {
+namespace tessarel::platform {
 namespace {
 
 bool isUnreserved(unsigned char c) {
@@ -8,13 +8,13 @@ bool isUnreserved(unsigned char c) {
          c == '_' || c == '~';
 }
 
-std::string percentEncode(std::string_view value, bool spaceAsPlus) {
+std::string percentEncode(std::string_view value, bool spaceAsPlus, bool keepSlash) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(value.size());
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
-    if (isUnreserved(byte)) {
+    if (isUnreserved(byte) || (keepSlash && byte == '/')) {
       encoded += c;
     } else if (spaceAsPlus && byte == ' ') {
       encoded += '+';
@@ -29,8 +29,19 @@ std::string percentEncode(std::string_view value, bool spaceAsPlus) {
 
 }  // namespace
 
-std::string encodePathSegment(std::string_view value) { return percentEncode(value, false); }
+std::string encodePathSegment(std::string_view value) { return percentEncode(value, false, false); }
 
-std::string encodeQueryValue(std::string_view value) { return percentEncode(value, true); }
+std::string encodePath(std::string_view value) { return percentEncode(value, false, true); }
 
-}  // namespace tessarel
+std::string encodeQueryValue(std::string_view value) { return percentEncode(value, true, false); }
+
+std::string formEncode(const FormFields& fields) {
+  std::string encoded;
+  for (const auto& [name, value] : fields) {
+    if (!encoded.empty()) encoded += '&';
+    encoded += encodePathSegment(name) + "=" + encodePathSegment(value);
+  }
+  return encoded;
+}
+
+}  // namespace tessarel::platform

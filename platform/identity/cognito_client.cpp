@@ -216,11 +216,11 @@ Future<AuthSession> CognitoClient::signInWithProvider(HostedProvider provider, C
                                {"redirect_uri", listener.redirectUri()},
                                {"code_verifier", pkce.verifier}};
   g_debug("hosted sign-in: token exchange");
-  Future<IdentityReply> exchanging = transport_->post(config_.hostedDomain + "/oauth2/token",
-                                                      "application/x-www-form-urlencoded", formEncode(exchange));
-  const IdentityReply reply = co_await exchanging;
+  Future<HttpRawResponse> exchanging = transport_->post(config_.hostedDomain + "/oauth2/token",
+                                                        "application/x-www-form-urlencoded", formEncode(exchange));
+  const HttpRawResponse reply = co_await exchanging;
   const json tokens = json::parse(reply.body, nullptr, false);
-  if (reply.status < 200 || reply.status >= 300 || !tokens.is_object()) {
+  if (reply.statusCode < 200 || reply.statusCode >= 300 || !tokens.is_object()) {
     std::string name = "HttpError";
     if (tokens.is_object() && tokens.contains("error") && tokens["error"].is_string())
       name = tokens["error"].get<std::string>();

@@ -1,15 +1,15 @@
 #include "app/services/api/file_process_service.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
 
 namespace tessarel {
 namespace {
 
 std::string productUrl(const std::string& productId) {
-  return goApiUrl("/go-api/user-products/" + encodePathSegment(productId));
+  return goApiUrl("/go-api/user-products/" + platform::encodePathSegment(productId));
 }
 
 platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sending) {
@@ -44,10 +44,10 @@ FileProcessService::FileProcessService(std::shared_ptr<HttpClientWrapper> client
 
 platform::Future<UserProductPage> FileProcessService::getUserProducts(UserProductQuery query) {
   std::string url = goApiUrl("/go-api/user-products") + "?offset=" + std::to_string(query.offset) +
-                    "&limit=" + std::to_string(query.limit) + "&sort_by=" + encodeQueryValue(query.sortBy) +
+                    "&limit=" + std::to_string(query.limit) + "&sort_by=" + platform::encodeQueryValue(query.sortBy) +
                     "&sort_dir=" + (query.sortAsc ? "asc" : "desc");
-  if (!query.search.empty()) url += "&q=" + encodeQueryValue(query.search);
-  if (!query.supplier.empty()) url += "&supplier=" + encodeQueryValue(query.supplier);
+  if (!query.search.empty()) url += "&q=" + platform::encodeQueryValue(query.search);
+  if (!query.supplier.empty()) url += "&supplier=" + platform::encodeQueryValue(query.supplier);
   return productPage(client_->get(url, "getUserProducts"));
 }
 

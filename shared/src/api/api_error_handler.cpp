@@ -6,11 +6,11 @@
 #include "platform/async/cancellation.h"
 #include "platform/boxes/box.h"
 #include "platform/channels/plugin_channel.h"
+#include "platform/http/transport_error.h"
 #include "platform/identity/cognito_error.h"
 #include "platform/prefs/preferences.h"
 #include "platform/storage/s3_error.h"
 #include "shared/src/api/exception_text.h"
-#include "shared/src/api/transport_error.h"
 #include "shared/src/utils/format_error.h"
 #include "shared/src/utils/json_reader.h"
 
@@ -25,7 +25,7 @@ constexpr const char* kServerMessage = "Server error occurred. Please try again 
 constexpr const char* kLocalMessage = "An error occurred. Please try again.";
 
 // The socket-level failures of reaching the server at all: refused, unreachable, or a name that did not resolve.
-bool isConnectionFailure(const GlibError& error) {
+bool isConnectionFailure(const platform::GlibError& error) {
   if (error.domain() == G_RESOLVER_ERROR) return true;
   if (error.domain() != G_IO_ERROR) return false;
   switch (error.code()) {
@@ -39,7 +39,9 @@ bool isConnectionFailure(const GlibError& error) {
   }
 }
 
-bool isTimeout(const GlibError& error) { return error.domain() == G_IO_ERROR && error.code() == G_IO_ERROR_TIMED_OUT; }
+bool isTimeout(const platform::GlibError& error) {
+  return error.domain() == G_IO_ERROR && error.code() == G_IO_ERROR_TIMED_OUT;
+}
 
 std::shared_ptr<const ApiError> unreachable(const std::exception_ptr& error) {
   return std::make_shared<NetworkError>(kNetworkMessage, "NETWORK_ERROR", error);
@@ -108,10 +110,10 @@ std::shared_ptr<const ApiError> ApiErrorHandler::handleException(const std::exce
     // Shares ownership with the exception object itself, so the caller gets that very object.
     auto holder = std::make_shared<std::exception_ptr>(error);
     return std::shared_ptr<const ApiError>(holder, &apiError);
-  } catch (const GlibError& glibError) {
+  } catch (const platform::GlibError& glibError) {
     if (isConnectionFailure(glibError)) return unreachable(error);
     if (isTimeout(glibError)) return timedOut(error);
-  } catch (const TimeoutError&) {
+  } catch (const platform::TimeoutError&) {
     return timedOut(error);
   } catch (const nlohmann::json::parse_error&) {
     return malformed(error);

@@ -82,7 +82,7 @@ std::string decodeBodyText(const std::string& bytes, const std::optional<std::st
   return text;
 }
 
-HttpResponse::HttpResponse(HttpRawResponse raw)
+HttpResponse::HttpResponse(platform::HttpRawResponse raw)
     : statusCode_(raw.statusCode), headers_(std::move(raw.headers)), bodyBytes_(std::move(raw.body)) {
   body_ = decodeBodyText(bodyBytes_, header("content-type"));
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/src/api/http_transport.h"
+#include "platform/http/http_transport.h"
 #include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
@@ -13,11 +13,11 @@ class HttpResponse {
  public:
   // Decodes the body text by the Content-Type (see decodeBodyText); throws FormatError when the bytes are not valid
   // in that charset.
-  explicit HttpResponse(HttpRawResponse raw);
+  explicit HttpResponse(platform::HttpRawResponse raw);
 
   [[nodiscard]] int statusCode() const { return statusCode_; }
   // Lower-case names; repeated fields joined with ",".
-  [[nodiscard]] const HttpHeaderMap& headers() const { return headers_; }
+  [[nodiscard]] const platform::HttpHeaderMap& headers() const { return headers_; }
   // The field under its lower-case name, if present.
   [[nodiscard]] std::optional<std::string> header(const std::string& lowerCaseName) const;
   // The body as UTF-8 text.
@@ -29,7 +29,7 @@ class HttpResponse {
 
  private:
   int statusCode_;
-  HttpHeaderMap headers_;
+  platform::HttpHeaderMap headers_;
   std::string body_;
   std::string bodyBytes_;
 };

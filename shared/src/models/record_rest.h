@@ -13,15 +13,15 @@ namespace tessarel {
 
 class HttpResponse;
 class UserRole;
+namespace platform {
 struct HttpRawResponse;
+}  // namespace platform
 
 // What the records' own REST calls share: where they send and how they read the answers.
 
-// The environment's REST base URL (read at every call, so a change of environment applies to the next call)
-// followed by `path`, which starts "/go-api/" and carries its ids already encoded.
+// Config::goRestUrl (read at every call, so a change of environment applies to the next call) followed by `path`, which
+// starts "/go-api/" and carries its ids already encoded.
 [[nodiscard]] std::string recordRestUrl(std::string_view path);
-// Points the records' calls at another base URL (a loopback backend in tests); none restores the environment's.
-void overrideRecordRestBaseUrl(std::optional<std::string> baseUrl);
 
 // An ApiError with code "HTTP_404": the backend has no such record.
 [[nodiscard]] bool isNotFoundError(const std::exception_ptr& error);
@@ -34,6 +34,7 @@ void overrideRecordRestBaseUrl(std::optional<std::string> baseUrl);
 
 // The role a plain call's 2xx answer returns. A 2xx is success whatever its body, so a body that holds no readable
 // role gives none, logged as a warning under `context`: the caller's list then lacks the role until it is read again.
-[[nodiscard]] std::shared_ptr<UserRole> readReturnedRole(const HttpRawResponse& response, std::string_view context);
+[[nodiscard]] std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response,
+                                                         std::string_view context);
 
 }  // namespace tessarel

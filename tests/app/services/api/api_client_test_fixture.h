@@ -19,6 +19,7 @@
 #include "shared/src/api/api_error.h"
 #include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/config/config.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/date_time.h"
@@ -90,11 +91,11 @@ inline std::string failureText(const std::exception_ptr& error) {
 class ApiClientTest : public testing::Test {
  protected:
   ApiClientTest() : scoped_(clock_) {
-    overrideRecordRestBaseUrl(backend_.baseUrl());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
     client_ = std::make_shared<HttpClientWrapper>(token, token);
   }
-  ~ApiClientTest() override { overrideRecordRestBaseUrl(std::nullopt); }
+  ~ApiClientTest() override { Config::overrideRestBaseUrl(std::nullopt); }
 
   // The outcome of a call as text: its result, or its failure.
   static std::string outcomeOf(platform::Future<std::string> running) {

@@ -9,9 +9,9 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
+#include "platform/http/transport_error.h"
 #include "shared/src/api/api_error.h"
 #include "shared/src/api/api_retry.h"
-#include "shared/src/api/transport_error.h"
 #include "shared/src/utils/format_error.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/support/fake_backend.h"
@@ -295,7 +295,7 @@ TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
     } catch (const NetworkError& error) {
       EXPECT_EQ(error.code(), "TIMEOUT") << limit.name;
       EXPECT_EQ(error.message(), limit.expectedMessage) << limit.name;
-    } catch (const TimeoutError& error) {
+    } catch (const platform::TimeoutError& error) {
       EXPECT_STREQ(error.what(), limit.expectedMessage) << limit.name;
     }
     EXPECT_EQ(virtualSecondsSince(start), limit.expectedSeconds) << limit.name;
@@ -372,7 +372,7 @@ TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
   for (const auto& row : invalid) {
     EXPECT_THROW((void)decodeBodyText(row.bytes, row.contentType), FormatError) << *row.contentType;
   }
-  EXPECT_EQ(HttpResponse(HttpRawResponse{204, {}, ""}).json(), std::nullopt);
+  EXPECT_EQ(HttpResponse(platform::HttpRawResponse{204, {}, ""}).json(), std::nullopt);
 }
 
 // Stickiness cookies

@@ -8,6 +8,7 @@
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/api/http_test_support.h"
@@ -27,12 +28,12 @@ constexpr const char* kLogsPath = "/go-api/logs/frontend";
 class FrontendLogRelayTest : public testing::Test {
  protected:
   FrontendLogRelayTest() : scoped_(clock_) {
-    FrontendLogRelay::overrideRestBaseUrl(backend_.baseUrl());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     test::useTelemetryInThisTest("1.0.0");
     // As at start-up: the relay is listened to for the container's whole life.
     listening_ = container_.listen(frontendLogRelayProvider, [](const std::monostate*, const std::monostate&) {});
   }
-  ~FrontendLogRelayTest() override { FrontendLogRelay::overrideRestBaseUrl(std::nullopt); }
+  ~FrontendLogRelayTest() override { Config::overrideRestBaseUrl(std::nullopt); }
 
   static AppLoggingService& telemetry() { return AppLoggingService::instance(); }
   test::FakeAuthController& auth() { return container_.notifier(test::fakeAuthControllerProvider); }

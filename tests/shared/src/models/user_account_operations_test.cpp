@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/transport_error.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/api_error.h"
-#include "shared/src/api/transport_error.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/assessment.h"
@@ -207,7 +207,7 @@ TEST_F(CompanyInvitationTest, ADeadPeerEndsTheInvitationAfterThirtySecondsWithOn
   backend_.on("POST", "/go-api/user-roles/invite",
               [](const test::FakeRequest&) { return FakeResponse{.status = 201, .hold = test::FakeHold()}; });
   const auto start = clock_.now();
-  (void)test::failureOf<TimeoutError>(company_.addUser(invitee_), std::chrono::seconds(10));
+  (void)test::failureOf<platform::TimeoutError>(company_.addUser(invitee_), std::chrono::seconds(10));
   EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);
   EXPECT_EQ(backend_.requests().size(), 1U);
 }

@@ -102,7 +102,7 @@ class UploadTest : public ::testing::Test {
     test::useTelemetryInThisTest("test");
     store_.addCredentials(storeCredentials());
     store_.createBucket(Config::bucket());
-    overrideRecordRestBaseUrl(backend_.baseUrl());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     installStorage(Config::bucket());
     using Value = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
     listening_ = container_.listen(httpClientControllerProvider, [](const Value*, const Value&) {});
@@ -116,7 +116,7 @@ class UploadTest : public ::testing::Test {
   ~UploadTest() override {
     platform::clearGlobalProviderContainer();
     ObjectStorage::install(nullptr);
-    overrideRecordRestBaseUrl(std::nullopt);
+    Config::overrideRestBaseUrl(std::nullopt);
   }
 
   void installStorage(std::string bucket) {
