@@ -2,8 +2,8 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/pdf_page.h"
 
 namespace tessarel {

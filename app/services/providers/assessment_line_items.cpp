@@ -11,8 +11,8 @@
 #include "platform/async/soft_assert.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
 

@@ -10,7 +10,7 @@
 #include "platform/identity/cognito_error.h"
 #include "platform/prefs/preferences.h"
 #include "platform/storage/s3_error.h"
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/utils/format_error.h"
 #include "shared/src/utils/json_reader.h"
 

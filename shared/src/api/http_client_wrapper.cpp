@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/api_retry.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/jwt_utils.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {

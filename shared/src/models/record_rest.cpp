@@ -1,10 +1,10 @@
 #include "shared/src/models/record_rest.h"
 
 #include "platform/http/http_transport.h"
-#include "shared/src/api/api_error.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_response.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user_role.h"
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/json_writer.h"

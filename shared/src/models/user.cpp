@@ -2,11 +2,11 @@
 
 #include "platform/http/url_encoding.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/assessment.h"

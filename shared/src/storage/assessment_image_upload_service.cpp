@@ -7,8 +7,8 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"

@@ -5,8 +5,8 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"

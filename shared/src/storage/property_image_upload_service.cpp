@@ -6,8 +6,8 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/models/s3_object.h"

@@ -4,8 +4,8 @@
 
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/api_retry.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/record_rest.h"

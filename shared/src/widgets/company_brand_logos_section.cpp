@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"

@@ -16,10 +16,10 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
-#include "shared/src/api/api_error.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/date_time.h"

@@ -4,7 +4,7 @@
 
 #include "platform/state/provider.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/auth_required_exception.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/logging_methods.h"

@@ -5,7 +5,7 @@
 
 #include "platform/http/transport_error.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/assessment.h"

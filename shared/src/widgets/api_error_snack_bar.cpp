@@ -1,4 +1,4 @@
-#include "shared/src/api/api_error_snack_bar.h"
+#include "shared/src/widgets/api_error_snack_bar.h"
 
 #include <gtkmm.h>
 
@@ -7,6 +7,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/main_loop.h"
+#include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/color_scheme.h"
 
@@ -95,6 +96,23 @@ bool ApiErrorSnackBar::show(Gtk::Widget& viewContext, const std::string& message
   overlay->add_overlay(*bar);
   bar->show_all();
   return true;
+}
+
+void ApiErrorSnackBar::install() {
+  CentralizedErrorHandler::instance().setPresenter(
+      [](ViewContext& where, const std::string& message) { (void)show(widgetOf(where), message); });
+}
+
+// A view context is the widget itself, seen through an opaque type by the layers below the views.
+ViewContext& viewContextOf(Gtk::Widget& widget) { return *reinterpret_cast<ViewContext*>(&widget); }
+
+Gtk::Widget& widgetOf(ViewContext& context) { return *reinterpret_cast<Gtk::Widget*>(&context); }
+
+void CentralizedErrorHandlingContextExtension::handleError(Gtk::Widget& viewContext, const std::exception_ptr& error,
+                                                           std::string_view context) noexcept {
+  CentralizedErrorHandler::instance().handleException(
+      error, context,
+      ErrorHandlingOptions{.showToUser = true, .viewContext = &viewContextOf(viewContext), .canRetry = false});
 }
 
 }  // namespace tessarel

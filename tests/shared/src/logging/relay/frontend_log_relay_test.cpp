@@ -1,4 +1,4 @@
-#include "shared/src/logging/frontend_log_relay.h"
+#include "shared/src/logging/relay/frontend_log_relay.h"
 
 #include <gtest/gtest.h>
 
