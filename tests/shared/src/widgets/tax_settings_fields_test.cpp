@@ -65,7 +65,7 @@ TEST_F(TaxFieldsTest, TheRateFieldTakesOnlyDigitsAndPointsAndEveryEditIsReported
   options.helperText = "Leave empty to use the company's tax.";
   options.onChanged = [&changes] { ++changes; };
   Glib::RefPtr<Gtk::EntryBuffer> rate = options.taxRatePercentController;
-  TaxSettingsFields fields(options, test::lightTheme());
+  TaxSettingsFields fields(options);
   Gtk::Window window;
   window.add(fields);
   window.show_all();
