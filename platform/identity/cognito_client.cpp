@@ -236,10 +236,10 @@ Future<AuthSession> CognitoClient::signInWithProvider(HostedProvider provider, C
   co_return adopted;
 }
 
-Future<AuthSession> CognitoClient::session() {
+Future<AuthSession> CognitoClient::session(bool forceRefresh) {
   auto self = shared_from_this();
   if (!session_) throw SignedOutError();
-  if (nowMillis() + kExpiryMarginMillis < session_->expiresAtMillis) co_return *session_;
+  if (!forceRefresh && nowMillis() + kExpiryMarginMillis < session_->expiresAtMillis) co_return *session_;
   if (!refreshing_.valid() || refreshing_.isReady()) refreshing_ = refresh(generation_, *session_);
   Future<AuthSession> refreshing = refreshing_;
   AuthSession fresh = co_await refreshing;

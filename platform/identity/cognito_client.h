@@ -60,9 +60,10 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   [[nodiscard]] Future<AuthSession> signInWithProvider(HostedProvider provider, CancellationToken token = {});
 
   // A session whose tokens are valid now. Expired (or nearly expired) tokens are refreshed once with
-  // REFRESH_TOKEN_AUTH, one refresh shared by all callers. Fails with SignedOutError when there is no session or the
-  // refresh token is refused; the latter also forgets the session and emits SESSION_EXPIRED.
-  [[nodiscard]] Future<AuthSession> session();
+  // REFRESH_TOKEN_AUTH, one refresh shared by all callers; `forceRefresh` refreshes tokens that are still valid too.
+  // Fails with SignedOutError when there is no session or the refresh token is refused; the latter also forgets the
+  // session and emits SESSION_EXPIRED.
+  [[nodiscard]] Future<AuthSession> session(bool forceRefresh = false);
 
   // Forgets the session here and in the store, emits SIGNED_OUT, then tries to revoke the refresh token; a failed
   // revoke is not an error. Does nothing when signed out.

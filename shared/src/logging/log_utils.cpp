@@ -1,5 +1,6 @@
 #include "shared/src/logging/log_utils.h"
 
+#include <algorithm>
 #include <string>
 
 #include "shared/src/logging/app_logging_service.h"
@@ -25,6 +26,27 @@ void LogUtils::logApiCall(std::string_view endpoint, std::string_view method, st
     } else {
       logError(text);
     }
+  } catch (...) {
+  }
+}
+
+void LogUtils::logPerformanceMetric(const std::vector<std::pair<std::string, std::string>>& properties,
+                                    double value) noexcept {
+  try {
+    AppLoggingService& service = AppLoggingService::instance();
+    if (!service.isInitialized()) return;
+    constexpr const char* kMetric = "run_assessment_in_chat_duration";
+    LogProperties event{{"metricName", kMetric}, {kMetric, value}, {"unit", "milliseconds"}};
+    for (const auto& [key, text] : properties) {
+      const auto same =
+          std::find_if(event.begin(), event.end(), [&key](const auto& entry) { return entry.first == key; });
+      if (same != event.end()) {
+        same->second = text;
+      } else {
+        event.emplace_back(key, text);
+      }
+    }
+    service.trackEvent(event);
   } catch (...) {
   }
 }

@@ -120,6 +120,17 @@ TEST_F(CognitoClientTest, AnExpiredAccessTokenIsRefreshedOnceForAllWaitingCaller
   EXPECT_EQ(nlohmann::json::parse(backend.requests().back().body)["AccessToken"], refreshed.accessToken);
 }
 
+TEST_F(CognitoClientTest, AForcedRefreshReplacesTokensThatAreStillValid) {
+  const AuthSession first = signIn();
+  clock.advance(std::chrono::seconds(1));
+
+  const AuthSession forced = runUntilComplete(client->session(true));
+  EXPECT_EQ(service.refreshCount(), 1u);
+  EXPECT_NE(forced.accessToken, first.accessToken);
+  EXPECT_EQ(runUntilComplete(client->session()).accessToken, forced.accessToken);
+  EXPECT_EQ(service.refreshCount(), 1u);
+}
+
 TEST_F(CognitoClientTest, ARevokedRefreshTokenGivesTheSignedOutErrorAndSessionExpired) {
   signIn();
   service.revokeAllRefreshTokens();

@@ -22,19 +22,27 @@ namespace tessarel::test {
 inline const auto refHolderProvider =
     platform::Provider<platform::Ref>("refHolderProvider", [](platform::Ref& ref) { return ref; });
 
-class ProvidersTest : public SignedInBackendTest {
+// Starts telemetry before the test's virtual clock is installed, so that its periodic flush runs on the system
+// clock and the virtual clock holds only the timers of the code under test.
+struct TelemetryStarted {
+  TelemetryStarted() { test::useTelemetryInThisTest("1.0.0"); }
+};
+
+class ProvidersTest : private TelemetryStarted, public SignedInBackendTest {
  protected:
-  ProvidersTest() {
-    test::useTelemetryInThisTest("1.0.0");
-    signInUser();
-  }
+  ProvidersTest() { signInUser(); }
 
   void signInUser() {
     auto user = std::make_shared<User>("user-a", "a@b.nz", "Ann", "Lee");
     user->cognitoId = "cognito-a";
-    container_.notifier(signedInUserProvider).set(user);
+    setSignedInUser(std::move(user));
   }
-  void signOutUser() { container_.notifier(signedInUserProvider).set(nullptr); }
+  void signOutUser() { setSignedInUser(nullptr); }
+  // The sign-in controller's state, as a session restore or a sign-out leaves it, passed on to its readers.
+  void setSignedInUser(std::shared_ptr<User> user) {
+    container_.notifier(authControllerProvider).setState(platform::AsyncValue<std::shared_ptr<User>>::data(user));
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
 
   // Keeps the provider built and current, as a screen watching it would.
   template <class P>

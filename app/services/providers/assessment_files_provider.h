@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "app/services/api/assessment_files_api.h"
+#include "platform/async/future.h"
+#include "platform/state/future_provider.h"
+#include "platform/state/provider_family.h"
+#include "platform/state/state_provider.h"
+
+namespace tessarel {
+
+class AssessmentFile;
+
+// A file the backend is still indexing: not deleted and neither SUCCEEDED nor ERRORED (NOT_STARTED counts).
+[[nodiscard]] bool isAssessmentFileIndexing(const AssessmentFile& file);
+
+inline constexpr std::chrono::seconds kAssessmentFilesRefetchDelay{5};
+
+// The assessment's images and files. While a file is being indexed and someone watches, the list is fetched again
+// 5 s after each load; a load overtaken by a refresh or a disposal schedules nothing. A failure is logged and becomes
+// the value, and the re-fetching stops until the next watch, refresh or invalidation.
+[[nodiscard]] platform::Future<AssessmentFilesData> loadAssessmentFiles(platform::Ref ref, std::string assessmentId);
+inline const auto assessmentFilesProvider =
+    platform::FutureProviderFamily<AssessmentFilesData, std::string>(
+        "assessmentFilesProvider",
+        [](platform::Ref& ref, const std::string& id) { return loadAssessmentFiles(ref, id); })
+        .noRetry();
+
+// Whether a file of the assessment is being indexed; false until a list has arrived.
+[[nodiscard]] bool assessmentFileIndexPending(platform::Ref& ref, const std::string& assessmentId);
+inline const auto assessmentFileIndexPendingProvider = platform::ProviderFamily<bool, std::string>(
+    "assessmentFileIndexPendingProvider",
+    [](platform::Ref& ref, const std::string& id) { return assessmentFileIndexPending(ref, id); });
+
+// Bumped by 1 whenever files changed; readers re-fetch. Kept for the whole run.
+inline const auto filesVersionProvider =
+    platform::StateProvider<int>("filesVersionProvider", [](platform::Ref&) { return 0; });
+
+// Fetches the assessment's files again at once, then bumps the counter (also when the fetch fails).
+void notifyFilesChanged(const platform::Ref& ref, const std::string& assessmentId);
+
+}  // namespace tessarel

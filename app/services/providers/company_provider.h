@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/async/future.h"
+#include "platform/state/future_provider.h"
+
+namespace tessarel {
+
+class User;
+
+// The signed-in user's company: the entity of the first of their roles held on a company account, or none (also
+// while nobody is signed in). The account settings bring the full company state; until then this is all of it.
+[[nodiscard]] platform::Future<std::shared_ptr<User>> loadCompany(platform::Ref ref);
+inline const auto companyProvider = platform::FutureProvider<std::shared_ptr<User>>(
+    "companyProvider", [](platform::Ref& ref) { return loadCompany(ref); });
+
+}  // namespace tessarel

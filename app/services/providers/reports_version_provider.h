@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/state/state_provider.h"
+
+namespace tessarel {
+
+class Assessment;
+
+// Bumped by 1 whenever an assessment's reports changed; the report views reload on every change. Kept.
+inline const auto reportsVersionProvider =
+    platform::StateProvider<int>("reportsVersionProvider", [](platform::Ref&) { return 0; });
+
+// Reports of the assessment changed elsewhere (the agent, the change stream). Until the reports hub brings its
+// report controller, whose reload this also asks for, it bumps the counter only. Returns at once.
+void notifyReportsChanged(const platform::Ref& ref, const Assessment& assessment);
+
+}  // namespace tessarel

@@ -1,0 +1,35 @@
+#include "shared/src/triggers/models/agent_trigger_delay_unit.h"
+
+#include <array>
+
+#include "shared/src/models/model_text.h"
+
+namespace tessarel {
+
+namespace {
+
+struct UnitMember {
+  std::string_view name;
+  std::string_view label;
+  std::chrono::seconds duration;
+};
+
+constexpr std::array<UnitMember, AgentTriggerDelayUnit::kCount> kMembers{{
+    {"seconds", "Seconds", std::chrono::seconds(1)},
+    {"minutes", "Minutes", std::chrono::seconds(60)},
+    {"hours", "Hours", std::chrono::seconds(3600)},
+}};
+
+}  // namespace
+
+std::string_view AgentTriggerDelayUnit::unit() const { return kMembers[value_].name; }
+
+std::string_view AgentTriggerDelayUnit::label() const { return kMembers[value_].label; }
+
+std::chrono::seconds AgentTriggerDelayUnit::duration() const { return kMembers[value_].duration; }
+
+std::string AgentTriggerDelayUnit::toString() const {
+  return memberText("AgentTriggerDelayUnit", kMembers[value_].name);
+}
+
+}  // namespace tessarel

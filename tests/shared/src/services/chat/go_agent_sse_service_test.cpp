@@ -1,0 +1,275 @@
+#include "shared/src/services/chat/go_agent_sse_service.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/clock.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeRequest;
+using test::FakeResponse;
+using test::FakeStream;
+
+constexpr const char* kStreamPath = "/go-api/agent/sessions/s1/stream";
+// A wall time whose millisecond of the second is 400, so the first jitter is known.
+constexpr std::int64_t kStartWall = 1714557600400;
+
+// The stream client against the fake backend in virtual time. Time moves only when a test moves it: real I/O waits
+// for real sockets while the heartbeat and reconnect timers stay where they are.
+class GoAgentSseServiceTest : public testing::Test {
+ protected:
+  GoAgentSseServiceTest() : scoped_(clock_) {
+    clock_.setAutoAdvance(false);
+    const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token-1"); };
+    client_ = std::make_shared<HttpClientWrapper>(token, token);
+    service_ = GoAgentSseService::create(client_);
+    statusListening_ = service_->status().listen(
+        [this](SseConnectionStatus status) { statuses_.push_back(toString(status).substr(20)); });
+    eventListening_ = service_->events().listen([this](const GoAgentEvent& event) { events_.push_back(event); });
+    backend_.on("GET", kStreamPath, [this](const FakeRequest&) {
+      requestTimes_.push_back(clock_.now());
+      if (!answers_.empty()) {
+        FakeResponse answer = answers_.front();
+        answers_.pop_front();
+        if (!answer.stream) return answer;
+      }
+      streams_.emplace_back();
+      return FakeResponse::streaming(streams_.back());
+    });
+  }
+
+  ~GoAgentSseServiceTest() override { service_->dispose(); }
+
+  [[nodiscard]] std::string url(const char* path = kStreamPath) const { return backend_.baseUrl() + path; }
+
+  void connect() { test::runUntilComplete(service_->connect(url())); }
+
+  // Runs the loop until nothing is ready: what the server wrote has been read and handled.
+  static void settle() {
+    for (int round = 0; round < 3; ++round) test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
+
+  void waitForRequests(std::size_t count) {
+    ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requests().size() >= count; })) << "requests: " << count;
+    settle();
+  }
+  void waitForEvents(std::size_t count) {
+    ASSERT_TRUE(test::runLoopUntil([&] { return events_.size() >= count; })) << "events: " << count;
+  }
+  void waitForStatus(const std::string& status) {
+    ASSERT_TRUE(test::runLoopUntil([&] { return !statuses_.empty() && statuses_.back() == status; })) << status;
+  }
+  // The server side of the latest request saw the client go (shown once it writes again).
+  bool latestStreamEnded() {
+    return test::runLoopUntil([&] {
+      streams_.back().write(": probe\n");
+      return streams_.back().ended();
+    });
+  }
+
+  [[nodiscard]] std::int64_t gapMillis(std::size_t later) const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(requestTimes_[later] - requestTimes_[later - 1])
+        .count();
+  }
+  [[nodiscard]] std::optional<std::string> lastEventIdOf(std::size_t request) const {
+    return backend_.requests()[request].headers.get("Last-Event-ID");
+  }
+
+  platform::VirtualClock clock_{kStartWall};
+  platform::ScopedClock scoped_;
+  test::FakeBackend backend_;
+  std::shared_ptr<HttpClientWrapper> client_;
+  std::shared_ptr<GoAgentSseService> service_;
+  std::deque<FakeResponse> answers_;
+  std::deque<FakeStream> streams_;
+  std::vector<platform::Clock::TimePoint> requestTimes_;
+  std::vector<std::string> statuses_;
+  std::vector<GoAgentEvent> events_;
+  platform::Subscription statusListening_;
+  platform::Subscription eventListening_;
+};
+
+TEST_F(GoAgentSseServiceTest, AnEventSplitAcrossChunksAndACommentOnlyHeartbeatAreReadRight) {
+  connect();
+  const FakeRequest& request = backend_.requests().front();
+  EXPECT_EQ(request.headers.get("Accept"), "text/event-stream");
+  EXPECT_EQ(request.headers.get("Cache-Control"), "no-cache");
+  EXPECT_EQ(request.headers.get("Authorization"), "Bearer token-1");
+  EXPECT_FALSE(request.headers.has("Last-Event-ID"));
+  for (const char* chunk : {"event: tok", "en\ndata: {\"content\":\"h", "i\",\"stream_offset\":3}\r", "\n", "\r\n"}) {
+    streams_.back().write(chunk);
+    settle();
+  }
+  streams_.back().write(": keepalive\n\n");
+  streams_.back().write("event: mystery\ndata: {}\n\n");
+  streams_.back().write("event: heartbeat\ndata: {}\n\n");
+  waitForEvents(3);
+  EXPECT_EQ(events_[0].type, GoAgentEventType::token);
+  EXPECT_EQ(events_[0].content, "hi");
+  EXPECT_EQ(events_[0].streamOffset, 3);
+  EXPECT_EQ(events_[0].sessionId, "s1");
+  EXPECT_EQ(events_[1].type, GoAgentEventType::stateUpdate) << "an unknown event is no failure";
+  EXPECT_EQ(events_[2].type, GoAgentEventType::heartbeat);
+  EXPECT_EQ(statuses_, (std::vector<std::string>{"connecting", "connected"}));
+  EXPECT_TRUE(service_->isStreamOpen());
+}
+
+TEST_F(GoAgentSseServiceTest, ASilentStreamIsDroppedAfterSixtySecondsAndReopened) {
+  connect();
+  clock_.advance(59s);
+  streams_.back().write(": ping\n");
+  settle();
+  clock_.advance(59s);
+  EXPECT_TRUE(service_->isStreamOpen()) << "a comment re-arms the watchdog";
+  clock_.advance(1s);
+  EXPECT_FALSE(service_->isStreamOpen());
+  EXPECT_EQ(statuses_.back(), "reconnecting");
+  EXPECT_TRUE(latestStreamEnded());
+  ASSERT_TRUE(clock_.advanceToNextTimer());
+  waitForRequests(2);
+  waitForStatus("connected");
+  EXPECT_GE(gapMillis(1), 119000 + 2000);
+  EXPECT_LT(gapMillis(1), 119000 + 2500);
+}
+
+TEST_F(GoAgentSseServiceTest, ReconnectsWaitTwoSecondsDoublingToThirtyPlusUpToAQuarter) {
+  for (int i = 0; i < 9; ++i) answers_.push_back(FakeResponse{.status = 503});
+  EXPECT_THROW(connect(), std::runtime_error);
+  for (std::size_t attempt = 1; attempt <= 8; ++attempt) {
+    ASSERT_TRUE(clock_.advanceToNextTimer());
+    waitForRequests(attempt + 1);
+  }
+  // The jitter is the wall clock's millisecond of the second when each wait starts: 400, 600, 200, ...
+  EXPECT_EQ(gapMillis(1), 2200);
+  EXPECT_EQ(gapMillis(2), 4600);
+  EXPECT_EQ(gapMillis(3), 8400);
+  const std::int64_t bases[] = {2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000};
+  for (std::size_t attempt = 1; attempt <= 8; ++attempt) {
+    SCOPED_TRACE(attempt);
+    EXPECT_GE(gapMillis(attempt), bases[attempt - 1]);
+    EXPECT_LT(gapMillis(attempt), bases[attempt - 1] * 5 / 4);
+  }
+  EXPECT_EQ(GoAgentSseService::reconnectDelay(0, 999).count(), 2499);
+  EXPECT_EQ(GoAgentSseService::reconnectDelay(4, 1000).count(), 30000);
+  EXPECT_EQ(GoAgentSseService::reconnectDelay(40, 1999).count(), 37492);
+  EXPECT_EQ(std::count(statuses_.begin(), statuses_.end(), "reconnecting"), 9);
+}
+
+TEST_F(GoAgentSseServiceTest, A401GetsOneImmediateRetryAndASecondOneInARowWaitsForTheBackoff) {
+  answers_ = {FakeResponse{.status = 401}, FakeResponse{.status = 401}};
+  EXPECT_THROW(connect(), SseAuthenticationException);
+  waitForRequests(2);
+  EXPECT_EQ(gapMillis(1), 0);
+  ASSERT_TRUE(clock_.hasPendingTimers());
+  ASSERT_TRUE(clock_.advanceToNextTimer());
+  waitForRequests(3);
+  waitForStatus("connected");
+  EXPECT_GE(gapMillis(2), 2000);
+  EXPECT_EQ(statuses_, (std::vector<std::string>{"connecting", "reconnecting", "reconnecting", "connected"}));
+}
+
+TEST_F(GoAgentSseServiceTest, AResumeSendsTheLastEventIdAndDurableCursorsOnlyMoveForward) {
+  connect();
+  streams_.back().write("id: 17\nevent: token\ndata: {}\n\n");
+  streams_.back().write("id: v2:30\nevent: token\ndata: {}\n\n");
+  waitForEvents(2);
+  EXPECT_EQ(events_[1].sequence, 30);
+  EXPECT_EQ(service_->lastEventId(), 17);
+  EXPECT_EQ(service_->durableCursor(), "17");
+  streams_.back().close();
+  waitForStatus("reconnecting");
+  ASSERT_TRUE(clock_.advanceToNextTimer());
+  waitForRequests(2);
+  EXPECT_EQ(lastEventIdOf(1), "17");
+
+  service_->acknowledgeDurableCursor("v2:10");
+  service_->acknowledgeDurableCursor("v2:9");
+  service_->acknowledgeDurableCursor("11");
+  EXPECT_EQ(service_->durableCursor(), "v2:10");
+  service_->acknowledgeDurableCursor(" v2:11 ");
+  streams_.back().close();
+  waitForStatus("reconnecting");
+  ASSERT_TRUE(clock_.advanceToNextTimer());
+  waitForRequests(3);
+  EXPECT_EQ(lastEventIdOf(2), "v2:11");
+
+  FakeStream other;
+  backend_.on("GET", "/go-api/agent/sessions/s2/stream",
+              [other](const FakeRequest&) { return FakeResponse::streaming(other); });
+  test::runUntilComplete(service_->connect(url("/go-api/agent/sessions/s2/stream")));
+  EXPECT_FALSE(service_->durableCursor());
+  EXPECT_EQ(service_->lastEventId(), 0);
+}
+
+TEST_F(GoAgentSseServiceTest, DisconnectLeavesNoTimerAndNoRequest) {
+  connect();
+  service_->disconnect();
+  settle();
+  EXPECT_EQ(statuses_.back(), "disconnected");
+  EXPECT_FALSE(service_->isStreamOpen());
+  EXPECT_FALSE(clock_.hasPendingTimers());
+  EXPECT_TRUE(latestStreamEnded());
+  clock_.advance(120s);
+  settle();
+  EXPECT_EQ(backend_.requests().size(), 1U);
+
+  // Also while a reconnect is waiting.
+  connect();
+  streams_.back().close();
+  waitForStatus("reconnecting");
+  ASSERT_TRUE(clock_.hasPendingTimers());
+  service_->disconnect();
+  EXPECT_FALSE(clock_.hasPendingTimers());
+  clock_.advance(120s);
+  settle();
+  EXPECT_EQ(backend_.requests().size(), 2U);
+}
+
+TEST_F(GoAgentSseServiceTest, ACloseEventEndsTheStreamForGood) {
+  connect();
+  streams_.back().write("event: close\ndata: {}\n\n");
+  waitForEvents(1);
+  streams_.back().close();
+  waitForStatus("disconnected");
+  EXPECT_FALSE(clock_.hasPendingTimers());
+}
+
+TEST_F(GoAgentSseServiceTest, MalformedEventsDropTheStreamButASnapshotListIsAccepted) {
+  connect();
+  streams_.back().write("event: snapshot\ndata: [{\"session_id\":\"a\"}]\n\n");
+  waitForEvents(1);
+  EXPECT_EQ(events_[0].type, GoAgentEventType::stateUpdate);
+  streams_.back().write("id: 9\nevent: token\ndata: [1]\n\n");
+  waitForStatus("reconnecting");
+  EXPECT_EQ(events_.size(), 1U);
+  EXPECT_EQ(service_->lastEventId(), 0) << "the bad event does not move the resume position";
+  ASSERT_TRUE(clock_.advanceToNextTimer());
+  waitForRequests(2);
+  streams_.back().write("event: token\ndata: " + std::string(SseEventBuilder::kMaxDataUnits + 1, 'x') + "\n");
+  waitForStatus("reconnecting");
+}
+
+TEST_F(GoAgentSseServiceTest, ConnectJoinsAnAttemptUnderWayForTheSameUrl) {
+  platform::Future<void> first = service_->connect(url());
+  platform::Future<void> second = service_->connect(url());
+  test::runUntilComplete(first);
+  test::runUntilComplete(second);
+  settle();
+  EXPECT_EQ(backend_.requests().size(), 1U);
+}
+
+}  // namespace
+}  // namespace tessarel
