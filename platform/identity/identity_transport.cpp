@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/identity/cognito_error.h"
-#include "platform/identity/identity_json.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 namespace {
@@ -33,12 +33,11 @@ Future<HttpRawResponse> IdentityTransport::post(std::string url, std::string con
   return asIdentityReply(transport_.send(std::move(request), kRequestTimeLimit, HttpTimeLimitScope::wholeResponse));
 }
 
-Future<nlohmann::json> IdentityTransport::callJson(std::string url, std::string target, nlohmann::json request) {
+Future<Json> IdentityTransport::callJson(std::string url, std::string target, Json request) {
   const FormFields headers = {{"X-Amz-Target", target}};
   Future<HttpRawResponse> posting = post(url, "application/x-amz-json-1.1", request.dump(), headers);
   const HttpRawResponse reply = co_await posting;
-  const nlohmann::json object =
-      reply.body.empty() ? nlohmann::json::object() : nlohmann::json::parse(reply.body, nullptr, false);
+  const Json object = reply.body.empty() ? Json::object() : Json::parse(reply.body, nullptr, false);
   if (reply.statusCode >= 200 && reply.statusCode < 300) {
     if (!object.is_object()) throw CognitoError("InvalidResponse", "The identity service sent a malformed reply");
     co_return object;
@@ -47,11 +46,11 @@ Future<nlohmann::json> IdentityTransport::callJson(std::string url, std::string 
   std::string message = "The identity service answered with status " + std::to_string(reply.statusCode);
   if (object.is_object()) {
     try {
-      if (auto type = identity_json::optionalString(object, "__type")) name = type->substr(type->rfind('#') + 1);
-      auto text = identity_json::optionalString(object, "message");
-      if (!text) text = identity_json::optionalString(object, "Message");
+      if (auto type = readString(object, "__type")) name = type->substr(type->rfind('#') + 1);
+      auto text = readString(object, "message");
+      if (!text) text = readString(object, "Message");
       if (text) message = *text;
-    } catch (const CognitoError&) {
+    } catch (const JsonTypeError&) {
       // A malformed error reply still reports its status.
     }
   }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <string>
 
 #include "platform/async/future.h"
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 
@@ -27,7 +26,7 @@ class IdentityTransport {
 
   // One call of the services' JSON API ("X-Amz-Target: <target>"). A 2xx reply gives its object; any other
   // throws CognitoError with the reply's "__type" name (the part after "#") and message.
-  [[nodiscard]] Future<nlohmann::json> callJson(std::string url, std::string target, nlohmann::json request);
+  [[nodiscard]] Future<Json> callJson(std::string url, std::string target, Json request);
 
  private:
   HttpTransport transport_;

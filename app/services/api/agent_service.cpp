@@ -68,7 +68,7 @@ platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrappe
                          status >= 200 && status < 300, status);
     AssessmentRunDispatch dispatch;
     try {
-      dispatch = AssessmentRunDispatch::fromJson(replyObjectOf(*response));
+      dispatch = AssessmentRunDispatch::fromJson(replyObject(*response, "reply"));
     } catch (const std::exception& error) {
       // The server took the run: telling the user it failed would invite a second one.
       logWarning("Assessment run dispatched, but its answer could not be read",

@@ -20,7 +20,7 @@ std::string fileUrl(const std::string& fileId, const std::string& rest = {}) {
 
 platform::Future<AssessmentFilesData> filesData(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   AssessmentFilesData data;
   data.images = decodeObjectsUnder<AssessmentImage>(reply, "images");
   data.files = decodeObjectsUnder<AssessmentFile>(reply, "files");

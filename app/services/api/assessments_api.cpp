@@ -17,14 +17,14 @@ std::string assessmentUrl(const std::string& id, const std::string& rest = {}) {
 platform::Future<std::vector<std::shared_ptr<Assessment>>> strictAssessmentList(
     platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const std::optional<Json> body = replyJson(response);
+  const std::optional<Json> body = response.json();
   if (!body || !body->is_array()) throw JsonTypeError("reply", "array", body ? jsonTypeName(*body) : "null");
   co_return decodeStrictList<Assessment>(*body, "reply");
 }
 
 platform::Future<AssessmentSnapshotPage> snapshotPage(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   AssessmentSnapshotPage page;
   page.snapshots = decodeObjectsUnder<Assessment>(reply, "snapshots");
   page.totalCount = readTruncatedInt(reply, "totalCount").value_or(static_cast<std::int64_t>(page.snapshots.size()));

@@ -2,9 +2,9 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/record_wire.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 
@@ -20,7 +20,7 @@ std::string answerUrl(const std::string& assessmentId, const std::string& clarif
 
 Json nonEmptyReplyObject(const HttpResponse& response) {
   if (response.body().empty()) throw FormatError("The clarifications reply is empty");
-  return replyObjectOf(response);
+  return replyObject(response, "reply");
 }
 
 platform::Future<std::vector<Clarification>> clarificationList(platform::Future<HttpResponse> sending) {

@@ -14,7 +14,7 @@ std::string productUrl(const std::string& productId) {
 
 platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   UserProductPage page;
   if (const Json* products = readArray(reply, "products")) {
     for (const Json& product : *products) page.products.push_back(expectObject(product, "products"));
@@ -25,7 +25,7 @@ platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sen
 
 platform::Future<std::int64_t> deletedCount(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return readInt(replyObjectOf(response), "deleted").value_or(0);
+  co_return readInt(replyObject(response, "reply"), "deleted").value_or(0);
 }
 
 platform::Future<std::string> bodyBytes(platform::Future<HttpResponse> sending) {
@@ -35,7 +35,7 @@ platform::Future<std::string> bodyBytes(platform::Future<HttpResponse> sending) 
 
 platform::Future<Json> objectReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return replyObjectOf(response);
+  co_return replyObject(response, "reply");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
     LogUtils::logApiCall(endpoint, "GET", since(start), status >= 200 && status <= 299, status);
-    const Json reply = replyObjectOf(response);
+    const Json reply = replyObject(response, "reply");
     const Json* addresses = readArray(reply, "addresses");
     std::vector<std::shared_ptr<Address>> found =
         addresses ? decodeStrictList<Address>(*addresses, "addresses") : std::vector<std::shared_ptr<Address>>();

@@ -25,7 +25,7 @@ std::string annotationUrl(const std::string& annotationId) {
 platform::Future<std::vector<std::shared_ptr<ImageMeasurementResult>>> resultList(
     platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply) co_return std::vector<std::shared_ptr<ImageMeasurementResult>>{};
   if (!reply->is_array()) throw JsonTypeError("reply", "array", jsonTypeName(*reply));
   co_return decodeObjects<ImageMeasurementResult>(*reply);

@@ -15,7 +15,7 @@ std::string serverUrl(const std::string& serverId) {
 
 platform::Future<McpServer> createdServer(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return McpServer::fromJson(requireObject(replyObjectOf(response), "mcpServer"));
+  co_return McpServer::fromJson(requireObject(replyObject(response, "reply"), "mcpServer"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace tessarel {
 namespace {
 
 std::optional<PdfPageSummary> summaryOf(const HttpResponse& response) {
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply) return std::nullopt;
   const Json* page = readObject(expectObject(*reply, "reply"), "page");
   if (!page) return std::nullopt;

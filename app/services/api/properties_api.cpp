@@ -15,7 +15,7 @@ std::string propertyUrl(const std::string& propertyId, const std::string& rest =
 
 platform::Future<double> costReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return readDouble(replyObjectOf(response), "cost").value_or(0.0);
+  co_return readDouble(replyObject(response, "reply"), "cost").value_or(0.0);
 }
 
 }  // namespace

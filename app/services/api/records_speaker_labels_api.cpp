@@ -18,7 +18,7 @@ std::int64_t speakerNumber(const std::string& key) {
 
 platform::Future<SpeakerLabels> savedLabels(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   SpeakerLabels labels;
   const Json* saved = readObject(reply, "speakerLabels");
   if (!saved) co_return labels;

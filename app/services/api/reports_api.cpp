@@ -7,12 +7,12 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/api/argument_error.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/user_role.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {
@@ -42,7 +42,7 @@ platform::Future<Report> convert(std::shared_ptr<HttpClientWrapper> client, std:
       client->post(reportUrl(reportId, "/convert-format"), std::nullopt, "convertReportFormat", RetryConfig{},
                    ReportsApi::kConvertTimeout);
   const HttpResponse response = co_await converting;
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply || !reply->is_object()) throw FormatError("Convert response must be an object");
   platform::Future<std::optional<Report>> rereading = fetchReport(client, reportId);
   std::optional<Report> report = co_await rereading;
@@ -59,7 +59,7 @@ platform::Future<ReportPdfDownload> pdfReply(platform::Future<HttpResponse> send
 
 platform::Future<ReportRenderPayload> renderPayloadReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply || !reply->is_object()) throw FormatError("HTML render payload must be an object");
   co_return ReportRenderPayload::fromJson(*reply);
 }

@@ -137,7 +137,7 @@ platform::Future<LineItemsGroupedData> AssessmentLineItems::fetchTree(platform::
       throw std::runtime_error("Failed to fetch line items tree: " + std::to_string(response.statusCode()) + " " +
                                response.body());
     }
-    co_return LineItemsGroupedData::fromTreeApiResponse(replyObjectOf(response));
+    co_return LineItemsGroupedData::fromTreeApiResponse(replyObject(response, "reply"));
   } catch (...) {
     failure = std::current_exception();
   }

@@ -23,7 +23,7 @@ platform::Future<LineItemsFingerprint> fetchLineItemsFingerprint(platform::Ref r
     logError(message);
     throw std::runtime_error(message);
   }
-  const Json body = replyObjectOf(response);
+  const Json body = replyObject(response, "reply");
   co_return LineItemsFingerprint{.count = readTruncatedInt(body, "count").value_or(0),
                                  .totalCost = readDouble(body, "totalCost").value_or(0)};
 }

@@ -8,11 +8,11 @@
 #include "platform/channels/plugin_channel.h"
 #include "platform/http/transport_error.h"
 #include "platform/identity/cognito_error.h"
+#include "platform/json/format_error.h"
+#include "platform/json/json_reader.h"
 #include "platform/prefs/preferences.h"
 #include "platform/storage/s3_error.h"
 #include "shared/src/errors/exception_text.h"
-#include "shared/src/utils/format_error.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 namespace {
@@ -92,7 +92,7 @@ std::shared_ptr<const ApiError> identityFailure(const platform::CognitoError& fa
 //   GlibError: refused, unreachable, name lookup     NetworkError         kNetworkMessage         NETWORK_ERROR
 //   GlibError: timed out; TimeoutError               NetworkError         kTimeoutMessage         TIMEOUT
 //   malformed reply: JSON parse error, FormatError   ValidationError      "Invalid data format"   VALIDATION_ERROR
-//     (DateFormatError), JsonTypeError
+//     (JsonTypeError, DateFormatError)
 //   CognitoError                                     identityFailure
 //   SignedOutError, HostedSignInError                AuthenticationError  its message
 //   S3Error                                          storageFailure
@@ -118,8 +118,7 @@ std::shared_ptr<const ApiError> ApiErrorHandler::handleException(const std::exce
   } catch (const nlohmann::json::parse_error&) {
     return malformed(error);
   } catch (const FormatError&) {
-    return malformed(error);
-  } catch (const JsonTypeError&) {
+    // JsonTypeError and DateFormatError among them.
     return malformed(error);
   } catch (const platform::CognitoError& failure) {
     return identityFailure(failure, error);

@@ -12,10 +12,10 @@
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
 #include "platform/http/http_transport.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/api/http_response.h"
 #include "shared/src/api/retry_config.h"
 #include "shared/src/api/sticky_cookies.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

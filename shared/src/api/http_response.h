@@ -2,9 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/http/http_transport.h"
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 
@@ -24,7 +25,7 @@ class HttpResponse {
   [[nodiscard]] const std::string& body() const { return body_; }
   // The raw body.
   [[nodiscard]] const std::string& bodyBytes() const { return bodyBytes_; }
-  // None for an empty body, else the decoded value; invalid JSON throws nlohmann's parse error.
+  // None for an empty body, else the decoded value; a body that is no JSON throws FormatError.
   [[nodiscard]] std::optional<Json> json() const;
 
  private:
@@ -33,6 +34,12 @@ class HttpResponse {
   std::string body_;
   std::string bodyBytes_;
 };
+
+// The one decoder of reply bodies: the answer's body as a JSON object; an empty body is a JsonTypeError naming `what`
+// (found "null"), as is any other JSON type; a body that is no JSON throws FormatError.
+[[nodiscard]] Json replyObject(const HttpResponse& response, std::string_view what);
+// The same for a JSON array.
+[[nodiscard]] Json replyArray(const HttpResponse& response, std::string_view what);
 
 // The body bytes as UTF-8 text: by the charset parameter of `contentType` when it names UTF-8, US-ASCII or Latin-1;
 // else UTF-8 for "application/json" and Latin-1 for anything else. Throws FormatError for bytes that are not valid

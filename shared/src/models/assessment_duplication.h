@@ -8,7 +8,7 @@
 
 #include "platform/async/future.h"
 #include "platform/http/http_transport.h"
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 

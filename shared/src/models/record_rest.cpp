@@ -10,19 +10,6 @@
 
 namespace tessarel {
 
-namespace {
-
-Json replyOf(const HttpResponse& response, std::string_view what, bool array) {
-  const std::optional<Json> body = response.json();
-  if (!body) throw JsonTypeError(std::string(what), array ? "array" : "object", "null");
-  if (array ? !body->is_array() : !body->is_object()) {
-    throw JsonTypeError(std::string(what), array ? "array" : "object", jsonTypeName(*body));
-  }
-  return *body;
-}
-
-}  // namespace
-
 std::string recordRestUrl(std::string_view path) { return Config::goRestUrl() + std::string(path); }
 
 bool isNotFoundError(const std::exception_ptr& error) {
@@ -34,10 +21,6 @@ bool isNotFoundError(const std::exception_ptr& error) {
     return false;
   }
 }
-
-Json replyObject(const HttpResponse& response, std::string_view what) { return replyOf(response, what, false); }
-
-Json replyArray(const HttpResponse& response, std::string_view what) { return replyOf(response, what, true); }
 
 std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response, std::string_view context) {
   try {

@@ -7,11 +7,11 @@
 #include <exception>
 #include <memory>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
+#include "shared/src/api/http_response.h"
 
 namespace tessarel {
 
-class HttpResponse;
 class UserRole;
 namespace platform {
 struct HttpRawResponse;
@@ -26,11 +26,7 @@ struct HttpRawResponse;
 // An ApiError with code "HTTP_404": the backend has no such record.
 [[nodiscard]] bool isNotFoundError(const std::exception_ptr& error);
 
-// The answer's body as a JSON object: an empty body is a JsonTypeError naming `what` (found "null"), as is any
-// other JSON type; malformed JSON throws nlohmann's parse error.
-[[nodiscard]] Json replyObject(const HttpResponse& response, std::string_view what);
-// The same for a JSON array.
-[[nodiscard]] Json replyArray(const HttpResponse& response, std::string_view what);
+// The records read their answers with replyObject and replyArray (http_response.h).
 
 // The role a plain call's 2xx answer returns. A 2xx is success whatever its body, so a body that holds no readable
 // role gives none, logged as a warning under `context`: the caller's list then lacks the role until it is read again.

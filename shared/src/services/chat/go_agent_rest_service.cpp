@@ -9,6 +9,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "platform/state/async_value.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/api_retry.h"
@@ -23,7 +24,6 @@
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/services/chat/sse_event_reader.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/time_zone.h"
 
 namespace tessarel {
@@ -69,11 +69,7 @@ void requireSuccess(const HttpResponse& response, std::string_view failureText) 
 Json objectReply(const HttpResponse& response, std::string_view failureText, bool emptyIsObject = false) {
   requireSuccess(response, failureText);
   if (emptyIsObject && response.body().empty()) return Json::object();
-  try {
-    return replyObject(response, "reply");
-  } catch (const Json::parse_error& error) {
-    throw FormatError(std::string("The reply is no JSON: ") + error.what());
-  }
+  return replyObject(response, "reply");
 }
 
 // The reply of a call the server accepted, as an object: a body that is empty, no object or no JSON gives an empty
@@ -227,7 +223,7 @@ platform::Future<ChatSyncBootstrap> bootstrapCall(Client client, std::string url
 [[noreturn]] void throwResetRequired(const std::string& body) {
   std::string reason = "cursor_gap";
   try {
-    const Json decoded = parseAgentJson(body);
+    const Json decoded = parseJson(body);
     if (const Json* text = findValue(decoded, "reason"); text && text->is_string()) reason = text->get<std::string>();
   } catch (const FormatError&) {
   }

@@ -4,13 +4,13 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/http/transport_error.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -76,7 +76,7 @@ std::string toString(SseConnectionStatus status) {
 }
 
 GoAgentEvent decodeSseEvent(const SseEvent& event, std::string_view sessionId) {
-  Json data = parseAgentJson(event.data);
+  Json data = parseJson(event.data);
   if (event.type == "snapshot" && data.is_array()) data = Json{{"sessions", std::move(data)}};
   if (!data.is_object()) throw FormatError("SSE event payload must be a JSON object, got " + jsonTypeName(data));
   if (!findValue(data, "session_id")) data["session_id"] = sessionId;

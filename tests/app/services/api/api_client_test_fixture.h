@@ -16,6 +16,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
@@ -23,7 +24,6 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/format_error.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/log_capture.h"

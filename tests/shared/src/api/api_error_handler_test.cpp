@@ -10,13 +10,13 @@
 #include "platform/channels/plugin_channel.h"
 #include "platform/http/transport_error.h"
 #include "platform/identity/cognito_error.h"
+#include "platform/json/format_error.h"
+#include "platform/json/json_reader.h"
 #include "platform/prefs/preferences.h"
 #include "platform/storage/s3_error.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/format_error.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 namespace {
