@@ -24,15 +24,6 @@ class CentralizedErrorHandlerTest : public testing::Test {
 
   static AppLoggingService& telemetry() { return AppLoggingService::instance(); }
 
-  // The newest buffered record of `kind`, or null.
-  static const Json* lastRecord(const std::string& kind) {
-    const auto& records = telemetry().bufferedRecords();
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-      if ((*record)["kind"] == kind) return &*record;
-    }
-    return nullptr;
-  }
-
   platform::VirtualClock clock_;
   platform::ScopedClock scoped_;
 };
@@ -63,7 +54,7 @@ TEST_F(CentralizedErrorHandlerTest, AFailureThatIsNoApiErrorIsRecordedAsTelemetr
   }
   CentralizedErrorHandler::instance().handleException(parseFailure, "Assessment operation failed",
                                                       {.stackTrace = "#0 main", .canRetry = true});
-  const Json* record = lastRecord("exception");
+  const Json* record = test::lastTelemetryRecord("exception");
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((*record)["context"], "Assessment operation failed");
   EXPECT_EQ((*record)["handlerSource"], "CentralizedErrorHandler.handleException");
@@ -77,7 +68,7 @@ TEST_F(CentralizedErrorHandlerTest, AFailedRestCallIsRecordedAsAnApiErrorWithWho
   CentralizedErrorHandler::instance().handleApiError("/go-api/assessments",
                                                      thrown(ServerError("down", 503, "SERVER_ERROR")), 503, "busy",
                                                      std::chrono::duration<double, std::milli>(1999.9));
-  const Json* record = lastRecord("exception");
+  const Json* record = test::lastTelemetryRecord("exception");
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((*record)["context"], "API Error: /go-api/assessments");
   EXPECT_EQ((*record)["errorType"], "API");
@@ -123,7 +114,7 @@ TEST_F(CentralizedErrorHandlerTest, AShownFailureGoesToThePresenterAndWithoutOne
   ASSERT_EQ(shown.size(), 1U);
   EXPECT_EQ(shown[0].first, &where);
   EXPECT_EQ(shown[0].second, "Connection error. Please check your internet and try again.");
-  const Json* logged = lastRecord("trace");
+  const Json* logged = test::lastTelemetryRecord("trace");
   ASSERT_NE(logged, nullptr);
   EXPECT_EQ((*logged)["message"], "Error shown to user: Connection error. Please check your internet and try again.");
 }

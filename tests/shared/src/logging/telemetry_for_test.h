@@ -26,4 +26,13 @@ inline void useTelemetryInThisTest(std::string appVersion = "1.0.0") {
   }
 }
 
+// The newest buffered record of `kind` ("trace", "exception", ...), or null.
+inline const Json* lastTelemetryRecord(const std::string& kind) {
+  const auto& records = AppLoggingService::instance().bufferedRecords();
+  for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if ((*record)["kind"] == kind) return &*record;
+  }
+  return nullptr;
+}
+
 }  // namespace tessarel::test

@@ -48,14 +48,6 @@ class ErrorSnackBarTest : public testing::Test {
 
   Gtk::Widget* bar() { return test::findWidgetByName(*window_, "api_error_snack_bar"); }
 
-  static const Json* lastRecord(const std::string& kind) {
-    const auto& records = AppLoggingService::instance().bufferedRecords();
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-      if ((*record)["kind"] == kind) return &*record;
-    }
-    return nullptr;
-  }
-
   platform::VirtualClock clock_;
   platform::ScopedClock scoped_;
   ErrorPresenter previous_;
@@ -77,7 +69,7 @@ TEST_F(ErrorSnackBarTest, AShownErrorAppearsForFourSecondsWithADismissActionAndI
   EXPECT_EQ(dismiss->get_label(), "Dismiss");
   EXPECT_TRUE(bar()->get_mapped());
 
-  const Json* shown = lastRecord("trace");
+  const Json* shown = test::lastTelemetryRecord("trace");
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ((*shown)["message"], "Error shown to user: Connection error. Please check your internet and try again.");
   EXPECT_EQ((*shown)["userVisible"], "true");
