@@ -284,6 +284,13 @@ Future<void> CognitoClient::signOut() {
   }
 }
 
+void CognitoClient::close() {
+  ++generation_;
+  session_.reset();
+  identityId_.reset();
+  credentials_.reset();
+}
+
 Future<SignUpResult> CognitoClient::signUp(SignUpRequest request) {
   auto self = shared_from_this();
   Json attributes = Json::array();

@@ -68,6 +68,11 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   // revoke is not an error. Does nothing when signed out.
   [[nodiscard]] Future<void> signOut();
 
+  // Ends this client's part once its environment is left: the session is dropped here only (the stored one stays
+  // for the next client of this pool), so operations still running fail with SignedOutError and a refresh that
+  // finishes later neither stores its session nor brings it back. Emits no event.
+  void close();
+
   [[nodiscard]] Future<SignUpResult> signUp(SignUpRequest request);
   [[nodiscard]] Future<void> confirmSignUp(std::string username, std::string code);
   [[nodiscard]] Future<CodeDeliveryDetails> resendConfirmationCode(std::string username);

@@ -255,6 +255,22 @@ TEST_F(CognitoClientTest, SignOutCompletesWhenTheRevokeFails) {
   EXPECT_EQ(events.back(), AuthEvent::signedOut);
 }
 
+TEST_F(CognitoClientTest, AClosedClientDropsItsSessionAndARefreshFinishingLaterStoresNothing) {
+  signIn();
+  const platform::CredentialKey key{FakeIdentityService::kUserPoolId, FakeIdentityService::kClientId};
+  const std::string stored = store->entries().at(key);
+  platform::Future<AuthSession> refreshing = client->session(true);
+  client->close();
+
+  EXPECT_FALSE(client->isSignedIn());
+  EXPECT_THROW(runUntilComplete(refreshing), SignedOutError);
+  EXPECT_THROW(runUntilComplete(client->session()), SignedOutError);
+  settle();
+  EXPECT_EQ(service.refreshCount(), 1u) << "the refresh was on its way when the client closed";
+  EXPECT_EQ(store->entries().at(key), stored) << "the stored session stays for the next client of the pool";
+  EXPECT_EQ(events, std::vector{AuthEvent::signedIn});
+}
+
 TEST_F(CognitoClientTest, AStoredSessionIsTakenUpOnlyByTheSamePoolAndClient) {
   signIn();
   auto sameEnvironment = platform::CognitoClient::create(fakeIdentityConfig(service.baseUrl()), store, {});
