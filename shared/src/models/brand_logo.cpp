@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
 
@@ -20,7 +20,7 @@ constexpr auto kFields =
 constexpr const char* kCollection = "/go-api/user/brand-logos";
 
 std::string logoUrl(const std::string& logoId, std::string_view rest = {}) {
-  return recordRestUrl(std::string(kCollection) + "/" + encodePathSegment(logoId) + std::string(rest));
+  return recordRestUrl(std::string(kCollection) + "/" + platform::encodePathSegment(logoId) + std::string(rest));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "shared/src/models/cost_type.h"
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/models/wire_table.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 

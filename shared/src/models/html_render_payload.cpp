@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/record_wire.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {

@@ -1,7 +1,7 @@
 #include "shared/src/models/record_fields.h"
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/skeleton_model.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 

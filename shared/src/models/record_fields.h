@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/base_model_with_status.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

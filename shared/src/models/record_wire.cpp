@@ -7,8 +7,8 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/user.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/address.h"
 #include "shared/src/models/annotation.h"
 #include "shared/src/models/assessment.h"
@@ -28,7 +29,6 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/share_invite.h"
 #include "shared/src/models/user.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {

@@ -18,6 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/activity_action.h"
 #include "shared/src/models/address.h"
@@ -80,7 +81,6 @@
 #include "shared/src/models/user_role_status.h"
 #include "shared/src/models/user_role_type.h"
 #include "shared/src/models/user_type.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {
