@@ -61,7 +61,8 @@ platform::Future<T> ApiRetry::withRetry(std::function<platform::Future<T>()> ope
     }
     ++failures;
     std::shared_ptr<const ApiError> error = ApiErrorHandler::handleException(failure);
-    const bool retry = config.shouldRetry ? config.shouldRetry(*error) : shouldRetryByDefault(*error);
+    const bool retry = (config.shouldRetry ? config.shouldRetry(*error) : shouldRetryByDefault(*error)) &&
+                       (config.idempotent || shouldRetryNotIdempotent(*error));
     if (!retry || failures >= config.maxAttempts) error->raise();
     if (onRetry) {
       platform::Future<void> hook = onRetry(error, failures);

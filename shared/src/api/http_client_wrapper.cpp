@@ -109,9 +109,12 @@ RetryHook refreshHook(const std::shared_ptr<Core>& core) {
   return [core](std::shared_ptr<const ApiError> error, int) { return refreshAfterFailure(core, std::move(error)); };
 }
 
+bool isIdempotent(const std::string& method) { return method != "POST" && method != "PATCH"; }
+
 Future<HttpResponse> withRetries(const std::shared_ptr<Core>& core, std::string method, std::string url,
                                  std::optional<std::string> body, RetryConfig config, std::chrono::milliseconds timeout,
                                  CancellationToken cancellation) {
+  config.idempotent = config.idempotent && isIdempotent(method);
   std::function<Future<HttpResponse>()> operation = [core, method = std::move(method), url = std::move(url),
                                                      body = std::move(body), timeout, cancellation] {
     return attempt(core, method, url, body, timeout, cancellation);
@@ -290,7 +293,8 @@ Future<HttpResponse> HttpClientWrapper::multipartPost(std::string url, Multipart
                                                      filesBuilder = std::move(filesBuilder), cancellation] {
     return multipartAttempt(core, url, filesBuilder, cancellation);
   };
-  return ApiRetry::withRetry<HttpResponse>(std::move(operation), RetryConfig{}, refreshHook(core_), cancellation);
+  return ApiRetry::withRetry<HttpResponse>(std::move(operation), RetryConfig{.idempotent = false}, refreshHook(core_),
+                                           cancellation);
 }
 
 Future<HttpResponse> HttpClientWrapper::postAbortable(std::string url, CancellationToken abortTrigger,

@@ -60,7 +60,9 @@ using MultipartFilesBuilder = std::function<std::vector<MultipartFile>()>;
 // The one authenticated client for the backend's REST calls. Every request carries "Authorization: Bearer
 // <token>" and "Content-Type: application/json" and the load balancer's stickiness cookies, is bounded by a time
 // limit, maps every non-2xx status to an ApiError and runs under the retry rule, whose hook refreshes the token
-// after a "TOKEN_EXPIRED" failure. Callers pass absolute URLs, built with encodePathSegment / encodeQueryValue.
+// after a "TOKEN_EXPIRED" failure. A POST or PATCH (multipart uploads too) is repeated only when it surely did no
+// work: no connection was made, or the backend turned it away (429, 503, an expired token). Callers pass absolute URLs,
+// built with encodePathSegment / encodeQueryValue.
 //
 // One instance per signed-in user (HttpClientController owns it). Main loop only. Calls under way keep what they
 // use alive, so the client may be destroyed (or disposed) while they run: they then fail. A call given a

@@ -136,6 +136,48 @@ TEST_F(HttpClientWrapperTest, OneAttemptMakesOneRequestForAServerError) {
   EXPECT_EQ(requestTimes_.size(), 1U);
 }
 
+struct WriteRetryCase {
+  const char* method;
+  FakeResponse answer;
+  std::size_t requests;
+};
+
+// A POST or PATCH that the server may have carried out is never sent again; one it turned away is.
+TEST_F(HttpClientWrapperTest, APostOrPatchIsRepeatedOnlyWhenTheServerRefusedItBeforeDoingWork) {
+  const std::vector<WriteRetryCase> cases = {
+      {"POST", FakeResponse{.hold = test::FakeHold()}, 1},
+      {"POST", status(500), 1},
+      {"POST", status(502), 1},
+      {"POST", status(503), 3},
+      {"POST", status(429), 1},
+      {"PATCH", FakeResponse{.hold = test::FakeHold()}, 1},
+      {"PATCH", status(500), 1},
+      {"PATCH", status(503), 3},
+      {"MULTIPART", status(500), 1},
+      {"MULTIPART", status(503), 3},
+      {"PUT", status(500), 3},
+      {"DELETE", status(500), 3},
+  };
+  for (const WriteRetryCase& c : cases) {
+    const std::string method = c.method == std::string("MULTIPART") ? "POST" : c.method;
+    const std::string path = "/go-api/" + std::string(c.method) + "/" + std::to_string(c.answer.status);
+    backend_.on(method, path, [answer = c.answer](const FakeRequest&) { return answer; });
+    const std::string target = url(path);
+    Future<HttpResponse> call =
+        c.method == std::string("POST")    ? client_->post(target, Json{{"a", 1}})
+        : c.method == std::string("PATCH") ? client_->patch(target, Json{{"a", 1}})
+        : c.method == std::string("MULTIPART")
+            ? client_->multipartPost(target,
+                                     [] {
+                                       return std::vector<MultipartFile>{{"file", "a.txt", "text/plain", "a"}};
+                                     })
+        : c.method == std::string("PUT") ? client_->put(target, "put")
+                                         : client_->delete_(target);
+    (void)test::apiFailureOf(std::move(call));
+    EXPECT_EQ(backend_.requestCount(method, path), c.requests) << c.method << " answered " << c.answer.status;
+  }
+}
+
 TEST(ApiRetryTest, WaitsGrowByTheFactorUpToTheCapFromWholeMilliseconds) {
   const RetryConfig config;
   std::vector<double> waits;
@@ -269,11 +311,11 @@ TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
        "Request timed out. Please try again."},
       {"delete", [](HttpClientWrapper& c, const std::string& u) { return discard(c.delete_(u, {}, "x", kOneAttempt)); },
        30, "Request timed out. Please try again."},
-      {"multipart, three attempts",
+      {"multipart, not repeated after a time-out",
        [](HttpClientWrapper& c, const std::string& u) {
          return discard(c.multipartPost(u, [] { return std::vector<MultipartFile>{}; }));
        },
-       300 + 1 + 300 + 2 + 300, "Request timed out. Please try again."},
+       300, "Request timed out. Please try again."},
       {"stream head",
        [](HttpClientWrapper& c, const std::string& u) { return discard(c.openStreamingConnection({.url = u})); }, 30,
        "Streaming request timed out after 30s"},
