@@ -19,6 +19,11 @@ class GlibError : public std::runtime_error {
 
   [[nodiscard]] std::uint32_t domain() const { return domain_; }
   [[nodiscard]] int code() const { return code_; }
+  // No connection was made (refused, unreachable, a name that did not resolve): the request surely never left.
+  [[nodiscard]] bool isUnsentFailure() const;
+  // Any failure of the connection itself: never made, or reset, cut or closed by the peer while the request or its
+  // answer was under way.
+  [[nodiscard]] bool isConnectionFailure() const;
 
  private:
   std::uint32_t domain_;

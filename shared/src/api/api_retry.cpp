@@ -2,7 +2,27 @@
 
 #include <cmath>
 
+#include "platform/http/transport_error.h"
+
 namespace tessarel {
+
+namespace {
+
+// Whether the failure is a connection that was never made, so the request surely never reached the backend. A cut
+// or reset connection may have carried the request before it broke.
+bool neverSent(const ApiError& error) {
+  const auto* cause = std::get_if<std::exception_ptr>(&error.details());
+  if (error.code() != "NETWORK_ERROR" || cause == nullptr || !*cause) return false;
+  try {
+    std::rethrow_exception(*cause);
+  } catch (const platform::GlibError& failure) {
+    return failure.isUnsentFailure();
+  } catch (...) {
+  }
+  return false;
+}
+
+}  // namespace
 
 bool ApiRetry::shouldRetryByDefault(const ApiError& error) {
   if (dynamic_cast<const AuthenticationError*>(&error)) return error.code() == "TOKEN_EXPIRED";
@@ -12,7 +32,7 @@ bool ApiRetry::shouldRetryByDefault(const ApiError& error) {
 bool ApiRetry::shouldRetryNotIdempotent(const ApiError& error) {
   if (dynamic_cast<const AuthenticationError*>(&error)) return error.code() == "TOKEN_EXPIRED";
   if (const auto* server = dynamic_cast<const ServerError*>(&error)) return server->statusCode() == 503;
-  return error.code() == "NETWORK_ERROR" || error.code() == "HTTP_429";
+  return neverSent(error) || error.code() == "HTTP_429";
 }
 
 std::chrono::microseconds ApiRetry::nextDelay(std::chrono::microseconds current, const RetryConfig& config) {

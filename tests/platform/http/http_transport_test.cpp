@@ -68,5 +68,36 @@ TEST_F(HttpTransportTest, ALimitRunsOnTheClockAndNoLimitWaitsForTheAnswer) {
   EXPECT_EQ(test::runUntilComplete(unlimited).body, "late");
 }
 
+// A connection that breaks after the request left may have carried it; one never made surely did not.
+TEST_F(HttpTransportTest, ABrokenConnectionIsAConnectionFailureAndOnlyANeverMadeOneIsUnsent) {
+  for (const test::FakeFault fault :
+       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutBody}) {
+    for (const std::string method : {"GET", "POST"}) {
+      backend_.on(method, "/broken",
+                  [fault](const FakeRequest&) { return FakeResponse{.body = std::string(1000, 'x'), .fault = fault}; });
+      HttpTransport transport;
+      try {
+        (void)test::runUntilComplete(transport.send(
+            HttpRequest{.method = method, .url = backend_.baseUrl() + "/broken", .body = std::string("{}")}, 30s,
+            HttpTimeLimitScope::wholeResponse));
+        ADD_FAILURE() << method << " with fault " << static_cast<int>(fault) << " answered";
+      } catch (const GlibError& error) {
+        EXPECT_TRUE(error.isConnectionFailure()) << error.what();
+        EXPECT_FALSE(error.isUnsentFailure()) << error.what();
+      }
+    }
+  }
+  const std::string refused = test::FakeBackend().baseUrl();
+  HttpTransport transport;
+  try {
+    (void)test::runUntilComplete(
+        transport.send(HttpRequest{.url = refused + "/"}, 30s, HttpTimeLimitScope::wholeResponse));
+    ADD_FAILURE() << "a closed port answered";
+  } catch (const GlibError& error) {
+    EXPECT_TRUE(error.isConnectionFailure()) << error.what();
+    EXPECT_TRUE(error.isUnsentFailure()) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace tessarel::platform

@@ -1,5 +1,6 @@
 #include "shared/src/api/http_client_wrapper.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,6 +179,30 @@ TEST_F(HttpClientWrapperTest, APostOrPatchIsRepeatedOnlyWhenTheServerRefusedItBe
   }
 }
 
+// Dropped, reset and cut connections are network failures: a GET is repeated, a POST that may have arrived is not.
+TEST_F(HttpClientWrapperTest, ABrokenConnectionIsANetworkErrorRepeatedForAGetButNotForAPost) {
+  for (const test::FakeFault fault :
+       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutBody}) {
+    const std::string path = "/go-api/broken/" + std::to_string(static_cast<int>(fault));
+    const FakeResponse broken{.body = std::string(1000, 'x'), .fault = fault};
+    backend_.script("GET", path, {broken, status(200, "{}")});
+    EXPECT_EQ(test::runUntilComplete(client_->get(url(path))).statusCode(), 200);
+    EXPECT_EQ(backend_.requestCount("GET", path), 2U);
+    backend_.script("POST", path, {broken});
+    const NetworkError error = failureOf<NetworkError>(client_->post(url(path), Json{{"a", 1}}));
+    EXPECT_EQ(error.code(), "NETWORK_ERROR");
+    EXPECT_EQ(error.message(), "Unable to connect to server. Please check your internet connection.");
+    EXPECT_EQ(backend_.requestCount("POST", path), 1U);
+  }
+}
+
+TEST_F(HttpClientWrapperTest, APostThatFoundNoServerIsSentAgain) {
+  const std::string refused = test::FakeBackend().baseUrl();
+  const auto start = clock_.now();
+  (void)failureOf<NetworkError>(client_->post(refused + "/go-api/items", Json{{"a", 1}}));
+  EXPECT_GE(virtualSecondsSince(start), 2.0);
+}
+
 TEST(ApiRetryTest, WaitsGrowByTheFactorUpToTheCapFromWholeMilliseconds) {
   const RetryConfig config;
   std::vector<double> waits;
@@ -196,7 +221,15 @@ TEST(ApiRetryTest, ARequestThatMustNotRunTwiceIsRepeatedOnlyWhenTheBackendSurely
     bool repeated;
   };
   const std::vector<Case> cases = {
-      {std::make_shared<NetworkError>("no connection", "NETWORK_ERROR"), true},
+      {std::make_shared<NetworkError>(
+           "refused", "NETWORK_ERROR",
+           std::make_exception_ptr(platform::GlibError(G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "refused"))),
+       true},
+      {std::make_shared<NetworkError>(
+           "reset", "NETWORK_ERROR",
+           std::make_exception_ptr(platform::GlibError(G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, "reset"))),
+       false},
+      {std::make_shared<NetworkError>("unknown cause", "NETWORK_ERROR"), false},
       {std::make_shared<ApiError>("slow down", "HTTP_429"), true},
       {std::make_shared<ServerError>("unavailable", 503, "SERVER_ERROR"), true},
       {std::make_shared<AuthenticationError>("expired", "TOKEN_EXPIRED"), true},
