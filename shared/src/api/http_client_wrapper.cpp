@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/json/format_error.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/jwt_utils.h"
 #include "shared/src/errors/api_error.h"
@@ -77,6 +78,21 @@ std::optional<std::string> bodyText(const std::optional<Json>& body) {
   return body->dump();
 }
 
+// The answer as the client reads it. The status decides what it means, so an error body whose bytes do not fit its
+// charset only loses its text.
+HttpResponse readAnswer(Core& core, platform::HttpRawResponse raw) {
+  core.storeCookies(raw.headers);
+  if (raw.statusCode < 200 || raw.statusCode >= 300) {
+    const auto type = raw.headers.find("content-type");
+    try {
+      (void)decodeBodyText(raw.body, type != raw.headers.end() ? std::optional(type->second) : std::nullopt);
+    } catch (const FormatError&) {
+      raw.body.clear();
+    }
+  }
+  return HttpResponse(std::move(raw));
+}
+
 Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std::string url,
                              std::optional<std::string> body, std::chrono::milliseconds timeout,
                              CancellationToken cancellation) {
@@ -87,8 +103,7 @@ Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), timeout, platform::HttpTimeLimitScope::wholeResponse, cancellation);
   platform::HttpRawResponse raw = co_await sending;
-  core->storeCookies(raw.headers);
-  HttpResponse response(std::move(raw));
+  HttpResponse response = readAnswer(*core, std::move(raw));
   if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
   co_return response;
 }
@@ -178,8 +193,7 @@ Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string ur
   Future<platform::HttpRawResponse> sending = core->transport.send(
       std::move(request), HttpClientWrapper::kMultipartTimeout, platform::HttpTimeLimitScope::head, cancellation);
   platform::HttpRawResponse raw = co_await sending;
-  core->storeCookies(raw.headers);
-  HttpResponse response(std::move(raw));
+  HttpResponse response = readAnswer(*core, std::move(raw));
   if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
   co_return response;
 }
@@ -192,8 +206,7 @@ Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, 
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), kAbortableHeadTimeout, platform::HttpTimeLimitScope::head, abortTrigger);
   platform::HttpRawResponse raw = co_await sending;
-  core->storeCookies(raw.headers);
-  co_return HttpResponse(std::move(raw));
+  co_return readAnswer(*core, std::move(raw));
 }
 
 std::string trimmedText(const std::string& text) {

@@ -423,6 +423,21 @@ TEST_F(HttpClientWrapperTest, AJsonBodyWithMalformedUtf8FailsAsInvalidDataFormat
   EXPECT_EQ(requestTimes_.size(), 1U);
 }
 
+TEST_F(HttpClientWrapperTest, AnErrorBodyThatIsNoValidTextKeepsItsStatusItsRetriesAndTheRefresh) {
+  const std::string invalid = "{\"error\":\"\xC3\x28\"}";
+  script("GET", "/go-api/busy", {FakeResponse{.status = 503, .body = invalid}});
+  const ServerError busy = failureOf<ServerError>(client_->get(url("/go-api/busy")));
+  EXPECT_EQ(busy.statusCode(), 503);
+  EXPECT_EQ(requestTimes_.size(), 3U);
+  backend_.script("GET", "/go-api/expired", {FakeResponse{.status = 401, .body = invalid}, status(200)});
+  EXPECT_EQ(test::runUntilComplete(client_->get(url("/go-api/expired"))).statusCode(), 200);
+  EXPECT_EQ(refresherCalls_, 1);
+  backend_.script("GET", "/go-api/missing", {FakeResponse{.status = 404, .body = invalid}});
+  const auto missing = test::apiFailureOf(client_->get(url("/go-api/missing")));
+  EXPECT_EQ(missing->code(), "HTTP_404");
+  EXPECT_EQ(missing->message(), "HTTP error 404");
+}
+
 TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
   struct Case {
     std::string bytes;
