@@ -1,6 +1,8 @@
 #include "shared/src/api/api_retry.h"
 
 #include <cmath>
+#include <algorithm>
+#include <random>
 
 #include "platform/http/transport_error.h"
 
@@ -39,6 +41,19 @@ std::chrono::microseconds ApiRetry::nextDelay(std::chrono::microseconds current,
   const auto wholeMillis = static_cast<double>(current.count() / 1000);
   const auto next = std::chrono::milliseconds(std::llround(wholeMillis * config.backoffMultiplier));
   return next > config.maxDelay ? config.maxDelay : std::chrono::microseconds(next);
+}
+
+}  // namespace tessarel
+
+namespace tessarel {
+
+std::chrono::milliseconds ApiRetry::jittered(std::chrono::microseconds wait) {
+  // A partly used millisecond counts whole: a wait of 1.5 ms is at most 2 ms of the millisecond clock.
+  const auto whole = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  if (whole <= 1) return std::chrono::milliseconds(std::max<long long>(whole, 0));
+  static std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<long long> draw((whole + 1) / 2, whole);
+  return std::chrono::milliseconds(draw(generator));
 }
 
 }  // namespace tessarel

@@ -36,6 +36,9 @@ class ApiRetry {
   // The wait after `current`: its whole milliseconds times the factor, rounded half away from zero, at most the cap.
   [[nodiscard]] static std::chrono::microseconds nextDelay(std::chrono::microseconds current,
                                                            const RetryConfig& config);
+  // The wait actually made for `wait`: drawn evenly from its upper half in whole milliseconds, so that callers
+  // failing together do not come back together, and never longer than `wait`.
+  [[nodiscard]] static std::chrono::milliseconds jittered(std::chrono::microseconds wait);
 };
 
 template <class T>
@@ -68,9 +71,7 @@ platform::Future<T> ApiRetry::withRetry(std::function<platform::Future<T>()> ope
       platform::Future<void> hook = onRetry(error, failures);
       co_await hook;
     }
-    // Never shorter than asked: a wait of 1.5 ms lasts 2 ms of the millisecond clock.
-    platform::Future<void> waiting =
-        platform::Clock::current().delay(std::chrono::ceil<std::chrono::milliseconds>(wait), cancellation);
+    platform::Future<void> waiting = platform::Clock::current().delay(jittered(wait), cancellation);
     co_await waiting;
     wait = nextDelay(wait, config);
   }

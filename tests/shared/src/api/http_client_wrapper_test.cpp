@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ class HttpClientWrapperTest : public testing::Test {
     return gaps;
   }
 
+  // Each gap between requests is an attempt of `spent` seconds and then its wait, drawn from the upper half of the
+  // nominal wait.
+  void expectWaits(const std::vector<double>& nominal, double spent = 0) const {
+    const std::vector<double> gaps = gapsBetweenRequests();
+    ASSERT_EQ(gaps.size(), nominal.size());
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      EXPECT_GE(gaps[i], spent + nominal[i] / 2) << "wait " << i;
+      EXPECT_LE(gaps[i], spent + nominal[i]) << "wait " << i;
+    }
+  }
+
   double virtualSecondsSince(platform::Clock::TimePoint start) const {
     return std::chrono::duration<double>(clock_.now() - start).count();
   }
@@ -88,7 +100,7 @@ TEST_F(HttpClientWrapperTest, AServiceUnavailableThenOkAnswersTheOkAfterOneSecon
   const HttpResponse response = test::runUntilComplete(client_->get(url("/go-api/items"), "listItems"));
   EXPECT_EQ(response.statusCode(), 200);
   EXPECT_EQ(response.json().value()["ok"], true);
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0}));
+  expectWaits({1.0});
 }
 
 TEST_F(HttpClientWrapperTest, ThreeServerErrorsFailWithServerErrorAfterWaitsOfOneAndTwoSeconds) {
@@ -97,7 +109,7 @@ TEST_F(HttpClientWrapperTest, ThreeServerErrorsFailWithServerErrorAfterWaitsOfOn
   EXPECT_EQ(error.statusCode(), 500);
   EXPECT_EQ(error.message(), "Server error occurred. Please try again later.");
   EXPECT_EQ(error.code(), "SERVER_ERROR");
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0, 2.0}));
+  expectWaits({1.0, 2.0});
 }
 
 TEST_F(HttpClientWrapperTest, ABadRequestFailsAtOnceWithoutWaitingOrRefreshing) {
@@ -117,7 +129,7 @@ TEST_F(HttpClientWrapperTest, AnUnauthorizedAnswerRefreshesTheTokenOnceBeforeThe
   ASSERT_EQ(refresherCalls_, 1);
   ASSERT_EQ(requestTimes_.size(), 2U);
   EXPECT_EQ(refreshTimes_[0], requestTimes_[0]);
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0}));
+  expectWaits({1.0});
   EXPECT_EQ(backend_.requests()[0].headers.get("Authorization"), "Bearer " + *getterToken_);
   EXPECT_EQ(backend_.requests()[1].headers.get("Authorization"), "Bearer " + *refreshedToken_);
   EXPECT_EQ(client_->currentToken(), refreshedToken_);
@@ -128,7 +140,7 @@ TEST_F(HttpClientWrapperTest, TimeOutsOnEveryAttemptEndInATimeoutNetworkError) {
   const NetworkError error = failureOf<NetworkError>(client_->get(url("/go-api/slow")));
   EXPECT_EQ(error.code(), "TIMEOUT");
   EXPECT_EQ(requestTimes_.size(), 3U);
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({31.0, 32.0}));
+  expectWaits({1.0, 2.0}, 30.0);
 }
 
 TEST_F(HttpClientWrapperTest, OneAttemptMakesOneRequestForAServerError) {
@@ -200,7 +212,64 @@ TEST_F(HttpClientWrapperTest, APostThatFoundNoServerIsSentAgain) {
   const std::string refused = test::FakeBackend().baseUrl();
   const auto start = clock_.now();
   (void)failureOf<NetworkError>(client_->post(refused + "/go-api/items", Json{{"a", 1}}));
-  EXPECT_GE(virtualSecondsSince(start), 2.0);
+  EXPECT_GE(virtualSecondsSince(start), 1.5);
+}
+
+TEST_F(HttpClientWrapperTest, CallsFailingTogetherComeBackApartAndShareOneTokenRefresh) {
+  std::vector<FakeResponse> answers(20, status(503));
+  answers.push_back(status(200));
+  script("GET", "/go-api/busy", answers);
+  std::vector<Future<HttpResponse>> busy;
+  for (int i = 0; i < 20; ++i) busy.push_back(client_->get(url("/go-api/busy")));
+  for (auto& call : busy) EXPECT_EQ(test::runUntilComplete(call).statusCode(), 200);
+  ASSERT_EQ(requestTimes_.size(), 40U);
+  const std::set<platform::Clock::TimePoint> repeatedAt(requestTimes_.begin() + 20, requestTimes_.end());
+  EXPECT_GT(repeatedAt.size(), 1U);
+  for (const auto at : repeatedAt) {
+    EXPECT_GE(at - requestTimes_[0], 500ms);
+    EXPECT_LE(at - requestTimes_[0], 1000ms);
+  }
+
+  backend_.on("GET", "/go-api/expired", [this](const FakeRequest& request) {
+    return request.headers.get("Authorization") == "Bearer " + *refreshedToken_ ? status(200) : status(401);
+  });
+  std::vector<Future<HttpResponse>> expired;
+  for (int i = 0; i < 20; ++i) expired.push_back(client_->get(url("/go-api/expired")));
+  for (auto& call : expired) EXPECT_EQ(test::runUntilComplete(call).statusCode(), 200);
+  EXPECT_EQ(refresherCalls_, 1);
+}
+
+TEST_F(HttpClientWrapperTest, ARefreshStillUnderWayIsAwaitedByEveryCallThatNeedsIt) {
+  platform::Completer<std::optional<std::string>> refresh;
+  client_ =
+      std::make_unique<HttpClientWrapper>([this] { return Future<std::optional<std::string>>::ready(getterToken_); },
+                                          [this, &refresh] {
+                                            ++refresherCalls_;
+                                            return refresh.future();
+                                          });
+  backend_.on("GET", "/go-api/expired", [this](const FakeRequest& request) {
+    return request.headers.get("Authorization") == "Bearer " + *refreshedToken_ ? status(200) : status(401);
+  });
+  std::vector<Future<HttpResponse>> calls;
+  for (int i = 0; i < 5; ++i) calls.push_back(client_->get(url("/go-api/expired")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return refresherCalls_ == 1 && backend_.requests().size() == 5; }));
+  test::runPendingEvents();
+  refresh.complete(refreshedToken_);
+  for (auto& call : calls) EXPECT_EQ(test::runUntilComplete(call).statusCode(), 200);
+  EXPECT_EQ(refresherCalls_, 1);
+}
+
+TEST(ApiRetryTest, AJitteredWaitLiesInTheUpperHalfOfTheWaitAndVaries) {
+  std::set<std::chrono::milliseconds> drawn;
+  for (int i = 0; i < 200; ++i) {
+    const std::chrono::milliseconds wait = ApiRetry::jittered(1s);
+    EXPECT_GE(wait, 500ms);
+    EXPECT_LE(wait, 1000ms);
+    drawn.insert(wait);
+  }
+  EXPECT_GT(drawn.size(), 50U);
+  EXPECT_EQ(ApiRetry::jittered(0us), 0ms);
+  EXPECT_LE(ApiRetry::jittered(1500us), 2ms);
 }
 
 TEST(ApiRetryTest, WaitsGrowByTheFactorUpToTheCapFromWholeMilliseconds) {
