@@ -1,7 +1,7 @@
 #include "shared/src/api/api_retry.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "platform/http/transport_error.h"
@@ -42,10 +42,6 @@ std::chrono::microseconds ApiRetry::nextDelay(std::chrono::microseconds current,
   const auto next = std::chrono::milliseconds(std::llround(wholeMillis * config.backoffMultiplier));
   return next > config.maxDelay ? config.maxDelay : std::chrono::microseconds(next);
 }
-
-}  // namespace tessarel
-
-namespace tessarel {
 
 std::chrono::milliseconds ApiRetry::jittered(std::chrono::microseconds wait) {
   // A partly used millisecond counts whole: a wait of 1.5 ms is at most 2 ms of the millisecond clock.
