@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,14 @@ class GlibError : public std::runtime_error {
 class TimeoutError : public std::runtime_error {
  public:
   explicit TimeoutError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A JSON reply longer than its request allows; nothing beyond the limit is read.
+class ReplyTooLargeError : public std::runtime_error {
+ public:
+  explicit ReplyTooLargeError(std::size_t limit)
+      : std::runtime_error("The server's reply is larger than " + std::to_string(limit / (1024 * 1024)) +
+                           " MB and was not read") {}
 };
 
 }  // namespace tessarel::platform

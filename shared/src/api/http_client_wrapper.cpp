@@ -104,7 +104,8 @@ Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std
   const std::string token = co_await fetching;
   *sent = token;
   cancellation.throwIfCancelled();
-  platform::HttpRequest request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body)};
+  platform::HttpRequest request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body),
+                                HttpClientWrapper::kMaxJsonReplyBytes};
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), timeout, platform::HttpTimeLimitScope::wholeResponse, cancellation);
   platform::HttpRawResponse raw = co_await sending;
@@ -210,8 +211,11 @@ Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string ur
   *sent = token;
   cancellation.throwIfCancelled();
   auto [body, contentType] = encodeMultipart(filesBuilder());
-  platform::HttpRequest request{
-      "POST", std::move(url), {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}}, std::move(body)};
+  platform::HttpRequest request{"POST",
+                                std::move(url),
+                                {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}},
+                                std::move(body),
+                                HttpClientWrapper::kMaxJsonReplyBytes};
   Future<platform::HttpRawResponse> sending = core->transport.send(
       std::move(request), HttpClientWrapper::kMultipartTimeout, platform::HttpTimeLimitScope::head, cancellation);
   platform::HttpRawResponse raw = co_await sending;
@@ -224,7 +228,8 @@ Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, 
                                    std::string jsonBody) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
-  platform::HttpRequest request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody)};
+  platform::HttpRequest request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody),
+                                HttpClientWrapper::kMaxJsonReplyBytes};
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), kAbortableHeadTimeout, platform::HttpTimeLimitScope::head, abortTrigger);
   platform::HttpRawResponse raw = co_await sending;

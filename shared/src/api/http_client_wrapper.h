@@ -73,6 +73,8 @@ class HttpClientWrapper {
   static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(30);
   static constexpr std::chrono::milliseconds kMultipartTimeout = std::chrono::seconds(300);
   static constexpr std::chrono::milliseconds kStreamHeadTimeout = std::chrono::seconds(30);
+  // A JSON reply longer than this fails (ReplyTooLargeError) without being read further.
+  static constexpr std::size_t kMaxJsonReplyBytes = std::size_t{64} * 1024 * 1024;
 
   HttpClientWrapper(TokenFunction tokenGetter, TokenFunction tokenRefresher, bool enableLogging = false);
   ~HttpClientWrapper();

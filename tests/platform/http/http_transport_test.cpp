@@ -99,5 +99,29 @@ TEST_F(HttpTransportTest, ABrokenConnectionIsAConnectionFailureAndOnlyANeverMade
   }
 }
 
+TEST_F(HttpTransportTest, AJsonReplyLongerThanItsBoundFailsAndOtherRepliesAreReadWhole) {
+  const std::string big(2000, 'x');
+  backend_.respond("GET", "/json", 200, big);
+  backend_.respond("GET", "/json-fits", 200, std::string(1000, 'x'));
+  backend_.respond("GET", "/pdf", 200, big, "application/pdf");
+  test::FakeStream stream;
+  backend_.on("GET", "/json-stream",
+              [stream](const FakeRequest&) { return FakeResponse::streaming(stream, "application/json"); });
+  HttpTransport transport;
+  const auto bounded = [&](const std::string& path) {
+    return transport.send(HttpRequest{.url = backend_.baseUrl() + path, .maxJsonBodyBytes = 1000}, 30s,
+                          HttpTimeLimitScope::wholeResponse);
+  };
+  EXPECT_THROW(test::runUntilComplete(bounded("/json")), ReplyTooLargeError);
+  EXPECT_EQ(test::runUntilComplete(bounded("/json-fits")).body.size(), 1000U);
+  EXPECT_EQ(test::runUntilComplete(bounded("/pdf")).body, big);
+  Future<HttpRawResponse> streamed = bounded("/json-stream");
+  for (int i = 0; i < 10 && !streamed.isReady(); ++i) {
+    stream.write(std::string(300, 'x'));
+    test::runPendingEvents();
+  }
+  EXPECT_THROW(test::runUntilComplete(streamed), ReplyTooLargeError);
+}
+
 }  // namespace
 }  // namespace tessarel::platform

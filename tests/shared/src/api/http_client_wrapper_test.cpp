@@ -507,6 +507,31 @@ TEST_F(HttpClientWrapperTest, AnErrorBodyThatIsNoValidTextKeepsItsStatusItsRetri
   EXPECT_EQ(missing->message(), "HTTP error 404");
 }
 
+TEST_F(HttpClientWrapperTest, AJsonReplyBeyondItsBoundFailsClearlyWithoutBeingReadFurther) {
+  test::FakeStream stream;
+  backend_.on("GET", "/go-api/huge",
+              [stream](const FakeRequest&) { return FakeResponse::streaming(stream, "application/json"); });
+  Future<HttpResponse> call = client_->get(url("/go-api/huge"), "huge", kOneAttempt);
+  const std::string mebibyte(1024 * 1024, ' ');
+  std::size_t written = 0;
+  while (!call.isReady() && written <= HttpClientWrapper::kMaxJsonReplyBytes + 4 * mebibyte.size()) {
+    stream.write(mebibyte);
+    written += mebibyte.size();
+    test::runPendingEvents();
+  }
+  const auto error = test::apiFailureOf(std::move(call));
+  EXPECT_EQ(error->message(), "The server's reply is larger than 64 MB and was not read");
+}
+
+TEST(HttpResponseTest, AReplyWhoseTextIsItsBytesIsHeldOnce) {
+  const HttpResponse utf8(
+      platform::HttpRawResponse{200, {{"content-type", "application/json"}}, "{\"a\":\"\xC3\xA9\"}"});
+  EXPECT_EQ(utf8.body().data(), utf8.bodyBytes().data());
+  const HttpResponse latin1(platform::HttpRawResponse{200, {{"content-type", "text/plain"}}, "caf\xE9"});
+  EXPECT_EQ(latin1.body(), "caf\xC3\xA9");
+  EXPECT_EQ(latin1.bodyBytes(), "caf\xE9");
+}
+
 TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
   struct Case {
     std::string bytes;
