@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -312,7 +313,9 @@ Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> excha
                                   std::optional<std::size_t> expected, std::optional<std::size_t> maxBytes) {
   if (expected && maxBytes && *expected > *maxBytes) throw ReplyTooLargeError(*maxBytes);
   std::string text;
-  if (expected) text.reserve(*expected);
+  // A declared length is only a hint: what a peer claims never reserves more than this up front.
+  constexpr std::size_t kMostReservedBytes = std::size_t{64} * 1024 * 1024;
+  if (expected) text.reserve(std::min(*expected, maxBytes.value_or(kMostReservedBytes)));
   for (;;) {
     std::string chunk;
     try {
