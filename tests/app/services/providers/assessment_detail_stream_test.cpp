@@ -32,16 +32,6 @@ class AssessmentDetailStreamTest : public test::AssessmentDetailTest {
     ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", test::kFilesPath) >= filesRequests; }));
     settle();
   }
-  void waitForStream() {
-    ASSERT_TRUE(runLoopUntil([this] { return !streams.empty() && streams.back().connected(); }));
-    settle();
-  }
-  bool streamEnded() {
-    return runLoopUntil([this] {
-      streams.back().write(": probe\n");
-      return streams.back().ended();
-    });
-  }
 
   int writes_ = 0;
   platform::ProviderSubscription counting_;
