@@ -35,8 +35,6 @@ namespace {
 
 std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
 // The fetched record's roles, with the given record's roles it lacks appended in their order, when it has fewer.
 void keepGivenRoles(Assessment& fetched, const Assessment& given) {
   if (fetched.userRoles.size() >= given.userRoles.size()) return;
@@ -93,6 +91,13 @@ void TenderAssessmentController::write(const std::function<void(TenderAssessment
   setState(std::move(next));
 }
 
+void TenderAssessmentController::recordFailure(const std::exception_ptr& failure) {
+  write([&failure](TenderAssessmentState& state) {
+    state.isLoading = false;
+    state.error = failureText(failure);
+  });
+}
+
 void TenderAssessmentController::dispose() {
   if (disposed_) return;
   disposed_ = true;
@@ -139,10 +144,7 @@ platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::
   });
   std::exception_ptr failure;
   try {
-    auto clientLoad = ref.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<std::optional<Assessment>> fetching =
-        AssessmentsApi(client).getAssessment(id, self->lifetime_.token());
+    platform::Future<std::optional<Assessment>> fetching = fetchAssessment(self, ref, id);
     std::optional<Assessment> record = co_await fetching;
     if (!record) throw ApiError("Assessment not found", "ASSESSMENT_NOT_FOUND");
     auto fetched = std::make_shared<Assessment>(std::move(*record));
@@ -175,12 +177,18 @@ platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::
   } catch (...) {
     failure = std::current_exception();
   }
-  if (self->disposed_ || isCancellation(failure)) co_return;
+  if (self->disposed_ || platform::isCancellation(failure)) co_return;
   CentralizedErrorHandler::instance().handleException(failure, "Tender assessment load failed");
-  self->write([&failure](TenderAssessmentState& state) {
-    state.isLoading = false;
-    state.error = failureText(failure);
-  });
+  self->recordFailure(failure);
+}
+
+platform::Future<std::optional<Assessment>> TenderAssessmentController::fetchAssessment(Self self, platform::Ref ref,
+                                                                                        std::string assessmentId) {
+  auto clientLoad = ref.future(httpClientProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<std::optional<Assessment>> fetching =
+      AssessmentsApi(client).getAssessment(assessmentId, self->lifetime_.token());
+  co_return co_await fetching;
 }
 
 platform::Future<void> TenderAssessmentController::refresh() { return runRefresh(shared_from_this(), ref()); }
@@ -268,7 +276,7 @@ platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self,
     logInfo("Matched " + std::to_string(matched) + "/" + std::to_string(files.size()) + " file summaries");
     self->write([&files](TenderAssessmentState& state) { state.files = files; });
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logWarning("Failed to fetch file summaries: " + failureText(std::current_exception()));
     }
   }
@@ -299,7 +307,7 @@ TenderAssessmentController::fetchAssessmentSummary(Self self, platform::Ref ref,
     }
     co_return result;
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logError("Error fetching assessment summary: " + failureText(std::current_exception()));
     }
   }
@@ -321,7 +329,7 @@ platform::Future<void> TenderAssessmentController::loadSummaryInBackground(Self 
     }
     (void)startChangeStream(self, ref, assessmentId);
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logWarning("Failed to load summary in background: " + failureText(std::current_exception()));
     }
   }
@@ -358,7 +366,7 @@ platform::Future<std::optional<AssessmentRunDispatch>> TenderAssessmentControlle
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) co_return std::nullopt;
+  if (platform::isCancellation(failure)) co_return std::nullopt;
   if (flagged) self->write([](TenderAssessmentState& state) { state.isSummaryGenerating = false; });
   logError("Failed to start the summary run: " + failureText(failure));
   co_return std::nullopt;
@@ -383,7 +391,7 @@ platform::Future<void> TenderAssessmentController::syncLineItemsFromTree(Self se
     const LineItemsGroupedData tree = co_await reading;
     self->write([&tree](TenderAssessmentState& state) { state.lineItems = tree.allItems; });
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logError("Error reading line items from provider: " + failureText(std::current_exception()));
     }
   }
@@ -405,7 +413,7 @@ platform::Future<void> TenderAssessmentController::refreshLineItemsFromApi(Self 
     const LineItemsGroupedData data = co_await reading;
     self->write([&data](TenderAssessmentState& state) { state.lineItems = data.allItems; });
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logError("Error refreshing line items from API: " + failureText(std::current_exception()));
     }
   }

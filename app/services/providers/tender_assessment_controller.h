@@ -120,6 +120,8 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
 
   // The one guarded way to change the state: nothing once disposed.
   void write(const std::function<void(TenderAssessmentState&)>& change);
+  // A load, upload or attach failed: it ends, and its text is shown.
+  void recordFailure(const std::exception_ptr& failure);
   void dispose();
   void stopBackgroundWork();
   // The loaded assessment's id, or none.
@@ -131,6 +133,9 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   // Loading, files and summaries.
   [[nodiscard]] static platform::Future<void> runLoad(Self self, platform::Ref ref, std::shared_ptr<Assessment> given);
   [[nodiscard]] static platform::Future<void> runRefresh(Self self, platform::Ref ref);
+  // The assessment as the backend has it now; stopped at disposal.
+  [[nodiscard]] static platform::Future<std::optional<Assessment>> fetchAssessment(Self self, platform::Ref ref,
+                                                                                   std::string assessmentId);
   void applyFiles(const Files& files);
   // Keeps, by file id, the summaries the current files have where `files` has none; gives `files` itself.
   [[nodiscard]] Files carryOverSummaries(Files files) const;

@@ -29,8 +29,6 @@ namespace {
 
 std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
 // The part after the name's last ".", in lower case; empty without one.
 std::string lowerExtensionOf(std::string_view name) {
   const auto dot = name.rfind('.');
@@ -99,7 +97,7 @@ platform::Future<void> TenderAssessmentController::uploadEach(Self self, platfor
         platform::Future<void> indexing = indexWith(self, client, assessmentId, fileId);
         co_await indexing;
       } catch (...) {
-        if (isCancellation(std::current_exception())) throw;
+        if (platform::isCancellation(std::current_exception())) throw;
         logWarning("Indexing failed for file " + fileId + ", will retry: " + failureText(std::current_exception()));
       }
     }
@@ -115,12 +113,7 @@ platform::Future<void> TenderAssessmentController::uploadEach(Self self, platfor
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!isCancellation(failure)) {
-    self->write([&failure](TenderAssessmentState& state) {
-      state.isLoading = false;
-      state.error = failureText(failure);
-    });
-  }
+  if (!platform::isCancellation(failure)) self->recordFailure(failure);
   std::rethrow_exception(failure);
 }
 
@@ -170,7 +163,7 @@ platform::Future<void> TenderAssessmentController::runRetryIndexFile(Self self, 
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!isCancellation(failure)) {
+  if (!platform::isCancellation(failure)) {
     logError("Error retrying index for file " + fileId + ": " + failureText(failure));
     self->setFileStatus(fileId, ProcessingStatus::errored);
   }
@@ -217,7 +210,7 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!isCancellation(failure)) {
+  if (!platform::isCancellation(failure)) {
     logError("Error deleting file: " + failureText(failure));
     CentralizedErrorHandler::instance().handleException(failure, "Failed to delete file");
   }
@@ -267,12 +260,7 @@ platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self s
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!isCancellation(failure)) {
-    self->write([&failure](TenderAssessmentState& state) {
-      state.isLoading = false;
-      state.error = failureText(failure);
-    });
-  }
+  if (!platform::isCancellation(failure)) self->recordFailure(failure);
   std::rethrow_exception(failure);
 }
 
@@ -287,7 +275,7 @@ platform::Future<void> attachExistingFilesToAssessment(std::string assessmentId,
       platform::Future<void> indexing = FileUploadService::indexFile(assessmentId, client, fileId);
       co_await indexing;
     } catch (...) {
-      if (isCancellation(std::current_exception())) throw;
+      if (platform::isCancellation(std::current_exception())) throw;
       logWarning("Indexing failed for appended file " + fileId + ": " + failureText(std::current_exception()));
     }
   }

@@ -29,8 +29,6 @@ namespace {
 
 std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
 bool isPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 // A cited page counted from 1 (1 when none is cited) as the viewer's page counted from 0.
@@ -226,7 +224,7 @@ platform::Future<void> TenderAssessmentController::runUpdateLineItem(Self self, 
     platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
     co_await syncing;
   }
-  if (!isCancellation(failure)) {
+  if (!platform::isCancellation(failure)) {
     logError("Error updating line item: " + failureText(failure));
     CentralizedErrorHandler::instance().handleException(failure, "Failed to update line item");
   }
@@ -251,7 +249,7 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
       co_await syncing;
     }
   } catch (...) {
-    if (!isCancellation(std::current_exception())) {
+    if (!platform::isCancellation(std::current_exception())) {
       logError("Error deleting line item: " + failureText(std::current_exception()));
       CentralizedErrorHandler::instance().handleException(std::current_exception(), "Failed to delete line item");
     }

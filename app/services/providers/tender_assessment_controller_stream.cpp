@@ -3,14 +3,12 @@
 
 #include <exception>
 
-#include "app/services/api/assessments_api.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/exception_text.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/services/chat/go_agent_sse_service.h"
@@ -20,8 +18,6 @@ namespace tessarel {
 namespace {
 
 std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
 
 // The backend is generating the scope of line items.
 bool isScopeGenerating(const std::shared_ptr<Assessment>& assessment) {
@@ -61,10 +57,7 @@ platform::Future<void> TenderAssessmentController::pollStep(Self self, platform:
   const bool scopeWasGenerating = isScopeGenerating(self->current_.assessment);
   const std::string id = self->current_.assessment->id.value_or("");
   try {
-    auto clientLoad = ref.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<std::optional<Assessment>> fetching =
-        AssessmentsApi(client).getAssessment(id, self->lifetime_.token());
+    platform::Future<std::optional<Assessment>> fetching = fetchAssessment(self, ref, id);
     std::optional<Assessment> record = co_await fetching;
     if (self->disposed_) co_return;
     if (record) {
@@ -81,7 +74,7 @@ platform::Future<void> TenderAssessmentController::pollStep(Self self, platform:
     }
     if (!self->current_.hasProcessingFiles() && !isScopeGenerating(self->current_.assessment)) self->poll_.stop();
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logError("Polling error: " + failureText(std::current_exception()));
     }
   }
@@ -102,7 +95,7 @@ platform::Future<void> TenderAssessmentController::startChangeStream(Self self, 
         });
     if (co_await opening) logInfo("Tender assessment SSE stream connected for " + assessmentId);
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logWarning("Failed to connect tender assessment SSE stream: " + failureText(std::current_exception()));
     }
   }
@@ -131,7 +124,7 @@ platform::Future<void> TenderAssessmentController::handleChangeEvent(Self self, 
         state.isSummaryGenerating = false;
       });
     } catch (...) {
-      if (!self->disposed_ && !isCancellation(std::current_exception())) {
+      if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
         logWarning("Failed to refetch summary after SSE event: " + failureText(std::current_exception()));
       }
     }

@@ -9,6 +9,7 @@
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/go_agent_session_controller.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "platform/storage/sigv4_signer.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
@@ -28,18 +29,10 @@ constexpr const char* kAssessmentPath = "/go-api/assessments/a1";
 constexpr const char* kRunPath = "/go-api/assessment/a1/run";
 constexpr const char* kStreamPath = "/go-api/agent/sessions/by-assessment/a1/stream";
 
-std::string sha256(const std::string& bytes) {
-  gchar* digest =
-      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  std::string hex(digest);
-  g_free(digest);
-  return hex;
-}
-
 Json summaryPayload(const std::string& html) {
   return Json{{"documentUid", "0xA1"},   {"documentKind", "assessment-summary"},
               {"assessmentUid", "0xA1"}, {"html", html},
-              {"contentFormat", "HTML"}, {"bodySha256", sha256(html)}};
+              {"contentFormat", "HTML"}, {"bodySha256", platform::sha256Hex(html)}};
 }
 
 class TenderAssessmentControllerTest : public test::TenderAssessmentTest {
