@@ -1,14 +1,20 @@
 // The application library's one entry point, called by the engine's view on the GTK main loop.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
+#include "app/core/startup/platform_services.h"
+#include "app/core/startup/startup_sequence.h"
 #include "engine/entry_point.h"
 #include "shared/src/config/deployment_file.h"
+#include "shared/src/logging/app_logging_service.h"
 
 namespace {
 
@@ -28,15 +34,26 @@ void writeEntryRecord() {
   g_file_set_contents(path, text.c_str(), static_cast<gssize>(text.size()), nullptr);
 }
 
+// When TESSAREL_LOG_RECORD names a file, every telemetry record is appended to it as one JSON line, readable by its
+// owner only: the running program's log for the tests that start it. Records never carry secrets.
+void mirrorLogRecords() {
+  const char* path = g_getenv("TESSAREL_LOG_RECORD");
+  if (!path || !*path) return;
+  const int file = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (file < 0) return;
+  tessarel::AppLoggingService::instance().setRecordListener([file](const tessarel::Json& record) {
+    const std::string line = record.dump(-1, ' ', false, tessarel::Json::error_handler_t::replace) + "\n";
+    (void)!write(file, line.data(), line.size());
+  });
+}
+
 // The exit status of a start refused for its deployment file.
 constexpr int kRefusedDeploymentStatus = 78;  // EX_CONFIG
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int engine_app_main(const EngineEntryContext* context) {
-  if (!context || context->abi_version != ENGINE_ENTRY_ABI_VERSION) return 1;
-  // GTK already runs: gtkmm only needs its wrappers set up before the first widget.
-  Gtk::Main::init_gtkmm_internals();
+  if (!context || context->abi_version != ENGINE_ENTRY_ABI_VERSION || !context->host) return 1;
 
   auto& arguments = entryArguments();
   arguments.assign(context->argv, context->argv + context->argc);
@@ -50,9 +67,8 @@ extern "C" __attribute__((visibility("default"))) int engine_app_main(const Engi
     return kRefusedDeploymentStatus;
   }
 
-  auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  root->set_name("app_root");
-  root->show();
-  gtk_container_add(GTK_CONTAINER(context->view), GTK_WIDGET(root->gobj()));
+  mirrorLogRecords();
+  tessarel::PlatformServices::registerApplicationServices(*context->host);
+  tessarel::StartupSequence::main({.view = GTK_CONTAINER(context->view)});
   return 0;
 }

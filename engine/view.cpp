@@ -125,13 +125,7 @@ void endApplication(ViewState& state, int status) {
   }
 }
 
-void launchApplication(ViewState& state) {
-  const auto library = state.project->applicationLibraryPath();
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    showFailure(state, std::string("The application library could not be loaded: ") + dlerror());
-    return;
-  }
+void launchApplication(ViewState& state, void* handle) {
   auto entry = reinterpret_cast<EngineAppMainFn>(dlsym(handle, ENGINE_APP_ENTRY_SYMBOL));
   if (!entry) {
     showFailure(state, "The application library has no entry point");
@@ -154,6 +148,58 @@ void launchApplication(ViewState& state) {
   if (const int status = entry(&state.context); status != 0) endApplication(state, status);
 }
 
+void loadApplication(ViewState& state) {
+  void* handle = dlopen(state.project->applicationLibraryPath().c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!handle) {
+    showFailure(state, std::string("The application library could not be loaded: ") + dlerror());
+    return;
+  }
+  launchApplication(state, handle);
+}
+
+// Runs `then(view)` from the loop, unless the view is gone by then.
+void laterOnLoop(GtkWidget* view, void (*then)(GtkWidget*)) {
+  struct Pending {
+    GWeakRef view;
+    void (*then)(GtkWidget*);
+  };
+  auto* pending = new Pending{{}, then};
+  g_weak_ref_init(&pending->view, view);
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* waiting = static_cast<Pending*>(data);
+        if (auto* alive = static_cast<GtkWidget*>(g_weak_ref_get(&waiting->view))) {
+          waiting->then(alive);
+          g_object_unref(alive);
+        }
+        return G_SOURCE_REMOVE;
+      },
+      pending,
+      [](gpointer data) {
+        auto* waiting = static_cast<Pending*>(data);
+        g_weak_ref_clear(&waiting->view);
+        delete waiting;
+      });
+}
+
+void afterFirstPaint(GdkFrameClock* clock, gpointer view) {
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(afterFirstPaint), view);
+  laterOnLoop(GTK_WIDGET(view), [](GtkWidget* alive) {
+    if (auto* state = stateOf(alive)) loadApplication(*state);
+  });
+}
+
+void onFirstMap(GtkWidget* view, gpointer) {
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(onFirstMap), nullptr);
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(view);
+  if (clock) {
+    g_signal_connect_object(clock, "after-paint", G_CALLBACK(afterFirstPaint), view, G_CONNECT_DEFAULT);
+  } else {
+    afterFirstPaint(nullptr, view);
+  }
+}
+
 }  // namespace
 
 GtkWidget* viewNew(std::shared_ptr<Project> project) {
@@ -161,26 +207,9 @@ GtkWidget* viewNew(std::shared_ptr<Project> project) {
   auto* state = stateOf(widget);
   state->project = std::move(project);
   state->widget = widget;
-  // Started from the loop, so the host registers its plugins before the application runs.
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        auto* weak = static_cast<GWeakRef*>(data);
-        if (auto* view = static_cast<GtkWidget*>(g_weak_ref_get(weak))) {
-          if (auto* viewState = stateOf(view)) launchApplication(*viewState);
-          g_object_unref(view);
-        }
-        return G_SOURCE_REMOVE;
-      },
-      [widget] {
-        auto* weak = g_new0(GWeakRef, 1);
-        g_weak_ref_init(weak, widget);
-        return weak;
-      }(),
-      [](gpointer data) {
-        g_weak_ref_clear(static_cast<GWeakRef*>(data));
-        g_free(data);
-      });
+  // Nothing of the application has to be in before the window's first frame: its library (with the C++ binding
+  // stack it brings) is loaded once that frame is painted, so after the host has registered its plugins.
+  g_signal_connect(widget, "map", G_CALLBACK(onFirstMap), nullptr);
   return widget;
 }
 

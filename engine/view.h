@@ -45,9 +45,9 @@ class PluginRegistry {
   [[nodiscard]] virtual const std::vector<std::string>& pluginNames() const = 0;
 };
 
-// The widget that hosts the application: a GtkBin of type "EngineView". In the main loop's next
-// iteration after its creation it loads the project's application library and calls its entry
-// point with the project's arguments and itself as the container of the root widget.
+// The widget that hosts the application: a GtkBin of type "EngineView". Once it is mapped and the window has
+// painted its first frame (so after the host registered its plugins), it loads the project's application library
+// and calls its entry point with the project's arguments and itself as the container of the root widget.
 [[nodiscard]] GtkWidget* viewNew(std::shared_ptr<Project> project);
 
 // What the application's entry point answered when it did not start (its process exit status), else 0. A failed

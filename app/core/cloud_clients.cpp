@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "app/core/cloud_config.h"
+#include "platform/identity/cognito_error.h"
 #include "platform/identity/secret_credential_store.h"
 #include "shared/src/config/config.h"
+#include "shared/src/config/deployment_settings.h"
 #include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
@@ -32,10 +34,22 @@ std::shared_ptr<CloudClients> CloudClients::create(Options options) {
 
 CloudClients::CloudClients(Options options) : options_(std::move(options)) {}
 
+namespace {
+
+std::shared_ptr<CloudClients>& installedClients() {
+  static std::shared_ptr<CloudClients> installed;
+  return installed;
+}
+
+}  // namespace
+
 CloudClients& CloudClients::instance() {
+  if (const std::shared_ptr<CloudClients>& installed = installedClients()) return *installed;
   static const std::shared_ptr<CloudClients> application = create({});
   return *application;
 }
+
+void CloudClients::install(std::shared_ptr<CloudClients> clients) { installedClients() = std::move(clients); }
 
 void CloudClients::setUrlLauncher(platform::UrlLauncher launcher) { options_.launcher = std::move(launcher); }
 
@@ -46,6 +60,17 @@ std::shared_ptr<CloudClientLibrary> CloudClients::library() {
 
 std::shared_ptr<platform::CognitoClient> CloudClients::identity() {
   return library()->client<CognitoAuthClient>()->cognito();
+}
+
+std::shared_ptr<platform::CognitoClient> CloudClients::effectiveIdentity() {
+  std::shared_ptr<platform::CognitoClient> current = identity();
+  if (!isEffectivePool(current->config().userPoolId, current->config().clientId)) throw platform::SignedOutError();
+  return current;
+}
+
+bool CloudClients::isEffectivePool(const std::string& userPoolId, const std::string& clientId) {
+  const DeploymentSettings& settings = deploymentSettingsFor(cloudEnvironment());
+  return settings.userPoolId == userPoolId && settings.appClientId == clientId;
 }
 
 std::shared_ptr<StorageS3WithoutConfigureCleanup> CloudClients::storage() {

@@ -29,8 +29,11 @@ class CloudClients : public std::enable_shared_from_this<CloudClients> {
 
   // Without a configText, cloudConfig() is used.
   [[nodiscard]] static std::shared_ptr<CloudClients> create(Options options);
-  // The application's own: the secret service store and cloudConfig(), no launcher until setUrlLauncher.
+  // The application's own (the secret service store and cloudConfig(), no launcher until setUrlLauncher), unless
+  // another was installed.
   [[nodiscard]] static CloudClients& instance();
+  // Makes `clients` the instance everything uses (tests); null brings back the application's own.
+  static void install(std::shared_ptr<CloudClients> clients);
 
   // Used by the identity clients created from now on.
   void setUrlLauncher(platform::UrlLauncher launcher);
@@ -39,6 +42,11 @@ class CloudClients : public std::enable_shared_from_this<CloudClients> {
   [[nodiscard]] std::shared_ptr<CloudClientLibrary> library();
   // The configured clients of the current instance; CloudNotConfiguredError while it is not configured.
   [[nodiscard]] std::shared_ptr<platform::CognitoClient> identity();
+  // identity() while its user pool and app client are the effective environment's; SignedOutError when they are
+  // another's (the previous environment's while a backend switch reconfigures), so that its tokens stay with it.
+  [[nodiscard]] std::shared_ptr<platform::CognitoClient> effectiveIdentity();
+  // Whether tokens of this user pool and app client may go to the effective environment's backend.
+  [[nodiscard]] static bool isEffectivePool(const std::string& userPoolId, const std::string& clientId);
   [[nodiscard]] std::shared_ptr<StorageS3WithoutConfigureCleanup> storage();
 
   // Repairs the credential store, then adds fresh identity and storage clients to the current instance and

@@ -85,10 +85,12 @@ std::string baseConfig(ConfigEnvironment environment) {
   return config.dump();
 }
 
-std::string cloudConfig() {
-  if (Config::isProduction()) return baseConfig(ConfigEnvironment::prod);
-  if (Config::isTest()) return baseConfig(ConfigEnvironment::test);
-  return baseConfig(ConfigEnvironment::dev);
+ConfigEnvironment cloudEnvironment() {
+  if (Config::isProduction()) return ConfigEnvironment::prod;
+  if (Config::isTest()) return ConfigEnvironment::test;
+  return ConfigEnvironment::dev;
 }
+
+std::string cloudConfig() { return baseConfig(cloudEnvironment()); }
 
 }  // namespace tessarel

@@ -11,8 +11,11 @@ namespace tessarel {
 // from deploymentSettingsFor; none of them is a secret.
 [[nodiscard]] std::string baseConfig(ConfigEnvironment environment);
 
-// The text for the effective environment: production when Config::isProduction (also when nothing is configured),
-// else test when Config::isTest, else development.
+// The environment whose clients are in use: production when Config::isProduction (also when nothing is
+// configured), else test when Config::isTest, else development.
+[[nodiscard]] ConfigEnvironment cloudEnvironment();
+
+// The text for cloudEnvironment().
 [[nodiscard]] std::string cloudConfig();
 
 }  // namespace tessarel

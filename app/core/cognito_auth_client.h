@@ -17,6 +17,9 @@ using CredentialStoreFactory = std::function<std::shared_ptr<platform::Credentia
 // clients configured after it. Main loop only.
 class CognitoAuthClient final : public CloudClient {
  public:
+  // How this identity client names itself in activity descriptions and analytics.
+  static constexpr const char* kLibraryName = "Cognito";
+
   // `launcher` opens the hosted sign-in page in the system browser; without one, hosted sign-in fails.
   CognitoAuthClient(CredentialStoreFactory storeFactory, platform::UrlLauncher launcher);
 

@@ -236,10 +236,10 @@ Future<AuthSession> CognitoClient::signInWithProvider(HostedProvider provider, C
   co_return adopted;
 }
 
-Future<AuthSession> CognitoClient::session() {
+Future<AuthSession> CognitoClient::session(bool forceRefresh) {
   auto self = shared_from_this();
   if (!session_) throw SignedOutError();
-  if (nowMillis() + kExpiryMarginMillis < session_->expiresAtMillis) co_return *session_;
+  if (!forceRefresh && nowMillis() + kExpiryMarginMillis < session_->expiresAtMillis) co_return *session_;
   if (!refreshing_.valid() || refreshing_.isReady()) refreshing_ = refresh(generation_, *session_);
   Future<AuthSession> refreshing = refreshing_;
   AuthSession fresh = co_await refreshing;
@@ -293,6 +293,13 @@ Future<void> CognitoClient::signOut() {
   } catch (const CognitoError& error) {
     g_debug("user pool: the refresh token could not be revoked (%s)", error.name().c_str());
   }
+}
+
+void CognitoClient::close() {
+  ++generation_;
+  session_.reset();
+  identityId_.reset();
+  credentials_.reset();
 }
 
 Future<SignUpResult> CognitoClient::signUp(SignUpRequest request) {

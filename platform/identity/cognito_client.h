@@ -60,13 +60,19 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   [[nodiscard]] Future<AuthSession> signInWithProvider(HostedProvider provider, CancellationToken token = {});
 
   // A session whose tokens are valid now. Expired (or nearly expired) tokens are refreshed once with
-  // REFRESH_TOKEN_AUTH, one refresh shared by all callers. Fails with SignedOutError when there is no session or the
-  // refresh token is refused; the latter also forgets the session and emits SESSION_EXPIRED.
-  [[nodiscard]] Future<AuthSession> session();
+  // REFRESH_TOKEN_AUTH, one refresh shared by all callers; `forceRefresh` refreshes tokens that are still valid too.
+  // Fails with SignedOutError when there is no session or the refresh token is refused; the latter also forgets the
+  // session and emits SESSION_EXPIRED.
+  [[nodiscard]] Future<AuthSession> session(bool forceRefresh = false);
 
   // Forgets the session here and in the store, emits SIGNED_OUT, then tries to revoke the refresh token; a failed
   // revoke is not an error. Does nothing when signed out.
   [[nodiscard]] Future<void> signOut();
+
+  // Ends this client's part once its environment is left: the session is dropped here only (the stored one stays
+  // for the next client of this pool), so operations still running fail with SignedOutError and a refresh that
+  // finishes later neither stores its session nor brings it back. Emits no event.
+  void close();
 
   [[nodiscard]] Future<SignUpResult> signUp(SignUpRequest request);
   [[nodiscard]] Future<void> confirmSignUp(std::string username, std::string code);

@@ -336,6 +336,7 @@ struct FakeIdentityService::Impl {
                      {"iat", now},
                      {"exp", now + lifetimeSeconds}};
     if (record.user.attributes.contains("email")) identity["email"] = record.user.attributes.at("email");
+    if (!record.user.idTokenGroups.empty()) identity["cognito:groups"] = record.user.idTokenGroups;
     json result = {{"AccessToken", jwt(access)},
                    {"IdToken", jwt(identity)},
                    {"ExpiresIn", lifetimeSeconds},
@@ -724,6 +725,10 @@ std::optional<FakeIdentityUser> FakeIdentityService::user(const std::string& use
   const auto found = impl_->users.find(username);
   if (found == impl_->users.end()) return std::nullopt;
   return found->second.user;
+}
+
+void FakeIdentityService::setIdTokenGroups(const std::string& username, std::vector<std::string> groups) {
+  impl_->users.at(username).user.idTokenGroups = std::move(groups);
 }
 
 void FakeIdentityService::setTokenLifetime(std::chrono::seconds lifetime) { impl_->lifetimeSeconds = lifetime.count(); }

@@ -23,6 +23,8 @@ struct FakeIdentityUser {
   bool confirmed = true;
   std::string confirmationCode;  // the last sign-up code "sent"
   std::string resetCode;         // the last password-reset code "sent"
+  // Listed under "cognito:groups" in the id tokens only, as a pool whose access tokens leave the groups out.
+  std::vector<std::string> idTokenGroups;
 };
 
 // The user pool, identity pool and hosted sign-in on a FakeBackend, checking what the real service checks: SRP
@@ -50,6 +52,8 @@ class FakeIdentityService {
                std::map<std::string, std::string> attributes = {}, bool confirmed = true);
   [[nodiscard]] std::optional<FakeIdentityUser> user(const std::string& username) const;
 
+  // The groups of the user's id tokens issued from now on.
+  void setIdTokenGroups(const std::string& username, std::vector<std::string> groups);
   // Lifetime of access and id tokens issued from now on (default one hour).
   void setTokenLifetime(std::chrono::seconds lifetime);
   // Every refresh token issued so far stops working, and so do the access tokens that came with them.

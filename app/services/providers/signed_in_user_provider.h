@@ -2,14 +2,18 @@
 
 #include <memory>
 
-#include "platform/state/state_provider.h"
+#include "app/core/auth_controller.h"
+#include "platform/state/provider.h"
 #include "shared/src/models/user.h"
 
 namespace tessarel {
 
-// The signed-in user's record as the assessment lists read it; none while nobody is signed in. The sign-in
-// controller sets it whenever the session changes; the providers that watch it are rebuilt for the new user.
-inline const auto signedInUserProvider = platform::StateProvider<std::shared_ptr<User>>(
-    "signedInUserProvider", [](platform::Ref&) { return std::shared_ptr<User>(); });
+// The signed-in user's record as the assessment lists read it: the user the sign-in controller's state carries,
+// none while nobody is signed in; the providers that watch it are rebuilt whenever the session changes.
+inline const auto signedInUserProvider =
+    platform::Provider<std::shared_ptr<User>>("signedInUserProvider", [](platform::Ref& ref) {
+      const std::shared_ptr<User>* user = ref.watch(authControllerProvider).value();
+      return user ? *user : std::shared_ptr<User>();
+    });
 
 }  // namespace tessarel

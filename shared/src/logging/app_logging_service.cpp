@@ -178,6 +178,7 @@ void AppLoggingService::enqueue(TelemetryRecordFields fields, const LogPropertie
     Json record = buildTelemetryRecord(std::move(fields), properties);
     if (buffer_.size() >= kBufferCapacity) buffer_.pop_front();
     buffer_.push_back(std::move(record));
+    if (recordListener_) recordListener_(buffer_.back());
     if (buffer_.size() >= kFlushThreshold) (void)startFlush();
   } catch (...) {
   }

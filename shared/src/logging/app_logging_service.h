@@ -73,6 +73,10 @@ class AppLoggingService {
   void detachRelaySender();
   [[nodiscard]] bool hasRelaySender() const { return static_cast<bool>(sender_); }
 
+  // Also hands every record to `listener` as it is buffered (null removes it): a local copy of the telemetry for
+  // diagnostics of the running program. The listener must not log.
+  void setRecordListener(std::function<void(const Json& record)> listener) { recordListener_ = std::move(listener); }
+
   // Sends what is buffered, and once more if records remain afterwards. Never fails.
   [[nodiscard]] platform::Future<void> flush();
 
@@ -88,6 +92,7 @@ class AppLoggingService {
   void reinsert(std::deque<Json>& copy, std::size_t from);
 
   RelaySender sender_;
+  std::function<void(const Json&)> recordListener_;
   std::string appVersion_ = "unknown";
   std::string sessionId_;
   bool initialized_ = false;

@@ -98,7 +98,7 @@ Json ReportLineItemDisplayOptions::mergeIntoHideItems() const {
   Json hideItems{{"line_item_fields", std::move(fields)}, {"hide_leaf_items", hideLeafItems_}};
   hideItems["include_total_with_tax"] = includeTotalWithTax_ && taxRate_ && showTotalPrice_;
   if (taxRate_) hideItems["tax_rate"] = *taxRate_;
-  const std::string_view trimmedName = trimText(taxName_.value_or(""));
+  const std::string_view trimmedName = taxName_ ? trimText(*taxName_) : std::string_view();
   if (!trimmedName.empty()) hideItems["tax_name"] = std::string(trimmedName);
   return hideItems;
 }

@@ -220,7 +220,8 @@ void User::updateFromJson(const Json& object) {
 
 std::optional<std::string> User::name() const {
   if (!firstName && !lastName) return std::nullopt;
-  return std::string(trimText(firstName.value_or("") + " " + lastName.value_or("")));
+  const std::string joined = firstName.value_or("") + " " + lastName.value_or("");
+  return std::string(trimText(joined));
 }
 
 platform::Future<User> User::create(Json body, std::shared_ptr<HttpClientWrapper> httpClient) {

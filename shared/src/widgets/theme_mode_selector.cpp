@@ -31,6 +31,8 @@ ThemeModeSelector::ThemeModeSelector(ThemeMode currentMode, std::function<void(T
   showCurrent();
 }
 
+ThemeModeSelector::~ThemeModeSelector() { layoutSwitch_.disconnect(); }
+
 void ThemeModeSelector::setCurrentMode(ThemeMode mode) {
   currentMode_ = mode;
   showCurrent();
@@ -49,8 +51,13 @@ void ThemeModeSelector::on_size_allocate(Gtk::Allocation& allocation) {
   const Gtk::Orientation wanted =
       allocation.get_width() >= kRowWidth ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL;
   // GTK does not take a new layout from inside an allocation; switch in the next turn, which allocates again.
+  // The latest allocation decides.
+  layoutSwitch_.disconnect();
   if (wanted != get_orientation()) {
-    Glib::signal_idle().connect_once(sigc::bind(sigc::mem_fun(*this, &ThemeModeSelector::set_orientation), wanted));
+    layoutSwitch_ = Glib::signal_idle().connect([this, wanted] {
+      set_orientation(wanted);
+      return false;
+    });
   }
 }
 

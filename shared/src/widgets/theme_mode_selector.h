@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/radiobutton.h>
+#include <sigc++/connection.h>
 
 #include <array>
 #include <functional>
@@ -18,6 +19,7 @@ class ThemeModeSelector : public Gtk::Box {
   static constexpr int kRowWidth = 600;
 
   ThemeModeSelector(ThemeMode currentMode, std::function<void(ThemeMode)> onChanged);
+  ~ThemeModeSelector() override;
 
   void setCurrentMode(ThemeMode mode);
   [[nodiscard]] ThemeMode currentMode() const { return currentMode_; }
@@ -32,6 +34,8 @@ class ThemeModeSelector : public Gtk::Box {
   ThemeMode currentMode_;
   std::function<void(ThemeMode)> onChanged_;
   bool showing_ = false;
+  // The switch of layout queued for the next turn; dropped when the selector goes.
+  sigc::connection layoutSwitch_;
 };
 
 }  // namespace tessarel

@@ -8,8 +8,10 @@
 
 #include "platform/channels/desktop_drop_client.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/channels/url_launcher_client.h"
 #include "plugins/desktop_drop/desktop_drop_plugin.h"
 #include "plugins/file_selector/file_selector_plugin.h"
+#include "plugins/url_launcher/url_launcher_plugin.h"
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
@@ -143,6 +145,20 @@ TEST(DesktopDropClient, AClientThatIsGoneNoLongerHandlesTheChannel) {
     EXPECT_EQ(callFromPlugin(host.messenger(), "exited", nullptr).kind, engine::MethodResponse::Kind::success);
   }
   EXPECT_EQ(callFromPlugin(host.messenger(), "exited", nullptr).kind, engine::MethodResponse::Kind::notImplemented);
+}
+
+TEST(UrlLauncherClient, AddressesThatCouldStartALocalProgramAreRefusedByThePlugin) {
+  PluginHost host;
+  host.registerPlugin(url_launcher_plugin_register_with_registrar);
+  platform::UrlLauncherClient client(host.transport());
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ssh://host.test", "no scheme"}) {
+    try {
+      runUntilComplete(client.launch(url));
+      ADD_FAILURE() << url << " was launched";
+    } catch (const PluginChannelError& error) {
+      EXPECT_EQ(error.code(), "invalid_url") << url;
+    }
+  }
 }
 
 }  // namespace

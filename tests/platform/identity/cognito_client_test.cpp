@@ -120,6 +120,17 @@ TEST_F(CognitoClientTest, AnExpiredAccessTokenIsRefreshedOnceForAllWaitingCaller
   EXPECT_EQ(nlohmann::json::parse(backend.requests().back().body)["AccessToken"], refreshed.accessToken);
 }
 
+TEST_F(CognitoClientTest, AForcedRefreshReplacesTokensThatAreStillValid) {
+  const AuthSession first = signIn();
+  clock.advance(std::chrono::seconds(1));
+
+  const AuthSession forced = runUntilComplete(client->session(true));
+  EXPECT_EQ(service.refreshCount(), 1u);
+  EXPECT_NE(forced.accessToken, first.accessToken);
+  EXPECT_EQ(runUntilComplete(client->session()).accessToken, forced.accessToken);
+  EXPECT_EQ(service.refreshCount(), 1u);
+}
+
 TEST_F(CognitoClientTest, ARevokedRefreshTokenGivesTheSignedOutErrorAndSessionExpired) {
   signIn();
   service.revokeAllRefreshTokens();
@@ -229,6 +240,22 @@ TEST_F(CognitoClientTest, SignOutCompletesWhenTheRevokeFails) {
   settle();
   EXPECT_FALSE(client->isSignedIn());
   EXPECT_EQ(events.back(), AuthEvent::signedOut);
+}
+
+TEST_F(CognitoClientTest, AClosedClientDropsItsSessionAndARefreshFinishingLaterStoresNothing) {
+  signIn();
+  const platform::CredentialKey key{FakeIdentityService::kUserPoolId, FakeIdentityService::kClientId};
+  const std::string stored = store->entries().at(key);
+  platform::Future<AuthSession> refreshing = client->session(true);
+  client->close();
+
+  EXPECT_FALSE(client->isSignedIn());
+  EXPECT_THROW(runUntilComplete(refreshing), SignedOutError);
+  EXPECT_THROW(runUntilComplete(client->session()), SignedOutError);
+  settle();
+  EXPECT_EQ(service.refreshCount(), 1u) << "the refresh was on its way when the client closed";
+  EXPECT_EQ(store->entries().at(key), stored) << "the stored session stays for the next client of the pool";
+  EXPECT_EQ(events, std::vector{AuthEvent::signedIn});
 }
 
 TEST_F(CognitoClientTest, AStoredSessionIsTakenUpOnlyByTheSamePoolAndClient) {

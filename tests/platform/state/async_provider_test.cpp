@@ -123,8 +123,8 @@ class FailureLog : public ProviderObserver {
 };
 
 TEST_F(AsyncProviderTest, ObserversHearEveryFailedAttemptButNoCancellation) {
+  FailureLog log;  // outlives the container, which tells it of each disposal
   ProviderContainer container;
-  FailureLog log;
   container.addObserver(log);
   flaky = {1, {}, [this] { return elapsed(); }};
   auto flakySubscription = container.listen(flakyProvider, [](const AsyncValue<int>*, const AsyncValue<int>&) {});

@@ -7,7 +7,10 @@
 
 #include <glib.h>
 
+#include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
 #include "app/core/cloud_client_library.h"
+#include "app/core/cloud_clients.h"
 #include "app/core/cloud_config.h"
 #include "app/core/cognito_auth_client.h"
 #include "app/core/storage_s3_without_configure_cleanup.h"
@@ -18,6 +21,8 @@
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/line_item_edit_service.h"
 #include "platform/identity/credential_store.h"
+#include "platform/state/global_provider_container.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
@@ -178,6 +183,35 @@ TEST_F(DevBackendTest, ActivitiesAndTelemetryBatchesAreAccepted) {
   const HttpResponse relayed = runUntilComplete(
       client->post(Config::goRestUrl() + "/go-api/logs/frontend", Json{{"logs", Json::array()}}), kBound);
   EXPECT_EQ(relayed.statusCode(), 200);
+}
+
+TEST_F(DevBackendTest, TheSignInControllerRestoresTheDemoSessionAndRecordsItsSignOut) {
+  auto store = std::make_shared<platform::MemoryCredentialStore>();
+  auto clients = CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}});
+  CloudClients::install(clients);
+  runUntilComplete(clients->configureForCurrentEnvironment(), kBound);
+  runUntilComplete(clients->identity()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
+  AuthControllerProviderSeam::install();
+  platform::ProviderContainer container;
+  platform::setGlobalProviderContainer(container);
+  AuthController& controller = container.notifier(authControllerProvider);
+  const auto actions = [this](const char* action) {
+    return backend.store().select("activities", {{"action", action}}).size();
+  };
+  const std::size_t restoresBefore = actions("USER_LOGGED_IN");
+
+  runUntilComplete(controller.initializeFromSession(), kBound);
+  ASSERT_TRUE(controller.currentUser());
+  EXPECT_EQ(controller.currentUser()->email, backend.demoEmail());
+  EXPECT_EQ(actions("USER_LOGGED_IN"), restoresBefore + 1);
+
+  runUntilComplete(controller.signOut(), kBound);
+  EXPECT_FALSE(controller.currentUser());
+  EXPECT_EQ(actions("USER_LOGGED_OUT"), 1u);
+
+  platform::clearGlobalProviderContainer();
+  installAuthControllerSeam(nullptr);
+  CloudClients::install(nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "shared/src/config/deployment_file.h"
 #include "tests/support/run_loop.h"
@@ -58,9 +62,11 @@ class ScriptRun {
  public:
   explicit ScriptRun(std::vector<std::string> arguments)
       : stdout_(sandboxDir() / ("run" + std::to_string(++runs_) + ".stdout")),
-        stderr_(sandboxDir() / ("run" + std::to_string(runs_) + ".stderr")) {
+        stderr_(sandboxDir() / ("run" + std::to_string(runs_) + ".stderr")),
+        log_(sandboxDir() / ("run" + std::to_string(runs_) + ".log")) {
     GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
     g_subprocess_launcher_setenv(launcher, "TESSAREL_BUILD_DIR", TESSAREL_BUILD_DIR, TRUE);
+    g_subprocess_launcher_setenv(launcher, "TESSAREL_LOG_RECORD", log_.c_str(), TRUE);
     g_subprocess_launcher_unsetenv(launcher, kDeploymentFileVariable);
     g_subprocess_launcher_set_stdout_file_path(launcher, stdout_.c_str());
     g_subprocess_launcher_set_stderr_file_path(launcher, stderr_.c_str());
@@ -95,6 +101,16 @@ class ScriptRun {
   [[nodiscard]] bool groupEnded() const { return ::kill(-pid_, 0) != 0 && errno == ESRCH; }
   [[nodiscard]] std::string output() const { return readFile(stdout_); }
   [[nodiscard]] std::string errors() const { return readFile(stderr_); }
+  // The application's log so far, one "<level> <message>" per record.
+  [[nodiscard]] std::vector<std::string> logLines() const {
+    std::vector<std::string> lines;
+    std::istringstream records(readFile(log_));
+    for (std::string line; std::getline(records, line);) {
+      const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+      if (record.is_object()) lines.push_back(record.value("level", "") + " " + record.value("message", ""));
+    }
+    return lines;
+  }
 
   // The mapped top-level window of the application the script started.
   [[nodiscard]] std::optional<X11Window> applicationWindow() const {
@@ -116,10 +132,19 @@ class ScriptRun {
   static inline int runs_ = 0;
   std::filesystem::path stdout_;
   std::filesystem::path stderr_;
+  std::filesystem::path log_;
   GSubprocess* process_ = nullptr;
   pid_t pid_ = 0;
   bool exited_ = false;
 };
+
+// The first line of `lines` that starts with `prefix`, else "".
+std::string lineStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& line : lines) {
+    if (line.starts_with(prefix)) return line;
+  }
+  return "";
+}
 
 TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth) {
   ScriptRun run({});
@@ -130,6 +155,28 @@ TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth
   const std::size_t at = output.find("with the password ") + 18;
   const std::string password = output.substr(at, output.find('\n', at) - at);
   EXPECT_EQ(password.size(), 19u) << output;
+  const std::size_t rest = output.find("Development backend at ") + 23;
+  const std::string restUrl = output.substr(rest, output.find('\n', rest) - rest);
+
+  // The start-up's lines, in order, the session wired once the window has drawn its root.
+  ASSERT_TRUE(pollUntil([&] { return !lineStartingWith(run.logLines(), "info Application initialized").empty(); }, 60s))
+      << run.errors();
+  const std::vector<std::string> lines = run.logLines();
+  const std::vector<std::string> steps = {
+      "info [Startup] goRestUrl=" + restUrl + " isProduction=true isTest=false backendOverride=default",
+      lineStartingWith(lines, "info Pre-loaded libmpv").empty() ? "warn libmpv could not be pre-loaded"
+                                                                : "info Pre-loaded libmpv",
+      "warn Documents directory unavailable",
+      "info [FileCacheService] initialized OK, 0 files cached (0 bytes)",
+      "info Identity and storage clients configured successfully",
+      "info Application initializing",
+      "info Application initialized successfully"};
+  std::size_t next = 0;
+  for (const std::string& line : lines) {
+    if (next < steps.size() && line.starts_with(steps[next])) ++next;
+  }
+  EXPECT_EQ(next, steps.size()) << "missing or out of order: " << (next < steps.size() ? steps[next] : "");
+  for (const std::string& line : lines) EXPECT_EQ(line.find(password), std::string::npos) << line;
 
   ASSERT_TRUE(closeWindow(window->id));
   ASSERT_TRUE(pollUntil([&] { return run.exited(); }, 60s)) << "the script still runs after the window closed";

@@ -56,7 +56,8 @@ std::optional<std::int64_t> nullableIntFromJson(const Json* value) {
 
 std::string stringFromJson(const Json* value) {
   if (!value || value->is_null()) return {};
-  return std::string(trimText(jsonTextForm(*value)));
+  const std::string text = jsonTextForm(*value);
+  return std::string(trimText(text));
 }
 
 std::optional<std::string> nullableStringFromJson(const Json* value) {

@@ -38,9 +38,14 @@ class ProvidersTest : private TelemetryStarted, public SignedInBackendTest {
   void signInUser() {
     auto user = std::make_shared<User>("user-a", "a@b.nz", "Ann", "Lee");
     user->cognitoId = "cognito-a";
-    container_.notifier(signedInUserProvider).set(user);
+    setSignedInUser(std::move(user));
   }
-  void signOutUser() { container_.notifier(signedInUserProvider).set(nullptr); }
+  void signOutUser() { setSignedInUser(nullptr); }
+  // The sign-in controller's state, as a session restore or a sign-out leaves it, passed on to its readers.
+  void setSignedInUser(std::shared_ptr<User> user) {
+    container_.notifier(authControllerProvider).setState(platform::AsyncValue<std::shared_ptr<User>>::data(user));
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
 
   // Keeps the provider built and current, as a screen watching it would.
   template <class P>

@@ -4,6 +4,7 @@
 // signed-in user's id (none while signed out), and it hands out tokens per user, answering at once or, while held,
 // only when the test releases them.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -60,8 +61,13 @@ class FakeAuthController : public platform::AsyncNotifier<std::optional<std::str
     completer.complete(token);
   }
 
+  // Made once per user and refresh: a token made a second later would differ in its expiry.
   [[nodiscard]] static std::string tokenFor(const std::string& user, int refresh) {
-    return makeToken(user + "-" + std::to_string(refresh));
+    static std::map<std::string, std::string> made;
+    const std::string subject = user + "-" + std::to_string(refresh);
+    auto [token, isNew] = made.try_emplace(subject);
+    if (isNew) token->second = makeToken(subject);
+    return token->second;
   }
 
   std::vector<TokenCall> calls;

@@ -76,6 +76,20 @@ TEST_F(AppLoggingServiceTest, RecordsBeforeInitialisationAreDroppedAndAfterwards
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3,6}Z)")));
 }
 
+TEST_F(AppLoggingServiceTest, TheRecordListenerSeesEveryBufferedRecordAsItIsBufferedAndNothingAfterRemoval) {
+  std::vector<Json> seen;
+  service_.setRecordListener([&seen](const Json& record) { seen.push_back(record); });
+  service_.trackTrace("early", {}, Severity::information);
+  initialize();
+  service_.trackTrace("token Bearer abc.def.ghi", {}, Severity::warning);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_EQ(seen.front(), service_.bufferedRecords().back());
+  EXPECT_EQ(seen.front()["message"].get<std::string>().find("abc.def.ghi"), std::string::npos);
+  service_.setRecordListener(nullptr);
+  service_.trackTrace("later", {}, Severity::information);
+  EXPECT_EQ(seen.size(), 1U);
+}
+
 TEST_F(AppLoggingServiceTest, SessionIdsDifferBetweenInitialisations) {
   AppLoggingService other;
   initialize();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shared/src/models/activity_action.h"
 
 namespace tessarel {
@@ -25,6 +27,24 @@ TEST(ReportLineItemDisplayOptionsTest, TheTaxKeysFollowTheRateAndTheTrimmedName)
   EXPECT_EQ(noTax["line_item_fields"].size(), 10U);
   EXPECT_FALSE(noTax["line_item_fields"].contains("total_cost"));
 }
+
+struct TaxNameCase {
+  std::string given;
+  std::string sent;
+};
+
+class TaxNameTrimming : public testing::TestWithParam<TaxNameCase> {};
+
+// Short names live inside the string and long ones on the heap: both must outlive the trim.
+TEST_P(TaxNameTrimming, TheSentNameIsTheGivenOneWithoutItsBlanks) {
+  const Json hideItems = Options().copyWith({.taxName = GetParam().given, .taxRate = 0.2}).mergeIntoHideItems();
+  EXPECT_EQ(hideItems["tax_name"], GetParam().sent) << GetParam().given;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TaxNameTrimming,
+                         testing::Values(TaxNameCase{" GST ", "GST"}, TaxNameCase{"\tVAT\n", "VAT"},
+                                         TaxNameCase{"  Goods and Services Tax (New Zealand)  ",
+                                                     "Goods and Services Tax (New Zealand)"}));
 
 TEST(ReportLineItemDisplayOptionsTest, TheTotalWithTaxNeedsARateAndTheTotalColumn) {
   EXPECT_FALSE(Options().copyWith({.includeTotalWithTax = true}).includeTotalWithTax());

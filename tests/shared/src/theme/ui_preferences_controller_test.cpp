@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +200,43 @@ TEST(ThemeControllerTest, ReadsAndWritesTheThemeModeKeyForBothModules) {
   }
   platform::ProviderContainer restarted;
   EXPECT_EQ(loaded(restarted, themeControllerProvider).themeMode, ThemeMode::light);
+}
+
+struct StoredModeCase {
+  std::optional<std::string> stored;
+  ThemeMode mode;
+};
+
+void PrintTo(const StoredModeCase& c, std::ostream* os) { *os << (c.stored ? "\"" + *c.stored + "\"" : "nothing"); }
+
+class StoredThemeMode : public testing::TestWithParam<StoredModeCase> {};
+
+TEST_P(StoredThemeMode, ReadsExactlyDarkOrLightAndAnythingElseAsTheSystemMode) {
+  if (GetParam().stored) store("themeMode", *GetParam().stored);
+  platform::ProviderContainer container;
+  EXPECT_EQ(loaded(container, themeControllerProvider).themeMode, GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredThemeMode,
+    testing::Values(StoredModeCase{"dark", ThemeMode::dark}, StoredModeCase{"light", ThemeMode::light},
+                    StoredModeCase{"system", ThemeMode::system}, StoredModeCase{"Dark", ThemeMode::system},
+                    StoredModeCase{" light", ThemeMode::system}, StoredModeCase{"", ThemeMode::system},
+                    StoredModeCase{std::nullopt, ThemeMode::system}));
+
+TEST(ThemeControllerTest, AFailedWriteBecomesTheStateAndTheModeInUseStaysReadable) {
+  store("themeMode", "dark");
+  platform::ProviderContainer container;
+  ASSERT_EQ(loaded(container, themeControllerProvider).themeMode, ThemeMode::dark);
+  // A directory where the file belongs: the next write cannot replace it.
+  std::filesystem::remove(Preferences::defaultPath());
+  std::filesystem::create_directories(Preferences::defaultPath());
+
+  test::runUntilComplete(container.notifier(themeControllerProvider).setThemeMode(ThemeMode::light));
+  const auto& state = container.read(themeControllerProvider);
+  EXPECT_TRUE(state.hasError());
+  EXPECT_FALSE(state.isLoading());
+  EXPECT_EQ(state.value()->themeMode, ThemeMode::dark);
 }
 
 TEST(ThemeControllerTest, SettingAModeWithoutSettingsGivesTheNoSettingsError) {

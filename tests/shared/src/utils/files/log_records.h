@@ -24,4 +24,14 @@ inline std::vector<Json> logRecords(const std::string& message) {
   return found;
 }
 
+// Each buffered record from the `first` on, as "<level> <message>".
+inline std::vector<std::string> logLines(std::size_t first = 0) {
+  std::vector<std::string> lines;
+  const auto& records = AppLoggingService::instance().bufferedRecords();
+  for (std::size_t i = first; i < records.size(); ++i) {
+    lines.push_back(records[i]["level"].get<std::string>() + " " + records[i]["message"].get<std::string>());
+  }
+  return lines;
+}
+
 }  // namespace tessarel::test

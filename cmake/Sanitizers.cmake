@@ -1,0 +1,12 @@
+# The second build of the tests (TESSAREL_SANITIZE): every target under AddressSanitizer and
+# UndefinedBehaviorSanitizer, stopping at the first fault. -O1 and line tables only keep it quick to build while
+# the reports still name files and lines.
+add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
+add_link_options(-fsanitize=address,undefined)
+
+# Every program of this build starts with the options and suppressions of tests/sanitizer, also when a test
+# starts it as a child process or when it is run by hand.
+add_library(tessarel_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/tests/sanitizer/sanitizer_options.cpp)
+target_compile_definitions(tessarel_sanitizer_options PRIVATE
+  TESSAREL_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp")
+link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:tessarel_sanitizer_options>")
