@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "platform/identity/cognito_config.h"
 #include "platform/identity/cognito_types.h"
 #include "platform/identity/credential_store.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 
@@ -93,8 +92,8 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   CognitoClient(CognitoConfig config, std::shared_ptr<CredentialStore> store, UrlLauncher launcher);
 
   [[nodiscard]] CredentialKey storeKey() const;
-  [[nodiscard]] Future<nlohmann::json> userPool(std::string operation, nlohmann::json request);
-  [[nodiscard]] Future<nlohmann::json> identityPool(std::string operation, nlohmann::json request);
+  [[nodiscard]] Future<Json> userPool(std::string operation, Json request);
+  [[nodiscard]] Future<Json> identityPool(std::string operation, Json request);
   [[nodiscard]] Future<AuthSession> adopt(AuthSession session);
   [[nodiscard]] Future<AuthSession> refresh(std::uint64_t generation, AuthSession current);
   [[nodiscard]] Future<void> store(AuthSession session);

@@ -156,6 +156,19 @@ TEST_F(CognitoClientTest, ARefreshThatFailsOnTheWayKeepsTheSession) {
   EXPECT_FALSE(store->entries().empty());
 }
 
+TEST_F(CognitoClientTest, AServiceThatNeverAnswersFailsTheCallWithANetworkErrorAfterThirtySecondsOfTheClock) {
+  backend.on("POST", "/", [](const RecordedRequest&) { return FakeResponse{.hold = FakeHold()}; });
+  const auto start = clock.now();
+  try {
+    signIn();
+    ADD_FAILURE() << "the sign-in succeeded";
+  } catch (const CognitoError& error) {
+    EXPECT_EQ(error.name(), "NetworkError");
+  }
+  EXPECT_EQ(clock.now() - start, std::chrono::seconds(30));
+  EXPECT_FALSE(client->isSignedIn());
+}
+
 TEST_F(CognitoClientTest, WithoutASessionEveryTokenCallIsSignedOut) {
   EXPECT_THROW(runUntilComplete(client->session()), SignedOutError);
   EXPECT_THROW(runUntilComplete(client->getUser()), SignedOutError);
