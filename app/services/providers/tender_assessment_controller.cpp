@@ -14,15 +14,15 @@
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/go_agent_session_controller.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -46,7 +46,7 @@ void keepGivenRoles(Assessment& fetched, const Assessment& given) {
 }
 
 std::string assessmentUrl(const std::string& assessmentId, const std::string& rest) {
-  return goApiUrl("/go-api/assessment/" + encodePathSegment(assessmentId) + rest);
+  return goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + rest);
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self,
       logWarning("File summaries API returned " + std::to_string(response.statusCode()));
       co_return;
     }
-    const Json body = replyObjectOf(response);
+    const Json body = replyObject(response, "reply");
     std::map<std::string, std::string> summaries;
     if (const Json* found = readObject(body, "summaries")) {
       for (const auto& [fileId, text] : found->items()) {
@@ -298,7 +298,7 @@ TenderAssessmentController::fetchAssessmentSummary(Self self, platform::Ref ref,
       logWarning("Failed to load assessment summary: " + std::to_string(response.statusCode()));
       co_return std::nullopt;
     }
-    const Json body = replyObjectOf(response);
+    const Json body = replyObject(response, "reply");
     const std::optional<std::string> summary = readString(body, "summary");
     if (!summary) co_return std::nullopt;
     SummaryResponse result{*summary, std::nullopt};

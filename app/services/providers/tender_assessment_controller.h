@@ -16,12 +16,12 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_family.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/utils/files/dropped_items.h"
 #include "shared/src/utils/files/platform_file.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -9,13 +9,13 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -185,9 +185,10 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     // Every 2xx, 204 without content included, is a success: the HTTP client throws for any other status.
-    platform::Future<HttpResponse> deleting = client->delete_(
-        goApiUrl("/go-api/assessment/" + encodePathSegment(assessmentId) + "/file/" + encodePathSegment(fileId)),
-        std::nullopt, "deleteFile");
+    platform::Future<HttpResponse> deleting =
+        client->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
+                                 platform::encodePathSegment(fileId)),
+                        std::nullopt, "deleteFile");
     (void)co_await deleting;
 
     Files remaining;

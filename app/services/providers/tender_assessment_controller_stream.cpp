@@ -8,7 +8,7 @@
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/services/chat/go_agent_sse_service.h"

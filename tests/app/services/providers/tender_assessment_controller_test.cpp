@@ -222,10 +222,11 @@ TEST_F(TenderAssessmentControllerTest, ThePollAsksForTheAssessmentEvery5SecondsW
 TEST_F(TenderAssessmentControllerTest, APollTickThatFindsThePreviousPassStillRunningIsSkipped) {
   setAssessmentStatus("QUEUED");
   load();
-  backend_.on("GET", kAssessmentPath, [this](const test::FakeRequest&) {
-    test::FakeResponse slow = assessmentAnswer;
-    slow.delay = 150ms;
-    return slow;
+  test::FakeHold slow;
+  backend_.on("GET", kAssessmentPath, [this, slow](const test::FakeRequest&) {
+    test::FakeResponse held = assessmentAnswer;
+    held.hold = slow;
+    return held;
   });
   countWrites();
   const std::size_t fetches = requestsTo("GET", kAssessmentPath);
@@ -233,6 +234,9 @@ TEST_F(TenderAssessmentControllerTest, APollTickThatFindsThePreviousPassStillRun
   ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", kAssessmentPath) == fetches + 1; }));
   // The answer takes longer than the next tick (but less than the HTTP client's 30 s limit).
   clock_.advance(5s);
+  settle();
+  EXPECT_EQ(requestsTo("GET", kAssessmentPath), fetches + 1);
+  slow.release();
   ASSERT_TRUE(runLoopUntil([this] { return writes_ == 1; }));
   settle();
   EXPECT_EQ(requestsTo("GET", kAssessmentPath), fetches + 1);
@@ -261,16 +265,17 @@ TEST_F(TenderAssessmentControllerTest, AfterTheScreenClosesNothingIsAskedFor60Se
   load();
   waitForStream();
   TenderAssessmentController& held = tender();
+  // The delete under way holds the controller only until it ends; the test looks at it afterwards.
+  const std::shared_ptr<TenderAssessmentController> keep = held.shared_from_this();
   ASSERT_TRUE(held.isPolling());
   ASSERT_TRUE(held.isStreamOpen());
   const platform::CancellationToken lifetime = held.lifetime();
 
-  // A poll on the wire when the screen goes is stopped with its retries; a delete on the wire completes and writes
-  // nothing.
-  backend_.on("GET", kAssessmentPath,
-              [](const test::FakeRequest&) { return test::FakeResponse{.status = 503, .delay = 100ms}; });
+  // A poll waiting for its retry when the screen goes is stopped; a delete on the wire completes and writes nothing.
+  test::FakeHold late;
+  backend_.on("GET", kAssessmentPath, [](const test::FakeRequest&) { return test::FakeResponse{.status = 503}; });
   backend_.on("DELETE", "/go-api/assessment/a1/file/f1",
-              [](const test::FakeRequest&) { return test::FakeResponse{.status = 204, .delay = 100ms}; });
+              [late](const test::FakeRequest&) { return test::FakeResponse{.status = 204, .hold = late}; });
   const std::size_t polls = requestsTo("GET", kAssessmentPath);
   clock_.advance(5s);
   ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", kAssessmentPath) == polls + 1; }));
@@ -282,6 +287,7 @@ TEST_F(TenderAssessmentControllerTest, AfterTheScreenClosesNothingIsAskedFor60Se
   EXPECT_FALSE(held.isPolling());
   EXPECT_FALSE(held.isStreamOpen());
   EXPECT_TRUE(streamEnded());
+  late.release();
   runUntilComplete(deleting);
   EXPECT_EQ(held.current().files.size(), 1U);
   EXPECT_EQ(held.current().highlightedLineItemIds, std::set<std::string>{"l1"});

@@ -6,8 +6,8 @@
 
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/user_files_notifier.h"

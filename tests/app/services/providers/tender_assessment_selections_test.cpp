@@ -202,13 +202,15 @@ TEST_F(TenderAssessmentSelectionsTest, SelectionsResetWhatBelongsToThePreviousOn
 TEST_F(TenderAssessmentSelectionsTest, AnEditShowsAtOnceAndIsRolledBackWhenTheAnswerLacksTheItem) {
   watchTree();
   load();
-  backend_.on("PUT", kBatchEditPath, [](const test::FakeRequest&) {
-    return test::FakeResponse{.body = R"({"items":[{"uid":"l4","quantity":1}]})", .delay = 50ms};
+  test::FakeHold answer;
+  backend_.on("PUT", kBatchEditPath, [answer](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"items":[{"uid":"l4","quantity":1}]})", .hold = answer};
   });
   const int version = container_.read(lineItemsVersionProvider);
   platform::Future<void> editing = tender().updateLineItem("l3", Json{{"quantity", 6}});
   ASSERT_TRUE(runLoopUntil([this] { return quantityOf("l3") == 6; })) << "shown before the answer";
   EXPECT_EQ(container_.read(lineItemsVersionProvider), version + 1);
+  answer.release();
   EXPECT_EQ(test::failureMessageOf<platform::StateError>(editing),
             "Line item l3 was not returned by the batch edit API");
   EXPECT_EQ(quantityOf("l3"), 4);
