@@ -39,8 +39,9 @@ AssessmentShareLink AssessmentShareLink::fromJson(const Json& object) {
 
 AssessmentsApi::AssessmentsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
 
-platform::Future<std::optional<Assessment>> AssessmentsApi::getAssessment(std::string id) {
-  return optionalRecordReply<Assessment>(client_->get(assessmentUrl(id)));
+platform::Future<std::optional<Assessment>> AssessmentsApi::getAssessment(std::string id,
+                                                                          platform::CancellationToken cancellation) {
+  return optionalRecordReply<Assessment>(client_->get(assessmentUrl(id), {}, {}, {}, std::move(cancellation)));
 }
 
 platform::Future<UserRole> AssessmentsApi::create(Json body) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
@@ -37,8 +38,10 @@ class AssessmentsApi {
 
   explicit AssessmentsApi(std::shared_ptr<HttpClientWrapper> client);
 
-  // None only for a 2xx with an empty body; a missing assessment fails with "HTTP_404".
-  [[nodiscard]] platform::Future<std::optional<Assessment>> getAssessment(std::string id);
+  // None only for a 2xx with an empty body; a missing assessment fails with "HTTP_404". A cancelled token stops the
+  // call and its retries with CancelledError.
+  [[nodiscard]] platform::Future<std::optional<Assessment>> getAssessment(
+      std::string id, platform::CancellationToken cancellation = {});
   // The creator's role on the new assessment.
   [[nodiscard]] platform::Future<UserRole> create(Json body);
   // The whole assessment as stored after the change.

@@ -24,7 +24,6 @@
 #include "shared/src/models/image_measurement_result.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/services/chat/go_agent_sse_service.h"
 #include "shared/src/storage/assessment_image_upload_service.h"
 
 namespace tessarel {
@@ -107,12 +106,8 @@ void AssessmentDetailController::dispose() {
 }
 
 void AssessmentDetailController::stopBackgroundWork() {
-  pollTimer_.cancel();
-  sseEvents_.cancel();
-  if (sse_) {
-    sse_->disconnect();
-    sse_.reset();
-  }
+  poll_.stop();
+  changeStream_.close();
 }
 
 // Loading.

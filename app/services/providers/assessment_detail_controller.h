@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/services/providers/assessment_change_stream.h"
 #include "app/services/providers/assessment_detail_state.h"
 #include "app/services/providers/pending_image_upload.h"
+#include "app/services/providers/single_flight_poll.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
@@ -24,7 +26,6 @@ namespace tessarel {
 class Assessment;
 class AssessmentImage;
 class DamageItem;
-class GoAgentSseService;
 class ImagePickContext;
 class LineItem;
 struct AssessmentEntityChangedEventData;
@@ -95,7 +96,7 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   // Cancelled at disposal.
   [[nodiscard]] const platform::CancellationToken& lifetime() const { return lifetime_.token(); }
   [[nodiscard]] bool isDisposed() const { return disposed_; }
-  [[nodiscard]] bool isPolling() const { return pollTimer_.isActive(); }
+  [[nodiscard]] bool isPolling() const { return poll_.isActive(); }
 
  private:
   using Self = std::shared_ptr<AssessmentDetailController>;
@@ -139,7 +140,6 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
 
   // Polling and the change stream.
   void startPollingIfNeeded();
-  void onPollTick();
   [[nodiscard]] static platform::Future<void> pollProcessingStatus(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<void> refreshAfterCompletion(Self self, platform::Ref ref, Images fetched);
   [[nodiscard]] static platform::Future<void> startAssessmentSseStream(Self self, platform::Ref ref,
@@ -177,10 +177,8 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   bool disposed_ = false;
   platform::CancellationScope lifetime_;
   platform::CancellationToken::Registration stopOnCancel_;
-  platform::Timer pollTimer_;
-  bool pollInFlight_ = false;
-  std::shared_ptr<GoAgentSseService> sse_;
-  platform::Subscription sseEvents_;
+  SingleFlightPoll poll_;
+  AssessmentChangeStream changeStream_;
 };
 
 // One controller per assessment id, disposed when nothing listens: "assessmentDetailControllerProvider(<id>)".

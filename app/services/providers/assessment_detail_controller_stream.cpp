@@ -23,7 +23,6 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/image_measurement_result.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/services/chat/go_agent_rest_service.h"
 #include "shared/src/services/chat/go_agent_sse_service.h"
 
 namespace tessarel {
@@ -65,43 +64,23 @@ std::string listText(const std::vector<std::string>& ids) {
   return text + "]";
 }
 
-platform::Future<void> refreshTodos(platform::Ref ref, std::string assessmentId) {
-  try {
-    platform::Future<void> refreshing = ref.container().notifier(assessmentTodosProvider(assessmentId)).refresh();
-    co_await refreshing;
-  } catch (...) {
-    if (!isCancellation(std::current_exception())) {
-      logWarning("Failed to refresh assessment Todos after SSE: " + failureText(std::current_exception()));
-    }
-  }
-}
-
 }  // namespace
 
 // Polling.
 
 void AssessmentDetailController::startPollingIfNeeded() {
-  if (disposed_ || pollTimer_.isActive() || !current_.hasActiveProcessing()) return;
+  if (disposed_ || poll_.isActive() || !current_.hasActiveProcessing()) return;
   std::weak_ptr<AssessmentDetailController> weak = weak_from_this();
-  pollTimer_ = platform::Clock::current().periodic(kPollInterval, [weak] {
-    if (auto self = weak.lock()) self->onPollTick();
+  poll_.start(kPollInterval, [weak] {
+    const auto self = weak.lock();
+    if (!self || self->disposed_) return platform::Future<void>::ready();
+    return pollProcessingStatus(self, self->ref());
   });
 }
 
-void AssessmentDetailController::onPollTick() {
-  // Single-flight: a pass still running makes this tick a no-op, so an older answer never overwrites a newer one.
-  if (pollInFlight_ || disposed_) return;
-  pollInFlight_ = true;
-  (void)pollProcessingStatus(shared_from_this(), ref());
-}
-
 platform::Future<void> AssessmentDetailController::pollProcessingStatus(Self self, platform::Ref ref) {
-  struct InFlight {
-    AssessmentDetailController& controller;
-    ~InFlight() { controller.pollInFlight_ = false; }
-  } inFlight{*self};
   if (!self->current_.hasActiveProcessing() || !self->current_.assessment) {
-    self->pollTimer_.cancel();
+    self->poll_.stop();
     co_return;
   }
   try {
@@ -142,7 +121,7 @@ platform::Future<void> AssessmentDetailController::pollProcessingStatus(Self sel
       platform::Future<void> refreshing = refreshAfterCompletion(self, ref, files.images);
       co_await refreshing;
     }
-    if (!self->current_.hasActiveProcessing()) self->pollTimer_.cancel();
+    if (!self->current_.hasActiveProcessing()) self->poll_.stop();
   } catch (...) {
     if (!self->disposed_ && !isCancellation(std::current_exception())) {
       logError("Polling error: " + failureText(std::current_exception()));
@@ -202,25 +181,16 @@ platform::Future<void> AssessmentDetailController::refreshAfterCompletion(Self s
 
 platform::Future<void> AssessmentDetailController::startAssessmentSseStream(Self self, platform::Ref ref,
                                                                             std::string assessmentId) {
-  self->sseEvents_.cancel();
-  if (self->sse_) self->sse_->disconnect();
-  self->sse_.reset();
+  self->changeStream_.close();
   try {
-    auto clientLoad = ref.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    if (self->disposed_) co_return;
-    const std::shared_ptr<GoAgentSseService> service = GoAgentSseService::create(client);
-    self->sse_ = service;
-    platform::Future<void> connecting = service->connect(GoAgentRestService::getAssessmentStreamUrl(assessmentId));
-    co_await connecting;
-    if (self->disposed_ || self->sse_ != service) co_return;
     std::weak_ptr<AssessmentDetailController> weak = self;
-    self->sseEvents_ = service->events().listen([weak, ref](const GoAgentEvent& event) {
-      if (auto controller = weak.lock(); controller && !controller->disposed_) {
-        (void)handleAssessmentSseEvent(controller, ref, event);
-      }
-    });
-    logInfo("Assessment SSE stream connected for assessment " + assessmentId);
+    platform::Future<bool> opening =
+        self->changeStream_.open(ref, assessmentId, [weak, ref](const GoAgentEvent& event) {
+          if (auto controller = weak.lock(); controller && !controller->disposed_) {
+            (void)handleAssessmentSseEvent(controller, ref, event);
+          }
+        });
+    if (co_await opening) logInfo("Assessment SSE stream connected for assessment " + assessmentId);
   } catch (...) {
     if (!self->disposed_ && !isCancellation(std::current_exception())) {
       logWarning("Failed to connect assessment SSE stream: " + failureText(std::current_exception()));
@@ -246,7 +216,7 @@ void AssessmentDetailController::handleAssessmentEntityChanged(const platform::R
   if (data.entityType == "line_item") {
     notifyLineItemEntityChanged(ref, data.assessmentId, data.action);
   } else if (data.entityType == "todo") {
-    (void)refreshTodos(ref, data.assessmentId);
+    (void)refreshTodosAfterChangeEvent(ref, data.assessmentId);
   } else if (data.entityType == "damage_item") {
     notifyDamageItemsChanged(ref);
   } else if (data.entityType == "measurement") {

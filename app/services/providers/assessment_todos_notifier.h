@@ -30,4 +30,8 @@ class AssessmentTodosNotifier : public platform::AsyncNotifier<AssessmentTodosPa
 inline const auto assessmentTodosProvider =
     platform::AsyncNotifierProviderFamily<AssessmentTodosNotifier, std::string>("assessmentTodosProvider").noRetry();
 
+// Reloads the assessment's todos after its change stream announced a change. Never fails: a failure is logged as a
+// warning.
+[[nodiscard]] platform::Future<void> refreshTodosAfterChangeEvent(platform::Ref ref, std::string assessmentId);
+
 }  // namespace tessarel

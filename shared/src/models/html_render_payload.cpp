@@ -278,4 +278,38 @@ bool ReportTemplateHtmlRenderPayload::isEditable() const {
   return textOf(member(json(), "editKind")) == "report-template";
 }
 
+SummaryHtmlRenderPayload SummaryHtmlRenderPayload::fromJson(const Json& object) {
+  static const std::set<std::string_view> kRequired = {"documentUid", "documentKind",  "assessmentUid",
+                                                       "html",        "contentFormat", "bodySha256"};
+  static const std::set<std::string_view> kAllowed = {"documentUid", "documentKind",  "assessmentUid",
+                                                      "html",        "contentFormat", "bodySha256",
+                                                      "editKind",    "anchors",       "media"};
+  constexpr std::string_view kKind = "assessment-summary";
+  if (!object.is_object() || !checkKeys(object, kAllowed, kRequired).passed() || !isSecretFree(object)) {
+    throw FormatError("Summary HTML render payload has unsupported fields");
+  }
+  const Json* documentUid = member(object, "documentUid");
+  const Json* html = member(object, "html");
+  const bool fieldsValid =
+      isReportUid(documentUid) && textOf(member(object, "documentKind")) == kKind &&
+      isText(member(object, "assessmentUid")) && textOf(member(object, "assessmentUid")) == textOf(documentUid) &&
+      isText(html) && textOf(member(object, "contentFormat")) == "HTML" && isSha256(member(object, "bodySha256")) &&
+      sha256Hex(textOf(html)) == textOf(member(object, "bodySha256"));
+  if (!fieldsValid) throw FormatError("Summary HTML render payload metadata is invalid");
+  const Json* editKind = member(object, "editKind");
+  const Json* anchors = member(object, "anchors");
+  if ((editKind == nullptr) != (anchors == nullptr) || (editKind && textOf(editKind) != kKind)) {
+    throw FormatError("Summary HTML render payload edit metadata is invalid");
+  }
+  if (anchors) validateAnchors(anchors, textOf(html));
+  validateMedia(member(object, "media"));
+  return SummaryHtmlRenderPayload(object);
+}
+
+std::string SummaryHtmlRenderPayload::assessmentUid() const {
+  return std::string(textOf(member(json(), "assessmentUid")));
+}
+
+bool SummaryHtmlRenderPayload::isEditable() const { return textOf(member(json(), "editKind")) == "assessment-summary"; }
+
 }  // namespace tessarel

@@ -53,4 +53,19 @@ class ReportTemplateHtmlRenderPayload : public HtmlRenderPayload {
   using HtmlRenderPayload::HtmlRenderPayload;
 };
 
+// An assessment summary. fromJson throws FormatError "Summary HTML render payload has unsupported fields", "...
+// metadata is invalid" (a hash that does not match the body included), "... edit metadata is invalid", or one of the
+// anchor and media messages.
+class SummaryHtmlRenderPayload : public HtmlRenderPayload {
+ public:
+  [[nodiscard]] static SummaryHtmlRenderPayload fromJson(const Json& object);
+
+  [[nodiscard]] std::string assessmentUid() const;
+  // The payload allows anchored edits of the summary.
+  [[nodiscard]] bool isEditable() const;
+
+ private:
+  using HtmlRenderPayload::HtmlRenderPayload;
+};
+
 }  // namespace tessarel

@@ -32,16 +32,6 @@ class AssessmentDetailStreamTest : public test::AssessmentDetailTest {
     ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", test::kFilesPath) >= filesRequests; }));
     settle();
   }
-  void waitForStream() {
-    ASSERT_TRUE(runLoopUntil([this] { return !streams.empty() && streams.back().connected(); }));
-    settle();
-  }
-  bool streamEnded() {
-    return runLoopUntil([this] {
-      streams.back().write(": probe\n");
-      return streams.back().ended();
-    });
-  }
 
   int writes_ = 0;
   platform::ProviderSubscription counting_;
@@ -162,6 +152,8 @@ TEST_F(AssessmentDetailStreamTest, AfterTheScreenIsClosedNothingIsAskedFor60Seco
   load();
   waitForStream();
   AssessmentDetailController& held = controller();
+  // The selection under way holds the controller only until it ends; the test looks at it afterwards.
+  const std::shared_ptr<AssessmentDetailController> keep = held.shared_from_this();
   ASSERT_TRUE(held.isPolling());
   const platform::CancellationToken lifetime = held.lifetime();
   // A selection still on its way when the screen goes writes nothing when it comes back.

@@ -1,9 +1,8 @@
 #pragma once
 
-// The frame of the assessment detail controller's tests: one assessment "a1" on the fake backend, whose images,
+// The frame of the assessment controllers' tests: one assessment "a1" on the fake backend, whose images, files,
 // damage items, line-item tree and measurement results a test sets as JSON, with its change stream, in virtual time
-// that moves only when the test moves it (the stream's watchdog and the 25 s poll would fire on their own
-// otherwise).
+// that moves only when the test moves it (the stream's watchdog and the polls would fire on their own otherwise).
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -20,7 +19,9 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
+#include "shared/src/storage/object_storage.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/shared/src/storage/upload_test_support.h"
 
 namespace tessarel::test {
 
@@ -37,9 +38,32 @@ inline Json imageJson(const std::string& id, const char* status = "SUCCEEDED",
   return image;
 }
 
-class AssessmentDetailTest : public ProvidersTest {
+// Object storage on a fake object store of the backend, with the backend's stored-file records, installed while it
+// lives.
+struct FakeUploadStorage {
+  explicit FakeUploadStorage(FakeBackend& backend)
+      : store{backend, kStoreRegion},
+        s3{std::make_unique<platform::S3Client>(
+            platform::S3ClientConfig{.region = kStoreRegion, .endpoint = backend.baseUrl(), .pathStyle = true},
+            credentials)},
+        records{backend} {
+    store.addCredentials(storeCredentials());
+    store.createBucket(Config::bucket());
+    ObjectStorage::install(std::make_shared<TestObjectStorage>(*s3, Config::bucket()));
+  }
+  ~FakeUploadStorage() { ObjectStorage::install(nullptr); }
+  FakeUploadStorage(const FakeUploadStorage&) = delete;
+  FakeUploadStorage& operator=(const FakeUploadStorage&) = delete;
+
+  FakeObjectStore store;
+  FakeCredentialsProvider credentials{storeCredentials()};
+  std::unique_ptr<platform::S3Client> s3;
+  FakeStoredFileRecords records;
+};
+
+class AssessmentBackendTest : public ProvidersTest {
  protected:
-  AssessmentDetailTest() {
+  AssessmentBackendTest() {
     clock_.setAutoAdvance(false);
     backend_.on("GET", "/go-api/assessments/a1", [this](const FakeRequest&) { return assessmentAnswer; });
     backend_.on("GET", kFilesPath, [this](const FakeRequest&) {
@@ -68,25 +92,6 @@ class AssessmentDetailTest : public ProvidersTest {
       streams.emplace_back();
       return FakeResponse::streaming(streams.back());
     });
-  }
-
-  ~AssessmentDetailTest() override { listening_.close(); }
-
-  // The controller of "a1", kept alive as a watching screen would.
-  AssessmentDetailController& controller() {
-    if (!listening_.isActive()) listening_ = watch(assessmentDetailControllerProvider("a1"));
-    return container_.notifier(assessmentDetailControllerProvider("a1"));
-  }
-  [[nodiscard]] const AssessmentDetailState& state() { return controller().current(); }
-
-  void load() {
-    runUntilComplete(controller().loadAssessment(std::make_shared<Assessment>("a1")));
-    settle();
-  }
-  // The screen goes away; the controller is disposed at the end of the turn.
-  void closeScreen(AssessmentDetailController& held) {
-    listening_.close();
-    ASSERT_TRUE(runLoopUntil([&held] { return held.isDisposed(); }));
   }
 
   // Runs the loop until nothing is ready.
@@ -131,6 +136,17 @@ class AssessmentDetailTest : public ProvidersTest {
   void sendEvent(const std::string& name, const Json& data) {
     streams.back().write("event: " + name + "\ndata: " + data.dump() + "\n\n");
   }
+  void waitForStream() {
+    ASSERT_TRUE(runLoopUntil([this] { return !streams.empty() && streams.back().connected(); }));
+    settle();
+  }
+  // The client has closed the latest stream (a write makes the server notice).
+  bool streamEnded() {
+    return runLoopUntil([this] {
+      streams.back().write(": probe\n");
+      return streams.back().ended();
+    });
+  }
 
   FakeResponse assessmentAnswer{.body = R"({"id":"a1","category":"DAMAGEASSESSMENT"})"};
   Json images = Json::array();
@@ -140,6 +156,28 @@ class AssessmentDetailTest : public ProvidersTest {
   Json tree = Json{{"allItems", Json::array()}};
   std::map<std::string, Json> measurements;
   std::deque<FakeStream> streams;
+};
+
+class AssessmentDetailTest : public AssessmentBackendTest {
+ protected:
+  ~AssessmentDetailTest() override { listening_.close(); }
+
+  // The controller of "a1", kept alive as a watching screen would.
+  AssessmentDetailController& controller() {
+    if (!listening_.isActive()) listening_ = watch(assessmentDetailControllerProvider("a1"));
+    return container_.notifier(assessmentDetailControllerProvider("a1"));
+  }
+  [[nodiscard]] const AssessmentDetailState& state() { return controller().current(); }
+
+  void load() {
+    runUntilComplete(controller().loadAssessment(std::make_shared<Assessment>("a1")));
+    settle();
+  }
+  // The screen goes away; the controller is disposed at the end of the turn.
+  void closeScreen(AssessmentDetailController& held) {
+    listening_.close();
+    ASSERT_TRUE(runLoopUntil([&held] { return held.isDisposed(); }));
+  }
 
  private:
   platform::ProviderSubscription listening_;

@@ -112,9 +112,6 @@ class RecordingPickContext final : public ImagePickContext {
 class AssessmentDetailUploadsTest : public test::AssessmentDetailTest {
  protected:
   AssessmentDetailUploadsTest() {
-    store_.addCredentials(test::storeCredentials());
-    store_.createBucket(Config::bucket());
-    ObjectStorage::install(std::make_shared<test::TestObjectStorage>(*s3_, Config::bucket()));
     backend_.on("POST", "/go-api/assessment-images", [this](const test::FakeRequest& request) {
       if (refuseImages) return test::FakeResponse{.status = 400, .body = R"({"error":"refused"})"};
       Json image = Json::parse(request.body);
@@ -125,7 +122,6 @@ class AssessmentDetailUploadsTest : public test::AssessmentDetailTest {
     backend_.onPrefix("POST", "/go-api/assessment-images/",
                       [](const test::FakeRequest&) { return test::FakeResponse{.body = "{}"}; });
   }
-  ~AssessmentDetailUploadsTest() override { ObjectStorage::install(nullptr); }
 
   PendingImageUpload record(const std::string& id, const std::string& name) {
     return runUntilComplete(PendingImageUpload::create(fileWith(name, "photo bytes of " + name), id));
@@ -152,12 +148,7 @@ class AssessmentDetailUploadsTest : public test::AssessmentDetailTest {
     return nullptr;
   }
 
-  test::FakeObjectStore store_{backend_, test::kStoreRegion};
-  test::FakeCredentialsProvider credentials_{test::storeCredentials()};
-  std::unique_ptr<platform::S3Client> s3_ = std::make_unique<platform::S3Client>(
-      platform::S3ClientConfig{.region = test::kStoreRegion, .endpoint = backend_.baseUrl(), .pathStyle = true},
-      credentials_);
-  test::FakeStoredFileRecords records_{backend_};
+  test::FakeUploadStorage storage_{backend_};
   int created = 0;
   bool refuseImages = false;
 };

@@ -225,5 +225,81 @@ TEST(HtmlRenderPayloadTest, ATemplatePayloadNamesItsUnexpectedAndMissingKeys) {
   }
 }
 
+Json summaryPayload(const std::string& body) {
+  Json payload = Json::object();
+  payload["documentUid"] = "0xA1";
+  payload["documentKind"] = "assessment-summary";
+  payload["assessmentUid"] = "0xA1";
+  payload["html"] = body;
+  payload["contentFormat"] = "HTML";
+  payload["bodySha256"] = sha256(body);
+  return payload;
+}
+
+TEST(HtmlRenderPayloadTest, ASummaryPayloadIsAcceptedOnlyForItsOwnAssessmentAndBody) {
+  const auto edited = [](std::function<void(Json&)> edit) {
+    return [edit] {
+      Json payload = summaryPayload(kBody);
+      edit(payload);
+      return payload;
+    };
+  };
+  const auto editable = [](Json& p) {
+    p["editKind"] = "assessment-summary";
+    p["anchors"] = Json::array({anchor("block-1", 0, kBody, 0, kBody.size(), 1, 2)});
+  };
+  const std::vector<PayloadCase> cases = {
+      {"a plain summary", [] { return summaryPayload(kBody); }, "valid"},
+      {"an editable summary", edited(editable), "valid"},
+      {"with media", edited([](Json& p) {
+         p["media"] = Json{{"assessmentImages", {{"i1", {{"size", 3}}}}}};
+       }),
+       "valid"},
+      {"an extra key", edited([](Json& p) { p["theme"] = "dark"; }),
+       "Summary HTML render payload has unsupported fields"},
+      {"a secret key", edited([](Json& p) {
+         p["media"] = Json{{"accessToken", "x"}};
+       }),
+       "Summary HTML render payload has unsupported fields"},
+      {"no assessment uid", edited([](Json& p) { p.erase("assessmentUid"); }),
+       "Summary HTML render payload has unsupported fields"},
+      {"another assessment", edited([](Json& p) { p["assessmentUid"] = "0xB2"; }),
+       "Summary HTML render payload metadata is invalid"},
+      {"a template's kind", edited([](Json& p) { p["documentKind"] = "report-template"; }),
+       "Summary HTML render payload metadata is invalid"},
+      {"a hash of another body", edited([](Json& p) { p["html"] = "<p>Three</p>"; }),
+       "Summary HTML render payload metadata is invalid"},
+      {"anchors without an edit kind", edited([editable](Json& p) {
+         editable(p);
+         p.erase("editKind");
+       }),
+       "Summary HTML render payload edit metadata is invalid"},
+      {"a template's edit kind", edited([editable](Json& p) {
+         editable(p);
+         p["editKind"] = "report-template";
+       }),
+       "Summary HTML render payload edit metadata is invalid"},
+      {"an anchor off its range", edited([editable](Json& p) {
+         editable(p);
+         p["anchors"][0]["blockSha256"] = std::string(64, 'c');
+       }),
+       "HTML render payload anchor does not match its body range"},
+      {"media of another kind", edited([](Json& p) {
+         p["media"] = Json{{"reports", Json::object()}};
+       }),
+       "HTML render payload media is invalid"},
+  };
+  for (const PayloadCase& row : cases) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(outcomeOf([&row] { (void)SummaryHtmlRenderPayload::fromJson(row.payload()); }), row.outcome);
+  }
+  Json source = summaryPayload(kBody);
+  editable(source);
+  const SummaryHtmlRenderPayload payload = SummaryHtmlRenderPayload::fromJson(source);
+  EXPECT_EQ(payload.assessmentUid(), "0xA1");
+  EXPECT_TRUE(payload.isEditable());
+  EXPECT_FALSE(SummaryHtmlRenderPayload::fromJson(summaryPayload(kBody)).isEditable());
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -1,0 +1,35 @@
+#include "app/services/providers/clarifications_provider.h"
+
+#include <exception>
+
+#include "app/services/api/clarifications_api.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+platform::Future<std::vector<Clarification>> loadClarifications(platform::Ref ref, std::string assessmentId) {
+  logInfo("clarificationsProvider: fetching for " + assessmentId);
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<std::vector<Clarification>> listing = ClarificationsApi(client).list(assessmentId);
+    co_return co_await listing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::AsyncError{failure, {}}.isCancellation()) {
+    logError("clarificationsProvider: error for " + assessmentId + ": " + describeException(failure).text);
+  }
+  std::rethrow_exception(failure);
+}
+
+void notifyClarificationsChanged(platform::ProviderContainer& container, const std::string& assessmentId) {
+  container.invalidate(clarificationsProvider(assessmentId));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,422 @@
+#include "app/services/providers/tender_assessment_controller.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+#include "app/services/api/api_reply.h"
+#include "app/services/api/assessments_api.h"
+#include "app/services/providers/agent_operations_controller.h"
+#include "app/services/providers/assessment_files_provider.h"
+#include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/chat_delivery_selection_controller.h"
+#include "app/services/providers/effective_chat_delivery_provider.h"
+#include "app/services/providers/floating_chat_panel_controller.h"
+#include "app/services/providers/go_agent_session_controller.h"
+#include "app/services/providers/line_items_notifications.h"
+#include "platform/http/url_encoding.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/state_error.h"
+#include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/user_role.h"
+
+namespace tessarel {
+
+namespace {
+
+std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
+
+// The fetched record's roles, with the given record's roles it lacks appended in their order, when it has fewer.
+void keepGivenRoles(Assessment& fetched, const Assessment& given) {
+  if (fetched.userRoles.size() >= given.userRoles.size()) return;
+  for (const auto& role : given.userRoles) {
+    const bool held = std::any_of(fetched.userRoles.begin(), fetched.userRoles.end(),
+                                  [&role](const auto& own) { return own->id == role->id; });
+    if (!held) fetched.userRoles.push_back(role);
+  }
+}
+
+std::string assessmentUrl(const std::string& assessmentId, const std::string& rest) {
+  return goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + rest);
+}
+
+}  // namespace
+
+TenderAssessmentController::TenderAssessmentController(std::string assessmentId)
+    : assessmentId_(std::move(assessmentId)) {
+  stopOnCancel_ = lifetime_.token().onCancel([this] { stopBackgroundWork(); });
+}
+
+TenderAssessmentController::~TenderAssessmentController() {
+  stopOnCancel_.reset();
+  stopBackgroundWork();
+}
+
+TenderAssessmentState TenderAssessmentController::build() {
+  std::weak_ptr<TenderAssessmentController> weak = weak_from_this();
+  ref().onDispose([weak] {
+    if (auto self = weak.lock()) self->dispose();
+  });
+  ref().listen(goAgentSessionControllerProvider(assessmentId_),
+               [weak](const GoAgentSessionState* previous, const GoAgentSessionState& next) {
+                 const auto self = weak.lock();
+                 if (self && previous && previous->runtimeStatus != next.runtimeStatus) {
+                   self->onChatRuntimeStatus(previous->runtimeStatus, next.runtimeStatus);
+                 }
+               });
+  // A reload or a failure still carries the list the provider had before.
+  ref().listen(assessmentFilesProvider(assessmentId_), [weak](const platform::AsyncValue<AssessmentFilesData>*,
+                                                              const platform::AsyncValue<AssessmentFilesData>& next) {
+    const auto self = weak.lock();
+    if (self && next.value()) self->applyFiles(next.value()->files);
+  });
+  current_ = TenderAssessmentState{};
+  return current_;
+}
+
+void TenderAssessmentController::write(const std::function<void(TenderAssessmentState&)>& change) {
+  if (disposed_) return;
+  TenderAssessmentState next = current_;
+  change(next);
+  current_ = next;
+  setState(std::move(next));
+}
+
+void TenderAssessmentController::recordFailure(const std::exception_ptr& failure) {
+  write([&failure](TenderAssessmentState& state) {
+    state.isLoading = false;
+    state.error = failureText(failure);
+  });
+}
+
+void TenderAssessmentController::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  lifetime_.cancel();
+}
+
+void TenderAssessmentController::stopBackgroundWork() {
+  poll_.stop();
+  changeStream_.close();
+}
+
+std::optional<std::string> TenderAssessmentController::loadedId() const {
+  if (!current_.assessment) return std::nullopt;
+  return current_.assessment->id.value_or("");
+}
+
+std::string TenderAssessmentController::requireLoadedId() const {
+  const std::optional<std::string> id = loadedId();
+  if (!id) throw platform::StateError("No assessment loaded");
+  return *id;
+}
+
+// Loading.
+
+platform::Future<void> TenderAssessmentController::loadAssessment(std::shared_ptr<Assessment> assessment) {
+  return runLoad(shared_from_this(), ref(), std::move(assessment));
+}
+
+platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::Ref ref,
+                                                           std::shared_ptr<Assessment> given) {
+  if (!given) given = std::make_shared<Assessment>("");
+  const std::string id = given->id.value_or("");
+  logInfo("[TenderProvider] loadAssessment called — id: " + id + ", category: " + given->category.value_or("null"));
+  self->poll_.stop();
+  self->write([&id](TenderAssessmentState& state) {
+    TenderAssessmentState reset;
+    reset.isLoading = true;
+    if (state.assessment && state.assessment->id == id) {
+      reset.allFilesSummary = state.allFilesSummary;
+      reset.summaryRenderPayload = state.summaryRenderPayload;
+      reset.isSummaryGenerating = state.isSummaryGenerating;
+    }
+    state = reset;
+  });
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::optional<Assessment>> fetching = fetchAssessment(self, ref, id);
+    std::optional<Assessment> record = co_await fetching;
+    if (!record) throw ApiError("Assessment not found", "ASSESSMENT_NOT_FOUND");
+    auto fetched = std::make_shared<Assessment>(std::move(*record));
+    keepGivenRoles(*fetched, *given);
+    logInfo("[TenderProvider] Fetched assessment — id: " + id + ", category: " + fetched->category.value_or("null") +
+            ", name: " + fetched->name.value_or("null"));
+    platform::Future<Files> refetching = refetchFiles(self, ref, id);
+    const Files files = co_await refetching;
+    logInfo("[TenderProvider] Fetched " + std::to_string(files.size()) + " files");
+    self->write([&](TenderAssessmentState& state) {
+      state.assessment = fetched;
+      state.files = files;
+      state.isLoading = false;
+    });
+    if (self->disposed_) co_return;
+    (void)startChangeStream(self, ref, id);
+    self->startPollingIfNeeded();
+    if (!files.empty()) {
+      self->write([&files](TenderAssessmentState& state) {
+        state.selectedFile = files.front();
+        state.selectedPage = 0;
+      });
+    }
+    platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
+    co_await syncing;
+    (void)loadSummaryInBackground(self, ref, id);
+    platform::Future<void> summarising = fetchFileSummaries(self, ref);
+    co_await summarising;
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self->disposed_ || platform::isCancellation(failure)) co_return;
+  CentralizedErrorHandler::instance().handleException(failure, "Tender assessment load failed");
+  self->recordFailure(failure);
+}
+
+platform::Future<std::optional<Assessment>> TenderAssessmentController::fetchAssessment(Self self, platform::Ref ref,
+                                                                                        std::string assessmentId) {
+  auto clientLoad = ref.future(httpClientProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<std::optional<Assessment>> fetching =
+      AssessmentsApi(client).getAssessment(assessmentId, self->lifetime_.token());
+  co_return co_await fetching;
+}
+
+platform::Future<void> TenderAssessmentController::refresh() { return runRefresh(shared_from_this(), ref()); }
+
+platform::Future<void> TenderAssessmentController::runRefresh(Self self, platform::Ref ref) {
+  const std::shared_ptr<Assessment> loaded = self->current_.assessment;
+  if (!loaded) co_return;
+  const std::string id = loaded->id.value_or("");
+  logInfo("Refresh: Invalidating assessmentLineItemsProvider for " + id);
+  notifyLineItemsChanged(ref, id);
+  platform::Future<void> loading = runLoad(self, ref, loaded);
+  co_await loading;
+}
+
+// Files.
+
+void TenderAssessmentController::applyFiles(const Files& files) {
+  if (disposed_) return;
+  const bool wasProcessing = current_.hasProcessingFiles();
+  const Files carried = carryOverSummaries(files);
+  write([&carried](TenderAssessmentState& state) { state.files = carried; });
+  if (wasProcessing && !current_.hasProcessingFiles()) (void)afterProcessingFinished(shared_from_this(), ref());
+}
+
+TenderAssessmentController::Files TenderAssessmentController::carryOverSummaries(Files files) const {
+  std::map<std::string, std::string> summaries;
+  for (const auto& held : current_.files) {
+    if (held->summary && !held->summary->empty()) summaries.insert_or_assign(held->id.value_or(""), *held->summary);
+  }
+  if (summaries.empty()) return files;
+  for (const auto& file : files) {
+    if (file->summary && !file->summary->empty()) continue;
+    if (const auto found = summaries.find(file->id.value_or("")); found != summaries.end())
+      file->summary = found->second;
+  }
+  return files;
+}
+
+platform::Future<TenderAssessmentController::Files> TenderAssessmentController::refetchFiles(Self self,
+                                                                                             platform::Ref ref,
+                                                                                             std::string assessmentId) {
+  platform::Future<AssessmentFilesData> listing = ref.container().refresh(assessmentFilesProvider(assessmentId));
+  const AssessmentFilesData data = co_await listing;
+  co_return self->carryOverSummaries(data.files);
+}
+
+platform::Future<void> TenderAssessmentController::afterProcessingFinished(Self self, platform::Ref ref) {
+  platform::Future<void> summarising = fetchFileSummaries(self, ref);
+  co_await summarising;
+  if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
+    (void)loadSummaryInBackground(self, ref, *id);
+  }
+}
+
+platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self, platform::Ref ref) {
+  const std::optional<std::string> id = self->loadedId();
+  if (!id || self->current_.files.empty()) co_return;
+  try {
+    const std::string url = assessmentUrl(*id, "/file-summaries");
+    logInfo("Fetching file summaries from " + url);
+    auto clientLoad = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<HttpResponse> fetching = client->get(url, "getFileSummaries", {}, {}, self->lifetime_.token());
+    const HttpResponse response = co_await fetching;
+    if (response.statusCode() != 200) {
+      logWarning("File summaries API returned " + std::to_string(response.statusCode()));
+      co_return;
+    }
+    const Json body = replyObject(response, "reply");
+    std::map<std::string, std::string> summaries;
+    if (const Json* found = readObject(body, "summaries")) {
+      for (const auto& [fileId, text] : found->items()) {
+        if (const std::optional<std::string> summary = asString(text, fileId)) summaries[fileId] = *summary;
+      }
+    }
+    if (summaries.empty() || self->disposed_) co_return;
+    const Files files = self->current_.files;
+    std::size_t matched = 0;
+    for (const auto& file : files) {
+      if (const auto found = summaries.find(file->id.value_or("")); found != summaries.end()) {
+        file->summary = found->second;
+        ++matched;
+      }
+    }
+    logInfo("Matched " + std::to_string(matched) + "/" + std::to_string(files.size()) + " file summaries");
+    self->write([&files](TenderAssessmentState& state) { state.files = files; });
+  } catch (...) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logWarning("Failed to fetch file summaries: " + failureText(std::current_exception()));
+    }
+  }
+}
+
+// The summary.
+
+platform::Future<std::optional<TenderAssessmentController::SummaryResponse>>
+TenderAssessmentController::fetchAssessmentSummary(Self self, platform::Ref ref, std::string assessmentId) {
+  if (self->disposed_) co_return std::nullopt;
+  try {
+    auto clientLoad = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    if (self->disposed_) co_return std::nullopt;
+    platform::Future<HttpResponse> fetching =
+        client->get(assessmentUrl(assessmentId, "/summary"), "getAssessmentSummary", {}, {}, self->lifetime_.token());
+    const HttpResponse response = co_await fetching;
+    if (response.statusCode() != 200) {
+      logWarning("Failed to load assessment summary: " + std::to_string(response.statusCode()));
+      co_return std::nullopt;
+    }
+    const Json body = replyObject(response, "reply");
+    const std::optional<std::string> summary = readString(body, "summary");
+    if (!summary) co_return std::nullopt;
+    SummaryResponse result{*summary, std::nullopt};
+    if (const Json* payload = findValue(body, "htmlRenderPayload"); payload && payload->is_object()) {
+      result.htmlRenderPayload = SummaryHtmlRenderPayload::fromJson(*payload);
+    }
+    co_return result;
+  } catch (...) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logError("Error fetching assessment summary: " + failureText(std::current_exception()));
+    }
+  }
+  co_return std::nullopt;
+}
+
+platform::Future<void> TenderAssessmentController::loadSummaryInBackground(Self self, platform::Ref ref,
+                                                                           std::string assessmentId) {
+  if (self->disposed_) co_return;
+  try {
+    platform::Future<std::optional<SummaryResponse>> fetching = fetchAssessmentSummary(self, ref, assessmentId);
+    const std::optional<SummaryResponse> fetched = co_await fetching;
+    if (self->disposed_) co_return;
+    if (fetched) {
+      self->write([&fetched](TenderAssessmentState& state) {
+        state.allFilesSummary = fetched->summary;
+        state.summaryRenderPayload = fetched->htmlRenderPayload;
+      });
+    }
+    (void)startChangeStream(self, ref, assessmentId);
+  } catch (...) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logWarning("Failed to load summary in background: " + failureText(std::current_exception()));
+    }
+  }
+}
+
+platform::Future<std::optional<AssessmentRunDispatch>> TenderAssessmentController::regenerateSummary() {
+  return runRegenerateSummary(shared_from_this(), ref());
+}
+
+platform::Future<std::optional<AssessmentRunDispatch>> TenderAssessmentController::runRegenerateSummary(
+    Self self, platform::Ref ref) {
+  const std::optional<std::string> id = self->loadedId();
+  if (!id) co_return std::nullopt;
+  platform::Future<void> streaming = startChangeStream(self, ref, *id);
+  co_await streaming;
+  bool flagged = false;
+  std::exception_ptr failure;
+  try {
+    platform::ProviderContainer& container = ref.container();
+    if (container.read(floatingChatPanelControllerProvider).isMinimized) {
+      container.notifier(floatingChatPanelControllerProvider).setMinimized(false);
+    }
+    const ChatDeliverySelection delivery = container.read(effectiveChatDeliveryProvider(*id));
+    if (std::holds_alternative<ChatDeliveryImmediate>(delivery) ||
+        std::holds_alternative<ChatDeliveryAfterCurrentTurn>(delivery)) {
+      self->write([](TenderAssessmentState& state) { state.isSummaryGenerating = true; });
+      flagged = true;
+    }
+    platform::Future<AssessmentRunDispatch> running =
+        container.notifier(agentOperationsProvider).runAssessmentInChat(*id, delivery, {}, {}, "summary");
+    AssessmentRunDispatch dispatch = co_await running;
+    if (ref.mounted()) ref.container().notifier(chatDeliverySelectionControllerProvider(*id)).clear();
+    co_return dispatch;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) co_return std::nullopt;
+  if (flagged) self->write([](TenderAssessmentState& state) { state.isSummaryGenerating = false; });
+  logError("Failed to start the summary run: " + failureText(failure));
+  co_return std::nullopt;
+}
+
+void TenderAssessmentController::onChatRuntimeStatus(SessionRuntimeStatus previous, SessionRuntimeStatus next) {
+  if (!current_.isSummaryGenerating || previous != SessionRuntimeStatus::running ||
+      next == SessionRuntimeStatus::running) {
+    return;
+  }
+  logInfo("Tender summary: chat turn ended as " + std::string(next.toJson()) + " without publishing");
+  write([](TenderAssessmentState& state) { state.isSummaryGenerating = false; });
+}
+
+// Line items.
+
+platform::Future<void> TenderAssessmentController::syncLineItemsFromTree(Self self, platform::Ref ref) {
+  const std::optional<std::string> id = self->loadedId();
+  if (!id) co_return;
+  try {
+    platform::Future<LineItemsGroupedData> reading = ref.container().future(assessmentLineItemsProvider(*id));
+    const LineItemsGroupedData tree = co_await reading;
+    self->write([&tree](TenderAssessmentState& state) { state.lineItems = tree.allItems; });
+  } catch (...) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logError("Error reading line items from provider: " + failureText(std::current_exception()));
+    }
+  }
+}
+
+platform::Future<void> TenderAssessmentController::refreshLineItems() {
+  return refreshLineItemsFromApi(shared_from_this(), ref());
+}
+
+platform::Future<void> TenderAssessmentController::refreshLineItemsFromApi(Self self, platform::Ref ref) {
+  const std::optional<std::string> id = self->loadedId();
+  if (!id) co_return;
+  try {
+    platform::ProviderContainer& container = ref.container();
+    const auto tree = assessmentLineItemsProvider(*id);
+    // A re-fetch already under way (a change notification starts one) is the fresh value asked for.
+    const bool refetching = container.exists(tree) && container.read(tree).isLoading();
+    platform::Future<LineItemsGroupedData> reading = refetching ? container.future(tree) : container.refresh(tree);
+    const LineItemsGroupedData data = co_await reading;
+    self->write([&data](TenderAssessmentState& state) { state.lineItems = data.allItems; });
+  } catch (...) {
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logError("Error refreshing line items from API: " + failureText(std::current_exception()));
+    }
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,285 @@
+// The tender controller's file operations: upload, index, retry, delete and attach.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <exception>
+#include <string_view>
+
+#include "app/services/api/api_reply.h"
+#include "app/services/api/assessment_files_api.h"
+#include "app/services/providers/tender_assessment_controller.h"
+#include "platform/http/url_encoding.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/storage/base_upload_service.h"
+#include "shared/src/storage/file_upload_service.h"
+#include "shared/src/storage/user_files_notifier.h"
+
+namespace tessarel {
+
+namespace {
+
+std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
+
+// The part after the name's last ".", in lower case; empty without one.
+std::string lowerExtensionOf(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string extension(name.substr(dot + 1));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+bool isImageExtension(std::string_view extension) {
+  static constexpr std::array<std::string_view, 7> kImageExtensions = {"jpg", "jpeg", "png", "webp",
+                                                                       "gif", "bmp",  "tiff"};
+  return std::find(kImageExtensions.begin(), kImageExtensions.end(), extension) != kImageExtensions.end();
+}
+
+void invalidateUserFileLists(platform::ProviderContainer& container) {
+  container.invalidate(userFilesProvider);
+  container.invalidate(userAssessmentFilesProvider);
+}
+
+}  // namespace
+
+// Uploads.
+
+platform::Future<void> TenderAssessmentController::uploadFiles(std::vector<PlatformFile> files) {
+  return uploadEach(shared_from_this(), ref(), std::move(files));
+}
+
+platform::Future<void> TenderAssessmentController::uploadXFiles(std::vector<DroppedItem> files) {
+  std::vector<PlatformFile> dropped;
+  for (DroppedItem& item : files) dropped.emplace_back(std::move(item.path));
+  return uploadEach(shared_from_this(), ref(), std::move(dropped));
+}
+
+platform::Future<void> TenderAssessmentController::uploadEach(Self self, platform::Ref ref,
+                                                              std::vector<PlatformFile> files) {
+  self->write([](TenderAssessmentState& state) {
+    state.isLoading = true;
+    state.error.reset();
+  });
+  std::exception_ptr failure;
+  try {
+    // One client for the whole batch, so that a batch under way when the screen goes still runs to its end.
+    std::shared_ptr<HttpClientWrapper> client;
+    for (const PlatformFile& file : files) {
+      const std::string extension = lowerExtensionOf(file.name());
+      const bool isImage = isImageExtension(extension);
+      const std::string assessmentId = self->requireLoadedId();
+      platform::Future<std::shared_ptr<S3Object>> storing =
+          BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension));
+      const std::shared_ptr<S3Object> stored = co_await storing;
+      Json record = Json::object();
+      record["name"] = file.name();
+      record["status"] = "QUEUED";
+      record["isChecked"] = isImage;
+      record["file"] = Json{{"id", stored->id.value_or("")}};
+      if (!client) {
+        auto clientLoad = ref.future(httpClientProvider);
+        client = co_await clientLoad;
+      }
+      platform::Future<AssessmentFile> creating = AssessmentFilesApi(client).create(assessmentId, record);
+      const AssessmentFile created = co_await creating;
+      const std::string fileId = created.id.value_or("");
+      try {
+        platform::Future<void> indexing = indexWith(self, client, assessmentId, fileId);
+        co_await indexing;
+      } catch (...) {
+        if (platform::isCancellation(std::current_exception())) throw;
+        logWarning("Indexing failed for file " + fileId + ", will retry: " + failureText(std::current_exception()));
+      }
+    }
+    if (self->disposed_) co_return;
+    if (const std::optional<std::string> id = self->loadedId()) {
+      platform::Future<Files> refetching = refetchFiles(self, ref, *id);
+      const Files refreshed = co_await refetching;
+      self->write([&refreshed](TenderAssessmentState& state) { state.files = refreshed; });
+      self->startPollingIfNeeded();
+    }
+    self->write([](TenderAssessmentState& state) { state.isLoading = false; });
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) self->recordFailure(failure);
+  std::rethrow_exception(failure);
+}
+
+// Indexing.
+
+platform::Future<void> TenderAssessmentController::indexFile(std::string fileId) {
+  return runIndexFile(shared_from_this(), ref(), std::move(fileId));
+}
+
+platform::Future<void> TenderAssessmentController::runIndexFile(Self self, platform::Ref ref, std::string fileId) {
+  const std::string assessmentId = self->requireLoadedId();
+  auto clientLoad = ref.future(httpClientProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<void> indexing = indexWith(self, client, assessmentId, fileId);
+  co_await indexing;
+}
+
+platform::Future<void> TenderAssessmentController::indexWith(Self self, std::shared_ptr<HttpClientWrapper> client,
+                                                             std::string assessmentId, std::string fileId) {
+  platform::Future<void> indexing = FileUploadService::indexFile(assessmentId, client, fileId);
+  co_await indexing;
+  self->startPollingIfNeeded();
+}
+
+void TenderAssessmentController::setFileStatus(const std::string& fileId, ProcessingStatus status) {
+  write([&](TenderAssessmentState& state) {
+    for (const auto& file : state.files) {
+      if (file->id == fileId) file->status = status;
+    }
+  });
+}
+
+platform::Future<void> TenderAssessmentController::retryIndexFile(std::shared_ptr<AssessmentFile> file) {
+  return runRetryIndexFile(shared_from_this(), ref(), std::move(file));
+}
+
+platform::Future<void> TenderAssessmentController::runRetryIndexFile(Self self, platform::Ref ref,
+                                                                     std::shared_ptr<AssessmentFile> file) {
+  const std::string fileId = file->id.value_or("");
+  self->setFileStatus(fileId, ProcessingStatus::queued);
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> indexing = runIndexFile(self, ref, fileId);
+    co_await indexing;
+    logInfo("Retry index started for file " + file->name.value_or(""));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) {
+    logError("Error retrying index for file " + fileId + ": " + failureText(failure));
+    self->setFileStatus(fileId, ProcessingStatus::errored);
+  }
+  std::rethrow_exception(failure);
+}
+
+// Deleting.
+
+platform::Future<void> TenderAssessmentController::deleteFile(std::shared_ptr<AssessmentFile> file) {
+  return runDeleteFile(shared_from_this(), ref(), std::move(file));
+}
+
+platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, platform::Ref ref,
+                                                                 std::shared_ptr<AssessmentFile> file) {
+  std::exception_ptr failure;
+  try {
+    const std::string assessmentId = self->requireLoadedId();
+    const std::string fileId = file->id.value_or("");
+    auto clientLoad = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    // Every 2xx, 204 without content included, is a success: the HTTP client throws for any other status.
+    platform::Future<HttpResponse> deleting =
+        client->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
+                                 platform::encodePathSegment(fileId)),
+                        std::nullopt, "deleteFile");
+    (void)co_await deleting;
+
+    Files remaining;
+    for (const auto& held : self->current_.files) {
+      if (held->id != fileId) remaining.push_back(held);
+    }
+    std::shared_ptr<AssessmentFile> selected = self->current_.selectedFile;
+    if (selected && selected->id == fileId) selected = remaining.empty() ? nullptr : remaining.front();
+    self->write([&](TenderAssessmentState& state) {
+      state.files = remaining;
+      state.selectedFile = selected;
+    });
+    if (ref.mounted()) invalidateUserFileLists(ref.container());
+    if (!self->current_.selectedFile) self->write([](TenderAssessmentState& state) { state.lineItems.clear(); });
+    logInfo("File deleted successfully: " + file->name.value_or(""));
+    if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
+      (void)loadSummaryInBackground(self, ref, *id);
+    }
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) {
+    logError("Error deleting file: " + failureText(failure));
+    CentralizedErrorHandler::instance().handleException(failure, "Failed to delete file");
+  }
+  std::rethrow_exception(failure);
+}
+
+// Attaching.
+
+platform::Future<void> TenderAssessmentController::attachExistingFiles(
+    std::vector<std::shared_ptr<AssessmentFile>> files) {
+  if (files.empty()) return platform::Future<void>::ready();
+  std::vector<std::string> fileIds;
+  for (const auto& file : files) fileIds.push_back(file->id.value_or(""));
+  return runAttachExistingFiles(shared_from_this(), ref(), std::move(fileIds));
+}
+
+platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self self, platform::Ref ref,
+                                                                          std::vector<std::string> fileIds) {
+  self->write([](TenderAssessmentState& state) {
+    state.isLoading = true;
+    state.error.reset();
+  });
+  std::exception_ptr failure;
+  try {
+    const std::string assessmentId = self->requireLoadedId();
+    auto clientLoad = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<void> attaching = attachExistingFilesToAssessment(assessmentId, client, fileIds);
+    co_await attaching;
+    if (self->disposed_) co_return;
+    invalidateUserFileLists(ref.container());
+    if (const std::optional<std::string> id = self->loadedId()) {
+      platform::Future<Files> refetching = refetchFiles(self, ref, *id);
+      const Files refreshed = co_await refetching;
+      self->write([&refreshed](TenderAssessmentState& state) {
+        state.files = refreshed;
+        state.isLoading = false;
+      });
+      self->startPollingIfNeeded();
+      if (!self->current_.hasProcessingFiles() && !refreshed.empty()) {
+        platform::Future<void> summarising = fetchFileSummaries(self, ref);
+        co_await summarising;
+        if (!self->disposed_) (void)loadSummaryInBackground(self, ref, *id);
+      }
+    }
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) self->recordFailure(failure);
+  std::rethrow_exception(failure);
+}
+
+platform::Future<void> attachExistingFilesToAssessment(std::string assessmentId,
+                                                       std::shared_ptr<HttpClientWrapper> client,
+                                                       std::vector<std::string> fileIds) {
+  if (fileIds.empty()) co_return;
+  platform::Future<void> attaching = AssessmentFilesApi(client).attachExistingFiles(assessmentId, fileIds);
+  co_await attaching;
+  for (const std::string& fileId : fileIds) {
+    try {
+      platform::Future<void> indexing = FileUploadService::indexFile(assessmentId, client, fileId);
+      co_await indexing;
+    } catch (...) {
+      if (platform::isCancellation(std::current_exception())) throw;
+      logWarning("Indexing failed for appended file " + fileId + ": " + failureText(std::current_exception()));
+    }
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,259 @@
+// The tender controller's selections, its jumps from citations and measurement references, and its line-item edits.
+
+#include <algorithm>
+#include <exception>
+
+#include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/line_items_api.h"
+#include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_item_tree_arithmetic.h"
+#include "app/services/providers/line_items_notifications.h"
+#include "app/services/providers/tender_assessment_controller.h"
+#include "platform/async/clock.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/state_error.h"
+#include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/line_item_citation.h"
+#include "shared/src/models/measurement_ref.h"
+#include "shared/src/models/model_text.h"
+
+namespace tessarel {
+
+namespace {
+
+std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
+
+bool isPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+// A cited page counted from 1 (1 when none is cited) as the viewer's page counted from 0.
+std::int64_t viewerPage(const std::optional<std::int64_t>& pageNumber) {
+  return std::max<std::int64_t>(pageNumber.value_or(1) - 1, 0);
+}
+
+std::shared_ptr<AssessmentFile> fileWithId(const std::vector<std::shared_ptr<AssessmentFile>>& files,
+                                           const std::string& id) {
+  const auto found = std::find_if(files.begin(), files.end(), [&id](const auto& file) { return file->id == id; });
+  return found == files.end() ? nullptr : *found;
+}
+
+bool returnsItem(const std::vector<Json>& entries, const std::string& lineItemId) {
+  return std::any_of(entries.begin(), entries.end(), [&lineItemId](const Json& entry) {
+    const Json* uid = findValue(entry, "uid");
+    return uid && uid->is_string() && uid->get_ref<const std::string&>() == lineItemId;
+  });
+}
+
+}  // namespace
+
+// Selections.
+
+void TenderAssessmentController::selectFile(std::shared_ptr<AssessmentFile> file) {
+  write([&file](TenderAssessmentState& state) {
+    state.selectedFile = file;
+    state.selectedPage = 0;
+    state.highlightedAnnotationIds.clear();
+  });
+}
+
+void TenderAssessmentController::selectPage(std::int64_t page) {
+  write([page](TenderAssessmentState& state) {
+    state.selectedPage = page;
+    state.highlightedAnnotationIds.clear();
+  });
+}
+
+void TenderAssessmentController::setCurrentTab(std::int64_t index) {
+  write([index](TenderAssessmentState& state) { state.currentTabIndex = index; });
+}
+
+void TenderAssessmentController::openMeasurement(std::shared_ptr<AssessmentFile> file) {
+  write([&file](TenderAssessmentState& state) {
+    state.measurementFile = file;
+    state.measurementPage = 0;
+  });
+}
+
+void TenderAssessmentController::closeMeasurement() {
+  write([](TenderAssessmentState& state) {
+    state.measurementFile.reset();
+    state.measurementPage.reset();
+  });
+}
+
+void TenderAssessmentController::setHighlightedAnnotations(std::set<std::string> annotationIds) {
+  write([&annotationIds](TenderAssessmentState& state) { state.highlightedAnnotationIds = std::move(annotationIds); });
+}
+
+void TenderAssessmentController::clearHighlightedAnnotations() { setHighlightedAnnotations({}); }
+
+// Jumps.
+
+CitationJumpResult TenderAssessmentController::jumpToCitation(const LineItemCitation& citation) {
+  if (citation.lineItemId && !trimText(*citation.lineItemId).empty()) return jumpToLineItem(*citation.lineItemId);
+  std::set<std::string> annotations;
+  if (isPresent(citation.annotationId)) annotations.insert(*citation.annotationId);
+
+  if (isPresent(citation.fileId)) {
+    const std::shared_ptr<AssessmentFile> file = fileWithId(current_.files, *citation.fileId);
+    if (!file) {
+      logWarning("jumpToCitation: file " + *citation.fileId + " not found in state");
+      return CitationJumpResult::missingFile;
+    }
+    const AssessmentNavRequest request{AssessmentNavTarget::measure, nextNavigationSequence()};
+    write([&](TenderAssessmentState& state) {
+      state.selectedFile = file;
+      state.selectedPage = viewerPage(citation.pageNumber);
+      state.highlightedAnnotationIds = annotations;
+      state.navigationRequest = request;
+    });
+    return citation.pageNumber ? CitationJumpResult::documentPage : CitationJumpResult::documentFile;
+  }
+  const bool highlighted = !annotations.empty();
+  if (isPresent(citation.imageId)) {
+    logWarning("jumpToCitation: image navigation not supported in Measure tab; highlighting annotations only");
+  }
+  setHighlightedAnnotations(std::move(annotations));
+  if (highlighted) return CitationJumpResult::highlightedMeasurement;
+  return isPresent(citation.imageId) ? CitationJumpResult::unsupportedImage : CitationJumpResult::missingTarget;
+}
+
+void TenderAssessmentController::jumpToMeasurement(const MeasurementRef& reference,
+                                                   std::set<std::string> annotationIds) {
+  if (!reference.fileId) {
+    if (reference.imageId) {
+      logWarning("jumpToMeasurement: image navigation not supported in Measure tab; highlighting annotations only");
+    }
+    setHighlightedAnnotations(std::move(annotationIds));
+    return;
+  }
+  const std::shared_ptr<AssessmentFile> file = fileWithId(current_.files, *reference.fileId);
+  if (!file) {
+    logWarning("jumpToMeasurement: file " + *reference.fileId + " not found in state");
+    return;
+  }
+  write([&](TenderAssessmentState& state) {
+    state.selectedFile = file;
+    state.selectedPage = viewerPage(reference.pageNumber);
+    state.highlightedAnnotationIds = std::move(annotationIds);
+  });
+}
+
+CitationJumpResult TenderAssessmentController::jumpToLineItem(const std::string& lineItemId) {
+  if (!findLineItem(current_.lineItems, lineItemId)) {
+    logWarning("jumpToLineItem: line item " + lineItemId + " not found in state");
+    return CitationJumpResult::missingTarget;
+  }
+  const AssessmentNavRequest request{AssessmentNavTarget::lineItems, nextNavigationSequence()};
+  write([&](TenderAssessmentState& state) {
+    state.highlightedLineItemIds = {lineItemId};
+    ++state.lineItemScrollToken;
+    state.navigationRequest = request;
+  });
+  if (!disposed_) (void)clearHighlightLater(shared_from_this(), lineItemId);
+  return CitationJumpResult::lineItem;
+}
+
+platform::Future<void> TenderAssessmentController::clearHighlightLater(Self self, std::string lineItemId) {
+  try {
+    platform::Future<void> waiting = platform::Clock::current().delay(kHighlightDuration, self->lifetime_.token());
+    co_await waiting;
+  } catch (...) {
+    // Disposed: the highlight goes with the controller.
+    co_return;
+  }
+  if (self->current_.highlightedLineItemIds.contains(lineItemId)) {
+    self->write([](TenderAssessmentState& state) { state.highlightedLineItemIds.clear(); });
+  }
+}
+
+// Line-item edits.
+
+platform::Future<void> TenderAssessmentController::updateLineItem(std::string lineItemId, Json changes) {
+  return runUpdateLineItem(shared_from_this(), ref(), std::move(lineItemId), std::move(changes));
+}
+
+platform::Future<void> TenderAssessmentController::runUpdateLineItem(Self self, platform::Ref ref,
+                                                                     std::string lineItemId, Json changes) {
+  const std::optional<std::string> assessmentId = self->loadedId();
+  const auto tree = assessmentLineItemsProvider(assessmentId.value_or(""));
+  // The notifier goes with its member, so it is read again after every wait; a tree nobody holds has no edit to
+  // show and is not created for one.
+  const auto treeNotifier = [&ref, &tree]() -> AssessmentLineItems* {
+    return ref.mounted() && ref.container().exists(tree) ? &ref.container().notifier(tree) : nullptr;
+  };
+  std::optional<LineItemOptimisticMutation> mutation;
+  if (assessmentId) {
+    if (AssessmentLineItems* notifier = treeNotifier()) mutation = notifier->applyOptimisticUpdate(lineItemId, changes);
+    notifyLineItemsVersionChanged(ref);
+    platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
+    co_await syncing;
+  }
+  std::exception_ptr failure;
+  try {
+    Json entry = Json{{"uid", lineItemId}};
+    for (const auto& [key, value] : changes.items()) entry[key] = value;
+    auto clientLoad = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<std::vector<Json>> editing = LineItemEditService(client).batchEditLineItems({entry});
+    const std::vector<Json> returned = co_await editing;
+    if (!returnsItem(returned, lineItemId)) {
+      throw platform::StateError("Line item " + lineItemId + " was not returned by the batch edit API");
+    }
+    // Once the screen has gone there is nothing left to show the answer in.
+    if (!ref.mounted()) co_return;
+    if (AssessmentLineItems* notifier = treeNotifier()) notifier->applyUpdatedItems(returned);
+    notifyLineItemsChangedWithoutTreeRefresh(ref);
+    platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
+    co_await syncing;
+    if (AssessmentLineItems* notifier = treeNotifier(); notifier && mutation) {
+      notifier->completeOptimisticUpdate(*mutation);
+    }
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mutation && ref.mounted()) {
+    if (AssessmentLineItems* notifier = treeNotifier()) notifier->restoreItemSnapshot(*mutation);
+    notifyLineItemsVersionChanged(ref);
+    platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
+    co_await syncing;
+  }
+  if (!platform::isCancellation(failure)) {
+    logError("Error updating line item: " + failureText(failure));
+    CentralizedErrorHandler::instance().handleException(failure, "Failed to update line item");
+  }
+  std::rethrow_exception(failure);
+}
+
+platform::Future<void> TenderAssessmentController::deleteLineItem(std::string lineItemId) {
+  return runDeleteLineItem(shared_from_this(), ref(), std::move(lineItemId));
+}
+
+platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, platform::Ref ref,
+                                                                     std::string lineItemId) {
+  try {
+    auto clientLoad = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<void> deleting = LineItemsApi(client).delete_(lineItemId);
+    co_await deleting;
+    if (const std::optional<std::string> id = self->loadedId(); id && ref.mounted()) {
+      ref.container().invalidate(assessmentLineItemsProvider(*id));
+      notifyLineItemsChangedWithoutTreeRefresh(ref);
+      platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
+      co_await syncing;
+    }
+  } catch (...) {
+    if (!platform::isCancellation(std::current_exception())) {
+      logError("Error deleting line item: " + failureText(std::current_exception()));
+      CentralizedErrorHandler::instance().handleException(std::current_exception(), "Failed to delete line item");
+    }
+  }
+}
+
+}  // namespace tessarel
