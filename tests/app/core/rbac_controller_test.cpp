@@ -1,0 +1,78 @@
+#include "app/core/rbac_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+
+namespace tessarel {
+namespace {
+
+std::shared_ptr<UserRole> roleOf(std::string userId, std::optional<Role> role,
+                                 std::optional<UserRoleStatus> status = std::nullopt,
+                                 std::optional<UserRoleType> type = UserRoleType::assessment) {
+  auto made = std::make_shared<UserRole>();
+  made->user = std::make_shared<User>(std::move(userId));
+  made->role = role;
+  made->status = status;
+  made->userRoleType = type;
+  return made;
+}
+
+User userWith(UserType type, std::vector<std::shared_ptr<UserRole>> roles) {
+  User user("me", "me@x.nz", "Me", "Self", type);
+  user.userRoles = std::move(roles);
+  return user;
+}
+
+PermissionSet with(PermissionSet set, Permission extra) {
+  set.insert(extra);
+  return set;
+}
+
+const PermissionSet& granted(Role role) { return RolePermissions::rolePermissions().at(role); }
+
+struct PermissionCase {
+  std::string name;
+  User user;
+  PermissionSet expected;
+};
+
+TEST(RbacControllerTest, ThePermissionSetCountsStandingRolesAndFallsBackToTheUserTypesDefaults) {
+  const std::vector<PermissionCase> cases = {
+      {"a pending owner role of an inspector gives the inspector defaults",
+       userWith(UserType::inspector, {roleOf("me", Role::owner, UserRoleStatus::pending)}),
+       RbacController::userTypeDefaultPermissions(UserType::inspector)},
+      {"a contractor's active user role gives the user set only",
+       userWith(UserType::contractor, {roleOf("me", Role::user, UserRoleStatus::active)}), granted(Role::user)},
+      {"a customer's company manager role gives the customer defaults and viewCompany",
+       userWith(UserType::customer, {roleOf("me", Role::manager, std::nullopt, UserRoleType::entity)}),
+       with(RbacController::userTypeDefaultPermissions(UserType::customer), Permission::viewCompany)},
+      {"a role without a status counts as active", userWith(UserType::customer, {roleOf("me", Role::guest)}),
+       granted(Role::guest)},
+      {"one active owner role anywhere grants everything",
+       userWith(UserType::company, {roleOf("me", Role::guest, UserRoleStatus::declined),
+                                    roleOf("me", Role::owner, UserRoleStatus::active, UserRoleType::report)}),
+       granted(Role::owner)},
+      {"a role without a role is skipped", userWith(UserType::insurer, {roleOf("me", std::nullopt)}),
+       RbacController::userTypeDefaultPermissions(UserType::insurer)},
+      {"a type without defaults and no grant gets nothing", userWith(UserType::team, {}), {}},
+      {"an unknown status on the wire counts as active",
+       userWith(UserType::customer, {std::make_shared<UserRole>(UserRole::fromJson(
+                                        Json{{"id", "r"}, {"role", "USER"}, {"status", "SUSPENDED"}}))}),
+       granted(Role::user)},
+  };
+  for (const PermissionCase& c : cases) {
+    EXPECT_EQ(RbacController::calculatePermissions(&c.user), c.expected) << c.name;
+  }
+  EXPECT_EQ(granted(Role::owner).size(), Permission::kCount);
+  EXPECT_TRUE(RbacController::calculatePermissions(nullptr).empty());
+}
+
+}  // namespace
+}  // namespace tessarel
