@@ -21,6 +21,8 @@ class NavigatorKey;
 // The in-memory object a caller attaches to one navigation; it never goes into the URL. Records travel as
 // std::shared_ptr of the record.
 using RoutePayload = std::any;
+// A payload of several records, by name.
+using RoutePayloadMap = std::map<std::string, std::any>;
 
 // What page builders and redirects are told about the navigation they serve.
 struct RouteState {

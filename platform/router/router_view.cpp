@@ -38,6 +38,8 @@ void BranchContainer::goBranch(std::size_t index) const { view_.router()->goBran
 
 Navigator BranchContainer::navigator() const { return Navigator(view_.router()); }
 
+std::size_t BranchContainer::rootPageCount() const { return view_.router()->rootPages().size(); }
+
 RouterView::RouterView(std::shared_ptr<Router> router) : router_(std::move(router)) {
   set_name("router_view");
   claimKeys();
@@ -185,6 +187,7 @@ void RouterView::sync() {
     if (const auto current = router->currentBranch(); current && !router->branchPages(*current).empty()) {
       branches_->branches_.set_visible_child(branchStack(*current));
     }
+    branches_->changed_.emit();
   }
   if (top) showOn(*this, *top, topKind);
 }

@@ -27,6 +27,10 @@ class BranchContainer {
   [[nodiscard]] std::optional<std::size_t> currentIndex() const;
   void goBranch(std::size_t index) const;
   [[nodiscard]] Navigator navigator() const;
+  // The pages of the root navigator, the shell's own included: 1 while the shell is on top.
+  [[nodiscard]] std::size_t rootPageCount() const;
+  // After each change the view has shown while the shell is on screen.
+  [[nodiscard]] sigc::signal<void()>& signalChanged() { return changed_; }
 
  private:
   friend class RouterView;
@@ -34,6 +38,7 @@ class BranchContainer {
   RouterView& view_;
   Gtk::Stack& branches_;
   std::map<std::size_t, Gtk::Stack*> stacks_;
+  sigc::signal<void()> changed_;
 };
 
 // Shows a router: the root navigator's pages in a stack whose top page is visible, and the shell's branches inside
