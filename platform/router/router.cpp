@@ -40,6 +40,24 @@ std::vector<RouterPage> keepingEqualPages(std::vector<RouterPage>& old, std::vec
   return described;
 }
 
+// Where the redirects send the navigation at `state`: the top-level redirect first, then the matched routes' own,
+// outermost first; empty to stay. A redirect to the location itself stays.
+std::string redirectOf(const RouterConfig& config, const std::optional<RouteMatch>& match, RouteState& state) {
+  const auto elsewhere = [&state](const std::optional<std::string>& target) {
+    return target && *target != state.location ? *target : std::string();
+  };
+  if (config.redirect) {
+    if (std::string next = elsewhere(config.redirect(state)); !next.empty()) return next;
+  }
+  if (!match) return {};
+  for (const RouteMatch::Level& level : match->levels) {
+    if (!level.node->route.redirect) continue;
+    state.matchedLocation = level.matchedLocation;
+    if (std::string next = elsewhere(level.node->route.redirect(state)); !next.empty()) return next;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string RouterPage::pattern() const { return node ? node->pattern : std::string(); }
@@ -82,32 +100,21 @@ Router::Resolution Router::resolve(const std::string& location, const RoutePaylo
     const Location parsed = Location::parse(at);
     std::optional<RouteMatch> match = tree_->match(parsed);
     RouteState state = stateAt(at, parsed, match, match ? match->levels.back().matchedLocation : parsed.path, payload);
-    std::optional<std::string> next;
-    if (config.redirect) next = config.redirect(state);
-    if (next == at) next.reset();
-    if (!next && match) {
-      for (const RouteMatch::Level& level : match->levels) {
-        if (!level.node->route.redirect) continue;
-        state.matchedLocation = level.matchedLocation;
-        next = level.node->route.redirect(state);
-        if (next == at) next.reset();
-        if (next) break;
-      }
-    }
-    if (!next) {
+    const std::string next = redirectOf(config, match, state);
+    if (next.empty()) {
       Resolution resolved{at, std::move(match), "", redirects > 0};
       if (resolved.match && !resolved.match->levels.back().node->route.page) {
         resolved.error = "No page for " + resolved.match->levels.back().node->pattern;
       }
       return resolved;
     }
-    trail += " -> " + Location::parse(*next).path;
+    trail += " -> " + Location::parse(next).path;
     if (redirects + 1 > config.redirectLimit) {
       std::string error = "Too many redirects (more than " + std::to_string(config.redirectLimit) + "): " + trail;
       g_warning("%s", error.c_str());
       return Resolution{location, std::nullopt, std::move(error), true};
     }
-    at = std::move(*next);
+    at = next;
   }
 }
 
