@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/state/provider_container.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
@@ -72,6 +74,26 @@ TEST(RbacControllerTest, ThePermissionSetCountsStandingRolesAndFallsBackToTheUse
   }
   EXPECT_EQ(granted(Role::owner).size(), Permission::kCount);
   EXPECT_TRUE(RbacController::calculatePermissions(nullptr).empty());
+}
+
+TEST(RbacControllerTest, ThePermissionSetFollowsTheAuthState) {
+  platform::ProviderContainer container;
+  const auto setUser = [&container](std::shared_ptr<User> user) {
+    container.notifier(authControllerProvider).setState(platform::AsyncValue<std::shared_ptr<User>>::data(user));
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  };
+  setUser(nullptr);
+  platform::ProviderSubscription watching =
+      container.listen(canEditAssessmentsProvider, [](const bool*, const bool&) {});
+  EXPECT_TRUE(container.read(rbacControllerProvider).empty());
+  EXPECT_FALSE(container.read(canEditAssessmentsProvider));
+
+  setUser(std::make_shared<User>(userWith(UserType::inspector, {})));
+  EXPECT_EQ(container.read(rbacControllerProvider), RbacController::userTypeDefaultPermissions(UserType::inspector));
+  EXPECT_TRUE(container.read(canEditAssessmentsProvider));
+
+  setUser(std::make_shared<User>(userWith(UserType::customer, {})));
+  EXPECT_FALSE(container.read(canEditAssessmentsProvider));
 }
 
 }  // namespace
