@@ -60,8 +60,9 @@ std::shared_ptr<T> payloadEntry(const RouteState& state, const std::string& key)
   return found == map->end() ? nullptr : payloadAs<T>(found->second);
 }
 
-std::string idOrNone(const std::shared_ptr<Assessment>& assessment) {
-  return assessment ? assessment->id.value_or("") : "none";
+template <class T>
+std::string idOrNone(const std::shared_ptr<T>& record) {
+  return record ? record->id.value_or("") : "none";
 }
 
 Route plain(std::string path, platform::PageBuilder page, std::vector<Route> children = {}) {
@@ -92,6 +93,14 @@ Route redirectOnly(std::string path, platform::Redirect redirect) {
 
 platform::PageBuilder placeholder(std::string screen) {
   return [screen = std::move(screen)](const RouteState& state) { return makeRoutePlaceholder(screen, state); };
+}
+
+// A placeholder that also names the record of type T the payload carries, as `name`.
+template <class T>
+platform::PageBuilder placeholderWithRecord(std::string screen, std::string name) {
+  return [screen = std::move(screen), name = std::move(name)](const RouteState& state) {
+    return makeRoutePlaceholder(screen, state, {{name, idOrNone(payloadAs<T>(state.payload))}});
+  };
 }
 
 platform::Redirect always(std::string location) {
@@ -204,10 +213,8 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
         return makeRoutePlaceholder("QuoteComparisonScreen", state,
                                     {{"assessment", idOrNone(payloadEntry<Assessment>(state, "assessment"))}});
       }));
-  routes.push_back(standard("/assessments/:assessmentId/reports/:reportId", [](const RouteState& state) {
-    const auto report = payloadAs<Report>(state.payload);
-    return makeRoutePlaceholder("ReportDetailScreen", state, {{"report", report ? report->id.value_or("") : "none"}});
-  }));
+  routes.push_back(standard("/assessments/:assessmentId/reports/:reportId",
+                            placeholderWithRecord<Report>("ReportDetailScreen", "report")));
   routes.push_back(standard("/assessments/:assessmentId/customer-quotes/:customerQuoteId",
                             placeholder("CustomerQuoteDetailScreen")));
   return routes;
@@ -252,26 +259,16 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
       branch(filesNavigatorKey, {plain("/files", placeholder("GlobalFilesScreen"))}),
       branch(recordsNavigatorKey, {plain("/records", placeholder("RecordsScreen"),
                                          {plain(":recordId", placeholder("RecordDetailScreen"))})}),
-      branch(claimsNavigatorKey, {plain("/claims", placeholder("ClaimsScreen"),
-                                        {plain(":eventId",
-                                               [](const RouteState& state) {
-                                                 const auto event = payloadAs<Event>(state.payload);
-                                                 return makeRoutePlaceholder(
-                                                     "EventDetailScreen", state,
-                                                     {{"event", event ? event->id.value_or("") : "none"}});
-                                               })})}),
+      branch(claimsNavigatorKey,
+             {plain("/claims", placeholder("ClaimsScreen"),
+                    {plain(":eventId", placeholderWithRecord<Event>("EventDetailScreen", "event"))})}),
       branch(scheduleNavigatorKey, {plain("/schedule", placeholder("ScheduleScreen"))}),
       branch(analyticsNavigatorKey, {plain("/analytics", placeholder("AnalyticsScreen"))}),
       branch(settingsNavigatorKey, {plain("/settings/profile", placeholder("ProfileScreen")), settings}),
       branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),
-      branch(reportsNavigatorKey, {plain("/reports", placeholder("GlobalReportsScreen"),
-                                         {plain(":reportId",
-                                                [](const RouteState& state) {
-                                                  const auto report = payloadAs<Report>(state.payload);
-                                                  return makeRoutePlaceholder(
-                                                      "ReportDetailScreen", state,
-                                                      {{"report", report ? report->id.value_or("") : "none"}});
-                                                })})}),
+      branch(reportsNavigatorKey,
+             {plain("/reports", placeholder("GlobalReportsScreen"),
+                    {plain(":reportId", placeholderWithRecord<Report>("ReportDetailScreen", "report"))})}),
   };
   return shell;
 }

@@ -10,27 +10,14 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "tests/app/core/access_test_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
 
-std::shared_ptr<UserRole> roleOf(std::string userId, std::optional<Role> role,
-                                 std::optional<UserRoleStatus> status = std::nullopt,
-                                 std::optional<UserRoleType> type = UserRoleType::assessment) {
-  auto made = std::make_shared<UserRole>();
-  made->user = std::make_shared<User>(std::move(userId));
-  made->role = role;
-  made->status = status;
-  made->userRoleType = type;
-  return made;
-}
-
-User userWith(UserType type, std::vector<std::shared_ptr<UserRole>> roles) {
-  User user("me", "me@x.nz", "Me", "Self", type);
-  user.userRoles = std::move(roles);
-  return user;
-}
+using test::roleOf;
+using test::userWith;
 
 PermissionSet with(PermissionSet set, Permission extra) {
   set.insert(extra);
