@@ -69,7 +69,8 @@ std::optional<std::uint64_t> RouterView::pageIdOf(Gtk::Widget& widget) {
 }
 
 void RouterView::listen() {
-  changes_ = router()->changes().listen([this](const RouterChange&) { sync(); }, nullptr, nullptr);
+  // A rebuilt router closes its changes when its successor takes over: the view moves on to the successor.
+  changes_ = router()->changes().listen([this](const RouterChange&) { sync(); }, nullptr, [this] { sync(); });
 }
 
 void RouterView::claimKeys() {

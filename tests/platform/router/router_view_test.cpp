@@ -87,5 +87,35 @@ TEST_F(RouterViewTest, ABranchPageStaysAliveWhileAnotherBranchAndARootPageAreSho
   EXPECT_EQ(test::findWidgetByName(*view, "chrome"), nullptr);
 }
 
+TEST_F(RouterViewTest, ARebuiltRouterIsFollowedAndItsRedirectIsShownWithTheKeptPages) {
+  auto router = Router::create(shellTable());
+  router->start("/one");
+  Gtk::Window window;
+  auto* view = Gtk::make_managed<RouterView>(router);
+  window.add(*view);
+  window.show_all();
+  router->push("/above");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /above") != nullptr; }));
+  Gtk::Widget* one = test::findWidgetByName(*view, "page /one");
+
+  RouterConfig elsewhere = shellTable();
+  elsewhere.redirect = [](const RouteState& state) -> std::optional<std::string> {
+    if (state.path == "/above") return "/two";
+    return std::nullopt;
+  };
+  auto rebuilt = Router::create(std::move(elsewhere));
+  rebuilt->takeOver(*router);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /two") != nullptr; }));
+  EXPECT_EQ(test::findWidgetByName(*view, "page /above"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(*view, "page /one"), one);
+  EXPECT_EQ(view->router(), rebuilt);
+
+  rebuilt->goBranch(0);
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    auto* branches = dynamic_cast<Gtk::Stack*>(test::findWidgetByName(*view, "router_branches"));
+    return branches && branches->get_visible_child() == test::findWidgetByName(*view, "router_branch_0");
+  }));
+}
+
 }  // namespace
 }  // namespace tessarel::platform

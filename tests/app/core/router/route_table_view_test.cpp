@@ -123,6 +123,8 @@ TEST_F(RouteTableViewTest, TheHostedSignInCallbackGoesToTheLandingOnceTheUserArr
   clock_.advance(std::chrono::milliseconds(300));
   settle();
   EXPECT_EQ(router()->location(), kSignInLandingLocation);
+  EXPECT_NE(test::findWidgetByName(*window_, "SignInLandingScreen"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(*window_, "oauth_callback_handler"), nullptr);
   EXPECT_TRUE(test::logRecords(kTimeout).empty());
 }
 
