@@ -68,6 +68,18 @@ class RouteTableViewTest : public testing::Test {
   std::unique_ptr<Gtk::Window> window_;
 };
 
+TEST_F(RouteTableViewTest, CodeOutsideTheViewTreeNavigatesOnTheRootNavigatorOnceTheViewIsBuilt) {
+  signIn();
+  EXPECT_FALSE(rootNavigatorContext());
+  show();
+  ASSERT_TRUE(rootNavigatorContext());
+  rootNavigatorContext()->push("/custom-prompts");
+  EXPECT_EQ(rootNavigatorContext()->location(), "/custom-prompts");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "CustomPromptsScreen") != nullptr; }));
+  window_.reset();
+  EXPECT_FALSE(rootNavigatorContext());
+}
+
 TEST_F(RouteTableViewTest, ALocationNoRouteMatchesShowsTheNotFoundPage) {
   signIn();
   show();
