@@ -39,8 +39,8 @@ void Messenger::setHandler(const std::string& channel, Handler handler) {
 
 void Messenger::send(const std::string& channel, Bytes message, Responder::Reply onReply) {
   std::weak_ptr<Channels> weak = channels_;
-  auto* delivery = new std::function<void()>(
-      [weak, channel, message = std::move(message), onReply = std::move(onReply)]() mutable {
+  auto* delivery =
+      new std::function<void()>([weak, channel, message = std::move(message), onReply = std::move(onReply)]() mutable {
         Responder responder(std::move(onReply));
         auto channels = weak.lock();
         if (!channels) return;  // the messenger is gone: the responder answers empty

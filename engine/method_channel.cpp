@@ -16,8 +16,7 @@ void MethodResult::error(std::string code, std::string message, nlohmann::json d
 
 void MethodResult::notImplemented() const { respond(MethodResponse::notImplemented()); }
 
-MethodChannel::MethodChannel(Messenger& messenger, std::string name)
-    : messenger_(messenger), name_(std::move(name)) {}
+MethodChannel::MethodChannel(Messenger& messenger, std::string name) : messenger_(messenger), name_(std::move(name)) {}
 
 MethodChannel::~MethodChannel() {
   if (handling_) messenger_.setHandler(name_, {});

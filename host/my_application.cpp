@@ -84,8 +84,7 @@ static void my_application_activate(GApplication* application) {
   project.reset();
 }
 
-static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,
-                                                  int* exit_status) {
+static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments, int* exit_status) {
   MyApplication* self = MY_APPLICATION(application);
   self->entrypoint_arguments = g_strdupv(*arguments + 1);
 
@@ -127,6 +126,6 @@ static void my_application_init(MyApplication* self) {}
 
 MyApplication* my_application_new() {
   g_set_prgname(kApplicationId);
-  return MY_APPLICATION(
-      g_object_new(my_application_get_type(), "application-id", kApplicationId, "flags", G_APPLICATION_NON_UNIQUE, nullptr));
+  return MY_APPLICATION(g_object_new(my_application_get_type(), "application-id", kApplicationId, "flags",
+                                     G_APPLICATION_NON_UNIQUE, nullptr));
 }

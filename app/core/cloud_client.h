@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 class CognitoClient;

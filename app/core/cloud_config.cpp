@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/config/config.h"
 #include "shared/src/config/deployment_settings.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 namespace {

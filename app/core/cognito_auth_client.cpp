@@ -41,7 +41,12 @@ void CognitoAuthClient::configure(const Json& config, CloudAuthProviders& provid
   providers.awsIam = std::make_shared<platform::IdentityCredentialsProvider>(cognito_);
 }
 
-void CognitoAuthClient::reset() { cognito_.reset(); }
+void CognitoAuthClient::reset() {
+  // Work of the environment being left may still hold the client: a token refresh it finishes must not put a session
+  // back into the store that the next environment's client reads.
+  if (cognito_) cognito_->close();
+  cognito_.reset();
+}
 
 std::shared_ptr<platform::CognitoClient> CognitoAuthClient::cognito() const {
   if (!cognito_) throw CloudNotConfiguredError();

@@ -53,10 +53,8 @@ Bytes JsonMethodCodec::encodeResponse(const MethodResponse& response) {
     case MethodResponse::Kind::success:
       return toBytes({{"result", response.result}});
     case MethodResponse::Kind::error:
-      return toBytes({{"error",
-                       {{"code", response.code},
-                        {"message", response.message},
-                        {"details", response.details}}}});
+      return toBytes(
+          {{"error", {{"code", response.code}, {"message", response.message}, {"details", response.details}}}});
     case MethodResponse::Kind::notImplemented:
       break;
   }

@@ -24,6 +24,6 @@ bool softAssert(bool condition, std::string_view message, const std::source_loca
   return false;
 }
 
-void setSoftAssertHandler(SoftAssertHandler handler) { installedHandler.store(handler); }
+SoftAssertHandler setSoftAssertHandler(SoftAssertHandler handler) { return installedHandler.exchange(handler); }
 
 }  // namespace tessarel::platform

@@ -12,7 +12,7 @@ bool softAssert(bool condition, std::string_view message,
                 const std::source_location& where = std::source_location::current());
 
 using SoftAssertHandler = void (*)(std::string_view message, const std::source_location& where);
-// Null restores the default, a g_warning.
-void setSoftAssertHandler(SoftAssertHandler handler);
+// Null restores the default, a g_warning. Returns the handler it replaces, so that a test can put it back.
+SoftAssertHandler setSoftAssertHandler(SoftAssertHandler handler);
 
 }  // namespace tessarel::platform

@@ -8,17 +8,14 @@
 
 #include "platform/async/clock.h"
 #include "platform/identity/cognito_error.h"
-#include "platform/identity/identity_json.h"
 #include "platform/identity/identity_transport.h"
 #include "platform/identity/loopback_redirect_listener.h"
 #include "platform/identity/pkce.h"
 #include "platform/identity/srp_client.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 namespace {
-
-using nlohmann::json;
-namespace reader = identity_json;
 
 // Tokens this close to their expiry are refreshed before use, so that a request does not arrive with a token that
 // has just run out.
@@ -29,32 +26,25 @@ std::int64_t nowMillis() { return Clock::current().wallMillis(); }
 
 std::int64_t expiryIn(double seconds) { return nowMillis() + static_cast<std::int64_t>(seconds * 1000); }
 
-const json& requiredObject(const json& object, std::string_view key) {
-  const json* member = reader::optionalObject(object, key);
-  if (member == nullptr)
-    throw CognitoError("InvalidResponse", "The identity service sent no \"" + std::string(key) + "\"");
-  return *member;
-}
-
 // The tokens of an AuthenticationResult; a refresh answers without a new refresh token, so the old one stays.
-AuthSession sessionFromResult(const json& result, const std::string& previousRefreshToken) {
+AuthSession sessionFromResult(const Json& result, const std::string& previousRefreshToken) {
   AuthSession session;
-  session.accessToken = reader::requiredString(result, "AccessToken");
-  session.idToken = reader::requiredString(result, "IdToken");
-  session.refreshToken = reader::optionalString(result, "RefreshToken").value_or(previousRefreshToken);
+  session.accessToken = requireString(result, "AccessToken");
+  session.idToken = requireString(result, "IdToken");
+  session.refreshToken = readString(result, "RefreshToken").value_or(previousRefreshToken);
   if (session.refreshToken.empty()) throw CognitoError("InvalidResponse", "The identity service sent no refresh token");
-  session.expiresAtMillis = expiryIn(reader::optionalNumber(result, "ExpiresIn").value_or(kDefaultLifetimeSeconds));
+  session.expiresAtMillis = expiryIn(readDouble(result, "ExpiresIn").value_or(kDefaultLifetimeSeconds));
   return session;
 }
 
-CodeDeliveryDetails codeDelivery(const json& details) {
-  return CodeDeliveryDetails{reader::optionalString(details, "Destination").value_or(""),
-                             reader::optionalString(details, "DeliveryMedium").value_or(""),
-                             reader::optionalString(details, "AttributeName").value_or("")};
+CodeDeliveryDetails codeDelivery(const Json& details) {
+  return CodeDeliveryDetails{readString(details, "Destination").value_or(""),
+                             readString(details, "DeliveryMedium").value_or(""),
+                             readString(details, "AttributeName").value_or("")};
 }
 
-CodeDeliveryDetails codeDeliveryOf(const json& reply) {
-  const json* details = reader::optionalObject(reply, "CodeDeliveryDetails");
+CodeDeliveryDetails codeDeliveryOf(const Json& reply) {
+  const Json* details = readObject(reply, "CodeDeliveryDetails");
   return details == nullptr ? CodeDeliveryDetails{} : codeDelivery(*details);
 }
 
@@ -88,13 +78,13 @@ CognitoClient::~CognitoClient() = default;
 
 CredentialKey CognitoClient::storeKey() const { return CredentialKey{config_.userPoolId, config_.clientId}; }
 
-Future<json> CognitoClient::userPool(std::string operation, json request) {
+Future<Json> CognitoClient::userPool(std::string operation, Json request) {
   g_debug("user pool: %s", operation.c_str());
   return transport_->callJson(config_.userPoolEndpoint, "AWSCognitoIdentityProviderService." + operation,
                               std::move(request));
 }
 
-Future<json> CognitoClient::identityPool(std::string operation, json request) {
+Future<Json> CognitoClient::identityPool(std::string operation, Json request) {
   g_debug("identity pool: %s", operation.c_str());
   return transport_->callJson(config_.identityEndpoint, "AWSCognitoIdentityService." + operation, std::move(request));
 }
@@ -156,34 +146,33 @@ Future<bool> CognitoClient::restoreSession() {
 Future<AuthSession> CognitoClient::signIn(std::string username, std::string password) {
   auto self = shared_from_this();
   const SrpClient srp;
-  json initiate = {{"AuthFlow", "USER_SRP_AUTH"},
+  Json initiate = {{"AuthFlow", "USER_SRP_AUTH"},
                    {"ClientId", config_.clientId},
                    {"AuthParameters", {{"USERNAME", username}, {"SRP_A", srp.publicHex()}}}};
-  Future<json> initiating = userPool("InitiateAuth", std::move(initiate));
-  const json challenge = co_await initiating;
-  if (reader::optionalString(challenge, "ChallengeName") != "PASSWORD_VERIFIER") {
+  Future<Json> initiating = userPool("InitiateAuth", std::move(initiate));
+  const Json challenge = co_await initiating;
+  if (readString(challenge, "ChallengeName") != "PASSWORD_VERIFIER") {
     throw CognitoError("UnsupportedChallenge", "The sign-in asked for a step this application does not support.");
   }
-  const json& parameters = requiredObject(challenge, "ChallengeParameters");
-  const SrpChallenge srpChallenge{config_.poolName(), reader::requiredString(parameters, "USER_ID_FOR_SRP"),
-                                  reader::requiredString(parameters, "SALT"),
-                                  reader::requiredString(parameters, "SRP_B"),
-                                  reader::requiredString(parameters, "SECRET_BLOCK")};
+  const Json& parameters = requireObject(challenge, "ChallengeParameters");
+  const SrpChallenge srpChallenge{config_.poolName(), requireString(parameters, "USER_ID_FOR_SRP"),
+                                  requireString(parameters, "SALT"), requireString(parameters, "SRP_B"),
+                                  requireString(parameters, "SECRET_BLOCK")};
   const std::string timestamp = srpTimestamp(nowMillis());
-  json respond = {{"ChallengeName", "PASSWORD_VERIFIER"},
+  Json respond = {{"ChallengeName", "PASSWORD_VERIFIER"},
                   {"ClientId", config_.clientId},
                   {"ChallengeResponses",
-                   {{"USERNAME", reader::optionalString(parameters, "USERNAME").value_or(username)},
+                   {{"USERNAME", readString(parameters, "USERNAME").value_or(username)},
                     {"PASSWORD_CLAIM_SECRET_BLOCK", srpChallenge.secretBlock},
                     {"TIMESTAMP", timestamp},
                     {"PASSWORD_CLAIM_SIGNATURE", srp.passwordSignature(srpChallenge, password, timestamp)}}}};
-  if (auto session = reader::optionalString(challenge, "Session")) respond["Session"] = *session;
-  Future<json> responding = userPool("RespondToAuthChallenge", std::move(respond));
-  const json reply = co_await responding;
-  if (reader::optionalString(reply, "ChallengeName")) {
+  if (auto session = readString(challenge, "Session")) respond["Session"] = *session;
+  Future<Json> responding = userPool("RespondToAuthChallenge", std::move(respond));
+  const Json reply = co_await responding;
+  if (readString(reply, "ChallengeName")) {
     throw CognitoError("UnsupportedChallenge", "The sign-in asked for a step this application does not support.");
   }
-  Future<AuthSession> adopting = adopt(sessionFromResult(requiredObject(reply, "AuthenticationResult"), ""));
+  Future<AuthSession> adopting = adopt(sessionFromResult(requireObject(reply, "AuthenticationResult"), ""));
   AuthSession session = co_await adopting;
   co_return session;
 }
@@ -216,21 +205,21 @@ Future<AuthSession> CognitoClient::signInWithProvider(HostedProvider provider, C
                                {"redirect_uri", listener.redirectUri()},
                                {"code_verifier", pkce.verifier}};
   g_debug("hosted sign-in: token exchange");
-  Future<IdentityReply> exchanging = transport_->post(config_.hostedDomain + "/oauth2/token",
-                                                      "application/x-www-form-urlencoded", formEncode(exchange));
-  const IdentityReply reply = co_await exchanging;
-  const json tokens = json::parse(reply.body, nullptr, false);
-  if (reply.status < 200 || reply.status >= 300 || !tokens.is_object()) {
+  Future<HttpRawResponse> exchanging = transport_->post(config_.hostedDomain + "/oauth2/token",
+                                                        "application/x-www-form-urlencoded", formEncode(exchange));
+  const HttpRawResponse reply = co_await exchanging;
+  const Json tokens = Json::parse(reply.body, nullptr, false);
+  if (reply.statusCode < 200 || reply.statusCode >= 300 || !tokens.is_object()) {
     std::string name = "HttpError";
     if (tokens.is_object() && tokens.contains("error") && tokens["error"].is_string())
       name = tokens["error"].get<std::string>();
     throw CognitoError(name, "The hosted sign-in could not be completed.");
   }
   AuthSession session;
-  session.accessToken = reader::requiredString(tokens, "access_token");
-  session.idToken = reader::requiredString(tokens, "id_token");
-  session.refreshToken = reader::requiredString(tokens, "refresh_token");
-  session.expiresAtMillis = expiryIn(reader::optionalNumber(tokens, "expires_in").value_or(kDefaultLifetimeSeconds));
+  session.accessToken = requireString(tokens, "access_token");
+  session.idToken = requireString(tokens, "id_token");
+  session.refreshToken = requireString(tokens, "refresh_token");
+  session.expiresAtMillis = expiryIn(readDouble(tokens, "expires_in").value_or(kDefaultLifetimeSeconds));
   Future<AuthSession> adopting = adopt(std::move(session));
   AuthSession adopted = co_await adopting;
   co_return adopted;
@@ -248,11 +237,11 @@ Future<AuthSession> CognitoClient::session(bool forceRefresh) {
 
 Future<AuthSession> CognitoClient::refresh(std::uint64_t generation, AuthSession current) {
   auto self = shared_from_this();
-  json request = {{"AuthFlow", "REFRESH_TOKEN_AUTH"},
+  Json request = {{"AuthFlow", "REFRESH_TOKEN_AUTH"},
                   {"ClientId", config_.clientId},
                   {"AuthParameters", {{"REFRESH_TOKEN", current.refreshToken}}}};
-  Future<json> calling = userPool("InitiateAuth", std::move(request));
-  std::optional<json> reply;
+  Future<Json> calling = userPool("InitiateAuth", std::move(request));
+  std::optional<Json> reply;
   bool refused = false;
   try {
     reply = co_await calling;
@@ -272,7 +261,7 @@ Future<AuthSession> CognitoClient::refresh(std::uint64_t generation, AuthSession
     events_.add(AuthEvent::sessionExpired);
     throw SignedOutError();
   }
-  AuthSession fresh = sessionFromResult(requiredObject(*reply, "AuthenticationResult"), current.refreshToken);
+  AuthSession fresh = sessionFromResult(requireObject(*reply, "AuthenticationResult"), current.refreshToken);
   session_ = fresh;
   Future<void> storing = store(fresh);
   co_await storing;
@@ -286,8 +275,8 @@ Future<void> CognitoClient::signOut() {
   Future<void> forgetting = forget();
   co_await forgetting;
   events_.add(AuthEvent::signedOut);
-  json request = {{"ClientId", config_.clientId}, {"Token", refreshToken}};
-  Future<json> revoking = userPool("RevokeToken", std::move(request));
+  Json request = {{"ClientId", config_.clientId}, {"Token", refreshToken}};
+  Future<Json> revoking = userPool("RevokeToken", std::move(request));
   try {
     co_await revoking;
   } catch (const CognitoError& error) {
@@ -295,55 +284,61 @@ Future<void> CognitoClient::signOut() {
   }
 }
 
+void CognitoClient::close() {
+  ++generation_;
+  session_.reset();
+  identityId_.reset();
+  credentials_.reset();
+}
+
 Future<SignUpResult> CognitoClient::signUp(SignUpRequest request) {
   auto self = shared_from_this();
-  json attributes = json::array();
+  Json attributes = Json::array();
   for (const auto& [name, value] : request.attributes) attributes.push_back({{"Name", name}, {"Value", value}});
   for (const auto& [name, value] : request.customAttributes) {
     attributes.push_back({{"Name", "custom:" + name}, {"Value", value}});
   }
-  json body = {{"ClientId", config_.clientId},
+  Json body = {{"ClientId", config_.clientId},
                {"Username", request.username},
                {"Password", request.password},
                {"UserAttributes", std::move(attributes)}};
-  Future<json> calling = userPool("SignUp", std::move(body));
-  const json reply = co_await calling;
+  Future<Json> calling = userPool("SignUp", std::move(body));
+  const Json reply = co_await calling;
   SignUpResult result;
-  result.userConfirmed = reader::optionalBool(reply, "UserConfirmed").value_or(false);
-  result.userSub = reader::optionalString(reply, "UserSub").value_or("");
-  if (const json* details = reader::optionalObject(reply, "CodeDeliveryDetails"))
-    result.codeDelivery = codeDelivery(*details);
+  result.userConfirmed = readBool(reply, "UserConfirmed").value_or(false);
+  result.userSub = readString(reply, "UserSub").value_or("");
+  if (const Json* details = readObject(reply, "CodeDeliveryDetails")) result.codeDelivery = codeDelivery(*details);
   co_return result;
 }
 
 Future<void> CognitoClient::confirmSignUp(std::string username, std::string code) {
   auto self = shared_from_this();
-  json body = {{"ClientId", config_.clientId}, {"Username", username}, {"ConfirmationCode", code}};
-  Future<json> calling = userPool("ConfirmSignUp", std::move(body));
+  Json body = {{"ClientId", config_.clientId}, {"Username", username}, {"ConfirmationCode", code}};
+  Future<Json> calling = userPool("ConfirmSignUp", std::move(body));
   co_await calling;
 }
 
 Future<CodeDeliveryDetails> CognitoClient::resendConfirmationCode(std::string username) {
   auto self = shared_from_this();
-  json body = {{"ClientId", config_.clientId}, {"Username", username}};
-  Future<json> calling = userPool("ResendConfirmationCode", std::move(body));
-  const json reply = co_await calling;
+  Json body = {{"ClientId", config_.clientId}, {"Username", username}};
+  Future<Json> calling = userPool("ResendConfirmationCode", std::move(body));
+  const Json reply = co_await calling;
   co_return codeDeliveryOf(reply);
 }
 
 Future<CodeDeliveryDetails> CognitoClient::forgotPassword(std::string username) {
   auto self = shared_from_this();
-  json body = {{"ClientId", config_.clientId}, {"Username", username}};
-  Future<json> calling = userPool("ForgotPassword", std::move(body));
-  const json reply = co_await calling;
+  Json body = {{"ClientId", config_.clientId}, {"Username", username}};
+  Future<Json> calling = userPool("ForgotPassword", std::move(body));
+  const Json reply = co_await calling;
   co_return codeDeliveryOf(reply);
 }
 
 Future<void> CognitoClient::confirmForgotPassword(std::string username, std::string code, std::string newPassword) {
   auto self = shared_from_this();
-  json body = {
+  Json body = {
       {"ClientId", config_.clientId}, {"Username", username}, {"ConfirmationCode", code}, {"Password", newPassword}};
-  Future<json> calling = userPool("ConfirmForgotPassword", std::move(body));
+  Future<Json> calling = userPool("ConfirmForgotPassword", std::move(body));
   co_await calling;
 }
 
@@ -351,15 +346,14 @@ Future<CognitoUser> CognitoClient::getUser() {
   auto self = shared_from_this();
   Future<AuthSession> valid = session();
   const AuthSession current = co_await valid;
-  json body = {{"AccessToken", current.accessToken}};
-  Future<json> calling = userPool("GetUser", std::move(body));
-  const json reply = co_await calling;
+  Json body = {{"AccessToken", current.accessToken}};
+  Future<Json> calling = userPool("GetUser", std::move(body));
+  const Json reply = co_await calling;
   CognitoUser user;
-  user.username = reader::requiredString(reply, "Username");
-  if (const json* attributes = reader::optionalArray(reply, "UserAttributes")) {
-    for (const json& attribute : *attributes) {
-      user.attributes[reader::requiredString(attribute, "Name")] =
-          reader::optionalString(attribute, "Value").value_or("");
+  user.username = requireString(reply, "Username");
+  if (const Json* attributes = readArray(reply, "UserAttributes")) {
+    for (const Json& attribute : *attributes) {
+      user.attributes[requireString(attribute, "Name")] = readString(attribute, "Value").value_or("");
     }
   }
   co_return user;
@@ -369,10 +363,10 @@ Future<void> CognitoClient::changePassword(std::string previousPassword, std::st
   auto self = shared_from_this();
   Future<AuthSession> valid = session();
   const AuthSession current = co_await valid;
-  json body = {{"PreviousPassword", previousPassword},
+  Json body = {{"PreviousPassword", previousPassword},
                {"ProposedPassword", proposedPassword},
                {"AccessToken", current.accessToken}};
-  Future<json> calling = userPool("ChangePassword", std::move(body));
+  Future<Json> calling = userPool("ChangePassword", std::move(body));
   co_await calling;
 }
 
@@ -385,25 +379,25 @@ Future<IdentityPoolCredentials> CognitoClient::awsCredentials() {
   const AuthSession current = co_await valid;
   if (credentials_ && nowMillis() + kExpiryMarginMillis < credentials_->expiresAtMillis) co_return *credentials_;
   const std::uint64_t generation = generation_;
-  const json logins = {{config_.identityProviderName(), current.idToken}};
+  const Json logins = {{config_.identityProviderName(), current.idToken}};
   if (!identityId_) {
-    json body = {{"IdentityPoolId", config_.identityPoolId}, {"Logins", logins}};
-    Future<json> calling = identityPool("GetId", std::move(body));
-    const json reply = co_await calling;
+    Json body = {{"IdentityPoolId", config_.identityPoolId}, {"Logins", logins}};
+    Future<Json> calling = identityPool("GetId", std::move(body));
+    const Json reply = co_await calling;
     if (generation != generation_) throw SignedOutError();
-    identityId_ = reader::requiredString(reply, "IdentityId");
+    identityId_ = requireString(reply, "IdentityId");
   }
-  json body = {{"IdentityId", *identityId_}, {"Logins", logins}};
-  Future<json> calling = identityPool("GetCredentialsForIdentity", std::move(body));
-  const json reply = co_await calling;
+  Json body = {{"IdentityId", *identityId_}, {"Logins", logins}};
+  Future<Json> calling = identityPool("GetCredentialsForIdentity", std::move(body));
+  const Json reply = co_await calling;
   if (generation != generation_) throw SignedOutError();
-  const json& credentials = requiredObject(reply, "Credentials");
+  const Json& credentials = requireObject(reply, "Credentials");
   IdentityPoolCredentials result;
-  result.identityId = reader::optionalString(reply, "IdentityId").value_or(*identityId_);
-  result.accessKeyId = reader::requiredString(credentials, "AccessKeyId");
-  result.secretKey = reader::requiredString(credentials, "SecretKey");
-  result.sessionToken = reader::requiredString(credentials, "SessionToken");
-  const std::optional<double> expiration = reader::optionalNumber(credentials, "Expiration");
+  result.identityId = readString(reply, "IdentityId").value_or(*identityId_);
+  result.accessKeyId = requireString(credentials, "AccessKeyId");
+  result.secretKey = requireString(credentials, "SecretKey");
+  result.sessionToken = requireString(credentials, "SessionToken");
+  const std::optional<double> expiration = readDouble(credentials, "Expiration");
   if (!expiration) throw CognitoError("InvalidResponse", "The identity service sent no \"Expiration\"");
   result.expiresAtMillis = static_cast<std::int64_t>(*expiration * 1000);
   credentials_ = result;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "platform/identity/cognito_config.h"
 #include "platform/identity/cognito_types.h"
 #include "platform/identity/credential_store.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 
@@ -69,6 +68,11 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   // revoke is not an error. Does nothing when signed out.
   [[nodiscard]] Future<void> signOut();
 
+  // Ends this client's part once its environment is left: the session is dropped here only (the stored one stays
+  // for the next client of this pool), so operations still running fail with SignedOutError and a refresh that
+  // finishes later neither stores its session nor brings it back. Emits no event.
+  void close();
+
   [[nodiscard]] Future<SignUpResult> signUp(SignUpRequest request);
   [[nodiscard]] Future<void> confirmSignUp(std::string username, std::string code);
   [[nodiscard]] Future<CodeDeliveryDetails> resendConfirmationCode(std::string username);
@@ -88,8 +92,8 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   CognitoClient(CognitoConfig config, std::shared_ptr<CredentialStore> store, UrlLauncher launcher);
 
   [[nodiscard]] CredentialKey storeKey() const;
-  [[nodiscard]] Future<nlohmann::json> userPool(std::string operation, nlohmann::json request);
-  [[nodiscard]] Future<nlohmann::json> identityPool(std::string operation, nlohmann::json request);
+  [[nodiscard]] Future<Json> userPool(std::string operation, Json request);
+  [[nodiscard]] Future<Json> identityPool(std::string operation, Json request);
   [[nodiscard]] Future<AuthSession> adopt(AuthSession session);
   [[nodiscard]] Future<AuthSession> refresh(std::uint64_t generation, AuthSession current);
   [[nodiscard]] Future<void> store(AuthSession session);

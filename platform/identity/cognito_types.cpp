@@ -1,31 +1,29 @@
 #include "platform/identity/cognito_types.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/identity/cognito_error.h"
-#include "platform/identity/identity_json.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 
 std::string encodeAuthSession(const AuthSession& session) {
-  const nlohmann::json object = {{"accessToken", session.accessToken},
-                                 {"idToken", session.idToken},
-                                 {"refreshToken", session.refreshToken},
-                                 {"expiresAt", session.expiresAtMillis}};
+  const Json object = {{"accessToken", session.accessToken},
+                       {"idToken", session.idToken},
+                       {"refreshToken", session.refreshToken},
+                       {"expiresAt", session.expiresAtMillis}};
   return object.dump();
 }
 
 std::optional<AuthSession> decodeAuthSession(std::string_view text) {
-  const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+  const Json object = Json::parse(text, nullptr, false);
   if (!object.is_object()) return std::nullopt;
   try {
     AuthSession session;
-    session.accessToken = identity_json::requiredString(object, "accessToken");
-    session.idToken = identity_json::requiredString(object, "idToken");
-    session.refreshToken = identity_json::requiredString(object, "refreshToken");
-    session.expiresAtMillis = static_cast<std::int64_t>(identity_json::optionalNumber(object, "expiresAt").value_or(0));
+    session.accessToken = requireString(object, "accessToken");
+    session.idToken = requireString(object, "idToken");
+    session.refreshToken = requireString(object, "refreshToken");
+    session.expiresAtMillis = static_cast<std::int64_t>(readDouble(object, "expiresAt").value_or(0));
     return session;
-  } catch (const CognitoError&) {
+  } catch (const JsonTypeError&) {
     return std::nullopt;
   }
 }

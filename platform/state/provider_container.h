@@ -72,45 +72,28 @@ class ProviderContainer {
     return load;
   }
 
-  // Changes only, or the current value and then changes when fireImmediately. `callback(const Value* previous,
-  // const Value& next)`; previous is null when there was none. Every set notifies, also of an equal value.
+  // Changes only: `callback(const Value* previous, const Value& next)` runs after every set from now on, also of an
+  // equal value; previous is null when there was none.
   template <class P, class F>
-  [[nodiscard]] ProviderSubscription listen(const P& provider, F callback, bool fireImmediately = false) {
-    using Value = typename P::Value;
-    auto& target = element(provider);
-    target.ensureBuilt();
-    if (fireImmediately) {
-      if (const Value* current = target.current()) callback(nullptr, *current);
-    }
-    const std::uint64_t id =
-        target.addListener([callback = std::move(callback)](const void* previous, const void* next) mutable {
-          callback(static_cast<const Value*>(previous), *static_cast<const Value*>(next));
-        });
-    return ProviderSubscription(target.weakSelf(), id);
+  [[nodiscard]] ProviderSubscription listen(const P& provider, F callback) {
+    return addListener(provider, std::move(callback), false);
+  }
+  // The current value (with previous null), then changes as listen.
+  template <class P, class F>
+  [[nodiscard]] ProviderSubscription listenWithCurrent(const P& provider, F callback) {
+    return addListener(provider, std::move(callback), true);
   }
 
-  // Listens to a projection of the value: `callback(const Projected* previous, const Projected& next)` runs only
+  // Changes of a projection of the value: `callback(const Projected* previous, const Projected& next)` runs only
   // when the projection differs (operator==) from the one last seen.
   template <class P, class Project, class F>
-  [[nodiscard]] ProviderSubscription select(const P& provider, Project project, F callback,
-                                            bool fireImmediately = false) {
-    using Value = typename P::Value;
-    using Projected = std::decay_t<std::invoke_result_t<Project&, const Value&>>;
-    auto last = std::make_shared<std::optional<Projected>>();
-    auto& target = element(provider);
-    target.ensureBuilt();
-    if (const Value* current = target.current()) {
-      last->emplace(project(*current));
-      if (fireImmediately) callback(nullptr, **last);
-    }
-    return listen(provider, [project = std::move(project), callback = std::move(callback), last](
-                                const Value*, const Value& next) mutable {
-      Projected projected = project(next);
-      if (*last && **last == projected) return;
-      std::optional<Projected> previous = std::move(*last);
-      last->emplace(std::move(projected));
-      callback(previous ? &*previous : nullptr, **last);
-    });
+  [[nodiscard]] ProviderSubscription select(const P& provider, Project project, F callback) {
+    return addSelection(provider, std::move(project), std::move(callback), false);
+  }
+  // The current projection (with previous null), then its changes as select.
+  template <class P, class Project, class F>
+  [[nodiscard]] ProviderSubscription selectWithCurrent(const P& provider, Project project, F callback) {
+    return addSelection(provider, std::move(project), std::move(callback), true);
   }
 
   // Marks the provider for a rebuild (at the end of the turn when something listens, else at its next read).
@@ -148,6 +131,42 @@ class ProviderContainer {
   template <class P>
   typename P::Element& element(const P& provider) {
     return static_cast<typename P::Element&>(elementFor(provider));
+  }
+
+  template <class P, class F>
+  ProviderSubscription addListener(const P& provider, F callback, bool withCurrent) {
+    using Value = typename P::Value;
+    auto& target = element(provider);
+    target.ensureBuilt();
+    if (withCurrent) {
+      if (const Value* current = target.current()) callback(nullptr, *current);
+    }
+    const std::uint64_t id =
+        target.addListener([callback = std::move(callback)](const void* previous, const void* next) mutable {
+          callback(static_cast<const Value*>(previous), *static_cast<const Value*>(next));
+        });
+    return ProviderSubscription(target.weakSelf(), id);
+  }
+
+  template <class P, class Project, class F>
+  ProviderSubscription addSelection(const P& provider, Project project, F callback, bool withCurrent) {
+    using Value = typename P::Value;
+    using Projected = std::decay_t<std::invoke_result_t<Project&, const Value&>>;
+    auto last = std::make_shared<std::optional<Projected>>();
+    auto& target = element(provider);
+    target.ensureBuilt();
+    if (const Value* current = target.current()) {
+      last->emplace(project(*current));
+      if (withCurrent) callback(nullptr, **last);
+    }
+    return listen(provider, [project = std::move(project), callback = std::move(callback), last](
+                                const Value*, const Value& next) mutable {
+      Projected projected = project(next);
+      if (*last && **last == projected) return;
+      std::optional<Projected> previous = std::move(*last);
+      last->emplace(std::move(projected));
+      callback(previous ? &*previous : nullptr, **last);
+    });
   }
 
   // The provider's element, created (not yet built) when absent. Throws StateError after dispose().
@@ -204,9 +223,15 @@ auto Ref::future(const P& provider) const {
 }
 
 template <class P, class F>
-void Ref::listen(const P& provider, F callback, bool fireImmediately) const {
+void Ref::listen(const P& provider, F callback) const {
   auto self = element();
-  self->addRefSubscription(self->container().listen(provider, std::move(callback), fireImmediately));
+  self->addRefSubscription(self->container().listen(provider, std::move(callback)));
+}
+
+template <class P, class F>
+void Ref::listenWithCurrent(const P& provider, F callback) const {
+  auto self = element();
+  self->addRefSubscription(self->container().listenWithCurrent(provider, std::move(callback)));
 }
 
 }  // namespace tessarel::platform

@@ -34,10 +34,13 @@ class Ref {
   // The current load of an asynchronous provider, without a dependency.
   template <class P>
   [[nodiscard]] auto future(const P& provider) const;
-  // Changes only (the current value too when fireImmediately); the listening ends at the next rebuild or at
-  // disposal. `callback(const Value* previous, const Value& next)`.
+  // Changes only; the listening ends at the next rebuild or at disposal. `callback(const Value* previous, const
+  // Value& next)`.
   template <class P, class F>
-  void listen(const P& provider, F callback, bool fireImmediately = false) const;
+  void listen(const P& provider, F callback) const;
+  // The current value (with previous null), then changes as listen.
+  template <class P, class F>
+  void listenWithCurrent(const P& provider, F callback) const;
 
   // Runs before the next rebuild or at disposal.
   void onDispose(std::function<void()> callback) const;

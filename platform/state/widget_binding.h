@@ -22,8 +22,8 @@ void addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider, Provide
 template <class P, class F>
 void bindProvider(Gtk::Widget& widget, ProviderContainer& container, const P& provider, F onValue) {
   using Value = typename P::Value;
-  auto subscription = container.listen(
-      provider, [onValue = std::move(onValue)](const Value*, const Value& next) mutable { onValue(next); }, true);
+  auto subscription = container.listenWithCurrent(
+      provider, [onValue = std::move(onValue)](const Value*, const Value& next) mutable { onValue(next); });
   detail::addWidgetBinding(widget, provider, container, std::move(subscription));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/storage/s3_client.h"
 
-#include <libsoup/soup.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <span>
@@ -9,8 +9,10 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
-#include "platform/async/main_loop.h"
 #include "platform/async/worker.h"
+#include "platform/http/http_transport.h"
+#include "platform/http/transport_error.h"
+#include "platform/http/url_encoding.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
 
@@ -40,13 +42,30 @@ struct S3Request {
   CancellationToken cancellation;
 };
 
+// What the operations read of an answer.
 struct HttpAnswer {
-  unsigned status = 0;
+  int status = 0;
   Bytes body;
   std::string etag;
   std::string contentType;
   std::uint64_t contentLength = 0;
 };
+
+std::string headerOf(const HttpHeaderMap& headers, const std::string& lowerCaseName) {
+  const auto found = headers.find(lowerCaseName);
+  return found == headers.end() ? std::string() : found->second;
+}
+
+HttpAnswer answerOf(HttpRawResponse raw) {
+  HttpAnswer answer;
+  answer.status = raw.statusCode;
+  answer.body.assign(raw.body.begin(), raw.body.end());
+  answer.etag = headerOf(raw.headers, "etag");
+  answer.contentType = headerOf(raw.headers, "content-type");
+  const std::string length = headerOf(raw.headers, "content-length");
+  answer.contentLength = length.empty() ? 0 : g_ascii_strtoull(length.c_str(), nullptr, 10);
+  return answer;
+}
 
 struct Endpoint {
   std::string scheme;
@@ -73,16 +92,13 @@ std::string bodyText(const Bytes& body) { return std::string(body.begin(), body.
 struct S3Client::Core {
   S3ClientConfig config;
   CredentialsProvider& provider;
-  SoupSession* session;
+  // Signed requests go nowhere else, and bodies must arrive as stored.
+  HttpTransport transport{HttpTransportOptions{.followRedirects = false, .decodeContent = false}};
   CancellationScope cancellation;
   std::optional<AwsCredentials> credentials;
   Future<AwsCredentials> pendingCredentials;
 
-  Core(S3ClientConfig c, CredentialsProvider& p) : config(std::move(c)), provider(p), session(soup_session_new()) {
-    // Bodies must arrive as stored: no transparent decompression.
-    soup_session_remove_feature_by_type(session, SOUP_TYPE_CONTENT_DECODER);
-  }
-  ~Core() { g_object_unref(session); }
+  Core(S3ClientConfig c, CredentialsProvider& p) : config(std::move(c)), provider(p) {}
 
   [[nodiscard]] Endpoint endpointFor(const std::string& region) const {
     return parseEndpoint(config.endpoint.empty() ? "https://s3." + region + ".amazonaws.com" : config.endpoint);
@@ -115,52 +131,18 @@ Future<AwsCredentials> currentCredentials(std::shared_ptr<Core> core) {
   co_return co_await pending;
 }
 
-struct Exchange {
-  Completer<HttpAnswer> completer;
-  SoupMessage* message;
+// Transport failures are the storage client's own errors; a cancellation stays one.
+Future<HttpAnswer> exchange(std::shared_ptr<Core> core, HttpRequest request, CancellationToken cancellation) {
   // Ends the request when the client goes or the caller cancels.
-  std::unique_ptr<CancellationScope> cancellation;
-};
-
-void exchangeDone(GObject* source, GAsyncResult* result, gpointer data) {
-  // Dispatched by the loop itself: the request's awaiter resumes as the callback ends, in this turn.
-  LoopCallbackScope resumeHere;
-  std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(data));
-  GError* error = nullptr;
-  GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
-  if (bytes == nullptr) {
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-      exchange->completer.completeError(std::make_exception_ptr(CancelledError()));
-    } else {
-      exchange->completer.completeError(std::make_exception_ptr(S3Error("RequestFailed", 0, error->message)));
-    }
-    g_error_free(error);
-    g_object_unref(exchange->message);
-    return;
+  CancellationScope both{core->cancellation.token(), cancellation};
+  Future<HttpRawResponse> sending =
+      core->transport.send(std::move(request), std::nullopt, HttpTimeLimitScope::wholeResponse, both.token());
+  try {
+    HttpRawResponse raw = co_await sending;
+    co_return answerOf(std::move(raw));
+  } catch (const GlibError& error) {
+    throw S3Error("RequestFailed", 0, error.what());
   }
-  HttpAnswer answer;
-  answer.status = soup_message_get_status(exchange->message);
-  gsize size = 0;
-  const auto* data_begin = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
-  if (data_begin != nullptr) answer.body.assign(data_begin, data_begin + size);
-  g_bytes_unref(bytes);
-  SoupMessageHeaders* headers = soup_message_get_response_headers(exchange->message);
-  if (const char* etag = soup_message_headers_get_one(headers, "ETag")) answer.etag = etag;
-  if (const char* type = soup_message_headers_get_one(headers, "Content-Type")) answer.contentType = type;
-  answer.contentLength = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
-  g_object_unref(exchange->message);
-  exchange->completer.complete(std::move(answer));
-}
-
-// Takes the message over.
-Future<HttpAnswer> exchange(Core& core, SoupMessage* message, const CancellationToken& cancellation) {
-  auto* pending = new Exchange{Completer<HttpAnswer>(), message,
-                               std::make_unique<CancellationScope>(
-                                   std::initializer_list<CancellationToken>{core.cancellation.token(), cancellation})};
-  Future<HttpAnswer> answer = pending->completer.future();
-  soup_session_send_and_read_async(core.session, message, G_PRIORITY_DEFAULT,
-                                   pending->cancellation->token().gcancellable(), exchangeDone, pending);
-  return answer;
 }
 
 Future<std::string> payloadHash(SharedBytes body, std::size_t offset, std::size_t length) {
@@ -180,8 +162,8 @@ std::string hostHeader(const Endpoint& endpoint, const std::string& host) {
 // The host name and path of an object under the configured addressing style.
 std::pair<std::string, std::string> hostAndPath(const Core& core, const Endpoint& endpoint, const std::string& bucket,
                                                 const std::string& key) {
-  const std::string encodedKey = awsUriEncode(key, true);
-  if (core.config.pathStyle) return {endpoint.host, "/" + awsUriEncode(bucket, false) + "/" + encodedKey};
+  const std::string encodedKey = encodePath(key);
+  if (core.config.pathStyle) return {endpoint.host, "/" + encodePathSegment(bucket) + "/" + encodedKey};
   return {bucket + "." + endpoint.host, "/" + encodedKey};
 }
 
@@ -190,15 +172,6 @@ std::string requestUrl(const Endpoint& endpoint, const std::string& host, const 
   const std::string query = SigV4Signer::canonicalQueryString(signable.query);
   if (!query.empty()) url += "?" + query;
   return url;
-}
-
-// The request's URI with the path exactly as signed. Parsing a URL text would remove dot segments ("a/./b/../c"
-// becomes "a/c", also when written "%2E"), so that another key is named and the signature fails; built from its
-// parts with the encoded flags, the path is kept as it is.
-GUri* requestUri(const Endpoint& endpoint, const std::string& host, const SigV4Request& signable) {
-  const std::string query = SigV4Signer::canonicalQueryString(signable.query);
-  return g_uri_build(static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), endpoint.scheme.c_str(), nullptr, host.c_str(),
-                     endpoint.port, signable.path.c_str(), query.empty() ? nullptr : query.c_str(), nullptr);
 }
 
 Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
@@ -216,22 +189,12 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
   signable.headers.emplace_back("X-Amz-Content-Sha256", hash);
   SigV4Signer(request.region, "s3").signHeaders(signable, credentials, formatAmzDate(Clock::current().wallMillis()));
 
-  GUri* uri = requestUri(endpoint, host, signable);
-  SoupMessage* message = soup_message_new_from_uri(request.method.c_str(), uri);
-  g_uri_unref(uri);
-  soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
-  SoupMessageHeaders* headers = soup_message_get_request_headers(message);
-  for (const auto& [name, value] : signable.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  HttpRequest message{.method = request.method, .url = requestUrl(endpoint, host, signable), .headers = {}, .body = {}};
+  for (auto& [name, value] : signable.headers) message.headers.emplace_back(name, value);
   if (request.length > 0) {
-    auto* keep = new SharedBytes(request.body);
-    GBytes* body = g_bytes_new_with_free_func(
-        request.body->data() + request.offset, request.length,
-        +[](gpointer held) { delete static_cast<SharedBytes*>(held); }, keep);
-    soup_message_set_request_body_from_bytes(message, nullptr, body);
-    g_bytes_unref(body);
+    message.body.emplace(reinterpret_cast<const char*>(request.body->data() + request.offset), request.length);
   }
-
-  Future<HttpAnswer> answering = exchange(*core, message, request.cancellation);
+  Future<HttpAnswer> answering = exchange(core, std::move(message), request.cancellation);
   HttpAnswer answer = co_await answering;
   if (answer.status < 200 || answer.status >= 300) {
     const std::string text = bodyText(answer.body);

@@ -1,5 +1,7 @@
 #include "platform/storage/sigv4_signer.h"
 
+#include "platform/http/url_encoding.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -30,11 +32,6 @@ std::string hmacSha256(std::string_view key, std::string_view data) {
   HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
        data.size(), out, &size);
   return std::string(reinterpret_cast<const char*>(out), size);
-}
-
-// By value, not through <cctype>: those follow LC_CTYPE, and a signature must not depend on the user's locale.
-bool isAsciiAlnum(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 std::string lowerCase(std::string_view text) {
@@ -88,19 +85,7 @@ void setHeader(HeaderFields& headers, std::string name, std::string value) {
 }  // namespace
 
 std::string awsUriEncode(std::string_view text, bool keepSlash) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(text.size());
-  for (unsigned char c : text) {
-    if (isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || (keepSlash && c == '/')) {
-      encoded.push_back(static_cast<char>(c));
-    } else {
-      encoded.push_back('%');
-      encoded.push_back(kDigits[c >> 4]);
-      encoded.push_back(kDigits[c & 0x0f]);
-    }
-  }
-  return encoded;
+  return keepSlash ? encodePath(text) : encodePathSegment(text);
 }
 
 std::string sha256Hex(std::span<const std::uint8_t> data) {

@@ -101,15 +101,17 @@ struct FileSelector {
     auto* chooser = GTK_FILE_CHOOSER(active);
     gtk_file_chooser_set_select_multiple(chooser, call.method == "openFiles");
     if (action == GTK_FILE_CHOOSER_ACTION_SAVE) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    if (auto dir = text(args, "initialDirectory"); !dir.empty()) gtk_file_chooser_set_current_folder(chooser, dir.c_str());
+    if (auto dir = text(args, "initialDirectory"); !dir.empty())
+      gtk_file_chooser_set_current_folder(chooser, dir.c_str());
     if (auto name = text(args, "suggestedName"); !name.empty() && action == GTK_FILE_CHOOSER_ACTION_SAVE) {
       gtk_file_chooser_set_current_name(chooser, name.c_str());
     }
     addFilters(chooser, args);
 
     auto pending = new Pending{this, std::move(call), std::move(result)};
-    g_signal_connect_data(active, "response", G_CALLBACK(&FileSelector::onResponse), pending,
-                          [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
+    g_signal_connect_data(
+        active, "response", G_CALLBACK(&FileSelector::onResponse), pending,
+        [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(active));
   }
 

@@ -6,15 +6,12 @@
 
 #include "engine/method_channel.h"
 #include "engine/view.h"
+#include "tests/support/run_loop.h"
 
 namespace engine {
 namespace {
 
-// Iterates the default main context until the condition holds; the messenger delivers there.
-bool iterateUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 1000 && !condition(); ++i) g_main_context_iteration(nullptr, FALSE);
-  return condition();
-}
+using tessarel::test::runLoopUntil;
 
 TEST(Messenger, DeliversInALaterLoopIterationAndAnswersTheSender) {
   Messenger messenger;
@@ -26,7 +23,7 @@ TEST(Messenger, DeliversInALaterLoopIterationAndAnswersTheSender) {
   std::optional<Bytes> answer;
   messenger.send("echo", {1, 2, 3}, [&](Bytes reply) { answer = reply; });
   EXPECT_FALSE(handled) << "delivery must not run inside send";
-  ASSERT_TRUE(iterateUntil([&] { return answer.has_value(); }));
+  ASSERT_TRUE(runLoopUntil([&] { return answer.has_value(); }));
   EXPECT_EQ(*answer, (Bytes{1, 2, 3}));
 }
 
@@ -36,7 +33,7 @@ TEST(Messenger, AnUnhandledChannelOrAnUnansweredMessageGetsAnEmptyAnswer) {
   std::optional<Bytes> unhandled, unanswered;
   messenger.send("nobody", {1}, [&](Bytes reply) { unhandled = reply; });
   messenger.send("silent", {1}, [&](Bytes reply) { unanswered = reply; });
-  ASSERT_TRUE(iterateUntil([&] { return unhandled && unanswered; }));
+  ASSERT_TRUE(runLoopUntil([&] { return unhandled && unanswered; }));
   EXPECT_TRUE(unhandled->empty());
   EXPECT_TRUE(unanswered->empty());
 }
@@ -53,8 +50,8 @@ TEST(Messenger, OnlyTheFirstAnswerCounts) {
     ++answers;
     first = reply;
   });
-  ASSERT_TRUE(iterateUntil([&] { return answers > 0; }));
-  iterateUntil([] { return false; });
+  ASSERT_TRUE(runLoopUntil([&] { return answers > 0; }));
+  runLoopUntil([] { return false; });
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(first, Bytes{1});
 }
@@ -76,7 +73,7 @@ TEST(MethodChannel, CallsReachTheHandlerAndErrorsComeBackWithTheirCode) {
   caller.invokeMethod("add", {{"a", 2}, {"b", 3}}, [&](MethodResponse r) { sum = r; });
   caller.invokeMethod("fail", nullptr, [&](MethodResponse r) { failure = r; });
   caller.invokeMethod("other", nullptr, [&](MethodResponse r) { unknown = r; });
-  ASSERT_TRUE(iterateUntil([&] { return sum && failure && unknown; }));
+  ASSERT_TRUE(runLoopUntil([&] { return sum && failure && unknown; }));
   EXPECT_EQ(sum->result, 5);
   EXPECT_EQ(failure->kind, MethodResponse::Kind::error);
   EXPECT_EQ(failure->code, "bad");
@@ -93,7 +90,7 @@ TEST(PluginRegistrar, AnAddedChannelAnswersNotImplementedUntilItGetsAHandler) {
   std::optional<MethodResponse> response;
   messenger.send("tessarel/stub", JsonMethodCodec::encodeCall({"anything", nullptr}),
                  [&](Bytes reply) { response = JsonMethodCodec::decodeResponse(reply); });
-  ASSERT_TRUE(iterateUntil([&] { return response.has_value(); }));
+  ASSERT_TRUE(runLoopUntil([&] { return response.has_value(); }));
   EXPECT_EQ(response->kind, MethodResponse::Kind::notImplemented);
 }
 

@@ -1,8 +1,8 @@
 // Starts the bundled program under the test's X server (no window manager, no session bus) and
 // looks at what a user would see: its window, and what reached the application library.
 
-#include <gtest/gtest.h>
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -74,9 +74,7 @@ class Start {
     return windows;
   }
 
-  [[nodiscard]] nlohmann::json entryRecord() const {
-    return nlohmann::json::parse(readFile(record_), nullptr, false);
-  }
+  [[nodiscard]] nlohmann::json entryRecord() const { return nlohmann::json::parse(readFile(record_), nullptr, false); }
   [[nodiscard]] std::string errorOutput() const { return readFile(stderr_); }
 
  private:

@@ -10,9 +10,9 @@ TEST(TitleBarRule, APlainTitleOnlyOnX11UnderAnotherWindowManagerThanGnomeShell) 
     const char* windowManager;
     bool plainTitle;
   } cases[] = {
-      {true, "Xfwm4", true},         {true, "unknown", true},      {true, nullptr, true},
-      {true, "GNOME Shell", false},  {true, "gnome shell", true},  {true, "GNOME Shell ", true},
-      {false, "GNOME Shell", false}, {false, "Xfwm4", false},      {false, nullptr, false},
+      {true, "Xfwm4", true},         {true, "unknown", true},     {true, nullptr, true},
+      {true, "GNOME Shell", false},  {true, "gnome shell", true}, {true, "GNOME Shell ", true},
+      {false, "GNOME Shell", false}, {false, "Xfwm4", false},     {false, nullptr, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(usePlainTitle(c.isX11, c.windowManager), c.plainTitle)

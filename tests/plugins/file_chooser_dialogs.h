@@ -7,20 +7,15 @@
 #include <functional>
 #include <string>
 
-namespace tessarel::test {
+#include "tests/support/run_loop.h"
 
-// Iterates the default main context until `condition` holds, for `seconds` at the most.
-inline bool iterateMainContextUntil(const std::function<bool()>& condition, int seconds = 10) {
-  const gint64 end = g_get_monotonic_time() + gint64(seconds) * G_USEC_PER_SEC;
-  while (!condition() && g_get_monotonic_time() < end) g_main_context_iteration(nullptr, FALSE);
-  return condition();
-}
+namespace tessarel::test {
 
 // The file dialog a plugin shows: without a desktop portal GTK falls back to its own dialog window. Null when
 // none opens within the bound.
 inline GtkFileChooserDialog* openFileChooserDialog() {
   GtkFileChooserDialog* found = nullptr;
-  iterateMainContextUntil([&] {
+  pollUntil([&] {
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next) {
       if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
@@ -35,7 +30,7 @@ inline GtkFileChooserDialog* openFileChooserDialog() {
 
 // The dialog loads folders asynchronously: a selection just made holds once the loop has run.
 inline void awaitFileChooserSelection(GtkFileChooser* chooser, const std::string& path) {
-  iterateMainContextUntil([&] {
+  pollUntil([&] {
     char* selected = gtk_file_chooser_get_filename(chooser);
     const bool ready = selected && path == selected;
     g_free(selected);

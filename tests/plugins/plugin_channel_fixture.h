@@ -40,12 +40,8 @@ class PluginChannelFixture : public ::testing::Test {
     return slot;
   }
 
-  static bool iterateUntil(const std::function<bool()>& condition, int seconds = 10) {
-    return iterateMainContextUntil(condition, seconds);
-  }
-
   engine::MethodResponse await(const std::shared_ptr<std::optional<engine::MethodResponse>>& slot) {
-    EXPECT_TRUE(iterateUntil([&] { return slot->has_value(); })) << "the plugin did not answer";
+    EXPECT_TRUE(pollUntil([&] { return slot->has_value(); })) << "the plugin did not answer";
     return slot->value_or(engine::MethodResponse::error("no_answer"));
   }
 

@@ -98,6 +98,46 @@ bool FakeStream::connected() const { return state_->message != nullptr && !state
 
 bool FakeStream::ended() const { return state_->message != nullptr && state_->finished; }
 
+// Paused messages, each until released or gone.
+struct FakeHold::State {
+  struct Held {
+    SoupServerMessage* message;
+    bool finished = false;
+  };
+  std::vector<std::unique_ptr<Held>> messages;
+  bool released = false;
+
+  ~State() {
+    for (auto& held : messages) {
+      unwatchEnd(held->message, &held->finished);
+      g_object_unref(held->message);
+    }
+  }
+
+  void hold(SoupServerMessage* message) {
+    if (released) return;
+    auto held = std::make_unique<Held>(Held{SOUP_SERVER_MESSAGE(g_object_ref(message))});
+    watchEnd(held->message, &held->finished);
+    soup_server_message_pause(held->message);
+    messages.push_back(std::move(held));
+  }
+};
+
+FakeHold::FakeHold() : state_(std::make_shared<State>()) {}
+
+void FakeHold::release() {
+  state_->released = true;
+  for (auto& held : state_->messages) {
+    if (!held->finished) soup_server_message_unpause(held->message);
+  }
+}
+
+std::size_t FakeHold::held() const {
+  if (state_->released) return 0;
+  return static_cast<std::size_t>(std::count_if(state_->messages.begin(), state_->messages.end(),
+                                                [](const auto& held) { return !held->finished; }));
+}
+
 FakeResponse FakeResponse::streaming(FakeStream stream, std::string contentType) {
   FakeResponse response;
   response.contentType = std::move(contentType);
@@ -106,18 +146,6 @@ FakeResponse FakeResponse::streaming(FakeStream stream, std::string contentType)
 }
 
 namespace {
-
-// A paused message waiting out its delay; the client may go away meanwhile.
-struct Delay {
-  SoupServerMessage* message;
-  bool finished = false;
-
-  explicit Delay(SoupServerMessage* m) : message(SOUP_SERVER_MESSAGE(g_object_ref(m))) { watchEnd(message, &finished); }
-  ~Delay() {
-    unwatchEnd(message, &finished);
-    g_object_unref(message);
-  }
-};
 
 unsigned portOf(GSocketAddress* address) {
   return G_IS_INET_SOCKET_ADDRESS(address) ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address)) : 0;
@@ -216,10 +244,6 @@ FakeBackend::~FakeBackend() {
   g_socket_listener_close(G_SOCKET_LISTENER(listener_));
   g_object_unref(listener_);
   soup_server_disconnect(server_);
-  for (GSource* source : delays_) {
-    g_source_destroy(source);
-    g_source_unref(source);
-  }
   g_object_unref(server_);
 }
 
@@ -303,20 +327,7 @@ void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTabl
     soup_server_message_set_response(message, response.contentType.c_str(), SOUP_MEMORY_COPY, response.body.data(),
                                      response.body.size());
   }
-  if (response.delay.count() <= 0) return;
-
-  soup_server_message_pause(message);
-  GSource* source = g_timeout_source_new(static_cast<guint>(response.delay.count()));
-  g_source_set_callback(
-      source,
-      +[](gpointer data) -> gboolean {
-        auto* delay = static_cast<Delay*>(data);
-        if (!delay->finished) soup_server_message_unpause(delay->message);
-        return G_SOURCE_REMOVE;
-      },
-      new Delay(message), +[](gpointer data) { delete static_cast<Delay*>(data); });
-  g_source_attach(source, nullptr);
-  delays_.push_back(source);
+  if (response.hold) response.hold->state_->hold(message);
 }
 
 }  // namespace tessarel::test

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -13,7 +12,6 @@
 
 typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
-typedef struct _GSource GSource;
 typedef struct _GHashTable GHashTable;
 typedef struct _GSocketService GSocketService;
 typedef struct _GSocketConnection GSocketConnection;
@@ -80,13 +78,31 @@ class FakeStream {
   std::shared_ptr<State> state_;
 };
 
+// Holds a response back until the test releases it: a peer that has not answered (yet), without any real-time wait.
+// A handle: copies share the hold, and one hold holds every response that carries it. Released before a request
+// comes, the response goes at once. Safe to use after the backend is gone.
+class FakeHold {
+ public:
+  FakeHold();
+
+  // Sends the held responses and every later one at once.
+  void release();
+  // How many responses are held now and not yet finished.
+  [[nodiscard]] std::size_t held() const;
+
+ private:
+  friend class FakeBackend;
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
 struct FakeResponse {
   unsigned status = 200;
   std::string body;
   std::string contentType = "application/json";
   HeaderList headers;
-  // Real time the server waits before answering; keep it short.
-  std::chrono::milliseconds delay{0};
+  // When set, the response waits until the test releases the hold.
+  std::optional<FakeHold> hold;
   // When set, the body is sent in chunks as the test writes them to the stream, and `body` is ignored.
   std::optional<FakeStream> stream;
 
@@ -151,8 +167,6 @@ class FakeBackend {
   std::vector<Route> routes_;
   std::vector<RecordedRequest> requests_;
   bool recording_ = true;
-  // Timers of delayed responses, destroyed with the backend so none fires after it.
-  std::vector<GSource*> delays_;
 };
 
 }  // namespace tessarel::test

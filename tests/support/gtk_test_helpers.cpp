@@ -8,7 +8,11 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
+
+#include "tests/support/run_loop.h"
 
 namespace tessarel::test {
 
@@ -19,6 +23,11 @@ bool ensureGtk() {
     return true;
   }();
   return ready;
+}
+
+bool displayRequired() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
 }
 
 GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name) {
@@ -47,8 +56,7 @@ Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name) {
 void pumpEvents() {
   constexpr int kMaxIterations = 10000;
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
-  for (int i = 0; i < kMaxIterations && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
+  runPendingEvents(kMaxIterations);
 }
 
 Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget) {

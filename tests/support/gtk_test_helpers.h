@@ -33,6 +33,20 @@ constexpr const char* kBuildDir = "";
 // can be opened.
 bool ensureGtk();
 
+// Whether a missing display fails a widget test instead of skipping it: under CI=true, where the suite always runs
+// under Xvfb, a skip would hide that no widget test ran.
+[[nodiscard]] bool displayRequired();
+
+// Opens GTK for the running test or ends it: skipped without a display, failed where one is required. Use it where
+// GoogleTest's fatal assertions may return (a test body or SetUp).
+#define TESSAREL_REQUIRE_DISPLAY()                                                                     \
+  do {                                                                                                 \
+    if (!::tessarel::test::ensureGtk()) {                                                              \
+      if (::tessarel::test::displayRequired()) GTEST_FAIL() << "no display, and CI=true requires one"; \
+      GTEST_SKIP() << "no display";                                                                    \
+    }                                                                                                  \
+  } while (false)
+
 // Depth-first from `root` (itself included) through every container child, internal ones too. Note
 // that GTK reports the type name ("GtkButton") for a widget whose name was never set.
 [[nodiscard]] GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name);

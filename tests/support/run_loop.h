@@ -73,6 +73,16 @@ inline bool pollUntil(const std::function<bool()>& condition, std::chrono::milli
   return condition();
 }
 
+// Runs what the loop has ready now, without waiting for anything (at most `maxTurns` turns, so that a source that
+// is always ready cannot hold the test).
+inline void runPendingEvents(int maxTurns = 10000) {
+  for (int turn = 0; turn < maxTurns && g_main_context_pending(nullptr); ++turn)
+    g_main_context_iteration(nullptr, FALSE);
+}
+
+// One turn of the loop, blocking for nothing.
+inline void runOneTurn() { g_main_context_iteration(nullptr, FALSE); }
+
 // The value of `future` once complete; rethrows its error. Past `bound` the test fails and std::runtime_error is
 // thrown.
 template <class T>

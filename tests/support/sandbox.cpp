@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tessarel::test {
 namespace {
@@ -11,6 +12,13 @@ namespace {
 std::filesystem::path& sandboxPath() {
   static std::filesystem::path path;
   return path;
+}
+
+// Every sandbox this process made. Earlier ones stay until the end: GLib caches the first HOME and XDG paths it
+// reads, and those must keep pointing at a directory that exists.
+std::vector<std::filesystem::path>& madeSandboxes() {
+  static std::vector<std::filesystem::path> made;
+  return made;
 }
 
 }  // namespace
@@ -22,6 +30,7 @@ void enterSandbox() {
   std::string templ = std::string(base && *base ? base : "/tmp") + "/tessarel-test-XXXXXX";
   if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create the test sandbox");
   sandboxPath() = templ;
+  madeSandboxes().push_back(templ);
   const std::filesystem::path root = templ;
   const std::pair<const char*, const char*> dirs[] = {
       {"HOME", "home"},
@@ -41,9 +50,12 @@ void enterSandbox() {
 }
 
 void leaveSandbox() {
-  if (sandboxPath().empty() || std::getenv("TESSAREL_KEEP_SANDBOX")) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(sandboxPath(), ignored);
+  if (std::getenv("TESSAREL_KEEP_SANDBOX")) return;
+  for (const auto& made : madeSandboxes()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(made, ignored);
+  }
+  madeSandboxes().clear();
 }
 
 }  // namespace tessarel::test

@@ -8,10 +8,11 @@ namespace tessarel::test {
 // so no test sees another's files or the developer's own.
 [[nodiscard]] const std::filesystem::path& sandboxDir();
 
-// Called once by the test main before any test runs.
+// Makes a fresh sandbox and points the variables at it: the test main calls it before any test runs and again as
+// each test starts, so a repeated or shuffled test never finds what an earlier one left.
 void enterSandbox();
 
-// Removes the sandbox unless TESSAREL_KEEP_SANDBOX is set.
+// Removes every sandbox made unless TESSAREL_KEEP_SANDBOX is set.
 void leaveSandbox();
 
 }  // namespace tessarel::test

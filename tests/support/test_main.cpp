@@ -10,12 +10,18 @@ void failTestOnSoftAssert(std::string_view message, const std::source_location& 
   ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "Soft assertion failed: " << message;
 }
 
+// Each test starts in a sandbox of its own.
+class FreshSandboxPerTest : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { tessarel::test::enterSandbox(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   tessarel::platform::setSoftAssertHandler(&failTestOnSoftAssert);
   tessarel::test::enterSandbox();
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshSandboxPerTest);
   const int status = RUN_ALL_TESTS();
   tessarel::test::leaveSandbox();
   return status;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "tests/support_self/loop_until.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel::test {
 namespace {
@@ -61,7 +61,7 @@ class FakeBackendTest : public testing::Test {
 
   Reply fetch(SoupMessage* message) {
     auto reply = send(message);
-    EXPECT_TRUE(loopUntil([&] { return reply->done; }));
+    EXPECT_TRUE(pollUntil([&] { return reply->done; }));
     return *reply;
   }
 
@@ -155,16 +155,21 @@ TEST_F(FakeBackendTest, PrefixRouteAnswersEveryPathBelowItAndALaterRouteWins) {
   EXPECT_EQ(fetch("GET", "/filesystem").status, 404u);
 }
 
-TEST_F(FakeBackendTest, DelayedResponseArrivesNoSoonerThanItsDelay) {
-  constexpr auto kDelay = std::chrono::milliseconds(80);
-  backend_.on("GET", "/slow", [&](const FakeRequest&) { return FakeResponse{.body = "{}", .delay = kDelay}; });
+TEST_F(FakeBackendTest, AHeldResponseArrivesOnlyOnceTheTestReleasesIt) {
+  FakeHold hold;
+  backend_.on("GET", "/held", [&](const FakeRequest&) { return FakeResponse{.body = "{}", .hold = hold}; });
 
-  const auto start = std::chrono::steady_clock::now();
-  const Reply reply = fetch("GET", "/slow");
+  auto first = send(message("GET", "/held"));
+  auto second = send(message("GET", "/held"));
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 2; }));
+  EXPECT_FALSE(first->done);
+  EXPECT_FALSE(second->done);
 
-  EXPECT_GE(std::chrono::steady_clock::now() - start, kDelay);
-  EXPECT_EQ(reply.status, 200u);
-  EXPECT_EQ(reply.body, "{}");
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return first->done && second->done; }));
+  EXPECT_EQ(first->status, 200u);
+  EXPECT_EQ(second->body, "{}");
+  EXPECT_EQ(fetch("GET", "/held").body, "{}") << "a released hold lets later responses go at once";
 }
 
 // Reads a streamed body chunk by chunk, as an event-stream client does.
@@ -214,25 +219,25 @@ TEST_F(FakeBackendTest, StreamChunksReachTheClientOneByOneAsTheTestWritesThem) {
       },
       &reader);
 
-  ASSERT_TRUE(loopUntil([&] { return reader.input != nullptr; }));
+  ASSERT_TRUE(pollUntil([&] { return reader.input != nullptr; }));
   EXPECT_TRUE(stream.connected());
   EXPECT_EQ(soup_message_get_status(reader.message), 200u);
   EXPECT_STREQ(soup_message_headers_get_content_type(soup_message_get_response_headers(reader.message), nullptr),
                "text/event-stream");
 
   stream.write("data: one\n\n");
-  ASSERT_TRUE(loopUntil([&] { return !reader.received.empty(); }));
+  ASSERT_TRUE(pollUntil([&] { return !reader.received.empty(); }));
   EXPECT_EQ(reader.received, "data: one\n\n");
 
   stream.write("data: two\n\n");
-  ASSERT_TRUE(loopUntil([&] { return reader.received.size() > 11; }));
+  ASSERT_TRUE(pollUntil([&] { return reader.received.size() > 11; }));
   EXPECT_EQ(reader.received, "data: one\n\ndata: two\n\n");
   EXPECT_FALSE(reader.ended);
 
   stream.close();
-  ASSERT_TRUE(loopUntil([&] { return reader.ended; }));
+  ASSERT_TRUE(pollUntil([&] { return reader.ended; }));
   EXPECT_EQ(reader.received, "data: one\n\ndata: two\n\n");
-  EXPECT_TRUE(loopUntil([&] { return stream.ended(); }));
+  EXPECT_TRUE(pollUntil([&] { return stream.ended(); }));
 }
 
 TEST_F(FakeBackendTest, StreamWhoseClientGoesAwayEndsAndDropsLaterWrites) {
@@ -241,12 +246,12 @@ TEST_F(FakeBackendTest, StreamWhoseClientGoesAwayEndsAndDropsLaterWrites) {
   SoupMessage* request = message("GET", "/events");
   soup_session_send_async(session_, request, G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
   g_object_unref(request);
-  ASSERT_TRUE(loopUntil([&] { return stream.connected(); }));
+  ASSERT_TRUE(pollUntil([&] { return stream.connected(); }));
 
   soup_session_abort(session_);
 
   // A paused response watches no socket: the server learns of the hang-up when it next writes.
-  EXPECT_TRUE(loopUntil([&] {
+  EXPECT_TRUE(pollUntil([&] {
     stream.write("data: tick\n\n");
     return stream.ended();
   }));
@@ -277,9 +282,9 @@ TEST(FakeStreamLifetime, StreamOutlivingItsBackendEndsAndDropsLaterWrites) {
     SoupMessage* message = soup_message_new("GET", (backend.baseUrl() + "/events").c_str());
     soup_session_send_async(session, message, G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
     g_object_unref(message);
-    ASSERT_TRUE(loopUntil([&] { return stream.connected(); }));
+    ASSERT_TRUE(pollUntil([&] { return stream.connected(); }));
   }
-  EXPECT_TRUE(loopUntil([&] { return stream.ended(); }));
+  EXPECT_TRUE(pollUntil([&] { return stream.ended(); }));
   stream.write("data: late\n\n");
   stream.close();
   g_object_unref(session);

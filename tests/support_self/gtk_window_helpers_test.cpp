@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 #include "tests/support/x11_windows.h"
-#include "tests/support_self/loop_until.h"
 
 // Xlib's macros clash with gtest and gtkmm names, so it comes last.
 #include <gdk/gdkx.h>
@@ -58,7 +58,7 @@ class GtkWindowHelpersTest : public testing::Test {
 
   void showAndWait() {
     probe_->window.show_all();
-    ASSERT_TRUE(loopUntil([&] { return probe_->window.get_mapped() && probe_->swatch.get_allocated_width() > 1; }));
+    ASSERT_TRUE(pollUntil([&] { return probe_->window.get_mapped() && probe_->swatch.get_allocated_width() > 1; }));
   }
 
   [[nodiscard]] unsigned long xid() const { return gdk_x11_window_get_xid(probe_->window.get_window()->gobj()); }
@@ -72,7 +72,7 @@ TEST_F(GtkWindowHelpersTest, ShownWindowIsListedWithItsTitleSizeClassAndProcess)
   const unsigned long id = xid();
 
   std::vector<X11Window> mine;
-  ASSERT_TRUE(loopUntil([&] {
+  ASSERT_TRUE(pollUntil([&] {
     mine = windowsOfProcess(getpid());
     return std::any_of(mine.begin(), mine.end(), [&](const X11Window& w) { return w.id == id && w.mapped; });
   }));
@@ -94,7 +94,7 @@ TEST_F(GtkWindowHelpersTest, HiddenWindowIsNotViewableAndOtherProcessesOwnNone) 
   const unsigned long id = xid();
   probe_->window.hide();
 
-  ASSERT_TRUE(loopUntil([&] {
+  ASSERT_TRUE(pollUntil([&] {
     const auto mine = windowsOfProcess(getpid());
     return std::any_of(mine.begin(), mine.end(), [&](const X11Window& w) { return w.id == id && !w.mapped; });
   }));

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/config/deployment_settings.h"
-#include "shared/src/utils/json_reader.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/fake_object_store.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 #include "tests/support/fake_object_store.h"
 #include "tools/dev_backend/seed_store.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 #include "tests/support/fake_backend.h"
 #include "tools/dev_backend/seed_store.h"
 

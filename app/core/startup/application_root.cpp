@@ -7,8 +7,8 @@
 
 #include "platform/async/main_loop.h"
 #include "platform/state/global_provider_container.h"
-#include "shared/src/logging/frontend_log_relay.h"
 #include "shared/src/logging/provider_error_logging_observer.h"
+#include "shared/src/logging/relay/frontend_log_relay.h"
 #include "shared/src/widgets/error_view.h"
 
 namespace tessarel {

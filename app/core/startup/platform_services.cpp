@@ -9,7 +9,7 @@
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/file_selector_client.h"
 #include "platform/channels/url_launcher_client.h"
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 
 namespace tessarel {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/main_loop.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
 

@@ -16,12 +16,13 @@
 #include "app/core/startup/session_state_root.h"
 #include "app/core/store_directory.h"
 #include "platform/boxes/box_home.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/app_logging_initializer.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/file_cache_service.h"
 #include "shared/src/theme/app_theme.h"
+#include "shared/src/widgets/api_error_snack_bar.h"
 #include "shared/src/widgets/error_view.h"
 
 namespace tessarel {
@@ -94,6 +95,8 @@ Future<void> runBody(StartupOptions options) {
 
   // The theme of the error view is built only when a view fails.
   ErrorView::install([] { return AppTheme::getTheme(std::nullopt, std::nullopt, false, 1.0); });
+  // Failures the error handler is asked to show appear as its snack bar.
+  ApiErrorSnackBar::install();
 
   preloadLibmpv(options.loader);
 

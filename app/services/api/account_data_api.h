@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/async/future.h"
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 

@@ -5,11 +5,11 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
+#include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
@@ -68,7 +68,7 @@ platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrappe
                          status >= 200 && status < 300, status);
     AssessmentRunDispatch dispatch;
     try {
-      dispatch = AssessmentRunDispatch::fromJson(replyObjectOf(*response));
+      dispatch = AssessmentRunDispatch::fromJson(replyObject(*response, "reply"));
     } catch (const std::exception& error) {
       // The server took the run: telling the user it failed would invite a second one.
       logWarning("Assessment run dispatched, but its answer could not be read",
@@ -114,7 +114,7 @@ platform::Future<AssessmentRunDispatch> AgentService::runAssessmentInChat(std::s
                                                                           ChatDeliverySelection delivery,
                                                                           std::optional<std::string> kind) {
   const Start start = platform::Clock::current().now();
-  const std::string url = goApiUrl("/go-api/assessment/" + encodePathSegment(assessmentId) + "/run");
+  const std::string url = goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/run");
   const std::optional<Json> trigger = runTrigger(delivery);
 
   LogProperties properties{{"assessmentId", assessmentId}};

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/models/chat/chat_delivery_selection.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -43,7 +43,7 @@ ApiKeyView ApiKeyView::fromJson(const Json& object) {
       .keyId = requireString(object, "keyId"),
       .prefix = requireString(object, "prefix"),
       .name = requireString(object, "name"),
-      .scopes = readTextList(object, "scopes").value_or(std::vector<std::string>{}),
+      .scopes = readStringEntries(object, "scopes").value_or(std::vector<std::string>{}),
       .createdAt = requireStrictDate(object, "createdAt"),
       .expiresAt = requireStrictDate(object, "expiresAt"),
       .status = apiKeyStatusFromWire(readString(object, "status")),

@@ -1,8 +1,8 @@
 #include "app/services/api/api_keys_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 
 namespace tessarel {
 
@@ -25,8 +25,8 @@ platform::Future<ApiKeyCreateResponse> ApiKeysApi::createApiKey(std::string name
 }
 
 platform::Future<void> ApiKeysApi::revokeApiKey(std::string keyId) {
-  return emptyReply(client_->delete_(goApiUrl(std::string(kApiKeysPath) + "/" + encodePathSegment(keyId)), std::nullopt,
-                                     "revokeApiKey"));
+  return emptyReply(client_->delete_(goApiUrl(std::string(kApiKeysPath) + "/" + platform::encodePathSegment(keyId)),
+                                     std::nullopt, "revokeApiKey"));
 }
 
 }  // namespace tessarel

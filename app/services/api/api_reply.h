@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/api/http_response.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 
@@ -19,10 +19,7 @@ namespace tessarel {
 // The environment's base URL of the moment followed by `path` ("/go-api/...", its ids already encoded as segments).
 [[nodiscard]] std::string goApiUrl(std::string_view path);
 
-// The reply body as JSON, none for an empty body; a body that is no JSON throws FormatError.
-[[nodiscard]] std::optional<Json> replyJson(const HttpResponse& response);
-// The reply body as a JSON object; an empty body or any other value is a JsonTypeError.
-[[nodiscard]] Json replyObjectOf(const HttpResponse& response);
+// Replies are decoded by HttpResponse::json, replyObject and replyArray (http_response.h).
 
 // The object elements of `array`, in order; other elements are skipped. The pointers point into `array`.
 [[nodiscard]] std::vector<const Json*> objectElements(const Json& array);
@@ -57,13 +54,13 @@ template <class T>
 template <class T>
 [[nodiscard]] platform::Future<T> recordReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return T::fromJson(replyObjectOf(response));
+  co_return T::fromJson(replyObject(response, "reply"));
 }
 
 template <class T>
 [[nodiscard]] platform::Future<std::optional<T>> optionalRecordReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const std::optional<Json> body = replyJson(response);
+  const std::optional<Json> body = response.json();
   if (!body) co_return std::nullopt;
   co_return T::fromJson(expectObject(*body, "reply"));
 }
@@ -72,7 +69,7 @@ template <class T>
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<T>>> listReplyUnder(platform::Future<HttpResponse> sending,
                                                                                std::string key) {
   const HttpResponse response = co_await sending;
-  co_return decodeObjectsUnder<T>(replyObjectOf(response), key);
+  co_return decodeObjectsUnder<T>(replyObject(response, "reply"), key);
 }
 
 // The "nothing" form: the reply is not read.

@@ -2,16 +2,6 @@
 
 namespace tessarel {
 
-std::optional<std::vector<std::string>> readTextList(const Json& object, std::string_view key) {
-  const Json* array = readArray(object, key);
-  if (!array) return std::nullopt;
-  std::vector<std::string> texts;
-  for (const Json& entry : *array) {
-    if (entry.is_string()) texts.push_back(entry.get<std::string>());
-  }
-  return texts;
-}
-
 DateTime requireStrictDate(const Json& object, std::string_view key) {
   const std::string text = requireString(object, key);
   try {

@@ -5,16 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 
 // Readers the REST clients' own records share beyond json_reader.h.
-
-// The texts of the array under `key`, in reply order; entries that are not texts are skipped. Absent or null give
-// none; a value that is no array is a JsonTypeError.
-[[nodiscard]] std::optional<std::vector<std::string>> readTextList(const Json& object, std::string_view key);
 
 // The ISO-8601 date under `key`, parsed strictly: DateFormatError naming the key for a bad text, JsonTypeError for
 // none or another type.

@@ -1,8 +1,8 @@
 #include "app/services/api/assessment_files_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 
@@ -11,16 +11,16 @@ namespace tessarel {
 namespace {
 
 std::string assessmentFilesUrl(const std::string& assessmentId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/assessments/" + encodePathSegment(assessmentId) + "/files" + rest);
+  return goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + "/files" + rest);
 }
 
 std::string fileUrl(const std::string& fileId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/assessment-files/" + encodePathSegment(fileId) + rest);
+  return goApiUrl("/go-api/assessment-files/" + platform::encodePathSegment(fileId) + rest);
 }
 
 platform::Future<AssessmentFilesData> filesData(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   AssessmentFilesData data;
   data.images = decodeObjectsUnder<AssessmentImage>(reply, "images");
   data.files = decodeObjectsUnder<AssessmentFile>(reply, "files");

@@ -1,9 +1,9 @@
 #include "app/services/api/assessment_images_api.h"
 
 #include "app/services/api/api_reply.h"
-#include "shared/src/api/api_error.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/utils/json_writer.h"
 
@@ -12,7 +12,7 @@ namespace tessarel {
 namespace {
 
 std::string imageUrl(const std::string& imageId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/assessment-images/" + encodePathSegment(imageId) + rest);
+  return goApiUrl("/go-api/assessment-images/" + platform::encodePathSegment(imageId) + rest);
 }
 
 // The conflict a 409 body describes, or none when the body is no conflict description.

@@ -1,8 +1,8 @@
 #include "app/services/api/assessment_todos_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 
@@ -11,11 +11,11 @@ namespace tessarel {
 namespace {
 
 std::string todosUrl(const std::string& assessmentId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/assessments/" + encodePathSegment(assessmentId) + "/todos" + rest);
+  return goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + "/todos" + rest);
 }
 
 std::string todoUrl(const std::string& assessmentId, const std::string& todoId, const std::string& rest) {
-  return todosUrl(assessmentId, "/" + encodePathSegment(todoId) + rest);
+  return todosUrl(assessmentId, "/" + platform::encodePathSegment(todoId) + rest);
 }
 
 }  // namespace

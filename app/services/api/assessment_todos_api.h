@@ -6,8 +6,8 @@
 
 #include "app/services/api/assessment_todos_page.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/models/processing_status.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

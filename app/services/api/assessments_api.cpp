@@ -1,8 +1,8 @@
 #include "app/services/api/assessments_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user_role.h"
 
@@ -11,20 +11,20 @@ namespace tessarel {
 namespace {
 
 std::string assessmentUrl(const std::string& id, const std::string& rest = {}) {
-  return goApiUrl("/go-api/assessments/" + encodePathSegment(id) + rest);
+  return goApiUrl("/go-api/assessments/" + platform::encodePathSegment(id) + rest);
 }
 
 platform::Future<std::vector<std::shared_ptr<Assessment>>> strictAssessmentList(
     platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const std::optional<Json> body = replyJson(response);
+  const std::optional<Json> body = response.json();
   if (!body || !body->is_array()) throw JsonTypeError("reply", "array", body ? jsonTypeName(*body) : "null");
   co_return decodeStrictList<Assessment>(*body, "reply");
 }
 
 platform::Future<AssessmentSnapshotPage> snapshotPage(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   AssessmentSnapshotPage page;
   page.snapshots = decodeObjectsUnder<Assessment>(reply, "snapshots");
   page.totalCount = readTruncatedInt(reply, "totalCount").value_or(static_cast<std::int64_t>(page.snapshots.size()));
@@ -66,8 +66,8 @@ platform::Future<AssessmentSnapshotPage> AssessmentsApi::listSnapshots(std::stri
 }
 
 platform::Future<void> AssessmentsApi::deleteSnapshot(std::string id, std::string snapshotId) {
-  return emptyReply(client_->delete_(assessmentUrl(id, "/snapshots/" + encodePathSegment(snapshotId)), std::nullopt,
-                                     "deleteAssessmentSnapshot"));
+  return emptyReply(client_->delete_(assessmentUrl(id, "/snapshots/" + platform::encodePathSegment(snapshotId)),
+                                     std::nullopt, "deleteAssessmentSnapshot"));
 }
 
 platform::Future<AssessmentShareLink> AssessmentsApi::createShareLink(std::string id) {
@@ -82,13 +82,13 @@ platform::Future<UserRole> AssessmentsApi::addUserRole(std::string id, Role role
 
 platform::Future<UserRole> AssessmentsApi::updateUserRole(std::string id, Role role, std::string userRoleId) {
   const Json body{{"role", role}};
-  return recordReply<UserRole>(client_->patch(assessmentUrl(id, "/user-roles/" + encodePathSegment(userRoleId)), body,
-                                              "updateAssessmentUserRole"));
+  return recordReply<UserRole>(client_->patch(
+      assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)), body, "updateAssessmentUserRole"));
 }
 
 platform::Future<void> AssessmentsApi::deleteUserRole(std::string id, std::string userRoleId) {
-  return emptyReply(client_->delete_(assessmentUrl(id, "/user-roles/" + encodePathSegment(userRoleId)), std::nullopt,
-                                     "deleteAssessmentUserRole"));
+  return emptyReply(client_->delete_(assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)),
+                                     std::nullopt, "deleteAssessmentUserRole"));
 }
 
 }  // namespace tessarel

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -30,7 +30,7 @@ CadDrawingSheet CadDrawingSheet::fromJson(const Json& object) {
       .paperWidthMm = readDouble(object, "paperWidthMm"),
       .paperHeightMm = readDouble(object, "paperHeightMm"),
       .scaleDenominator = readDouble(object, "scaleDenominator"),
-      .frozenLayers = readTextList(object, "frozenLayers").value_or(std::vector<std::string>{}),
+      .frozenLayers = readStringEntries(object, "frozenLayers").value_or(std::vector<std::string>{}),
   };
 }
 

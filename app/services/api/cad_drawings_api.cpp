@@ -1,8 +1,8 @@
 #include "app/services/api/cad_drawings_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 
 namespace tessarel {
 
@@ -10,7 +10,7 @@ CadDrawingsApi::CadDrawingsApi(std::shared_ptr<HttpClientWrapper> client) : clie
 
 platform::Future<CadDrawing> CadDrawingsApi::getDrawing(std::string fileId) {
   return recordReply<CadDrawing>(client_->get(
-      goApiUrl("/go-api/assessment-files/" + encodePathSegment(fileId) + "/cad-drawing"), "getCadDrawing"));
+      goApiUrl("/go-api/assessment-files/" + platform::encodePathSegment(fileId) + "/cad-drawing"), "getCadDrawing"));
 }
 
 }  // namespace tessarel

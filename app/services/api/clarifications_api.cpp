@@ -1,26 +1,26 @@
 #include "app/services/api/clarifications_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/record_wire.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 
 namespace {
 
 std::string clarificationsUrl(const std::string& assessmentId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/assessment/" + encodePathSegment(assessmentId) + "/clarifications" + rest);
+  return goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/clarifications" + rest);
 }
 
 std::string answerUrl(const std::string& assessmentId, const std::string& clarificationId) {
-  return clarificationsUrl(assessmentId, "/" + encodePathSegment(clarificationId) + "/answer");
+  return clarificationsUrl(assessmentId, "/" + platform::encodePathSegment(clarificationId) + "/answer");
 }
 
 Json nonEmptyReplyObject(const HttpResponse& response) {
   if (response.body().empty()) throw FormatError("The clarifications reply is empty");
-  return replyObjectOf(response);
+  return replyObject(response, "reply");
 }
 
 platform::Future<std::vector<Clarification>> clarificationList(platform::Future<HttpResponse> sending) {

@@ -1,8 +1,8 @@
 #include "app/services/api/company_data_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/user_role.h"
 
 namespace tessarel {
@@ -14,7 +14,7 @@ platform::Future<std::vector<std::shared_ptr<UserRole>>> CompanyDataApi::listCur
 }
 
 platform::Future<std::vector<std::shared_ptr<UserRole>>> CompanyDataApi::listCompanyMembers(std::string companyId) {
-  const std::string url = goApiUrl("/go-api/companies/" + encodePathSegment(companyId) + "/members");
+  const std::string url = goApiUrl("/go-api/companies/" + platform::encodePathSegment(companyId) + "/members");
   return listReplyUnder<UserRole>(client_->get(url, "listCompanyMembers"), "userRoles");
 }
 

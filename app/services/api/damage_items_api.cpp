@@ -1,8 +1,8 @@
 #include "app/services/api/damage_items_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/damage_item.h"
 
 namespace tessarel {
@@ -10,7 +10,7 @@ namespace tessarel {
 namespace {
 
 std::string damageItemUrl(const std::string& damageItemId) {
-  return goApiUrl("/go-api/damage-items/" + encodePathSegment(damageItemId));
+  return goApiUrl("/go-api/damage-items/" + platform::encodePathSegment(damageItemId));
 }
 
 }  // namespace
@@ -19,8 +19,8 @@ DamageItemsApi::DamageItemsApi(std::shared_ptr<HttpClientWrapper> client) : clie
 
 platform::Future<std::vector<std::shared_ptr<DamageItem>>> DamageItemsApi::listAssessmentDamageItems(
     std::string assessmentId, std::string imageId) {
-  const std::string url = goApiUrl("/go-api/assessments/" + encodePathSegment(assessmentId) +
-                                   "/damage-items?imageId=" + encodeQueryValue(imageId));
+  const std::string url = goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) +
+                                   "/damage-items?imageId=" + platform::encodeQueryValue(imageId));
   return listReplyUnder<DamageItem>(client_->get(url), "damageItems");
 }
 

@@ -8,12 +8,12 @@ namespace {
 
 platform::Future<Json> analyticsReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return replyObjectOf(response);
+  co_return replyObject(response, "reply");
 }
 
 platform::Future<DamageTypeDistribution> distributionReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   DamageTypeDistribution distribution;
   if (const Json* shares = readObject(reply, "distribution")) {
     for (const auto& [damageType, share] : shares->items()) {

@@ -1,20 +1,20 @@
 #include "app/services/api/file_process_service.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
 
 namespace tessarel {
 namespace {
 
 std::string productUrl(const std::string& productId) {
-  return goApiUrl("/go-api/user-products/" + encodePathSegment(productId));
+  return goApiUrl("/go-api/user-products/" + platform::encodePathSegment(productId));
 }
 
 platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   UserProductPage page;
   if (const Json* products = readArray(reply, "products")) {
     for (const Json& product : *products) page.products.push_back(expectObject(product, "products"));
@@ -25,7 +25,7 @@ platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sen
 
 platform::Future<std::int64_t> deletedCount(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return readInt(replyObjectOf(response), "deleted").value_or(0);
+  co_return readInt(replyObject(response, "reply"), "deleted").value_or(0);
 }
 
 platform::Future<std::string> bodyBytes(platform::Future<HttpResponse> sending) {
@@ -35,7 +35,7 @@ platform::Future<std::string> bodyBytes(platform::Future<HttpResponse> sending) 
 
 platform::Future<Json> objectReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return replyObjectOf(response);
+  co_return replyObject(response, "reply");
 }
 
 }  // namespace
@@ -44,10 +44,10 @@ FileProcessService::FileProcessService(std::shared_ptr<HttpClientWrapper> client
 
 platform::Future<UserProductPage> FileProcessService::getUserProducts(UserProductQuery query) {
   std::string url = goApiUrl("/go-api/user-products") + "?offset=" + std::to_string(query.offset) +
-                    "&limit=" + std::to_string(query.limit) + "&sort_by=" + encodeQueryValue(query.sortBy) +
+                    "&limit=" + std::to_string(query.limit) + "&sort_by=" + platform::encodeQueryValue(query.sortBy) +
                     "&sort_dir=" + (query.sortAsc ? "asc" : "desc");
-  if (!query.search.empty()) url += "&q=" + encodeQueryValue(query.search);
-  if (!query.supplier.empty()) url += "&supplier=" + encodeQueryValue(query.supplier);
+  if (!query.search.empty()) url += "&q=" + platform::encodeQueryValue(query.search);
+  if (!query.supplier.empty()) url += "&supplier=" + platform::encodeQueryValue(query.supplier);
   return productPage(client_->get(url, "getUserProducts"));
 }
 

@@ -5,9 +5,9 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/address.h"
@@ -22,7 +22,7 @@ std::chrono::microseconds since(platform::Clock::TimePoint start) {
 platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<HttpClientWrapper> client,
                                                                std::string query) {
   const platform::Clock::TimePoint start = platform::Clock::current().now();
-  const std::string endpoint = goApiUrl("/go-api/addresses/search?q=" + encodeQueryValue(query));
+  const std::string endpoint = goApiUrl("/go-api/addresses/search?q=" + platform::encodeQueryValue(query));
   logInfo("Starting address search", {{"query", query}, {"endpoint", endpoint}});
   std::exception_ptr failure;
   try {
@@ -30,7 +30,7 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
     LogUtils::logApiCall(endpoint, "GET", since(start), status >= 200 && status <= 299, status);
-    const Json reply = replyObjectOf(response);
+    const Json reply = replyObject(response, "reply");
     const Json* addresses = readArray(reply, "addresses");
     std::vector<std::shared_ptr<Address>> found =
         addresses ? decodeStrictList<Address>(*addresses, "addresses") : std::vector<std::shared_ptr<Address>>();

@@ -1,8 +1,8 @@
 #include "app/services/api/image_measurement_results_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/image_measurement_result.h"
 #include "shared/src/utils/json_writer.h"
 
@@ -11,21 +11,21 @@ namespace tessarel {
 namespace {
 
 std::string imageUrl(const std::string& imageId, const std::string& rest) {
-  return goApiUrl("/go-api/assessment-images/" + encodePathSegment(imageId) + rest);
+  return goApiUrl("/go-api/assessment-images/" + platform::encodePathSegment(imageId) + rest);
 }
 
 std::string resultUrl(const std::string& resultId) {
-  return goApiUrl("/go-api/image-measurement-results/" + encodePathSegment(resultId));
+  return goApiUrl("/go-api/image-measurement-results/" + platform::encodePathSegment(resultId));
 }
 
 std::string annotationUrl(const std::string& annotationId) {
-  return goApiUrl("/go-api/annotations/" + encodePathSegment(annotationId));
+  return goApiUrl("/go-api/annotations/" + platform::encodePathSegment(annotationId));
 }
 
 platform::Future<std::vector<std::shared_ptr<ImageMeasurementResult>>> resultList(
     platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply) co_return std::vector<std::shared_ptr<ImageMeasurementResult>>{};
   if (!reply->is_array()) throw JsonTypeError("reply", "array", jsonTypeName(*reply));
   co_return decodeObjects<ImageMeasurementResult>(*reply);

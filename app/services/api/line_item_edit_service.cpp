@@ -19,7 +19,7 @@ std::chrono::microseconds since(platform::Clock::TimePoint start) {
 }
 
 std::vector<Json> editedItems(const HttpResponse& response) {
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply || !reply->is_object()) return {};
   const Json* items = readArray(*reply, "items");
   if (!items) return {};

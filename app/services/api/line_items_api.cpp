@@ -1,21 +1,21 @@
 #include "app/services/api/line_items_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 
 namespace {
 
 std::string lineItemUrl(const std::string& lineItemId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/line-items/" + encodePathSegment(lineItemId) + rest);
+  return goApiUrl("/go-api/line-items/" + platform::encodePathSegment(lineItemId) + rest);
 }
 
 std::string annotationLinkUrl(const std::string& lineItemId, const std::string& annotationId) {
-  return lineItemUrl(lineItemId, "/annotations/" + encodePathSegment(annotationId));
+  return lineItemUrl(lineItemId, "/annotations/" + platform::encodePathSegment(annotationId));
 }
 
 // `withoutContent` is the link state a success without a body leaves behind.
@@ -25,7 +25,7 @@ platform::Future<bool> linkState(platform::Future<HttpResponse> sending, bool wi
     if (response.statusCode() == 200) throw FormatError("The annotation link reply is empty");
     co_return withoutContent;
   }
-  co_return readBool(replyObjectOf(response), "linked").value_or(false);
+  co_return readBool(replyObject(response, "reply"), "linked").value_or(false);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/async/future.h"
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 

@@ -23,13 +23,13 @@ McpServer McpServer::fromJson(const Json& object) {
       .enabled = readBool(object, "enabled").value_or(false),
       .updatedAt = requireStrictDate(object, "updatedAt"),
       .command = readString(object, "command"),
-      .args = readTextList(object, "args"),
-      .env = readTextList(object, "env"),
+      .args = readStringEntries(object, "args"),
+      .env = readStringEntries(object, "env"),
       .url = readString(object, "url"),
-      .headers = readTextList(object, "headers"),
-      .toolAllowlist = readTextList(object, "toolAllowlist"),
-      .secretEnvKeys = readTextList(object, "secretEnvKeys"),
-      .secretHeaderKeys = readTextList(object, "secretHeaderKeys"),
+      .headers = readStringEntries(object, "headers"),
+      .toolAllowlist = readStringEntries(object, "toolAllowlist"),
+      .secretEnvKeys = readStringEntries(object, "secretEnvKeys"),
+      .secretHeaderKeys = readStringEntries(object, "secretHeaderKeys"),
   };
 }
 

@@ -65,7 +65,7 @@ Json TestMcpServerRequest::toJson() const {
 TestMcpServerResult TestMcpServerResult::fromJson(const Json& object) {
   expectObject(object, "TestMcpServerResult");
   return TestMcpServerResult{readBool(object, "success").value_or(false),
-                             readTextList(object, "tools").value_or(std::vector<std::string>{}),
+                             readStringEntries(object, "tools").value_or(std::vector<std::string>{}),
                              readString(object, "error")};
 }
 

@@ -1,8 +1,8 @@
 #include "app/services/api/mcp_servers_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 
 namespace tessarel {
 namespace {
@@ -10,12 +10,12 @@ namespace {
 constexpr const char* kServersPath = "/go-api/account/mcp-servers";
 
 std::string serverUrl(const std::string& serverId) {
-  return goApiUrl(std::string(kServersPath) + "/" + encodePathSegment(serverId));
+  return goApiUrl(std::string(kServersPath) + "/" + platform::encodePathSegment(serverId));
 }
 
 platform::Future<McpServer> createdServer(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return McpServer::fromJson(requireObject(replyObjectOf(response), "mcpServer"));
+  co_return McpServer::fromJson(requireObject(replyObject(response, "reply"), "mcpServer"));
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ platform::Future<McpServer> createdServer(platform::Future<HttpResponse> sending
 McpServersApi::McpServersApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
 
 platform::Future<std::vector<std::shared_ptr<McpServer>>> McpServersApi::listMcpServers(std::string scope) {
-  const std::string url = goApiUrl(std::string(kServersPath) + "?scope=" + encodeQueryValue(scope));
+  const std::string url = goApiUrl(std::string(kServersPath) + "?scope=" + platform::encodeQueryValue(scope));
   return listReplyUnder<McpServer>(client_->get(url, "listMcpServers"), "mcpServers");
 }
 

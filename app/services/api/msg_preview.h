@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 

@@ -1,9 +1,9 @@
 #include "app/services/api/pdf_pages_api.h"
 
 #include "app/services/api/api_reply.h"
-#include "shared/src/api/api_error.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/pdf_page.h"
 
 namespace tessarel {
@@ -11,7 +11,7 @@ namespace tessarel {
 namespace {
 
 std::optional<PdfPageSummary> summaryOf(const HttpResponse& response) {
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply) return std::nullopt;
   const Json* page = readObject(expectObject(*reply, "reply"), "page");
   if (!page) return std::nullopt;
@@ -42,7 +42,8 @@ platform::Future<std::optional<PdfPageSummary>> pageLookup(platform::Future<Http
 PdfPagesApi::PdfPagesApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
 
 platform::Future<PDFPage> PdfPagesApi::getById(std::string pageId) {
-  return recordReply<PDFPage>(client_->get(goApiUrl("/go-api/pdf-pages/" + encodePathSegment(pageId)), "getPdfPage"));
+  return recordReply<PDFPage>(
+      client_->get(goApiUrl("/go-api/pdf-pages/" + platform::encodePathSegment(pageId)), "getPdfPage"));
 }
 
 platform::Future<PDFPage> PdfPagesApi::create(Json body) {
@@ -52,8 +53,8 @@ platform::Future<PDFPage> PdfPagesApi::create(Json body) {
 platform::Future<std::optional<PdfPageSummary>> PdfPagesApi::getByPageNumber(std::string assessmentId,
                                                                              std::string fileId,
                                                                              std::int64_t pageNumber) {
-  const std::string url = goApiUrl("/go-api/assessment/" + encodePathSegment(assessmentId) + "/file/" +
-                                   encodePathSegment(fileId) + "/page/" + std::to_string(pageNumber));
+  const std::string url = goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
+                                   platform::encodePathSegment(fileId) + "/page/" + std::to_string(pageNumber));
   return pageLookup(client_->get(url, "getPdfPageByNumber"));
 }
 

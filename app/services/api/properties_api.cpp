@@ -1,8 +1,8 @@
 #include "app/services/api/properties_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/user_role.h"
 
@@ -10,12 +10,12 @@ namespace tessarel {
 namespace {
 
 std::string propertyUrl(const std::string& propertyId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/properties/" + encodePathSegment(propertyId) + rest);
+  return goApiUrl("/go-api/properties/" + platform::encodePathSegment(propertyId) + rest);
 }
 
 platform::Future<double> costReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  co_return readDouble(replyObjectOf(response), "cost").value_or(0.0);
+  co_return readDouble(replyObject(response, "reply"), "cost").value_or(0.0);
 }
 
 }  // namespace
@@ -56,13 +56,13 @@ platform::Future<void> PropertiesApi::addDocument(std::string propertyId, std::s
 }
 
 platform::Future<void> PropertiesApi::deleteDocument(std::string propertyId, std::string documentId) {
-  return emptyReply(client_->delete_(propertyUrl(propertyId, "/documents/" + encodePathSegment(documentId)),
+  return emptyReply(client_->delete_(propertyUrl(propertyId, "/documents/" + platform::encodePathSegment(documentId)),
                                      std::nullopt, "deletePropertyDocument"));
 }
 
 platform::Future<void> PropertiesApi::deleteImage(std::string propertyId, std::string imageId) {
-  return emptyReply(client_->delete_(propertyUrl(propertyId, "/images/" + encodePathSegment(imageId)), std::nullopt,
-                                     "deletePropertyImage"));
+  return emptyReply(client_->delete_(propertyUrl(propertyId, "/images/" + platform::encodePathSegment(imageId)),
+                                     std::nullopt, "deletePropertyImage"));
 }
 
 platform::Future<double> PropertiesApi::getCost(std::string propertyId) {

@@ -7,8 +7,8 @@
 
 #include "app/services/api/api_reply.h"
 #include "app/services/api/argument_error.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 
 namespace tessarel {
 namespace {
@@ -53,7 +53,7 @@ std::string PublicRecordsApi::publicRecordUrl(const std::string& baseUrl, const 
   std::vector<std::string> segments = pathSegments(g_uri_get_path(base));
   segments.insert(segments.end(), {"go-api", "public", "records", trimmedToken});
   std::string path;
-  for (const std::string& segment : segments) path += "/" + encodePathSegment(segment);
+  for (const std::string& segment : segments) path += "/" + platform::encodePathSegment(segment);
   char* joined = g_uri_join(G_URI_FLAGS_ENCODED, g_uri_get_scheme(base), g_uri_get_userinfo(base), g_uri_get_host(base),
                             g_uri_get_port(base), path.c_str(), nullptr, nullptr);
   g_uri_unref(base);

@@ -1,14 +1,14 @@
 #include "app/services/api/records_share_api.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 
 namespace tessarel {
 namespace {
 
 std::string recordUrl(const std::string& recordId, const std::string& rest) {
-  return goApiUrl("/go-api/records/" + encodePathSegment(recordId) + rest);
+  return goApiUrl("/go-api/records/" + platform::encodePathSegment(recordId) + rest);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 
 namespace tessarel {
 namespace {
@@ -18,7 +18,7 @@ std::int64_t speakerNumber(const std::string& key) {
 
 platform::Future<SpeakerLabels> savedLabels(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const Json reply = replyObjectOf(response);
+  const Json reply = replyObject(response, "reply");
   SpeakerLabels labels;
   const Json* saved = readObject(reply, "speakerLabels");
   if (!saved) co_return labels;
@@ -38,8 +38,9 @@ platform::Future<SpeakerLabels> RecordsSpeakerLabelsApi::updateSpeakerLabels(std
   Json names = Json::object();
   for (const auto& [number, name] : labels) names[std::to_string(number)] = name;
   const Json body{{"speakerLabels", names}};
-  return savedLabels(client_->put(goApiUrl("/go-api/records/" + encodePathSegment(recordId) + "/speaker-labels"),
-                                  "updateRecordSpeakerLabels", body));
+  return savedLabels(
+      client_->put(goApiUrl("/go-api/records/" + platform::encodePathSegment(recordId) + "/speaker-labels"),
+                   "updateRecordSpeakerLabels", body));
 }
 
 }  // namespace tessarel

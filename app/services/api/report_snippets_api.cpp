@@ -2,15 +2,15 @@
 
 #include "app/services/api/api_reply.h"
 #include "app/services/api/report_snippet.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/report_snippet_kinds.h"
 
 namespace tessarel {
 namespace {
 
 std::string snippetUrl(const std::string& snippetId) {
-  return goApiUrl("/go-api/report-snippets/" + encodePathSegment(snippetId));
+  return goApiUrl("/go-api/report-snippets/" + platform::encodePathSegment(snippetId));
 }
 
 }  // namespace

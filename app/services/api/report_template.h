@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/services/api/report_snippet.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/content_format.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

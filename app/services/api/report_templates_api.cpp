@@ -2,15 +2,15 @@
 
 #include "app/services/api/api_reply.h"
 #include "app/services/api/report_template.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/html_render_payload.h"
 
 namespace tessarel {
 namespace {
 
 std::string templateUrl(const std::string& templateId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/report-templates/" + encodePathSegment(templateId) + rest);
+  return goApiUrl("/go-api/report-templates/" + platform::encodePathSegment(templateId) + rest);
 }
 
 }  // namespace

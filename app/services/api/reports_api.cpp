@@ -6,13 +6,13 @@
 
 #include "app/services/api/api_reply.h"
 #include "app/services/api/argument_error.h"
+#include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/user_role.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {
@@ -24,7 +24,7 @@ std::string trimmed(std::string_view text) {
 }
 
 std::string reportUrl(const std::string& reportId, const std::string& rest = {}) {
-  return goApiUrl("/go-api/reports/" + encodePathSegment(reportId) + rest);
+  return goApiUrl("/go-api/reports/" + platform::encodePathSegment(reportId) + rest);
 }
 
 Json idObjects(const std::vector<std::string>& ids) {
@@ -42,7 +42,7 @@ platform::Future<Report> convert(std::shared_ptr<HttpClientWrapper> client, std:
       client->post(reportUrl(reportId, "/convert-format"), std::nullopt, "convertReportFormat", RetryConfig{},
                    ReportsApi::kConvertTimeout);
   const HttpResponse response = co_await converting;
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply || !reply->is_object()) throw FormatError("Convert response must be an object");
   platform::Future<std::optional<Report>> rereading = fetchReport(client, reportId);
   std::optional<Report> report = co_await rereading;
@@ -59,7 +59,7 @@ platform::Future<ReportPdfDownload> pdfReply(platform::Future<HttpResponse> send
 
 platform::Future<ReportRenderPayload> renderPayloadReply(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
-  const std::optional<Json> reply = replyJson(response);
+  const std::optional<Json> reply = response.json();
   if (!reply || !reply->is_object()) throw FormatError("HTML render payload must be an object");
   co_return ReportRenderPayload::fromJson(*reply);
 }
@@ -111,7 +111,7 @@ std::string reportPdfFileName(const std::optional<std::string>& header) {
 ReportsApi::ReportsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
 
 platform::Future<std::vector<std::shared_ptr<Report>>> ReportsApi::listAssessmentReports(std::string assessmentId) {
-  const std::string url = goApiUrl("/go-api/assessments/" + encodePathSegment(assessmentId) + "/reports");
+  const std::string url = goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + "/reports");
   return listReplyUnder<Report>(client_->get(url, "listAssessmentReports"), "reports");
 }
 
@@ -131,7 +131,7 @@ platform::Future<std::optional<Report>> ReportsApi::getReport(std::string report
 
 platform::Future<Report> ReportsApi::createReport(Json body, std::optional<std::string> assessmentId) {
   if (assessmentId) {
-    const std::string url = goApiUrl("/go-api/assessments/" + encodePathSegment(*assessmentId) + "/reports");
+    const std::string url = goApiUrl("/go-api/assessments/" + platform::encodePathSegment(*assessmentId) + "/reports");
     return recordReply<Report>(client_->post(url, std::move(body), "createAssessmentReport"));
   }
   return recordReply<Report>(client_->post(goApiUrl("/go-api/reports"), std::move(body), "createReport"));
@@ -171,8 +171,8 @@ platform::Future<void> ReportsApi::attachExistingFiles(std::string reportId,
 }
 
 platform::Future<Report> ReportsApi::detachFile(std::string reportId, std::string fileId) {
-  return recordReply<Report>(
-      client_->delete_(reportUrl(reportId, "/files/" + encodePathSegment(fileId)), std::nullopt, "detachReportFile"));
+  return recordReply<Report>(client_->delete_(reportUrl(reportId, "/files/" + platform::encodePathSegment(fileId)),
+                                              std::nullopt, "detachReportFile"));
 }
 
 platform::Future<Report> ReportsApi::attachReportAssessment(std::string reportId, std::string assessmentId) {
@@ -215,13 +215,14 @@ platform::Future<UserRole> ReportsApi::addReportUserRole(std::string reportId, s
 platform::Future<UserRole> ReportsApi::updateReportUserRole(std::string reportId, std::string userRoleId, Role role) {
   Json body = Json::object();
   body["role"] = std::string(role.toJson());
-  return recordReply<UserRole>(client_->patch(reportUrl(reportId, "/user-roles/" + encodePathSegment(userRoleId)),
-                                              std::move(body), "updateReportUserRole"));
+  return recordReply<UserRole>(
+      client_->patch(reportUrl(reportId, "/user-roles/" + platform::encodePathSegment(userRoleId)), std::move(body),
+                     "updateReportUserRole"));
 }
 
 platform::Future<void> ReportsApi::deleteReportUserRole(std::string reportId, std::string userRoleId) {
-  return emptyReply(client_->delete_(reportUrl(reportId, "/user-roles/" + encodePathSegment(userRoleId)), std::nullopt,
-                                     "deleteReportUserRole"));
+  return emptyReply(client_->delete_(reportUrl(reportId, "/user-roles/" + platform::encodePathSegment(userRoleId)),
+                                     std::nullopt, "deleteReportUserRole"));
 }
 
 platform::Future<void> ReportsApi::shareByEmail(std::string reportId, std::string toEmail, std::string message,
@@ -264,7 +265,8 @@ platform::Future<ReportRenderPayload> ReportsApi::getPublicRenderPayload(std::st
     return platform::Future<ReportRenderPayload>::failed(
         std::make_exception_ptr(ArgumentError(token, "token", "must not be empty")));
   }
-  const std::string url = goApiUrl("/go-api/public/reports/" + encodePathSegment(shareToken) + "/render-payload");
+  const std::string url =
+      goApiUrl("/go-api/public/reports/" + platform::encodePathSegment(shareToken) + "/render-payload");
   return renderPayloadReply(client_->get(url, "getPublicReportRenderPayload"));
 }
 

@@ -8,8 +8,8 @@
 
 #include "app/services/api/share_link_mode.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -12,8 +12,8 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 

@@ -6,8 +6,8 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/api_error_handler.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 
 namespace tessarel {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 #include "shared/src/models/processing_status.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -15,9 +15,9 @@
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_family.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

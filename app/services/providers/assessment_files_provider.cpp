@@ -7,8 +7,8 @@
 #include "platform/async/clock.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 

@@ -9,10 +9,10 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/soft_assert.h"
+#include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
 
@@ -129,14 +129,15 @@ platform::Future<LineItemsGroupedData> AssessmentLineItems::fetchTree(platform::
   try {
     auto clientLoad = ref.watchFuture(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<HttpResponse> fetching = client->get(
-        goApiUrl("/go-api/assessments/" + encodePathSegment(assessmentId) + "/line-items-tree"), "getLineItemsTree");
+    platform::Future<HttpResponse> fetching =
+        client->get(goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + "/line-items-tree"),
+                    "getLineItemsTree");
     const HttpResponse response = co_await fetching;
     if (response.statusCode() != 200) {
       throw std::runtime_error("Failed to fetch line items tree: " + std::to_string(response.statusCode()) + " " +
                                response.body());
     }
-    co_return LineItemsGroupedData::fromTreeApiResponse(replyObjectOf(response));
+    co_return LineItemsGroupedData::fromTreeApiResponse(replyObject(response, "reply"));
   } catch (...) {
     failure = std::current_exception();
   }

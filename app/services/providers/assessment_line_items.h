@@ -10,9 +10,9 @@
 #include "app/services/providers/line_item_optimistic_mutation.h"
 #include "app/services/providers/line_items_grouped_data.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/provider_family.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -4,8 +4,8 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/models/address.h"
 
 namespace tessarel {

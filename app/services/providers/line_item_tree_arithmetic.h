@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {

@@ -7,8 +7,8 @@
 #include "app/services/providers/assessment_ordering.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/state/async_value.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 

@@ -6,13 +6,13 @@
 #include "platform/async/cancellation.h"
 #include "platform/boxes/box.h"
 #include "platform/channels/plugin_channel.h"
+#include "platform/http/transport_error.h"
 #include "platform/identity/cognito_error.h"
+#include "platform/json/format_error.h"
+#include "platform/json/json_reader.h"
 #include "platform/prefs/preferences.h"
 #include "platform/storage/s3_error.h"
-#include "shared/src/api/exception_text.h"
-#include "shared/src/api/transport_error.h"
-#include "shared/src/utils/format_error.h"
-#include "shared/src/utils/json_reader.h"
+#include "shared/src/errors/exception_text.h"
 
 namespace tessarel {
 namespace {
@@ -25,7 +25,7 @@ constexpr const char* kServerMessage = "Server error occurred. Please try again 
 constexpr const char* kLocalMessage = "An error occurred. Please try again.";
 
 // The socket-level failures of reaching the server at all: refused, unreachable, or a name that did not resolve.
-bool isConnectionFailure(const GlibError& error) {
+bool isConnectionFailure(const platform::GlibError& error) {
   if (error.domain() == G_RESOLVER_ERROR) return true;
   if (error.domain() != G_IO_ERROR) return false;
   switch (error.code()) {
@@ -39,7 +39,9 @@ bool isConnectionFailure(const GlibError& error) {
   }
 }
 
-bool isTimeout(const GlibError& error) { return error.domain() == G_IO_ERROR && error.code() == G_IO_ERROR_TIMED_OUT; }
+bool isTimeout(const platform::GlibError& error) {
+  return error.domain() == G_IO_ERROR && error.code() == G_IO_ERROR_TIMED_OUT;
+}
 
 std::shared_ptr<const ApiError> unreachable(const std::exception_ptr& error) {
   return std::make_shared<NetworkError>(kNetworkMessage, "NETWORK_ERROR", error);
@@ -90,7 +92,7 @@ std::shared_ptr<const ApiError> identityFailure(const platform::CognitoError& fa
 //   GlibError: refused, unreachable, name lookup     NetworkError         kNetworkMessage         NETWORK_ERROR
 //   GlibError: timed out; TimeoutError               NetworkError         kTimeoutMessage         TIMEOUT
 //   malformed reply: JSON parse error, FormatError   ValidationError      "Invalid data format"   VALIDATION_ERROR
-//     (DateFormatError), JsonTypeError
+//     (JsonTypeError, DateFormatError)
 //   CognitoError                                     identityFailure
 //   SignedOutError, HostedSignInError                AuthenticationError  its message
 //   S3Error                                          storageFailure
@@ -108,16 +110,15 @@ std::shared_ptr<const ApiError> ApiErrorHandler::handleException(const std::exce
     // Shares ownership with the exception object itself, so the caller gets that very object.
     auto holder = std::make_shared<std::exception_ptr>(error);
     return std::shared_ptr<const ApiError>(holder, &apiError);
-  } catch (const GlibError& glibError) {
+  } catch (const platform::GlibError& glibError) {
     if (isConnectionFailure(glibError)) return unreachable(error);
     if (isTimeout(glibError)) return timedOut(error);
-  } catch (const TimeoutError&) {
+  } catch (const platform::TimeoutError&) {
     return timedOut(error);
   } catch (const nlohmann::json::parse_error&) {
     return malformed(error);
   } catch (const FormatError&) {
-    return malformed(error);
-  } catch (const JsonTypeError&) {
+    // JsonTypeError and DateFormatError among them.
     return malformed(error);
   } catch (const platform::CognitoError& failure) {
     return identityFailure(failure, error);

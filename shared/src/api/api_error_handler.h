@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 
 namespace tessarel {
 

@@ -8,9 +8,9 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/api_error_handler.h"
 #include "shared/src/api/retry_config.h"
+#include "shared/src/errors/api_error.h"
 
 namespace tessarel {
 

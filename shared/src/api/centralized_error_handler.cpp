@@ -1,10 +1,10 @@
 #include "shared/src/api/centralized_error_handler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/async/cancellation.h"
 #include "shared/src/api/api_error_handler.h"
-#include "shared/src/api/api_error_snack_bar.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/number_text.h"
@@ -67,6 +67,10 @@ std::string CentralizedErrorHandler::userMessageFor(const ApiError& error) {
   return characters > kLongestOwnMessage ? "An error occurred. Please try again." : own;
 }
 
+ErrorPresenter CentralizedErrorHandler::setPresenter(ErrorPresenter presenter) {
+  return std::exchange(presenter_, std::move(presenter));
+}
+
 void CentralizedErrorHandler::handleException(const std::exception_ptr& error, std::string_view context,
                                               const ErrorHandlingOptions& options) noexcept {
   // A cancelled operation did what its owner asked: nothing is recorded and nothing is shown.
@@ -81,9 +85,9 @@ void CentralizedErrorHandler::handleException(const std::exception_ptr& error, s
     } else {
       logError("ERROR: " + std::string(context) + " - " + converted->message(), asLogProperties(record));
     }
-    if (!options.showToUser || !options.viewContext) return;
+    if (!options.showToUser || !options.viewContext || !presenter_) return;
     const std::string message = userMessageFor(*converted);
-    ApiErrorSnackBar::show(*options.viewContext, message);
+    presenter_(*options.viewContext, message);
     logInfo("Error shown to user: " + message, {{"userVisible", "true"},
                                                 {"errorContext", std::string(context)},
                                                 {"errorType", converted->errorTypeName()},
@@ -105,12 +109,6 @@ void CentralizedErrorHandler::handleApiError(
                     ErrorHandlingOptions{.additionalProperties = std::move(properties), .canRetry = true});
   } catch (...) {
   }
-}
-
-void CentralizedErrorHandlingContextExtension::handleError(Gtk::Widget& viewContext, const std::exception_ptr& error,
-                                                           std::string_view context) noexcept {
-  CentralizedErrorHandler::instance().handleException(
-      error, context, ErrorHandlingOptions{.showToUser = true, .viewContext = &viewContext, .canRetry = false});
 }
 
 }  // namespace tessarel

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "platform/async/future.h"
-#include "shared/src/api/api_error.h"
-
-namespace Gtk {
-class Widget;
-}
+#include "shared/src/errors/api_error.h"
 
 namespace tessarel {
+
+// The view a failure shown to the user belongs to. Opaque to this layer: the view layer makes one of a widget, and
+// its presenter finds where around it the message goes.
+class ViewContext;
+
+// Shows a failure's message around a view; the view layer installs one at start-up (the error snack bar).
+using ErrorPresenter = std::function<void(ViewContext& where, const std::string& message)>;
 
 // The text properties of a failure's record, in order.
 using ErrorRecordProperties = std::vector<std::pair<std::string, std::string>>;
@@ -27,8 +30,8 @@ struct ErrorHandlingOptions {
   // Added after the fixed properties; one with the name of an earlier property replaces its value in place.
   ErrorRecordProperties additionalProperties;
   bool showToUser = false;
-  // Needed to show: the snack bar appears over the nearest overlay around it.
-  Gtk::Widget* viewContext = nullptr;
+  // Needed to show: the presenter shows the message around it.
+  ViewContext* viewContext = nullptr;
   bool canRetry = false;
 };
 
@@ -39,8 +42,11 @@ class CentralizedErrorHandler {
  public:
   static CentralizedErrorHandler& instance();
 
+  // Replaces the presenter (none shows nothing) and returns the one it replaced.
+  ErrorPresenter setPresenter(ErrorPresenter presenter);
+
   // A telemetry exception record when telemetry is initialised, else an error log line "ERROR: <context> -
-  // <message>"; then the snack bar when `showToUser`.
+  // <message>"; then, when `showToUser` with a view context, the message through the presenter.
   void handleException(const std::exception_ptr& error, std::string_view context,
                        const ErrorHandlingOptions& options = {}) noexcept;
   // A failed REST call: recorded under "API Error: <endpoint>" with "errorType" "API" and "canRetry" "true"; never
@@ -62,6 +68,8 @@ class CentralizedErrorHandler {
 
  private:
   CentralizedErrorHandler() = default;
+
+  ErrorPresenter presenter_;
 };
 
 template <class T>
@@ -82,10 +90,5 @@ platform::Future<T> CentralizedErrorHandler::executeWithErrorHandlingAsync(
   handleException(failure, "createAssessment", ErrorHandlingOptions{.additionalProperties = additionalProperties});
   std::rethrow_exception(failure);
 }
-
-// The view's shortcut: record and show at once, not retryable.
-struct CentralizedErrorHandlingContextExtension {
-  static void handleError(Gtk::Widget& viewContext, const std::exception_ptr& error, std::string_view context) noexcept;
-};
 
 }  // namespace tessarel

@@ -3,10 +3,10 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/auth_required_exception.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_factory.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/auth_required_exception.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {

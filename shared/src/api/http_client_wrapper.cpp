@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/api_retry.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/jwt_utils.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
@@ -21,7 +21,7 @@ struct HttpClientWrapper::Core {
   TokenFunction tokenRefresher;
   std::optional<std::string> token;
   StickyCookies stickyCookies;
-  HttpTransport transport;
+  platform::HttpTransport transport;
   // The expiry of `token`, read once per token rather than before every request.
   std::optional<std::string> expiryOf;
   std::optional<JwtUtils::TimePoint> tokenExpiry;
@@ -35,7 +35,7 @@ struct HttpClientWrapper::Core {
     return !JwtUtils::isExpiryPassed(tokenExpiry);
   }
 
-  void storeCookies(const HttpHeaderMap& headers) {
+  void storeCookies(const platform::HttpHeaderMap& headers) {
     if (const auto found = headers.find("set-cookie"); found != headers.end()) stickyCookies.storeFrom(found->second);
   }
 };
@@ -58,15 +58,15 @@ Future<std::string> obtainToken(std::shared_ptr<Core> core) {
   co_return *core->token;
 }
 
-void addStickyCookieHeader(const Core& core, HttpHeaderList& headers) {
+void addStickyCookieHeader(const Core& core, platform::HttpHeaderList& headers) {
   const bool callerCookie =
       std::any_of(headers.begin(), headers.end(), [](const auto& field) { return sameName(field.first, "Cookie"); });
   if (callerCookie) return;
   if (auto cookie = core.stickyCookies.cookieHeader()) headers.emplace_back("Cookie", std::move(*cookie));
 }
 
-HttpHeaderList jsonHeaders(const Core& core, const std::string& token) {
-  HttpHeaderList headers{{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}};
+platform::HttpHeaderList jsonHeaders(const Core& core, const std::string& token) {
+  platform::HttpHeaderList headers{{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}};
   addStickyCookieHeader(core, headers);
   return headers;
 }
@@ -83,10 +83,10 @@ Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
   cancellation.throwIfCancelled();
-  HttpRequestSpec request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body)};
-  Future<HttpRawResponse> sending =
-      core->transport.send(std::move(request), timeout, HttpTimeLimitScope::wholeResponse, cancellation);
-  HttpRawResponse raw = co_await sending;
+  platform::HttpRequest request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body)};
+  Future<platform::HttpRawResponse> sending =
+      core->transport.send(std::move(request), timeout, platform::HttpTimeLimitScope::wholeResponse, cancellation);
+  platform::HttpRawResponse raw = co_await sending;
   core->storeCookies(raw.headers);
   HttpResponse response(std::move(raw));
   if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
@@ -119,20 +119,20 @@ Future<HttpResponse> withRetries(const std::shared_ptr<Core>& core, std::string 
   return ApiRetry::withRetry<HttpResponse>(std::move(operation), config, refreshHook(core), cancellation);
 }
 
-Future<std::shared_ptr<HttpStreamingConnection>> openStream(std::shared_ptr<Core> core, HttpStreamingRequest request) {
+Future<std::shared_ptr<HttpStreamingConnection>> openStream(std::shared_ptr<Core> core, platform::HttpRequest request) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
-  HttpHeaderList headers;
+  platform::HttpHeaderList headers;
   for (auto& field : request.headers) {
     if (!sameName(field.first, "Authorization")) headers.push_back(std::move(field));
   }
   headers.emplace_back("Authorization", "Bearer " + token);
   addStickyCookieHeader(*core, headers);
   auto trigger = std::make_unique<platform::CancellationScope>();
-  Future<HttpStreamedResponse> opening = core->transport.open(
-      HttpRequestSpec{request.method, request.url, std::move(headers), request.body},
+  Future<platform::HttpStreamedResponse> opening = core->transport.open(
+      platform::HttpRequest{request.method, request.url, std::move(headers), request.body},
       HttpClientWrapper::kStreamHeadTimeout, trigger->token(), "Streaming request timed out after 30s");
-  HttpStreamedResponse response = co_await opening;
+  platform::HttpStreamedResponse response = co_await opening;
   core->storeCookies(response.headers);
   if (response.statusCode == 401 || response.statusCode == 403) {
     trigger->cancel();
@@ -170,11 +170,11 @@ Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string ur
   const std::string token = co_await fetching;
   cancellation.throwIfCancelled();
   auto [body, contentType] = encodeMultipart(filesBuilder());
-  HttpRequestSpec request{
+  platform::HttpRequest request{
       "POST", std::move(url), {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}}, std::move(body)};
-  Future<HttpRawResponse> sending = core->transport.send(std::move(request), HttpClientWrapper::kMultipartTimeout,
-                                                         HttpTimeLimitScope::head, cancellation);
-  HttpRawResponse raw = co_await sending;
+  Future<platform::HttpRawResponse> sending = core->transport.send(
+      std::move(request), HttpClientWrapper::kMultipartTimeout, platform::HttpTimeLimitScope::head, cancellation);
+  platform::HttpRawResponse raw = co_await sending;
   core->storeCookies(raw.headers);
   HttpResponse response(std::move(raw));
   if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
@@ -185,10 +185,10 @@ Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, 
                                    std::string jsonBody) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
-  HttpRequestSpec request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody)};
-  Future<HttpRawResponse> sending =
-      core->transport.send(std::move(request), kAbortableHeadTimeout, HttpTimeLimitScope::head, abortTrigger);
-  HttpRawResponse raw = co_await sending;
+  platform::HttpRequest request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody)};
+  Future<platform::HttpRawResponse> sending =
+      core->transport.send(std::move(request), kAbortableHeadTimeout, platform::HttpTimeLimitScope::head, abortTrigger);
+  platform::HttpRawResponse raw = co_await sending;
   core->storeCookies(raw.headers);
   co_return HttpResponse(std::move(raw));
 }
@@ -280,7 +280,7 @@ Future<HttpResponse> HttpClientWrapper::delete_(std::string url, std::optional<J
 }
 
 Future<std::shared_ptr<HttpStreamingConnection>> HttpClientWrapper::openStreamingConnection(
-    HttpStreamingRequest request) {
+    platform::HttpRequest request) {
   return openStream(core_, std::move(request));
 }
 

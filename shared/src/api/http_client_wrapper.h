@@ -11,35 +11,26 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
+#include "platform/http/http_transport.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/api/http_response.h"
-#include "shared/src/api/http_transport.h"
 #include "shared/src/api/retry_config.h"
 #include "shared/src/api/sticky_cookies.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 
 // Answers an access token, or none when there is none to give.
 using TokenFunction = std::function<platform::Future<std::optional<std::string>>()>;
 
-// A caller-prepared request for an event stream. The caller sets its own headers ("Accept", "Cache-Control",
-// "Last-Event-ID", ...); the client sets "Authorization" and adds the sticky cookies unless "Cookie" is set.
-struct HttpStreamingRequest {
-  std::string method = "GET";
-  std::string url;
-  HttpHeaderList headers;
-  std::optional<std::string> body;
-};
-
 // An open event-stream request. The caller checks the status and listens to the body; close() aborts the request
 // and ends the body stream, as does destroying the connection. Closing twice is harmless. Main loop only.
 class HttpStreamingConnection {
  public:
   // `abort` is the scope whose token the request was opened with.
-  HttpStreamingConnection(HttpStreamedResponse response, std::unique_ptr<platform::CancellationScope> abort)
+  HttpStreamingConnection(platform::HttpStreamedResponse response, std::unique_ptr<platform::CancellationScope> abort)
       : response_(std::move(response)), abort_(std::move(abort)) {}
 
-  [[nodiscard]] const HttpStreamedResponse& response() const { return response_; }
+  [[nodiscard]] const platform::HttpStreamedResponse& response() const { return response_; }
   [[nodiscard]] int statusCode() const { return response_.statusCode; }
   // The body's chunks as the server writes them; single subscription.
   [[nodiscard]] const platform::Stream<std::string>& body() const { return response_.chunks; }
@@ -50,7 +41,7 @@ class HttpStreamingConnection {
   [[nodiscard]] bool isClosed() const { return closed_; }
 
  private:
-  HttpStreamedResponse response_;
+  platform::HttpStreamedResponse response_;
   std::unique_ptr<platform::CancellationScope> abort_;
   bool closed_ = false;
 };
@@ -106,10 +97,12 @@ class HttpClientWrapper {
                                                        std::string operationName = {}, RetryConfig retryConfig = {},
                                                        platform::CancellationToken cancellation = {});
 
-  // Opens an event stream: the head within 30 s, no retry. 401 and 403 fail with AuthenticationError "SSE
+  // Opens an event stream: the head within 30 s, no retry. The caller sets its own headers ("Accept",
+  // "Cache-Control", "Last-Event-ID", ...); the client sets "Authorization" and adds the sticky cookies unless
+  // "Cookie" is set. 401 and 403 fail with AuthenticationError "SSE
   // authentication failed" ("TOKEN_EXPIRED", details "HTTP <status>"); every other status gives a connection.
   [[nodiscard]] platform::Future<std::shared_ptr<HttpStreamingConnection>> openStreamingConnection(
-      HttpStreamingRequest request);
+      platform::HttpRequest request);
   // Posts the files as multipart/form-data under the default retry rule and token refresh; the head within 300 s.
   // Sends only "Authorization" (no JSON content type, no sticky cookies).
   [[nodiscard]] platform::Future<HttpResponse> multipartPost(std::string url, MultipartFilesBuilder filesBuilder,

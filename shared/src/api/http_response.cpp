@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shared/src/utils/format_error.h"
+#include "platform/json/format_error.h"
 
 namespace tessarel {
 namespace {
@@ -82,7 +82,7 @@ std::string decodeBodyText(const std::string& bytes, const std::optional<std::st
   return text;
 }
 
-HttpResponse::HttpResponse(HttpRawResponse raw)
+HttpResponse::HttpResponse(platform::HttpRawResponse raw)
     : statusCode_(raw.statusCode), headers_(std::move(raw.headers)), bodyBytes_(std::move(raw.body)) {
   body_ = decodeBodyText(bodyBytes_, header("content-type"));
 }
@@ -95,7 +95,24 @@ std::optional<std::string> HttpResponse::header(const std::string& lowerCaseName
 
 std::optional<Json> HttpResponse::json() const {
   if (body_.empty()) return std::nullopt;
-  return Json::parse(body_);
+  return parseJson(body_);
 }
+
+namespace {
+
+Json replyOf(const HttpResponse& response, std::string_view what, bool array) {
+  const std::optional<Json> body = response.json();
+  const char* expected = array ? "array" : "object";
+  if (!body) throw JsonTypeError(std::string(what), expected, "null");
+  if (array ? !body->is_array() : !body->is_object())
+    throw JsonTypeError(std::string(what), expected, jsonTypeName(*body));
+  return *body;
+}
+
+}  // namespace
+
+Json replyObject(const HttpResponse& response, std::string_view what) { return replyOf(response, what, false); }
+
+Json replyArray(const HttpResponse& response, std::string_view what) { return replyOf(response, what, true); }
 
 }  // namespace tessarel

@@ -12,6 +12,7 @@ namespace {
 
 struct ConfigState {
   std::optional<ConfigEnvironment> backendOverride;
+  std::optional<std::string> restBaseUrl;
   bool backendSelectorVisible = false;
 };
 
@@ -48,7 +49,12 @@ bool Config::isProduction() {
 
 bool Config::isDevelopment() { return !isProduction() && !isTest(); }
 
-std::string Config::goRestUrl() { return std::string(currentDeployment().restUrl); }
+std::string Config::goRestUrl() {
+  if (state().restBaseUrl) return *state().restBaseUrl;
+  return std::string(currentDeployment().restUrl);
+}
+
+void Config::overrideRestBaseUrl(std::optional<std::string> baseUrl) { state().restBaseUrl = std::move(baseUrl); }
 
 std::string Config::webAppUrl() { return std::string(currentDeployment().webAppUrl); }
 

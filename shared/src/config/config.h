@@ -26,6 +26,9 @@ class Config {
 
   // Without a trailing slash; REST paths ("/go-api/...") and event streams are appended to it.
   [[nodiscard]] static std::string goRestUrl();
+  // Points goRestUrl, and so every REST call, at another base URL (a loopback backend in tests); none restores the
+  // environment's. The one base-URL seam of the tests.
+  static void overrideRestBaseUrl(std::optional<std::string> baseUrl);
   [[nodiscard]] static std::string webAppUrl();
   // The production bucket in production, the shared non-production bucket otherwise.
   [[nodiscard]] static std::string bucket();

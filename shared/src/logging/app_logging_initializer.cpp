@@ -5,7 +5,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/logging_config.h"
 #include "shared/src/logging/string_logging_extension.h"

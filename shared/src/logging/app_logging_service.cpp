@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
@@ -95,9 +95,21 @@ AppLoggingService::AppLoggingService() = default;
 
 AppLoggingService::~AppLoggingService() = default;
 
-AppLoggingService& AppLoggingService::instance() {
+namespace {
+
+AppLoggingService*& instanceSlot() {
   static auto* service = new AppLoggingService;  // never destroyed: log calls may come during exit
-  return *service;
+  return service;
+}
+
+}  // namespace
+
+AppLoggingService& AppLoggingService::instance() { return *instanceSlot(); }
+
+void AppLoggingService::resetInstance() {
+  AppLoggingService*& slot = instanceSlot();
+  delete slot;
+  slot = new AppLoggingService;
 }
 
 platform::Future<void> AppLoggingService::initialize(std::string appVersion) {

@@ -46,6 +46,9 @@ class AppLoggingService {
 
   // Created on first use, not initialised.
   static AppLoggingService& instance();
+  // Tests only: replaces the instance by a new, uninitialised one, so that no record, version or timer of one test
+  // reaches the next. References to the old instance dangle afterwards.
+  static void resetInstance();
 
   // Once only: keeps the version, makes a new session id and starts the periodic flush on the current clock.
   // Until then every record is dropped. Completes at once.

@@ -2,8 +2,8 @@
 
 #include <typeinfo>
 
-#include "shared/src/api/auth_required_exception.h"
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/auth_required_exception.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {

@@ -5,12 +5,16 @@
 
 namespace tessarel {
 
-void logMessage(std::string_view message, Severity severity, const LogProperties& properties) noexcept {
+void logMessage(AppLoggingService& service, std::string_view message, Severity severity,
+                const LogProperties& properties) noexcept {
   LoggingConfig::current();
   if (!shouldLog(logLevelOf(severity))) return;
-  AppLoggingService& service = AppLoggingService::instance();
   if (!service.isInitialized()) return;
   service.trackTrace(message, properties, severity);
+}
+
+void logMessage(std::string_view message, Severity severity, const LogProperties& properties) noexcept {
+  logMessage(AppLoggingService::instance(), message, severity, properties);
 }
 
 void logInfo(std::string_view message, const LogProperties& properties) noexcept {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shared/src/api/url_encoding.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/assessment.h"
 
@@ -10,25 +10,27 @@ namespace tessarel {
 
 namespace {
 
-platform::Future<Json> sendDuplication(PlainHttpRequest request, PlainHttpPost post) {
-  platform::Future<PlainHttpResponse> sending = post(std::move(request));
-  const PlainHttpResponse response = co_await sending;
+platform::Future<Json> sendDuplication(platform::HttpRequest request, PlainHttpPost post) {
+  platform::Future<platform::HttpRawResponse> sending = post(std::move(request));
+  const platform::HttpRawResponse response = co_await sending;
   co_return readDuplicateAssessmentResponse(response);
 }
 
 }  // namespace
 
-PlainHttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
-                                            std::string_view accessToken, bool copyLineItems, std::string_view userId) {
-  PlainHttpRequest request;
-  request.url = std::string(baseUrl) + "/go-api/dgraph/duplicate-assessment/" + encodePathSegment(userId) + "/" +
-                encodePathSegment(assessment.id.value_or(""));
+platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
+                                                 std::string_view accessToken, bool copyLineItems,
+                                                 std::string_view userId) {
+  platform::HttpRequest request;
+  request.method = "POST";
+  request.url = std::string(baseUrl) + "/go-api/dgraph/duplicate-assessment/" + platform::encodePathSegment(userId) +
+                "/" + platform::encodePathSegment(assessment.id.value_or(""));
   request.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + std::string(accessToken)}};
   request.body = Json{{"copyLineItems", copyLineItems}}.dump();
   return request;
 }
 
-Json readDuplicateAssessmentResponse(const PlainHttpResponse& response) {
+Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response) {
   if (response.statusCode != 200) throw std::runtime_error("Failed to duplicate assessment: " + response.body);
   return Json::parse(response.body);
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/async/future.h"
-#include "shared/src/utils/json_reader.h"
+#include "platform/http/http_transport.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 
@@ -16,29 +17,18 @@ class Assessment;
 // Copying an assessment for the signed-in user. The backend's duplication endpoint is called through a plain
 // HTTP POST (no retry, no token refresh, no time limit, no error mapping), so the transport is handed in.
 
-struct PlainHttpRequest {
-  std::string url;
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
-};
-
-struct PlainHttpResponse {
-  int statusCode = 0;
-  std::string body;
-};
-
 // Sends one request and answers its status and body; transport failures are thrown.
-using PlainHttpPost = std::function<platform::Future<PlainHttpResponse>(PlainHttpRequest request)>;
+using PlainHttpPost = std::function<platform::Future<platform::HttpRawResponse>(platform::HttpRequest request)>;
 
 // POST `baseUrl` + "/go-api/dgraph/duplicate-assessment/<userId>/<assessment id>" with the JSON content type,
 // the bearer token and {"copyLineItems": ...}. The ids are percent-encoded as path segments.
-[[nodiscard]] PlainHttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
-                                                          std::string_view accessToken, bool copyLineItems,
-                                                          std::string_view userId);
+[[nodiscard]] platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
+                                                               std::string_view accessToken, bool copyLineItems,
+                                                               std::string_view userId);
 
 // The answer's JSON on status 200; any other status throws std::runtime_error
 // "Failed to duplicate assessment: " followed by the body.
-[[nodiscard]] Json readDuplicateAssessmentResponse(const PlainHttpResponse& response);
+[[nodiscard]] Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response);
 
 // Both of the above around `post`, with the environment's REST base URL. Nothing changes locally; the
 // request is built before the first suspension, so the assessment need not outlive the call.

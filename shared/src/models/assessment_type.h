@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 

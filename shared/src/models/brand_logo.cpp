@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/json_writer.h"
 
@@ -16,7 +16,7 @@ using platform::Future;
 constexpr const char* kCollection = "/go-api/user/brand-logos";
 
 std::string logoUrl(const std::string& logoId, std::string_view rest = {}) {
-  return recordRestUrl(std::string(kCollection) + "/" + encodePathSegment(logoId) + std::string(rest));
+  return recordRestUrl(std::string(kCollection) + "/" + platform::encodePathSegment(logoId) + std::string(rest));
 }
 
 }  // namespace

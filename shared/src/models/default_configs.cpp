@@ -1,8 +1,8 @@
 #include "shared/src/models/default_configs.h"
 
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
 
@@ -28,8 +28,8 @@ platform::Future<std::optional<DefaultConfigs>> fetchDefaults(std::string countr
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   std::exception_ptr failure;
   try {
-    platform::Future<HttpResponse> getting =
-        client->get(recordRestUrl("/go-api/default-configs/" + encodePathSegment(country)), "getDefaultConfigs");
+    platform::Future<HttpResponse> getting = client->get(
+        recordRestUrl("/go-api/default-configs/" + platform::encodePathSegment(country)), "getDefaultConfigs");
     const HttpResponse response = co_await getting;
     co_return DefaultConfigs::fromJson(replyObject(response, "DefaultConfigs"));
   } catch (...) {

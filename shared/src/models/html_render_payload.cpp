@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/src/utils/format_error.h"
+#include "platform/json/format_error.h"
 
 namespace tessarel {
 namespace {

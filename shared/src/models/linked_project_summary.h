@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

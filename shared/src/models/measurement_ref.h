@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 

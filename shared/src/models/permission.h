@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -1,8 +1,8 @@
 #include "shared/src/models/prompt.h"
 
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/model_setting.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
@@ -17,7 +17,7 @@ platform::Future<Prompt> fetchPrompt(std::string name) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   platform::Future<HttpResponse> getting =
-      client->get(recordRestUrl("/go-api/prompts/" + encodePathSegment(name)), "getPrompt");
+      client->get(recordRestUrl("/go-api/prompts/" + platform::encodePathSegment(name)), "getPrompt");
   const HttpResponse response = co_await getting;
   co_return Prompt::fromJson(replyObject(response, "Prompt"));
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "shared/src/api/http_transport.h"
-#include "shared/src/api/url_encoding.h"
+#include "platform/http/http_transport.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/plain_http_request.h"
@@ -38,7 +38,7 @@ std::optional<double> readRoomHeight(const Json& object) {
 }
 
 // Throws "Failed to <what>: HTTP <status>: <body>" for an answer outside 2xx.
-void requireSuccess(const HttpRawResponse& response, std::string_view what) {
+void requireSuccess(const platform::HttpRawResponse& response, std::string_view what) {
   if (response.statusCode >= 200 && response.statusCode <= 299) return;
   throw std::runtime_error("Failed to " + std::string(what) + ": HTTP " + std::to_string(response.statusCode) + ": " +
                            response.body);
@@ -49,7 +49,7 @@ bool holdsUser(const std::shared_ptr<UserRole>& role, const User& user) {
 }
 
 std::string memberRoleUrl(const UserRole& role) {
-  return recordRestUrl("/go-api/property-user-roles/" + encodePathSegment(role.id.value_or("")));
+  return recordRestUrl("/go-api/property-user-roles/" + platform::encodePathSegment(role.id.value_or("")));
 }
 
 }  // namespace
@@ -170,18 +170,19 @@ platform::Future<void> Property::addUser(User user, Role role) {
     co_return;
   }
   const Json body{{"userId", jsonOrNull(user.id)}, {"role", role.toJson()}};
-  platform::Future<HttpRawResponse> sending = sendPlainHttpRequestAsSignedInUser(
-      "POST", recordRestUrl("/go-api/properties/" + encodePathSegment(id.value_or("")) + "/user-roles"), body.dump());
-  const HttpRawResponse response = co_await sending;
+  platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequestAsSignedInUser(
+      "POST", recordRestUrl("/go-api/properties/" + platform::encodePathSegment(id.value_or("")) + "/user-roles"),
+      body.dump());
+  const platform::HttpRawResponse response = co_await sending;
   requireSuccess(response, "add property user");
   if (auto added = readReturnedRole(response, "Property.addUser")) userRoles.push_back(std::move(added));
 }
 
 platform::Future<void> Property::updatePropertyUserRole(std::shared_ptr<UserRole> userRole, Role role) {
   const Json body{{"role", role.toJson()}};
-  platform::Future<HttpRawResponse> sending =
+  platform::Future<platform::HttpRawResponse> sending =
       sendPlainHttpRequestAsSignedInUser("PATCH", memberRoleUrl(*userRole) + "/role", body.dump());
-  const HttpRawResponse response = co_await sending;
+  const platform::HttpRawResponse response = co_await sending;
   requireSuccess(response, "update property user role");
   userRole->role = role;
 }
@@ -198,9 +199,10 @@ platform::Future<void> Property::deleteUser(User user) {
     platform::Future<std::string> fetching = signedInAccessToken();
     const std::string token = co_await fetching;
     for (const auto& member : pending) {
-      HttpRequestSpec request{.method = "DELETE", .url = memberRoleUrl(*member), .headers = plainBearerHeaders(token)};
-      platform::Future<HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
-      const HttpRawResponse response = co_await sending;
+      platform::HttpRequest request{
+          .method = "DELETE", .url = memberRoleUrl(*member), .headers = plainBearerHeaders(token)};
+      platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
+      const platform::HttpRawResponse response = co_await sending;
       requireSuccess(response, "remove property user");
       deleted.push_back(member);
     }

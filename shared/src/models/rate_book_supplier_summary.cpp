@@ -1,6 +1,6 @@
 #include "shared/src/models/rate_book_supplier_summary.h"
 
-#include "shared/src/utils/format_error.h"
+#include "platform/json/format_error.h"
 
 namespace tessarel {
 namespace {

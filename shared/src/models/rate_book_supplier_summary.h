@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -1,38 +1,16 @@
 #include "shared/src/models/record_rest.h"
 
-#include "shared/src/api/api_error.h"
-#include "shared/src/api/exception_text.h"
+#include "platform/http/http_transport.h"
 #include "shared/src/api/http_response.h"
-#include "shared/src/api/http_transport.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user_role.h"
 
 namespace tessarel {
 
-namespace {
-
-std::optional<std::string>& baseUrlOverride() {
-  static std::optional<std::string> baseUrl;
-  return baseUrl;
-}
-
-Json replyOf(const HttpResponse& response, std::string_view what, bool array) {
-  const std::optional<Json> body = response.json();
-  if (!body) throw JsonTypeError(std::string(what), array ? "array" : "object", "null");
-  if (array ? !body->is_array() : !body->is_object()) {
-    throw JsonTypeError(std::string(what), array ? "array" : "object", jsonTypeName(*body));
-  }
-  return *body;
-}
-
-}  // namespace
-
-std::string recordRestUrl(std::string_view path) {
-  return baseUrlOverride().value_or(Config::goRestUrl()) + std::string(path);
-}
-
-void overrideRecordRestBaseUrl(std::optional<std::string> baseUrl) { baseUrlOverride() = std::move(baseUrl); }
+std::string recordRestUrl(std::string_view path) { return Config::goRestUrl() + std::string(path); }
 
 bool isNotFoundError(const std::exception_ptr& error) {
   try {
@@ -44,11 +22,7 @@ bool isNotFoundError(const std::exception_ptr& error) {
   }
 }
 
-Json replyObject(const HttpResponse& response, std::string_view what) { return replyOf(response, what, false); }
-
-Json replyArray(const HttpResponse& response, std::string_view what) { return replyOf(response, what, true); }
-
-std::shared_ptr<UserRole> readReturnedRole(const HttpRawResponse& response, std::string_view context) {
+std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response, std::string_view context) {
   try {
     const Json body = Json::parse(response.body);
     return std::make_shared<UserRole>(UserRole::fromJson(expectObject(body, "UserRole")));

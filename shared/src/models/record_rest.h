@@ -7,33 +7,30 @@
 #include <exception>
 #include <memory>
 
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
+#include "shared/src/api/http_response.h"
 
 namespace tessarel {
 
-class HttpResponse;
 class UserRole;
+namespace platform {
 struct HttpRawResponse;
+}  // namespace platform
 
 // What the records' own REST calls share: where they send and how they read the answers.
 
-// The environment's REST base URL (read at every call, so a change of environment applies to the next call)
-// followed by `path`, which starts "/go-api/" and carries its ids already encoded.
+// Config::goRestUrl (read at every call, so a change of environment applies to the next call) followed by `path`, which
+// starts "/go-api/" and carries its ids already encoded.
 [[nodiscard]] std::string recordRestUrl(std::string_view path);
-// Points the records' calls at another base URL (a loopback backend in tests); none restores the environment's.
-void overrideRecordRestBaseUrl(std::optional<std::string> baseUrl);
 
 // An ApiError with code "HTTP_404": the backend has no such record.
 [[nodiscard]] bool isNotFoundError(const std::exception_ptr& error);
 
-// The answer's body as a JSON object: an empty body is a JsonTypeError naming `what` (found "null"), as is any
-// other JSON type; malformed JSON throws nlohmann's parse error.
-[[nodiscard]] Json replyObject(const HttpResponse& response, std::string_view what);
-// The same for a JSON array.
-[[nodiscard]] Json replyArray(const HttpResponse& response, std::string_view what);
+// The records read their answers with replyObject and replyArray (http_response.h).
 
 // The role a plain call's 2xx answer returns. A 2xx is success whatever its body, so a body that holds no readable
 // role gives none, logged as a warning under `context`: the caller's list then lacks the role until it is read again.
-[[nodiscard]] std::shared_ptr<UserRole> readReturnedRole(const HttpRawResponse& response, std::string_view context);
+[[nodiscard]] std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response,
+                                                         std::string_view context);
 
 }  // namespace tessarel

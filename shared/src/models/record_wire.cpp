@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/json_writer.h"
 #include "shared/src/utils/number_text.h"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/base_model_with_status.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "shared/src/api/api_error.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/json_writer.h"
@@ -102,8 +102,9 @@ Future<std::shared_ptr<S3Object>> S3Object::create(Json body) {
 Future<std::shared_ptr<S3Object>> S3Object::getByHash(std::string sha256) {
   Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> getting = client->get(recordRestUrl("/go-api/s3-objects/by-hash/" + encodePathSegment(sha256)),
-                                             "getS3ObjectByHash", kOneAttempt);
+  Future<HttpResponse> getting =
+      client->get(recordRestUrl("/go-api/s3-objects/by-hash/" + platform::encodePathSegment(sha256)),
+                  "getS3ObjectByHash", kOneAttempt);
   std::optional<HttpResponse> response;
   try {
     response.emplace(co_await getting);
@@ -118,8 +119,8 @@ Future<std::shared_ptr<S3Object>> S3Object::updateMetadata(std::shared_ptr<S3Obj
   Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
   Future<HttpResponse> patching =
-      client->patch(recordRestUrl("/go-api/s3-objects/" + encodePathSegment(record->id.value_or(""))), std::move(body),
-                    "updateS3Object");
+      client->patch(recordRestUrl("/go-api/s3-objects/" + platform::encodePathSegment(record->id.value_or(""))),
+                    std::move(body), "updateS3Object");
   HttpResponse response = co_await patching;
   // Written back out first, so that what the answer leaves unset keeps its old value here.
   record->updateFromJson(fromJson(replyObject(response, "S3Object")).toJson());

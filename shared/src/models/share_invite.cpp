@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
 #include "shared/src/models/default_configs.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_rest.h"
@@ -45,9 +45,9 @@ std::optional<DateTime> lenientDate(const Json& object, std::string_view key) {
 platform::Future<std::vector<ShareInvite>> fetchInvites(std::string entityId, ShareInviteEntityType entityType) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  const std::string url =
-      recordRestUrl("/go-api/share-invites?entityType=" + encodeQueryValue(shareInviteEntityTypeWire(entityType)) +
-                    "&entityId=" + encodeQueryValue(entityId));
+  const std::string url = recordRestUrl(
+      "/go-api/share-invites?entityType=" + platform::encodeQueryValue(shareInviteEntityTypeWire(entityType)) +
+      "&entityId=" + platform::encodeQueryValue(entityId));
   platform::Future<HttpResponse> getting = client->get(url, "listShareInvites");
   const HttpResponse response = co_await getting;
   const Json reply = replyObject(response, "ShareInvite list");
@@ -81,8 +81,9 @@ platform::Future<ShareInvite> postInvite(std::string email, std::string entityId
 platform::Future<void> deleteInvite(std::string inviteId) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  platform::Future<HttpResponse> deleting = client->delete_(
-      recordRestUrl("/go-api/share-invites/" + encodePathSegment(inviteId)), std::nullopt, "revokeShareInvite");
+  platform::Future<HttpResponse> deleting =
+      client->delete_(recordRestUrl("/go-api/share-invites/" + platform::encodePathSegment(inviteId)), std::nullopt,
+                      "revokeShareInvite");
   (void)co_await deleting;
 }
 

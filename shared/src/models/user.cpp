@@ -1,12 +1,12 @@
 #include "shared/src/models/user.h"
 
+#include "platform/http/url_encoding.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/assessment.h"
@@ -88,8 +88,8 @@ platform::Future<std::optional<User>> fetchByEmail(std::string email, std::share
   std::optional<HttpResponse> response;
   std::exception_ptr failure;
   try {
-    platform::Future<HttpResponse> getting =
-        client->get(recordRestUrl("/go-api/users/by-email?email=" + encodeQueryValue(email)), "getUserByEmail");
+    platform::Future<HttpResponse> getting = client->get(
+        recordRestUrl("/go-api/users/by-email?email=" + platform::encodeQueryValue(email)), "getUserByEmail");
     response.emplace(co_await getting);
   } catch (...) {
     failure = std::current_exception();
@@ -247,7 +247,7 @@ platform::Future<Json> User::update(Json setInput, Json removeInput, bool update
     body["remove"] = std::move(keys);
   }
   platform::Future<HttpResponse> patching =
-      client->patch(recordRestUrl("/go-api/users/" + encodePathSegment(id.value_or(""))), body, "updateUser");
+      client->patch(recordRestUrl("/go-api/users/" + platform::encodePathSegment(id.value_or(""))), body, "updateUser");
   const HttpResponse response = co_await patching;
   Json reply = replyObject(response, "User");
   if (updateCurrent) updateFromJson(reply);
@@ -264,9 +264,9 @@ platform::Future<void> User::addUser(User user) {
   std::exception_ptr failure;
   try {
     const Json body{{"entityId", jsonOrNull(id)}, {"targetEmail", jsonOrNull(user.email)}, {"role", "USER"}};
-    platform::Future<HttpRawResponse> sending =
+    platform::Future<platform::HttpRawResponse> sending =
         sendPlainHttpRequestAsSignedInUser("POST", recordRestUrl(kInvitePath), body.dump());
-    const HttpRawResponse response = co_await sending;
+    const platform::HttpRawResponse response = co_await sending;
     if (response.statusCode < 200 || response.statusCode > 299) {
       const std::string status = std::to_string(response.statusCode);
       logError("addUser: HTTP " + status + " — " + response.body);

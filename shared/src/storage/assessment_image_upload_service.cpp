@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
-#include "shared/src/api/api_error.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
@@ -117,8 +117,9 @@ Future<void> AssessmentImageUploadService::deleteImage(std::shared_ptr<Assessmen
     Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     std::shared_ptr<HttpClientWrapper> client = co_await reading;
     const std::string id = image->id.value_or("");
-    Future<HttpResponse> deleting = client->delete_(recordRestUrl("/go-api/assessment-images/" + encodePathSegment(id)),
-                                                    std::nullopt, "deleteAssessmentImage");
+    Future<HttpResponse> deleting =
+        client->delete_(recordRestUrl("/go-api/assessment-images/" + platform::encodePathSegment(id)), std::nullopt,
+                        "deleteAssessmentImage");
     (void)co_await deleting;
     std::erase_if(assessment->images,
                   [&id](const std::shared_ptr<AssessmentImage>& held) { return held && held->id == id; });

@@ -5,8 +5,8 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/utils/files/platform_file.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
-#include "shared/src/api/api_error.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"
@@ -29,9 +29,10 @@ Json indexBody() {
 
 std::string indexPath(const std::optional<std::string>& assessmentId, const std::string& fileId) {
   if (assessmentId && !assessmentId->empty()) {
-    return "/go-api/assessment/" + encodePathSegment(*assessmentId) + "/file/" + encodePathSegment(fileId) + "/index";
+    return "/go-api/assessment/" + platform::encodePathSegment(*assessmentId) + "/file/" +
+           platform::encodePathSegment(fileId) + "/index";
   }
-  return "/go-api/files/" + encodePathSegment(fileId) + "/index";
+  return "/go-api/files/" + platform::encodePathSegment(fileId) + "/index";
 }
 
 // Stores the bytes and describes them for the register callback.

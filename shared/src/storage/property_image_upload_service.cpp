@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
-#include "shared/src/api/api_error.h"
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/models/s3_object.h"
@@ -41,9 +41,9 @@ Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Obj
     cancellation.throwIfCancelled();
     Json body = Json::object();
     body["image"] = Json{{"id", photo->id.value_or("")}};
-    Future<HttpResponse> posting =
-        client->post(recordRestUrl("/go-api/properties/" + encodePathSegment(property->id.value_or("")) + "/images"),
-                     std::move(body), "addPropertyImage", {}, {}, cancellation);
+    Future<HttpResponse> posting = client->post(
+        recordRestUrl("/go-api/properties/" + platform::encodePathSegment(property->id.value_or("")) + "/images"),
+        std::move(body), "addPropertyImage", {}, {}, cancellation);
     (void)co_await posting;
     property->images.push_back(photo);
   } catch (const platform::CancelledError&) {

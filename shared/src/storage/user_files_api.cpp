@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "platform/http/url_encoding.h"
 #include "shared/src/api/api_retry.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/record_rest.h"
@@ -39,15 +39,17 @@ Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, 
 }
 
 Future<void> deleteFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, CancellationToken cancellation) {
-  Future<HttpResponse> deleting = client->delete_(recordRestUrl(kUserFilesPath + ("/" + encodePathSegment(fileId))),
-                                                  std::nullopt, "deleteUserFile", {}, std::move(cancellation));
+  Future<HttpResponse> deleting =
+      client->delete_(recordRestUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))), std::nullopt,
+                      "deleteUserFile", {}, std::move(cancellation));
   (void)co_await deleting;
 }
 
 Future<std::string> renameFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, std::string name,
                                CancellationToken cancellation) {
-  Future<HttpResponse> patching = client->patch(recordRestUrl(kUserFilesPath + ("/" + encodePathSegment(fileId))),
-                                                Json{{"name", name}}, "updateUserFileName", std::move(cancellation));
+  Future<HttpResponse> patching =
+      client->patch(recordRestUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))), Json{{"name", name}},
+                    "updateUserFileName", std::move(cancellation));
   const HttpResponse response = co_await patching;
   co_return requireString(replyObject(response, "updateUserFileName"), "name");
 }

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/theme/color.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

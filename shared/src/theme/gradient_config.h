@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/theme/color.h"
 #include "shared/src/theme/linear_gradient.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

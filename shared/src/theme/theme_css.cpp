@@ -176,6 +176,36 @@ std::string generateThemeCss(const ThemeData& t) {
         .set("border-radius", radius(surface->shape));
   }
 
+  // Toasts (the error snack bar among them): the snack-bar tokens, and the error colours for an error.
+  const SnackBarThemeData& snack = t.snackBarTheme;
+  s.rule(".toast")
+      .set("background-color", snack.backgroundColor.css())
+      .set("background-image", "none")
+      .set("border-radius", radius(snack.shape))
+      .set("padding", "6px 8px 6px 16px");
+  s.rule(".toast label").font(snack.contentTextStyle);
+  s.rule(".toast button")
+      .set("background-color", "transparent")
+      .set("background-image", "none")
+      .set("border", "none")
+      .set("box-shadow", "none");
+  s.rule(".toast button label").set("color", snack.actionTextColor.css());
+  s.rule(".toast.error").set("background-color", cs.error.css());
+  s.rule(".toast.error label, .toast.error button label").set("color", cs.onError.css());
+
+  // The tax settings fields: outlined entries on the surface, a primary outline while focused.
+  s.rule(".tax-field-label").set("font-size", "12px").set("font-weight", "600");
+  s.rule(".tax-helper").set("font-size", px(static_cast<int>(tt.bodySmall.fontSize))).set("opacity", "0.7");
+  s.rule("entry.tax-field")
+      .set("min-height", "0")
+      .set("padding", "10px 12px")
+      .set("border-radius", "8px")
+      .set("border", "1px solid " + t.dividerColor.withOpacity(0.5).css())
+      .set("background", cs.surface.css())
+      .set("box-shadow", "none");
+  s.rule("entry.tax-field:focus").set("border", "2px solid " + cs.primary.css()).set("padding", "9px 11px");
+  s.rule("entry.tax-field:disabled").set("background", cs.surfaceContainerHighest.css());
+
   s.rule("tooltip, tooltip.background").box(t.tooltipTheme.decoration).set("padding", padding(t.tooltipTheme.padding));
   s.rule("tooltip label").font(t.tooltipTheme.textStyle);
 

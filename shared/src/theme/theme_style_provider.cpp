@@ -2,14 +2,33 @@
 
 #include <gtkmm/stylecontext.h>
 
+#include "shared/src/theme/app_theme.h"
+
 namespace tessarel {
+namespace {
+
+// The sheet applied last, and the provider that applied it.
+struct LastApplied {
+  const ThemeStyleProvider* by = nullptr;
+  std::shared_ptr<const ThemeSheet> sheet;
+};
+
+LastApplied& lastApplied() {
+  static LastApplied last;
+  return last;
+}
+
+}  // namespace
 
 ThemeStyleProvider::ThemeStyleProvider(const Glib::RefPtr<Gdk::Screen>& screen)
     : screen_(screen), provider_(Gtk::CssProvider::create()) {
   Gtk::StyleContext::add_provider_for_screen(screen_, provider_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-ThemeStyleProvider::~ThemeStyleProvider() { Gtk::StyleContext::remove_provider_for_screen(screen_, provider_); }
+ThemeStyleProvider::~ThemeStyleProvider() {
+  Gtk::StyleContext::remove_provider_for_screen(screen_, provider_);
+  if (lastApplied().by == this) lastApplied() = {};
+}
 
 const ThemeSheet& ThemeStyleProvider::apply(const ThemeInputs& inputs) {
   std::shared_ptr<const ThemeSheet> sheet = cache_.get(inputs);
@@ -17,7 +36,13 @@ const ThemeSheet& ThemeStyleProvider::apply(const ThemeInputs& inputs) {
     provider_->load_from_data(sheet->css);
     current_ = std::move(sheet);
   }
+  lastApplied() = {this, current_};
   return *current_;
+}
+
+const ThemeData& ThemeStyleProvider::currentTheme() {
+  static const ThemeData fallback = AppTheme::build(std::nullopt, Brightness::light, kDefaultAppStyle, 1.0);
+  return lastApplied().sheet ? lastApplied().sheet->theme : fallback;
 }
 
 }  // namespace tessarel

@@ -23,6 +23,10 @@ class ThemeStyleProvider {
 
   [[nodiscard]] const std::shared_ptr<const ThemeSheet>& current() const { return current_; }
 
+  // The theme of the sheet applied last by any provider still installed; the default light theme before the first.
+  // What widgets painted outside the sheet (dialog cards) read, so that they look like the rest of the screen.
+  [[nodiscard]] static const ThemeData& currentTheme();
+
  private:
   Glib::RefPtr<Gdk::Screen> screen_;
   Glib::RefPtr<Gtk::CssProvider> provider_;

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/theme/app_style.h"
 #include "shared/src/theme/color.h"
 #include "shared/src/theme/gradient_config.h"
 #include "shared/src/theme/theme_mode.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

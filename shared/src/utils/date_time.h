@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/src/utils/format_error.h"
+#include "platform/json/format_error.h"
 
 namespace tessarel {
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logo_image.h"

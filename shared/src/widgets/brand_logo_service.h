@@ -7,9 +7,9 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/utils/json_reader.h"
 #include "shared/src/widgets/crop_rect.h"
 
 namespace tessarel {

@@ -15,12 +15,13 @@
 #include <utility>
 
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 namespace {
@@ -344,19 +345,13 @@ platform::Future<void> CompanyBrandLogosSection::deleteBrandLogo(BrandLogo logo)
   const BrandLogoToast onToast = options_.onToast;
   const std::string shownName = logo.name && !logo.name->empty() ? *logo.name : "this logo";
 
-  auto* question = new Question(*this, "brand_logo_delete_dialog", "Delete Logo");
-  auto* message = Gtk::manage(new Gtk::Label("Delete \"" + shownName + "\"?"));
-  message->set_name("brand_logo_delete_message");
-  message->set_xalign(0);
-  question->dialog.get_content_area()->set_border_width(12);
-  question->dialog.get_content_area()->pack_start(*message, Gtk::PACK_SHRINK);
-  addButton(question->dialog, "Cancel", Gtk::RESPONSE_CANCEL, "brand_logo_delete_cancel");
-  addButton(question->dialog, "Delete", Gtk::RESPONSE_ACCEPT, "brand_logo_delete_confirm")
-      .get_style_context()
-      ->add_class("destructive-action");
-  platform::Future<int> asked = question->ask();
-  const int response = co_await asked;
-  if (response != Gtk::RESPONSE_ACCEPT || gone.isCancelled()) co_return;
+  platform::Future<bool> asked = confirm(*this, ConfirmOptions{.title = "Delete Logo",
+                                                               .message = "Delete \"" + shownName + "\"?",
+                                                               .confirmLabel = "Delete",
+                                                               .name = "brand_logo_delete",
+                                                               .theme = theme_});
+  const bool yes = co_await asked;
+  if (!yes || gone.isCancelled()) co_return;
 
   std::optional<std::string> failure;
   try {

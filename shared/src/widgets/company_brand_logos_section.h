@@ -39,9 +39,9 @@ struct CompanyBrandLogosSectionOptions {
 // `container`, which must outlive the section and the operations it starts. Widget names:
 // "brand_logos_loading", "brand_logos_error", "brand_logos_empty", "brand_logo_row_<id>", "brand_logo_name_<id>",
 // "brand_logo_delete_<id>", "brand_logos_upload"; its dialogs "brand_logo_name_dialog" (field
-// "brand_logo_name_field", buttons "brand_logo_name_cancel" and "brand_logo_name_upload") and
-// "brand_logo_delete_dialog" (text "brand_logo_delete_message", buttons "brand_logo_delete_cancel" and
-// "brand_logo_delete_confirm").
+// "brand_logo_name_field", buttons "brand_logo_name_cancel" and "brand_logo_name_upload") and the delete
+// confirmation in the nearest overlay around it, "brand_logo_delete_card" (text "brand_logo_delete_message", buttons
+// "brand_logo_delete_cancel" and "brand_logo_delete_confirm").
 class CompanyBrandLogosSection : public Gtk::Box {
  public:
   CompanyBrandLogosSection(platform::ProviderContainer& container, CompanyBrandLogosSectionOptions options,

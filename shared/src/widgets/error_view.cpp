@@ -6,7 +6,7 @@
 
 #include <exception>
 
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 
 namespace tessarel {
 namespace {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "shared/src/theme/app_theme.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/gradient_painting.h"
 
@@ -152,8 +153,8 @@ constexpr int kCardMaxWidth = 400;
 // The confirmation's card: between 280 and 400 wide, its own content sized to fit.
 class ConfirmationCard : public DecoratedBox {
  public:
-  explicit ConfirmationCard(BoxDecoration decoration) : DecoratedBox(std::move(decoration)) {
-    set_name("overlay_confirmation_card");
+  ConfirmationCard(BoxDecoration decoration, const std::string& name) : DecoratedBox(std::move(decoration)) {
+    set_name(name + "_card");
   }
 
  protected:
@@ -172,14 +173,16 @@ std::string spanned(const std::string& text, Color color, double size, int weigh
          Glib::Markup::escape_text(text) + "</span>";
 }
 
-std::unique_ptr<Gtk::Widget> buildConfirmationCard(const OverlayConfirmationOptions& options, const ThemeData& theme,
+std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options, const ThemeData& theme,
                                                    const OverlayDialogComplete<bool>& complete) {
   const ColorScheme& scheme = theme.colorScheme;
-  auto card = std::make_unique<ConfirmationCard>(BoxDecoration{
-      .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor : scheme.surface,
-      .radius = AppShape::mdBorder,
-      .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}},
-  });
+  auto card = std::make_unique<ConfirmationCard>(
+      BoxDecoration{
+          .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor : scheme.surface,
+          .radius = AppShape::mdBorder,
+          .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}},
+      },
+      options.name);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->set_margin_start(24);
   column->set_margin_end(24);
@@ -189,11 +192,11 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const OverlayConfirmationOpti
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name(options.icon, Gtk::ICON_SIZE_DIALOG);
   icon->set_pixel_size(32);
-  icon->set_name("overlay_confirmation_icon");
+  icon->set_name(options.name + "_icon");
   icon->override_color(Gdk::RGBA(scheme.error.css()));
 
   auto* title = Gtk::make_managed<Gtk::Label>();
-  title->set_name("overlay_confirmation_title");
+  title->set_name(options.name + "_title");
   const TextStyle& titleStyle = theme.textTheme.titleLarge;
   title->set_markup(spanned(options.title, scheme.onSurface, titleStyle.fontSize, titleStyle.fontWeight));
   title->set_justify(Gtk::JUSTIFY_CENTER);
@@ -202,7 +205,7 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const OverlayConfirmationOpti
   title->set_margin_top(12);
 
   auto* message = Gtk::make_managed<Gtk::Label>();
-  message->set_name("overlay_confirmation_message");
+  message->set_name(options.name + "_message");
   const TextStyle& bodyStyle = theme.textTheme.bodyMedium;
   message->set_markup(spanned(options.message, scheme.onSurfaceVariant, bodyStyle.fontSize, bodyStyle.fontWeight));
   message->set_justify(Gtk::JUSTIFY_CENTER);
@@ -214,11 +217,11 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const OverlayConfirmationOpti
   actions->set_halign(Gtk::ALIGN_END);
   actions->set_margin_top(24);
   auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel->set_name("overlay_confirmation_cancel");
+  cancel->set_name(options.name + "_cancel");
   cancel->set_relief(Gtk::RELIEF_NONE);
   cancel->signal_clicked().connect([complete] { complete(false); });
   auto* confirm = Gtk::make_managed<Gtk::Button>();
-  confirm->set_name("overlay_confirmation_confirm");
+  confirm->set_name(options.name + "_confirm");
   confirm->set_relief(Gtk::RELIEF_NONE);
   auto* confirmText = Gtk::make_managed<Gtk::Label>();
   confirmText->set_markup("<span foreground=\"" + scheme.error.css() + "\">" +
@@ -239,9 +242,8 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const OverlayConfirmationOpti
 
 }  // namespace
 
-platform::Future<bool> showOverlayConfirmation(Gtk::Widget& context, OverlayConfirmationOptions options) {
-  const ThemeData theme =
-      options.theme ? *options.theme : AppTheme::build(std::nullopt, Brightness::light, kDefaultAppStyle, 1.0);
+platform::Future<bool> confirm(Gtk::Widget& context, ConfirmOptions options) {
+  const ThemeData theme = options.theme ? *options.theme : ThemeStyleProvider::currentTheme();
   OverlayDialogBuilder<bool> builder = [options, theme](OverlayDialogComplete<bool> complete) {
     return buildConfirmationCard(options, theme, complete);
   };

@@ -88,19 +88,21 @@ template <class T>
   return result;
 }
 
-struct OverlayConfirmationOptions {
+struct ConfirmOptions {
   std::string title;
   std::string message;
   // A themed icon name, shown above the title.
   std::string icon = "dialog-warning-symbolic";
   std::string confirmLabel = "Confirm";
-  // The colours and text sizes of the card; the default light theme when none.
+  // The card's widget name is "<name>_card"; its parts "<name>_title", "<name>_message", "<name>_cancel" and
+  // "<name>_confirm".
+  std::string name = "overlay_confirmation";
+  // The colours and text sizes of the card; none reads the current theme (ThemeStyleProvider::currentTheme).
   std::optional<ThemeData> theme;
 };
 
-// A compact yes/no card as an overlay dialog with the default barrier: true only on the confirming button, false
-// on "Cancel" or a barrier tap. Widget names: "overlay_confirmation_card", "overlay_confirmation_title",
-// "overlay_confirmation_message", "overlay_confirmation_cancel", "overlay_confirmation_confirm".
-[[nodiscard]] platform::Future<bool> showOverlayConfirmation(Gtk::Widget& context, OverlayConfirmationOptions options);
+// The one yes/no question: a compact card as an overlay dialog with the default barrier, true only on the
+// confirming button, false on "Cancel" or a barrier tap. Fails as showOverlayDialog without an overlay.
+[[nodiscard]] platform::Future<bool> confirm(Gtk::Widget& context, ConfirmOptions options);
 
 }  // namespace tessarel

@@ -2,7 +2,6 @@
 
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
 #include <cmath>
@@ -34,22 +33,8 @@ double roundedTo(double value, int decimals) {
   return parseDecimalDouble(formatFixed(value, decimals)).value_or(value);
 }
 
-std::string cssFor(const ThemeData& theme) {
-  const ColorScheme& scheme = theme.colorScheme;
-  const std::string border = theme.dividerColor.withOpacity(0.5).css();
-  return ".tax-field-label { font-size: 12px; font-weight: 600; }\n"
-         ".tax-helper { font-size: " +
-         std::to_string(static_cast<int>(theme.textTheme.bodySmall.fontSize)) + "px; opacity: 0.7; }\n" +
-         "entry.tax-field { min-height: 0; padding: 10px 12px; border-radius: 8px; border: 1px solid " + border +
-         "; background: " + scheme.surface.css() + "; box-shadow: none; }\n" +
-         "entry.tax-field:focus { border: 2px solid " + scheme.primary.css() + "; padding: 9px 11px; }\n" +
-         "entry.tax-field:disabled { background: " + scheme.surfaceContainerHighest.css() + "; }\n";
-}
-
-void addClass(Gtk::Widget& widget, const Glib::RefPtr<Gtk::CssProvider>& css, const char* name) {
-  widget.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  widget.get_style_context()->add_class(name);
-}
+// Drawn by the theme's sheet, which styles the class.
+void addClass(Gtk::Widget& widget, const char* name) { widget.get_style_context()->add_class(name); }
 
 // Keeps only what a decimal rate is written with.
 void filterRateInput(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer) {
@@ -92,14 +77,12 @@ std::optional<std::string> TaxSettingsFields::validatePercent(std::string_view t
   return std::nullopt;
 }
 
-TaxSettingsFields::TaxSettingsFields(TaxSettingsFieldsOptions options, const ThemeData& theme)
+TaxSettingsFields::TaxSettingsFields(TaxSettingsFieldsOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       options_(std::move(options)),
       nameField_(options_.taxNameController),
-      rateField_(options_.taxRatePercentController),
-      css_(Gtk::CssProvider::create()) {
+      rateField_(options_.taxRatePercentController) {
   set_name("tax_settings_fields");
-  css_->load_from_data(cssFor(theme));
   nameField_.set_name("tax_name_field");
   rateField_.set_name("tax_rate_field");
   setUpField(nameColumn_, nameLabel_, nameField_);
@@ -125,7 +108,7 @@ TaxSettingsFields::TaxSettingsFields(TaxSettingsFieldsOptions options, const The
   helper_.set_name("tax_settings_helper");
   helper_.set_xalign(0);
   helper_.set_line_wrap(true);
-  addClass(helper_, css_, "tax-helper");
+  addClass(helper_, "tax-helper");
 
   fields_.set_homogeneous(true);
   fields_.pack_start(nameColumn_, Gtk::PACK_EXPAND_WIDGET);
@@ -137,8 +120,8 @@ TaxSettingsFields::TaxSettingsFields(TaxSettingsFieldsOptions options, const The
 
 void TaxSettingsFields::setUpField(Gtk::Box& column, Gtk::Label& label, Gtk::Entry& field) {
   label.set_xalign(0);
-  addClass(label, css_, "tax-field-label");
-  addClass(field, css_, "tax-field");
+  addClass(label, "tax-field-label");
+  addClass(field, "tax-field");
   column.pack_start(label, Gtk::PACK_SHRINK);
   if (&field == &rateField_) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/entrybuffer.h>
 #include <gtkmm/label.h>
@@ -13,7 +12,6 @@
 #include <string_view>
 
 #include "platform/async/cancellation_scope.h"
-#include "shared/src/theme/theme_data.h"
 
 namespace tessarel {
 
@@ -36,7 +34,7 @@ class TaxSettingsFields : public Gtk::Box {
  public:
   static constexpr int kRowWidth = 520;
 
-  TaxSettingsFields(TaxSettingsFieldsOptions options, const ThemeData& theme);
+  explicit TaxSettingsFields(TaxSettingsFieldsOptions options);
 
   // A stored fraction as the percent text the user edits: 0.0825 gives "8.25", none gives "".
   [[nodiscard]] static std::string formatPercent(std::optional<double> rate);
@@ -64,7 +62,6 @@ class TaxSettingsFields : public Gtk::Box {
   Gtk::Entry nameField_;
   Gtk::Entry rateField_;
   Gtk::Label helper_;
-  Glib::RefPtr<Gtk::CssProvider> css_;
   bool row_ = false;
   // Work this view starts ends with it.
   platform::CancellationScope scope_;

@@ -15,6 +15,7 @@
 #include "shared/src/config/config.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/platform/identity/identity_test_env.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/fake_object_store.h"
@@ -100,7 +101,7 @@ class CloudClientsTest : public testing::Test {
   CloudClientsTest() {
     clock.setAutoAdvance(false);
     test::LogCapture::install();
-    runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
+    test::useTelemetryInThisTest("1.0.0");
     firstRecord = AppLoggingService::instance().bufferedRecords().size();
     identityService.addUser("ada", kPassword, {{"email", "ada@example.com"}});
   }

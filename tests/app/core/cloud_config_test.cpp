@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/config/config.h"
 #include "shared/src/config/deployment_settings.h"
-#include "shared/src/utils/json_reader.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {

@@ -84,9 +84,6 @@ Future<void> logAfter(Future<void> gate, std::vector<std::string>* log, std::str
   next.complete();
 }
 
-// One turn of the loop, blocking for nothing.
-void oneTurn() { g_main_context_iteration(nullptr, FALSE); }
-
 TEST(Future, AFutureCompletedInACallbackOfTheLoopResumesItsAwaiterInTheSameTurn) {
   std::vector<std::string> log;
   Completer<void> gate;
@@ -95,7 +92,7 @@ TEST(Future, AFutureCompletedInACallbackOfTheLoopResumesItsAwaiterInTheSameTurn)
     gate.complete();
     log.push_back("callback done");
   });
-  oneTurn();
+  test::runOneTurn();
   EXPECT_EQ(log, (std::vector<std::string>{"callback done", "resumed"}));
   EXPECT_TRUE(done.isReady());
 }

@@ -12,11 +12,13 @@ std::string lastMessage;
 void recordMessage(std::string_view message, const std::source_location&) { lastMessage = message; }
 
 TEST(SoftAssert, AFailedCheckReportsThroughTheHandlerAndReturnsFalse) {
-  setSoftAssertHandler(&recordMessage);
+  lastMessage.clear();
+  const SoftAssertHandler testHandler = setSoftAssertHandler(&recordMessage);
   EXPECT_TRUE(softAssert(true, "holds"));
   EXPECT_EQ(lastMessage, "");
   EXPECT_FALSE(softAssert(false, "broken invariant"));
   EXPECT_EQ(lastMessage, "broken invariant");
+  EXPECT_EQ(setSoftAssertHandler(testHandler), &recordMessage);
 }
 
 }  // namespace

@@ -70,10 +70,6 @@ class PluginHost {
   [[nodiscard]] platform::ChannelTransport& transport() { return *transport_; }
   [[nodiscard]] engine::Messenger& messenger() { return messenger_; }
 
-  static bool iterateUntil(const std::function<bool()>& condition, int seconds = 10) {
-    return iterateMainContextUntil(condition, seconds);
-  }
-
   static GtkFileChooserDialog* openDialog() { return openFileChooserDialog(); }
 
   // Chooses `path` (none to cancel) and answers the dialog.

@@ -156,6 +156,19 @@ TEST_F(CognitoClientTest, ARefreshThatFailsOnTheWayKeepsTheSession) {
   EXPECT_FALSE(store->entries().empty());
 }
 
+TEST_F(CognitoClientTest, AServiceThatNeverAnswersFailsTheCallWithANetworkErrorAfterThirtySecondsOfTheClock) {
+  backend.on("POST", "/", [](const RecordedRequest&) { return FakeResponse{.hold = FakeHold()}; });
+  const auto start = clock.now();
+  try {
+    signIn();
+    ADD_FAILURE() << "the sign-in succeeded";
+  } catch (const CognitoError& error) {
+    EXPECT_EQ(error.name(), "NetworkError");
+  }
+  EXPECT_EQ(clock.now() - start, std::chrono::seconds(30));
+  EXPECT_FALSE(client->isSignedIn());
+}
+
 TEST_F(CognitoClientTest, WithoutASessionEveryTokenCallIsSignedOut) {
   EXPECT_THROW(runUntilComplete(client->session()), SignedOutError);
   EXPECT_THROW(runUntilComplete(client->getUser()), SignedOutError);
@@ -240,6 +253,22 @@ TEST_F(CognitoClientTest, SignOutCompletesWhenTheRevokeFails) {
   settle();
   EXPECT_FALSE(client->isSignedIn());
   EXPECT_EQ(events.back(), AuthEvent::signedOut);
+}
+
+TEST_F(CognitoClientTest, AClosedClientDropsItsSessionAndARefreshFinishingLaterStoresNothing) {
+  signIn();
+  const platform::CredentialKey key{FakeIdentityService::kUserPoolId, FakeIdentityService::kClientId};
+  const std::string stored = store->entries().at(key);
+  platform::Future<AuthSession> refreshing = client->session(true);
+  client->close();
+
+  EXPECT_FALSE(client->isSignedIn());
+  EXPECT_THROW(runUntilComplete(refreshing), SignedOutError);
+  EXPECT_THROW(runUntilComplete(client->session()), SignedOutError);
+  settle();
+  EXPECT_EQ(service.refreshCount(), 1u) << "the refresh was on its way when the client closed";
+  EXPECT_EQ(store->entries().at(key), stored) << "the stored session stays for the next client of the pool";
+  EXPECT_EQ(events, std::vector{AuthEvent::signedIn});
 }
 
 TEST_F(CognitoClientTest, AStoredSessionIsTakenUpOnlyByTheSamePoolAndClient) {

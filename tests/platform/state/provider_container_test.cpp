@@ -74,13 +74,16 @@ TEST(ProviderContainer, PublishingTheSameRecordsChangedInPlaceNotifies) {
   EXPECT_EQ(seenTitle, "renamed");
 }
 
-TEST(ProviderContainer, ListenWithFireImmediatelyGivesTheCurrentValueThenChanges) {
+TEST(ProviderContainer, ListenWithCurrentGivesTheCurrentValueThenChanges) {
   ProviderContainer container;
   std::vector<int> seen;
-  auto subscription = container.listen(
-      counterProvider, [&](const int* previous, const int& next) { seen.push_back(next); }, true);
+  std::vector<int> changes;
+  auto withCurrent =
+      container.listenWithCurrent(counterProvider, [&](const int*, const int& next) { seen.push_back(next); });
+  auto changesOnly = container.listen(counterProvider, [&](const int*, const int& next) { changes.push_back(next); });
   container.notifier(counterProvider).update([](int& value) { value += 5; });
   EXPECT_EQ(seen, (std::vector<int>{0, 5}));
+  EXPECT_EQ(changes, (std::vector<int>{5}));
 }
 
 TEST(ProviderContainer, AClosedSubscriptionHearsNothingMore) {
@@ -108,6 +111,16 @@ TEST(ProviderContainer, SelectNotifiesOnlyWhenTheProjectionChanges) {
   filter.update([](Filter& value) { value.page = 3; });
 
   EXPECT_EQ(pages, (std::vector<std::pair<int, int>>{{0, 2}, {2, 3}}));
+}
+
+TEST(ProviderContainer, SelectWithCurrentGivesTheCurrentProjectionFirst) {
+  ProviderContainer container;
+  std::vector<std::pair<int, int>> pages;
+  auto subscription = container.selectWithCurrent(
+      filterProvider, [](const Filter& filter) { return filter.page; },
+      [&](const int* previous, const int& next) { pages.emplace_back(previous ? *previous : -1, next); });
+  container.notifier(filterProvider).update([](Filter& value) { value.page = 2; });
+  EXPECT_EQ(pages, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 2}}));
 }
 
 TEST(ProviderContainer, SeveralContainersHoldSeparateState) {

@@ -19,9 +19,7 @@ inline const auto titleProvider =
 
 class WidgetBindingTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!test::ensureGtk()) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(WidgetBindingTest, ABindingShowsTheCurrentValueThenChanges) {

@@ -50,7 +50,7 @@ class DesktopDropPlugin : public PluginChannelFixture {
                      }),
                      &uris_);
     gtk_widget_show_all(source_window_);
-    ASSERT_TRUE(iterateUntil([&] { return mapped(source_) && mapped(view_); }));
+    ASSERT_TRUE(pollUntil([&] { return mapped(source_) && mapped(view_); }));
   }
 
   void TearDown() override {
@@ -80,13 +80,13 @@ class DesktopDropPlugin : public PluginChannelFixture {
     gdk_window_raise(gtk_widget_get_window(window_));
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
     XSync(display_, False);
-    iterateUntil([] { return !g_main_context_pending(nullptr); });
+    runPendingEvents();
   }
 
   void button(bool press) {
     XTestFakeButtonEvent(display_, 1, press ? True : False, CurrentTime);
     XSync(display_, False);
-    iterateUntil([] { return !g_main_context_pending(nullptr); });
+    runPendingEvents();
   }
 
   bool received(const std::string& method) {
@@ -106,13 +106,13 @@ class DesktopDropPlugin : public PluginChannelFixture {
       movePointer(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
     }
     // The destination answers the protocol's position messages one at a time: keep nudging until it has spoken.
-    bool entered = iterateUntil([&] {
+    bool entered = pollUntil([&] {
       movePointer(toX + int(calls_.size() % 2), toY);
       return received("entered");
     });
     if (!entered) return false;
     if (release) button(false);
-    return iterateUntil([&] { return received(until); });
+    return pollUntil([&] { return received(until); });
   }
 
   std::string write(const std::string& name) {

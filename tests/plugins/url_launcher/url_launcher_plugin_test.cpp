@@ -17,9 +17,14 @@ class UrlLauncherPlugin : public PluginChannelFixture {
 
 TEST_F(UrlLauncherPlugin, OnlyWebAndMailAddressesCanBeLaunched) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://example.invalid/a", true}, {"HTTP://example.invalid", true}, {"mailto:a@b.nz", true},
-      {"file:///etc/passwd", false},       {"javascript:alert(1)", false},   {"ssh://host", false},
-      {"/usr/bin/xterm", false},           {"", false},
+      {"https://example.invalid/a", true},
+      {"HTTP://example.invalid", true},
+      {"mailto:a@b.nz", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ssh://host", false},
+      {"/usr/bin/xterm", false},
+      {"", false},
   };
   for (const auto& [url, launchable] : cases) {
     auto response = await(call(kChannel, "canLaunch", {{"url", url}}));

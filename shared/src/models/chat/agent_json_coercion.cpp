@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -56,7 +56,8 @@ std::optional<std::int64_t> nullableIntFromJson(const Json* value) {
 
 std::string stringFromJson(const Json* value) {
   if (!value || value->is_null()) return {};
-  return std::string(trimText(jsonTextForm(*value)));
+  const std::string text = jsonTextForm(*value);
+  return std::string(trimText(text));
 }
 
 std::optional<std::string> nullableStringFromJson(const Json* value) {
@@ -94,35 +95,6 @@ std::optional<DateTime> parseDateTimeLeniently(std::string_view text) {
   } catch (const DateFormatError&) {
     return std::nullopt;
   }
-}
-
-Json parseAgentJson(std::string_view text) {
-  // nlohmann's parser has no depth limit of its own; a scan outside strings finds the depth first.
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > kMaxAgentJsonDepth) {
-        throw FormatError("JSON nested deeper than " + std::to_string(kMaxAgentJsonDepth) + " levels");
-      }
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  Json decoded = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (decoded.is_discarded()) throw FormatError("Malformed JSON");
-  return decoded;
 }
 
 std::string readTextOr(const Json& object, std::string_view key, std::string_view fallback) {

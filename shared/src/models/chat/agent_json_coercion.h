@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 
@@ -33,11 +33,6 @@ namespace tessarel {
 [[nodiscard]] std::string jsonTextForm(const Json& value);
 // An ISO-8601 date-time, or none for a text that is no date-time.
 [[nodiscard]] std::optional<DateTime> parseDateTimeLeniently(std::string_view text);
-
-// Outside JSON text decoded with a bound on its nesting (kMaxAgentJsonDepth): malformed or deeper text is a
-// FormatError.
-inline constexpr int kMaxAgentJsonDepth = 128;
-[[nodiscard]] Json parseAgentJson(std::string_view text);
 
 // Strict reads with the agent wire's defaults: absent and null give the default, another JSON type is a
 // JsonTypeError naming the key.

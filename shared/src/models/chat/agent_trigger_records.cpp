@@ -1,8 +1,8 @@
 #include "shared/src/models/chat/agent_trigger_records.h"
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 

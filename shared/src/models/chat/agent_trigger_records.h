@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/triggers/models/agent_trigger_delay_unit.h"
 #include "shared/src/triggers/models/agent_trigger_state.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

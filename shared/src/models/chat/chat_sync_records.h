@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/chat/agent_message.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -1,8 +1,8 @@
 #include "shared/src/models/chat/part.h"
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
@@ -22,7 +22,7 @@ void visitToolTexts(Self& self, Visit&& visit) {
 std::optional<Json> objectFromText(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
   try {
-    Json decoded = parseAgentJson(*text);
+    Json decoded = parseJson(*text);
     if (decoded.is_object()) return decoded;
   } catch (const FormatError&) {
   }

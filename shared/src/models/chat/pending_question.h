@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/chat/agent_message.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/models/chat/big_integer.h"
@@ -13,7 +14,6 @@
 #include "shared/src/models/chat/pending_question.h"
 #include "shared/src/models/chat/queued_message_data.h"
 #include "shared/src/models/chat/subagent_roster_entry.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

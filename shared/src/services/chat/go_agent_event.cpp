@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "platform/async/clock.h"
+#include "platform/json/format_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/chat/go_agent_work_items.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 
@@ -203,7 +203,7 @@ std::optional<std::vector<std::string>> suggestionsOf(const Json& data) {
   const Json* content = findValue(data, "content");
   if (!content || !content->is_string()) return std::nullopt;
   try {
-    const Json decoded = parseAgentJson(content->get_ref<const std::string&>());
+    const Json decoded = parseJson(content->get_ref<const std::string&>());
     if (!decoded.is_array()) return std::nullopt;
     std::vector<std::string> list;
     for (const Json& element : decoded) {

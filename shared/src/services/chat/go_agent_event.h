@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/models/chat/big_integer.h"
 #include "shared/src/models/chat/part.h"
@@ -14,7 +15,6 @@
 #include "shared/src/models/chat/session_state_buffer.h"
 #include "shared/src/services/chat/go_agent_event_payloads.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

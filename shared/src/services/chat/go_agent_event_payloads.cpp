@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "platform/json/format_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 

@@ -8,22 +8,22 @@
 #include <type_traits>
 
 #include "platform/async/clock.h"
+#include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "platform/state/async_value.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/exception_text.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/url_encoding.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/services/chat/sse_event_reader.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/time_zone.h"
 
 namespace tessarel {
@@ -49,7 +49,7 @@ std::string durationText(Start start) {
 }
 
 std::string sessionUrl(const std::string& sessionId, std::string_view tail = {}) {
-  return GoAgentRestService::baseUrl() + "/sessions/" + encodePathSegment(sessionId) + std::string(tail);
+  return GoAgentRestService::baseUrl() + "/sessions/" + platform::encodePathSegment(sessionId) + std::string(tail);
 }
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
@@ -69,11 +69,7 @@ void requireSuccess(const HttpResponse& response, std::string_view failureText) 
 Json objectReply(const HttpResponse& response, std::string_view failureText, bool emptyIsObject = false) {
   requireSuccess(response, failureText);
   if (emptyIsObject && response.body().empty()) return Json::object();
-  try {
-    return replyObject(response, "reply");
-  } catch (const Json::parse_error& error) {
-    throw FormatError(std::string("The reply is no JSON: ") + error.what());
-  }
+  return replyObject(response, "reply");
 }
 
 // The reply of a call the server accepted, as an object: a body that is empty, no object or no JSON gives an empty
@@ -227,7 +223,7 @@ platform::Future<ChatSyncBootstrap> bootstrapCall(Client client, std::string url
 [[noreturn]] void throwResetRequired(const std::string& body) {
   std::string reason = "cursor_gap";
   try {
-    const Json decoded = parseAgentJson(body);
+    const Json decoded = parseJson(body);
     if (const Json* text = findValue(decoded, "reason"); text && text->is_string()) reason = text->get<std::string>();
   } catch (const FormatError&) {
   }
@@ -334,7 +330,7 @@ platform::Future<std::vector<AgentSessionTrigger>> listTriggersCall(Client clien
   std::optional<std::string> cursor;
   for (int page = 0; page < kTriggerPageLimit; ++page) {
     std::string pageUrl = url + "?limit=200";
-    if (cursor && !cursor->empty()) pageUrl += "&cursor=" + encodeQueryValue(*cursor);
+    if (cursor && !cursor->empty()) pageUrl += "&cursor=" + platform::encodeQueryValue(*cursor);
     platform::Future<HttpResponse> sending = client->get(pageUrl, "listAgentTriggers");
     const HttpResponse response = co_await sending;
     const Json reply = objectReply(response, "Failed to list triggers: ", true);
@@ -486,7 +482,7 @@ platform::Future<AgentMessageHistoryPage> GoAgentRestService::getMessageHistoryP
   const Start start = now();
   std::string query;
   const auto add = [&query](std::string_view key, const std::string& value) {
-    query += (query.empty() ? "?" : "&") + std::string(key) + "=" + encodeQueryValue(value);
+    query += (query.empty() ? "?" : "&") + std::string(key) + "=" + platform::encodeQueryValue(value);
   };
   if (page) add("page", std::to_string(*page));
   add("page_size", std::to_string(pageSize));
@@ -504,8 +500,8 @@ platform::Future<SessionStateBuffer> GoAgentRestService::getState(std::string se
   std::string query;
   if (readonly) query = "?readonly=true";
   if (parentSessionId && !trimText(*parentSessionId).empty()) {
-    query +=
-        (query.empty() ? "?" : "&") + std::string("parent_session_id=") + encodeQueryValue(trimText(*parentSessionId));
+    query += (query.empty() ? "?" : "&") + std::string("parent_session_id=") +
+             platform::encodeQueryValue(trimText(*parentSessionId));
   }
   const std::string url = sessionUrl(sessionId, "/state" + query);
   return recorded(getRecord<SessionStateBuffer>(client_, url, "getAgentState", "Failed to get state: ", start), url,
@@ -517,8 +513,8 @@ std::string GoAgentRestService::getStreamUrl(const std::string& sessionId, bool 
   std::string query;
   if (readonly) query = "readonly=true";
   if (parentSessionId && !trimText(*parentSessionId).empty()) {
-    query +=
-        (query.empty() ? "" : "&") + std::string("parentSessionId=") + encodeQueryValue(trimText(*parentSessionId));
+    query += (query.empty() ? "" : "&") + std::string("parentSessionId=") +
+             platform::encodeQueryValue(trimText(*parentSessionId));
   }
   return sessionUrl(sessionId, "/stream") + (query.empty() ? "" : "?" + query);
 }
@@ -528,7 +524,7 @@ std::string GoAgentRestService::getChatSyncStreamUrl(const std::string& sessionI
 }
 
 std::string GoAgentRestService::getAssessmentStreamUrl(const std::string& assessmentId) {
-  return baseUrl() + "/sessions/by-assessment/" + encodePathSegment(assessmentId) + "/stream";
+  return baseUrl() + "/sessions/by-assessment/" + platform::encodePathSegment(assessmentId) + "/stream";
 }
 
 platform::Future<ChatSyncBootstrap> GoAgentRestService::getChatSyncBootstrap(std::string sessionId) {
@@ -536,8 +532,8 @@ platform::Future<ChatSyncBootstrap> GoAgentRestService::getChatSyncBootstrap(std
 }
 
 platform::Future<ChatSyncChangePage> GoAgentRestService::getChatSyncChanges(std::string sessionId, std::string after) {
-  return changesCall(client_,
-                     sessionUrl(sessionId, "/chat-sync/changes?after=" + encodeQueryValue(after) + "&limit=100"));
+  return changesCall(
+      client_, sessionUrl(sessionId, "/chat-sync/changes?after=" + platform::encodeQueryValue(after) + "&limit=100"));
 }
 
 platform::Future<Json> GoAgentRestService::executeCommand(std::string sessionId, std::string command,
@@ -609,17 +605,17 @@ platform::Future<AgentSessionTrigger> GoAgentRestService::createTrigger(std::str
 
 platform::Future<AgentSessionTrigger> GoAgentRestService::updateTrigger(std::string sessionId, std::string triggerId,
                                                                         AgentTriggerUpdateRequest request) {
-  const std::string url = sessionUrl(sessionId, "/triggers/" + encodePathSegment(triggerId));
+  const std::string url = sessionUrl(sessionId, "/triggers/" + platform::encodePathSegment(triggerId));
   return triggerReply(client_->patch(url, request.toJson(), "updateAgentTrigger"), "Failed to update trigger: ");
 }
 
 platform::Future<void> GoAgentRestService::deleteTrigger(std::string sessionId, std::string triggerId) {
-  return deleteTriggerCall(client_, sessionUrl(sessionId, "/triggers/" + encodePathSegment(triggerId)));
+  return deleteTriggerCall(client_, sessionUrl(sessionId, "/triggers/" + platform::encodePathSegment(triggerId)));
 }
 
 platform::Future<bool> GoAgentRestService::deleteQueuedMessage(std::string sessionId, std::string queueId) {
   const Start start = now();
-  const std::string url = sessionUrl(sessionId, "/queue/" + encodePathSegment(queueId));
+  const std::string url = sessionUrl(sessionId, "/queue/" + platform::encodePathSegment(queueId));
   logInfo("Dequeuing message", {{"sessionId", sessionId}, {"queueId", queueId}});
   return recorded(deleteQueuedCall(client_, url, start), url, start);
 }
@@ -671,7 +667,7 @@ platform::Future<void> GoAgentRestService::setAutoAnswer(std::string sessionId, 
 
 platform::Future<std::vector<PeerSession>> GoAgentRestService::listSessionsByAssessment(std::string assessmentId) {
   const Start start = now();
-  const std::string url = baseUrl() + "/sessions/by-assessment/" + encodePathSegment(assessmentId);
+  const std::string url = baseUrl() + "/sessions/by-assessment/" + platform::encodePathSegment(assessmentId);
   return recorded(peerSessionsCall(client_, url, start), url, start);
 }
 

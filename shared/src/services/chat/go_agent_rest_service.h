@@ -9,6 +9,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/future_provider.h"
 #include "shared/src/models/chat/agent_message.h"
 #include "shared/src/models/chat/agent_session.h"
@@ -18,7 +19,6 @@
 #include "shared/src/models/chat/chat_sync_records.h"
 #include "shared/src/models/chat/peer_session.h"
 #include "shared/src/models/chat/session_state_buffer.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "platform/async/cancellation.h"
-#include "shared/src/api/api_error.h"
-#include "shared/src/api/exception_text.h"
+#include "platform/http/transport_error.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/transport_error.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/utils/format_error.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -76,7 +76,7 @@ std::string toString(SseConnectionStatus status) {
 }
 
 GoAgentEvent decodeSseEvent(const SseEvent& event, std::string_view sessionId) {
-  Json data = parseAgentJson(event.data);
+  Json data = parseJson(event.data);
   if (event.type == "snapshot" && data.is_array()) data = Json{{"sessions", std::move(data)}};
   if (!data.is_object()) throw FormatError("SSE event payload must be a JSON object, got " + jsonTypeName(data));
   if (!findValue(data, "session_id")) data["session_id"] = sessionId;
@@ -161,7 +161,7 @@ platform::Future<void> GoAgentSseService::openStream(Self self, std::string url,
 }
 
 platform::Future<void> GoAgentSseService::establishConnection(Self self, std::uint64_t generation) {
-  HttpStreamingRequest request;
+  platform::HttpRequest request;
   request.url = self->url_.value_or("");
   request.headers = {{"Accept", "text/event-stream"}, {"Cache-Control", "no-cache"}};
   if (self->durableCursor_ && !self->durableCursor_->empty()) {
@@ -177,8 +177,8 @@ platform::Future<void> GoAgentSseService::establishConnection(Self self, std::ui
     connection = co_await opening;
   } catch (const AuthenticationError&) {
     throw SseAuthenticationException("SSE auth failed");
-  } catch (const TimeoutError&) {
-    throw TimeoutError("SSE connection timeout after 30 seconds");
+  } catch (const platform::TimeoutError&) {
+    throw platform::TimeoutError("SSE connection timeout after 30 seconds");
   }
   if (self->generation_ != generation) {
     connection->close();

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "shared/src/utils/format_error.h"
+#include "platform/json/format_error.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 

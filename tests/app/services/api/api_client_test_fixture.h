@@ -16,13 +16,15 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
-#include "shared/src/api/api_error.h"
-#include "shared/src/api/exception_text.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/format_error.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
@@ -89,11 +91,11 @@ inline std::string failureText(const std::exception_ptr& error) {
 class ApiClientTest : public testing::Test {
  protected:
   ApiClientTest() : scoped_(clock_) {
-    overrideRecordRestBaseUrl(backend_.baseUrl());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
     client_ = std::make_shared<HttpClientWrapper>(token, token);
   }
-  ~ApiClientTest() override { overrideRecordRestBaseUrl(std::nullopt); }
+  ~ApiClientTest() override { Config::overrideRestBaseUrl(std::nullopt); }
 
   // The outcome of a call as text: its result, or its failure.
   static std::string outcomeOf(platform::Future<std::string> running) {
@@ -130,7 +132,7 @@ class ApiSecrecyTest : public ApiClientTest {
  protected:
   ApiSecrecyTest() {
     LogCapture::install();
-    runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test"));
+    test::useTelemetryInThisTest("0.0.0-test");
   }
 
   // Every buffered telemetry record and every GLib log line, as one text.

@@ -56,7 +56,7 @@ TEST_F(CadDrawingsApiTest, TheDxfUrlIsTheBaseUrlOfTheMomentThenGoApiThenThePath)
   CadDrawing drawing;
   drawing.dxfPath = "/cad/d1.dxf";
   EXPECT_EQ(drawing.dxfUrl(), backend_.baseUrl() + "/go-api/cad/d1.dxf");
-  overrideRecordRestBaseUrl(std::nullopt);
+  Config::overrideRestBaseUrl(std::nullopt);
   EXPECT_EQ(drawing.dxfUrl(), Config::goRestUrl() + "/go-api/cad/d1.dxf");
 }
 

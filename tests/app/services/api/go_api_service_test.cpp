@@ -5,6 +5,7 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/address.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 
 namespace tessarel {
 namespace {
@@ -19,7 +20,7 @@ std::string addressesText(const std::vector<std::shared_ptr<Address>>& addresses
 
 class GoApiServiceTest : public test::ApiClientTest {
  protected:
-  GoApiServiceTest() { test::runUntilComplete(AppLoggingService::instance().initialize("0.0.0-test")); }
+  GoApiServiceTest() { test::useTelemetryInThisTest("0.0.0-test"); }
 
   // The records whose message is `message`, as JSON texts.
   static std::vector<Json> recordsWithMessage(const std::string& message) {

@@ -4,6 +4,7 @@
 
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 
 namespace tessarel {
 namespace {
@@ -14,7 +15,7 @@ std::string itemsText(const std::vector<Json>& items) { return "items " + Json(i
 
 class LineItemEditServiceTest : public test::ApiClientTest {
  protected:
-  LineItemEditServiceTest() { test::runUntilComplete(telemetry().initialize("1.0.0")); }
+  LineItemEditServiceTest() { test::useTelemetryInThisTest("1.0.0"); }
 
   static AppLoggingService& telemetry() { return AppLoggingService::instance(); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/api/argument_error.h"
+#include "shared/src/config/config.h"
 #include "shared/src/utils/number_text.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
@@ -50,9 +51,9 @@ TEST_F(PublicRecordsApiTest, GetRecordSendsTheTrimmedTokenAsOneSegmentAndDecodes
       {"the base URL's own path is kept, its empty segments dropped", "GET", "/base/v 1/go-api/public/records/tok", "",
        "", reply(200, R"({"id":"p3"})"),
        [base](ClientPtr c) {
-         overrideRecordRestBaseUrl(base + "/base//v%201/");
+         Config::overrideRestBaseUrl(base + "/base//v%201/");
          platform::Future<PublicRecord> sending = PublicRecordsApi(c).getRecord("tok");
-         overrideRecordRestBaseUrl(base);
+         Config::overrideRestBaseUrl(base);
          return described(sending, recordText);
        },
        "p3|Voice Recording|-||||0|0.0|-"},

@@ -274,7 +274,9 @@ TEST_F(ReportsApiTest, ConversionReadsTheReportAgainAndChecksItIsHtml) {
 // The backend never answers in time: each of the HTTP client's three attempts runs into the call's own limit, and
 // the virtual clock shows which limit that was (three limits plus the waits of 1 s and 2 s between them).
 TEST_F(ReportsApiTest, ThePdfAndTheConversionHaveTheirOwnTimeLimits) {
-  const auto late = [](const FakeRequest&) { return FakeResponse{.status = 200, .body = "{}", .delay = 2s}; };
+  const auto late = [](const FakeRequest&) {
+    return FakeResponse{.status = 200, .body = "{}", .hold = test::FakeHold()};
+  };
   backend_.on("GET", "/go-api/reports/r1/pdf", late);
   backend_.on("POST", "/go-api/reports/r1/convert-format", late);
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/state/provider_container.h"
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 

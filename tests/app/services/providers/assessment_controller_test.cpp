@@ -8,7 +8,7 @@
 
 #include "app/services/providers/all_assessments_provider.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"

@@ -75,8 +75,9 @@ TEST_F(AssessmentDetailStreamTest, PollsEvery25SecondsOnlyWhileAnImageIsActiveAn
 TEST_F(AssessmentDetailStreamTest, ATickFindingThePassStillRunningIsSkipped) {
   images = {imageJson("i1", "QUEUED")};
   load();
-  backend_.on("GET", test::kFilesPath, [this](const test::FakeRequest&) {
-    return test::FakeResponse{.body = Json{{"images", images}, {"files", files}}.dump(), .delay = 150ms};
+  test::FakeHold answer;
+  backend_.on("GET", test::kFilesPath, [this, answer](const test::FakeRequest&) {
+    return test::FakeResponse{.body = Json{{"images", images}, {"files", files}}.dump(), .hold = answer};
   });
   countWrites();
   images[0]["status"] = "IN_PROGRESS";
@@ -84,6 +85,7 @@ TEST_F(AssessmentDetailStreamTest, ATickFindingThePassStillRunningIsSkipped) {
   ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", test::kFilesPath) == 2; }));
   // The answer takes longer than the next tick (but less than the HTTP client's 30 s limit).
   clock_.advance(25s);
+  answer.release();
   ASSERT_TRUE(runLoopUntil([this] { return writes_ == 1; }));
   settle();
   EXPECT_EQ(requestsTo("GET", test::kFilesPath), 2U);
@@ -163,8 +165,9 @@ TEST_F(AssessmentDetailStreamTest, AfterTheScreenIsClosedNothingIsAskedFor60Seco
   ASSERT_TRUE(held.isPolling());
   const platform::CancellationToken lifetime = held.lifetime();
   // A selection still on its way when the screen goes writes nothing when it comes back.
-  backend_.on("GET", test::kDamageItemsPath, [](const test::FakeRequest&) {
-    return test::FakeResponse{.body = R"({"damageItems":[{"id":"late"}]})", .delay = 100ms};
+  test::FakeHold late;
+  backend_.on("GET", test::kDamageItemsPath, [late](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"damageItems":[{"id":"late"}]})", .hold = late};
   });
   platform::Future<void> selecting = held.selectImage(held.current().images[0], true);
   closeScreen(held);
@@ -172,6 +175,7 @@ TEST_F(AssessmentDetailStreamTest, AfterTheScreenIsClosedNothingIsAskedFor60Seco
   EXPECT_FALSE(held.isPolling());
   EXPECT_TRUE(streamEnded());
   // The request already on the wire keeps its time limit until its answer arrives; nothing else is left.
+  late.release();
   runUntilComplete(selecting);
   EXPECT_TRUE(held.current().damageItems.empty());
   EXPECT_FALSE(clock_.hasPendingTimers());

@@ -9,8 +9,8 @@
 
 #include "app/services/api/line_item_edit_service.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 

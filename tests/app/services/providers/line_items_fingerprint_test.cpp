@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
 namespace tessarel {

@@ -13,6 +13,7 @@
 #include "platform/state/provider.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/user.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel::test {
@@ -24,11 +25,7 @@ inline const auto refHolderProvider =
 // Starts telemetry before the test's virtual clock is installed, so that its periodic flush runs on the system
 // clock and the virtual clock holds only the timers of the code under test.
 struct TelemetryStarted {
-  TelemetryStarted() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
-  }
+  TelemetryStarted() { test::useTelemetryInThisTest("1.0.0"); }
 };
 
 class ProvidersTest : private TelemetryStarted, public SignedInBackendTest {

@@ -8,15 +8,15 @@
 #include "platform/async/cancellation.h"
 #include "platform/boxes/box.h"
 #include "platform/channels/plugin_channel.h"
+#include "platform/http/transport_error.h"
 #include "platform/identity/cognito_error.h"
+#include "platform/json/format_error.h"
+#include "platform/json/json_reader.h"
 #include "platform/prefs/preferences.h"
 #include "platform/storage/s3_error.h"
-#include "shared/src/api/auth_required_exception.h"
 #include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/transport_error.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/format_error.h"
-#include "shared/src/utils/json_reader.h"
 
 namespace tessarel {
 namespace {
@@ -25,7 +25,7 @@ constexpr const char* kNetworkMessage = "Unable to connect to server. Please che
 constexpr const char* kTimeoutMessage = "Request timed out. Please try again.";
 
 std::exception_ptr glibFailure(GQuark domain, int code) {
-  return std::make_exception_ptr(GlibError(domain, code, "transport failure"));
+  return std::make_exception_ptr(platform::GlibError(domain, code, "transport failure"));
 }
 
 // A real refused connection: a loopback port that nothing listens on.
@@ -40,7 +40,7 @@ std::exception_ptr refusedConnection() {
   if (connection) g_object_unref(connection);
   g_object_unref(client);
   EXPECT_NE(error, nullptr);
-  GlibError thrown(error);
+  platform::GlibError thrown(error);
   g_clear_error(&error);
   return std::make_exception_ptr(thrown);
 }
@@ -72,8 +72,8 @@ TEST(ApiErrorHandlerTest, MapsTransportAndParseFailuresToTheirTypes) {
       {"name lookup", glibFailure(G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND), "NetworkError", kNetworkMessage,
        "NETWORK_ERROR"},
       {"socket time-out", glibFailure(G_IO_ERROR, G_IO_ERROR_TIMED_OUT), "NetworkError", kTimeoutMessage, "TIMEOUT"},
-      {"request time-out", std::make_exception_ptr(TimeoutError("30 s passed")), "NetworkError", kTimeoutMessage,
-       "TIMEOUT"},
+      {"request time-out", std::make_exception_ptr(platform::TimeoutError("30 s passed")), "NetworkError",
+       kTimeoutMessage, "TIMEOUT"},
       {"invalid JSON", parseFailure(), "ValidationError", "Invalid data format", "VALIDATION_ERROR"},
       {"malformed date", std::make_exception_ptr(FormatError("not a date")), "ValidationError", "Invalid data format",
        "VALIDATION_ERROR"},
@@ -195,7 +195,7 @@ TEST(ApiErrorHandlerTest, ACancellationIsRethrownAsItselfNotConverted) {
 TEST(ApiErrorHandlerTest, AnythingElseBecomesAPlainApiErrorWithoutCode) {
   const std::vector<std::pair<std::exception_ptr, std::string>> cases = {
       {std::make_exception_ptr(std::runtime_error("socket closed early")), "socket closed early"},
-      {std::make_exception_ptr(GlibError(G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, "Connection terminated")),
+      {std::make_exception_ptr(platform::GlibError(G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, "Connection terminated")),
        "Connection terminated"},
       {std::make_exception_ptr(AuthRequiredException("Authenticated principal changed")),
        "AuthRequiredException: Authenticated principal changed"},

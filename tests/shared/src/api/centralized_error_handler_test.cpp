@@ -1,16 +1,16 @@
 #include "shared/src/api/centralized_error_handler.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
-#include "shared/src/api/api_error_snack_bar.h"
 #include "shared/src/logging/app_logging_service.h"
-#include "tests/support/gtk_test_helpers.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -20,20 +20,9 @@ using namespace std::chrono_literals;
 
 class CentralizedErrorHandlerTest : public testing::Test {
  protected:
-  CentralizedErrorHandlerTest() : scoped_(clock_) {
-    if (!telemetry().isInitialized()) test::runUntilComplete(telemetry().initialize("1.0.0"));
-  }
+  CentralizedErrorHandlerTest() : scoped_(clock_) { test::useTelemetryInThisTest("1.0.0"); }
 
   static AppLoggingService& telemetry() { return AppLoggingService::instance(); }
-
-  // The newest buffered record of `kind`, or null.
-  static const Json* lastRecord(const std::string& kind) {
-    const auto& records = telemetry().bufferedRecords();
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-      if ((*record)["kind"] == kind) return &*record;
-    }
-    return nullptr;
-  }
 
   platform::VirtualClock clock_;
   platform::ScopedClock scoped_;
@@ -65,7 +54,7 @@ TEST_F(CentralizedErrorHandlerTest, AFailureThatIsNoApiErrorIsRecordedAsTelemetr
   }
   CentralizedErrorHandler::instance().handleException(parseFailure, "Assessment operation failed",
                                                       {.stackTrace = "#0 main", .canRetry = true});
-  const Json* record = lastRecord("exception");
+  const Json* record = test::lastTelemetryRecord("exception");
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((*record)["context"], "Assessment operation failed");
   EXPECT_EQ((*record)["handlerSource"], "CentralizedErrorHandler.handleException");
@@ -79,7 +68,7 @@ TEST_F(CentralizedErrorHandlerTest, AFailedRestCallIsRecordedAsAnApiErrorWithWho
   CentralizedErrorHandler::instance().handleApiError("/go-api/assessments",
                                                      thrown(ServerError("down", 503, "SERVER_ERROR")), 503, "busy",
                                                      std::chrono::duration<double, std::milli>(1999.9));
-  const Json* record = lastRecord("exception");
+  const Json* record = test::lastTelemetryRecord("exception");
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((*record)["context"], "API Error: /go-api/assessments");
   EXPECT_EQ((*record)["errorType"], "API");
@@ -110,78 +99,24 @@ TEST_F(CentralizedErrorHandlerTest, TheShownMessageDependsOnTheErrorType) {
   }
 }
 
-class ErrorSnackBarTest : public CentralizedErrorHandlerTest {
- protected:
-  ErrorSnackBarTest() {
-    if (!test::ensureGtk()) return;
-    window_ = std::make_unique<Gtk::Window>();
-    overlay_ = Gtk::manage(new Gtk::Overlay());
-    content_ = Gtk::manage(new Gtk::Label("content"));
-    window_->set_default_size(480, 320);
-    overlay_->add(*content_);
-    window_->add(*overlay_);
-    window_->show_all();
-    test::pumpEvents();
-  }
-
-  Gtk::Widget* bar() { return test::findWidgetByName(*window_, "api_error_snack_bar"); }
-
-  // GTK must be up before any widget is made, so the widgets are made in the body.
-  std::unique_ptr<Gtk::Window> window_;
-  Gtk::Overlay* overlay_ = nullptr;
-  Gtk::Label* content_ = nullptr;
-};
-
-TEST_F(ErrorSnackBarTest, AShownErrorAppearsForFourSecondsWithADismissActionAndIsLogged) {
-  ASSERT_TRUE(window_) << "no display";
-  CentralizedErrorHandlingContextExtension::handleError(*content_, thrown(NetworkError("offline", "NETWORK_ERROR")),
-                                                        "Loading assessments");
-  test::pumpEvents();
-  ASSERT_NE(bar(), nullptr);
-  auto* text = test::findWidgetAs<Gtk::Label>(*window_, "api_error_snack_bar_text");
-  auto* dismiss = test::findWidgetAs<Gtk::Button>(*window_, "api_error_snack_bar_dismiss");
-  ASSERT_TRUE(text && dismiss);
-  EXPECT_EQ(text->get_text(), "Connection error. Please check your internet and try again.");
-  EXPECT_EQ(dismiss->get_label(), "Dismiss");
-  EXPECT_TRUE(bar()->get_mapped());
-
-  const Json* shown = lastRecord("trace");
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ((*shown)["message"], "Error shown to user: Connection error. Please check your internet and try again.");
-  EXPECT_EQ((*shown)["userVisible"], "true");
-  EXPECT_EQ((*shown)["errorContext"], "Loading assessments");
-  EXPECT_EQ((*shown)["errorType"], "NetworkError");
-  EXPECT_EQ((*shown)["canRetry"], "false");
-
-  clock_.advance(3999ms);
-  test::pumpEvents();
-  EXPECT_NE(bar(), nullptr);
-  clock_.advance(1ms);
-  EXPECT_TRUE(test::runLoopUntil([&] { return bar() == nullptr; }));
-}
-
-TEST_F(ErrorSnackBarTest, ACancellationIsNeitherRecordedNorShown) {
-  ASSERT_TRUE(window_) << "no display";
-  const std::size_t before = telemetry().bufferedRecords().size();
-  CentralizedErrorHandlingContextExtension::handleError(*content_, thrown(platform::CancelledError()), "Uploading");
-  CentralizedErrorHandler::instance().handleApiError("/go-api/files", thrown(platform::CancelledError()));
-  test::pumpEvents();
-  EXPECT_EQ(bar(), nullptr);
-  EXPECT_EQ(telemetry().bufferedRecords().size(), before);
-}
-
-TEST_F(ErrorSnackBarTest, DismissHidesTheBarAndANewErrorReplacesTheShownOne) {
-  ASSERT_TRUE(window_) << "no display";
+TEST_F(CentralizedErrorHandlerTest, AShownFailureGoesToThePresenterAndWithoutOneNothingIsShown) {
+  int view = 0;
+  ViewContext& where = *reinterpret_cast<ViewContext*>(&view);
   auto& handler = CentralizedErrorHandler::instance();
-  handler.handleException(thrown(ApiError("first")), "One", {.showToUser = true, .viewContext = content_});
-  handler.handleException(thrown(ApiError("second")), "Two", {.showToUser = true, .viewContext = content_});
-  test::pumpEvents();
-  int bars = 0;
-  for (Gtk::Widget* child : overlay_->get_children()) bars += child->get_name() == "api_error_snack_bar" ? 1 : 0;
-  EXPECT_EQ(bars, 1);
-  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "api_error_snack_bar_text")->get_text(), "second");
-  test::findWidgetAs<Gtk::Button>(*window_, "api_error_snack_bar_dismiss")->clicked();
-  EXPECT_TRUE(test::runLoopUntil([&] { return bar() == nullptr; }));
+  handler.handleException(thrown(ApiError("unseen")), "Before", {.showToUser = true, .viewContext = &where});
+  std::vector<std::pair<ViewContext*, std::string>> shown;
+  const ErrorPresenter previous = handler.setPresenter(
+      [&](ViewContext& context, const std::string& message) { shown.emplace_back(&context, message); });
+  handler.handleException(thrown(NetworkError("offline", "NETWORK_ERROR")), "Loading", {.viewContext = &where});
+  handler.handleException(thrown(NetworkError("offline", "NETWORK_ERROR")), "Loading",
+                          {.showToUser = true, .viewContext = &where});
+  (void)handler.setPresenter(previous);
+  ASSERT_EQ(shown.size(), 1U);
+  EXPECT_EQ(shown[0].first, &where);
+  EXPECT_EQ(shown[0].second, "Connection error. Please check your internet and try again.");
+  const Json* logged = test::lastTelemetryRecord("trace");
+  ASSERT_NE(logged, nullptr);
+  EXPECT_EQ((*logged)["message"], "Error shown to user: Connection error. Please check your internet and try again.");
 }
 
 }  // namespace

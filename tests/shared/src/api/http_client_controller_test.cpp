@@ -9,7 +9,7 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/auth_required_exception.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/support/fake_backend.h"

@@ -9,10 +9,10 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
-#include "shared/src/api/api_error.h"
+#include "platform/http/transport_error.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/api_retry.h"
-#include "shared/src/api/transport_error.h"
-#include "shared/src/utils/format_error.h"
+#include "shared/src/errors/api_error.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
@@ -123,7 +123,7 @@ TEST_F(HttpClientWrapperTest, AnUnauthorizedAnswerRefreshesTheTokenOnceBeforeThe
 }
 
 TEST_F(HttpClientWrapperTest, TimeOutsOnEveryAttemptEndInATimeoutNetworkError) {
-  script("GET", "/go-api/slow", {FakeResponse{.status = 200, .delay = 300ms}});
+  script("GET", "/go-api/slow", {FakeResponse{.status = 200, .hold = test::FakeHold()}});
   const NetworkError error = failureOf<NetworkError>(client_->get(url("/go-api/slow")));
   EXPECT_EQ(error.code(), "TIMEOUT");
   EXPECT_EQ(requestTimes_.size(), 3U);
@@ -283,9 +283,9 @@ TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
        },
        30, "Request timed out"},
   };
-  backend_.onPrefix("GET", "/", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
-  backend_.onPrefix("POST", "/", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
-  backend_.onPrefix("DELETE", "/", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
+  backend_.onPrefix("GET", "/", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
+  backend_.onPrefix("POST", "/", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
+  backend_.onPrefix("DELETE", "/", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
   for (const auto& limit : cases) {
     const auto start = clock_.now();
     Future<void> call = limit.call(*client_, url("/go-api/slow"));
@@ -295,7 +295,7 @@ TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
     } catch (const NetworkError& error) {
       EXPECT_EQ(error.code(), "TIMEOUT") << limit.name;
       EXPECT_EQ(error.message(), limit.expectedMessage) << limit.name;
-    } catch (const TimeoutError& error) {
+    } catch (const platform::TimeoutError& error) {
       EXPECT_STREQ(error.what(), limit.expectedMessage) << limit.name;
     }
     EXPECT_EQ(virtualSecondsSince(start), limit.expectedSeconds) << limit.name;
@@ -372,7 +372,7 @@ TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
   for (const auto& row : invalid) {
     EXPECT_THROW((void)decodeBodyText(row.bytes, row.contentType), FormatError) << *row.contentType;
   }
-  EXPECT_EQ(HttpResponse(HttpRawResponse{204, {}, ""}).json(), std::nullopt);
+  EXPECT_EQ(HttpResponse(platform::HttpRawResponse{204, {}, ""}).json(), std::nullopt);
 }
 
 // Stickiness cookies
@@ -527,7 +527,7 @@ TEST_F(HttpClientWrapperTest, AnAbortablePostReturnsEveryStatusAndAnAbortSurface
   EXPECT_EQ(failed.statusCode(), 500);
   EXPECT_EQ(backend_.requests()[0].headers.get("Content-Type"), "application/json");
 
-  backend_.on("POST", "/go-api/complete", [](const FakeRequest&) { return FakeResponse{.delay = 300ms}; });
+  backend_.on("POST", "/go-api/complete", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
   clock_.setAutoAdvance(false);
   Future<HttpResponse> call = client_->postAbortable(url("/go-api/complete"), trigger.token(), R"({"text":"ab"})");
   ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requests().size() == 2; }));

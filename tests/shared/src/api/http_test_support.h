@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/async/future.h"
-#include "shared/src/api/api_error.h"
 #include "shared/src/api/api_error_handler.h"
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
+#include "platform/json/json_reader.h"
 #include "shared/src/config/config.h"
-#include "shared/src/utils/json_reader.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel {

@@ -17,8 +17,8 @@ AppLoggingService& service() { return AppLoggingService::instance(); }
 
 class CrashHooksTest : public testing::Test {
  protected:
-  CrashHooksTest() : scoped_(clock_) {}
-  ~CrashHooksTest() override { service().detachRelaySender(); }
+  CrashHooksTest() : scoped_(clock_) { AppLoggingService::resetInstance(); }
+  ~CrashHooksTest() override { AppLoggingService::resetInstance(); }
 
   RelaySender recordingSender() {
     return [this](Json batch) {
@@ -86,7 +86,6 @@ TEST_F(CrashHooksTest, AToolkitErrorGivesOneErrorRecordAndNoTrace) {
 
 TEST_F(CrashHooksTest, RecordsMadeBeforeTheVersionIsKnownGetItLater) {
   test::runUntilComplete(AppLoggingInitializer::initialize());
-  if (service().appVersion() != "unknown") GTEST_SKIP() << "needs a process where no version was set";
   logInfo("[Startup] before version");
   AppLoggingInitializer::setApplicationVersion("3.1.4");
   EXPECT_EQ(service().bufferedRecords().back()["app_version"], "3.1.4");

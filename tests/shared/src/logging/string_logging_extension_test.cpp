@@ -4,12 +4,13 @@
 
 #include "platform/state/provider.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/auth_required_exception.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/logging_methods.h"
 #include "shared/src/logging/provider_error_logging_observer.h"
 #include "shared/src/logging/user_notification_logger.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -21,11 +22,11 @@ AppLoggingService& service() { return AppLoggingService::instance(); }
 const std::deque<Json>& records() { return service().bufferedRecords(); }
 
 TEST(LogCallsBeforeInitialisationTest, NothingIsKeptBeforeTelemetryIsInitialised) {
-  if (service().isInitialized()) GTEST_SKIP() << "needs a process where telemetry was never initialised";
+  AppLoggingService::resetInstance();
   logInfo("[Test] too early", {{"k", "v"}});
   logCritical("[Test] too early");
   EXPECT_TRUE(records().empty());
-  test::runUntilComplete(service().initialize("1.0.0"));
+  test::useTelemetryInThisTest("1.0.0");
   logInfo("[Test] in time");
   ASSERT_EQ(records().size(), 1U);
   EXPECT_EQ(records().back()["message"], "[Test] in time");
@@ -34,7 +35,7 @@ TEST(LogCallsBeforeInitialisationTest, NothingIsKeptBeforeTelemetryIsInitialised
 class LogCallsTest : public testing::Test {
  protected:
   LogCallsTest() : scoped_(clock_) {
-    test::runUntilComplete(service().initialize("1.0.0"));
+    test::useTelemetryInThisTest("1.0.0");
     start_ = records().size();
   }
 

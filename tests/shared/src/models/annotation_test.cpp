@@ -8,6 +8,7 @@
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -72,7 +73,7 @@ TEST(AnnotationTest, AStoredRecordIsReadFromItsMetadataTextWithTheOuterId) {
 TEST(AnnotationTest, UnreadableMetadataTextFallsBackToTheOuterObjectWhichThenFailsOnItsOwn) {
   platform::VirtualClock clock;
   platform::ScopedClock scoped(clock);
-  test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
+  test::useTelemetryInThisTest("1.0.0");
   const auto& records = AppLoggingService::instance().bufferedRecords();
   // A text under "metadata" is no metadata map, so the outer read fails even with all its geometry.
   for (const char* metadata : {"not json", "[]", R"({"id": "B"})"}) {

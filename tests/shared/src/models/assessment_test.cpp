@@ -146,7 +146,7 @@ TEST(AssessmentTest, OwnersAndAdminsAreFoundInTheAccessList) {
 
 TEST(AssessmentTest, DuplicationPostsToTheUsersCopyEndpoint) {
   const Assessment assessment("a/1");
-  const PlainHttpRequest request = duplicateAssessmentRequest(assessment, "https://api", "tok", false, "u1");
+  const platform::HttpRequest request = duplicateAssessmentRequest(assessment, "https://api", "tok", false, "u1");
   EXPECT_EQ(request.url, "https://api/go-api/dgraph/duplicate-assessment/u1/a%2F1");
   EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json"},
                                                                                {"Authorization", "Bearer tok"}}));
@@ -155,8 +155,8 @@ TEST(AssessmentTest, DuplicationPostsToTheUsersCopyEndpoint) {
 
 TEST(AssessmentTest, DuplicationSucceedsOnlyOnStatus200) {
   const auto answering = [](int status, std::string body) {
-    return [status, body](PlainHttpRequest) {
-      return platform::Future<PlainHttpResponse>::ready(PlainHttpResponse{status, body});
+    return [status, body](platform::HttpRequest) {
+      return platform::Future<platform::HttpRawResponse>::ready(platform::HttpRawResponse{status, {}, body});
     };
   };
   const Assessment assessment("a");

@@ -10,6 +10,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/base_model_with_status.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -123,7 +124,7 @@ TEST(BaseModelTest, FieldsAreReadByNameInTheirInMemoryForm) {
 TEST(BaseModelTest, FieldAccessNeverThrowsAndLogsTheFailure) {
   platform::VirtualClock clock;
   platform::ScopedClock scoped(clock);
-  test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
+  test::useTelemetryInThisTest("1.0.0");
   const auto& records = AppLoggingService::instance().bufferedRecords();
   const std::size_t before = records.size();
 

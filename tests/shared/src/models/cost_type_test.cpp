@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/src/utils/format_error.h"
+#include "platform/json/format_error.h"
 
 namespace tessarel {
 namespace {

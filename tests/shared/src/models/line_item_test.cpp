@@ -4,10 +4,10 @@
 
 #include <any>
 
+#include "platform/json/format_error.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/user.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {

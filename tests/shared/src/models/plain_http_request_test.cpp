@@ -1,10 +1,12 @@
 #include "shared/src/models/plain_http_request.h"
 
+#include "shared/src/models/assessment_duplication.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "shared/src/api/transport_error.h"
+#include "platform/http/transport_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_duplication.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -21,24 +23,25 @@ TEST_F(PlainHttpRequestTest, TheDuplicationPostCarriesItsOwnHeadersAndAnswersAny
                   {test::FakeResponse{.status = 200, .body = R"({"id":"a2"})"},
                    test::FakeResponse{.status = 500, .body = "copy failed"}});
   Assessment assessment = Assessment::fromJson(Json::parse(R"({"id":"a1"})"));
-  const PlainHttpRequest request = duplicateAssessmentRequest(assessment, backend_.baseUrl(), "dup-token", true, "u/1");
-  const PlainHttpResponse ok = runUntilComplete(plainHttpPost(request));
+  const platform::HttpRequest request =
+      duplicateAssessmentRequest(assessment, backend_.baseUrl(), "dup-token", true, "u/1");
+  const platform::HttpRawResponse ok = runUntilComplete(sendPlainHttpRequest(request));
   EXPECT_EQ(readDuplicateAssessmentResponse(ok)["id"], "a2");
   const test::FakeRequest& sent = onlyRequest();
   EXPECT_EQ(sent.headers.get("Authorization"), "Bearer dup-token");
   EXPECT_EQ(sent.headers.get("Content-Type"), "application/json");
   EXPECT_EQ(sent.body, R"({"copyLineItems":true})");
-  const PlainHttpResponse refused = runUntilComplete(plainHttpPost(request));
+  const platform::HttpRawResponse refused = runUntilComplete(sendPlainHttpRequest(request));
   EXPECT_EQ(refused.statusCode, 500);
   EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
   EXPECT_THROW((void)readDuplicateAssessmentResponse(refused), std::runtime_error);
 }
 
 TEST_F(PlainHttpRequestTest, ADeadPeerFailsWithATimeoutAfterThirtySeconds) {
-  backend_.on("POST", "/slow",
-              [](const test::FakeRequest&) { return test::FakeResponse{.delay = std::chrono::milliseconds(300)}; });
+  backend_.on("POST", "/slow", [](const test::FakeRequest&) { return test::FakeResponse{.hold = test::FakeHold()}; });
   const auto start = clock_.now();
-  (void)test::failureOf<TimeoutError>(plainHttpPost(PlainHttpRequest{.url = backend_.baseUrl() + "/slow"}));
+  (void)test::failureOf<platform::TimeoutError>(
+      sendPlainHttpRequest(platform::HttpRequest{.method = "POST", .url = backend_.baseUrl() + "/slow"}));
   EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/model_setting.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 

@@ -15,6 +15,7 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/config/config.h"
 #include "shared/src/models/identity_session.h"
 #include "shared/src/models/record_rest.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
@@ -46,13 +47,13 @@ class SignedInBackendTest : public testing::Test {
     container_.notifier(fakeAuthControllerProvider).signIn("user-a");
     runLoopUntil([] { return !g_main_context_pending(nullptr); });
     platform::setGlobalProviderContainer(container_);
-    overrideRecordRestBaseUrl(backend_.baseUrl());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     installIdentitySession(identity_);
   }
 
   ~SignedInBackendTest() override {
     installIdentitySession(nullptr);
-    overrideRecordRestBaseUrl(std::nullopt);
+    Config::overrideRestBaseUrl(std::nullopt);
     platform::clearGlobalProviderContainer();
   }
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel {

@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/transport_error.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/api_error.h"
-#include "shared/src/api/transport_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/default_configs.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel {
@@ -159,11 +160,7 @@ TEST_F(UserAccountOperationsTest, GetAssessmentsSendsThePageAndTheEmailOnlyWhenS
 
 class CompanyInvitationTest : public test::SignedInBackendTest {
  protected:
-  CompanyInvitationTest() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
-  }
+  CompanyInvitationTest() { test::useTelemetryInThisTest("1.0.0"); }
 
   // Telemetry records of failures reported for the invitation endpoint.
   static int inviteFailuresRecorded() {
@@ -207,11 +204,10 @@ TEST_F(CompanyInvitationTest, InvitingTheCompanyItselfFailsWithoutARequest) {
 }
 
 TEST_F(CompanyInvitationTest, ADeadPeerEndsTheInvitationAfterThirtySecondsWithOneAttempt) {
-  backend_.on("POST", "/go-api/user-roles/invite", [](const test::FakeRequest&) {
-    return FakeResponse{.status = 201, .delay = std::chrono::milliseconds(300)};
-  });
+  backend_.on("POST", "/go-api/user-roles/invite",
+              [](const test::FakeRequest&) { return FakeResponse{.status = 201, .hold = test::FakeHold()}; });
   const auto start = clock_.now();
-  (void)test::failureOf<TimeoutError>(company_.addUser(invitee_), std::chrono::seconds(10));
+  (void)test::failureOf<platform::TimeoutError>(company_.addUser(invitee_), std::chrono::seconds(10));
   EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);
   EXPECT_EQ(backend_.requests().size(), 1U);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
@@ -24,9 +25,7 @@ Bytes filled(std::size_t size, std::uint8_t value = 7) { return Bytes(size, valu
 class FileCacheServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("test"));
-    }
+    test::useTelemetryInThisTest("test");
     directory_ = sandboxDir() / "store";
   }
   void TearDown() override { runUntilComplete(FileCacheService::close(), 60s); }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/property.h"

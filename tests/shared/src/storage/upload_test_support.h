@@ -24,6 +24,7 @@
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/utils/files/platform_file.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_object_store.h"
 #include "tests/support/run_loop.h"
@@ -98,12 +99,10 @@ class FakeStoredFileRecords {
 class UploadTest : public ::testing::Test {
  protected:
   UploadTest() {
-    if (!AppLoggingService::instance().isInitialized()) {
-      runUntilComplete(AppLoggingService::instance().initialize("test"));
-    }
+    test::useTelemetryInThisTest("test");
     store_.addCredentials(storeCredentials());
     store_.createBucket(Config::bucket());
-    overrideRecordRestBaseUrl(backend_.baseUrl());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     installStorage(Config::bucket());
     using Value = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
     listening_ = container_.listen(httpClientControllerProvider, [](const Value*, const Value&) {});
@@ -117,7 +116,7 @@ class UploadTest : public ::testing::Test {
   ~UploadTest() override {
     platform::clearGlobalProviderContainer();
     ObjectStorage::install(nullptr);
-    overrideRecordRestBaseUrl(std::nullopt);
+    Config::overrideRestBaseUrl(std::nullopt);
   }
 
   void installStorage(std::string bucket) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "shared/src/theme/cam16.h"
 #include "shared/src/theme/color_space.h"
@@ -16,6 +19,13 @@ namespace tessarel {
 namespace {
 
 const std::filesystem::path kOracleDir = std::filesystem::path(TESSAREL_SOURCE_DIR) / "tests/oracle";
+// The reference package's output for the seeds below; TESSAREL_UPDATE_GOLDEN=1 rewrites it from the package.
+const std::filesystem::path kGolden =
+    std::filesystem::path(TESSAREL_TEST_DATA_DIR) / "golden/color_scheme_reference.json";
+constexpr Color kDefaultSeed{0xFF39BF97};
+const std::vector<Color> kOtherSeeds = {Color{0xFF4285F4u}, Color{0xFF6750A4u}, Color{0xFFB3261Eu},
+                                        Color{0xFFFF0000u}, Color{0xFF00FF00u}, Color{0xFF0000FFu},
+                                        Color{0xFFF59E0Bu}, Color{0xFF000000u}, Color{0xFFFFFFFFu}};
 
 std::string hex(Color c) {
   char text[8];
@@ -23,12 +33,17 @@ std::string hex(Color c) {
   return text;
 }
 
-// The reference scheme of the oracle package for a seed, or null when the package is not installed.
-nlohmann::json oracleScheme(Color seed) {
+// "39BF97": the key of a seed in the reference file and the argument of the package's script.
+std::string seedKey(Color seed) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06X", seed.argb & 0xFFFFFF);
+  return text;
+}
+
+// The reference package's scheme for a seed, run live; null when node or the package is missing.
+nlohmann::json liveReferenceScheme(Color seed) {
   if (!std::filesystem::exists(kOracleDir / "node_modules/@material/material-color-utilities")) return nullptr;
-  char seedText[8];
-  std::snprintf(seedText, sizeof seedText, "%06X", seed.argb & 0xFFFFFF);
-  const std::string command = "node '" + (kOracleDir / "scheme.mjs").string() + "' " + seedText;
+  const std::string command = "node '" + (kOracleDir / "scheme.mjs").string() + "' " + seedKey(seed) + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return nullptr;
   std::string out;
@@ -38,7 +53,15 @@ nlohmann::json oracleScheme(Color seed) {
   return nlohmann::json::parse(out);
 }
 
-std::string oracleName(std::string_view role) {
+const nlohmann::json& goldenSchemes() {
+  static const nlohmann::json schemes = [] {
+    std::ifstream in(kGolden);
+    return in ? nlohmann::json::parse(in) : nlohmann::json::object();
+  }();
+  return schemes;
+}
+
+std::string referenceName(std::string_view role) {
   return role == "onInverseSurface" ? "inverseOnSurface" : std::string(role);
 }
 
@@ -50,39 +73,46 @@ Color parseHex(const std::string& text) {
   return Color{0xFF000000u | static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16))};
 }
 
-// Compares every role for both brightnesses; allowedDistance is the largest channel difference
-// tolerated. Returns how many roles differ at all.
-int compareWithOracle(Color seed, int allowedDistance) {
-  const nlohmann::json oracle = oracleScheme(seed);
-  if (oracle.is_null()) return -1;
-  int differing = 0;
+// Compares every role for both brightnesses with the checked-in reference; allowedDistance is the largest channel
+// difference tolerated.
+void compareWithReference(Color seed, int allowedDistance) {
+  ASSERT_TRUE(goldenSchemes().contains(seedKey(seed))) << kGolden << " lacks " << seedKey(seed);
+  const nlohmann::json& reference = goldenSchemes()[seedKey(seed)];
   for (Brightness brightness : {Brightness::light, Brightness::dark}) {
     const ColorScheme scheme = ColorScheme::tonalSpot(seed, brightness);
-    const auto& expected = oracle[brightness == Brightness::light ? "light" : "dark"];
+    const auto& expected = reference[brightness == Brightness::light ? "light" : "dark"];
     for (const ColorRole& role : ColorScheme::roles()) {
-      const Color theirs = parseHex(expected.at(oracleName(role.name)).get<std::string>());
+      const Color theirs = parseHex(expected.at(referenceName(role.name)).get<std::string>());
       const Color mine = scheme.*role.member;
-      if (mine != theirs) ++differing;
       EXPECT_LE(channelDistance(mine, theirs), allowedDistance)
           << hex(seed) << (brightness == Brightness::light ? " light " : " dark ") << role.name << ": " << hex(mine)
           << " vs " << hex(theirs);
     }
   }
-  return differing;
 }
 
 TEST(ColorSchemeTest, DefaultSeedMatchesTheReferenceSchemeRoleByRoleInLightAndDark) {
-  if (compareWithOracle(Color{0xFF39BF97}, 0) < 0)
-    GTEST_SKIP() << "oracle not installed (npm ci --prefix tests/oracle)";
+  compareWithReference(kDefaultSeed, 0);
 }
 
 // Our solver rounds the exact solution; the reference settles a little earlier, so now and then one
 // channel of one role lands one step away.
 TEST(ColorSchemeTest, OtherSeedsMatchTheReferenceSchemeWithinOneChannelStep) {
-  for (std::uint32_t seed : {0xFF4285F4u, 0xFF6750A4u, 0xFFB3261Eu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFF59E0Bu,
-                             0xFF000000u, 0xFFFFFFFFu}) {
-    if (compareWithOracle(Color{seed}, 1) < 0) GTEST_SKIP() << "oracle not installed (npm ci --prefix tests/oracle)";
+  for (Color seed : kOtherSeeds) compareWithReference(seed, 1);
+}
+
+// Where node and the reference package are installed, the checked-in reference is what the package prints.
+TEST(ColorSchemeTest, TheCheckedInReferenceIsWhatTheReferencePackagePrints) {
+  nlohmann::json live = nlohmann::json::object();
+  std::vector<Color> seeds = kOtherSeeds;
+  seeds.insert(seeds.begin(), kDefaultSeed);
+  for (Color seed : seeds) {
+    nlohmann::json scheme = liveReferenceScheme(seed);
+    if (scheme.is_null()) GTEST_SKIP() << "node or the reference package is missing (npm ci --prefix tests/oracle)";
+    live[seedKey(seed)] = std::move(scheme);
   }
+  if (std::getenv("TESSAREL_UPDATE_GOLDEN") != nullptr) std::ofstream(kGolden) << live.dump(2) << "\n";
+  EXPECT_EQ(live, goldenSchemes());
 }
 
 double hueDistance(double a, double b) {

@@ -21,7 +21,7 @@ std::string caseName(const StyledWindowCase& c) {
 class StyledWindow : public testing::TestWithParam<StyledWindowCase> {};
 
 TEST_P(StyledWindow, PaintsTheSurfaceColourAndSavesAScreenshot) {
-  if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+  TESSAREL_REQUIRE_DISPLAY();
   const StyledWindowCase& c = GetParam();
   ThemeStyleProvider provider(Gdk::Screen::get_default());
   const ThemeSheet& sheet = provider.apply({std::nullopt, c.style, 1.0, false, c.brightness});
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, StyledWindow,
                          [](const testing::TestParamInfo<StyledWindowCase>& info) { return caseName(info.param); });
 
 TEST(ThemeStyleProviderTest, ReappliesNothingWhenInputsAreUnchanged) {
-  if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+  TESSAREL_REQUIRE_DISPLAY();
   ThemeStyleProvider provider(Gdk::Screen::get_default());
   const ThemeInputs inputs{Color{0xFF3F51B5}, AppStyle::material, 1.0, true, Brightness::dark};
   const ThemeSheet* first = &provider.apply(inputs);

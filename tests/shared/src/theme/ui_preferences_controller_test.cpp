@@ -40,11 +40,6 @@ void store(const std::string& key, const std::string& text) {
   test::runUntilComplete(preferences.setString(key, text));
 }
 
-// Runs whatever the loop has ready, so a stray write would have started.
-void drainLoop() {
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-}
-
 template <class P>
 auto loaded(platform::ProviderContainer& container, const P& provider) {
   return test::runUntilComplete(container.future(provider));
@@ -67,7 +62,7 @@ TEST_P(UnusableStoredValue, GivesTheDefaultsAndWritesNothing) {
   EXPECT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
   EXPECT_EQ(loaded(container, cadix::uIPreferencesControllerProvider),
             container.notifier(cadix::uIPreferencesControllerProvider).defaultPreferences());
-  drainLoop();
+  test::runPendingEvents();
   EXPECT_EQ(fileText(), before);
 }
 
@@ -169,7 +164,7 @@ TEST(UIPreferencesControllerTest, AChangeAskedForBeforeTheFirstLoadChangesAndWri
   platform::Future<void> ignored = controller.setAccentColor(Color{0xFF4CAF50});
   EXPECT_TRUE(ignored.isReady());
   EXPECT_EQ(loaded(container, uIPreferencesControllerProvider).accentColor, Color{0xFF39BF97});
-  drainLoop();
+  test::runPendingEvents();
   EXPECT_FALSE(std::filesystem::exists(Preferences::defaultPath()));
 }
 

@@ -10,9 +10,7 @@ namespace {
 
 class AppCardTest : public testing::Test, protected test::GtkFirst {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(AppCardTest, SelectedWinsOverElevatedAndAGivenColourReplacesOnlyTheFill) {

@@ -48,9 +48,7 @@ struct GtkFirst {
 
 class PanelTest : public testing::Test, protected GtkFirst {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 
   // The panel shown in a window of `width`.
   void show(Gtk::Widget& widget, int width = 720) {

@@ -62,7 +62,7 @@ class StoringBrandLogoService final : public BrandLogoService {
 class BrandLogoUploadCancellationTest : public UploadTest, protected GtkFirst {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
     service_->picked = PickedFile{"acme.png", 4, {'l', 'o', 'g', 'o'}};
     container_.notifier(brandLogoServiceProvider).set(service_);
     // The look-up by hash answers only when the test closes its stream, so the section can go meanwhile.

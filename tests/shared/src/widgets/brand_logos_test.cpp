@@ -196,7 +196,7 @@ TEST_F(BrandLogosTest, AMutationBeforeTheListLoadedCallsTheBackendButLeavesTheSt
 class BrandLogosViewTest : public BrandLogosTest {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
     BrandLogosTest::SetUp();
   }
 
@@ -211,7 +211,8 @@ class BrandLogosViewTest : public BrandLogosTest {
                               const std::string& text) { toasts_.emplace_back(level, text); }},
         test::lightTheme());
     window_.set_default_size(640, 480);
-    window_.add(*section_);
+    overlay_.add(*section_);
+    window_.add(overlay_);
     window_.show_all();
     EXPECT_TRUE(test::runLoopUntil([this] { return find("brand_logo_row_a") != nullptr; }));
     return *section_;
@@ -229,11 +230,12 @@ class BrandLogosViewTest : public BrandLogosTest {
     return found;
   }
   void TearDown() override {
-    if (section_) window_.remove();
+    if (section_) static_cast<Gtk::Container&>(overlay_).remove(*section_);
     section_.reset();
   }
 
   Gtk::Window window_;
+  Gtk::Overlay overlay_;
   std::unique_ptr<CompanyBrandLogosSection> section_;
 };
 
@@ -292,20 +294,16 @@ TEST_F(BrandLogosViewTest, CancellingTheNameUploadsNothingAndShowsNoToast) {
 TEST_F(BrandLogosViewTest, ADeleteAsksAboutTheNamedLogoAndOnlyAnExplicitYesDeletes) {
   section();
   press(window_, "brand_logo_delete_a");
-  Gtk::Window* question = dialog("brand_logo_delete_dialog");
-  ASSERT_NE(question, nullptr);
-  EXPECT_EQ(question->get_title(), "Delete Logo");
-  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*question, "brand_logo_delete_message")->get_text(), "Delete \"Acme\"?");
-  static_cast<Gtk::Dialog*>(question)->response(Gtk::RESPONSE_DELETE_EVENT);  // closed without an answer
-  test::pumpEvents();
+  ASSERT_NE(find("brand_logo_delete_card"), nullptr);
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(window_, "brand_logo_delete_title")->get_text(), "Delete Logo");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(window_, "brand_logo_delete_message")->get_text(), "Delete \"Acme\"?");
+  test::clickAt(*find("overlay_dialog_barrier"));  // closed without an answer
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("brand_logo_delete_card") == nullptr; }));
   EXPECT_TRUE(service_->removed.empty());
 
   press(window_, "brand_logo_delete_c");
-  question = dialog("brand_logo_delete_dialog");
-  ASSERT_NE(question, nullptr);
-  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*question, "brand_logo_delete_message")->get_text(),
-            "Delete \"this logo\"?");
-  press(*question, "brand_logo_delete_confirm");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(window_, "brand_logo_delete_message")->get_text(), "Delete \"this logo\"?");
+  press(window_, "brand_logo_delete_confirm");
   ASSERT_TRUE(test::runLoopUntil([this] { return !toasts_.empty(); }));
   EXPECT_EQ(service_->removed, std::vector<std::string>{"c"});
   EXPECT_EQ(toasts_.back(), std::make_pair(BrandLogoToastLevel::success, std::string("Logo deleted.")));

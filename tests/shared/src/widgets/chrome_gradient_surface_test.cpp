@@ -53,7 +53,7 @@ struct GtkFirst {
 class ChromeWindowTest : public testing::Test, protected GtkFirst {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
     scope_.emplace(kDiagonal, kHeader);
     left_.emplace(kOwn);
     right_.emplace(kOwn);
@@ -126,7 +126,7 @@ TEST_F(ChromeWindowTest, AChangedScopeRepaintsTheSurfaces) {
 }
 
 TEST(ChromeGradientSurfaceTest, OutsideAnyScopeItPaintsItsOwnGradientOverItsOwnBounds) {
-  if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+  TESSAREL_REQUIRE_DISPLAY();
   Gtk::Window window;
   window.set_default_size(200, 100);
   Gtk::Box column(Gtk::ORIENTATION_VERTICAL);

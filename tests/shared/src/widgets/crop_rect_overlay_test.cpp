@@ -78,9 +78,7 @@ TEST(CropGeometryTest, DragUpdatesGiveBoundedRectanglesAtLeastTwoHundredthsWideA
 
 class CropOverlayTest : public testing::Test, protected test::GtkFirst {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(CropOverlayTest, DragsReportEachNewRectangleWhileTapsReportNothingAndThePointerIsClampedToTheEdges) {

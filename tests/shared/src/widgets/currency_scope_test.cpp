@@ -16,9 +16,7 @@ namespace {
 
 class CurrencyScopeTest : public testing::Test, protected test::GtkFirst {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(CurrencyScopeTest, WithoutAScopeAboveTheSymbolIsTheDollar) {

@@ -23,9 +23,7 @@ struct GtkFirst {
 
 class BuilderTest : public testing::Test, protected GtkFirst {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 
   CustomGradientBuilder& build(std::optional<GradientConfig> initial) {
     builder_.emplace(

@@ -27,7 +27,7 @@ class MascotTest : public testing::Test, protected test::GtkFirst {
   void SetUp() override {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
   }
 
   static std::string tuvo(std::size_t index) { return DailyTuvoAvatar::assets().at(index); }

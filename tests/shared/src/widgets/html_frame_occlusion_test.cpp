@@ -30,7 +30,7 @@ TEST(OcclusionSamplingTest, AFrameOfOneHundredByThirtyIsSampledAtFourByTwoPoints
 class OcclusionTest : public testing::Test, protected test::GtkFirst {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
     view_.set_size_request(100, 30);
     frame_.emplace(view_, [this](bool covered) { reports_.push_back(covered); });
     fixed_.put(*frame_, 20, 20);

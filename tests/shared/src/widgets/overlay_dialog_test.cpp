@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
@@ -16,7 +17,7 @@ namespace {
 class OverlayDialogTest : public testing::Test, protected test::GtkFirst {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
+    TESSAREL_REQUIRE_DISPLAY();
     page_.pack_start(pageButton_, Gtk::PACK_SHRINK);
     page_.pack_start(caller_, Gtk::PACK_SHRINK);
     overlay_.add(page_);
@@ -95,9 +96,8 @@ TEST_F(OverlayDialogTest, ATapOnADismissibleBarrierAnswersNoneAndOnAFixedOneDoes
 }
 
 TEST_F(OverlayDialogTest, ATapOnTheConfirmationsBarrierAnswersFalseAndTheConfirmingButtonTrue) {
-  OverlayConfirmationOptions options{
-      .title = "Clear history?", .message = "This cannot be undone.", .confirmLabel = "Clear"};
-  platform::Future<bool> dismissed = showOverlayConfirmation(caller_, options);
+  ConfirmOptions options{.title = "Clear history?", .message = "This cannot be undone.", .confirmLabel = "Clear"};
+  platform::Future<bool> dismissed = confirm(caller_, options);
   test::pumpEvents();
   auto* title = dynamic_cast<Gtk::Label*>(find("overlay_confirmation_title"));
   ASSERT_NE(title, nullptr);
@@ -112,15 +112,29 @@ TEST_F(OverlayDialogTest, ATapOnTheConfirmationsBarrierAnswersFalseAndTheConfirm
   test::clickAt(*find("overlay_dialog_barrier"));
   EXPECT_FALSE(test::runUntilComplete(dismissed));
 
-  platform::Future<bool> confirmed = showOverlayConfirmation(caller_, options);
+  platform::Future<bool> confirmed = confirm(caller_, options);
   test::pumpEvents();
   clickButton("overlay_confirmation_confirm");
   EXPECT_TRUE(test::runUntilComplete(confirmed));
 
-  platform::Future<bool> cancelled = showOverlayConfirmation(caller_, options);
+  platform::Future<bool> cancelled = confirm(caller_, options);
   test::pumpEvents();
   clickButton("overlay_confirmation_cancel");
   EXPECT_FALSE(test::runUntilComplete(cancelled));
+}
+
+TEST_F(OverlayDialogTest, AConfirmationReadsTheCurrentThemeAndNamesItsPartsAfterItsName) {
+  ThemeStyleProvider styles(Gdk::Screen::get_default());
+  const ThemeData& dark = styles.apply({.brightness = Brightness::dark}).theme;
+  platform::Future<bool> asked =
+      confirm(caller_, {.title = "Delete?", .message = "Gone for good.", .name = "logo_delete"});
+  test::pumpEvents();
+  auto* title = dynamic_cast<Gtk::Label*>(find("logo_delete_title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_NE(title->get_label().find(dark.colorScheme.onSurface.css()), std::string::npos) << title->get_label();
+  EXPECT_EQ(&ThemeStyleProvider::currentTheme(), &styles.current()->theme);
+  clickButton("logo_delete_confirm");
+  EXPECT_TRUE(test::runUntilComplete(asked));
 }
 
 TEST_F(OverlayDialogTest, KeyboardFocusStaysInsideTheDialogWhileItIsShown) {

@@ -54,9 +54,7 @@ TEST(TaxPercentTest, ValidatePercentAcceptsEmptyAndZeroUpToBelowOneHundred) {
 
 class TaxFieldsTest : public testing::Test, protected test::GtkFirst {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(TaxFieldsTest, TheRateFieldTakesOnlyDigitsAndPointsAndEveryEditIsReported) {
@@ -67,7 +65,7 @@ TEST_F(TaxFieldsTest, TheRateFieldTakesOnlyDigitsAndPointsAndEveryEditIsReported
   options.helperText = "Leave empty to use the company's tax.";
   options.onChanged = [&changes] { ++changes; };
   Glib::RefPtr<Gtk::EntryBuffer> rate = options.taxRatePercentController;
-  TaxSettingsFields fields(options, test::lightTheme());
+  TaxSettingsFields fields(options);
   Gtk::Window window;
   window.add(fields);
   window.show_all();

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "shared/src/utils/format_error.h"
+#include "platform/json/format_error.h"
 
 namespace tessarel {
 namespace {
@@ -94,12 +94,12 @@ TEST(AgentJsonCoercionTest, NumbersUpToATrillionAreSecondsAndLargerOnesMilliseco
 }
 
 TEST(AgentJsonCoercionTest, OutsideJsonIsBoundInItsNesting) {
-  EXPECT_EQ(parseAgentJson(R"({"a":[1,{"b":"]]]]"}]})")["a"][1]["b"], "]]]]");
-  std::string deep(kMaxAgentJsonDepth, '[');
-  deep += std::string(kMaxAgentJsonDepth, ']');
-  EXPECT_TRUE(parseAgentJson(deep).is_array());
+  EXPECT_EQ(parseJson(R"({"a":[1,{"b":"]]]]"}]})")["a"][1]["b"], "]]]]");
+  std::string deep(kMaxJsonDepth, '[');
+  deep += std::string(kMaxJsonDepth, ']');
+  EXPECT_TRUE(parseJson(deep).is_array());
   for (const std::string& text : {"[" + deep + "]", std::string("{\"a\":"), std::string("")}) {
-    EXPECT_THROW((void)parseAgentJson(text), FormatError) << text.substr(0, 20);
+    EXPECT_THROW((void)parseJson(text), FormatError) << text.substr(0, 20);
   }
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/async/clock.h"
+#include "platform/json/format_error.h"
 #include "shared/src/models/chat/agent_trigger_records.h"
 #include "shared/src/models/chat/chat_delivery_selection.h"
 #include "shared/src/models/chat/chat_sync_records.h"
 #include "shared/src/models/chat/peer_session.h"
 #include "shared/src/models/chat/session_state_buffer.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/async/clock.h"
+#include "platform/json/format_error.h"
 #include "shared/src/logging/app_logging_service.h"
-#include "shared/src/utils/format_error.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {

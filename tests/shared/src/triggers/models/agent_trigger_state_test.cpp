@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/format_error.h"
 #include "shared/src/triggers/models/agent_trigger_delay_unit.h"
-#include "shared/src/utils/format_error.h"
 
 namespace tessarel {
 namespace {

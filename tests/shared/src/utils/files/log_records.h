@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
 
 // Log calls become telemetry records once the service is initialised; tests read them back from its buffer.
-inline void startRecordingLogs() {
-  if (!AppLoggingService::instance().isInitialized()) {
-    runUntilComplete(AppLoggingService::instance().initialize("test"));
-  }
-}
+inline void startRecordingLogs() { test::useTelemetryInThisTest("test"); }
 
 // The records whose message is `message`.
 inline std::vector<Json> logRecords(const std::string& message) {

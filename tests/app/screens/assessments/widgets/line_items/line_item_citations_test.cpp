@@ -5,6 +5,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -93,7 +94,7 @@ TEST(LineItemCitationsTest, TypicalSourcesReadWithTheirLabelAndDetails) {
 TEST(LineItemCitationsTest, AnUnreadableCitationIsSkippedWithAWarningAndTheItemStillReads) {
   platform::VirtualClock clock;
   platform::ScopedClock scoped(clock);
-  test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
+  test::useTelemetryInThisTest("1.0.0");
   const auto& records = AppLoggingService::instance().bufferedRecords();
   const std::size_t before = records.size();
 

@@ -1,4 +1,4 @@
-#include "shared/src/api/exception_text.h"
+#include "shared/src/errors/exception_text.h"
 
 #include <cxxabi.h>
 

@@ -1,11 +1,11 @@
-#include "shared/src/logging/frontend_log_relay.h"
+#include "shared/src/logging/relay/frontend_log_relay.h"
 
 #include <utility>
 
+#include "platform/http/http_transport.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_transport.h"
 #include "shared/src/config/config.h"
 
 namespace tessarel {
@@ -13,18 +13,13 @@ namespace {
 
 using platform::Future;
 
-std::optional<std::string>& baseUrlOverride() {
-  static std::optional<std::string> baseUrl;
-  return baseUrl;
-}
-
 // Detaches only while the build that attached is still the current one, so a late answer never removes the sender
 // of a newer build.
 void detachIfCurrent(const std::shared_ptr<bool>& buildIsCurrent) {
   if (*buildIsCurrent) AppLoggingService::instance().detachRelaySender();
 }
 
-RelayLogSendResult resultFor(const HttpRawResponse& response, const std::shared_ptr<bool>& buildIsCurrent) {
+RelayLogSendResult resultFor(const platform::HttpRawResponse& response, const std::shared_ptr<bool>& buildIsCurrent) {
   if (response.statusCode >= 200 && response.statusCode < 300) return RelayLogSendResult::success;
   if (response.statusCode == 404 && response.body.find(FrontendLogRelay::kGatewayMarker) != std::string::npos) {
     detachIfCurrent(buildIsCurrent);
@@ -34,7 +29,7 @@ RelayLogSendResult resultFor(const HttpRawResponse& response, const std::shared_
   return RelayLogSendResult::retryableFailure;
 }
 
-Future<RelayLogSendResult> sendBatch(std::shared_ptr<HttpTransport> transport, platform::Ref ref,
+Future<RelayLogSendResult> sendBatch(std::shared_ptr<platform::HttpTransport> transport, platform::Ref ref,
                                      std::shared_ptr<bool> buildIsCurrent, Json batch) {
   try {
     const AuthControllerSeam& seam = authControllerSeam();
@@ -46,14 +41,13 @@ Future<RelayLogSendResult> sendBatch(std::shared_ptr<HttpTransport> transport, p
       if (seam.isSignedOutError(std::current_exception())) detachIfCurrent(buildIsCurrent);
       co_return RelayLogSendResult::retryableFailure;
     }
-    const std::string baseUrl = baseUrlOverride().value_or(Config::goRestUrl());
-    HttpRequestSpec request{"POST",
-                            baseUrl + FrontendLogRelay::kPath,
-                            {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}},
-                            batch.dump(-1, ' ', false, Json::error_handler_t::replace)};
-    Future<HttpRawResponse> sending =
-        transport->send(std::move(request), FrontendLogRelay::kRequestTimeout, HttpTimeLimitScope::wholeResponse);
-    const HttpRawResponse response = co_await sending;
+    platform::HttpRequest request{"POST",
+                                  Config::goRestUrl() + FrontendLogRelay::kPath,
+                                  {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}},
+                                  batch.dump(-1, ' ', false, Json::error_handler_t::replace)};
+    Future<platform::HttpRawResponse> sending = transport->send(std::move(request), FrontendLogRelay::kRequestTimeout,
+                                                                platform::HttpTimeLimitScope::wholeResponse);
+    const platform::HttpRawResponse response = co_await sending;
     co_return resultFor(response, buildIsCurrent);
   } catch (...) {
     co_return RelayLogSendResult::retryableFailure;
@@ -64,7 +58,7 @@ Future<RelayLogSendResult> sendBatch(std::shared_ptr<HttpTransport> transport, p
 
 std::monostate FrontendLogRelay::build() {
   const auto& client = ref().watch(httpClientControllerProvider);
-  auto transport = std::make_shared<HttpTransport>();
+  auto transport = std::make_shared<platform::HttpTransport>();
   auto buildIsCurrent = std::make_shared<bool>(true);
   if (!client.isLoading() && !client.hasError() && client.value() && *client.value()) {
     attachSender(transport, buildIsCurrent);
@@ -79,16 +73,13 @@ std::monostate FrontendLogRelay::build() {
   return {};
 }
 
-void FrontendLogRelay::attachSender(std::shared_ptr<HttpTransport> transport, std::shared_ptr<bool> buildIsCurrent) {
+void FrontendLogRelay::attachSender(std::shared_ptr<platform::HttpTransport> transport,
+                                    std::shared_ptr<bool> buildIsCurrent) {
   platform::Ref ref = this->ref();
   AppLoggingService::instance().attachRelaySender(
       [transport = std::move(transport), ref, buildIsCurrent = std::move(buildIsCurrent)](Json batch) {
         return sendBatch(transport, ref, buildIsCurrent, std::move(batch));
       });
-}
-
-void FrontendLogRelay::overrideRestBaseUrl(std::optional<std::string> baseUrl) {
-  baseUrlOverride() = std::move(baseUrl);
 }
 
 }  // namespace tessarel

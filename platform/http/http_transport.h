@@ -14,14 +14,16 @@
 
 typedef struct _SoupSession SoupSession;
 
-namespace tessarel {
+namespace tessarel::platform {
 
 // Request header fields in the order they are sent.
 using HttpHeaderList = std::vector<std::pair<std::string, std::string>>;
 // Response header fields: lower-case names, repeated fields joined with ",".
 using HttpHeaderMap = std::map<std::string, std::string>;
 
-struct HttpRequestSpec {
+// The one request shape of every client. The URL's path is sent exactly as written (escapes and dot segments kept),
+// so that what a signature covers is what goes on the wire.
+struct HttpRequest {
   std::string method = "GET";
   std::string url;
   HttpHeaderList headers;
@@ -47,15 +49,22 @@ struct HttpRawResponse {
 struct HttpStreamedResponse {
   int statusCode = 0;
   HttpHeaderMap headers;
-  platform::Stream<std::string> chunks;
-  platform::CancellationToken abort;
+  Stream<std::string> chunks;
+  CancellationToken abort;
 };
 
-// The platform HTTP client: one SoupSession with pooled connections (connecting limited to 15 s, kept-alive
-// connections closed after 30 s idle, compressed answers decoded, no cookie jar) and the three ways the clients
-// of this folder send through it. Redirects are followed only within the request's origin (scheme, host and
-// port), at most kMaxRedirects times, so that a bearer token never reaches another host; a redirect elsewhere is
-// answered as the 3xx it is.
+// What differs between the clients of the transport; the defaults are those of the backend's REST client.
+struct HttpTransportOptions {
+  // Redirects within the request's origin are followed; off, every 3xx is the answer (signed requests, passwords).
+  bool followRedirects = true;
+  // Compressed answers are decoded; off, bodies arrive as stored (object storage).
+  bool decodeContent = true;
+};
+
+// The one HTTP transport of the application: one SoupSession with pooled connections (connecting limited to 15 s,
+// kept-alive connections closed after 30 s idle, no cookie jar) and the two ways every client sends through it.
+// Redirects are followed only within the request's origin (scheme, host and port), at most kMaxRedirects times, so
+// that a bearer token never reaches another host; a redirect elsewhere is answered as the 3xx it is.
 //
 // Failures: a time limit that elapses fails with TimeoutError(`timeoutMessage`), a connection that does not open
 // within 15 s with a GlibError of G_IO_ERROR_TIMED_OUT, an abort through the caller's token (or close()) with
@@ -69,19 +78,18 @@ class HttpTransport {
   static constexpr std::chrono::seconds kIdleTimeout{30};
   static constexpr int kMaxRedirects = 5;
 
-  HttpTransport();
+  explicit HttpTransport(HttpTransportOptions options = {});
   ~HttpTransport();
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;
 
-  // The whole answer, or a failure when `limit` elapses first (over the scope given).
-  [[nodiscard]] platform::Future<HttpRawResponse> send(HttpRequestSpec request, std::chrono::milliseconds limit,
-                                                       HttpTimeLimitScope scope, platform::CancellationToken abort = {},
-                                                       std::string timeoutMessage = "Request timed out");
+  // The whole answer, or a failure when `limit` (none: no limit) elapses first, over the scope given.
+  [[nodiscard]] Future<HttpRawResponse> send(HttpRequest request, std::optional<std::chrono::milliseconds> limit,
+                                             HttpTimeLimitScope scope, CancellationToken abort = {},
+                                             std::string timeoutMessage = "Request timed out");
   // The head within `limit`; the body streams afterwards without a limit until `abort` fires.
-  [[nodiscard]] platform::Future<HttpStreamedResponse> open(HttpRequestSpec request, std::chrono::milliseconds limit,
-                                                            platform::CancellationToken abort,
-                                                            std::string timeoutMessage);
+  [[nodiscard]] Future<HttpStreamedResponse> open(HttpRequest request, std::chrono::milliseconds limit,
+                                                  CancellationToken abort, std::string timeoutMessage);
 
   void close();
   [[nodiscard]] bool isOpen() const { return session_ != nullptr; }
@@ -89,7 +97,8 @@ class HttpTransport {
   [[nodiscard]] SoupSession* session();
 
  private:
+  HttpTransportOptions options_;
   SoupSession* session_ = nullptr;
 };
 
-}  // namespace tessarel
+}  // namespace tessarel::platform

@@ -1,4 +1,4 @@
-#include "shared/src/logging/frontend_log_relay.h"
+#include "shared/src/logging/relay/frontend_log_relay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/api/http_test_support.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -26,12 +28,12 @@ constexpr const char* kLogsPath = "/go-api/logs/frontend";
 class FrontendLogRelayTest : public testing::Test {
  protected:
   FrontendLogRelayTest() : scoped_(clock_) {
-    FrontendLogRelay::overrideRestBaseUrl(backend_.baseUrl());
-    if (!telemetry().isInitialized()) test::runUntilComplete(telemetry().initialize("1.0.0"));
+    Config::overrideRestBaseUrl(backend_.baseUrl());
+    test::useTelemetryInThisTest("1.0.0");
     // As at start-up: the relay is listened to for the container's whole life.
     listening_ = container_.listen(frontendLogRelayProvider, [](const std::monostate*, const std::monostate&) {});
   }
-  ~FrontendLogRelayTest() override { FrontendLogRelay::overrideRestBaseUrl(std::nullopt); }
+  ~FrontendLogRelayTest() override { Config::overrideRestBaseUrl(std::nullopt); }
 
   static AppLoggingService& telemetry() { return AppLoggingService::instance(); }
   test::FakeAuthController& auth() { return container_.notifier(test::fakeAuthControllerProvider); }
@@ -109,7 +111,7 @@ TEST_F(FrontendLogRelayTest, OtherNotFoundAnswersAndAnswersSlowerThanFifteenSeco
   };
   const std::vector<Case> cases = {
       {"plain 404", FakeResponse{.status = 404, .body = "not found", .contentType = "text/plain"}},
-      {"slow answer", FakeResponse{.status = 200, .delay = 300ms}},
+      {"slow answer", FakeResponse{.status = 200, .hold = test::FakeHold()}},
   };
   auth().signIn("user-a");
   for (const auto& row : cases) {

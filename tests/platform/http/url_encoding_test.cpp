@@ -1,14 +1,13 @@
-#include "shared/src/api/url_encoding.h"
+#include "platform/http/url_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shared/src/api/sticky_cookies.h"
 #include "tests/support/compiled_locale.h"
 
-namespace tessarel {
+namespace tessarel::platform {
 namespace {
 
 TEST(UrlEncodingTest, PathSegmentsAndQueryValuesCannotChangeTheUrlsShape) {
@@ -29,6 +28,14 @@ TEST(UrlEncodingTest, PathSegmentsAndQueryValuesCannotChangeTheUrlsShape) {
   }
 }
 
+TEST(UrlEncodingTest, APathKeepsItsSlashesAndFormFieldsJoinEncodedPairs) {
+  EXPECT_EQ(encodePath("photos/a b/caf\xC3\xA9.jpg"), "photos/a%20b/caf%C3%A9.jpg");
+  EXPECT_EQ(encodePath("../x?y"), "../x%3Fy");
+  EXPECT_EQ(formEncode({{"grant_type", "authorization_code"}, {"redirect_uri", "http://127.0.0.1:1/a b?c=d&e"}}),
+            "grant_type=authorization_code&redirect_uri=http%3A%2F%2F127.0.0.1%3A1%2Fa%20b%3Fc%3Dd%26e");
+  EXPECT_EQ(formEncode({}), "");
+}
+
 TEST(UrlEncodingTest, ANonUtf8LocaleChangesNeitherSegmentsNorQueryValues) {
   test::CompiledLocale latin1("de_DE", "ISO-8859-1");
   if (latin1.skipReason()) GTEST_SKIP() << *latin1.skipReason();
@@ -36,19 +43,5 @@ TEST(UrlEncodingTest, ANonUtf8LocaleChangesNeitherSegmentsNorQueryValues) {
   EXPECT_EQ(encodeQueryValue("caf\xC3\xA9 \xE2\x9C\x93"), "caf%C3%A9+%E2%9C%93");
 }
 
-TEST(StickyCookiesTest, OnlyTheTwoStickinessCookiesAreKeptInTheOrderFirstStored) {
-  StickyCookies cookies;
-  EXPECT_EQ(cookies.cookieHeader(), std::nullopt);
-  cookies.storeFrom("AWSALBCORS=b; Path=/,AWSALBTG=t");
-  cookies.storeFrom("awsalb=a; Path=/");
-  EXPECT_EQ(cookies.cookieHeader(), "AWSALBCORS=b; AWSALB=a");
-  cookies.storeFrom("AWSALBCORS=c");
-  EXPECT_EQ(cookies.cookieHeader(), "AWSALBCORS=c; AWSALB=a");
-  cookies.storeFrom("other=1");
-  EXPECT_EQ(cookies.cookieHeader(), "AWSALBCORS=c; AWSALB=a");
-  cookies.storeFrom("AWSALBCORS=; Path=/");
-  EXPECT_EQ(cookies.cookieHeader(), "AWSALB=a");
-}
-
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::platform

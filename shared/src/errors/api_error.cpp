@@ -1,4 +1,4 @@
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "shared/src/api/http_transport.h"
+#include "platform/http/http_transport.h"
 
 #include <libsoup/soup.h>
 #include <strings.h>
@@ -10,14 +10,10 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/main_loop.h"
-#include "shared/src/api/transport_error.h"
+#include "platform/http/transport_error.h"
 
-namespace tessarel {
+namespace tessarel::platform {
 namespace {
-
-using platform::CancellationToken;
-using platform::Completer;
-using platform::Future;
 
 constexpr gsize kReadChunkBytes = 64 * 1024;
 
@@ -31,10 +27,10 @@ SessionRef refSession(SoupSession* session) {
 // One request on the wire, redirects included: its own cancellable, fired by the caller's token, the time limit
 // or the connect limit, and why it fired, so that the failure can be told apart.
 struct Exchange {
-  platform::CancellationScope op;
+  CancellationScope op;
   CancellationToken::Registration callerAbort;
-  platform::Timer limitTimer;
-  platform::Timer connectTimer;
+  Timer limitTimer;
+  Timer connectTimer;
   bool connectStarted = false;
   // The time limit ends with the head of the final answer (HttpTimeLimitScope::head).
   bool limitEndsWithHead = false;
@@ -43,17 +39,19 @@ struct Exchange {
   std::string timeoutMessage;
 };
 
-std::shared_ptr<Exchange> startExchange(std::chrono::milliseconds limit, const CancellationToken& abort,
+std::shared_ptr<Exchange> startExchange(std::optional<std::chrono::milliseconds> limit, const CancellationToken& abort,
                                         std::string timeoutMessage) {
   auto exchange = std::make_shared<Exchange>();
   exchange->timeoutMessage = std::move(timeoutMessage);
   std::weak_ptr<Exchange> weak = exchange;
-  exchange->limitTimer = platform::Clock::current().timer(limit, [weak] {
-    if (auto held = weak.lock()) {
-      held->timedOut = true;
-      held->op.cancel();
-    }
-  });
+  if (limit) {
+    exchange->limitTimer = Clock::current().timer(*limit, [weak] {
+      if (auto held = weak.lock()) {
+        held->timedOut = true;
+        held->op.cancel();
+      }
+    });
+  }
   exchange->callerAbort = abort.onCancel([weak] {
     if (auto held = weak.lock()) held->op.cancel();
   });
@@ -65,7 +63,7 @@ std::shared_ptr<Exchange> startExchange(std::chrono::milliseconds limit, const C
   if (error.domain() == G_IO_ERROR && error.code() == G_IO_ERROR_CANCELLED) {
     if (exchange.timedOut) throw TimeoutError(exchange.timeoutMessage);
     if (exchange.connectTimedOut) throw GlibError(G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "Connection timed out");
-    throw platform::CancelledError();
+    throw CancelledError();
   }
   throw error;
 }
@@ -81,7 +79,7 @@ void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer
   if (exchange->connectStarted) return;
   exchange->connectStarted = true;
   std::weak_ptr<Exchange> weak = exchange;
-  exchange->connectTimer = platform::Clock::current().timer(HttpTransport::kConnectTimeout, [weak] {
+  exchange->connectTimer = Clock::current().timer(HttpTransport::kConnectTimeout, [weak] {
     if (auto held = weak.lock()) {
       held->connectTimedOut = true;
       held->op.cancel();
@@ -120,9 +118,36 @@ HttpHeaderMap collectHeaders(SoupMessageHeaders* headers) {
   return collected;
 }
 
-SoupMessage* buildMessage(const HttpRequestSpec& request, const std::shared_ptr<Exchange>& exchange) {
-  SoupMessage* message = soup_message_new(request.method.c_str(), request.url.c_str());
+// The message for the request's URL with its path exactly as written: parsing the URL text (as soup_message_new
+// does) would remove dot segments ("a/./b/../c" becomes "a/c", also when written "%2E") and so name another
+// resource than the one a signature covers. Split into its parts and built again with the encoded flags, the path
+// is kept as it is.
+SoupMessage* newMessage(const HttpRequest& request) {
+  constexpr auto kFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
+  char* scheme = nullptr;
+  char* userinfo = nullptr;
+  char* host = nullptr;
+  int port = -1;
+  char* path = nullptr;
+  char* query = nullptr;
+  SoupMessage* message = nullptr;
+  if (g_uri_split(request.url.c_str(), kFlags, &scheme, &userinfo, &host, &port, &path, &query, nullptr, nullptr) &&
+      scheme != nullptr && host != nullptr) {
+    GUri* uri = g_uri_build(kFlags, scheme, userinfo, host, port, *path != '\0' ? path : "/", query, nullptr);
+    message = soup_message_new_from_uri(request.method.c_str(), uri);
+    g_uri_unref(uri);
+  }
+  g_free(scheme);
+  g_free(userinfo);
+  g_free(host);
+  g_free(path);
+  g_free(query);
   if (!message) throw std::invalid_argument("Invalid request URL: " + request.url);
+  return message;
+}
+
+SoupMessage* buildMessage(const HttpRequest& request, const std::shared_ptr<Exchange>& exchange) {
+  SoupMessage* message = newMessage(request);
   soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
   // The bearer is set by the clients themselves. libsoup 3.2 holds back the head of a 401 until its body ended
   // unless its authentication is present and disabled for the message, and an event stream's body never ends.
@@ -159,7 +184,7 @@ Future<T> runGioCall(const std::function<void(GAsyncReadyCallback, gpointer)>& s
   start(
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         // Dispatched by the loop itself: whoever awaits this call resumes as the callback ends, in this turn.
-        platform::LoopCallbackScope resumeHere;
+        LoopCallbackScope resumeHere;
         std::unique_ptr<Call> call(static_cast<Call*>(data));
         GError* error = nullptr;
         std::optional<T> value = call->finish(source, result, &error);
@@ -234,14 +259,14 @@ int effectivePort(GUri* uri) {
 }
 
 // The request a redirect leads to when it stays within the origin of `request`; none otherwise.
-std::optional<HttpRequestSpec> sameOriginRedirect(const HttpRequestSpec& request, int statusCode,
-                                                  const HttpHeaderMap& headers) {
+std::optional<HttpRequest> sameOriginRedirect(const HttpRequest& request, int statusCode,
+                                              const HttpHeaderMap& headers) {
   const auto location = headers.find("location");
   if (location == headers.end()) return std::nullopt;
   GUri* base = g_uri_parse(request.url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
   if (!base) return std::nullopt;
   GUri* target = g_uri_parse_relative(base, location->second.c_str(), G_URI_FLAGS_ENCODED, nullptr);
-  std::optional<HttpRequestSpec> next;
+  std::optional<HttpRequest> next;
   if (target && g_ascii_strcasecmp(g_uri_get_scheme(base), g_uri_get_scheme(target)) == 0 && g_uri_get_host(target) &&
       g_ascii_strcasecmp(g_uri_get_host(base), g_uri_get_host(target)) == 0 &&
       effectivePort(base) == effectivePort(target)) {
@@ -262,7 +287,8 @@ std::optional<HttpRequestSpec> sameOriginRedirect(const HttpRequestSpec& request
 
 // Sends `request` hop by hop through `sendOne`, following redirects within its origin.
 template <class Answer>
-Future<Answer> followingRedirects(SessionRef session, HttpRequestSpec request, std::shared_ptr<Exchange> exchange,
+Future<Answer> followingRedirects(SessionRef session, HttpRequest request, std::shared_ptr<Exchange> exchange,
+                                  bool followRedirects,
                                   Future<Answer> (*sendOne)(SoupSession*, SoupMessage*, GCancellable*)) {
   for (int hop = 0;; ++hop) {
     SoupMessage* message = buildMessage(request, exchange);
@@ -273,7 +299,7 @@ Future<Answer> followingRedirects(SessionRef session, HttpRequestSpec request, s
     } catch (const GlibError& error) {
       rethrowTranslated(error, *exchange);
     }
-    if (hop < HttpTransport::kMaxRedirects && isRedirect(answer.statusCode)) {
+    if (followRedirects && hop < HttpTransport::kMaxRedirects && isRedirect(answer.statusCode)) {
       if (auto next = sameOriginRedirect(request, answer.statusCode, answer.headers)) {
         request = std::move(*next);
         continue;
@@ -283,17 +309,19 @@ Future<Answer> followingRedirects(SessionRef session, HttpRequestSpec request, s
   }
 }
 
-Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequestSpec request, std::chrono::milliseconds limit,
-                                  HttpTimeLimitScope scope, CancellationToken abort, std::string timeoutMessage) {
+Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
+                                  std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
+                                  CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
   exchange->limitEndsWithHead = scope == HttpTimeLimitScope::head;
-  Future<HttpRawResponse> sending = followingRedirects(session, std::move(request), exchange, &sendAndRead);
+  Future<HttpRawResponse> sending =
+      followingRedirects(session, std::move(request), exchange, followRedirects, &sendAndRead);
   co_return co_await sending;
 }
 
 // Feeds the body into `chunks` until it ends. An abort ends the stream quietly; another failure is its error.
 Future<void> pumpBody(SessionRef session, InputRef body, std::shared_ptr<Exchange> exchange,
-                      std::shared_ptr<platform::StreamController<std::string>> chunks) {
+                      std::shared_ptr<StreamController<std::string>> chunks) {
   for (;;) {
     std::string chunk;
     try {
@@ -314,13 +342,13 @@ Future<void> pumpBody(SessionRef session, InputRef body, std::shared_ptr<Exchang
   }
 }
 
-Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequestSpec request, std::chrono::milliseconds limit,
-                                          CancellationToken abort, std::string timeoutMessage) {
+Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequest request, std::chrono::milliseconds limit,
+                                          CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
-  Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, &sendHead);
+  Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, followRedirects, &sendHead);
   OpenedHead head = co_await opening;
   exchange->limitTimer.cancel();
-  auto chunks = std::make_shared<platform::StreamController<std::string>>();
+  auto chunks = std::make_shared<StreamController<std::string>>();
   HttpStreamedResponse response{head.statusCode, std::move(head.headers), chunks->stream(), abort};
   (void)pumpBody(session, head.body, exchange, chunks);
   co_return response;
@@ -328,7 +356,7 @@ Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequestSpec re
 
 }  // namespace
 
-HttpTransport::HttpTransport() = default;
+HttpTransport::HttpTransport(HttpTransportOptions options) : options_(options) {}
 
 HttpTransport::~HttpTransport() { close(); }
 
@@ -336,7 +364,9 @@ SoupSession* HttpTransport::session() {
   if (!session_) {
     session_ =
         soup_session_new_with_options("idle-timeout", static_cast<guint>(kIdleTimeout.count()), "timeout", 0U, nullptr);
-    if (!soup_session_has_feature(session_, SOUP_TYPE_CONTENT_DECODER)) {
+    if (!options_.decodeContent) {
+      soup_session_remove_feature_by_type(session_, SOUP_TYPE_CONTENT_DECODER);
+    } else if (!soup_session_has_feature(session_, SOUP_TYPE_CONTENT_DECODER)) {
       soup_session_add_feature_by_type(session_, SOUP_TYPE_CONTENT_DECODER);
     }
     // Cookies of the load balancer are kept by hand; no other cookie is ever stored or sent.
@@ -352,16 +382,17 @@ void HttpTransport::close() {
   session_ = nullptr;
 }
 
-Future<HttpRawResponse> HttpTransport::send(HttpRequestSpec request, std::chrono::milliseconds limit,
+Future<HttpRawResponse> HttpTransport::send(HttpRequest request, std::optional<std::chrono::milliseconds> limit,
                                             HttpTimeLimitScope scope, CancellationToken abort,
                                             std::string timeoutMessage) {
-  return sendWhole(refSession(session()), std::move(request), limit, scope, std::move(abort),
-                   std::move(timeoutMessage));
+  return sendWhole(refSession(session()), std::move(request), limit, scope, std::move(abort), std::move(timeoutMessage),
+                   options_.followRedirects);
 }
 
-Future<HttpStreamedResponse> HttpTransport::open(HttpRequestSpec request, std::chrono::milliseconds limit,
+Future<HttpStreamedResponse> HttpTransport::open(HttpRequest request, std::chrono::milliseconds limit,
                                                  CancellationToken abort, std::string timeoutMessage) {
-  return openStreamed(refSession(session()), std::move(request), limit, std::move(abort), std::move(timeoutMessage));
+  return openStreamed(refSession(session()), std::move(request), limit, std::move(abort), std::move(timeoutMessage),
+                      options_.followRedirects);
 }
 
-}  // namespace tessarel
+}  // namespace tessarel::platform

@@ -6,7 +6,7 @@
 
 typedef struct _GError GError;
 
-namespace tessarel {
+namespace tessarel::platform {
 
 // A GError from GIO or libsoup raised as an exception, keeping its domain and code so that the error mapping can
 // tell a refused connection or a failed name lookup from other transport failures. what() is the GError message.
@@ -25,10 +25,10 @@ class GlibError : public std::runtime_error {
   int code_;
 };
 
-// A request that did not complete within its time limit (the clock-driven limits of the HTTP client).
+// A request that did not complete within its time limit (the limits of the HTTP transport, on the Clock).
 class TimeoutError : public std::runtime_error {
  public:
   explicit TimeoutError(const std::string& message) : std::runtime_error(message) {}
 };
 
-}  // namespace tessarel
+}  // namespace tessarel::platform

@@ -1,4 +1,4 @@
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shared/src/utils/json_reader.h"
+#include "platform/json/json_reader.h"
 
 #include <cmath>
 #include <limits>
@@ -83,7 +83,7 @@ std::optional<T> optionalValue(const Json& value, std::string_view what, Read re
 }  // namespace
 
 JsonTypeError::JsonTypeError(std::string field, std::string expected, std::string found)
-    : std::runtime_error("JSON field " + quotedName(field) + ": expected " + expected + ", found " + found),
+    : FormatError("JSON field " + quotedName(field) + ": expected " + expected + ", found " + found),
       field_(std::move(field)),
       expected_(std::move(expected)),
       found_(std::move(found)) {}
@@ -179,6 +179,72 @@ std::optional<std::int64_t> asTruncatedInt(const Json& value, std::string_view w
 
 std::optional<double> asDouble(const Json& value, std::string_view what) {
   return optionalValue<double>(value, what, doubleOf);
+}
+
+namespace {
+
+// The text elements of the array, handing every other element to `other`.
+template <class Other>
+std::vector<std::string> textsOf(const Json& array, Other other) {
+  std::vector<std::string> texts;
+  texts.reserve(array.size());
+  for (const Json& element : array) {
+    if (element.is_string()) {
+      texts.push_back(element.get_ref<const std::string&>());
+    } else {
+      other(element);
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> readStringList(const Json& object, std::string_view key) {
+  const Json* array = readArray(object, key);
+  if (!array) return std::nullopt;
+  return textsOf(*array, [key](const Json& element) { typeError(key, "text", &element); });
+}
+
+std::optional<std::vector<std::string>> readStringEntries(const Json& object, std::string_view key) {
+  const Json* array = readArray(object, key);
+  if (!array) return std::nullopt;
+  return textsOf(*array, [](const Json&) {});
+}
+
+std::optional<std::vector<std::string>> readStringEntriesOfAnyList(const Json& object, std::string_view key) {
+  const Json* value = findValue(object, key);
+  if (!value || !value->is_array()) return std::nullopt;
+  return textsOf(*value, [](const Json&) {});
+}
+
+Json parseJson(std::string_view text) {
+  // nlohmann's parser has no depth limit of its own; a scan outside strings finds the depth first.
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxJsonDepth) {
+        throw FormatError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      }
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  Json decoded = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (decoded.is_discarded()) throw FormatError("Malformed JSON");
+  return decoded;
 }
 
 }  // namespace tessarel

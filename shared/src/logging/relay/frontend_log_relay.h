@@ -12,7 +12,9 @@
 
 namespace tessarel {
 
+namespace platform {
 class HttpTransport;
+}  // namespace platform
 
 // Connects the telemetry service to the backend while a signed-in HTTP client exists: each build watches
 // httpClientControllerProvider and, when it holds a client, attaches a sender to AppLoggingService::instance(),
@@ -28,12 +30,8 @@ class FrontendLogRelay : public platform::Notifier<std::monostate> {
 
   [[nodiscard]] std::monostate build() override;
 
-  // The REST base URL the relay posts to; none (the default) reads Config::goRestUrl at each send. For tests
-  // against a loopback backend.
-  static void overrideRestBaseUrl(std::optional<std::string> baseUrl);
-
  private:
-  void attachSender(std::shared_ptr<HttpTransport> transport, std::shared_ptr<bool> buildIsCurrent);
+  void attachSender(std::shared_ptr<platform::HttpTransport> transport, std::shared_ptr<bool> buildIsCurrent);
 };
 
 // Not disposed automatically; start-up listens to it for the container's whole life.

@@ -1,8 +1,8 @@
-#include "shared/src/api/api_error.h"
+#include "shared/src/errors/api_error.h"
 
 #include <gtest/gtest.h>
 
-#include "shared/src/api/auth_required_exception.h"
+#include "shared/src/errors/auth_required_exception.h"
 
 namespace tessarel {
 namespace {

@@ -5,18 +5,24 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/format_error.h"
 
 namespace tessarel {
 
 // Wire JSON keeps the order of its keys, so encoders can write them in the documented order.
 using Json = nlohmann::ordered_json;
 
+// The one family of strict JSON readers of every layer, platform included. It stays in namespace tessarel: it is
+// the wire vocabulary that records, clients and platform code alike read unqualified.
+
 // A JSON value of the wrong type under a field. `field` names the key (or the value's place), `expected`
 // the type the reader wanted ("text", "integer", "number", "boolean", "object", "array") and `found` the
 // JSON type it got ("string", "integer", "real", "boolean", "object", "array", "null").
-class JsonTypeError : public std::runtime_error {
+class JsonTypeError : public FormatError {
  public:
   JsonTypeError(std::string field, std::string expected, std::string found);
 
@@ -34,6 +40,11 @@ class JsonTypeError : public std::runtime_error {
 // both read as none; the right JSON type gives the value; any other type throws JsonTypeError. Integers and
 // reals are kept apart: an integer reader rejects 3.0 and true, a number reader takes 3 and 3.0, and a
 // boolean is never read from a number. nlohmann's implicit conversions and value() are never used.
+
+// Outside JSON text decoded with a bound on its nesting (kMaxJsonDepth): malformed or deeper text is a FormatError
+// whose message quotes nothing of the text. The one parser of replies, files and streams from outside.
+inline constexpr int kMaxJsonDepth = 128;
+[[nodiscard]] Json parseJson(std::string_view text);
 
 // The JSON type name used in errors: "integer" and "real" apart.
 [[nodiscard]] std::string jsonTypeName(const Json& value);
@@ -61,6 +72,15 @@ const Json& expectObject(const Json& value, std::string_view what);
 [[nodiscard]] double requireDouble(const Json& object, std::string_view key);
 [[nodiscard]] const Json& requireObject(const Json& object, std::string_view key);
 [[nodiscard]] const Json& requireArray(const Json& object, std::string_view key);
+
+// Lists of texts, by the rule the reply's documentation gives. Absent or null give none for all three.
+// Every element must be a text; another element, or a value that is no array, is a JsonTypeError naming `key`.
+[[nodiscard]] std::optional<std::vector<std::string>> readStringList(const Json& object, std::string_view key);
+// The text elements in order, others skipped; a value that is no array is a JsonTypeError.
+[[nodiscard]] std::optional<std::vector<std::string>> readStringEntries(const Json& object, std::string_view key);
+// The text elements in order when the value is an array; any other value gives none.
+[[nodiscard]] std::optional<std::vector<std::string>> readStringEntriesOfAnyList(const Json& object,
+                                                                                 std::string_view key);
 
 // Readers of one value (an array element, a value already found); null reads as none, `what` names the value.
 [[nodiscard]] std::optional<std::string> asString(const Json& value, std::string_view what);

@@ -1,0 +1,47 @@
+#include "platform/http/url_encoding.h"
+
+namespace tessarel::platform {
+namespace {
+
+bool isUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+std::string percentEncode(std::string_view value, bool spaceAsPlus, bool keepSlash) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(value.size());
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (isUnreserved(byte) || (keepSlash && byte == '/')) {
+      encoded += c;
+    } else if (spaceAsPlus && byte == ' ') {
+      encoded += '+';
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+}  // namespace
+
+std::string encodePathSegment(std::string_view value) { return percentEncode(value, false, false); }
+
+std::string encodePath(std::string_view value) { return percentEncode(value, false, true); }
+
+std::string encodeQueryValue(std::string_view value) { return percentEncode(value, true, false); }
+
+std::string formEncode(const FormFields& fields) {
+  std::string encoded;
+  for (const auto& [name, value] : fields) {
+    if (!encoded.empty()) encoded += '&';
+    encoded += encodePathSegment(name) + "=" + encodePathSegment(value);
+  }
+  return encoded;
+}
+
+}  // namespace tessarel::platform

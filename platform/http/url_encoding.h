@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tessarel::platform {
+
+// How every client puts outside values into a URL or a form, so that an id can never change the path or the query.
+// Everything but the unreserved characters (letters, digits, "-", ".", "_", "~") is percent-encoded byte by byte,
+// with upper-case digits, whatever the locale.
+
+// `value` as one path segment, "/" included. Plain ids come out unchanged.
+[[nodiscard]] std::string encodePathSegment(std::string_view value);
+
+// `value` as a path of segments: as a path segment, except that "/" is kept (object keys).
+[[nodiscard]] std::string encodePath(std::string_view value);
+
+// `value` form-encoded for a query: as a path segment, except that a space becomes "+".
+[[nodiscard]] std::string encodeQueryValue(std::string_view value);
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// "a=1&b=2": each name and value encoded as a path segment.
+[[nodiscard]] std::string formEncode(const FormFields& fields);
+
+}  // namespace tessarel::platform

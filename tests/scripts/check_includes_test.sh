@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# check_includes_test.sh SOURCE_DIR: the include check passes includes from the same or a lower folder and from a
+# subfolder's nearest listed parent, and fails an include from a folder above, a test header, and an unplaced folder.
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+write_source() {  # write_source FILE INCLUDED...
+  mkdir -p "$work/$(dirname "$1")"
+  local file=$1
+  shift
+  printf '#include "%s"\n' "$@" >"$work/$file"
+}
+check() { "$source_dir/scripts/check-includes" "$work"; }
+
+write_source platform/async/future.h
+write_source shared/src/api/client.cpp shared/src/api/client.h platform/async/future.h '<vector>'
+write_source shared/src/models/chat/message.cpp shared/src/api/client.h shared/src/models/record.h
+write_source canvas/src/controllers/controller.cpp canvas/src/controllers/actions/action.h
+write_source canvas/src/controllers/actions/action.cpp canvas/src/controllers/controller.h
+check >/dev/null || { echo "FAIL: includes from below, from a placed parent and within a layer failed: $(check)"; exit 1; }
+
+write_source platform/async/future.cpp shared/src/api/client.h
+if output=$(check); then echo "FAIL: an include from a folder above passed"; exit 1; fi
+grep -q "platform/async/future.cpp:1: platform/async includes shared/src/api/client.h" <<<"$output" ||
+  { echo "FAIL: unexpected report: $output"; exit 1; }
+rm "$work/platform/async/future.cpp"
+
+write_source shared/src/api/fake.cpp tests/support/fake_backend.h
+check >/dev/null && { echo "FAIL: a product file including a test header passed"; exit 1; }
+rm "$work/shared/src/api/fake.cpp"
+
+write_source nowhere/thing.cpp platform/async/future.h
+if output=$(check); then echo "FAIL: an unplaced folder passed"; exit 1; fi
+grep -q "nowhere is not placed" <<<"$output" || { echo "FAIL: unexpected report: $output"; exit 1; }
+echo "ok"
