@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -232,26 +233,6 @@ Future<std::string> readChunk(GInputStream* stream, GCancellable* cancellable) {
       });
 }
 
-// One hop's whole answer, its body read by libsoup itself: a single call where streaming is not needed.
-Future<HttpRawResponse> sendAndRead(SoupSession* session, SoupMessage* message, GCancellable* cancellable) {
-  std::shared_ptr<SoupMessage> held(message, [](SoupMessage* owned) { g_object_unref(owned); });
-  return runGioCall<HttpRawResponse>(
-      [&](GAsyncReadyCallback callback, gpointer data) {
-        soup_session_send_and_read_async(session, message, G_PRIORITY_DEFAULT, cancellable, callback, data);
-      },
-      [held](GObject* source, GAsyncResult* result, GError** error) -> std::optional<HttpRawResponse> {
-        GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, error);
-        if (!bytes) return std::nullopt;
-        gsize size = 0;
-        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-        HttpRawResponse answer{static_cast<int>(soup_message_get_status(held.get())),
-                               collectHeaders(soup_message_get_response_headers(held.get())),
-                               std::string(data ? data : "", size)};
-        g_bytes_unref(bytes);
-        return answer;
-      });
-}
-
 int effectivePort(GUri* uri) {
   const int port = g_uri_get_port(uri);
   if (port > 0) return port;
@@ -309,14 +290,58 @@ Future<Answer> followingRedirects(SessionRef session, HttpRequest request, std::
   }
 }
 
+bool isJson(const HttpHeaderMap& headers) {
+  const auto type = headers.find("content-type");
+  if (type == headers.end()) return false;
+  std::string media = type->second.substr(0, type->second.find(';'));
+  media.erase(media.find_last_not_of(" \t") + 1);
+  media.erase(0, media.find_first_not_of(" \t"));
+  for (char& c : media) c = static_cast<char>(g_ascii_tolower(c));
+  return media == "application/json" || media.ends_with("+json");
+}
+
+std::optional<std::size_t> contentLength(const HttpHeaderMap& headers) {
+  const auto length = headers.find("content-length");
+  if (length == headers.end()) return std::nullopt;
+  guint64 value = 0;
+  if (!g_ascii_string_to_unsigned(length->second.c_str(), 10, 0, G_MAXSIZE, &value, nullptr)) return std::nullopt;
+  return static_cast<std::size_t>(value);
+}
+
+// The whole body into one buffer; past `maxBytes` (none: no bound) it fails without reading further.
+Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> exchange,
+                                  std::optional<std::size_t> expected, std::optional<std::size_t> maxBytes) {
+  if (expected && maxBytes && *expected > *maxBytes) throw ReplyTooLargeError(*maxBytes);
+  std::string text;
+  // A declared length is only a hint: what a peer claims never reserves more than this up front.
+  constexpr std::size_t kMostReservedBytes = std::size_t{64} * 1024 * 1024;
+  if (expected) text.reserve(std::min(*expected, maxBytes.value_or(kMostReservedBytes)));
+  for (;;) {
+    std::string chunk;
+    try {
+      Future<std::string> reading = readChunk(body.get(), exchange->op.token().gcancellable());
+      chunk = co_await reading;
+    } catch (const GlibError& error) {
+      rethrowTranslated(error, *exchange);
+    }
+    if (chunk.empty()) co_return text;
+    if (maxBytes && text.size() + chunk.size() > *maxBytes) throw ReplyTooLargeError(*maxBytes);
+    text += chunk;
+  }
+}
+
 Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
                                   std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
                                   CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
   exchange->limitEndsWithHead = scope == HttpTimeLimitScope::head;
-  Future<HttpRawResponse> sending =
-      followingRedirects(session, std::move(request), exchange, followRedirects, &sendAndRead);
-  co_return co_await sending;
+  const std::optional<std::size_t> maxJsonBytes = request.maxJsonBodyBytes;
+  Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, followRedirects, &sendHead);
+  OpenedHead head = co_await opening;
+  const std::optional<std::size_t> maxBytes = isJson(head.headers) ? maxJsonBytes : std::nullopt;
+  Future<std::string> reading = readWholeBody(head.body, exchange, contentLength(head.headers), maxBytes);
+  std::string body = co_await reading;
+  co_return HttpRawResponse{head.statusCode, std::move(head.headers), std::move(body)};
 }
 
 // Feeds the body into `chunks` until it ends. An abort ends the stream quietly; another failure is its error.

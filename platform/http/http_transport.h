@@ -29,6 +29,8 @@ struct HttpRequest {
   HttpHeaderList headers;
   // Sent as is; none sends no body.
   std::optional<std::string> body;
+  // When set, an answer of send() whose Content-Type is JSON fails with ReplyTooLargeError once it is longer.
+  std::optional<std::size_t> maxJsonBodyBytes;
 };
 
 // What a time limit of a request covers.
@@ -65,6 +67,8 @@ struct HttpTransportOptions {
 // kept-alive connections closed after 30 s idle, no cookie jar) and the two ways every client sends through it.
 // Redirects are followed only within the request's origin (scheme, host and port), at most kMaxRedirects times, so
 // that a bearer token never reaches another host; a redirect elsewhere is answered as the 3xx it is.
+//
+// A whole answer's body is read into one buffer, sized up front by its Content-Length.
 //
 // Failures: a time limit that elapses fails with TimeoutError(`timeoutMessage`), a connection that does not open
 // within 15 s with a GlibError of G_IO_ERROR_TIMED_OUT, an abort through the caller's token (or close()) with

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,11 @@ class GlibError : public std::runtime_error {
 
   [[nodiscard]] std::uint32_t domain() const { return domain_; }
   [[nodiscard]] int code() const { return code_; }
+  // No connection was made (refused, unreachable, a name that did not resolve): the request surely never left.
+  [[nodiscard]] bool isUnsentFailure() const;
+  // Any failure of the connection itself: never made, or reset, cut or closed by the peer while the request or its
+  // answer was under way.
+  [[nodiscard]] bool isConnectionFailure() const;
 
  private:
   std::uint32_t domain_;
@@ -29,6 +35,14 @@ class GlibError : public std::runtime_error {
 class TimeoutError : public std::runtime_error {
  public:
   explicit TimeoutError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A JSON reply longer than its request allows; nothing beyond the limit is read.
+class ReplyTooLargeError : public std::runtime_error {
+ public:
+  explicit ReplyTooLargeError(std::size_t limit)
+      : std::runtime_error("The server's reply is larger than " + std::to_string(limit / (1024 * 1024)) +
+                           " MB and was not read") {}
 };
 
 }  // namespace tessarel::platform

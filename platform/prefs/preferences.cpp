@@ -3,10 +3,13 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/async/worker.h"
 
@@ -63,6 +66,24 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
   }
 }
 
+// Worker thread. A write killed midway leaves its temporary, "<file>.XXXXXX" as GLib names it, beside the file;
+// those older than a writer could still be working on are removed. Best effort: what cannot be removed stays.
+void removeStaleTemporaries(const std::filesystem::path& path) {
+  constexpr auto kStaleAfter = std::chrono::minutes(10);
+  const std::string prefix = path.filename().string() + ".";
+  std::error_code failed;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), failed)) {
+    const std::string name = entry.path().filename().string();
+    const bool temporary = name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+                           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                                       [](char c) { return g_ascii_isalnum(c); });
+    if (!temporary || !entry.is_regular_file(failed)) continue;
+    const auto written = entry.last_write_time(failed);
+    if (!failed && now - written > kStaleAfter) std::filesystem::remove(entry.path(), failed);
+  }
+}
+
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
 const nlohmann::json* find(const nlohmann::json& data, const std::string& key) {
@@ -108,6 +129,8 @@ Future<Preferences> Preferences::open() {
 
 Future<Preferences> Preferences::load(std::filesystem::path path) {
   auto store = std::make_shared<Store>(std::move(path));
+  Future<void> cleaning = store->io.run([path = store->path] { removeStaleTemporaries(path); });
+  co_await cleaning;
   co_await reloadStore(store);
   co_return Preferences(store);
 }

@@ -38,7 +38,8 @@ class Preferences {
   [[nodiscard]] static std::filesystem::path defaultPath();
 
   // The store at defaultPath(), loaded once per process and file; later opens give the same store. A missing file
-  // is an empty store; a file that is not a JSON object is logged and read as empty.
+  // is an empty store; a file that is not a JSON object is logged and read as empty. Temporaries left beside the
+  // file by writes that were killed are removed first.
   [[nodiscard]] static Future<Preferences> open();
 
   [[nodiscard]] const std::filesystem::path& path() const;

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <strings.h>
+#include <sys/socket.h>
 #include <algorithm>
 #include <stdexcept>
 
@@ -227,6 +228,7 @@ void FakeBackend::accept(GSocketConnection* connection) {
   GSocketAddress* remote = g_socket_connection_get_remote_address(connection, nullptr);
   auto recorder = std::make_shared<RequestTargetRecorder>();
   recorders_[portOf(remote)] = recorder;
+  socketFds_[portOf(remote)] = g_socket_get_fd(g_socket_connection_get_socket(connection));
   GIOStream* stream = RequestTargetRecorder::wrap(G_IO_STREAM(connection), recorder);
   GError* error = nullptr;
   if (!soup_server_accept_iostream(server_, stream, local, remote, &error)) {
@@ -290,6 +292,29 @@ void FakeBackend::handleCallback(SoupServer*, SoupServerMessage* message, const 
   static_cast<FakeBackend*>(self)->handle(message, path, query);
 }
 
+// Takes the connection from the server and breaks it as the response's fault says.
+void FakeBackend::breakConnection(SoupServerMessage* message, const FakeResponse& response) {
+  if (response.fault == FakeFault::reset) {
+    // Closing with a zero linger time sends RST instead of FIN.
+    const linger abortive{1, 0};
+    // The connection being answered is open, so the descriptor noted for its port is its own.
+    const auto fd = socketFds_.find(portOf(soup_server_message_get_remote_address(message)));
+    if (fd != socketFds_.end()) setsockopt(fd->second, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+  }
+  GIOStream* stream = soup_server_message_steal_connection(message);
+  if (response.fault == FakeFault::cutBody) {
+    const std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                             soup_status_get_phrase(response.status) + "\r\nContent-Type: " + response.contentType +
+                             "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n\r\n" +
+                             response.body.substr(0, response.body.size() / 2);
+    g_output_stream_write_all(g_io_stream_get_output_stream(stream), head.data(), head.size(), nullptr, nullptr,
+                              nullptr);
+    g_output_stream_flush(g_io_stream_get_output_stream(stream), nullptr, nullptr);
+  }
+  g_io_stream_close(stream, nullptr, nullptr);
+  g_object_unref(stream);
+}
+
 void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTable* query) {
   const auto recorder = recorders_.find(portOf(soup_server_message_get_remote_address(message)));
   // The handler may register routes or clear the record, so it gets its own copy of the request.
@@ -305,6 +330,10 @@ void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTabl
   }
   const FakeHandler handler = route->handler;
   const FakeResponse response = handler(request);
+  if (response.fault != FakeFault::none) {
+    breakConnection(message, response);
+    return;
+  }
   if (response.stream && response.stream->state_->message != nullptr) {
     g_warning("fake backend: a FakeStream serves one response; %s %s got one already taken", request.method.c_str(),
               request.path.c_str());

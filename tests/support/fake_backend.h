@@ -96,6 +96,17 @@ class FakeHold {
   std::shared_ptr<State> state_;
 };
 
+// A connection that breaks instead of answering in full.
+enum class FakeFault {
+  none,
+  // Closed once the request is read, before any byte of the answer.
+  closeBeforeHead,
+  // Reset (RST) once the request is read, before any byte of the answer.
+  reset,
+  // The head announces the whole body, half of it is sent, then the connection is closed.
+  cutBody,
+};
+
 struct FakeResponse {
   unsigned status = 200;
   std::string body;
@@ -105,6 +116,8 @@ struct FakeResponse {
   std::optional<FakeHold> hold;
   // When set, the body is sent in chunks as the test writes them to the stream, and `body` is ignored.
   std::optional<FakeStream> stream;
+  // When set, the connection breaks as it says; `status` and `body` serve only a cut body.
+  FakeFault fault = FakeFault::none;
 
   // A chunked response fed from `stream`.
   [[nodiscard]] static FakeResponse streaming(FakeStream stream, std::string contentType = "text/event-stream");
@@ -155,6 +168,7 @@ class FakeBackend {
   static void handleCallback(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query,
                              void* self);
   void handle(SoupServerMessage* message, const char* path, GHashTable* query);
+  void breakConnection(SoupServerMessage* message, const FakeResponse& response);
   void accept(GSocketConnection* connection);
   [[nodiscard]] const Route* findRoute(const std::string& method, const std::string& path) const;
 
@@ -162,6 +176,7 @@ class FakeBackend {
   // Accepts the connections itself, so that each one's request targets are read off the wire.
   GSocketService* listener_ = nullptr;
   std::map<unsigned, std::shared_ptr<RequestTargetRecorder>> recorders_;  // by the client's port
+  std::map<unsigned, int> socketFds_;                                     // by the client's port, for resets
   unsigned port_ = 0;
   std::string baseUrl_;
   std::vector<Route> routes_;

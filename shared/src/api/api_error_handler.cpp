@@ -24,21 +24,6 @@ constexpr const char* kServerMessage = "Server error occurred. Please try again 
 // The Parts' text for a failure whose own words mean nothing to the user.
 constexpr const char* kLocalMessage = "An error occurred. Please try again.";
 
-// The socket-level failures of reaching the server at all: refused, unreachable, or a name that did not resolve.
-bool isConnectionFailure(const platform::GlibError& error) {
-  if (error.domain() == G_RESOLVER_ERROR) return true;
-  if (error.domain() != G_IO_ERROR) return false;
-  switch (error.code()) {
-    case G_IO_ERROR_CONNECTION_REFUSED:
-    case G_IO_ERROR_HOST_UNREACHABLE:
-    case G_IO_ERROR_NETWORK_UNREACHABLE:
-    case G_IO_ERROR_HOST_NOT_FOUND:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool isTimeout(const platform::GlibError& error) {
   return error.domain() == G_IO_ERROR && error.code() == G_IO_ERROR_TIMED_OUT;
 }
@@ -89,7 +74,7 @@ std::shared_ptr<const ApiError> identityFailure(const platform::CognitoError& fa
 //   family                                           kind                 message                 code
 //   CancelledError                                   rethrown: no failure
 //   ApiError (any)                                   the same object
-//   GlibError: refused, unreachable, name lookup     NetworkError         kNetworkMessage         NETWORK_ERROR
+//   GlibError: no connection, or one cut or reset     NetworkError         kNetworkMessage         NETWORK_ERROR
 //   GlibError: timed out; TimeoutError               NetworkError         kTimeoutMessage         TIMEOUT
 //   malformed reply: JSON parse error, FormatError   ValidationError      "Invalid data format"   VALIDATION_ERROR
 //     (JsonTypeError, DateFormatError)
@@ -111,7 +96,7 @@ std::shared_ptr<const ApiError> ApiErrorHandler::handleException(const std::exce
     auto holder = std::make_shared<std::exception_ptr>(error);
     return std::shared_ptr<const ApiError>(holder, &apiError);
   } catch (const platform::GlibError& glibError) {
-    if (isConnectionFailure(glibError)) return unreachable(error);
+    if (glibError.isConnectionFailure()) return unreachable(error);
     if (isTimeout(glibError)) return timedOut(error);
   } catch (const platform::TimeoutError&) {
     return timedOut(error);

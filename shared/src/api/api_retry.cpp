@@ -1,8 +1,30 @@
 #include "shared/src/api/api_retry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+
+#include "platform/http/transport_error.h"
 
 namespace tessarel {
+
+namespace {
+
+// Whether the failure is a connection that was never made, so the request surely never reached the backend. A cut
+// or reset connection may have carried the request before it broke.
+bool neverSent(const ApiError& error) {
+  const auto* cause = std::get_if<std::exception_ptr>(&error.details());
+  if (error.code() != "NETWORK_ERROR" || cause == nullptr || !*cause) return false;
+  try {
+    std::rethrow_exception(*cause);
+  } catch (const platform::GlibError& failure) {
+    return failure.isUnsentFailure();
+  } catch (...) {
+  }
+  return false;
+}
+
+}  // namespace
 
 bool ApiRetry::shouldRetryByDefault(const ApiError& error) {
   if (dynamic_cast<const AuthenticationError*>(&error)) return error.code() == "TOKEN_EXPIRED";
@@ -12,13 +34,22 @@ bool ApiRetry::shouldRetryByDefault(const ApiError& error) {
 bool ApiRetry::shouldRetryNotIdempotent(const ApiError& error) {
   if (dynamic_cast<const AuthenticationError*>(&error)) return error.code() == "TOKEN_EXPIRED";
   if (const auto* server = dynamic_cast<const ServerError*>(&error)) return server->statusCode() == 503;
-  return error.code() == "NETWORK_ERROR" || error.code() == "HTTP_429";
+  return neverSent(error) || error.code() == "HTTP_429";
 }
 
 std::chrono::microseconds ApiRetry::nextDelay(std::chrono::microseconds current, const RetryConfig& config) {
   const auto wholeMillis = static_cast<double>(current.count() / 1000);
   const auto next = std::chrono::milliseconds(std::llround(wholeMillis * config.backoffMultiplier));
   return next > config.maxDelay ? config.maxDelay : std::chrono::microseconds(next);
+}
+
+std::chrono::milliseconds ApiRetry::jittered(std::chrono::microseconds wait) {
+  // A partly used millisecond counts whole: a wait of 1.5 ms is at most 2 ms of the millisecond clock.
+  const auto whole = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  if (whole <= 1) return std::chrono::milliseconds(std::max<long long>(whole, 0));
+  static std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<long long> draw((whole + 1) / 2, whole);
+  return std::chrono::milliseconds(draw(generator));
 }
 
 }  // namespace tessarel

@@ -36,6 +36,9 @@ class ApiRetry {
   // The wait after `current`: its whole milliseconds times the factor, rounded half away from zero, at most the cap.
   [[nodiscard]] static std::chrono::microseconds nextDelay(std::chrono::microseconds current,
                                                            const RetryConfig& config);
+  // The wait actually made for `wait`: drawn evenly from its upper half in whole milliseconds, so that callers
+  // failing together do not come back together, and never longer than `wait`.
+  [[nodiscard]] static std::chrono::milliseconds jittered(std::chrono::microseconds wait);
 };
 
 template <class T>
@@ -61,15 +64,14 @@ platform::Future<T> ApiRetry::withRetry(std::function<platform::Future<T>()> ope
     }
     ++failures;
     std::shared_ptr<const ApiError> error = ApiErrorHandler::handleException(failure);
-    const bool retry = config.shouldRetry ? config.shouldRetry(*error) : shouldRetryByDefault(*error);
+    const bool retry = (config.shouldRetry ? config.shouldRetry(*error) : shouldRetryByDefault(*error)) &&
+                       (config.idempotent || shouldRetryNotIdempotent(*error));
     if (!retry || failures >= config.maxAttempts) error->raise();
     if (onRetry) {
       platform::Future<void> hook = onRetry(error, failures);
       co_await hook;
     }
-    // Never shorter than asked: a wait of 1.5 ms lasts 2 ms of the millisecond clock.
-    platform::Future<void> waiting =
-        platform::Clock::current().delay(std::chrono::ceil<std::chrono::milliseconds>(wait), cancellation);
+    platform::Future<void> waiting = platform::Clock::current().delay(jittered(wait), cancellation);
     co_await waiting;
     wait = nextDelay(wait, config);
   }

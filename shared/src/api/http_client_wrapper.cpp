@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/json/format_error.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/jwt_utils.h"
 #include "shared/src/errors/api_error.h"
@@ -25,6 +26,8 @@ struct HttpClientWrapper::Core {
   // The expiry of `token`, read once per token rather than before every request.
   std::optional<std::string> expiryOf;
   std::optional<JwtUtils::TimePoint> tokenExpiry;
+  // The refresh under way, shared by every call that finds its token expired meanwhile.
+  std::optional<Future<void>> refreshing;
 
   [[nodiscard]] bool tokenIsFresh() {
     if (!token) return false;
@@ -43,6 +46,8 @@ struct HttpClientWrapper::Core {
 namespace {
 
 using Core = HttpClientWrapper::Core;
+// The token a call's latest attempt sent.
+using SentToken = std::shared_ptr<std::string>;
 
 constexpr std::chrono::milliseconds kAbortableHeadTimeout = std::chrono::seconds(30);
 
@@ -77,46 +82,81 @@ std::optional<std::string> bodyText(const std::optional<Json>& body) {
   return body->dump();
 }
 
+// The answer as the client reads it. The status decides what it means, so an error body whose bytes do not fit its
+// charset only loses its text.
+HttpResponse readAnswer(Core& core, platform::HttpRawResponse raw) {
+  core.storeCookies(raw.headers);
+  if (raw.statusCode < 200 || raw.statusCode >= 300) {
+    const auto type = raw.headers.find("content-type");
+    try {
+      (void)decodeBodyText(raw.body, type != raw.headers.end() ? std::optional(type->second) : std::nullopt);
+    } catch (const FormatError&) {
+      raw.body.clear();
+    }
+  }
+  return HttpResponse(std::move(raw));
+}
+
 Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std::string url,
                              std::optional<std::string> body, std::chrono::milliseconds timeout,
-                             CancellationToken cancellation) {
+                             CancellationToken cancellation, SentToken sent) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
+  *sent = token;
   cancellation.throwIfCancelled();
-  platform::HttpRequest request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body)};
+  platform::HttpRequest request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body),
+                                HttpClientWrapper::kMaxJsonReplyBytes};
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), timeout, platform::HttpTimeLimitScope::wholeResponse, cancellation);
   platform::HttpRawResponse raw = co_await sending;
-  core->storeCookies(raw.headers);
-  HttpResponse response(std::move(raw));
+  HttpResponse response = readAnswer(*core, std::move(raw));
   if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
   co_return response;
 }
 
-// The retry hook: an expired token is replaced before the next attempt; a failed refresh leaves the token as it
-// was and lets the next attempt decide.
-Future<void> refreshAfterFailure(std::shared_ptr<Core> core, std::shared_ptr<const ApiError> error) {
-  if (!dynamic_cast<const AuthenticationError*>(error.get()) || error->code() != "TOKEN_EXPIRED") co_return;
+Future<void> runRefresh(std::shared_ptr<Core> core) {
   try {
     Future<std::optional<std::string>> refreshing = core->tokenRefresher();
     core->token = co_await refreshing;
   } catch (...) {
     logWarning("❌ Failed to refresh token: " + describeException(std::current_exception()).text);
   }
+  core->refreshing.reset();
 }
 
-RetryHook refreshHook(const std::shared_ptr<Core>& core) {
-  return [core](std::shared_ptr<const ApiError> error, int) { return refreshAfterFailure(core, std::move(error)); };
+// The retry hook: an expired token is replaced before the next attempt, once for all the calls that sent it; a
+// failed refresh leaves the token as it was and lets the next attempt decide.
+Future<void> refreshAfterFailure(std::shared_ptr<Core> core, std::shared_ptr<const ApiError> error, SentToken sent) {
+  if (!dynamic_cast<const AuthenticationError*>(error.get()) || error->code() != "TOKEN_EXPIRED") co_return;
+  // Another call replaced the token since this one sent it.
+  if (core->token && *core->token != *sent) co_return;
+  if (!core->refreshing) {
+    Future<void> started = runRefresh(core);
+    if (started.isReady()) co_return;
+    core->refreshing = started;
+  }
+  Future<void> shared = *core->refreshing;
+  co_await shared;
 }
+
+RetryHook refreshHook(const std::shared_ptr<Core>& core, const SentToken& sent) {
+  return [core, sent](std::shared_ptr<const ApiError> error, int) {
+    return refreshAfterFailure(core, std::move(error), sent);
+  };
+}
+
+bool isIdempotent(const std::string& method) { return method != "POST" && method != "PATCH"; }
 
 Future<HttpResponse> withRetries(const std::shared_ptr<Core>& core, std::string method, std::string url,
                                  std::optional<std::string> body, RetryConfig config, std::chrono::milliseconds timeout,
                                  CancellationToken cancellation) {
+  config.idempotent = config.idempotent && isIdempotent(method);
+  auto sent = std::make_shared<std::string>();
   std::function<Future<HttpResponse>()> operation = [core, method = std::move(method), url = std::move(url),
-                                                     body = std::move(body), timeout, cancellation] {
-    return attempt(core, method, url, body, timeout, cancellation);
+                                                     body = std::move(body), timeout, cancellation, sent] {
+    return attempt(core, method, url, body, timeout, cancellation, sent);
   };
-  return ApiRetry::withRetry<HttpResponse>(std::move(operation), config, refreshHook(core), cancellation);
+  return ApiRetry::withRetry<HttpResponse>(std::move(operation), config, refreshHook(core, sent), cancellation);
 }
 
 Future<std::shared_ptr<HttpStreamingConnection>> openStream(std::shared_ptr<Core> core, platform::HttpRequest request) {
@@ -165,18 +205,21 @@ std::pair<std::string, std::string> encodeMultipart(const std::vector<MultipartF
 }
 
 Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string url, MultipartFilesBuilder filesBuilder,
-                                      CancellationToken cancellation) {
+                                      CancellationToken cancellation, SentToken sent) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
+  *sent = token;
   cancellation.throwIfCancelled();
   auto [body, contentType] = encodeMultipart(filesBuilder());
-  platform::HttpRequest request{
-      "POST", std::move(url), {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}}, std::move(body)};
+  platform::HttpRequest request{"POST",
+                                std::move(url),
+                                {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}},
+                                std::move(body),
+                                HttpClientWrapper::kMaxJsonReplyBytes};
   Future<platform::HttpRawResponse> sending = core->transport.send(
       std::move(request), HttpClientWrapper::kMultipartTimeout, platform::HttpTimeLimitScope::head, cancellation);
   platform::HttpRawResponse raw = co_await sending;
-  core->storeCookies(raw.headers);
-  HttpResponse response(std::move(raw));
+  HttpResponse response = readAnswer(*core, std::move(raw));
   if (std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
   co_return response;
 }
@@ -185,12 +228,12 @@ Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, 
                                    std::string jsonBody) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
-  platform::HttpRequest request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody)};
+  platform::HttpRequest request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody),
+                                HttpClientWrapper::kMaxJsonReplyBytes};
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), kAbortableHeadTimeout, platform::HttpTimeLimitScope::head, abortTrigger);
   platform::HttpRawResponse raw = co_await sending;
-  core->storeCookies(raw.headers);
-  co_return HttpResponse(std::move(raw));
+  co_return readAnswer(*core, std::move(raw));
 }
 
 std::string trimmedText(const std::string& text) {
@@ -286,11 +329,13 @@ Future<std::shared_ptr<HttpStreamingConnection>> HttpClientWrapper::openStreamin
 
 Future<HttpResponse> HttpClientWrapper::multipartPost(std::string url, MultipartFilesBuilder filesBuilder,
                                                       CancellationToken cancellation) {
+  auto sent = std::make_shared<std::string>();
   std::function<Future<HttpResponse>()> operation = [core = core_, url = std::move(url),
-                                                     filesBuilder = std::move(filesBuilder), cancellation] {
-    return multipartAttempt(core, url, filesBuilder, cancellation);
+                                                     filesBuilder = std::move(filesBuilder), cancellation, sent] {
+    return multipartAttempt(core, url, filesBuilder, cancellation, sent);
   };
-  return ApiRetry::withRetry<HttpResponse>(std::move(operation), RetryConfig{}, refreshHook(core_), cancellation);
+  return ApiRetry::withRetry<HttpResponse>(std::move(operation), RetryConfig{.idempotent = false},
+                                           refreshHook(core_, sent), cancellation);
 }
 
 Future<HttpResponse> HttpClientWrapper::postAbortable(std::string url, CancellationToken abortTrigger,

@@ -60,7 +60,9 @@ using MultipartFilesBuilder = std::function<std::vector<MultipartFile>()>;
 // The one authenticated client for the backend's REST calls. Every request carries "Authorization: Bearer
 // <token>" and "Content-Type: application/json" and the load balancer's stickiness cookies, is bounded by a time
 // limit, maps every non-2xx status to an ApiError and runs under the retry rule, whose hook refreshes the token
-// after a "TOKEN_EXPIRED" failure. Callers pass absolute URLs, built with encodePathSegment / encodeQueryValue.
+// after a "TOKEN_EXPIRED" failure. A POST or PATCH (multipart uploads too) is repeated only when it surely did no
+// work: no connection was made, or the backend turned it away (429, 503, an expired token). Callers pass absolute URLs,
+// built with encodePathSegment / encodeQueryValue.
 //
 // One instance per signed-in user (HttpClientController owns it). Main loop only. Calls under way keep what they
 // use alive, so the client may be destroyed (or disposed) while they run: they then fail. A call given a
@@ -71,6 +73,8 @@ class HttpClientWrapper {
   static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(30);
   static constexpr std::chrono::milliseconds kMultipartTimeout = std::chrono::seconds(300);
   static constexpr std::chrono::milliseconds kStreamHeadTimeout = std::chrono::seconds(30);
+  // A JSON reply longer than this fails (ReplyTooLargeError) without being read further.
+  static constexpr std::size_t kMaxJsonReplyBytes = std::size_t{64} * 1024 * 1024;
 
   HttpClientWrapper(TokenFunction tokenGetter, TokenFunction tokenRefresher, bool enableLogging = false);
   ~HttpClientWrapper();

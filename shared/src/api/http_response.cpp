@@ -55,18 +55,24 @@ Charset charsetFor(const std::optional<std::string>& contentType) {
 
 }  // namespace
 
-std::string decodeBodyText(const std::string& bytes, const std::optional<std::string>& contentType) {
+namespace {
+
+// The text of the bytes when it differs from them; none when the bytes already are that text.
+std::optional<std::string> convertedText(const std::string& bytes, const std::optional<std::string>& contentType) {
   switch (charsetFor(contentType)) {
     case Charset::utf8:
       if (!g_utf8_validate_len(bytes.data(), bytes.size(), nullptr)) throw FormatError("Invalid UTF-8 in the body");
-      return bytes;
+      return std::nullopt;
     case Charset::ascii:
       if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; })) {
         throw FormatError("Invalid US-ASCII in the body");
       }
-      return bytes;
+      return std::nullopt;
     case Charset::latin1:
       break;
+  }
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::nullopt;
   }
   std::string text;
   text.reserve(bytes.size());
@@ -82,9 +88,16 @@ std::string decodeBodyText(const std::string& bytes, const std::optional<std::st
   return text;
 }
 
+}  // namespace
+
+std::string decodeBodyText(const std::string& bytes, const std::optional<std::string>& contentType) {
+  std::optional<std::string> converted = convertedText(bytes, contentType);
+  return converted ? std::move(*converted) : bytes;
+}
+
 HttpResponse::HttpResponse(platform::HttpRawResponse raw)
     : statusCode_(raw.statusCode), headers_(std::move(raw.headers)), bodyBytes_(std::move(raw.body)) {
-  body_ = decodeBodyText(bodyBytes_, header("content-type"));
+  convertedBody_ = convertedText(bodyBytes_, header("content-type"));
 }
 
 std::optional<std::string> HttpResponse::header(const std::string& lowerCaseName) const {
@@ -94,8 +107,8 @@ std::optional<std::string> HttpResponse::header(const std::string& lowerCaseName
 }
 
 std::optional<Json> HttpResponse::json() const {
-  if (body_.empty()) return std::nullopt;
-  return parseJson(body_);
+  if (body().empty()) return std::nullopt;
+  return parseJson(body());
 }
 
 namespace {

@@ -22,7 +22,7 @@ class HttpResponse {
   // The field under its lower-case name, if present.
   [[nodiscard]] std::optional<std::string> header(const std::string& lowerCaseName) const;
   // The body as UTF-8 text.
-  [[nodiscard]] const std::string& body() const { return body_; }
+  [[nodiscard]] const std::string& body() const { return convertedBody_ ? *convertedBody_ : bodyBytes_; }
   // The raw body.
   [[nodiscard]] const std::string& bodyBytes() const { return bodyBytes_; }
   // None for an empty body, else the decoded value; a body that is no JSON throws FormatError.
@@ -31,8 +31,9 @@ class HttpResponse {
  private:
   int statusCode_;
   platform::HttpHeaderMap headers_;
-  std::string body_;
   std::string bodyBytes_;
+  // Only where the text differs from the bytes (Latin-1), so a reply is held once.
+  std::optional<std::string> convertedBody_;
 };
 
 // The one decoder of reply bodies: the answer's body as a JSON object; an empty body is a JsonTypeError naming `what`

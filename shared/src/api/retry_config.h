@@ -15,8 +15,11 @@ struct RetryConfig {
   std::chrono::microseconds initialDelay = std::chrono::seconds(1);
   double backoffMultiplier = 2.0;
   std::chrono::microseconds maxDelay = std::chrono::seconds(30);
-  // When set, decides alone whether a failure is repeated.
+  // When set, decides whether a failure is repeated.
   bool (*shouldRetry)(const ApiError& error) = nullptr;
+  // Off for a request that must not run twice (POST, PATCH): a failure is then repeated only when
+  // ApiRetry::shouldRetryNotIdempotent allows it too, whatever `shouldRetry` says.
+  bool idempotent = true;
 };
 
 }  // namespace tessarel

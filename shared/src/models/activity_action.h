@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -97,10 +98,12 @@ class ActivityAction {
     marketingCampaignUpdated,
     marketingExperimentUpdated
   };
-  static constexpr std::size_t kCount = 82;
 
   constexpr ActivityAction(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ActivityAction> values();
 
   // Case-blind on the wire values; none and any other text give userRegistered.
   [[nodiscard]] static ActivityAction fromString(std::optional<std::string_view> text);

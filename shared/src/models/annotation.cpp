@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/annotation_fields.h"
 #include "shared/src/models/freeform_annotation.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/oval_annotation.h"
@@ -23,22 +24,35 @@ float toFloat(double value) {
   return static_cast<float>(value);
 }
 
-AnnotationPaint readPaint(const Json& object) {
-  const Json& paint = requireObject(object, "paint");
-  // Only the low 32 bits are a colour, and a shape is always painted opaque.
+}  // namespace
+
+AnnotationPaint annotationPaintOf(const Json& value, std::string_view key) {
+  const Json& paint = expectObject(value, key);
   const auto argb = static_cast<std::uint32_t>(requireInt(paint, "color"));
   return {.color = 0xFF000000u | (argb & 0x00FFFFFFu),
           .strokeWidth = toFloat(requireDouble(paint, "strokeWidth")),
           .style = readString(paint, "style") == "fill" ? PaintStyle::fill : PaintStyle::stroke};
 }
 
-Json paintJson(const AnnotationPaint& paint) {
+Json annotationPaintJson(const AnnotationPaint& paint) {
   return {{"color", paint.color},
           {"strokeWidth", static_cast<double>(paint.strokeWidth)},
           {"style", paint.style == PaintStyle::fill ? "fill" : "stroke"}};
 }
 
-}  // namespace
+std::vector<Point2D> annotationPointsOf(const Json& value, std::string_view key) {
+  if (!value.is_array()) throw JsonTypeError(std::string(key), "array", jsonTypeName(value));
+  std::vector<Point2D> list;
+  list.reserve(value.size());
+  for (const Json& element : value) list.push_back(pointFromJson(element, key));
+  return list;
+}
+
+Json annotationPointsJson(const std::vector<Point2D>& list) {
+  Json array = Json::array();
+  for (const Point2D& element : list) array.push_back(pointJson(element));
+  return array;
+}
 
 std::unique_ptr<Annotation> Annotation::fromJson(const Json& object) {
   expectObject(object, "annotation");
@@ -47,6 +61,7 @@ std::unique_ptr<Annotation> Annotation::fromJson(const Json& object) {
       Json inner = Json::parse(stored->get_ref<const std::string&>());
       expectObject(inner, "metadata");
       if (const auto outerId = object.find("id"); outerId != object.end()) inner["id"] = *outerId;
+      const NestingGuard nested("metadata");
       return fromJson(inner);
     } catch (const std::exception& error) {
       logWarning(std::string("Failed to parse annotation metadata: ") + error.what());
@@ -66,41 +81,6 @@ std::unique_ptr<Annotation> Annotation::fromJson(const Json& object) {
 
 Annotation::Annotation(std::string id, AnnotationPaint paint, AnnotationType type)
     : BaseModel(std::move(id)), type(type), paint(paint) {}
-
-Annotation::Annotation(const Json& object, AnnotationType type)
-    : BaseModel(requireString(object, "id")), type(type), paint(readPaint(object)) {
-  if (const Json* size = findValue(object, "referenceSize")) referenceSize = sizeFromJson(*size, "referenceSize");
-  unit = readString(object, "unit");
-  label = readString(object, "label");
-  if (const Json* map = readObject(object, "metadata")) metadata = *map;
-  readDates(object);
-}
-
-Json Annotation::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}, {"type", type.toJson()}};
-  writeShape(object);
-  object["unit"] = jsonOrNull(unit);
-  object["referenceSize"] = referenceSize ? sizeJson(*referenceSize) : Json(nullptr);
-  object["label"] = labelJson();
-  object["metadata"] = metadata;
-  object["paint"] = paintJson(paint);
-  writeDates(object);
-  return object;
-}
-
-FieldMap Annotation::toMap() const {
-  FieldMap map{{"id", fieldValue(id)}, {"type", type}};
-  mapShape(map);
-  map.emplace_back("unit", fieldValue(unit));
-  map.emplace_back("referenceSize", fieldValue(referenceSize));
-  map.emplace_back("label", fieldValue(label));
-  map.emplace_back("metadata", metadata);
-  map.emplace_back("paint", paint);
-  map.emplace_back("createdAt", fieldValue(createdAt));
-  map.emplace_back("updatedAt", fieldValue(updatedAt));
-  map.emplace_back("deletedAt", fieldValue(deletedAt));
-  return map;
-}
 
 double Annotation::scaleX() const { return referenceSize ? referenceSize->width : 1.0; }
 

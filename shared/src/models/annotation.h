@@ -33,11 +33,9 @@ class Annotation : public BaseModel {
   // when the object lacks or mistypes what its kind requires.
   [[nodiscard]] static std::unique_ptr<Annotation> fromJson(const Json& object);
 
-  // The wire form: "id", "type", the kind's own keys, "unit", "referenceSize", "label", "metadata", "paint"
-  // (none written as null), then the dates when set.
-  [[nodiscard]] Json toJson() const final;
-  // The same keys with their in-memory values, every date key present.
-  [[nodiscard]] FieldMap toMap() const final;
+  // Each kind's toJson writes the wire form: "id", "type", the kind's own keys, "unit", "referenceSize", "label",
+  // "metadata", "paint" (none written as null), then the dates when set; its toMap the same keys with their
+  // in-memory values, every date key present (annotation_fields.h).
 
   // The measured values and a one-line description for the agent, in a fixed key order.
   [[nodiscard]] virtual Json toAIAnalysisFormat() const = 0;
@@ -54,12 +52,6 @@ class Annotation : public BaseModel {
 
  protected:
   Annotation(std::string id, AnnotationPaint paint, AnnotationType type);
-  // Reads the fields every kind shares; the kind reads its geometry.
-  Annotation(const Json& object, AnnotationType type);
-
-  // The kind's own keys, between "type" and "unit".
-  virtual void writeShape(Json& object) const = 0;
-  virtual void mapShape(FieldMap& map) const = 0;
 
   // Pixels per normalised unit: the reference size, else 1.
   [[nodiscard]] double scaleX() const;

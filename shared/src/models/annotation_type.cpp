@@ -1,36 +1,36 @@
 #include "shared/src/models/annotation_type.h"
 
-#include <array>
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, AnnotationType::kCount> kWireValues{
-    "AnnotationType.line",      "AnnotationType.arrow", "AnnotationType.doubleArrow",
-    "AnnotationType.rectangle", "AnnotationType.oval",  "AnnotationType.freeform"};
-constexpr std::array<std::string_view, AnnotationType::kCount> kLabels{"Line",      "Arrow", "Double Arrow",
-                                                                       "Rectangle", "Oval",  "Freeform"};
-constexpr std::array<std::string_view, AnnotationType::kCount> kPhrases{
-    "Linear measurement between two points", "Directional measurement with arrow", "Bidirectional measurement",
-    "Rectangular area measurement",          "Circular or elliptical measurement", "Custom drawn measurement outline"};
+using enum AnnotationType::Value;
+
+constexpr auto kMembers = wireTable<AnnotationType>(
+    "AnnotationType",
+    {
+        {line, "AnnotationType.line", "line", "Line", {}, "Linear measurement between two points"},
+        {arrow, "AnnotationType.arrow", "arrow", "Arrow", {}, "Directional measurement with arrow"},
+        {doubleArrow, "AnnotationType.doubleArrow", "doubleArrow", "Double Arrow", {}, "Bidirectional measurement"},
+        {rectangle, "AnnotationType.rectangle", "rectangle", "Rectangle", {}, "Rectangular area measurement"},
+        {oval, "AnnotationType.oval", "oval", "Oval", {}, "Circular or elliptical measurement"},
+        {freeform, "AnnotationType.freeform", "freeform", "Freeform", {}, "Custom drawn measurement outline"},
+    },
+    {.ignoreCase = false, .fallback = line});
 
 }  // namespace
 
-AnnotationType AnnotationType::fromString(std::optional<std::string_view> text) {
-  if (text) {
-    for (std::size_t i = 0; i < kCount; ++i) {
-      if (kWireValues[i] == *text) return static_cast<Value>(i);
-    }
-  }
-  return line;
-}
+AnnotationType AnnotationType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view AnnotationType::toJson() const { return kWireValues[value_]; }
+std::span<const AnnotationType> AnnotationType::values() { return kMembers.values(); }
 
-std::string_view AnnotationType::label() const { return kLabels[value_]; }
+std::string_view AnnotationType::toJson() const { return kMembers[*this].wire; }
 
-std::string_view AnnotationType::phrase() const { return kPhrases[value_]; }
+std::string_view AnnotationType::label() const { return kMembers[*this].label; }
+
+std::string_view AnnotationType::phrase() const { return kMembers[*this].detail; }
 
 void to_json(Json& json, AnnotationType value) { json = value.toJson(); }
 

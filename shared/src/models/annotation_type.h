@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class AnnotationType {
  public:
   enum Value : std::uint8_t { line, arrow, doubleArrow, rectangle, oval, freeform };
-  static constexpr std::size_t kCount = 6;
 
   constexpr AnnotationType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const AnnotationType> values();
 
   // The whole text compared case-sensitively with the wire values; none and any other text give line.
   [[nodiscard]] static AnnotationType fromString(std::optional<std::string_view> text);

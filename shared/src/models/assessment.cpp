@@ -8,12 +8,10 @@
 #include "shared/src/models/property.h"
 #include "shared/src/models/quote_request.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_wire.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/usage.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
@@ -44,157 +42,74 @@ std::optional<double> damageValueOf(const Json& object) {
   return readLooseNumber(object, "damageValue");
 }
 
+struct DamageValueRule {
+  using Type = double;
+  [[nodiscard]] std::optional<double> get(const Json& object, std::string_view) const { return damageValueOf(object); }
+  [[nodiscard]] Json put(double value, std::string_view) const { return value; }
+};
+
+// "report" (one object) wins over "reports", the key written.
+struct ReportsRule : ListRule<std::shared_ptr<Report>> {
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    if (const Json* report = readObject(object, "report")) {
+      const NestingGuard nested("report");
+      return Type{std::make_shared<Report>(Report::fromJson(*report))};
+    }
+    return ListRule::get(object, key);
+  }
+};
+
+// Rates take numbers or numeric text and never fail; through fromJson no constructor default applies. The lists
+// are written after the scalars, but the map has the photos and files after the category and the claim, the
+// property, the metadata, the reports and the line items after the tags. "slug" and "damageValue" are read only.
+constexpr auto kFields = recordFields(
+    kRequiredId, kStatusFields, kDateFieldsWhenSet, field("name", &Assessment::name, text),
+    field("description", &Assessment::description, text), field("summary", &Assessment::summary, text),
+    field("category", &Assessment::category, text), field("dateInspected", &Assessment::dateInspected, date),
+    field("weather", &Assessment::weather, text), field("tags", &Assessment::tags, text),
+    field("labourRate", &Assessment::labourRate, looseNumber),
+    field("materialRate", &Assessment::materialRate, looseNumber),
+    field("marginRate", &Assessment::marginRate, looseNumber), field("taxRate", &Assessment::taxRate, looseNumber),
+    field("taxName", &Assessment::taxName, text),
+    field("damageValue", &Assessment::damageValue, DamageValueRule{}, {.write = Write::never, .map = InMap::never}),
+    field("currency", &Assessment::currency, text), field("currencySymbol", &Assessment::currencySymbol, text),
+    field("country", &Assessment::country, text), field("unitSystem", &Assessment::unitSystem, text),
+    field("commencementDate", &Assessment::commencementDate, date),
+    field("contractCompletionDate", &Assessment::contractCompletionDate, date),
+    field("forecastCompletionDate", &Assessment::forecastCompletionDate, date),
+    field("actualCompletionDate", &Assessment::actualCompletionDate, date),
+    field("contractSumCents", &Assessment::contractSumCents, truncatedInteger),
+    field("projectCode", &Assessment::projectCode, text), field("operatingType", &Assessment::operatingType, text),
+    field("images", &Assessment::images, recordList<AssessmentImage>, {.mapAfter = "category"}),
+    field("files", &Assessment::files, recordList<AssessmentFile>, {.mapAfter = "images"}),
+    field("event", &Assessment::event, record<Event>, {.mapAfter = "tags"}),
+    field("property", &Assessment::property, record<Property>, {.mapAfter = "event"}),
+    field("metadata", &Assessment::metadata, text, {.mapAfter = "property"}),
+    field("reports", &Assessment::reports, ReportsRule{}, {.mapAfter = "metadata"}),
+    field("lineItems", &Assessment::lineItems, recordList<LineItem>, {.mapAfter = "reports"}),
+    field("usages", &Assessment::usages, recordList<Usage>),
+    field("userRoles", &Assessment::userRoles, recordList<UserRole>),
+    field("slug", &Assessment::slug, text, {.write = Write::never, .map = InMap::never}),
+    field("snapshots", &Assessment::snapshots, recordList<Assessment>),
+    field("quoteRequests", &Assessment::quoteRequests, recordList<QuoteRequestSummary>),
+    field("customFieldDefinitions", &Assessment::customFieldDefinitions, recordList<CustomFieldDefinition>),
+    field("submittedAt", &Assessment::submittedAt, date), field("reviewedAt", &Assessment::reviewedAt, date),
+    field("archivedAt", &Assessment::archivedAt, date), field("warningMessage", &Assessment::warningMessage, text),
+    field("batchJobId", &Assessment::batchJobId, text), field("starred", &Assessment::starred, flag));
+
 }  // namespace
 
 Assessment::Assessment(std::string id) : BaseModelWithStatus(std::move(id)) {}
 
 Assessment Assessment::fromJson(const Json& object) {
-  expectObject(object, "Assessment");
-  Assessment a(requireString(object, "id"));
-  readStatusFields(a, object);
-  a.name = readString(object, "name");
-  a.description = readString(object, "description");
-  a.summary = readString(object, "summary");
-  a.category = readString(object, "category");
-  a.images = readRecordList<AssessmentImage>(object, "images");
-  a.files = readRecordList<AssessmentFile>(object, "files");
-  a.dateInspected = readDateField(object, "dateInspected");
-  a.weather = readString(object, "weather");
-  a.tags = readString(object, "tags");
-  a.event = readRecord<Event>(object, "event");
-  a.property = readRecord<Property>(object, "property");
-  a.metadata = readString(object, "metadata");
-  if (const Json* report = readObject(object, "report")) {
-    a.reports = {std::make_shared<Report>(Report::fromJson(*report))};
-  } else {
-    a.reports = readRecordList<Report>(object, "reports");
-  }
-  a.lineItems = readRecordList<LineItem>(object, "lineItems");
-  a.labourRate = readLooseNumber(object, "labourRate");
-  a.materialRate = readLooseNumber(object, "materialRate");
-  a.marginRate = readLooseNumber(object, "marginRate");
-  a.taxRate = readLooseNumber(object, "taxRate");
-  a.taxName = readString(object, "taxName");
-  a.damageValue = damageValueOf(object);
-  a.currency = readString(object, "currency");
-  a.currencySymbol = readString(object, "currencySymbol");
-  a.country = readString(object, "country");
-  a.unitSystem = readString(object, "unitSystem");
-  a.commencementDate = readDateField(object, "commencementDate");
-  a.contractCompletionDate = readDateField(object, "contractCompletionDate");
-  a.forecastCompletionDate = readDateField(object, "forecastCompletionDate");
-  a.actualCompletionDate = readDateField(object, "actualCompletionDate");
-  a.contractSumCents = readTruncatedInt(object, "contractSumCents");
-  a.projectCode = readString(object, "projectCode");
-  a.operatingType = readString(object, "operatingType");
-  a.usages = readRecordList<Usage>(object, "usages");
-  a.userRoles = readRecordList<UserRole>(object, "userRoles");
-  a.slug = readString(object, "slug");
-  a.snapshots = readRecordList<Assessment>(object, "snapshots");
-  a.quoteRequests = readRecordList<QuoteRequestSummary>(object, "quoteRequests");
-  a.customFieldDefinitions = readRecordList<CustomFieldDefinition>(object, "customFieldDefinitions");
-  a.submittedAt = readDateField(object, "submittedAt");
-  a.reviewedAt = readDateField(object, "reviewedAt");
-  a.archivedAt = readDateField(object, "archivedAt");
-  a.warningMessage = readString(object, "warningMessage");
-  a.batchJobId = readString(object, "batchJobId");
-  a.starred = readBool(object, "starred");
-  return a;
+  Assessment assessment("");
+  readFields<kFields>(assessment, expectObject(object, "Assessment"));
+  return assessment;
 }
 
-Json Assessment::toJson() const {
-  const EncodingGuard guard(*this);
-  if (guard.isCycle()) return EncodingGuard::idOnly(*this);
-  Json object = BaseModelWithStatus::toJson();
-  writeField(object, "name", name);
-  writeField(object, "description", description);
-  writeField(object, "summary", summary);
-  writeField(object, "category", category);
-  writeField(object, "dateInspected", dateInspected);
-  writeField(object, "weather", weather);
-  writeField(object, "tags", tags);
-  writeField(object, "labourRate", labourRate);
-  writeField(object, "materialRate", materialRate);
-  writeField(object, "marginRate", marginRate);
-  writeField(object, "taxRate", taxRate);
-  writeField(object, "taxName", taxName);
-  writeField(object, "currency", currency);
-  writeField(object, "currencySymbol", currencySymbol);
-  writeField(object, "country", country);
-  writeField(object, "unitSystem", unitSystem);
-  writeField(object, "commencementDate", commencementDate);
-  writeField(object, "contractCompletionDate", contractCompletionDate);
-  writeField(object, "forecastCompletionDate", forecastCompletionDate);
-  writeField(object, "actualCompletionDate", actualCompletionDate);
-  writeField(object, "contractSumCents", contractSumCents);
-  writeField(object, "projectCode", projectCode);
-  writeField(object, "operatingType", operatingType);
-  writeRecordList(object, "images", images);
-  writeRecordList(object, "files", files);
-  writeRecord(object, "event", event);
-  writeRecord(object, "property", property);
-  writeField(object, "metadata", metadata);
-  writeRecordList(object, "reports", reports);
-  writeRecordList(object, "lineItems", lineItems);
-  writeRecordList(object, "usages", usages);
-  writeRecordList(object, "userRoles", userRoles);
-  writeRecordList(object, "snapshots", snapshots);
-  writeRecordList(object, "quoteRequests", quoteRequests);
-  writeRecordList(object, "customFieldDefinitions", customFieldDefinitions);
-  writeField(object, "submittedAt", submittedAt);
-  writeField(object, "reviewedAt", reviewedAt);
-  writeField(object, "archivedAt", archivedAt);
-  writeField(object, "warningMessage", warningMessage);
-  writeField(object, "batchJobId", batchJobId);
-  putIfSet(object, "starred", starred);
-  return object;
-}
+Json Assessment::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap Assessment::toMap() const {
-  FieldMap map = baseFieldMap(*this);
-  map.emplace_back("name", fieldValue(name));
-  map.emplace_back("description", fieldValue(description));
-  map.emplace_back("summary", fieldValue(summary));
-  map.emplace_back("category", fieldValue(category));
-  map.emplace_back("images", images);
-  map.emplace_back("files", files);
-  map.emplace_back("dateInspected", fieldValue(dateInspected));
-  map.emplace_back("weather", fieldValue(weather));
-  map.emplace_back("tags", fieldValue(tags));
-  map.emplace_back("event", fieldValue(event));
-  map.emplace_back("property", fieldValue(property));
-  map.emplace_back("metadata", fieldValue(metadata));
-  map.emplace_back("reports", reports);
-  map.emplace_back("lineItems", lineItems);
-  map.emplace_back("labourRate", fieldValue(labourRate));
-  map.emplace_back("materialRate", fieldValue(materialRate));
-  map.emplace_back("marginRate", fieldValue(marginRate));
-  map.emplace_back("taxRate", fieldValue(taxRate));
-  map.emplace_back("taxName", fieldValue(taxName));
-  map.emplace_back("currency", fieldValue(currency));
-  map.emplace_back("currencySymbol", fieldValue(currencySymbol));
-  map.emplace_back("country", fieldValue(country));
-  map.emplace_back("unitSystem", fieldValue(unitSystem));
-  map.emplace_back("commencementDate", fieldValue(commencementDate));
-  map.emplace_back("contractCompletionDate", fieldValue(contractCompletionDate));
-  map.emplace_back("forecastCompletionDate", fieldValue(forecastCompletionDate));
-  map.emplace_back("actualCompletionDate", fieldValue(actualCompletionDate));
-  map.emplace_back("contractSumCents", fieldValue(contractSumCents));
-  map.emplace_back("projectCode", fieldValue(projectCode));
-  map.emplace_back("operatingType", fieldValue(operatingType));
-  map.emplace_back("usages", usages);
-  map.emplace_back("userRoles", userRoles);
-  map.emplace_back("snapshots", snapshots);
-  map.emplace_back("quoteRequests", quoteRequests);
-  map.emplace_back("customFieldDefinitions", customFieldDefinitions);
-  map.emplace_back("submittedAt", fieldValue(submittedAt));
-  map.emplace_back("reviewedAt", fieldValue(reviewedAt));
-  map.emplace_back("archivedAt", fieldValue(archivedAt));
-  map.emplace_back("warningMessage", fieldValue(warningMessage));
-  map.emplace_back("batchJobId", fieldValue(batchJobId));
-  map.emplace_back("starred", fieldValue(starred));
-  return map;
-}
+FieldMap Assessment::toMap() const { return mapFields<kFields>(*this); }
 
 std::vector<std::shared_ptr<User>> Assessment::adminUsers() const {
   std::vector<std::shared_ptr<User>> users;

@@ -1,32 +1,35 @@
 #include "shared/src/models/assessment_type.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, AssessmentType::kCount> kWireValues{
-    "BASICASSESSMENT", "DAMAGEASSESSMENT", "GENERALWORKASSESSMENT", "TENDERASSESSMENT", "PROJECTMANAGEMENT"};
-constexpr std::array<std::string_view, AssessmentType::kCount> kLabels{
-    "Rapid Assessment", "Damage Assessment", "General Work Assessment", "Tender Assessment", "Project Management",
-};
+using enum AssessmentType::Value;
+
+constexpr auto kMembers = wireTable<AssessmentType>(
+    "AssessmentType",
+    {
+        {basicAssessment, "BASICASSESSMENT", "basicAssessment", "Rapid Assessment"},
+        {damageAssessment, "DAMAGEASSESSMENT", "damageAssessment", "Damage Assessment"},
+        {generalWorkAssessment, "GENERALWORKASSESSMENT", "generalWorkAssessment", "General Work Assessment"},
+        {tenderAssessment, "TENDERASSESSMENT", "tenderAssessment", "Tender Assessment"},
+        {projectManagement, "PROJECTMANAGEMENT", "projectManagement", "Project Management"},
+    },
+    {.fallback = damageAssessment});
 
 }  // namespace
 
-AssessmentType AssessmentType::fromString(std::optional<std::string_view> text) {
-  if (!text) return damageAssessment;
-  const auto index = matchUpperCase(*text, kWireValues);
-  return index ? static_cast<Value>(*index) : damageAssessment;
-}
+AssessmentType AssessmentType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view AssessmentType::toJson() const { return kWireValues[value_]; }
+std::span<const AssessmentType> AssessmentType::values() { return kMembers.values(); }
+
+std::string_view AssessmentType::toJson() const { return kMembers[*this].wire; }
 
 std::string AssessmentType::toString() const { return std::string(label()); }
 
-std::string_view AssessmentType::label() const { return kLabels[value_]; }
+std::string_view AssessmentType::label() const { return kMembers[*this].label; }
 
 void to_json(Json& json, AssessmentType value) { json = value.toJson(); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,10 +21,12 @@ class AssessmentType {
     tenderAssessment,
     projectManagement
   };
-  static constexpr std::size_t kCount = 5;
 
   constexpr AssessmentType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const AssessmentType> values();
 
   // Case-blind on the wire values; none and any other text give damageAssessment.
   [[nodiscard]] static AssessmentType fromString(std::optional<std::string_view> text);

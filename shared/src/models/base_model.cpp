@@ -1,15 +1,16 @@
 #include "shared/src/models/base_model.h"
 
 #include "shared/src/models/record_fields.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
-Json BaseModel::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}};
-  writeDates(object);
-  return object;
-}
+namespace {
+
+constexpr auto kFields = recordFields(field("id", &BaseModel::id, text, {.write = Write::always}), kDateFields);
+
+}  // namespace
+
+Json BaseModel::toJson() const { return writeFields<kFields>(*this); }
 
 void BaseModel::updateFromJson(const Json& object) {
   SkeletonModel::updateFromJson(object);
@@ -33,18 +34,6 @@ bool BaseModel::readBaseField(std::string_view name, FieldValue& value) const {
     return SkeletonModel::readBaseField(name, value);
   }
   return true;
-}
-
-void BaseModel::writeDates(Json& object) const {
-  putIfSet(object, "createdAt", formatDateTime(createdAt));
-  putIfSet(object, "updatedAt", formatDateTime(updatedAt));
-  putIfSet(object, "deletedAt", formatDateTime(deletedAt));
-}
-
-void BaseModel::readDates(const Json& object) {
-  createdAt = readDateField(object, "createdAt");
-  updatedAt = readDateField(object, "updatedAt");
-  deletedAt = readDateField(object, "deletedAt");
 }
 
 }  // namespace tessarel

@@ -25,11 +25,6 @@ class BaseModel : public SkeletonModel {
   explicit BaseModel(std::optional<std::string> id) : SkeletonModel(std::move(id)) {}
 
   bool readBaseField(std::string_view name, FieldValue& value) const override;
-
-  // The three dates under their keys, each only when set, in the wire form.
-  void writeDates(Json& object) const;
-  // The three dates read from their keys.
-  void readDates(const Json& object);
 };
 
 }  // namespace tessarel

@@ -1,16 +1,17 @@
 #include "shared/src/models/base_model_with_status.h"
 
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
-Json BaseModelWithStatus::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}};
-  if (status) object["status"] = status->toJson();
-  putIfSet(object, "errorMessage", errorMessage);
-  writeDates(object);
-  return object;
-}
+namespace {
+
+constexpr auto kFields =
+    recordFields(field("id", &BaseModelWithStatus::id, text, {.write = Write::always}), kStatusFields, kDateFields);
+
+}  // namespace
+
+Json BaseModelWithStatus::toJson() const { return writeFields<kFields>(*this); }
 
 void BaseModelWithStatus::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);

@@ -4,14 +4,18 @@
 
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
 
 using platform::Future;
+
+constexpr auto kFields =
+    recordFields(field("id", &BrandLogo::id, text, {.required = true}), field("name", &BrandLogo::name, text),
+                 field("imageUrl", &BrandLogo::imageUrl, text));
 
 constexpr const char* kCollection = "/go-api/user/brand-logos";
 
@@ -25,17 +29,14 @@ BrandLogo BrandLogo::fromJson(const Json& object) {
   if (object.is_null()) throw std::invalid_argument("BrandLogo JSON cannot be null");
   expectObject(object, "BrandLogo");
   if (!findValue(object, "id")) {
-    throw std::invalid_argument("BrandLogo id cannot be null. Received JSON: " + object.dump());
+    throw std::invalid_argument("BrandLogo id cannot be null. Received JSON: " + excerptOfValue(object));
   }
-  return BrandLogo{requireString(object, "id"), readString(object, "name"), readString(object, "imageUrl")};
+  BrandLogo logo;
+  readFields<kFields>(logo, object);
+  return logo;
 }
 
-Json BrandLogo::toJson() const {
-  Json object = {{"id", id}};
-  putIfSet(object, "name", name);
-  putIfSet(object, "imageUrl", imageUrl);
-  return object;
-}
+Json BrandLogo::toJson() const { return writeFields<kFields>(*this); }
 
 Future<std::vector<BrandLogo>> BrandLogo::list() {
   Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();

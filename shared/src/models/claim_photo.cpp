@@ -1,52 +1,33 @@
 #include "shared/src/models/claim_photo.h"
 
-#include "shared/src/models/record_wire.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
+namespace {
+
+// Scores take numbers or numeric text (other text reads as none); "metadata" an object or its JSON text, never
+// failing, and it is written as JSON text when not empty.
+constexpr auto kFields = recordFields(
+    kIdOrEmpty, kStatusFields, kDateFieldsWhenSet, field("name", &ClaimPhoto::name, text),
+    field("description", &ClaimPhoto::description, text), field("s3Object", &ClaimPhoto::s3Object, record<S3Object>),
+    field("userFeedback", &ClaimPhoto::userFeedback, text), field("isRelevant", &ClaimPhoto::isRelevant, flag),
+    field("qualityScore", &ClaimPhoto::qualityScore, numberOrLooseText),
+    field("relevanceScore", &ClaimPhoto::relevanceScore, numberOrLooseText),
+    field("metadata", &ClaimPhoto::metadata, objectAsText));
+
+}  // namespace
+
 ClaimPhoto ClaimPhoto::fromJson(const Json& object) {
-  expectObject(object, "ClaimPhoto");
   ClaimPhoto photo;
-  photo.metadata = readObjectOrObjectText(object, "metadata");
-  photo.id = readString(object, "id").value_or("");
-  photo.name = readString(object, "name");
-  photo.description = readString(object, "description");
-  photo.userFeedback = readString(object, "userFeedback");
-  photo.s3Object = readRecord<S3Object>(object, "s3Object");
-  photo.isRelevant = readBool(object, "isRelevant");
-  photo.qualityScore = readNumberOrLooseText(object, "qualityScore");
-  photo.relevanceScore = readNumberOrLooseText(object, "relevanceScore");
-  readStatusFields(photo, object);
+  readFields<kFields>(photo, expectObject(object, "ClaimPhoto"));
   return photo;
 }
 
-Json ClaimPhoto::toJson() const {
-  Json object = BaseModelWithStatus::toJson();
-  putIfSet(object, "name", name);
-  putIfSet(object, "description", description);
-  writeRecord(object, "s3Object", s3Object);
-  putIfSet(object, "userFeedback", userFeedback);
-  putIfSet(object, "isRelevant", isRelevant);
-  putIfSet(object, "qualityScore", qualityScore);
-  putIfSet(object, "relevanceScore", relevanceScore);
-  if (metadata.is_object() && !metadata.empty()) object["metadata"] = metadata.dump();
-  return object;
-}
+Json ClaimPhoto::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap ClaimPhoto::toMap() const {
-  FieldMap map = baseFieldMap(*this);
-  map.emplace_back("name", fieldValue(name));
-  map.emplace_back("description", fieldValue(description));
-  map.emplace_back("s3Object", fieldValue(s3Object));
-  map.emplace_back("userFeedback", fieldValue(userFeedback));
-  map.emplace_back("isRelevant", fieldValue(isRelevant));
-  map.emplace_back("qualityScore", fieldValue(qualityScore));
-  map.emplace_back("relevanceScore", fieldValue(relevanceScore));
-  map.emplace_back("metadata", metadata);
-  return map;
-}
+FieldMap ClaimPhoto::toMap() const { return mapFields<kFields>(*this); }
 
 std::string ClaimPhoto::displayName() const {
   if (name) return *name;

@@ -1,38 +1,60 @@
 #include "shared/src/models/claim_step.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, ClaimStep::kCount> kWireValues{"DESCRIBE", "EVIDENCE", "DETAILS", "REVIEW",
-                                                                      "SUBMITTED"};
-constexpr std::array<std::string_view, ClaimStep::kCount> kNames{"describe", "evidence", "details", "review",
-                                                                 "submitted"};
-constexpr std::array<std::string_view, ClaimStep::kCount> kDescriptions{
-    "Tell us what happened in your own words. Our AI assistant will guide you through the process.",
-    "Upload photos and documents that support your claim. Take clear pictures of any damage or relevant items.",
-    "Provide additional details such as dates, locations, and contact information to complete your claim.",
-    "Review all the information you've provided and submit your claim for processing.",
-    "Your claim has been successfully submitted and is being processed.",
-};
+using enum ClaimStep::Value;
+
+constexpr auto kMembers = wireTable<ClaimStep>(
+    "ClaimStep",
+    {
+        {describe,
+         "DESCRIBE",
+         "describe",
+         {},
+         {},
+         "Tell us what happened in your own words. Our AI assistant will guide you through the process."},
+        {evidence,
+         "EVIDENCE",
+         "evidence",
+         {},
+         {},
+         "Upload photos and documents that support your claim. Take clear pictures of any damage or relevant items."},
+        {details,
+         "DETAILS",
+         "details",
+         {},
+         {},
+         "Provide additional details such as dates, locations, and contact information to complete your claim."},
+        {review,
+         "REVIEW",
+         "review",
+         {},
+         {},
+         "Review all the information you've provided and submit your claim for processing."},
+        {submitted,
+         "SUBMITTED",
+         "submitted",
+         {},
+         {},
+         "Your claim has been successfully submitted and is being processed."},
+    },
+    {.fallback = describe});
 
 }  // namespace
 
-ClaimStep ClaimStep::fromJsonString(std::optional<std::string_view> text) {
-  if (!text) return describe;
-  const auto index = matchUpperCase(*text, kWireValues);
-  return index ? static_cast<Value>(*index) : describe;
-}
+ClaimStep ClaimStep::fromJsonString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view ClaimStep::toJson() const { return kWireValues[value_]; }
+std::span<const ClaimStep> ClaimStep::values() { return kMembers.values(); }
 
-std::string ClaimStep::toString() const { return memberText("ClaimStep", kNames[value_]); }
+std::string_view ClaimStep::toJson() const { return kMembers[*this].wire; }
 
-std::string_view ClaimStep::description() const { return kDescriptions[value_]; }
+std::string ClaimStep::toString() const { return kMembers.memberText(*this); }
+
+std::string_view ClaimStep::description() const { return kMembers[*this].detail; }
 
 void to_json(Json& json, ClaimStep value) { json = value.toJson(); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class ClaimStep {
  public:
   enum Value : std::uint8_t { describe, evidence, details, review, submitted };
-  static constexpr std::size_t kCount = 5;
 
   constexpr ClaimStep(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ClaimStep> values();
 
   // Case-blind on the wire values; none and any other text give describe.
   [[nodiscard]] static ClaimStep fromJsonString(std::optional<std::string_view> text);

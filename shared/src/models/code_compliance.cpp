@@ -3,20 +3,27 @@
 #include <array>
 #include <type_traits>
 
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/record_fields.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, ComplianceStatus::kCount> kStatusWire = {"COMPLIANT", "NON_COMPLIANT",
-                                                                                "REQUIRED"};
-constexpr std::array<std::string_view, ComplianceStatus::kCount> kStatusNames = {"compliant", "nonCompliant",
-                                                                                 "required"};
-constexpr std::array<std::string_view, ComplianceCategory::kCount> kCategoryWire = {"GENERAL", "SPECIFIC"};
-constexpr std::array<std::string_view, ComplianceCategory::kCount> kCategoryNames = {"general", "specific"};
-
+constexpr auto kStatuses =
+    wireTable<ComplianceStatus>("ComplianceStatus",
+                                {
+                                    {ComplianceStatus::compliant, "COMPLIANT", "compliant"},
+                                    {ComplianceStatus::nonCompliant, "NON_COMPLIANT", "nonCompliant"},
+                                    {ComplianceStatus::required, "REQUIRED", "required"},
+                                },
+                                {.fallback = ComplianceStatus::required});
+constexpr auto kCategories = wireTable<ComplianceCategory>("ComplianceCategory",
+                                                           {
+                                                               {ComplianceCategory::general, "GENERAL", "general"},
+                                                               {ComplianceCategory::specific, "SPECIFIC", "specific"},
+                                                           },
+                                                           {.fallback = ComplianceCategory::general});
 template <class T>
 std::string nullOr(const std::optional<T>& value) {
   if (!value) return "null";
@@ -27,49 +34,42 @@ std::string nullOr(const std::optional<T>& value) {
   }
 }
 
+// "id" is answered before the map, so the map leaves it out.
+constexpr auto kFields =
+    recordFields(field("id", &CodeCompliance::id, text.orElse(""), {.write = Write::always, .map = InMap::never}),
+                 field("code", &CodeCompliance::code, text), field("description", &CodeCompliance::description, text),
+                 field("category", &CodeCompliance::category, wireValue<ComplianceCategory>),
+                 field("status", &CodeCompliance::status, wireValue<ComplianceStatus>));
+
 }  // namespace
 
-ComplianceStatus ComplianceStatus::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kStatusWire, required));
-}
+ComplianceStatus ComplianceStatus::fromString(std::optional<std::string_view> text) { return kStatuses.parse(text); }
 
-std::string_view ComplianceStatus::toJson() const { return kStatusWire[value_]; }
+std::span<const ComplianceStatus> ComplianceStatus::values() { return kStatuses.values(); }
 
-std::string ComplianceStatus::toString() const { return "ComplianceStatus." + std::string(kStatusNames[value_]); }
+std::string_view ComplianceStatus::toJson() const { return kStatuses[*this].wire; }
+
+std::string ComplianceStatus::toString() const { return kStatuses.memberText(*this); }
 
 ComplianceCategory ComplianceCategory::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kCategoryWire, general));
+  return kCategories.parse(text);
 }
 
-std::string_view ComplianceCategory::toJson() const { return kCategoryWire[value_]; }
+std::span<const ComplianceCategory> ComplianceCategory::values() { return kCategories.values(); }
 
-std::string ComplianceCategory::toString() const { return "ComplianceCategory." + std::string(kCategoryNames[value_]); }
+std::string_view ComplianceCategory::toJson() const { return kCategories[*this].wire; }
+
+std::string ComplianceCategory::toString() const { return kCategories.memberText(*this); }
 
 CodeCompliance CodeCompliance::fromJson(const Json& object) {
-  expectObject(object, "CodeCompliance");
   CodeCompliance compliance;
-  compliance.id = readString(object, "id").value_or("");
-  compliance.code = readString(object, "code").value_or("");
-  compliance.description = readString(object, "description");
-  if (const auto text = readString(object, "category")) compliance.category = ComplianceCategory::fromString(*text);
-  if (const auto text = readString(object, "status")) compliance.status = ComplianceStatus::fromString(*text);
+  readFields<kFields>(compliance, expectObject(object, "CodeCompliance"));
   return compliance;
 }
 
-Json CodeCompliance::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}, {"code", code}};
-  putIfSet(object, "description", description);
-  if (category) object["category"] = category->toJson();
-  if (status) object["status"] = status->toJson();
-  return object;
-}
+Json CodeCompliance::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap CodeCompliance::toMap() const {
-  return {{"code", code},
-          {"description", fieldValue(description)},
-          {"category", fieldValue(category)},
-          {"status", fieldValue(status)}};
-}
+FieldMap CodeCompliance::toMap() const { return mapFields<kFields>(*this); }
 
 std::string CodeCompliance::toString() const {
   return "CodeCompliance(code: " + code + ", description: " + nullOr(description) + ", category: " + nullOr(category) +

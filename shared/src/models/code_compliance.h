@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class ComplianceStatus {
  public:
   enum Value : std::uint8_t { compliant, nonCompliant, required };
-  static constexpr std::size_t kCount = 3;
 
   constexpr ComplianceStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ComplianceStatus> values();
 
   // Upper-cased; "COMPLIANT" and "NON_COMPLIANT" are recognised, none and anything else give required.
   [[nodiscard]] static ComplianceStatus fromString(std::optional<std::string_view> text);
@@ -34,10 +37,12 @@ class ComplianceStatus {
 class ComplianceCategory {
  public:
   enum Value : std::uint8_t { general, specific };
-  static constexpr std::size_t kCount = 2;
 
   constexpr ComplianceCategory(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ComplianceCategory> values();
 
   // Upper-cased; "SPECIFIC" gives specific, none and anything else general.
   [[nodiscard]] static ComplianceCategory fromString(std::optional<std::string_view> text);

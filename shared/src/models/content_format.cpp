@@ -1,27 +1,29 @@
 #include "shared/src/models/content_format.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, ContentFormat::kCount> kWireValues{"MARKDOWN", "HTML"};
-constexpr std::array<std::string_view, ContentFormat::kCount> kNames{"markdown", "html"};
+using enum ContentFormat::Value;
+
+constexpr auto kMembers = wireTable<ContentFormat>("ContentFormat",
+                                                   {
+                                                       {markdown, "MARKDOWN", "markdown"},
+                                                       {html, "HTML", "html"},
+                                                   },
+                                                   {.fallback = markdown});
 
 }  // namespace
 
-ContentFormat ContentFormat::fromString(std::optional<std::string_view> text) {
-  if (!text) return markdown;
-  const auto index = matchUpperCase(*text, kWireValues);
-  return index ? static_cast<Value>(*index) : markdown;
-}
+ContentFormat ContentFormat::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view ContentFormat::toJson() const { return kWireValues[value_]; }
+std::span<const ContentFormat> ContentFormat::values() { return kMembers.values(); }
 
-std::string ContentFormat::toString() const { return memberText("ContentFormat", kNames[value_]); }
+std::string_view ContentFormat::toJson() const { return kMembers[*this].wire; }
+
+std::string ContentFormat::toString() const { return kMembers.memberText(*this); }
 
 void to_json(Json& json, ContentFormat value) { json = value.toJson(); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class ContentFormat {
  public:
   enum Value : std::uint8_t { markdown, html };
-  static constexpr std::size_t kCount = 2;
 
   constexpr ContentFormat(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ContentFormat> values();
 
   // Case-blind on the wire values; none and any other text give markdown.
   [[nodiscard]] static ContentFormat fromString(std::optional<std::string_view> text);

@@ -1,74 +1,56 @@
 #include "shared/src/models/contractor_quote.h"
 
-#include <array>
-
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, ContractorQuoteStatus::kCount> kWire = {"OPEN", "SUBMITTED", "APPLIED"};
-constexpr std::array<std::string_view, ContractorQuoteStatus::kCount> kNames = {"open", "submitted", "applied"};
-
+constexpr auto kStatuses =
+    wireTable<ContractorQuoteStatus>("ContractorQuoteStatus",
+                                     {
+                                         {ContractorQuoteStatus::open, "OPEN", "open"},
+                                         {ContractorQuoteStatus::submitted, "SUBMITTED", "submitted"},
+                                         {ContractorQuoteStatus::applied, "APPLIED", "applied"},
+                                     },
+                                     {.fallback = ContractorQuoteStatus::open});
 }  // namespace
 
 ContractorQuoteStatus ContractorQuoteStatus::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kWire, open));
+  return kStatuses.parse(text);
 }
 
-std::string_view ContractorQuoteStatus::toJson() const { return kWire[value_]; }
+std::span<const ContractorQuoteStatus> ContractorQuoteStatus::values() { return kStatuses.values(); }
 
-std::string ContractorQuoteStatus::toString() const { return "ContractorQuoteStatus." + std::string(kNames[value_]); }
+std::string_view ContractorQuoteStatus::toJson() const { return kStatuses[*this].wire; }
+
+std::string ContractorQuoteStatus::toString() const { return kStatuses.memberText(*this); }
+
+namespace {
+
+// The contact is read from "contactUID", else "contactUid", written as "contactUID" and mapped as "contactUid".
+constexpr auto kFields = recordFields(
+    field("id", &ContractorQuote::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
+    field("contractorName", &ContractorQuote::contractorName, text),
+    field("contractorEmail", &ContractorQuote::contractorEmail, text),
+    field("status", &ContractorQuote::status, wireValue<ContractorQuoteStatus>),
+    field("submittedAt", &ContractorQuote::submittedAt, date), field("appliedAt", &ContractorQuote::appliedAt, date),
+    field("totalAmount", &ContractorQuote::totalAmount, number), field("notes", &ContractorQuote::notes, text),
+    field("quoteLines", &ContractorQuote::quoteLines, valueList<QuoteLine>),
+    field("contactUID", &ContractorQuote::contactUid, text, {.otherKey = "contactUid", .name = "contactUid"}),
+    field("inclusions", &ContractorQuote::inclusions, text), field("exclusions", &ContractorQuote::exclusions, text));
+
+}  // namespace
 
 ContractorQuote ContractorQuote::fromJson(const Json& object) {
-  expectObject(object, "ContractorQuote");
   ContractorQuote quote;
-  quote.id = readEitherString(object, "uid", "id").value_or("");
-  quote.contractorName = readString(object, "contractorName").value_or("");
-  quote.contractorEmail = readString(object, "contractorEmail");
-  quote.status = ContractorQuoteStatus::fromString(readString(object, "status"));
-  quote.submittedAt = readDateField(object, "submittedAt");
-  quote.appliedAt = readDateField(object, "appliedAt");
-  quote.totalAmount = readDouble(object, "totalAmount");
-  quote.notes = readString(object, "notes");
-  quote.quoteLines = readValueList<QuoteLine>(object, "quoteLines");
-  quote.contactUid = readEitherString(object, "contactUID", "contactUid");
-  quote.inclusions = readString(object, "inclusions");
-  quote.exclusions = readString(object, "exclusions");
+  readFields<kFields>(quote, expectObject(object, "ContractorQuote"));
   return quote;
 }
 
-Json ContractorQuote::toJson() const {
-  Json object = {{"id", id.value_or("")}, {"contractorName", contractorName}};
-  putIfSet(object, "contractorEmail", contractorEmail);
-  object["status"] = status.toJson();
-  writeField(object, "submittedAt", submittedAt);
-  writeField(object, "appliedAt", appliedAt);
-  putIfSet(object, "totalAmount", totalAmount);
-  putIfSet(object, "notes", notes);
-  writeRecordList(object, "quoteLines", quoteLines);
-  putIfSet(object, "contactUID", contactUid);
-  putIfSet(object, "inclusions", inclusions);
-  putIfSet(object, "exclusions", exclusions);
-  return object;
-}
+Json ContractorQuote::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap ContractorQuote::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"contractorName", contractorName},
-          {"contractorEmail", fieldValue(contractorEmail)},
-          {"status", status},
-          {"submittedAt", fieldValue(submittedAt)},
-          {"appliedAt", fieldValue(appliedAt)},
-          {"totalAmount", fieldValue(totalAmount)},
-          {"notes", fieldValue(notes)},
-          {"quoteLines", quoteLines},
-          {"contactUid", fieldValue(contactUid)},
-          {"inclusions", fieldValue(inclusions)},
-          {"exclusions", fieldValue(exclusions)}};
-}
+FieldMap ContractorQuote::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

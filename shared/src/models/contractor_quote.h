@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,12 @@ namespace tessarel {
 class ContractorQuoteStatus {
  public:
   enum Value : std::uint8_t { open, submitted, applied };
-  static constexpr std::size_t kCount = 3;
 
   constexpr ContractorQuoteStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ContractorQuoteStatus> values();
 
   // Upper-cased against the wire values; none and any other text give open.
   [[nodiscard]] static ContractorQuoteStatus fromString(std::optional<std::string_view> text);

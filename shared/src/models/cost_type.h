@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class CostType {
  public:
   enum Value : std::uint8_t { labour, materials, subcontract, plant, overhead };
-  static constexpr std::size_t kCount = 5;
 
   constexpr CostType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const CostType> values();
 
   // The value's text form, trimmed, compared exactly with the wire values; none when nothing matches.
   // Never throws.

@@ -1,59 +1,70 @@
 #include "shared/src/models/country.h"
 
-#include <utility>
-
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-struct CountryEntry {
-  std::string_view code;
-  std::string_view displayName;
-  std::string_view memberName;
-};
+using enum Country::Value;
 
-constexpr std::array<CountryEntry, Country::kCount> kCountries{{
-    {"AU", "Australia", "au"},      {"NZ", "New Zealand", "nz"},    {"US", "United States", "us"},
-    {"CA", "Canada", "ca"},         {"AR", "Argentina", "ar"},      {"AT", "Austria", "at"},
-    {"BE", "Belgium", "be"},        {"BR", "Brazil", "br"},         {"CL", "Chile", "cl"},
-    {"CO", "Colombia", "co"},       {"CZ", "Czech Republic", "cz"}, {"DK", "Denmark", "dk"},
-    {"EG", "Egypt", "eg"},          {"FJ", "Fiji", "fj"},           {"FI", "Finland", "fi"},
-    {"FR", "France", "fr"},         {"DE", "Germany", "de"},        {"ID", "Indonesia", "id"},
-    {"IE", "Ireland", "ie"},        {"IL", "Israel", "il"},         {"IT", "Italy", "it"},
-    {"JP", "Japan", "jp"},          {"MY", "Malaysia", "my"},       {"MX", "Mexico", "mx"},
-    {"NL", "Netherlands", "nl"},    {"NG", "Nigeria", "ng"},        {"NO", "Norway", "no"},
-    {"PE", "Peru", "pe"},           {"PH", "Philippines", "ph"},    {"PL", "Poland", "pl"},
-    {"SA", "Saudi Arabia", "sa"},   {"SG", "Singapore", "sg"},      {"ZA", "South Africa", "za"},
-    {"KR", "South Korea", "kr"},    {"ES", "Spain", "es"},          {"SE", "Sweden", "se"},
-    {"CH", "Switzerland", "ch"},    {"TH", "Thailand", "th"},       {"AE", "United Arab Emirates", "ae"},
-    {"UK", "United Kingdom", "uk"}, {"VN", "Vietnam", "vn"},
-}};
+constexpr auto kMembers = wireTable<Country>("Country",
+                                             {
+                                                 {au, "AU", "au", "Australia"},
+                                                 {nz, "NZ", "nz", "New Zealand"},
+                                                 {us, "US", "us", "United States"},
+                                                 {ca, "CA", "ca", "Canada"},
+                                                 {ar, "AR", "ar", "Argentina"},
+                                                 {at, "AT", "at", "Austria"},
+                                                 {be, "BE", "be", "Belgium"},
+                                                 {br, "BR", "br", "Brazil"},
+                                                 {cl, "CL", "cl", "Chile"},
+                                                 {co, "CO", "co", "Colombia"},
+                                                 {cz, "CZ", "cz", "Czech Republic"},
+                                                 {dk, "DK", "dk", "Denmark"},
+                                                 {eg, "EG", "eg", "Egypt"},
+                                                 {fj, "FJ", "fj", "Fiji"},
+                                                 {fi, "FI", "fi", "Finland"},
+                                                 {fr, "FR", "fr", "France"},
+                                                 {de, "DE", "de", "Germany"},
+                                                 {id, "ID", "id", "Indonesia"},
+                                                 {ie, "IE", "ie", "Ireland"},
+                                                 {il, "IL", "il", "Israel"},
+                                                 {it, "IT", "it", "Italy"},
+                                                 {jp, "JP", "jp", "Japan"},
+                                                 {my, "MY", "my", "Malaysia"},
+                                                 {mx, "MX", "mx", "Mexico"},
+                                                 {nl, "NL", "nl", "Netherlands"},
+                                                 {ng, "NG", "ng", "Nigeria"},
+                                                 {no, "NO", "no", "Norway"},
+                                                 {pe, "PE", "pe", "Peru"},
+                                                 {ph, "PH", "ph", "Philippines"},
+                                                 {pl, "PL", "pl", "Poland"},
+                                                 {sa, "SA", "sa", "Saudi Arabia"},
+                                                 {sg, "SG", "sg", "Singapore"},
+                                                 {za, "ZA", "za", "South Africa"},
+                                                 {kr, "KR", "kr", "South Korea"},
+                                                 {es, "ES", "es", "Spain"},
+                                                 {se, "SE", "se", "Sweden"},
+                                                 {ch, "CH", "ch", "Switzerland"},
+                                                 {th, "TH", "th", "Thailand"},
+                                                 {ae, "AE", "ae", "United Arab Emirates"},
+                                                 {uk, "UK", "uk", "United Kingdom"},
+                                                 {vn, "VN", "vn", "Vietnam"},
+                                             },
+                                             {.fallback = au});
 
 }  // namespace
 
-Country Country::fromString(std::optional<std::string_view> code) {
-  if (!code) return au;
-  const std::string upper = upperText(*code);
-  for (std::size_t i = 0; i < kCount; ++i) {
-    if (kCountries[i].code == upper) return static_cast<Value>(i);
-  }
-  return au;
-}
+Country Country::fromString(std::optional<std::string_view> code) { return kMembers.parse(code); }
 
-const std::array<Country, Country::kCount>& Country::values() {
-  static const auto all = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Country, kCount>{static_cast<Value>(I)...};
-  }
-  (std::make_index_sequence<kCount>());
-  return all;
-}
+std::span<const Country> Country::values() { return kMembers.values(); }
 
-std::string_view Country::code() const { return kCountries[value_].code; }
+std::string_view Country::code() const { return kMembers[*this].wire; }
 
-std::string_view Country::displayName() const { return kCountries[value_].displayName; }
+std::string_view Country::displayName() const { return kMembers[*this].label; }
 
-std::string Country::toString() const { return memberText("Country", kCountries[value_].memberName); }
+std::string Country::toString() const { return kMembers.memberText(*this); }
 
 }  // namespace tessarel

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,14 +55,13 @@ class Country {
     uk,
     vn
   };
-  static constexpr std::size_t kCount = 41;
 
   constexpr Country(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
   // The first member whose code equals the text ignoring letter case; none and any other text give au.
   [[nodiscard]] static Country fromString(std::optional<std::string_view> code);
-  [[nodiscard]] static const std::array<Country, kCount>& values();
+  [[nodiscard]] static std::span<const Country> values();
 
   [[nodiscard]] std::string_view code() const;
   [[nodiscard]] std::string_view displayName() const;

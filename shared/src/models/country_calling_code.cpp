@@ -1,38 +1,64 @@
 #include "shared/src/models/country_calling_code.h"
 
+#include <array>
 #include <utility>
 
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-struct CallingCodeEntry {
-  std::string_view dialCode;
-  std::string_view displayName;
-  std::string_view memberName;
-};
+using enum CountryCallingCode::Value;
 
-constexpr std::array<CallingCodeEntry, CountryCallingCode::kCount> kCallingCodes{{
-    {"+1", "US / Canada", "us"},  {"+20", "Egypt", "eg"},          {"+27", "South Africa", "za"},
-    {"+31", "Netherlands", "nl"}, {"+32", "Belgium", "be"},        {"+33", "France", "fr"},
-    {"+34", "Spain", "es"},       {"+39", "Italy", "it"},          {"+41", "Switzerland", "ch"},
-    {"+43", "Austria", "at"},     {"+44", "United Kingdom", "uk"}, {"+45", "Denmark", "dk"},
-    {"+46", "Sweden", "se"},      {"+47", "Norway", "no"},         {"+48", "Poland", "pl"},
-    {"+49", "Germany", "de"},     {"+51", "Peru", "pe"},           {"+52", "Mexico", "mx"},
-    {"+54", "Argentina", "ar"},   {"+55", "Brazil", "br"},         {"+56", "Chile", "cl"},
-    {"+57", "Colombia", "co"},    {"+60", "Malaysia", "my"},       {"+61", "Australia", "au"},
-    {"+62", "Indonesia", "id"},   {"+63", "Philippines", "ph"},    {"+64", "New Zealand", "nz"},
-    {"+65", "Singapore", "sg"},   {"+66", "Thailand", "th"},       {"+81", "Japan", "jp"},
-    {"+82", "South Korea", "kr"}, {"+84", "Vietnam", "vn"},        {"+234", "Nigeria", "ng"},
-    {"+353", "Ireland", "ie"},    {"+358", "Finland", "fi"},       {"+420", "Czech Republic", "cz"},
-    {"+679", "Fiji", "fj"},       {"+966", "Saudi Arabia", "sa"},  {"+971", "United Arab Emirates", "ae"},
-    {"+972", "Israel", "il"},
-}};
+constexpr auto kMembers = wireTable<CountryCallingCode>("CountryCallingCode",
+                                                        {
+                                                            {us, "+1", "us", "US / Canada"},
+                                                            {eg, "+20", "eg", "Egypt"},
+                                                            {za, "+27", "za", "South Africa"},
+                                                            {nl, "+31", "nl", "Netherlands"},
+                                                            {be, "+32", "be", "Belgium"},
+                                                            {fr, "+33", "fr", "France"},
+                                                            {es, "+34", "es", "Spain"},
+                                                            {it, "+39", "it", "Italy"},
+                                                            {ch, "+41", "ch", "Switzerland"},
+                                                            {at, "+43", "at", "Austria"},
+                                                            {uk, "+44", "uk", "United Kingdom"},
+                                                            {dk, "+45", "dk", "Denmark"},
+                                                            {se, "+46", "se", "Sweden"},
+                                                            {no, "+47", "no", "Norway"},
+                                                            {pl, "+48", "pl", "Poland"},
+                                                            {de, "+49", "de", "Germany"},
+                                                            {pe, "+51", "pe", "Peru"},
+                                                            {mx, "+52", "mx", "Mexico"},
+                                                            {ar, "+54", "ar", "Argentina"},
+                                                            {br, "+55", "br", "Brazil"},
+                                                            {cl, "+56", "cl", "Chile"},
+                                                            {co, "+57", "co", "Colombia"},
+                                                            {my, "+60", "my", "Malaysia"},
+                                                            {au, "+61", "au", "Australia"},
+                                                            {id, "+62", "id", "Indonesia"},
+                                                            {ph, "+63", "ph", "Philippines"},
+                                                            {nz, "+64", "nz", "New Zealand"},
+                                                            {sg, "+65", "sg", "Singapore"},
+                                                            {th, "+66", "th", "Thailand"},
+                                                            {jp, "+81", "jp", "Japan"},
+                                                            {kr, "+82", "kr", "South Korea"},
+                                                            {vn, "+84", "vn", "Vietnam"},
+                                                            {ng, "+234", "ng", "Nigeria"},
+                                                            {ie, "+353", "ie", "Ireland"},
+                                                            {fi, "+358", "fi", "Finland"},
+                                                            {cz, "+420", "cz", "Czech Republic"},
+                                                            {fj, "+679", "fj", "Fiji"},
+                                                            {sa, "+966", "sa", "Saudi Arabia"},
+                                                            {ae, "+971", "ae", "United Arab Emirates"},
+                                                            {il, "+972", "il", "Israel"},
+                                                        },
+                                                        {});
 
 // The country codes that map to each member; Canada's is the only one that maps to another country's member.
-constexpr std::array<std::pair<std::string_view, CountryCallingCode::Value>, 41> kByCountryCode{{
+constexpr auto kByCountryCode = std::to_array<std::pair<std::string_view, CountryCallingCode::Value>>({
     {"US", CountryCallingCode::us}, {"CA", CountryCallingCode::us}, {"EG", CountryCallingCode::eg},
     {"ZA", CountryCallingCode::za}, {"NL", CountryCallingCode::nl}, {"BE", CountryCallingCode::be},
     {"FR", CountryCallingCode::fr}, {"ES", CountryCallingCode::es}, {"IT", CountryCallingCode::it},
@@ -47,7 +73,7 @@ constexpr std::array<std::pair<std::string_view, CountryCallingCode::Value>, 41>
     {"NG", CountryCallingCode::ng}, {"IE", CountryCallingCode::ie}, {"FI", CountryCallingCode::fi},
     {"CZ", CountryCallingCode::cz}, {"FJ", CountryCallingCode::fj}, {"SA", CountryCallingCode::sa},
     {"AE", CountryCallingCode::ae}, {"IL", CountryCallingCode::il},
-}};
+});
 
 }  // namespace
 
@@ -59,20 +85,12 @@ CountryCallingCode CountryCallingCode::fromCountryCode(std::string_view countryC
   return au;
 }
 
-const std::array<CountryCallingCode, CountryCallingCode::kCount>& CountryCallingCode::values() {
-  static const auto all = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<CountryCallingCode, kCount>{static_cast<Value>(I)...};
-  }
-  (std::make_index_sequence<kCount>());
-  return all;
-}
+std::span<const CountryCallingCode> CountryCallingCode::values() { return kMembers.values(); }
 
-std::string_view CountryCallingCode::dialCode() const { return kCallingCodes[value_].dialCode; }
+std::string_view CountryCallingCode::dialCode() const { return kMembers[*this].wire; }
 
-std::string_view CountryCallingCode::displayName() const { return kCallingCodes[value_].displayName; }
+std::string_view CountryCallingCode::displayName() const { return kMembers[*this].label; }
 
-std::string CountryCallingCode::toString() const {
-  return memberText("CountryCallingCode", kCallingCodes[value_].memberName);
-}
+std::string CountryCallingCode::toString() const { return kMembers.memberText(*this); }
 
 }  // namespace tessarel

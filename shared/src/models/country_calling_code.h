@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,14 +53,13 @@ class CountryCallingCode {
     ae,
     il
   };
-  static constexpr std::size_t kCount = 40;
 
   constexpr CountryCallingCode(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
   // The member of a two-letter country code in any letter case ("CA" gives us); any other text gives au.
   [[nodiscard]] static CountryCallingCode fromCountryCode(std::string_view countryCode);
-  [[nodiscard]] static const std::array<CountryCallingCode, kCount>& values();
+  [[nodiscard]] static std::span<const CountryCallingCode> values();
 
   // "+64".
   [[nodiscard]] std::string_view dialCode() const;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -157,7 +157,6 @@ class Currency {
     ggp,
     imp
   };
-  static constexpr std::size_t kCount = 142;
 
   constexpr Currency(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
@@ -166,7 +165,7 @@ class Currency {
   // give usd.
   [[nodiscard]] static Currency fromString(std::optional<std::string_view> code);
   // Every member in table order.
-  [[nodiscard]] static const std::array<Currency, kCount>& values();
+  [[nodiscard]] static std::span<const Currency> values();
 
   // Upper case, "USD".
   [[nodiscard]] std::string_view code() const;

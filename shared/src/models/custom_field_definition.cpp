@@ -2,25 +2,34 @@
 
 #include <array>
 
-#include "shared/src/models/record_wire.h"
+#include "shared/src/models/record_fields.h"
+#include "shared/src/models/wire_table.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, CustomFieldType::kCount> kNames = {"TEXT",          "NUMBER",       "DATE",
-                                                                          "SINGLE_SELECT", "MULTI_SELECT", "PEOPLE"};
-
+constexpr auto kFieldTypes =
+    wireTable<CustomFieldType>("CustomFieldType",
+                               {
+                                   {CustomFieldType::TEXT, "TEXT", "TEXT"},
+                                   {CustomFieldType::NUMBER, "NUMBER", "NUMBER"},
+                                   {CustomFieldType::DATE, "DATE", "DATE"},
+                                   {CustomFieldType::SINGLE_SELECT, "SINGLE_SELECT", "SINGLE_SELECT"},
+                                   {CustomFieldType::MULTI_SELECT, "MULTI_SELECT", "MULTI_SELECT"},
+                                   {CustomFieldType::PEOPLE, "PEOPLE", "PEOPLE"},
+                               },
+                               {.fallback = CustomFieldType::TEXT});
 }  // namespace
 
-CustomFieldType CustomFieldType::fromString(std::string_view text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kNames, TEXT));
-}
+CustomFieldType CustomFieldType::fromString(std::optional<std::string_view> text) { return kFieldTypes.parse(text); }
 
-std::string_view CustomFieldType::toJson() const { return kNames[value_]; }
+std::span<const CustomFieldType> CustomFieldType::values() { return kFieldTypes.values(); }
 
-std::string CustomFieldType::toString() const { return "CustomFieldType." + std::string(kNames[value_]); }
+std::string_view CustomFieldType::toJson() const { return kFieldTypes[*this].wire; }
+
+std::string CustomFieldType::toString() const { return kFieldTypes.memberText(*this); }
 
 CustomFieldOption CustomFieldOption::fromJson(const Json& object) {
   expectObject(object, "CustomFieldOption");
@@ -33,33 +42,28 @@ Json CustomFieldOption::toJson() const {
   return object;
 }
 
+namespace {
+
+// A merge keeps the name and the type for null; "options" is kept as its JSON text.
+constexpr auto kFields = recordFields(
+    kIdOrEmpty, kDateFieldsWhenSet, field("name", &CustomFieldDefinition::name, text, {.merge = Merge::whenNotNull}),
+    field("fieldType", &CustomFieldDefinition::fieldType, wireValue<CustomFieldType>, {.merge = Merge::whenNotNull}),
+    field("options", &CustomFieldDefinition::options, text),
+    field("orderKey", &CustomFieldDefinition::orderKey, integer));
+
+}  // namespace
+
 CustomFieldDefinition CustomFieldDefinition::fromJson(const Json& object) {
-  expectObject(object, "CustomFieldDefinition");
   CustomFieldDefinition definition;
-  definition.id = readString(object, "id").value_or("");
-  definition.readDates(object);
-  definition.name = readString(object, "name").value_or("");
-  if (const auto type = readString(object, "fieldType")) definition.fieldType = CustomFieldType::fromString(*type);
-  definition.options = readString(object, "options");
-  definition.orderKey = readInt(object, "orderKey");
+  readFields<kFields>(definition, expectObject(object, "CustomFieldDefinition"));
   return definition;
 }
 
-Json CustomFieldDefinition::toJson() const {
-  Json object = BaseModel::toJson();
-  object["name"] = name;
-  object["fieldType"] = fieldType.toJson();
-  putIfSet(object, "options", options);
-  putIfSet(object, "orderKey", orderKey);
-  return object;
-}
+Json CustomFieldDefinition::toJson() const { return writeFields<kFields>(*this); }
 
 void CustomFieldDefinition::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);
-  if (const auto text = readString(object, "name")) name = *text;
-  if (const auto type = readString(object, "fieldType")) fieldType = CustomFieldType::fromString(*type);
-  if (object.contains("options")) options = readString(object, "options");
-  if (object.contains("orderKey")) orderKey = readInt(object, "orderKey");
+  mergeFields<kFields>(*this, object);
 }
 
 std::vector<CustomFieldOption> CustomFieldDefinition::optionsList() const {
@@ -77,16 +81,6 @@ std::vector<CustomFieldOption> CustomFieldDefinition::optionsList() const {
   return list;
 }
 
-FieldMap CustomFieldDefinition::toMap() const {
-  FieldMap map{{"id", fieldValue(id)}};
-  if (createdAt) map.emplace_back("createdAt", *createdAt);
-  if (updatedAt) map.emplace_back("updatedAt", *updatedAt);
-  if (deletedAt) map.emplace_back("deletedAt", *deletedAt);
-  map.emplace_back("name", name);
-  map.emplace_back("fieldType", fieldType);
-  map.emplace_back("options", fieldValue(options));
-  map.emplace_back("orderKey", fieldValue(orderKey));
-  return map;
-}
+FieldMap CustomFieldDefinition::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

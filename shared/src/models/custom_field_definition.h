@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,15 @@ namespace tessarel {
 class CustomFieldType {
  public:
   enum Value : std::uint8_t { TEXT, NUMBER, DATE, SINGLE_SELECT, MULTI_SELECT, PEOPLE };
-  static constexpr std::size_t kCount = 6;
 
   constexpr CustomFieldType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
-  // Upper-cased against the member names; any other text gives TEXT.
-  [[nodiscard]] static CustomFieldType fromString(std::string_view text);
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const CustomFieldType> values();
+
+  // Upper-cased against the member names; none and any other text give TEXT.
+  [[nodiscard]] static CustomFieldType fromString(std::optional<std::string_view> text);
   [[nodiscard]] std::string_view toJson() const;
   // "CustomFieldType.SINGLE_SELECT".
   [[nodiscard]] std::string toString() const;

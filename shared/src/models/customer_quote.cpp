@@ -1,128 +1,88 @@
 #include "shared/src/models/customer_quote.h"
 
-#include <array>
-
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, CustomerQuoteStatus::kCount> kWire = {"DRAFT",    "SENT",       "ACCEPTED",
-                                                                             "DECLINED", "SUPERSEDED", "CANCELLED"};
-constexpr std::array<std::string_view, CustomerQuoteStatus::kCount> kNames = {"draft",    "sent",       "accepted",
-                                                                              "declined", "superseded", "cancelled"};
+constexpr auto kStatuses =
+    wireTable<CustomerQuoteStatus>("CustomerQuoteStatus",
+                                   {
+                                       {CustomerQuoteStatus::draft, "DRAFT", "draft"},
+                                       {CustomerQuoteStatus::sent, "SENT", "sent"},
+                                       {CustomerQuoteStatus::accepted, "ACCEPTED", "accepted"},
+                                       {CustomerQuoteStatus::declined, "DECLINED", "declined"},
+                                       {CustomerQuoteStatus::superseded, "SUPERSEDED", "superseded"},
+                                       {CustomerQuoteStatus::cancelled, "CANCELLED", "cancelled"},
+                                   },
+                                   {.fallback = CustomerQuoteStatus::draft});
+// A quote and its row read their ids from "uid", else "id"; an absent revision is 1 and an absent creation now.
+constexpr auto kFields = recordFields(
+    field("id", &CustomerQuote::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
+    field("title", &CustomerQuote::title, text), field("notes", &CustomerQuote::notes, text),
+    field("status", &CustomerQuote::status, wireValue<CustomerQuoteStatus>),
+    field("customerName", &CustomerQuote::customerName, text),
+    field("customerEmail", &CustomerQuote::customerEmail, text),
+    field("revision", &CustomerQuote::revision, truncatedInteger.orElse(1)),
+    field("totalAmount", &CustomerQuote::totalAmount, number), field("currency", &CustomerQuote::currency, text),
+    field("taxRate", &CustomerQuote::taxRate, number), field("createdAt", &CustomerQuote::createdAt, date.orNow()),
+    field("sentAt", &CustomerQuote::sentAt, date), field("respondedAt", &CustomerQuote::respondedAt, date),
+    field("declineReason", &CustomerQuote::declineReason, text), field("link", &CustomerQuote::link, text),
+    field("lineItems", &CustomerQuote::lineItems, recordList<LineItem>),
+    field("files", &CustomerQuote::files, recordList<AssessmentFile>),
+    field("images", &CustomerQuote::images, recordList<AssessmentImage>));
 
-// The fields a quote and its row share, in the order both read them.
-template <class Quote>
-void readCommon(Quote& quote, const Json& object) {
-  quote.id = readEitherString(object, "uid", "id").value_or("");
-  quote.title = readString(object, "title").value_or("");
-  quote.status = CustomerQuoteStatus::fromString(readString(object, "status"));
-  quote.customerName = readString(object, "customerName").value_or("");
-  quote.customerEmail = readString(object, "customerEmail");
-  quote.revision = readTruncatedInt(object, "revision").value_or(1);
-  quote.totalAmount = readDouble(object, "totalAmount");
-  quote.currency = readString(object, "currency");
-  quote.createdAt = readDateField(object, "createdAt").value_or(localNow());
-  quote.sentAt = readDateField(object, "sentAt");
-  quote.respondedAt = readDateField(object, "respondedAt");
-  quote.declineReason = readString(object, "declineReason");
-}
+constexpr auto kSummaryFields =
+    recordFields(field("id", &CustomerQuoteSummary::id, text, {.preferredKey = "uid"}),
+                 field("title", &CustomerQuoteSummary::title, text),
+                 field("customerName", &CustomerQuoteSummary::customerName, text),
+                 field("customerEmail", &CustomerQuoteSummary::customerEmail, text),
+                 field("status", &CustomerQuoteSummary::status, wireValue<CustomerQuoteStatus>),
+                 field("revision", &CustomerQuoteSummary::revision, truncatedInteger.orElse(1)),
+                 field("totalAmount", &CustomerQuoteSummary::totalAmount, number),
+                 field("currency", &CustomerQuoteSummary::currency, text),
+                 field("createdAt", &CustomerQuoteSummary::createdAt, date.orNow()),
+                 field("sentAt", &CustomerQuoteSummary::sentAt, date),
+                 field("respondedAt", &CustomerQuoteSummary::respondedAt, date),
+                 field("declineReason", &CustomerQuoteSummary::declineReason, text));
 
 }  // namespace
 
 CustomerQuoteStatus CustomerQuoteStatus::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kWire, draft));
+  return kStatuses.parse(text);
 }
 
-std::string_view CustomerQuoteStatus::toJson() const { return kWire[value_]; }
+std::span<const CustomerQuoteStatus> CustomerQuoteStatus::values() { return kStatuses.values(); }
 
-std::string CustomerQuoteStatus::toString() const { return "CustomerQuoteStatus." + std::string(kNames[value_]); }
+std::string_view CustomerQuoteStatus::toJson() const { return kStatuses[*this].wire; }
+
+std::string CustomerQuoteStatus::toString() const { return kStatuses.memberText(*this); }
 
 CustomerQuote::CustomerQuote() : SkeletonModel(std::string()), createdAt(localNow()) {}
 
 CustomerQuote CustomerQuote::fromJson(const Json& object) {
-  expectObject(object, "CustomerQuote");
   CustomerQuote quote;
-  readCommon(quote, object);
-  quote.notes = readString(object, "notes");
-  quote.taxRate = readDouble(object, "taxRate");
-  quote.link = readString(object, "link");
-  quote.lineItems = readRecordList<LineItem>(object, "lineItems");
-  quote.files = readRecordList<AssessmentFile>(object, "files");
-  quote.images = readRecordList<AssessmentImage>(object, "images");
+  readFields<kFields>(quote, expectObject(object, "CustomerQuote"));
   return quote;
 }
 
-Json CustomerQuote::toJson() const {
-  Json object = {{"id", id.value_or("")}, {"title", title}};
-  putIfSet(object, "notes", notes);
-  object["status"] = status.toJson();
-  object["customerName"] = customerName;
-  putIfSet(object, "customerEmail", customerEmail);
-  object["revision"] = revision;
-  putIfSet(object, "totalAmount", totalAmount);
-  putIfSet(object, "currency", currency);
-  putIfSet(object, "taxRate", taxRate);
-  object["createdAt"] = createdAt.toIso8601Utc();
-  writeField(object, "sentAt", sentAt);
-  writeField(object, "respondedAt", respondedAt);
-  putIfSet(object, "declineReason", declineReason);
-  putIfSet(object, "link", link);
-  writeRecordList(object, "lineItems", lineItems);
-  writeRecordList(object, "files", files);
-  writeRecordList(object, "images", images);
-  return object;
-}
+Json CustomerQuote::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap CustomerQuote::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"title", title},
-          {"notes", fieldValue(notes)},
-          {"status", status},
-          {"customerName", customerName},
-          {"customerEmail", fieldValue(customerEmail)},
-          {"revision", revision},
-          {"totalAmount", fieldValue(totalAmount)},
-          {"currency", fieldValue(currency)},
-          {"taxRate", fieldValue(taxRate)},
-          {"createdAt", createdAt},
-          {"sentAt", fieldValue(sentAt)},
-          {"respondedAt", fieldValue(respondedAt)},
-          {"declineReason", fieldValue(declineReason)},
-          {"link", fieldValue(link)},
-          {"lineItems", lineItems},
-          {"files", files},
-          {"images", images}};
-}
+FieldMap CustomerQuote::toMap() const { return mapFields<kFields>(*this); }
 
 CustomerQuoteSummary::CustomerQuoteSummary() : createdAt(localNow()) {}
 
 CustomerQuoteSummary CustomerQuoteSummary::fromJson(const Json& object) {
-  expectObject(object, "CustomerQuoteSummary");
   CustomerQuoteSummary summary;
-  readCommon(summary, object);
+  readFields<kSummaryFields>(summary, expectObject(object, "CustomerQuoteSummary"));
   return summary;
 }
 
-Json CustomerQuoteSummary::toJson() const {
-  Json object = {{"id", id}, {"title", title}, {"customerName", customerName}};
-  putIfSet(object, "customerEmail", customerEmail);
-  object["status"] = status.toJson();
-  object["revision"] = revision;
-  putIfSet(object, "totalAmount", totalAmount);
-  putIfSet(object, "currency", currency);
-  object["createdAt"] = createdAt.toIso8601Utc();
-  writeField(object, "sentAt", sentAt);
-  writeField(object, "respondedAt", respondedAt);
-  putIfSet(object, "declineReason", declineReason);
-  return object;
-}
+Json CustomerQuoteSummary::toJson() const { return writeFields<kSummaryFields>(*this); }
 
 }  // namespace tessarel

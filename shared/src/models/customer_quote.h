@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,12 @@ class LineItem;
 class CustomerQuoteStatus {
  public:
   enum Value : std::uint8_t { draft, sent, accepted, declined, superseded, cancelled };
-  static constexpr std::size_t kCount = 6;
 
   constexpr CustomerQuoteStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const CustomerQuoteStatus> values();
 
   // Upper-cased against the wire values; none and any other text give draft.
   [[nodiscard]] static CustomerQuoteStatus fromString(std::optional<std::string_view> text);

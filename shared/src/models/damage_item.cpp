@@ -5,137 +5,106 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/models/record_wire.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/models/units.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/wire_table.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, DamageType::kCount> kDamageTypeWire = {
-    "ABRASION", "IMPACT", "EXPANSION_CONTRACTION", "MOISTURE_WATER", "TEMPERATURE", "CHEMICAL", "FIRE"};
-constexpr std::array<std::string_view, DamageType::kCount> kDamageTypeLabels = {
-    "Abrasion", "Impact", "Expansion & Contraction", "Moisture & Water", "Temperature", "Chemical", "Fire"};
-constexpr std::array<std::string_view, DamageCause::kCount> kCauseWire = {"ACCIDENTAL", "WEARANDTEAR", "GRADUAL",
-                                                                          "MAINTENANCE"};
-constexpr std::array<std::string_view, DamageCause::kCount> kCauseNames = {"accidental", "wearAndTear", "gradual",
-                                                                           "maintenance"};
-constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutWire = {"GRADUAL", "SUDDEN"};
-constexpr std::array<std::string_view, PolicyPayoutType::kCount> kPayoutNames = {"gradual", "sudden"};
+constexpr auto kDamageTypes = wireTable<DamageType>(
+    "DamageType",
+    {
+        {DamageType::abrasion, "ABRASION", "abrasion", "Abrasion"},
+        {DamageType::impact, "IMPACT", "impact", "Impact"},
+        {DamageType::expansionContraction, "EXPANSION_CONTRACTION", "expansionContraction", "Expansion & Contraction"},
+        {DamageType::moistureWater, "MOISTURE_WATER", "moistureWater", "Moisture & Water"},
+        {DamageType::temperature, "TEMPERATURE", "temperature", "Temperature"},
+        {DamageType::chemical, "CHEMICAL", "chemical", "Chemical"},
+        {DamageType::fire, "FIRE", "fire", "Fire"},
+    },
+    {.fallback = DamageType::abrasion});
+constexpr auto kCauses = wireTable<DamageCause>("DamageCause",
+                                                {
+                                                    {DamageCause::accidental, "ACCIDENTAL", "accidental"},
+                                                    {DamageCause::wearAndTear, "WEARANDTEAR", "wearAndTear"},
+                                                    {DamageCause::gradual, "GRADUAL", "gradual"},
+                                                    {DamageCause::maintenance, "MAINTENANCE", "maintenance"},
+                                                },
+                                                {.fallback = DamageCause::accidental});
+constexpr auto kPayoutTypes = wireTable<PolicyPayoutType>("PolicyPayoutType",
+                                                          {
+                                                              {PolicyPayoutType::gradual, "GRADUAL", "gradual"},
+                                                              {PolicyPayoutType::sudden, "SUDDEN", "sudden"},
+                                                          },
+                                                          {.fallback = PolicyPayoutType::gradual});
+// The box as received: anything but a list reads as none, an element that is no number as 0. Never fails.
+struct BoundingBoxRule : ArrayRule<double> {
+  [[nodiscard]] std::optional<std::vector<double>> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (!value || !value->is_array()) return std::nullopt;
+    std::vector<double> box;
+    box.reserve(value->size());
+    for (const Json& element : *value) box.push_back(asLooseNumber(element).value_or(0.0));
+    return box;
+  }
+};
 
-std::optional<std::vector<double>> readBoundingBox(const Json& object) {
-  const Json* value = findValue(object, "boundingBox");
-  if (!value || !value->is_array()) return std::nullopt;
-  std::vector<double> box;
-  box.reserve(value->size());
-  for (const Json& element : *value) box.push_back(asLooseNumber(element).value_or(0.0));
-  return box;
-}
-
-template <class Enum>
-std::optional<Enum> readEnum(const Json& object, std::string_view key) {
-  const auto text = readString(object, key);
-  return text ? std::optional<Enum>(Enum::fromString(*text)) : std::nullopt;
-}
+// "isChecked" is always written; the two lists and the box only when not empty. The map puts the line items after
+// the materials.
+constexpr auto kFields = recordFields(
+    kRequiredId, kStatusFields, kDateFieldsWhenSet, field("isChecked", &DamageItem::isChecked, flag.orElse(true)),
+    field("damageType", &DamageItem::damageType, wireValue<DamageType>),
+    field("damageCause", &DamageItem::damageCause, wireValue<DamageCause>),
+    field("damageZone", &DamageItem::damageZone, text), field("materials", &DamageItem::materials, text),
+    field("policyPayoutType", &DamageItem::policyPayoutType, wireValue<PolicyPayoutType>),
+    field("codeCompliances", &DamageItem::codeCompliances, valueList<CodeCompliance>, {.write = Write::whenNotEmpty}),
+    field("boundingBox", &DamageItem::boundingBox, BoundingBoxRule{}, {.write = Write::whenNotEmpty}),
+    field("lineItems", &DamageItem::lineItems, recordList<LineItem>,
+          {.write = Write::whenNotEmpty, .mapAfter = "materials"}),
+    field("name", &DamageItem::name, text), field("severity", &DamageItem::severity, text),
+    field("fixMethod", &DamageItem::fixMethod, text), field("fixArea", &DamageItem::fixArea, looseNumber),
+    field("description", &DamageItem::description, text), field("explanation", &DamageItem::explanation, text),
+    field("confidenceScore", &DamageItem::confidenceScore, numberOrLooseText),
+    field("assessmentImage", &DamageItem::assessmentImage, record<AssessmentImage>));
 
 }  // namespace
 
-DamageType DamageType::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kDamageTypeWire, abrasion));
-}
+DamageType DamageType::fromString(std::optional<std::string_view> text) { return kDamageTypes.parse(text); }
 
-std::string_view DamageType::toJson() const { return kDamageTypeWire[value_]; }
+std::span<const DamageType> DamageType::values() { return kDamageTypes.values(); }
 
-std::string DamageType::toString() const { return std::string(kDamageTypeLabels[value_]); }
+std::string_view DamageType::toJson() const { return kDamageTypes[*this].wire; }
 
-DamageCause DamageCause::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kCauseWire, accidental));
-}
+std::string DamageType::toString() const { return std::string(kDamageTypes[*this].label); }
 
-std::string_view DamageCause::toJson() const { return kCauseWire[value_]; }
+DamageCause DamageCause::fromString(std::optional<std::string_view> text) { return kCauses.parse(text); }
 
-std::string DamageCause::toString() const { return "DamageCause." + std::string(kCauseNames[value_]); }
+std::span<const DamageCause> DamageCause::values() { return kCauses.values(); }
 
-PolicyPayoutType PolicyPayoutType::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kPayoutWire, gradual));
-}
+std::string_view DamageCause::toJson() const { return kCauses[*this].wire; }
 
-std::string_view PolicyPayoutType::toJson() const { return kPayoutWire[value_]; }
+std::string DamageCause::toString() const { return kCauses.memberText(*this); }
 
-std::string PolicyPayoutType::toString() const { return "PolicyPayoutType." + std::string(kPayoutNames[value_]); }
+PolicyPayoutType PolicyPayoutType::fromString(std::optional<std::string_view> text) { return kPayoutTypes.parse(text); }
+
+std::span<const PolicyPayoutType> PolicyPayoutType::values() { return kPayoutTypes.values(); }
+
+std::string_view PolicyPayoutType::toJson() const { return kPayoutTypes[*this].wire; }
+
+std::string PolicyPayoutType::toString() const { return kPayoutTypes.memberText(*this); }
 
 DamageItem DamageItem::fromJson(const Json& object) {
-  expectObject(object, "DamageItem");
-  DamageItem item(requireString(object, "id"));
-  item.fixArea = readLooseNumber(object, "fixArea");
-  item.boundingBox = readBoundingBox(object);
-  item.isChecked = readBool(object, "isChecked").value_or(true);
-  item.damageType = readEnum<DamageType>(object, "damageType");
-  item.damageCause = readEnum<DamageCause>(object, "damageCause");
-  item.policyPayoutType = readEnum<PolicyPayoutType>(object, "policyPayoutType");
-  item.damageZone = readString(object, "damageZone");
-  item.materials = readString(object, "materials");
-  item.name = readString(object, "name");
-  item.severity = readString(object, "severity");
-  item.fixMethod = readString(object, "fixMethod");
-  item.description = readString(object, "description");
-  item.explanation = readString(object, "explanation");
-  if (readArray(object, "codeCompliances"))
-    item.codeCompliances = readValueList<CodeCompliance>(object, "codeCompliances");
-  if (readArray(object, "lineItems")) item.lineItems = readRecordList<LineItem>(object, "lineItems");
-  item.confidenceScore = readNumberOrLooseText(object, "confidenceScore");
-  item.assessmentImage = readRecord<AssessmentImage>(object, "assessmentImage");
-  readStatusFields(item, object);
+  DamageItem item("");
+  readFields<kFields>(item, expectObject(object, "DamageItem"));
   return item;
 }
 
-Json DamageItem::toJson() const {
-  const EncodingGuard guard(*this);
-  if (guard.isCycle()) return EncodingGuard::idOnly(*this);
-  Json object = BaseModelWithStatus::toJson();
-  object["isChecked"] = isChecked;
-  if (damageType) object["damageType"] = damageType->toJson();
-  if (damageCause) object["damageCause"] = damageCause->toJson();
-  putIfSet(object, "damageZone", damageZone);
-  putIfSet(object, "materials", materials);
-  if (policyPayoutType) object["policyPayoutType"] = policyPayoutType->toJson();
-  if (codeCompliances) writeRecordList(object, "codeCompliances", *codeCompliances);
-  if (boundingBox && !boundingBox->empty()) object["boundingBox"] = *boundingBox;
-  if (lineItems) writeRecordList(object, "lineItems", *lineItems);
-  putIfSet(object, "name", name);
-  putIfSet(object, "severity", severity);
-  putIfSet(object, "fixMethod", fixMethod);
-  putIfSet(object, "fixArea", fixArea);
-  putIfSet(object, "description", description);
-  putIfSet(object, "explanation", explanation);
-  putIfSet(object, "confidenceScore", confidenceScore);
-  writeRecord(object, "assessmentImage", assessmentImage);
-  return object;
-}
+Json DamageItem::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap DamageItem::toMap() const {
-  FieldMap map = baseFieldMap(*this);
-  map.emplace_back("isChecked", isChecked);
-  map.emplace_back("damageType", fieldValue(damageType));
-  map.emplace_back("damageCause", fieldValue(damageCause));
-  map.emplace_back("damageZone", fieldValue(damageZone));
-  map.emplace_back("materials", fieldValue(materials));
-  map.emplace_back("lineItems", fieldValue(lineItems));
-  map.emplace_back("policyPayoutType", fieldValue(policyPayoutType));
-  map.emplace_back("codeCompliances", fieldValue(codeCompliances));
-  map.emplace_back("boundingBox", fieldValue(boundingBox));
-  map.emplace_back("name", fieldValue(name));
-  map.emplace_back("severity", fieldValue(severity));
-  map.emplace_back("fixMethod", fieldValue(fixMethod));
-  map.emplace_back("fixArea", fieldValue(fixArea));
-  map.emplace_back("description", fieldValue(description));
-  map.emplace_back("explanation", fieldValue(explanation));
-  map.emplace_back("confidenceScore", fieldValue(confidenceScore));
-  map.emplace_back("assessmentImage", fieldValue(assessmentImage));
-  return map;
-}
+FieldMap DamageItem::toMap() const { return mapFields<kFields>(*this); }
 
 std::uint32_t DamageItem::colorHash(std::string_view id) {
   std::uint32_t h = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,12 @@ class LineItem;
 class DamageType {
  public:
   enum Value : std::uint8_t { abrasion, impact, expansionContraction, moistureWater, temperature, chemical, fire };
-  static constexpr std::size_t kCount = 7;
 
   constexpr DamageType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const DamageType> values();
 
   // Default abrasion.
   [[nodiscard]] static DamageType fromString(std::optional<std::string_view> text);
@@ -40,10 +43,12 @@ class DamageType {
 class DamageCause {
  public:
   enum Value : std::uint8_t { accidental, wearAndTear, gradual, maintenance };
-  static constexpr std::size_t kCount = 4;
 
   constexpr DamageCause(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const DamageCause> values();
 
   // Default accidental; the wire value of wearAndTear is "WEARANDTEAR", without underscores.
   [[nodiscard]] static DamageCause fromString(std::optional<std::string_view> text);
@@ -59,10 +64,12 @@ class DamageCause {
 class PolicyPayoutType {
  public:
   enum Value : std::uint8_t { gradual, sudden };
-  static constexpr std::size_t kCount = 2;
 
   constexpr PolicyPayoutType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const PolicyPayoutType> values();
 
   // Default gradual.
   [[nodiscard]] static PolicyPayoutType fromString(std::optional<std::string_view> text);

@@ -10,17 +10,12 @@ namespace tessarel {
 
 namespace {
 
-// Calls visit(key, field) for the optional fields in wire order.
-template <class Self, class Visit>
-void visitOptionalFields(Self& self, Visit&& visit) {
-  visit("labourRate", self.labourRate);
-  visit("marginRate", self.marginRate);
-  visit("materialRate", self.materialRate);
-  visit("taxRate", self.taxRate);
-  visit("taxName", self.taxName);
-  visit("currency", self.currency);
-  visit("currencySymbol", self.currencySymbol);
-}
+constexpr auto kFields = recordFields(
+    kRequiredId, field("country", &DefaultConfigs::country, text, {.required = true}),
+    field("labourRate", &DefaultConfigs::labourRate, number), field("marginRate", &DefaultConfigs::marginRate, number),
+    field("materialRate", &DefaultConfigs::materialRate, number), field("taxRate", &DefaultConfigs::taxRate, number),
+    field("taxName", &DefaultConfigs::taxName, text), field("currency", &DefaultConfigs::currency, text),
+    field("currencySymbol", &DefaultConfigs::currencySymbol, text), kDateFields);
 
 platform::Future<std::optional<DefaultConfigs>> fetchDefaults(std::string country,
                                                               std::shared_ptr<HttpClientWrapper> passed) {
@@ -48,30 +43,14 @@ platform::Future<std::shared_ptr<HttpClientWrapper>> readClient(std::shared_ptr<
 }  // namespace
 
 DefaultConfigs DefaultConfigs::fromJson(const Json& object) {
-  expectObject(object, "DefaultConfigs");
-  DefaultConfigs configs(requireString(object, "id"), requireString(object, "country"));
-  visitOptionalFields(configs, [&object](std::string_view key, auto& field) { readField(object, key, field); });
-  configs.readDates(object);
+  DefaultConfigs configs;
+  readFields<kFields>(configs, expectObject(object, "DefaultConfigs"));
   return configs;
 }
 
-Json DefaultConfigs::toJson() const {
-  Json object{{"id", id ? Json(*id) : Json()}, {"country", country}};
-  visitOptionalFields(*this, [&object](std::string_view key, const auto& field) { writeField(object, key, field); });
-  writeDates(object);
-  return object;
-}
+Json DefaultConfigs::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap DefaultConfigs::toMap() const {
-  FieldMap map{{"id", fieldValue(id)}, {"country", country}};
-  visitOptionalFields(*this, [&map](std::string_view key, const auto& field) {
-    map.emplace_back(std::string(key), fieldValue(field));
-  });
-  map.emplace_back("createdAt", fieldValue(createdAt));
-  map.emplace_back("updatedAt", fieldValue(updatedAt));
-  map.emplace_back("deletedAt", fieldValue(deletedAt));
-  return map;
-}
+FieldMap DefaultConfigs::toMap() const { return mapFields<kFields>(*this); }
 
 platform::Future<std::optional<DefaultConfigs>> DefaultConfigs::getByCountry(
     std::string country, std::shared_ptr<HttpClientWrapper> httpClient) {

@@ -1,40 +1,28 @@
 #include "shared/src/models/edit_log.h"
 
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_wire.h"
 #include "shared/src/models/user.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
+namespace {
+
+// The dates are written in their own zone; the user only when its object carries an "id".
+constexpr auto kFields = recordFields(kIdOrEmpty, field("user", &EditLog::user, record<User>.withIdOnly()),
+                                      field("createdAt", &EditLog::createdAt, dateAsHeld),
+                                      field("updatedAt", &EditLog::updatedAt, dateAsHeld),
+                                      field("deletedAt", &EditLog::deletedAt, dateAsHeld));
+
+}  // namespace
+
 EditLog EditLog::fromJson(const Json& object) {
-  expectObject(object, "EditLog");
   EditLog log;
-  log.id = readString(object, "id").value_or("");
-  if (const Json* user = readObject(object, "user"); user && findValue(*user, "id")) {
-    log.user = std::make_shared<User>(User::fromJson(*user));
-  }
-  log.createdAt = readDateField(object, "createdAt");
-  log.updatedAt = readDateField(object, "updatedAt");
-  log.deletedAt = readDateField(object, "deletedAt");
+  readFields<kFields>(log, expectObject(object, "EditLog"));
   return log;
 }
 
-Json EditLog::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}};
-  writeRecord(object, "user", user);
-  writeDateAsHeld(object, "createdAt", createdAt);
-  writeDateAsHeld(object, "updatedAt", updatedAt);
-  writeDateAsHeld(object, "deletedAt", deletedAt);
-  return object;
-}
+Json EditLog::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap EditLog::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"user", user},
-          {"createdAt", fieldValue(createdAt)},
-          {"updatedAt", fieldValue(updatedAt)},
-          {"deletedAt", fieldValue(deletedAt)}};
-}
+FieldMap EditLog::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

@@ -1,50 +1,66 @@
 #include "shared/src/models/event_type.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, EventType::kCount> kWireValues{"PROPERTY", "VEHICLE", "PERSONAL", "COMMERCIAL",
-                                                                      "TRAVEL",   "HEALTH",  "LIFE",     "OTHER"};
-constexpr std::array<std::string_view, EventType::kCount> kNames{"property", "vehicle", "personal", "commercial",
-                                                                 "travel",   "health",  "life",     "other"};
-constexpr std::array<std::string_view, EventType::kCount> kDescriptions{
-    "Damage to residential or commercial property including buildings, contents, and structures",
-    "Damage to cars, motorcycles, trucks, or other motor vehicles",
-    "Loss or damage to personal belongings like electronics, jewelry, or clothing",
-    "Business-related insurance claims including liability, property, and equipment",
-    "Travel-related incidents including cancellations, medical emergencies, or lost luggage",
-    "Medical expenses and health-related insurance claims",
-    "Life insurance claims and beneficiary payouts",
-    "Other types of insurance claims not covered by the main categories",
-};
+using enum EventType::Value;
 
-// The words claimants and the backend use for each kind, in the order they are tried, with their kinds.
-constexpr std::array<std::string_view, 15> kWords{"PROPERTY", "HOME",   "HOUSE",    "VEHICLE",    "CAR",
-                                                  "AUTO",     "MOTOR",  "PERSONAL", "BELONGINGS", "COMMERCIAL",
-                                                  "BUSINESS", "TRAVEL", "HEALTH",   "MEDICAL",    "LIFE"};
-constexpr std::array<EventType::Value, 15> kWordKinds{
-    EventType::property,   EventType::property, EventType::property, EventType::vehicle,  EventType::vehicle,
-    EventType::vehicle,    EventType::vehicle,  EventType::personal, EventType::personal, EventType::commercial,
-    EventType::commercial, EventType::travel,   EventType::health,   EventType::health,   EventType::life};
+constexpr auto kMembers = wireTable<EventType>(
+    "EventType",
+    {
+        {property,
+         "PROPERTY",
+         "property",
+         {},
+         "HOME|HOUSE",
+         "Damage to residential or commercial property including buildings, contents, and structures"},
+        {vehicle,
+         "VEHICLE",
+         "vehicle",
+         {},
+         "CAR|AUTO|MOTOR",
+         "Damage to cars, motorcycles, trucks, or other motor vehicles"},
+        {personal,
+         "PERSONAL",
+         "personal",
+         {},
+         "BELONGINGS",
+         "Loss or damage to personal belongings like electronics, jewelry, or clothing"},
+        {commercial,
+         "COMMERCIAL",
+         "commercial",
+         {},
+         "BUSINESS",
+         "Business-related insurance claims including liability, property, and equipment"},
+        {travel,
+         "TRAVEL",
+         "travel",
+         {},
+         {},
+         "Travel-related incidents including cancellations, medical emergencies, or lost luggage"},
+        {health, "HEALTH", "health", {}, "MEDICAL", "Medical expenses and health-related insurance claims"},
+        {life, "LIFE", "life", {}, {}, "Life insurance claims and beneficiary payouts"},
+        {other, "OTHER", "other", {}, {}, "Other types of insurance claims not covered by the main categories"},
+    },
+    {.fallback = other});
 
 }  // namespace
 
+// The words claimants and the backend use for a kind are its aliases; only a missing text is property.
 EventType EventType::fromString(std::optional<std::string_view> text) {
-  if (!text) return property;
-  const auto index = matchUpperCase(*text, kWords);
-  return index ? kWordKinds[*index] : other;
+  return text ? kMembers.parse(*text) : EventType(property);
 }
 
-std::string_view EventType::toJson() const { return kWireValues[value_]; }
+std::span<const EventType> EventType::values() { return kMembers.values(); }
 
-std::string EventType::toString() const { return memberText("EventType", kNames[value_]); }
+std::string_view EventType::toJson() const { return kMembers[*this].wire; }
 
-std::string_view EventType::description() const { return kDescriptions[value_]; }
+std::string EventType::toString() const { return kMembers.memberText(*this); }
+
+std::string_view EventType::description() const { return kMembers[*this].detail; }
 
 void to_json(Json& json, EventType value) { json = value.toJson(); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class EventType {
  public:
   enum Value : std::uint8_t { property, vehicle, personal, commercial, travel, health, life, other };
-  static constexpr std::size_t kCount = 8;
 
   constexpr EventType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const EventType> values();
 
   // The lower-cased, untrimmed text against the members' names and their synonyms ("home", "car", "medical",
   // ...); none gives property, any other text other.

@@ -1,5 +1,7 @@
 #include "shared/src/models/export_response.h"
 
+#include "shared/src/models/record_wire.h"
+
 namespace tessarel {
 
 ExportResponse::ExportResponse(const Json& object) {
@@ -7,7 +9,7 @@ ExportResponse::ExportResponse(const Json& object) {
   success_ = readBool(object, "success").value_or(false);
   message_ = readString(object, "message").value_or("");
   externalUrl_ = readString(object, "externalUrl");
-  if (const Json* metadata = readObject(object, "metadata")) metadata_ = *metadata;
+  if (const Json* metadata = readObject(object, "metadata")) metadata_ = shallowValue(*metadata, "metadata");
 }
 
 FergusExportResponse::FergusExportResponse(const Json& object)

@@ -1,100 +1,80 @@
 #include "shared/src/models/fergus_records.h"
 
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
 namespace {
 
-std::int64_t requireTruncatedInt(const Json& object, std::string_view key) {
-  const auto value = readTruncatedInt(object, key);
-  if (!value) throw JsonTypeError(std::string(key), "number", "null");
-  return *value;
-}
-
-DateTime requireDate(const Json& object, std::string_view key) {
-  const std::string text = requireString(object, key);
-  try {
-    return DateTime::parse(text);
-  } catch (const DateFormatError& error) {
-    throw DateFormatError(error.text(), std::string(key));
+// A date text that must be there and parse.
+struct RequiredDateRule : DateRule {
+  [[nodiscard]] std::optional<DateTime> get(const Json& object, std::string_view key) const {
+    const auto text = readString(object, key);
+    if (!text) return std::nullopt;
+    try {
+      return DateTime::parse(*text);
+    } catch (const DateFormatError& error) {
+      throw DateFormatError(excerptOf(error.text()), std::string(key));
+    }
   }
-}
+};
+constexpr RequiredDateRule requiredDate{{.asHeld = true}};
+
+// Every key is written, null for none.
+constexpr FieldOptions kRequired{.required = true, .write = Write::always};
+constexpr FieldOptions kAlways{.write = Write::always};
+
+constexpr auto kJobFields = recordFields(
+    field("id", &FergusJob::id, truncatedInteger, kRequired), field("jobNo", &FergusJob::jobNumber, text, kRequired),
+    field("title", &FergusJob::title, text, kRequired), field("description", &FergusJob::description, text, kAlways),
+    field("jobType", &FergusJob::jobType, text, kRequired), field("status", &FergusJob::status, text, kRequired),
+    field("customerId", &FergusJob::customerId, truncatedInteger, kRequired),
+    field("siteId", &FergusJob::siteId, truncatedInteger, kAlways),
+    field("createdAt", &FergusJob::createdAt, requiredDate, kRequired),
+    field("updatedAt", &FergusJob::updatedAt, requiredDate, kRequired));
+
+// The dates are kept as the text received.
+constexpr auto kSiteFields = recordFields(field("id", &FergusSite::id, truncatedInteger, kRequired),
+                                          field("name", &FergusSite::name, text, kRequired),
+                                          field("address", &FergusSite::address, text, kAlways),
+                                          field("contactName", &FergusSite::contactName, text, kAlways),
+                                          field("customerId", &FergusSite::customerId, truncatedInteger, kAlways),
+                                          field("companyId", &FergusSite::companyId, truncatedInteger, kAlways),
+                                          field("createdAt", &FergusSite::createdAt, text, kAlways),
+                                          field("isArchived", &FergusSite::isArchived, flag, kAlways),
+                                          field("deletedAt", &FergusSite::deletedAt, text, kAlways));
+
+constexpr auto kCustomerFields = recordFields(
+    field("id", &FergusCustomer::id, truncatedInteger, kRequired),
+    field("customerFullName", &FergusCustomer::customerFullName, text, kRequired),
+    field("email", &FergusCustomer::email, text, kAlways), field("phone", &FergusCustomer::phone, text, kAlways));
 
 }  // namespace
 
 FergusJob FergusJob::fromJson(const Json& object) {
-  expectObject(object, "FergusJob");
   FergusJob job;
-  job.id = requireTruncatedInt(object, "id");
-  job.jobNumber = requireString(object, "jobNo");
-  job.title = requireString(object, "title");
-  job.description = readString(object, "description");
-  job.jobType = requireString(object, "jobType");
-  job.status = requireString(object, "status");
-  job.customerId = requireTruncatedInt(object, "customerId");
-  job.siteId = readTruncatedInt(object, "siteId");
-  job.createdAt = requireDate(object, "createdAt");
-  job.updatedAt = requireDate(object, "updatedAt");
+  readFields<kJobFields>(job, expectObject(object, "FergusJob"));
   return job;
 }
 
-Json FergusJob::toJson() const {
-  return Json{{"id", id},
-              {"jobNo", jobNumber},
-              {"title", title},
-              {"description", jsonOrNull(description)},
-              {"jobType", jobType},
-              {"status", status},
-              {"customerId", customerId},
-              {"siteId", jsonOrNull(siteId)},
-              {"createdAt", formatDateTimeAsHeld(createdAt)},
-              {"updatedAt", formatDateTimeAsHeld(updatedAt)}};
-}
+Json FergusJob::toJson() const { return writeFields<kJobFields>(*this); }
 
 std::string FergusJob::displayName() const { return jobNumber + " - " + title + " (" + status + ")"; }
 
 FergusSite FergusSite::fromJson(const Json& object) {
-  expectObject(object, "FergusSite");
   FergusSite site;
-  site.id = requireTruncatedInt(object, "id");
-  site.name = requireString(object, "name");
-  site.address = readString(object, "address");
-  site.contactName = readString(object, "contactName");
-  site.customerId = readTruncatedInt(object, "customerId");
-  site.companyId = readTruncatedInt(object, "companyId");
-  site.createdAt = readString(object, "createdAt");
-  site.isArchived = readBool(object, "isArchived");
-  site.deletedAt = readString(object, "deletedAt");
+  readFields<kSiteFields>(site, expectObject(object, "FergusSite"));
   return site;
 }
 
-Json FergusSite::toJson() const {
-  return Json{{"id", id},
-              {"name", name},
-              {"address", jsonOrNull(address)},
-              {"contactName", jsonOrNull(contactName)},
-              {"customerId", jsonOrNull(customerId)},
-              {"companyId", jsonOrNull(companyId)},
-              {"createdAt", jsonOrNull(createdAt)},
-              {"isArchived", jsonOrNull(isArchived)},
-              {"deletedAt", jsonOrNull(deletedAt)}};
-}
+Json FergusSite::toJson() const { return writeFields<kSiteFields>(*this); }
 
 FergusCustomer FergusCustomer::fromJson(const Json& object) {
-  expectObject(object, "FergusCustomer");
   FergusCustomer customer;
-  customer.id = requireTruncatedInt(object, "id");
-  customer.customerFullName = requireString(object, "customerFullName");
-  customer.email = readString(object, "email");
-  customer.phone = readString(object, "phone");
+  readFields<kCustomerFields>(customer, expectObject(object, "FergusCustomer"));
   return customer;
 }
 
-Json FergusCustomer::toJson() const {
-  return Json{
-      {"id", id}, {"customerFullName", customerFullName}, {"email", jsonOrNull(email)}, {"phone", jsonOrNull(phone)}};
-}
+Json FergusCustomer::toJson() const { return writeFields<kCustomerFields>(*this); }
 
 }  // namespace tessarel

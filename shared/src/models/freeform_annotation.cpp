@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/src/models/annotation_fields.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
-
-std::vector<Point2D> readPoints(const Json& object) {
-  std::vector<Point2D> points;
-  for (const Json& point : requireArray(object, "points")) points.push_back(pointFromJson(point, "points"));
-  return points;
-}
 
 Json pointsJson(const std::vector<Point2D>& points) {
   Json list = Json::array();
@@ -27,36 +22,27 @@ double distance(Point2D a, Point2D b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+constexpr auto kFields =
+    annotationFields(false, field("points", &FreeformAnnotation::points, pointsRule, kRequiredShapeValue),
+                     field("isClosed", &FreeformAnnotation::isClosed, flag, kShapeValue),
+                     field("expectedPerimeter", &FreeformAnnotation::expectedPerimeter, number, kShapeValue),
+                     field("expectedArea", &FreeformAnnotation::expectedArea, number, kShapeValue));
+
 }  // namespace
 
 FreeformAnnotation::FreeformAnnotation(std::string id, AnnotationPaint paint, std::vector<Point2D> points,
                                        bool isClosed)
     : Annotation(std::move(id), paint, AnnotationType::freeform), points(std::move(points)), isClosed(isClosed) {}
 
-FreeformAnnotation::FreeformAnnotation(const Json& object)
-    : Annotation(object, AnnotationType::freeform),
-      points(readPoints(object)),
-      isClosed(readBool(object, "isClosed").value_or(false)),
-      expectedPerimeter(readDouble(object, "expectedPerimeter")),
-      expectedArea(readDouble(object, "expectedArea")) {}
-
 FreeformAnnotation FreeformAnnotation::fromJson(const Json& object) {
-  return FreeformAnnotation(expectObject(object, "annotation"));
+  FreeformAnnotation annotation("", {}, {}, false);
+  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  return annotation;
 }
 
-void FreeformAnnotation::writeShape(Json& object) const {
-  object["points"] = pointsJson(points);
-  object["isClosed"] = isClosed;
-  object["expectedPerimeter"] = jsonOrNull(expectedPerimeter);
-  object["expectedArea"] = jsonOrNull(expectedArea);
-}
+Json FreeformAnnotation::toJson() const { return writeFields<kFields>(*this); }
 
-void FreeformAnnotation::mapShape(FieldMap& map) const {
-  map.emplace_back("points", points);
-  map.emplace_back("isClosed", isClosed);
-  map.emplace_back("expectedPerimeter", fieldValue(expectedPerimeter));
-  map.emplace_back("expectedArea", fieldValue(expectedArea));
-}
+FieldMap FreeformAnnotation::toMap() const { return mapFields<kFields>(*this); }
 
 Rect2D FreeformAnnotation::getBoundingBox() const {
   if (points.empty()) return {};

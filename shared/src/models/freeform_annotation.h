@@ -10,6 +10,8 @@ class FreeformAnnotation : public Annotation {
   FreeformAnnotation(std::string id, AnnotationPaint paint, std::vector<Point2D> points, bool isClosed);
 
   [[nodiscard]] static FreeformAnnotation fromJson(const Json& object);
+  [[nodiscard]] Json toJson() const override;
+  [[nodiscard]] FieldMap toMap() const override;
 
   [[nodiscard]] Json toAIAnalysisFormat() const override;
   [[nodiscard]] std::string getAIDescription() const override;
@@ -23,12 +25,7 @@ class FreeformAnnotation : public Annotation {
   std::optional<double> expectedPerimeter;
   std::optional<double> expectedArea;
 
- protected:
-  void writeShape(Json& object) const override;
-  void mapShape(FieldMap& map) const override;
-
  private:
-  FreeformAnnotation(const Json& object);
   // Normalised; 0 unless closed with at least three points.
   [[nodiscard]] double calculateArea() const;
   // Normalised; the closing segment counts only for a closed shape of three points or more.

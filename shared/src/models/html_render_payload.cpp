@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/json/format_error.h"
+#include "shared/src/models/record_wire.h"
 
 namespace tessarel {
 namespace {
@@ -211,7 +212,9 @@ ReportRenderPayload ReportRenderPayload::fromJson(const Json& object) {
   static const std::set<std::string_view> kAllowed = {"reportUid",  "assessmentUid",   "markdown", "contentFormat",
                                                       "bodySha256", "defaultTemplate", "html",     "anchors",
                                                       "metadata",   "theme",           "layout",   "media"};
-  if (!object.is_object() || !checkKeys(object, kAllowed, kRequired).passed() || !isSecretFree(object)) {
+  // A payload nesting deeper than records may is refused before anything walks it.
+  if (!object.is_object() || !isShallow(object) || !checkKeys(object, kAllowed, kRequired).passed() ||
+      !isSecretFree(object)) {
     throw FormatError("HTML render payload has unsupported fields");
   }
   const Json* assessmentUid = member(object, "assessmentUid");
@@ -241,7 +244,9 @@ ReportTemplateHtmlRenderPayload ReportTemplateHtmlRenderPayload::fromJson(const 
   static const std::set<std::string_view> kAllowed = {"documentUid", "documentKind", "html",    "contentFormat",
                                                       "bodySha256",  "editKind",     "anchors", "metadata"};
   constexpr std::string_view kKind = "report-template";
-  if (!object.is_object()) throw FormatError("Report template HTML payload has unsupported fields");
+  if (!object.is_object() || !isShallow(object)) {
+    throw FormatError("Report template HTML payload has unsupported fields");
+  }
   const KeyCheck keys = checkKeys(object, kAllowed, kRequired);
   if (!keys.passed() || !isSecretFree(object)) {
     std::string message = "Report template HTML payload has unsupported fields";

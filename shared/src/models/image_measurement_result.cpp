@@ -4,99 +4,73 @@
 #include "shared/src/models/measurement_result.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
 
-// The camel-case key, else its fallback in `fallback` (the object itself or the "scale_reference" object).
-template <class Read>
-auto readWithFallback(const Json& object, const char* key, const Json* fallback, const char* fallbackKey, Read read) {
-  auto value = read(object, key);
-  if (!value && fallback) value = read(*fallback, fallbackKey);
-  return value;
+// The key, else `inner` of the "scale_reference" object, which must be an object when present.
+template <class Rule>
+struct ScaleReferenceRule : Rule {
+  std::string_view inner;
+  [[nodiscard]] auto get(const Json& object, std::string_view key) const {
+    const Json* scale = readObject(object, "scale_reference");
+    auto value = Rule::get(object, key);
+    if (!value && scale) value = Rule::get(*scale, inner);
+    return value;
+  }
+};
+template <class Rule>
+[[nodiscard]] constexpr ScaleReferenceRule<Rule> scaleReference(Rule rule, std::string_view inner) {
+  return {rule, inner};
 }
+
+// Annotations of any kind, each read by Annotation::fromJson.
+struct AnnotationsRule : ListRule<std::shared_ptr<Annotation>> {
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    const Json* array = readArray(object, key);
+    if (!array) return std::nullopt;
+    const NestingGuard nested(key);
+    Type annotations;
+    annotations.reserve(array->size());
+    for (const Json& element : *array) annotations.push_back(Annotation::fromJson(expectObject(element, key)));
+    return annotations;
+  }
+};
+
+// Snake-case keys and the "scale_reference" object are read where the camel-case key is missing or null; a
+// missing "id" takes the clock's epoch milliseconds and a missing "method" is "AI analysis".
+constexpr auto kFields = recordFields(
+    field("id", &ImageMeasurementResult::id, text.orElse(nextClockId), {.write = Write::always, .merge = Merge::never}),
+    kStatusFields, kDateFieldsWhenSet, field("method", &ImageMeasurementResult::method, text.orElse("AI analysis")),
+    field("overallConfidence", &ImageMeasurementResult::overallConfidence, integer, {.otherKey = "overall_confidence"}),
+    field("totalMeasurements", &ImageMeasurementResult::totalMeasurements, integer, {.otherKey = "total_measurements"}),
+    field("analysisSummary", &ImageMeasurementResult::analysisSummary, text, {.otherKey = "analysis_summary"}),
+    field("scaleReferenceDetected", &ImageMeasurementResult::scaleReferenceDetected, scaleReference(flag, "detected")),
+    field("scaleReferenceType", &ImageMeasurementResult::scaleReferenceType, scaleReference(text, "type")),
+    field("scaleReferenceValue", &ImageMeasurementResult::scaleReferenceValue, scaleReference(text, "value")),
+    field("scaleReferenceConfidence", &ImageMeasurementResult::scaleReferenceConfidence,
+          scaleReference(integer, "confidence")),
+    field("scaleReferenceDescription", &ImageMeasurementResult::scaleReferenceDescription,
+          scaleReference(text, "description")),
+    field("measurements", &ImageMeasurementResult::measurements, recordList<MeasurementResult>),
+    field("annotations", &ImageMeasurementResult::annotations, AnnotationsRule{}),
+    field("rawAIResponse", &ImageMeasurementResult::rawAIResponse, text),
+    field("pdfPageId", &ImageMeasurementResult::pdfPageId, text),
+    field("pdfPage", &ImageMeasurementResult::pdfPage, recordWithId<PDFPage>),
+    field("source", &ImageMeasurementResult::source, text));
 
 }  // namespace
 
 ImageMeasurementResult ImageMeasurementResult::fromJson(const Json& object) {
-  expectObject(object, "ImageMeasurementResult");
   ImageMeasurementResult result;
-  result.id = readString(object, "id");
-  if (!result.id) result.id = nextClockId();
-  if (const auto text = readString(object, "status")) result.status = ProcessingStatus::fromString(*text);
-  result.errorMessage = readString(object, "errorMessage");
-  result.method = readString(object, "method").value_or("AI analysis");
-  result.overallConfidence = readWithFallback(object, "overallConfidence", &object, "overall_confidence", readInt);
-  result.totalMeasurements = readWithFallback(object, "totalMeasurements", &object, "total_measurements", readInt);
-  result.analysisSummary = readWithFallback(object, "analysisSummary", &object, "analysis_summary", readString);
-  const Json* scale = readObject(object, "scale_reference");
-  result.scaleReferenceDetected = readWithFallback(object, "scaleReferenceDetected", scale, "detected", readBool);
-  result.scaleReferenceType = readWithFallback(object, "scaleReferenceType", scale, "type", readString);
-  result.scaleReferenceValue = readWithFallback(object, "scaleReferenceValue", scale, "value", readString);
-  result.scaleReferenceConfidence = readWithFallback(object, "scaleReferenceConfidence", scale, "confidence", readInt);
-  result.scaleReferenceDescription =
-      readWithFallback(object, "scaleReferenceDescription", scale, "description", readString);
-  result.measurements = readRecordList<MeasurementResult>(object, "measurements");
-  if (const Json* annotations = readArray(object, "annotations")) {
-    result.annotations.reserve(annotations->size());
-    for (const Json& annotation : *annotations) {
-      result.annotations.push_back(Annotation::fromJson(expectObject(annotation, "annotations")));
-    }
-  }
-  result.rawAIResponse = readString(object, "rawAIResponse");
-  result.pdfPage = readRecordWithId<PDFPage>(object, "pdfPage");
-  result.pdfPageId = readString(object, "pdfPageId");
+  readFields<kFields>(result, expectObject(object, "ImageMeasurementResult"));
   if (!result.pdfPageId && result.pdfPage) result.pdfPageId = result.pdfPage->id;
-  result.source = readString(object, "source");
-  result.createdAt = readDateField(object, "createdAt");
-  result.updatedAt = readDateField(object, "updatedAt");
-  result.deletedAt = readDateField(object, "deletedAt");
   return result;
 }
 
-Json ImageMeasurementResult::toJson() const {
-  const EncodingGuard guard(*this);
-  if (guard.isCycle()) return EncodingGuard::idOnly(*this);
-  Json object = BaseModelWithStatus::toJson();
-  object["method"] = method;
-  putIfSet(object, "overallConfidence", overallConfidence);
-  putIfSet(object, "totalMeasurements", totalMeasurements);
-  putIfSet(object, "analysisSummary", analysisSummary);
-  putIfSet(object, "scaleReferenceDetected", scaleReferenceDetected);
-  putIfSet(object, "scaleReferenceType", scaleReferenceType);
-  putIfSet(object, "scaleReferenceValue", scaleReferenceValue);
-  putIfSet(object, "scaleReferenceConfidence", scaleReferenceConfidence);
-  putIfSet(object, "scaleReferenceDescription", scaleReferenceDescription);
-  writeRecordList(object, "measurements", measurements);
-  writeRecordList(object, "annotations", annotations);
-  putIfSet(object, "rawAIResponse", rawAIResponse);
-  putIfSet(object, "pdfPageId", pdfPageId);
-  writeRecord(object, "pdfPage", pdfPage);
-  putIfSet(object, "source", source);
-  return object;
-}
+Json ImageMeasurementResult::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap ImageMeasurementResult::toMap() const {
-  FieldMap map = baseFieldMap(*this);
-  map.emplace_back("method", method);
-  map.emplace_back("overallConfidence", fieldValue(overallConfidence));
-  map.emplace_back("totalMeasurements", fieldValue(totalMeasurements));
-  map.emplace_back("analysisSummary", fieldValue(analysisSummary));
-  map.emplace_back("scaleReferenceDetected", fieldValue(scaleReferenceDetected));
-  map.emplace_back("scaleReferenceType", fieldValue(scaleReferenceType));
-  map.emplace_back("scaleReferenceValue", fieldValue(scaleReferenceValue));
-  map.emplace_back("scaleReferenceConfidence", fieldValue(scaleReferenceConfidence));
-  map.emplace_back("scaleReferenceDescription", fieldValue(scaleReferenceDescription));
-  map.emplace_back("measurements", measurements);
-  map.emplace_back("annotations", annotations);
-  map.emplace_back("rawAIResponse", fieldValue(rawAIResponse));
-  map.emplace_back("pdfPageId", fieldValue(pdfPageId));
-  map.emplace_back("pdfPage", fieldValue(pdfPage));
-  map.emplace_back("source", fieldValue(source));
-  return map;
-}
+FieldMap ImageMeasurementResult::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

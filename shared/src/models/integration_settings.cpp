@@ -1,5 +1,7 @@
 #include "shared/src/models/integration_settings.h"
 
+#include "shared/src/models/record_wire.h"
+
 #include <functional>
 
 namespace tessarel {
@@ -12,7 +14,8 @@ IntegrationSettings::IntegrationSettings(const Json& object, std::string_view de
   isEnabled_ = readBool(object, "isEnabled").value_or(false);
   isConfigured_ = readBool(object, "isConfigured").value_or(false);
   isDefault_ = readBool(object, "isDefault").value_or(false);
-  if (const Json* custom = readObject(object, "customSettings")) customSettings_ = *custom;
+  if (const Json* custom = readObject(object, "customSettings"))
+    customSettings_ = shallowValue(*custom, "customSettings");
   if (const auto text = readString(object, "updatedAt")) {
     try {
       updatedAt_ = DateTime::parse(*text);

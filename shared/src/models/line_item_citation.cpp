@@ -5,12 +5,25 @@
 #include <memory>
 
 #include "shared/src/models/model_text.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
 
 namespace {
+
+// "id" is written only when not empty.
+constexpr auto kFields = recordFields(
+    field("id", &LineItemCitation::id, text, {.write = Write::whenNotEmpty}),
+    field("type", &LineItemCitation::type, text), field("label", &LineItemCitation::label, text),
+    field("excerpt", &LineItemCitation::excerpt, text), field("sourceUrl", &LineItemCitation::sourceUrl, text),
+    field("fileId", &LineItemCitation::fileId, text), field("fileName", &LineItemCitation::fileName, text),
+    field("pageId", &LineItemCitation::pageId, text),
+    field("pageNumber", &LineItemCitation::pageNumber, truncatedInteger),
+    field("imageId", &LineItemCitation::imageId, text), field("annotationId", &LineItemCitation::annotationId, text),
+    field("lineItemId", &LineItemCitation::lineItemId, text),
+    field("chunkNumber", &LineItemCitation::chunkNumber, truncatedInteger),
+    field("confidence", &LineItemCitation::confidence, number));
 
 struct UriDeleter {
   void operator()(GUri* uri) const { g_uri_unref(uri); }
@@ -31,41 +44,12 @@ bool hasScheme(GUri* uri, const char* scheme) {
 }  // namespace
 
 LineItemCitation LineItemCitation::fromJson(const Json& object) {
-  expectObject(object, "LineItemCitation");
-  return {.id = readString(object, "id").value_or(""),
-          .type = readString(object, "type"),
-          .label = readString(object, "label"),
-          .excerpt = readString(object, "excerpt"),
-          .sourceUrl = readString(object, "sourceUrl"),
-          .fileId = readString(object, "fileId"),
-          .fileName = readString(object, "fileName"),
-          .pageId = readString(object, "pageId"),
-          .pageNumber = readTruncatedInt(object, "pageNumber"),
-          .imageId = readString(object, "imageId"),
-          .annotationId = readString(object, "annotationId"),
-          .lineItemId = readString(object, "lineItemId"),
-          .chunkNumber = readTruncatedInt(object, "chunkNumber"),
-          .confidence = readDouble(object, "confidence")};
+  LineItemCitation citation;
+  readFields<kFields>(citation, expectObject(object, "LineItemCitation"));
+  return citation;
 }
 
-Json LineItemCitation::toJson() const {
-  Json object = Json::object();
-  if (!id.empty()) object["id"] = id;
-  putIfSet(object, "type", type);
-  putIfSet(object, "label", label);
-  putIfSet(object, "excerpt", excerpt);
-  putIfSet(object, "sourceUrl", sourceUrl);
-  putIfSet(object, "fileId", fileId);
-  putIfSet(object, "fileName", fileName);
-  putIfSet(object, "pageId", pageId);
-  putIfSet(object, "pageNumber", pageNumber);
-  putIfSet(object, "imageId", imageId);
-  putIfSet(object, "annotationId", annotationId);
-  putIfSet(object, "lineItemId", lineItemId);
-  putIfSet(object, "chunkNumber", chunkNumber);
-  putIfSet(object, "confidence", confidence);
-  return object;
-}
+Json LineItemCitation::toJson() const { return writeFields<kFields>(*this); }
 
 std::optional<LineItemCitation> LineItemCitation::fromDeepLink(std::string_view link, std::string_view text) {
   const auto uri = parseUri(link);

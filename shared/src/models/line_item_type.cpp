@@ -1,28 +1,43 @@
 #include "shared/src/models/line_item_type.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, LineItemType::kCount> kNames{
-    "SOQ",   "MATERIAL", "PRODUCT", "LABOUR", "EQUIPMENT", "SUBCONTRACT", "OVERHEAD", "SITESERVICE",
-    "GROUP", "EPIC",     "SPRINT",  "STORY",  "TASK",      "BUG",         "FEATURE",  "MILESTONE"};
+using enum LineItemType::Value;
+
+constexpr auto kMembers = wireTable<LineItemType>("LineItemType",
+                                                  {
+                                                      {SOQ, "SOQ", "SOQ"},
+                                                      {MATERIAL, "MATERIAL", "MATERIAL"},
+                                                      {PRODUCT, "PRODUCT", "PRODUCT"},
+                                                      {LABOUR, "LABOUR", "LABOUR"},
+                                                      {EQUIPMENT, "EQUIPMENT", "EQUIPMENT"},
+                                                      {SUBCONTRACT, "SUBCONTRACT", "SUBCONTRACT"},
+                                                      {OVERHEAD, "OVERHEAD", "OVERHEAD"},
+                                                      {SITESERVICE, "SITESERVICE", "SITESERVICE"},
+                                                      {GROUP, "GROUP", "GROUP"},
+                                                      {EPIC, "EPIC", "EPIC"},
+                                                      {SPRINT, "SPRINT", "SPRINT"},
+                                                      {STORY, "STORY", "STORY"},
+                                                      {TASK, "TASK", "TASK"},
+                                                      {BUG, "BUG", "BUG"},
+                                                      {FEATURE, "FEATURE", "FEATURE"},
+                                                      {MILESTONE, "MILESTONE", "MILESTONE"},
+                                                  },
+                                                  {.fallback = MATERIAL});
 
 }  // namespace
 
-LineItemType LineItemType::fromString(std::optional<std::string_view> text) {
-  if (!text) return MATERIAL;
-  const auto index = matchUpperCase(*text, kNames);
-  return index ? static_cast<Value>(*index) : MATERIAL;
-}
+LineItemType LineItemType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view LineItemType::toJson() const { return kNames[value_]; }
+std::span<const LineItemType> LineItemType::values() { return kMembers.values(); }
 
-std::string LineItemType::toString() const { return memberText("LineItemType", kNames[value_]); }
+std::string_view LineItemType::toJson() const { return kMembers[*this].wire; }
+
+std::string LineItemType::toString() const { return kMembers.memberText(*this); }
 
 bool LineItemType::isEstimating() const { return value_ <= GROUP; }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,10 +33,12 @@ class LineItemType {
     FEATURE,
     MILESTONE
   };
-  static constexpr std::size_t kCount = 16;
 
   constexpr LineItemType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const LineItemType> values();
 
   // Upper-cased (not trimmed) and compared with the member names; none and any other text give MATERIAL.
   [[nodiscard]] static LineItemType fromString(std::optional<std::string_view> text);

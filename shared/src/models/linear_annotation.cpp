@@ -3,35 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/src/models/annotation_fields.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
+
+namespace {
+
+constexpr auto kFields =
+    annotationFields(true, field("startPoint", &LinearAnnotation::startPoint, pointRule, kRequiredShapeValue),
+                     field("endPoint", &LinearAnnotation::endPoint, pointRule, kRequiredShapeValue),
+                     field("expectedLength", &LinearAnnotation::expectedLength, number, kShapeValue));
+
+}  // namespace
 
 LinearAnnotation::LinearAnnotation(std::string id, AnnotationPaint paint, AnnotationType type, Point2D startPoint,
                                    Point2D endPoint)
     : Annotation(std::move(id), paint, type), startPoint(startPoint), endPoint(endPoint) {}
 
-LinearAnnotation::LinearAnnotation(const Json& object)
-    : Annotation(object, AnnotationType::fromString(readString(object, "type"))),
-      startPoint(pointFromJson(requireObject(object, "startPoint"), "startPoint")),
-      endPoint(pointFromJson(requireObject(object, "endPoint"), "endPoint")),
-      expectedLength(readDouble(object, "expectedLength")) {}
-
 LinearAnnotation LinearAnnotation::fromJson(const Json& object) {
-  return LinearAnnotation(expectObject(object, "annotation"));
+  LinearAnnotation annotation("", {}, AnnotationType::line, {}, {});
+  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  return annotation;
 }
 
-void LinearAnnotation::writeShape(Json& object) const {
-  object["startPoint"] = pointJson(startPoint);
-  object["endPoint"] = pointJson(endPoint);
-  object["expectedLength"] = jsonOrNull(expectedLength);
-}
+Json LinearAnnotation::toJson() const { return writeFields<kFields>(*this); }
 
-void LinearAnnotation::mapShape(FieldMap& map) const {
-  map.emplace_back("startPoint", startPoint);
-  map.emplace_back("endPoint", endPoint);
-  map.emplace_back("expectedLength", fieldValue(expectedLength));
-}
+FieldMap LinearAnnotation::toMap() const { return mapFields<kFields>(*this); }
 
 Rect2D LinearAnnotation::getBoundingBox() const {
   return {std::min(startPoint.x, endPoint.x), std::min(startPoint.y, endPoint.y), std::max(startPoint.x, endPoint.x),

@@ -11,6 +11,8 @@ class LinearAnnotation : public Annotation {
 
   // The plain wire form; the member comes from "type" (line when unknown).
   [[nodiscard]] static LinearAnnotation fromJson(const Json& object);
+  [[nodiscard]] Json toJson() const override;
+  [[nodiscard]] FieldMap toMap() const override;
 
   [[nodiscard]] Json toAIAnalysisFormat() const override;
   [[nodiscard]] std::string getAIDescription() const override;
@@ -23,12 +25,7 @@ class LinearAnnotation : public Annotation {
   Point2D endPoint;
   std::optional<double> expectedLength;
 
- protected:
-  void writeShape(Json& object) const override;
-  void mapShape(FieldMap& map) const override;
-
  private:
-  LinearAnnotation(const Json& object);
   // In pixels with a reference size, else normalised.
   [[nodiscard]] double calculatePixelLength() const;
 };

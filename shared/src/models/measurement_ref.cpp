@@ -1,35 +1,26 @@
 #include "shared/src/models/measurement_ref.h"
 
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
+namespace {
+
+constexpr auto kFields = recordFields(
+    field("annotationId", &MeasurementRef::annotationId, text), field("label", &MeasurementRef::label, text),
+    field("resultId", &MeasurementRef::resultId, text), field("source", &MeasurementRef::source, text),
+    field("pageId", &MeasurementRef::pageId, text), field("pageNumber", &MeasurementRef::pageNumber, truncatedInteger),
+    field("fileId", &MeasurementRef::fileId, text), field("imageId", &MeasurementRef::imageId, text),
+    field("value", &MeasurementRef::value, number), field("unit", &MeasurementRef::unit, text));
+
+}  // namespace
+
 MeasurementRef MeasurementRef::fromJson(const Json& object) {
-  expectObject(object, "MeasurementRef");
-  return {.annotationId = readString(object, "annotationId").value_or(""),
-          .label = readString(object, "label"),
-          .resultId = readString(object, "resultId"),
-          .source = readString(object, "source"),
-          .pageId = readString(object, "pageId"),
-          .pageNumber = readTruncatedInt(object, "pageNumber"),
-          .fileId = readString(object, "fileId"),
-          .imageId = readString(object, "imageId"),
-          .value = readDouble(object, "value"),
-          .unit = readString(object, "unit")};
+  MeasurementRef ref;
+  readFields<kFields>(ref, expectObject(object, "MeasurementRef"));
+  return ref;
 }
 
-Json MeasurementRef::toJson() const {
-  Json object = {{"annotationId", annotationId}};
-  putIfSet(object, "label", label);
-  putIfSet(object, "resultId", resultId);
-  putIfSet(object, "source", source);
-  putIfSet(object, "pageId", pageId);
-  putIfSet(object, "pageNumber", pageNumber);
-  putIfSet(object, "fileId", fileId);
-  putIfSet(object, "imageId", imageId);
-  putIfSet(object, "value", value);
-  putIfSet(object, "unit", unit);
-  return object;
-}
+Json MeasurementRef::toJson() const { return writeFields<kFields>(*this); }
 
 }  // namespace tessarel

@@ -4,8 +4,6 @@
 #include <chrono>
 
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
@@ -21,6 +19,31 @@ struct Headline {
 };
 constexpr Headline kHeadlines[] = {
     {"volume", "3d_object", "m³"}, {"area", "2d_surface", "m²"}, {"width", "linear", "m"}};
+
+// The headline quantity (type, description, value, unit) depends on the form the object is in, so fromJson reads it
+// itself. The JSON form has no id, status or error message and its dates are written in their own zone; the map
+// holds only the set fields after the headline, and no perimeter or edge lengths.
+constexpr FieldOptions kMappedWhenSet{.map = InMap::whenSet};
+constexpr FieldOptions kDate{.map = InMap::whenSet, .merge = Merge::never};
+constexpr auto kFields = recordFields(
+    field("id", &MeasurementResult::id, text.orElse(nextClockId), {.write = Write::never, .merge = Merge::never}),
+    field("type", &MeasurementResult::type, text, {.read = false}),
+    field("description", &MeasurementResult::description, text, {.read = false}),
+    field("value", &MeasurementResult::value, number, {.read = false}),
+    field("unit", &MeasurementResult::unit, text, {.read = false}),
+    field("confidence", &MeasurementResult::confidence, truncatedInteger, kMappedWhenSet),
+    field("name", &MeasurementResult::name, text, kMappedWhenSet),
+    field("width", &MeasurementResult::width, number, kMappedWhenSet),
+    field("height", &MeasurementResult::height, number, kMappedWhenSet),
+    field("depth", &MeasurementResult::depth, number, kMappedWhenSet),
+    field("area", &MeasurementResult::area, number, kMappedWhenSet),
+    field("volume", &MeasurementResult::volume, number, kMappedWhenSet),
+    field("perimeter", &MeasurementResult::perimeter, number, {.map = InMap::never}),
+    field("edgeLengths", &MeasurementResult::edgeLengths, numberList, {.map = InMap::never}),
+    field("explanation", &MeasurementResult::explanation, text, kMappedWhenSet),
+    field("createdAt", &MeasurementResult::createdAt, dateAsHeld, kDate),
+    field("updatedAt", &MeasurementResult::updatedAt, dateAsHeld, kDate),
+    field("deletedAt", &MeasurementResult::deletedAt, dateAsHeld, kDate));
 
 }  // namespace
 
@@ -44,7 +67,7 @@ MeasurementResult MeasurementResult::fromJson(const Json& object) {
     result.type = type.value_or("unknown");
     result.unit = "m";
     for (const Headline& headline : kHeadlines) {
-      if (const auto value = readDouble(object, headline.key)) {
+      if (const auto value = readFiniteDouble(object, headline.key)) {
         result.type = type.value_or(headline.type);
         result.value = *value;
         result.unit = headline.unit;
@@ -55,70 +78,15 @@ MeasurementResult MeasurementResult::fromJson(const Json& object) {
   } else {
     result.type = type.value_or("linear");
     result.description = readString(object, "description").value_or("");
-    result.value = readDouble(object, "value").value_or(0);
+    result.value = readFiniteDouble(object, "value").value_or(0);
     result.unit = readString(object, "unit").value_or("cm");
   }
-  result.id = readString(object, "id");
-  if (!result.id) result.id = nextClockId();
-  result.confidence = readTruncatedInt(object, "confidence");
-  result.name = readString(object, "name");
-  result.explanation = readString(object, "explanation");
-  result.width = readDouble(object, "width");
-  result.height = readDouble(object, "height");
-  result.depth = readDouble(object, "depth");
-  result.area = readDouble(object, "area");
-  result.volume = readDouble(object, "volume");
-  result.perimeter = readDouble(object, "perimeter");
-  if (const Json* lengths = readArray(object, "edgeLengths")) {
-    std::vector<double> values;
-    values.reserve(lengths->size());
-    for (const Json& length : *lengths) {
-      if (!length.is_number()) throw JsonTypeError("edgeLengths", "number", jsonTypeName(length));
-      values.push_back(*asDouble(length, "edgeLengths"));
-    }
-    result.edgeLengths = std::move(values);
-  }
-  result.createdAt = readDateField(object, "createdAt");
-  result.updatedAt = readDateField(object, "updatedAt");
-  result.deletedAt = readDateField(object, "deletedAt");
+  readFields<kFields>(result, object);
   return result;
 }
 
-Json MeasurementResult::toJson() const {
-  Json object = {{"type", type}, {"description", description}, {"value", value}, {"unit", unit}};
-  putIfSet(object, "confidence", confidence);
-  putIfSet(object, "name", name);
-  putIfSet(object, "width", width);
-  putIfSet(object, "height", height);
-  putIfSet(object, "depth", depth);
-  putIfSet(object, "area", area);
-  putIfSet(object, "volume", volume);
-  putIfSet(object, "perimeter", perimeter);
-  putIfSet(object, "edgeLengths", edgeLengths);
-  putIfSet(object, "explanation", explanation);
-  writeDateAsHeld(object, "createdAt", createdAt);
-  writeDateAsHeld(object, "updatedAt", updatedAt);
-  writeDateAsHeld(object, "deletedAt", deletedAt);
-  return object;
-}
+Json MeasurementResult::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap MeasurementResult::toMap() const {
-  FieldMap map{{"id", fieldValue(id)}, {"type", type}, {"description", description}, {"value", value}, {"unit", unit}};
-  const auto add = [&map](const char* key, const auto& field) {
-    if (field) map.emplace_back(key, *field);
-  };
-  add("confidence", confidence);
-  add("name", name);
-  add("width", width);
-  add("height", height);
-  add("depth", depth);
-  add("area", area);
-  add("volume", volume);
-  add("explanation", explanation);
-  add("createdAt", createdAt);
-  add("updatedAt", updatedAt);
-  add("deletedAt", deletedAt);
-  return map;
-}
+FieldMap MeasurementResult::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

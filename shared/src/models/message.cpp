@@ -1,48 +1,27 @@
 #include "shared/src/models/message.h"
 
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
+namespace {
+
+// "metadata" takes an object or its JSON text and never fails; it is written as JSON text, when not empty.
+constexpr auto kFields =
+    recordFields(kRequiredId, kDateFieldsWhenSet, field("content", &Message::content, text),
+                 field("sender", &Message::sender, text), field("messageType", &Message::messageType, text),
+                 field("photoIds", &Message::photoIds, textList), field("metadata", &Message::metadata, objectAsText));
+
+}  // namespace
+
 Message Message::fromJson(const Json& object) {
-  expectObject(object, "Message");
-  Message message(requireString(object, "id"));
-  message.readDates(object);
-  message.content = readString(object, "content").value_or("");
-  message.sender = readString(object, "sender").value_or("");
-  message.messageType = readString(object, "messageType");
-  if (const Json* ids = readArray(object, "photoIds")) {
-    for (const Json& id : *ids) {
-      if (!id.is_string()) throw JsonTypeError("photoIds", "text", jsonTypeName(id));
-      message.photoIds.push_back(id.get<std::string>());
-    }
-  }
-  message.metadata = readObjectOrObjectText(object, "metadata");
+  Message message("");
+  readFields<kFields>(message, expectObject(object, "Message"));
   return message;
 }
 
-Json Message::toJson() const {
-  Json object = BaseModel::toJson();
-  object["content"] = content;
-  object["sender"] = sender;
-  putIfSet(object, "messageType", messageType);
-  if (!photoIds.empty()) object["photoIds"] = photoIds;
-  if (!metadata.empty()) object["metadata"] = metadata.dump();
-  return object;
-}
+Json Message::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap Message::toMap() const {
-  FieldMap map{{"id", fieldValue(id)}};
-  if (createdAt) map.emplace_back("createdAt", *createdAt);
-  if (updatedAt) map.emplace_back("updatedAt", *updatedAt);
-  if (deletedAt) map.emplace_back("deletedAt", *deletedAt);
-  map.emplace_back("content", content);
-  map.emplace_back("sender", sender);
-  map.emplace_back("messageType", fieldValue(messageType));
-  map.emplace_back("photoIds", photoIds);
-  map.emplace_back("metadata", metadata);
-  return map;
-}
+FieldMap Message::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

@@ -1,5 +1,6 @@
 #include "shared/src/models/oval_annotation.h"
 
+#include "shared/src/models/annotation_fields.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
@@ -9,29 +10,24 @@ namespace {
 // The agent was given areas with this value of pi; they stay comparable.
 constexpr double kPi = 3.14159;
 
+constexpr auto kFields =
+    annotationFields(false, field("boundingRect", &OvalAnnotation::boundingRect, rectRule, kRequiredShapeValue),
+                     field("expectedRadius", &OvalAnnotation::expectedRadius, number, kShapeValue));
+
 }  // namespace
 
 OvalAnnotation::OvalAnnotation(std::string id, AnnotationPaint paint, Rect2D boundingRect)
     : Annotation(std::move(id), paint, AnnotationType::oval), boundingRect(boundingRect) {}
 
-OvalAnnotation::OvalAnnotation(const Json& object)
-    : Annotation(object, AnnotationType::oval),
-      boundingRect(rectFromJson(requireObject(object, "boundingRect"), "boundingRect")),
-      expectedRadius(readDouble(object, "expectedRadius")) {}
-
 OvalAnnotation OvalAnnotation::fromJson(const Json& object) {
-  return OvalAnnotation(expectObject(object, "annotation"));
+  OvalAnnotation annotation("", {}, {});
+  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  return annotation;
 }
 
-void OvalAnnotation::writeShape(Json& object) const {
-  object["boundingRect"] = rectJson(boundingRect);
-  object["expectedRadius"] = jsonOrNull(expectedRadius);
-}
+Json OvalAnnotation::toJson() const { return writeFields<kFields>(*this); }
 
-void OvalAnnotation::mapShape(FieldMap& map) const {
-  map.emplace_back("boundingRect", boundingRect);
-  map.emplace_back("expectedRadius", fieldValue(expectedRadius));
-}
+FieldMap OvalAnnotation::toMap() const { return mapFields<kFields>(*this); }
 
 std::vector<Point2D> OvalAnnotation::toAbsoluteCoordinates(Size2D size) const {
   const double left = boundingRect.left * size.width;

@@ -10,6 +10,8 @@ class OvalAnnotation : public Annotation {
   OvalAnnotation(std::string id, AnnotationPaint paint, Rect2D boundingRect);
 
   [[nodiscard]] static OvalAnnotation fromJson(const Json& object);
+  [[nodiscard]] Json toJson() const override;
+  [[nodiscard]] FieldMap toMap() const override;
 
   [[nodiscard]] Json toAIAnalysisFormat() const override;
   [[nodiscard]] std::string getAIDescription() const override;
@@ -18,13 +20,6 @@ class OvalAnnotation : public Annotation {
 
   Rect2D boundingRect;
   std::optional<double> expectedRadius;
-
- protected:
-  void writeShape(Json& object) const override;
-  void mapShape(FieldMap& map) const override;
-
- private:
-  OvalAnnotation(const Json& object);
 };
 
 }  // namespace tessarel

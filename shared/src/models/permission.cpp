@@ -1,25 +1,52 @@
 #include "shared/src/models/permission.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, Permission::kCount> kNames{
-    "viewAssessments",  "createAssessments",  "editAssessments",    "deleteAssessments",  "viewProperties",
-    "createProperties", "editProperties",     "deleteProperties",   "viewReports",        "createReports",
-    "editReports",      "deleteReports",      "exportReports",      "viewDamageItems",    "createDamageItems",
-    "editDamageItems",  "deleteDamageItems",  "viewUsers",          "createUsers",        "editUsers",
-    "deleteUsers",      "viewCompany",        "editCompany",        "manageCompanyUsers", "viewAnalytics",
-    "exportAnalytics",  "viewSystemSettings", "editSystemSettings", "viewAuditLogs",      "bypassApproval",
-    "emergencyAccess"};
+using enum Permission::Value;
+
+constexpr auto kMembers = wireTable<Permission>("Permission",
+                                                {
+                                                    {viewAssessments, "VIEWASSESSMENTS", "viewAssessments"},
+                                                    {createAssessments, "CREATEASSESSMENTS", "createAssessments"},
+                                                    {editAssessments, "EDITASSESSMENTS", "editAssessments"},
+                                                    {deleteAssessments, "DELETEASSESSMENTS", "deleteAssessments"},
+                                                    {viewProperties, "VIEWPROPERTIES", "viewProperties"},
+                                                    {createProperties, "CREATEPROPERTIES", "createProperties"},
+                                                    {editProperties, "EDITPROPERTIES", "editProperties"},
+                                                    {deleteProperties, "DELETEPROPERTIES", "deleteProperties"},
+                                                    {viewReports, "VIEWREPORTS", "viewReports"},
+                                                    {createReports, "CREATEREPORTS", "createReports"},
+                                                    {editReports, "EDITREPORTS", "editReports"},
+                                                    {deleteReports, "DELETEREPORTS", "deleteReports"},
+                                                    {exportReports, "EXPORTREPORTS", "exportReports"},
+                                                    {viewDamageItems, "VIEWDAMAGEITEMS", "viewDamageItems"},
+                                                    {createDamageItems, "CREATEDAMAGEITEMS", "createDamageItems"},
+                                                    {editDamageItems, "EDITDAMAGEITEMS", "editDamageItems"},
+                                                    {deleteDamageItems, "DELETEDAMAGEITEMS", "deleteDamageItems"},
+                                                    {viewUsers, "VIEWUSERS", "viewUsers"},
+                                                    {createUsers, "CREATEUSERS", "createUsers"},
+                                                    {editUsers, "EDITUSERS", "editUsers"},
+                                                    {deleteUsers, "DELETEUSERS", "deleteUsers"},
+                                                    {viewCompany, "VIEWCOMPANY", "viewCompany"},
+                                                    {editCompany, "EDITCOMPANY", "editCompany"},
+                                                    {manageCompanyUsers, "MANAGECOMPANYUSERS", "manageCompanyUsers"},
+                                                    {viewAnalytics, "VIEWANALYTICS", "viewAnalytics"},
+                                                    {exportAnalytics, "EXPORTANALYTICS", "exportAnalytics"},
+                                                    {viewSystemSettings, "VIEWSYSTEMSETTINGS", "viewSystemSettings"},
+                                                    {editSystemSettings, "EDITSYSTEMSETTINGS", "editSystemSettings"},
+                                                    {viewAuditLogs, "VIEWAUDITLOGS", "viewAuditLogs"},
+                                                    {bypassApproval, "BYPASSAPPROVAL", "bypassApproval"},
+                                                    {emergencyAccess, "EMERGENCYACCESS", "emergencyAccess"},
+                                                },
+                                                {.ignoreCase = false});
 
 PermissionSet allPermissions() {
   PermissionSet all;
-  for (std::size_t i = 0; i < Permission::kCount; ++i) all.insert(static_cast<Permission::Value>(i));
+  for (const Permission permission : kMembers.values()) all.insert(permission);
   return all;
 }
 
@@ -31,9 +58,11 @@ PermissionSet allBut(std::initializer_list<Permission> excluded) {
 
 }  // namespace
 
-std::string Permission::toJson() const { return upperText(kNames[value_]); }
+std::span<const Permission> Permission::values() { return kMembers.values(); }
 
-std::string Permission::toString() const { return memberText("Permission", kNames[value_]); }
+std::string Permission::toJson() const { return std::string(kMembers[*this].wire); }
+
+std::string Permission::toString() const { return kMembers.memberText(*this); }
 
 const std::map<Role, PermissionSet>& RolePermissions::rolePermissions() {
   using P = Permission;

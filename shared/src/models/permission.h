@@ -48,10 +48,12 @@ class Permission {
     bypassApproval,
     emergencyAccess
   };
-  static constexpr std::size_t kCount = 31;
 
   constexpr Permission(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const Permission> values();
 
   // The member name in upper case, "VIEWASSESSMENTS".
   [[nodiscard]] std::string toJson() const;

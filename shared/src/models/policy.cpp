@@ -1,38 +1,26 @@
 #include "shared/src/models/policy.h"
 
-#include "shared/src/models/record_wire.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
+namespace {
+
+constexpr auto kFields =
+    recordFields(kRequiredId, field("name", &Policy::name, text), field("description", &Policy::description, text),
+                 field("documents", &Policy::documents, recordList<S3Object>), kDateFields);
+
+}  // namespace
+
 Policy Policy::fromJson(const Json& object) {
-  expectObject(object, "Policy");
-  Policy policy(requireString(object, "id"));
-  policy.name = readString(object, "name");
-  policy.description = readString(object, "description");
-  policy.documents = readRecordList<S3Object>(object, "documents");
-  policy.readDates(object);
+  Policy policy;
+  readFields<kFields>(policy, expectObject(object, "Policy"));
   return policy;
 }
 
-Json Policy::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}};
-  putIfSet(object, "name", name);
-  putIfSet(object, "description", description);
-  writeRecordList(object, "documents", documents);
-  writeDates(object);
-  return object;
-}
+Json Policy::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap Policy::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"name", fieldValue(name)},
-          {"description", fieldValue(description)},
-          {"documents", documents},
-          {"createdAt", fieldValue(createdAt)},
-          {"updatedAt", fieldValue(updatedAt)},
-          {"deletedAt", fieldValue(deletedAt)}};
-}
+FieldMap Policy::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

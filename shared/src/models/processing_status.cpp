@@ -1,37 +1,48 @@
 #include "shared/src/models/processing_status.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, ProcessingStatus::kCount> kWireValues{
-    "NOT_STARTED",  "ITEM_EXISTED", "QUEUED",   "IN_PREPROCESSING", "IN_PROGRESS", "INDEXING",     "SUMMARIZING",
-    "PREPROCESSED", "SUCCEEDED",    "ERRORED",  "CANCELLED",        "EXPIRED",     "DRAFT",        "ARCHIVED",
-    "PUBLISHED",    "SUBMITTED",    "APPROVED", "UNDER_REVIEW",     "REJECTED",    "TODAY_ACTIVE", "BACKLOG"};
-constexpr std::array<std::string_view, ProcessingStatus::kCount> kNames{
-    "notStarted",   "itemExisted", "queued",   "inPreProcessing", "inProgress", "indexing",    "summarizing",
-    "preprocessed", "succeeded",   "errored",  "cancelled",       "expired",    "draft",       "archived",
-    "published",    "submitted",   "approved", "underReview",     "rejected",   "todayActive", "backlog"};
+using enum ProcessingStatus::Value;
+
+constexpr auto kMembers = wireTable<ProcessingStatus>("ProcessingStatus",
+                                                      {
+                                                          {notStarted, "NOT_STARTED", "notStarted"},
+                                                          {itemExisted, "ITEM_EXISTED", "itemExisted"},
+                                                          {queued, "QUEUED", "queued", {}, "PENDING"},
+                                                          {inPreProcessing, "IN_PREPROCESSING", "inPreProcessing"},
+                                                          {inProgress, "IN_PROGRESS", "inProgress", {}, "PROCESSING"},
+                                                          {indexing, "INDEXING", "indexing"},
+                                                          {summarizing, "SUMMARIZING", "summarizing"},
+                                                          {preprocessed, "PREPROCESSED", "preprocessed"},
+                                                          {succeeded, "SUCCEEDED", "succeeded"},
+                                                          {errored, "ERRORED", "errored", {}, "FAILED"},
+                                                          {cancelled, "CANCELLED", "cancelled"},
+                                                          {expired, "EXPIRED", "expired"},
+                                                          {draft, "DRAFT", "draft"},
+                                                          {archived, "ARCHIVED", "archived"},
+                                                          {published, "PUBLISHED", "published"},
+                                                          {submitted, "SUBMITTED", "submitted"},
+                                                          {approved, "APPROVED", "approved"},
+                                                          {underReview, "UNDER_REVIEW", "underReview"},
+                                                          {rejected, "REJECTED", "rejected"},
+                                                          {todayActive, "TODAY_ACTIVE", "todayActive"},
+                                                          {backlog, "BACKLOG", "backlog"},
+                                                      },
+                                                      {.fallback = notStarted});
 
 }  // namespace
 
-ProcessingStatus ProcessingStatus::fromString(std::optional<std::string_view> text) {
-  if (!text) return notStarted;
-  if (const auto index = matchUpperCase(*text, kWireValues)) return static_cast<Value>(*index);
-  const std::string upper = upperText(*text);
-  if (upper == "PENDING") return queued;
-  if (upper == "PROCESSING") return inProgress;
-  if (upper == "FAILED") return errored;
-  return notStarted;
-}
+ProcessingStatus ProcessingStatus::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view ProcessingStatus::toJson() const { return kWireValues[value_]; }
+std::span<const ProcessingStatus> ProcessingStatus::values() { return kMembers.values(); }
 
-std::string ProcessingStatus::toString() const { return memberText("ProcessingStatus", kNames[value_]); }
+std::string_view ProcessingStatus::toJson() const { return kMembers[*this].wire; }
+
+std::string ProcessingStatus::toString() const { return kMembers.memberText(*this); }
 
 void to_json(Json& json, ProcessingStatus value) { json = value.toJson(); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,12 @@ class ProcessingStatus {
     todayActive,
     backlog
   };
-  static constexpr std::size_t kCount = 21;
 
   constexpr ProcessingStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ProcessingStatus> values();
 
   // Case-blind on the wire values and the aliases "PENDING", "PROCESSING" and "FAILED"; blanks count.
   // None and any other text give notStarted.

@@ -47,11 +47,6 @@ class Product : public BaseModel {
   std::optional<std::string> source;  // how the rate was captured, a lower-case code kept as received
   std::optional<std::string> sourceRef;
   std::optional<DateTime> observedAt;
-
- private:
-  // Calls visit(key, field) for the product's own fields in key order.
-  template <class Self, class Visit>
-  static void visitFields(Self& self, Visit&& visit);
 };
 
 }  // namespace tessarel

@@ -6,12 +6,16 @@
 #include "shared/src/models/model_setting.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
 namespace {
+
+constexpr auto kFields = recordFields(
+    kRequiredId, field("name", &Prompt::name, text, {.required = true}), field("content", &Prompt::content, text),
+    field("modelSetting", &Prompt::modelSetting, record<ModelSetting>),
+    field("temperature", &Prompt::temperature, number), field("thinkingBudget", &Prompt::thinkingBudget, integer),
+    field("maxTokens", &Prompt::maxTokens, integer), kDateFields);
 
 platform::Future<Prompt> fetchPrompt(std::string name) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
@@ -25,42 +29,14 @@ platform::Future<Prompt> fetchPrompt(std::string name) {
 }  // namespace
 
 Prompt Prompt::fromJson(const Json& object) {
-  expectObject(object, "Prompt");
   Prompt prompt;
-  prompt.id = requireString(object, "id");
-  prompt.name = requireString(object, "name");
-  prompt.content = readString(object, "content");
-  prompt.modelSetting = readRecord<ModelSetting>(object, "modelSetting");
-  prompt.temperature = readDouble(object, "temperature");
-  prompt.thinkingBudget = readInt(object, "thinkingBudget");
-  prompt.maxTokens = readInt(object, "maxTokens");
-  prompt.readDates(object);
+  readFields<kFields>(prompt, expectObject(object, "Prompt"));
   return prompt;
 }
 
-Json Prompt::toJson() const {
-  Json object{{"id", jsonOrNull(id)}, {"name", name}};
-  putIfSet(object, "content", content);
-  writeRecord(object, "modelSetting", modelSetting);
-  putIfSet(object, "temperature", temperature);
-  putIfSet(object, "thinkingBudget", thinkingBudget);
-  putIfSet(object, "maxTokens", maxTokens);
-  writeDates(object);
-  return object;
-}
+Json Prompt::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap Prompt::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"name", name},
-          {"content", fieldValue(content)},
-          {"modelSetting", fieldValue(modelSetting)},
-          {"temperature", fieldValue(temperature)},
-          {"thinkingBudget", fieldValue(thinkingBudget)},
-          {"maxTokens", fieldValue(maxTokens)},
-          {"createdAt", fieldValue(createdAt)},
-          {"updatedAt", fieldValue(updatedAt)},
-          {"deletedAt", fieldValue(deletedAt)}};
-}
+FieldMap Prompt::toMap() const { return mapFields<kFields>(*this); }
 
 platform::Future<Prompt> Prompt::getPrompt(std::string name) { return fetchPrompt(std::move(name)); }
 

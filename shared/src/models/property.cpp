@@ -11,7 +11,6 @@
 #include "shared/src/models/policy.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
-#include "shared/src/models/record_wire.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -23,19 +22,49 @@ namespace tessarel {
 namespace {
 
 // Integer facts may arrive as text; text that is no integer reads as none. A real number is a type error.
-std::optional<std::int64_t> readIntegerOrText(const Json& object, std::string_view key) {
-  const Json* value = findValue(object, key);
-  if (value && value->is_string()) return parseDecimalInt(value->get_ref<const std::string&>());
-  return readInt(object, key);
-}
-
-std::optional<double> readRoomHeight(const Json& object) {
-  const Json* value = findValue(object, "roomHeight");
-  if (value && value->is_string()) {
-    return parseDecimalDouble(value->get_ref<const std::string&>()).value_or(Property::kDefaultRoomHeight);
+// Integer facts may arrive as text; text that is no integer reads as none. A real number is a type error.
+struct IntegerOrTextRule : ScalarRule<std::int64_t, readInt> {
+  [[nodiscard]] std::optional<std::int64_t> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (value && value->is_string()) return parseDecimalInt(value->get_ref<const std::string&>());
+    return readInt(object, key);
   }
-  return readDouble(object, "roomHeight");
-}
+};
+constexpr IntegerOrTextRule integerOrText{};
+
+// A number, or decimal text; text that is no number reads as the default room height.
+struct RoomHeightRule : ScalarRule<double, readFiniteDouble> {
+  [[nodiscard]] std::optional<double> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (value && value->is_string()) {
+      return parseDecimalDouble(value->get_ref<const std::string&>()).value_or(Property::kDefaultRoomHeight);
+    }
+    return readFiniteDouble(object, key);
+  }
+};
+
+// "propertyType" and "roomHeight" are always written (the height as null when unset); the map puts the year
+// built, the policy number and the policy type elsewhere than the wire.
+constexpr auto kFields = recordFields(
+    kRequiredId, field("name", &Property::name, text), field("address", &Property::address, text),
+    field("latitude", &Property::latitude, numberOrLooseText),
+    field("longitude", &Property::longitude, numberOrLooseText), field("insurer", &Property::insurer, text),
+    field("propertyOwner", &Property::propertyOwner, text), field("description", &Property::description, text),
+    field("squareMeter", &Property::squareMeter, numberOrLooseText),
+    field("bedrooms", &Property::bedrooms, integerOrText), field("bathrooms", &Property::bathrooms, integerOrText),
+    field("constructionType", &Property::constructionType, text), field("roofType", &Property::roofType, text),
+    field("policy", &Property::policy, record<Policy>),
+    field("propertyType", &Property::propertyType, wireValue<PropertyType>),
+    field("roomHeight", &Property::roomHeight, RoomHeightRule{}, {.write = Write::always}),
+    field("country", &Property::country, text),
+    field("yearBuilt", &Property::yearBuilt, integerOrText, {.mapAfter = "propertyType"}),
+    field("policyNumber", &Property::policyNumber, text, {.mapAfter = "documents"}),
+    field("policyType", &Property::policyType, text, {.mapAfter = "policyNumber"}),
+    field("images", &Property::images, recordList<S3Object>),
+    field("assessments", &Property::assessments, recordList<Assessment>),
+    field("documents", &Property::documents, recordList<S3Object>),
+    field("events", &Property::events, recordList<Event>),
+    field("userRoles", &Property::userRoles, recordList<UserRole>), kDateFields);
 
 // Throws "Failed to <what>: HTTP <status>: <body>" for an answer outside 2xx.
 void requireSuccess(const platform::HttpRawResponse& response, std::string_view what) {
@@ -55,99 +84,14 @@ std::string memberRoleUrl(const UserRole& role) {
 }  // namespace
 
 Property Property::fromJson(const Json& object) {
-  expectObject(object, "Property");
-  Property property(requireString(object, "id"));
-  property.name = readString(object, "name");
-  property.address = readString(object, "address");
-  // Any JSON number is taken as a real, whether or not it was written with a fraction.
-  property.latitude = readNumberOrLooseText(object, "latitude");
-  property.longitude = readNumberOrLooseText(object, "longitude");
-  property.insurer = readString(object, "insurer");
-  property.roomHeight = readRoomHeight(object);
-  property.yearBuilt = readIntegerOrText(object, "yearBuilt");
-  property.propertyType = PropertyType::fromString(readString(object, "propertyType"));
-  property.country = readString(object, "country");
-  property.policyNumber = readString(object, "policyNumber");
-  property.policyType = readString(object, "policyType");
-  property.propertyOwner = readString(object, "propertyOwner");
-  property.description = readString(object, "description");
-  property.squareMeter = readNumberOrLooseText(object, "squareMeter");
-  property.bedrooms = readIntegerOrText(object, "bedrooms");
-  property.bathrooms = readIntegerOrText(object, "bathrooms");
-  property.constructionType = readString(object, "constructionType");
-  property.roofType = readString(object, "roofType");
-  property.policy = readRecord<Policy>(object, "policy");
-  property.images = readRecordList<S3Object>(object, "images");
-  property.assessments = readRecordList<Assessment>(object, "assessments");
-  property.events = readRecordList<Event>(object, "events");
-  property.userRoles = readRecordList<UserRole>(object, "userRoles");
-  property.documents = readRecordList<S3Object>(object, "documents");
-  property.readDates(object);
+  Property property;
+  readFields<kFields>(property, expectObject(object, "Property"));
   return property;
 }
 
-Json Property::toJson() const {
-  const EncodingGuard guard(*this);
-  if (guard.isCycle()) return EncodingGuard::idOnly(*this);
-  Json object = {{"id", jsonOrNull(id)}};
-  writeField(object, "name", name);
-  writeField(object, "address", address);
-  writeField(object, "latitude", latitude);
-  writeField(object, "longitude", longitude);
-  writeField(object, "insurer", insurer);
-  writeField(object, "propertyOwner", propertyOwner);
-  writeField(object, "description", description);
-  writeField(object, "squareMeter", squareMeter);
-  writeField(object, "bedrooms", bedrooms);
-  writeField(object, "bathrooms", bathrooms);
-  writeField(object, "constructionType", constructionType);
-  writeField(object, "roofType", roofType);
-  writeRecord(object, "policy", policy);
-  object["propertyType"] = propertyType.toJson();
-  object["roomHeight"] = jsonOrNull(roomHeight);
-  writeField(object, "country", country);
-  writeField(object, "yearBuilt", yearBuilt);
-  writeField(object, "policyNumber", policyNumber);
-  writeField(object, "policyType", policyType);
-  writeRecordList(object, "images", images);
-  writeRecordList(object, "assessments", assessments);
-  writeRecordList(object, "documents", documents);
-  writeRecordList(object, "events", events);
-  writeRecordList(object, "userRoles", userRoles);
-  writeDates(object);
-  return object;
-}
+Json Property::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap Property::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"name", fieldValue(name)},
-          {"address", fieldValue(address)},
-          {"latitude", fieldValue(latitude)},
-          {"longitude", fieldValue(longitude)},
-          {"insurer", fieldValue(insurer)},
-          {"propertyOwner", fieldValue(propertyOwner)},
-          {"description", fieldValue(description)},
-          {"squareMeter", fieldValue(squareMeter)},
-          {"bedrooms", fieldValue(bedrooms)},
-          {"bathrooms", fieldValue(bathrooms)},
-          {"constructionType", fieldValue(constructionType)},
-          {"roofType", fieldValue(roofType)},
-          {"policy", fieldValue(policy)},
-          {"propertyType", propertyType},
-          {"yearBuilt", fieldValue(yearBuilt)},
-          {"roomHeight", fieldValue(roomHeight)},
-          {"country", fieldValue(country)},
-          {"images", images},
-          {"assessments", assessments},
-          {"documents", documents},
-          {"policyNumber", fieldValue(policyNumber)},
-          {"policyType", fieldValue(policyType)},
-          {"events", events},
-          {"userRoles", userRoles},
-          {"createdAt", fieldValue(createdAt)},
-          {"updatedAt", fieldValue(updatedAt)},
-          {"deletedAt", fieldValue(deletedAt)}};
-}
+FieldMap Property::toMap() const { return mapFields<kFields>(*this); }
 
 std::vector<std::shared_ptr<User>> Property::adminUsers() const {
   std::vector<std::shared_ptr<User>> users;

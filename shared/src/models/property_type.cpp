@@ -1,27 +1,30 @@
 #include "shared/src/models/property_type.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, PropertyType::kCount> kWireValues{"RESIDENTIAL", "COMMERCIAL", "INDUSTRIAL"};
-constexpr std::array<std::string_view, PropertyType::kCount> kNames{"residential", "commercial", "industrial"};
+using enum PropertyType::Value;
+
+constexpr auto kMembers = wireTable<PropertyType>("PropertyType",
+                                                  {
+                                                      {residential, "RESIDENTIAL", "residential"},
+                                                      {commercial, "COMMERCIAL", "commercial"},
+                                                      {industrial, "INDUSTRIAL", "industrial"},
+                                                  },
+                                                  {.fallback = residential});
 
 }  // namespace
 
-PropertyType PropertyType::fromString(std::optional<std::string_view> text) {
-  if (!text) return residential;
-  const auto index = matchUpperCase(*text, kWireValues);
-  return index ? static_cast<Value>(*index) : residential;
-}
+PropertyType PropertyType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view PropertyType::toJson() const { return kWireValues[value_]; }
+std::span<const PropertyType> PropertyType::values() { return kMembers.values(); }
 
-std::string PropertyType::toString() const { return memberText("PropertyType", kNames[value_]); }
+std::string_view PropertyType::toJson() const { return kMembers[*this].wire; }
+
+std::string PropertyType::toString() const { return kMembers.memberText(*this); }
 
 void to_json(Json& json, PropertyType value) { json = value.toJson(); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class PropertyType {
  public:
   enum Value : std::uint8_t { residential, commercial, industrial };
-  static constexpr std::size_t kCount = 3;
 
   constexpr PropertyType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const PropertyType> values();
 
   // Case-blind on the wire values; none and any other text give residential.
   [[nodiscard]] static PropertyType fromString(std::optional<std::string_view> text);

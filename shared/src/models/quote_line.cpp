@@ -1,50 +1,32 @@
 #include "shared/src/models/quote_line.h"
 
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
+namespace {
+
+// Ids are read from "uid", else "id", and written as "id". An absent "isAdHoc" follows from the source (fromJson).
+constexpr auto kFields = recordFields(
+    field("id", &QuoteLine::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
+    field("sourceLineItemId", &QuoteLine::sourceLineItemId, text, {.preferredKey = "sourceLineItemUID"}),
+    field("unitPrice", &QuoteLine::unitPrice, number), field("quantity", &QuoteLine::quantity, number),
+    field("totalPrice", &QuoteLine::totalPrice, number), field("notes", &QuoteLine::notes, text),
+    field("name", &QuoteLine::name, text), field("description", &QuoteLine::description, text),
+    field("unit", &QuoteLine::unit, text), field("isAdHoc", &QuoteLine::isAdHoc, flag));
+
+}  // namespace
+
 QuoteLine QuoteLine::fromJson(const Json& object) {
-  expectObject(object, "QuoteLine");
   QuoteLine line;
-  line.id = readEitherString(object, "uid", "id").value_or("");
-  line.sourceLineItemId = readEitherString(object, "sourceLineItemUID", "sourceLineItemId").value_or("");
-  line.unitPrice = readDouble(object, "unitPrice");
-  line.quantity = readDouble(object, "quantity");
-  line.totalPrice = readDouble(object, "totalPrice");
-  line.notes = readString(object, "notes");
-  line.name = readString(object, "name");
-  line.description = readString(object, "description");
-  line.unit = readString(object, "unit");
-  line.isAdHoc = readBool(object, "isAdHoc").value_or(line.sourceLineItemId.empty());
+  readFields<kFields>(line, expectObject(object, "QuoteLine"));
+  // A line without the flag is ad hoc exactly when it prices no scope line item.
+  if (!findValue(object, "isAdHoc")) line.isAdHoc = line.sourceLineItemId.empty();
   return line;
 }
 
-Json QuoteLine::toJson() const {
-  Json object = {{"id", id.value_or("")}, {"sourceLineItemId", sourceLineItemId}};
-  putIfSet(object, "unitPrice", unitPrice);
-  putIfSet(object, "quantity", quantity);
-  putIfSet(object, "totalPrice", totalPrice);
-  putIfSet(object, "notes", notes);
-  putIfSet(object, "name", name);
-  putIfSet(object, "description", description);
-  putIfSet(object, "unit", unit);
-  object["isAdHoc"] = isAdHoc;
-  return object;
-}
+Json QuoteLine::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap QuoteLine::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"sourceLineItemId", sourceLineItemId},
-          {"unitPrice", fieldValue(unitPrice)},
-          {"quantity", fieldValue(quantity)},
-          {"totalPrice", fieldValue(totalPrice)},
-          {"notes", fieldValue(notes)},
-          {"name", fieldValue(name)},
-          {"description", fieldValue(description)},
-          {"unit", fieldValue(unit)},
-          {"isAdHoc", isAdHoc}};
-}
+FieldMap QuoteLine::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

@@ -7,16 +7,18 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_wire.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, QuoteRequestStatus::kCount> kWire = {"OPEN", "CLOSED"};
-constexpr std::array<std::string_view, QuoteRequestStatus::kCount> kNames = {"open", "closed"};
-
+constexpr auto kStatuses = wireTable<QuoteRequestStatus>("QuoteRequestStatus",
+                                                         {
+                                                             {QuoteRequestStatus::open, "OPEN", "open"},
+                                                             {QuoteRequestStatus::closed, "CLOSED", "closed"},
+                                                         },
+                                                         {.fallback = QuoteRequestStatus::open});
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool isDigits(std::string_view text) {
@@ -32,68 +34,68 @@ int daysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-DateTime dateOrNow(const Json& object, std::string_view key) { return readDateField(object, key).value_or(localNow()); }
-
 }  // namespace
 
 QuoteRequestStatus QuoteRequestStatus::fromString(std::optional<std::string_view> text) {
-  return static_cast<Value>(upperCasedWireIndex(text, kWire, open));
+  return kStatuses.parse(text);
 }
 
-std::string_view QuoteRequestStatus::toJson() const { return kWire[value_]; }
+std::span<const QuoteRequestStatus> QuoteRequestStatus::values() { return kStatuses.values(); }
 
-std::string QuoteRequestStatus::toString() const { return "QuoteRequestStatus." + std::string(kNames[value_]); }
+std::string_view QuoteRequestStatus::toJson() const { return kStatuses[*this].wire; }
+
+std::string QuoteRequestStatus::toString() const { return kStatuses.memberText(*this); }
 
 QuoteRequest::QuoteRequest() : SkeletonModel(std::string()), createdAt(localNow()), updatedAt(createdAt) {}
 
+namespace {
+
+// The day work can start: text read leniently (anything that is no day reads as none), written as the day.
+struct CalendarDateRule {
+  using Type = CalendarDate;
+  [[nodiscard]] std::optional<CalendarDate> get(const Json& object, std::string_view key) const {
+    return QuoteRequest::parseDateOnly(readString(object, key));
+  }
+  [[nodiscard]] Json put(const CalendarDate& date, std::string_view) const {
+    return *QuoteRequest::formatDateOnly(date);
+  }
+};
+
+// Ids are read from "uid", else "id"; the scope from "scopeLineItems" (even empty), else "lineItems"; a missing
+// date is now.
+constexpr auto kFields = recordFields(
+    field("id", &QuoteRequest::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
+    field("title", &QuoteRequest::title, text), field("notes", &QuoteRequest::notes, text),
+    field("status", &QuoteRequest::status, wireValue<QuoteRequestStatus>),
+    field("createdAt", &QuoteRequest::createdAt, date.orNow()),
+    field("updatedAt", &QuoteRequest::updatedAt, date.orNow()),
+    field("files", &QuoteRequest::files, recordList<AssessmentFile>),
+    field("images", &QuoteRequest::images, recordList<AssessmentImage>),
+    field("lineItems", &QuoteRequest::lineItems, recordList<LineItem>, {.preferredKey = "scopeLineItems"}),
+    field("contractorQuotes", &QuoteRequest::contractorQuotes, valueList<ContractorQuote>),
+    field("ableToStartDate", &QuoteRequest::ableToStartDate, CalendarDateRule{}),
+    field("workPeriod", &QuoteRequest::workPeriod, truncatedInteger));
+
+constexpr auto kSummaryFields =
+    recordFields(field("id", &QuoteRequestSummary::id, text, {.preferredKey = "uid"}),
+                 field("title", &QuoteRequestSummary::title, text),
+                 field("status", &QuoteRequestSummary::status, wireValue<QuoteRequestStatus>),
+                 field("createdAt", &QuoteRequestSummary::createdAt, date.orNow()),
+                 field("contractorCount", &QuoteRequestSummary::contractorCount, truncatedInteger),
+                 field("submittedCount", &QuoteRequestSummary::submittedCount, truncatedInteger),
+                 field("appliedContractorQuoteUID", &QuoteRequestSummary::appliedContractorQuoteUID, text));
+
+}  // namespace
+
 QuoteRequest QuoteRequest::fromJson(const Json& object) {
-  expectObject(object, "QuoteRequest");
   QuoteRequest request;
-  request.id = readEitherString(object, "uid", "id").value_or("");
-  request.title = readString(object, "title").value_or("");
-  request.notes = readString(object, "notes");
-  request.status = QuoteRequestStatus::fromString(readString(object, "status"));
-  request.createdAt = dateOrNow(object, "createdAt");
-  request.updatedAt = dateOrNow(object, "updatedAt");
-  request.files = readRecordList<AssessmentFile>(object, "files");
-  request.images = readRecordList<AssessmentImage>(object, "images");
-  request.lineItems = findValue(object, "scopeLineItems") ? readRecordList<LineItem>(object, "scopeLineItems")
-                                                          : readRecordList<LineItem>(object, "lineItems");
-  request.contractorQuotes = readValueList<ContractorQuote>(object, "contractorQuotes");
-  request.ableToStartDate = parseDateOnly(readString(object, "ableToStartDate"));
-  request.workPeriod = readTruncatedInt(object, "workPeriod");
+  readFields<kFields>(request, expectObject(object, "QuoteRequest"));
   return request;
 }
 
-Json QuoteRequest::toJson() const {
-  Json object = {{"id", id.value_or("")}, {"title", title}};
-  putIfSet(object, "notes", notes);
-  object["status"] = status.toJson();
-  object["createdAt"] = createdAt.toIso8601Utc();
-  object["updatedAt"] = updatedAt.toIso8601Utc();
-  writeRecordList(object, "files", files);
-  writeRecordList(object, "images", images);
-  writeRecordList(object, "lineItems", lineItems);
-  writeRecordList(object, "contractorQuotes", contractorQuotes);
-  putIfSet(object, "ableToStartDate", formatDateOnly(ableToStartDate));
-  putIfSet(object, "workPeriod", workPeriod);
-  return object;
-}
+Json QuoteRequest::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap QuoteRequest::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"title", title},
-          {"notes", fieldValue(notes)},
-          {"status", status},
-          {"createdAt", createdAt},
-          {"updatedAt", updatedAt},
-          {"files", files},
-          {"images", images},
-          {"lineItems", lineItems},
-          {"contractorQuotes", contractorQuotes},
-          {"ableToStartDate", fieldValue(ableToStartDate)},
-          {"workPeriod", fieldValue(workPeriod)}};
-}
+FieldMap QuoteRequest::toMap() const { return mapFields<kFields>(*this); }
 
 std::optional<CalendarDate> QuoteRequest::parseDateOnly(std::optional<std::string_view> text) {
   if (!text) return std::nullopt;
@@ -130,27 +132,11 @@ std::optional<std::string> QuoteRequest::formatDateOnly(const std::optional<Cale
 QuoteRequestSummary::QuoteRequestSummary() : createdAt(localNow()) {}
 
 QuoteRequestSummary QuoteRequestSummary::fromJson(const Json& object) {
-  expectObject(object, "QuoteRequestSummary");
   QuoteRequestSummary summary;
-  summary.id = readEitherString(object, "uid", "id").value_or("");
-  summary.title = readString(object, "title").value_or("");
-  summary.status = QuoteRequestStatus::fromString(readString(object, "status"));
-  summary.createdAt = dateOrNow(object, "createdAt");
-  summary.contractorCount = readTruncatedInt(object, "contractorCount").value_or(0);
-  summary.submittedCount = readTruncatedInt(object, "submittedCount").value_or(0);
-  summary.appliedContractorQuoteUID = readString(object, "appliedContractorQuoteUID");
+  readFields<kSummaryFields>(summary, expectObject(object, "QuoteRequestSummary"));
   return summary;
 }
 
-Json QuoteRequestSummary::toJson() const {
-  Json object = {{"id", id},
-                 {"title", title},
-                 {"status", status.toJson()},
-                 {"createdAt", createdAt.toIso8601Utc()},
-                 {"contractorCount", contractorCount},
-                 {"submittedCount", submittedCount}};
-  putIfSet(object, "appliedContractorQuoteUID", appliedContractorQuoteUID);
-  return object;
-}
+Json QuoteRequestSummary::toJson() const { return writeFields<kSummaryFields>(*this); }
 
 }  // namespace tessarel

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,12 @@ class LineItem;
 class QuoteRequestStatus {
  public:
   enum Value : std::uint8_t { open, closed };
-  static constexpr std::size_t kCount = 2;
 
   constexpr QuoteRequestStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const QuoteRequestStatus> values();
 
   // "CLOSED" in any case gives closed; none and any other text open.
   [[nodiscard]] static QuoteRequestStatus fromString(std::optional<std::string_view> text);

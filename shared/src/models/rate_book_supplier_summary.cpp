@@ -1,6 +1,7 @@
 #include "shared/src/models/rate_book_supplier_summary.h"
 
 #include "platform/json/format_error.h"
+#include "shared/src/models/record_wire.h"
 
 namespace tessarel {
 namespace {
@@ -38,7 +39,9 @@ SupplierRateCoverage SupplierRateCoverage::fromJson(const Json& object) {
   expectObject(object, "SupplierRateCoverage");
   std::vector<std::string> scope;
   if (const Json* entries = readArray(object, "preferenceScope")) {
-    for (const Json& entry : *entries) scope.push_back(entry.is_string() ? entry.get<std::string>() : entry.dump());
+    for (const Json& entry : *entries) {
+      scope.push_back(entry.is_string() ? entry.get<std::string>() : shallowValue(entry, "preferenceScope").dump());
+    }
   }
   return SupplierRateCoverage{
       .supplierId = readString(object, "supplierId").value_or(""),

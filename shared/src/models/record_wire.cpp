@@ -2,50 +2,114 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "platform/json/format_error.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/utils/json_writer.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
 
 namespace {
 
+// How deeply records nest on this thread now, reading or writing.
+thread_local std::size_t nestingDepth = 0;
+
 // The records being encoded on this thread, outermost first. Encoding nests no deeper than the data, so a
 // linear search is cheaper than a set.
-thread_local std::vector<const SkeletonModel*> encodingPath;
+thread_local std::vector<const void*> encodingPath;
 
-std::optional<double> numberOrText(const Json& value, std::string_view what, bool strictText) {
-  if (!value.is_string()) return asDouble(value, what);
-  const auto& text = value.get_ref<const std::string&>();
-  auto number = parseDecimalDouble(text);
-  if (!number && strictText) {
-    throw FormatError("JSON field \"" + std::string(what) + "\": \"" + text + "\" is not a decimal number");
+std::string quoted(std::string_view key) { return "JSON field \"" + std::string(key) + "\": "; }
+
+// The JSON text of `value`, appended to `out` until it holds more than `limit` bytes. Each level writes a bracket
+// before it descends, so the recursion is no deeper than the limit.
+void appendBounded(const Json& value, std::string& out, std::size_t limit) {
+  if (out.size() > limit) return;
+  const auto text = [](std::string_view raw, std::size_t length) {
+    return Json(std::string(raw.substr(0, length))).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  if (value.is_object() || value.is_array()) {
+    const bool isObject = value.is_object();
+    out += isObject ? '{' : '[';
+    bool first = true;
+    for (auto entry = value.begin(); entry != value.end() && out.size() <= limit; ++entry) {
+      if (!first) out += ',';
+      first = false;
+      if (isObject) out += text(entry.key(), limit) + ":";
+      appendBounded(*entry, out, limit);
+    }
+    out += isObject ? '}' : ']';
+  } else if (value.is_string()) {
+    out += text(value.get_ref<const std::string&>(), limit + 1);
+  } else {
+    out += value.dump();
+  }
+}
+
+std::optional<double> numberOrText(const Json& value, std::string_view what, bool strict) {
+  std::optional<double> number;
+  if (value.is_string()) {
+    number = parseDecimalDouble(value.get_ref<const std::string&>());
+    if (!number && strict) {
+      throw FormatError(quoted(what) + "\"" + excerptOf(value.get_ref<const std::string&>()) +
+                        "\" is not a decimal number");
+    }
+    return number;
+  }
+  number = asDouble(value, what);
+  if (number && !std::isfinite(*number)) {
+    if (strict) fields_detail::refuseNonFinite(what, *number);
+    return std::nullopt;
   }
   return number;
 }
 
 }  // namespace
 
-void readStatusFields(BaseModelWithStatus& record, const Json& object) {
-  if (const auto text = readString(object, "status")) record.status = ProcessingStatus::fromString(*text);
-  record.errorMessage = readString(object, "errorMessage");
-  record.createdAt = readDateField(object, "createdAt");
-  record.updatedAt = readDateField(object, "updatedAt");
-  record.deletedAt = readDateField(object, "deletedAt");
+std::string excerptOf(std::string_view text) {
+  if (text.size() <= kMaxExcerptLength) return std::string(text);
+  std::size_t end = kMaxExcerptLength;
+  // Back to the first byte of the character the cut falls in.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "...";
 }
 
-FieldMap baseFieldMap(const BaseModelWithStatus& record) {
-  FieldMap map{{"id", fieldValue(record.id)}};
-  if (record.status) map.emplace_back("status", *record.status);
-  if (record.errorMessage) map.emplace_back("errorMessage", *record.errorMessage);
-  if (record.createdAt) map.emplace_back("createdAt", *record.createdAt);
-  if (record.updatedAt) map.emplace_back("updatedAt", *record.updatedAt);
-  if (record.deletedAt) map.emplace_back("deletedAt", *record.deletedAt);
-  return map;
+std::string excerptOfValue(const Json& value) {
+  if (value.is_string()) return excerptOf(value.get_ref<const std::string&>());
+  std::string text;
+  appendBounded(value, text, kMaxExcerptLength);
+  return excerptOf(text);
+}
+
+NestingGuard::NestingGuard(std::string_view key) {
+  if (nestingDepth >= kMaxNestingDepth) {
+    throw FormatError(quoted(key) + "records nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+  }
+  ++nestingDepth;
+}
+
+NestingGuard::~NestingGuard() { --nestingDepth; }
+
+bool isShallow(const Json& value) {
+  std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 1}};
+  while (!pending.empty()) {
+    const auto [current, depth] = pending.back();
+    pending.pop_back();
+    if (!current->is_structured()) continue;
+    if (depth > kMaxNestingDepth) return false;
+    for (const Json& element : *current) pending.emplace_back(&element, depth + 1);
+  }
+  return true;
+}
+
+const Json& shallowValue(const Json& value, std::string_view key) {
+  if (!isShallow(value)) {
+    throw FormatError(quoted(key) + "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+  }
+  return value;
 }
 
 std::optional<double> readNumberOrDecimalText(const Json& object, std::string_view key) {
@@ -68,35 +132,34 @@ std::optional<double> asNumberOrDecimalText(const Json& value, std::string_view 
 }
 
 std::optional<double> asLooseNumber(const Json& value) {
-  if (value.is_string()) return parseDecimalDouble(value.get_ref<const std::string&>());
-  if (value.is_number() && !value.is_boolean()) return asDouble(value, "number");
-  return std::nullopt;
+  std::optional<double> number;
+  if (value.is_string()) {
+    number = parseDecimalDouble(value.get_ref<const std::string&>());
+  } else if (value.is_number() && !value.is_boolean()) {
+    number = asDouble(value, "number");
+  }
+  return number && std::isfinite(*number) ? number : std::nullopt;
 }
 
-std::optional<std::string> readEitherString(const Json& object, std::string_view first, std::string_view second) {
-  auto text = readString(object, first);
-  return text ? text : readString(object, second);
+std::optional<double> readFiniteDouble(const Json& object, std::string_view key) {
+  const Json* value = findValue(object, key);
+  return value ? asFiniteDouble(*value, key) : std::nullopt;
+}
+
+std::optional<double> asFiniteDouble(const Json& value, std::string_view what) {
+  const auto number = asDouble(value, what);
+  if (number && !std::isfinite(*number)) fields_detail::refuseNonFinite(what, *number);
+  return number;
 }
 
 Json readObjectOrObjectText(const Json& object, std::string_view key) {
   const Json* value = findValue(object, key);
-  if (value && value->is_object()) return *value;
+  if (value && value->is_object()) return isShallow(*value) ? *value : Json::object();
   if (value && value->is_string()) {
     Json parsed = Json::parse(value->get_ref<const std::string&>(), nullptr, false);
-    if (parsed.is_object()) return parsed;
+    if (parsed.is_object() && isShallow(parsed)) return parsed;
   }
   return Json::object();
-}
-
-std::size_t upperCasedWireIndex(std::optional<std::string_view> text, std::span<const std::string_view> wire,
-                                std::size_t fallback) {
-  if (!text) return fallback;
-  std::string upper(*text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  const auto found = std::find(wire.begin(), wire.end(), upper);
-  return found == wire.end() ? fallback : static_cast<std::size_t>(found - wire.begin());
 }
 
 DateTime localNow() {
@@ -128,19 +191,13 @@ std::string formatDateTimeAsHeld(const DateTime& value) {
   return result;
 }
 
-void writeDateAsHeld(Json& object, std::string_view key, const std::optional<DateTime>& value) {
-  if (value) object[std::string(key)] = formatDateTimeAsHeld(*value);
-}
-
-EncodingGuard::EncodingGuard(const SkeletonModel& record)
-    : record_(&record), cycle_(std::find(encodingPath.begin(), encodingPath.end(), &record) != encodingPath.end()) {
-  if (!cycle_) encodingPath.push_back(record_);
+EncodingGuard::EncodingGuard(const void* record)
+    : cycle_(std::find(encodingPath.begin(), encodingPath.end(), record) != encodingPath.end()) {
+  if (!cycle_) encodingPath.push_back(record);
 }
 
 EncodingGuard::~EncodingGuard() {
   if (!cycle_) encodingPath.pop_back();
 }
-
-Json EncodingGuard::idOnly(const SkeletonModel& record) { return Json{{"id", jsonOrNull(record.id)}}; }
 
 }  // namespace tessarel

@@ -1,44 +1,69 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/json/json_reader.h"
-#include "shared/src/models/base_model_with_status.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
 
-// Wire rules that the assessment records share beyond record_fields.h: numbers that may arrive as text,
-// dates written as held, nested records held by pointer, and the guard that keeps cyclic links finite.
+// Wire rules that the records share beneath their field lists (record_fields.h): the bounds every decoder of
+// outside data keeps, numbers that may arrive as text, dates written as held and nested records.
+
+// How deep records may nest within one another in a JSON form, and how deep a JSON value kept as received may
+// be: far above any real tree (an estimate tree is rarely ten levels deep) and far below what the stack takes.
+// Reading or writing deeper fails with a FormatError naming the field.
+inline constexpr std::size_t kMaxNestingDepth = 128;
+
+// At most this many bytes of an outside value go into an error message.
+inline constexpr std::size_t kMaxExcerptLength = 64;
+
+// The start of `text` for an error message: at most kMaxExcerptLength bytes, cut before a partial character,
+// then "...".
+[[nodiscard]] std::string excerptOf(std::string_view text);
+// The text form of a value for an error message, as excerptOf: a JSON text as itself, anything else as JSON. It
+// reads no further into the value than the excerpt reaches.
+[[nodiscard]] std::string excerptOfValue(const Json& value);
+
+// One level of records nested under `key`, on this thread, for the guard's life. Throws FormatError naming the
+// key when that is one level more than kMaxNestingDepth.
+class NestingGuard {
+ public:
+  explicit NestingGuard(std::string_view key);
+  ~NestingGuard();
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+// True when `value` nests no deeper than kMaxNestingDepth, so that a copy, a comparison or a dump of it cannot
+// exhaust the stack. Walks the value without recursion.
+[[nodiscard]] bool isShallow(const Json& value);
+// `value` when it is shallow, else a FormatError naming `key`.
+const Json& shallowValue(const Json& value, std::string_view key);
 
 // A JSON number, or text holding a decimal number (blanks around it allowed); text that is no number throws
-// FormatError naming the key, another JSON type JsonTypeError.
+// FormatError naming the key, another JSON type JsonTypeError. A number that is not finite is a FormatError.
 [[nodiscard]] std::optional<double> readNumberOrDecimalText(const Json& object, std::string_view key);
-// As readNumberOrDecimalText, but text that is no number reads as none.
+// As readNumberOrDecimalText, but text that is no number, and a number that is not finite, read as none.
 [[nodiscard]] std::optional<double> readNumberOrLooseText(const Json& object, std::string_view key);
-// A JSON number or numeric text; anything else reads as none. Never throws.
+// A finite JSON number or numeric text; anything else reads as none. Never throws.
 [[nodiscard]] std::optional<double> readLooseNumber(const Json& object, std::string_view key);
 // The same rules for one value already found (null reads as none).
 [[nodiscard]] std::optional<double> asNumberOrDecimalText(const Json& value, std::string_view what);
 [[nodiscard]] std::optional<double> asLooseNumber(const Json& value);
+// Any JSON number, as readDouble; one that is not finite (as a value built in memory may hold) is a FormatError.
+[[nodiscard]] std::optional<double> readFiniteDouble(const Json& object, std::string_view key);
+[[nodiscard]] std::optional<double> asFiniteDouble(const Json& value, std::string_view what);
 
-// The text under `first`, else under `second` (read only when `first` is absent or null); a non-text value
-// under either is a type error.
-[[nodiscard]] std::optional<std::string> readEitherString(const Json& object, std::string_view first,
-                                                          std::string_view second);
-
-// A JSON object held under `key` as an object or as the JSON text of one; anything else, and an empty
-// object, give an empty object. Never throws: such metadata is a convenience, never a reason to refuse a record.
+// A JSON object held under `key` as an object or as the JSON text of one; anything else, an empty object and a
+// value nesting deeper than kMaxNestingDepth give an empty object. Never throws: such metadata is a convenience,
+// never a reason to refuse a record.
 [[nodiscard]] Json readObjectOrObjectText(const Json& object, std::string_view key);
-
-// The index of the upper-cased text among an enumeration's wire values, `fallback` for none or no match.
-[[nodiscard]] std::size_t upperCasedWireIndex(std::optional<std::string_view> text,
-                                              std::span<const std::string_view> wire, std::size_t fallback);
 
 // Now, as local time: the date a record takes when the wire leaves it out.
 [[nodiscard]] DateTime localNow();
@@ -46,25 +71,15 @@ namespace tessarel {
 // ISO-8601 in the value's own zone: UTC ends in "Z", local time carries no zone designator. Milliseconds
 // always, microseconds only when not zero.
 [[nodiscard]] std::string formatDateTimeAsHeld(const DateTime& value);
-void writeDateAsHeld(Json& object, std::string_view key, const std::optional<DateTime>& value);
 
-// The fields every BaseModelWithStatus record reads the same way: "status" (text parsed when not null),
-// "errorMessage" and the three dates. The id is each record's own rule.
-void readStatusFields(BaseModelWithStatus& record, const Json& object);
-// The base map: "id" always, then "status", "errorMessage" and the three dates when set.
-[[nodiscard]] FieldMap baseFieldMap(const BaseModelWithStatus& record);
-
-// A nested record in its in-memory form; empty for none.
-template <class T>
-[[nodiscard]] FieldValue fieldValue(const std::shared_ptr<T>& record) {
-  return record ? FieldValue(record) : FieldValue();
-}
-
-// The object under `key` decoded by T::fromJson; a non-object value is a type error, absent or null none.
+// The object under `key` decoded by T::fromJson, one nesting level down; a non-object value is a type error,
+// absent or null none.
 template <class T>
 [[nodiscard]] std::shared_ptr<T> readRecord(const Json& object, std::string_view key) {
   const Json* value = readObject(object, key);
-  return value ? std::make_shared<T>(T::fromJson(*value)) : nullptr;
+  if (!value) return nullptr;
+  const NestingGuard nested(key);
+  return std::make_shared<T>(T::fromJson(*value));
 }
 
 // As readRecord, but only an object whose "id" is present and not null is decoded; anything else is none.
@@ -72,51 +87,43 @@ template <class T>
 [[nodiscard]] std::shared_ptr<T> readRecordWithId(const Json& object, std::string_view key) {
   const Json* value = findValue(object, key);
   if (!value || !value->is_object() || !findValue(*value, "id")) return nullptr;
+  const NestingGuard nested(key);
   return std::make_shared<T>(T::fromJson(*value));
 }
 
-// Every element of the array under `key`, each an object decoded by T::fromJson; absent or null give an empty
-// list, a non-array or a non-object element a type error.
+// Every element of `array`, each an object decoded by T::fromJson one nesting level down under `key`; an element
+// that is no object is a type error.
+template <class T>
+[[nodiscard]] std::vector<std::shared_ptr<T>> recordsOf(const Json& array, std::string_view key) {
+  const NestingGuard nested(key);
+  std::vector<std::shared_ptr<T>> list;
+  list.reserve(array.size());
+  for (const Json& element : array) list.push_back(std::make_shared<T>(T::fromJson(expectObject(element, key))));
+  return list;
+}
+
+// As recordsOf for records held by value.
+template <class T>
+[[nodiscard]] std::vector<T> valuesOf(const Json& array, std::string_view key) {
+  const NestingGuard nested(key);
+  std::vector<T> list;
+  list.reserve(array.size());
+  for (const Json& element : array) list.push_back(T::fromJson(expectObject(element, key)));
+  return list;
+}
+
+// The records of the array under `key`; absent or null give an empty list, a non-array a type error.
 template <class T>
 [[nodiscard]] std::vector<std::shared_ptr<T>> readRecordList(const Json& object, std::string_view key) {
-  std::vector<std::shared_ptr<T>> list;
   const Json* array = readArray(object, key);
-  if (!array) return list;
-  list.reserve(array->size());
-  for (const Json& element : *array) list.push_back(std::make_shared<T>(T::fromJson(expectObject(element, key))));
-  return list;
+  return array ? recordsOf<T>(*array, key) : std::vector<std::shared_ptr<T>>();
 }
 
 // As readRecordList for records held by value.
 template <class T>
 [[nodiscard]] std::vector<T> readValueList(const Json& object, std::string_view key) {
-  std::vector<T> list;
   const Json* array = readArray(object, key);
-  if (!array) return list;
-  list.reserve(array->size());
-  for (const Json& element : *array) list.push_back(T::fromJson(expectObject(element, key)));
-  return list;
-}
-
-// Writes the nested record's JSON when it is set.
-template <class Pointer>
-void writeRecord(Json& object, std::string_view key, const Pointer& record) {
-  if (record) object[std::string(key)] = record->toJson();
-}
-
-// Writes the list's elements only when it has any.
-template <class List>
-void writeRecordList(Json& object, std::string_view key, const List& list) {
-  if (list.empty()) return;
-  Json array = Json::array();
-  for (const auto& element : list) {
-    if constexpr (requires { element->toJson(); }) {
-      array.push_back(element ? element->toJson() : Json());
-    } else {
-      array.push_back(element.toJson());
-    }
-  }
-  object[std::string(key)] = std::move(array);
+  return array ? valuesOf<T>(*array, key) : std::vector<T>();
 }
 
 // Marks a record as being encoded on this thread for the guard's life. A record that is met again while it is
@@ -124,18 +131,15 @@ void writeRecordList(Json& object, std::string_view key, const List& list) {
 // is a cycle: its encoder writes {"id": ...} in place of its full form, so encoding always ends.
 class EncodingGuard {
  public:
-  explicit EncodingGuard(const SkeletonModel& record);
+  explicit EncodingGuard(const void* record);
   ~EncodingGuard();
   EncodingGuard(const EncodingGuard&) = delete;
   EncodingGuard& operator=(const EncodingGuard&) = delete;
 
   // The record is already being encoded further out.
   [[nodiscard]] bool isCycle() const { return cycle_; }
-  // The stand-in written for a cycle: {"id": id}, null for none.
-  [[nodiscard]] static Json idOnly(const SkeletonModel& record);
 
  private:
-  const SkeletonModel* record_;
   bool cycle_;
 };
 

@@ -1,33 +1,31 @@
 #include "shared/src/models/rectangle_annotation.h"
 
+#include "shared/src/models/annotation_fields.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
+namespace {
+
+constexpr auto kFields =
+    annotationFields(false, field("rectangle", &RectangleAnnotation::rectangle, rectRule, kRequiredShapeValue),
+                     field("expectedWidth", &RectangleAnnotation::expectedWidth, number, kShapeValue),
+                     field("expectedHeight", &RectangleAnnotation::expectedHeight, number, kShapeValue));
+
+}  // namespace
+
 RectangleAnnotation::RectangleAnnotation(std::string id, AnnotationPaint paint, Rect2D rectangle)
     : Annotation(std::move(id), paint, AnnotationType::rectangle), rectangle(rectangle) {}
 
-RectangleAnnotation::RectangleAnnotation(const Json& object)
-    : Annotation(object, AnnotationType::rectangle),
-      rectangle(rectFromJson(requireObject(object, "rectangle"), "rectangle")),
-      expectedWidth(readDouble(object, "expectedWidth")),
-      expectedHeight(readDouble(object, "expectedHeight")) {}
-
 RectangleAnnotation RectangleAnnotation::fromJson(const Json& object) {
-  return RectangleAnnotation(expectObject(object, "annotation"));
+  RectangleAnnotation annotation("", {}, {});
+  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  return annotation;
 }
 
-void RectangleAnnotation::writeShape(Json& object) const {
-  object["rectangle"] = rectJson(rectangle);
-  object["expectedWidth"] = jsonOrNull(expectedWidth);
-  object["expectedHeight"] = jsonOrNull(expectedHeight);
-}
+Json RectangleAnnotation::toJson() const { return writeFields<kFields>(*this); }
 
-void RectangleAnnotation::mapShape(FieldMap& map) const {
-  map.emplace_back("rectangle", rectangle);
-  map.emplace_back("expectedWidth", fieldValue(expectedWidth));
-  map.emplace_back("expectedHeight", fieldValue(expectedHeight));
-}
+FieldMap RectangleAnnotation::toMap() const { return mapFields<kFields>(*this); }
 
 std::vector<Point2D> RectangleAnnotation::toAbsoluteCoordinates(Size2D size) const {
   const double left = rectangle.left * size.width;

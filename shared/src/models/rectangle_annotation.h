@@ -10,6 +10,8 @@ class RectangleAnnotation : public Annotation {
   RectangleAnnotation(std::string id, AnnotationPaint paint, Rect2D rectangle);
 
   [[nodiscard]] static RectangleAnnotation fromJson(const Json& object);
+  [[nodiscard]] Json toJson() const override;
+  [[nodiscard]] FieldMap toMap() const override;
 
   [[nodiscard]] Json toAIAnalysisFormat() const override;
   [[nodiscard]] std::string getAIDescription() const override;
@@ -19,13 +21,6 @@ class RectangleAnnotation : public Annotation {
   Rect2D rectangle;
   std::optional<double> expectedWidth;
   std::optional<double> expectedHeight;
-
- protected:
-  void writeShape(Json& object) const override;
-  void mapShape(FieldMap& map) const override;
-
- private:
-  RectangleAnnotation(const Json& object);
 };
 
 }  // namespace tessarel

@@ -8,11 +8,10 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/models/record_wire.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/usage.h"
 #include "shared/src/models/user_role.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
@@ -28,17 +27,26 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kOlderSections{{
     {"conclusion", "Conclusion"},
 }};
 
-// An object given as itself or as its JSON text; anything else, malformed text included, is none.
-std::optional<Json> objectOrObjectText(const Json* value) {
-  if (!value) return std::nullopt;
-  if (value->is_object()) return *value;
-  if (!value->is_string()) return std::nullopt;
-  const auto& text = value->get_ref<const std::string&>();
-  if (trimText(text).empty()) return std::nullopt;
-  Json decoded = Json::parse(text, nullptr, false);
-  if (!decoded.is_object()) return std::nullopt;
-  return decoded;
-}
+// An object given as itself or as its JSON text; anything else, malformed text and an object nesting deeper than
+// kMaxNestingDepth included, is none. Written as the object, or as its JSON text.
+struct ObjectOrTextOrNoneRule {
+  using Type = Json;
+  bool writtenAsText = false;
+  [[nodiscard]] std::optional<Json> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (!value) return std::nullopt;
+    if (value->is_object()) return isShallow(*value) ? std::optional<Json>(*value) : std::nullopt;
+    if (!value->is_string()) return std::nullopt;
+    const auto& text = value->get_ref<const std::string&>();
+    if (trimText(text).empty()) return std::nullopt;
+    Json decoded = Json::parse(text, nullptr, false);
+    if (!decoded.is_object() || !isShallow(decoded)) return std::nullopt;
+    return decoded;
+  }
+  [[nodiscard]] Json put(const Json& value, std::string_view) const {
+    return writtenAsText ? Json(value.dump()) : value;
+  }
+};
 
 std::vector<ReportSection> sectionsOf(const Json& array) {
   std::vector<ReportSection> sections;
@@ -49,19 +57,22 @@ std::vector<ReportSection> sectionsOf(const Json& array) {
 }
 
 // A non-empty array as sections, else the JSON text of one; a text that fails to give sections gives none.
-std::vector<ReportSection> readSections(const Json& object) {
-  const Json* value = findValue(object, "sections");
-  if (!value) return {};
-  if (value->is_array() && !value->empty()) return sectionsOf(*value);
-  if (!value->is_string() || value->get_ref<const std::string&>().empty()) return {};
-  try {
-    const Json decoded = Json::parse(value->get_ref<const std::string&>());
-    if (decoded.is_array()) return sectionsOf(decoded);
-  } catch (const std::exception&) {
-    // Malformed sections text is not an error: the older fields stand in.
+// A non-empty array as sections, else the JSON text of one; a text that fails to give sections gives none.
+struct SectionsRule : ListRule<ReportSection> {
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (!value) return std::nullopt;
+    if (value->is_array() && !value->empty()) return sectionsOf(*value);
+    if (!value->is_string() || value->get_ref<const std::string&>().empty()) return std::nullopt;
+    try {
+      const Json decoded = Json::parse(value->get_ref<const std::string&>());
+      if (decoded.is_array()) return sectionsOf(decoded);
+    } catch (const std::exception&) {
+      // Malformed sections text is not an error: the older fields stand in.
+    }
+    return std::nullopt;
   }
-  return {};
-}
+};
 
 std::vector<ReportSection> sectionsFromOlderFields(const Json& object) {
   std::vector<ReportSection> sections;
@@ -80,15 +91,44 @@ std::vector<ReportSection> sectionsFromOlderFields(const Json& object) {
 }
 
 // {"id", "name", "imageUrl"} from the wire's {"id", "name", "image": {"url"}}; none without an id.
-std::optional<BrandLogo> readBrandLogo(const Json& object) {
-  const Json* value = findValue(object, "brandLogo");
-  if (!value || !value->is_object() || !findValue(*value, "id")) return std::nullopt;
-  const Json* image = findValue(*value, "image");
-  const Json* imageUrl = image && image->is_object() ? findValue(*image, "url") : nullptr;
-  const Json* name = findValue(*value, "name");
-  return BrandLogo::fromJson(
-      Json{{"id", value->at("id")}, {"name", name ? *name : Json()}, {"imageUrl", imageUrl ? *imageUrl : Json()}});
-}
+// {"id", "name", "imageUrl"} from the wire's {"id", "name", "image": {"url"}}; none without an id.
+struct BrandLogoRule {
+  using Type = BrandLogo;
+  [[nodiscard]] std::optional<BrandLogo> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (!value || !value->is_object() || !findValue(*value, "id")) return std::nullopt;
+    const Json* image = findValue(*value, "image");
+    const Json* imageUrl = image && image->is_object() ? findValue(*image, "url") : nullptr;
+    const Json* name = findValue(*value, "name");
+    return BrandLogo::fromJson(
+        Json{{"id", value->at("id")}, {"name", name ? *name : Json()}, {"imageUrl", imageUrl ? *imageUrl : Json()}});
+  }
+  [[nodiscard]] Json put(const BrandLogo& logo, std::string_view) const { return logo.toJson(); }
+};
+
+// "hideItems" is written as JSON text, "renderTheme" and "renderLayout" always. The event code and the category
+// come from the nested assessment and a markdown report without sections gets them from the older fields (all in
+// fromJson); the map leaves out the assessment and the event code.
+constexpr auto kFields = recordFields(
+    kRequiredId, kStatusFields, kDateFieldsWhenSet, field("name", &Report::name, text),
+    field("reportContent", &Report::reportContent, text), field("renderedMarkdown", &Report::renderedMarkdown, text),
+    field("reportObject", &Report::reportObject, record<S3Object>),
+    field("contentFormat", &Report::contentFormat, wireValue<ContentFormat>),
+    field("images", &Report::images, recordList<AssessmentImage>),
+    field("files", &Report::files, recordList<AssessmentFile>),
+    field("lineItems", &Report::lineItems, recordList<LineItem>), field("usages", &Report::usages, recordList<Usage>),
+    field("userRoles", &Report::userRoles, recordList<UserRole>), field("overview", &Report::overview, text),
+    field("exclusions", &Report::exclusions, text), field("details", &Report::details, text),
+    field("risks", &Report::risks, text), field("recommendations", &Report::recommendations, text),
+    field("conclusion", &Report::conclusion, text),
+    field("hideItems", &Report::hideItems, ObjectOrTextOrNoneRule{.writtenAsText = true}),
+    field("assessment", &Report::assessment, record<Assessment>, {.map = InMap::never}),
+    field("eventCode", &Report::eventCode, text, {.read = false, .map = InMap::never}),
+    field("category", &Report::category, text, {.read = false}), field("sections", &Report::sections, SectionsRule{}),
+    field("reportStyle", &Report::reportStyle, text), field("renderTemplate", &Report::renderTemplate, text),
+    field("renderTheme", &Report::renderTheme, text), field("renderLayout", &Report::renderLayout, text),
+    field("metadata", &Report::metadata, ObjectOrTextOrNoneRule{}),
+    field("brandLogo", &Report::brandLogo, BrandLogoRule{}));
 
 bool isBlank(char c) { return std::string_view(" \t\n\r\f\v").find(c) != std::string_view::npos; }
 
@@ -119,108 +159,22 @@ std::optional<std::string> firstReadableLine(const std::optional<std::string>& t
 }  // namespace
 
 Report Report::fromJson(const Json& object) {
-  expectObject(object, "Report");
-  Report report(requireString(object, "id"));
-  report.hideItems = objectOrObjectText(findValue(object, "hideItems"));
-  report.metadata = objectOrObjectText(findValue(object, "metadata"));
-  if (const auto text = readString(object, "contentFormat")) report.contentFormat = ContentFormat::fromString(*text);
-  report.sections = readSections(object);
+  Report report;
+  readFields<kFields>(report, expectObject(object, "Report"));
   if (report.sections.empty() && report.contentFormat != ContentFormat::html) {
     report.sections = sectionsFromOlderFields(object);
   }
-  report.name = readString(object, "name");
-  report.reportContent = readString(object, "reportContent");
-  report.renderedMarkdown = readString(object, "renderedMarkdown");
-  report.reportObject = readRecord<S3Object>(object, "reportObject");
-  report.images = readRecordList<AssessmentImage>(object, "images");
-  report.files = readRecordList<AssessmentFile>(object, "files");
-  report.lineItems = readRecordList<LineItem>(object, "lineItems");
-  report.usages = readRecordList<Usage>(object, "usages");
-  report.userRoles = readRecordList<UserRole>(object, "userRoles");
-  report.overview = readString(object, "overview");
-  report.exclusions = readString(object, "exclusions");
-  report.details = readString(object, "details");
-  report.risks = readString(object, "risks");
-  report.recommendations = readString(object, "recommendations");
-  report.conclusion = readString(object, "conclusion");
-  report.assessment = readRecord<Assessment>(object, "assessment");
   if (const Json* assessment = readObject(object, "assessment")) {
     const Json* event = findValue(*assessment, "event");
     if (event && event->is_object()) report.eventCode = readString(*event, "id");
     report.category = readString(*assessment, "category");
   }
-  report.reportStyle = readString(object, "reportStyle");
-  report.renderTemplate = readString(object, "renderTemplate");
-  report.renderTheme = readString(object, "renderTheme").value_or(std::string());
-  report.renderLayout = readString(object, "renderLayout").value_or(std::string());
-  report.brandLogo = readBrandLogo(object);
-  readStatusFields(report, object);
   return report;
 }
 
-Json Report::toJson() const {
-  const EncodingGuard guard(*this);
-  if (guard.isCycle()) return EncodingGuard::idOnly(*this);
-  Json object = BaseModelWithStatus::toJson();
-  putIfSet(object, "name", name);
-  putIfSet(object, "reportContent", reportContent);
-  putIfSet(object, "renderedMarkdown", renderedMarkdown);
-  writeRecord(object, "reportObject", reportObject);
-  putIfSet(object, "contentFormat", contentFormat);
-  writeRecordList(object, "images", images);
-  writeRecordList(object, "files", files);
-  writeRecordList(object, "lineItems", lineItems);
-  writeRecordList(object, "usages", usages);
-  writeRecordList(object, "userRoles", userRoles);
-  putIfSet(object, "overview", overview);
-  putIfSet(object, "exclusions", exclusions);
-  putIfSet(object, "details", details);
-  putIfSet(object, "risks", risks);
-  putIfSet(object, "recommendations", recommendations);
-  putIfSet(object, "conclusion", conclusion);
-  if (hideItems) object["hideItems"] = hideItems->dump();
-  writeRecord(object, "assessment", assessment);
-  putIfSet(object, "eventCode", eventCode);
-  putIfSet(object, "category", category);
-  writeRecordList(object, "sections", sections);
-  putIfSet(object, "reportStyle", reportStyle);
-  putIfSet(object, "renderTemplate", renderTemplate);
-  object["renderTheme"] = renderTheme;
-  object["renderLayout"] = renderLayout;
-  putIfSet(object, "metadata", metadata);
-  if (brandLogo) object["brandLogo"] = brandLogo->toJson();
-  return object;
-}
+Json Report::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap Report::toMap() const {
-  FieldMap map = baseFieldMap(*this);
-  map.emplace_back("name", fieldValue(name));
-  map.emplace_back("reportContent", fieldValue(reportContent));
-  map.emplace_back("renderedMarkdown", fieldValue(renderedMarkdown));
-  map.emplace_back("reportObject", fieldValue(reportObject));
-  map.emplace_back("contentFormat", fieldValue(contentFormat));
-  map.emplace_back("images", images);
-  map.emplace_back("files", files);
-  map.emplace_back("lineItems", lineItems);
-  map.emplace_back("usages", usages);
-  map.emplace_back("userRoles", userRoles);
-  map.emplace_back("overview", fieldValue(overview));
-  map.emplace_back("exclusions", fieldValue(exclusions));
-  map.emplace_back("details", fieldValue(details));
-  map.emplace_back("risks", fieldValue(risks));
-  map.emplace_back("recommendations", fieldValue(recommendations));
-  map.emplace_back("conclusion", fieldValue(conclusion));
-  map.emplace_back("hideItems", fieldValue(hideItems));
-  map.emplace_back("category", fieldValue(category));
-  map.emplace_back("sections", sections);
-  map.emplace_back("reportStyle", fieldValue(reportStyle));
-  map.emplace_back("renderTemplate", fieldValue(renderTemplate));
-  map.emplace_back("renderTheme", renderTheme);
-  map.emplace_back("renderLayout", renderLayout);
-  map.emplace_back("metadata", fieldValue(metadata));
-  map.emplace_back("brandLogo", fieldValue(brandLogo));
-  return map;
-}
+FieldMap Report::toMap() const { return mapFields<kFields>(*this); }
 
 bool Report::hasContent() const {
   if (contentFormat == ContentFormat::html) return !isBlankText(reportContent);

@@ -3,49 +3,51 @@
 #include <array>
 
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/record_fields.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, ReportSectionPlacement::kCount> kWireTexts{"flow", "schedule-footer"};
-constexpr std::array<std::string_view, ReportSectionPlacement::kCount> kUpperWireTexts{"FLOW", "SCHEDULE-FOOTER"};
-
-void putIfNotEmpty(Json& object, const char* key, const std::optional<std::string>& text) {
-  if (text && !text->empty()) object[key] = *text;
-}
-
+constexpr auto kPlacements =
+    wireTable<ReportSectionPlacement>("ReportSectionPlacement",
+                                      {
+                                          {ReportSectionPlacement::flow, "flow", "flow"},
+                                          {ReportSectionPlacement::scheduleFooter, "schedule-footer", "scheduleFooter"},
+                                      },
+                                      {.trimmed = true, .fallback = ReportSectionPlacement::flow});
 }  // namespace
 
 ReportSectionPlacement ReportSectionPlacement::fromWire(std::optional<std::string_view> text) {
-  // The wire texts are ASCII, so comparing in upper case is comparing in lower case.
-  const auto index = matchUpperCase(trimText(text.value_or(std::string_view())), kUpperWireTexts);
-  return index ? static_cast<Value>(*index) : flow;
+  return kPlacements.parse(text);
 }
 
-std::string_view ReportSectionPlacement::wire() const { return kWireTexts[value_]; }
+std::span<const ReportSectionPlacement> ReportSectionPlacement::values() { return kPlacements.values(); }
+
+std::string_view ReportSectionPlacement::wire() const { return kPlacements[*this].wire; }
+
+namespace {
+
+// The placement is written only when not flow, the page break only when true, the snippet keys only when not empty.
+constexpr auto kFields = recordFields(
+    field("key", &ReportSection::key, text), field("title", &ReportSection::title, text),
+    field("order", &ReportSection::order, integer), field("markdown", &ReportSection::markdown, text),
+    field("placement", &ReportSection::placement,
+          wireValue<ReportSectionPlacement, &ReportSectionPlacement::fromWire, &ReportSectionPlacement::wire>,
+          {.write = Write::unlessDefault}),
+    field("pageBreakBefore", &ReportSection::pageBreakBefore, flag, {.write = Write::unlessDefault}),
+    field("sourceSnippetId", &ReportSection::sourceSnippetId, text, {.write = Write::whenNotEmpty}),
+    field("sourceSnippetVersion", &ReportSection::sourceSnippetVersion, text, {.write = Write::whenNotEmpty}));
+
+}  // namespace
 
 ReportSection ReportSection::fromJson(const Json& object) {
-  expectObject(object, "ReportSection");
   ReportSection section;
-  section.key = readString(object, "key").value_or(std::string());
-  section.title = readString(object, "title").value_or(std::string());
-  section.order = readInt(object, "order").value_or(0);
-  section.markdown = readString(object, "markdown").value_or(std::string());
-  section.placement = ReportSectionPlacement::fromWire(readString(object, "placement"));
-  section.pageBreakBefore = readBool(object, "pageBreakBefore").value_or(false);
-  section.sourceSnippetId = readString(object, "sourceSnippetId");
-  section.sourceSnippetVersion = readString(object, "sourceSnippetVersion");
+  readFields<kFields>(section, expectObject(object, "ReportSection"));
   return section;
 }
 
-Json ReportSection::toJson() const {
-  Json object = {{"key", key}, {"title", title}, {"order", order}, {"markdown", markdown}};
-  if (placement != ReportSectionPlacement::flow) object["placement"] = placement.wire();
-  if (pageBreakBefore) object["pageBreakBefore"] = true;
-  putIfNotEmpty(object, "sourceSnippetId", sourceSnippetId);
-  putIfNotEmpty(object, "sourceSnippetVersion", sourceSnippetVersion);
-  return object;
-}
+Json ReportSection::toJson() const { return writeFields<kFields>(*this); }
 
 }  // namespace tessarel

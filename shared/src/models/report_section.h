@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class ReportSectionPlacement {
  public:
   enum Value : std::uint8_t { flow, scheduleFooter };
-  static constexpr std::size_t kCount = 2;
 
   constexpr ReportSectionPlacement(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ReportSectionPlacement> values();
 
   // Trimmed and lower-cased against the wire texts; none and any other text give flow.
   [[nodiscard]] static ReportSectionPlacement fromWire(std::optional<std::string_view> text);

@@ -1,29 +1,34 @@
 #include "shared/src/models/role.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, Role::kCount> kWireValues{"OWNER",  "ADMIN",   "USER",  "GUEST",
-                                                                 "EDITOR", "MANAGER", "VIEWER"};
-constexpr std::array<std::string_view, Role::kCount> kNames{"owner",  "admin",   "user",  "guest",
-                                                            "editor", "manager", "viewer"};
+using enum Role::Value;
+
+constexpr auto kMembers = wireTable<Role>("Role",
+                                          {
+                                              {owner, "OWNER", "owner"},
+                                              {admin, "ADMIN", "admin"},
+                                              {user, "USER", "user"},
+                                              {guest, "GUEST", "guest"},
+                                              {editor, "EDITOR", "editor"},
+                                              {manager, "MANAGER", "manager"},
+                                              {viewer, "VIEWER", "viewer"},
+                                          },
+                                          {.fallback = guest});
 
 }  // namespace
 
-Role Role::fromString(std::optional<std::string_view> text) {
-  if (!text) return guest;
-  const auto index = matchUpperCase(*text, kWireValues);
-  return index ? static_cast<Value>(*index) : guest;
-}
+Role Role::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view Role::toJson() const { return kWireValues[value_]; }
+std::span<const Role> Role::values() { return kMembers.values(); }
 
-std::string Role::toString() const { return memberText("Role", kNames[value_]); }
+std::string_view Role::toJson() const { return kMembers[*this].wire; }
+
+std::string Role::toString() const { return kMembers.memberText(*this); }
 
 void to_json(Json& json, Role value) { json = value.toJson(); }
 

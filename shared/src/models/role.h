@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class Role {
  public:
   enum Value : std::uint8_t { owner, admin, user, guest, editor, manager, viewer };
-  static constexpr std::size_t kCount = 7;
 
   constexpr Role(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const Role> values();
 
   // Case-blind on the wire values; none and any other text give guest.
   [[nodiscard]] static Role fromString(std::optional<std::string_view> text);

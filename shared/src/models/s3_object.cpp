@@ -8,7 +8,6 @@
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
@@ -20,17 +19,17 @@ constexpr RetryConfig kOneAttempt{.maxAttempts = 1};
 
 bool isNotFound(const ApiError& error) { return error.code() == "HTTP_404"; }
 
-// Calls visit(key, field) for the optional fields in wire order.
-template <class Self, class Visit>
-void visitOptionalFields(Self& self, Visit&& visit) {
-  visit("url", self.url);
-  visit("contentType", self.contentType);
-  visit("fileHash", self.fileHash);
-  visit("size", self.size);
-  visit("totalPages", self.totalPages);
-  visit("sourceFileId", self.sourceFileId);
-  visit("pageIndex", self.pageIndex);
-}
+// A missing bucket is the configured one (fromJson). The map holds the address and type of the content only when
+// they are set; a merge keeps the bucket and key for null.
+constexpr auto kFields = recordFields(
+    kRequiredId, field("bucket", &S3Object::bucket, text, {.merge = Merge::whenNotNull}),
+    field("key", &S3Object::key, text, {.required = true, .merge = Merge::whenNotNull}),
+    field("url", &S3Object::url, text, {.map = InMap::whenSet}),
+    field("contentType", &S3Object::contentType, text, {.map = InMap::whenSet}),
+    field("fileHash", &S3Object::fileHash, text, {.map = InMap::whenSet}),
+    field("size", &S3Object::size, integer, {.map = InMap::whenSet}),
+    field("totalPages", &S3Object::totalPages, integer), field("sourceFileId", &S3Object::sourceFileId, text),
+    field("pageIndex", &S3Object::pageIndex, integer), kDateFields);
 
 }  // namespace
 
@@ -41,54 +40,32 @@ S3Object S3Object::fromJson(const Json& object) {
   if (object.is_null()) throw std::invalid_argument("S3Object JSON cannot be null");
   expectObject(object, "S3Object");
   if (!findValue(object, "id")) {
-    throw std::invalid_argument("S3Object id cannot be null. Received JSON: " + object.dump());
+    throw std::invalid_argument("S3Object id cannot be null. Received JSON: " + excerptOfValue(object));
   }
   if (!findValue(object, "key")) {
-    throw std::invalid_argument("S3Object key cannot be null. Received JSON: " + object.dump());
+    throw std::invalid_argument("S3Object key cannot be null. Received JSON: " + excerptOfValue(object));
   }
   const auto storedBucket = readString(object, "bucket");
   const std::string configured = Config::bucket();
   const std::string bucket = storedBucket.value_or(configured);
   if (bucket.empty()) {
     throw std::invalid_argument(
-        "S3Object bucket cannot be null or empty. Database bucket: " + storedBucket.value_or("null") +
-        ", Config.bucket: " + configured + ". Received JSON: " + object.dump());
+        "S3Object bucket cannot be null or empty. Database bucket: " + excerptOf(storedBucket.value_or("null")) +
+        ", Config.bucket: " + configured + ". Received JSON: " + excerptOfValue(object));
   }
-  S3Object record(requireString(object, "id"), bucket, requireString(object, "key"));
-  visitOptionalFields(record, [&object](const char* name, auto& field) { readField(object, name, field); });
-  record.readDates(object);
+  S3Object record;
+  readFields<kFields>(record, object);
+  record.bucket = bucket;
   return record;
 }
 
-Json S3Object::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}, {"bucket", bucket}, {"key", key}};
-  visitOptionalFields(*this, [&object](const char* name, const auto& field) { writeField(object, name, field); });
-  writeDates(object);
-  return object;
-}
+Json S3Object::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap S3Object::toMap() const {
-  FieldMap map{{"id", fieldValue(id)}, {"bucket", bucket}, {"key", key}};
-  if (url) map.emplace_back("url", *url);
-  if (contentType) map.emplace_back("contentType", *contentType);
-  if (fileHash) map.emplace_back("fileHash", *fileHash);
-  if (size) map.emplace_back("size", *size);
-  map.emplace_back("totalPages", fieldValue(totalPages));
-  map.emplace_back("sourceFileId", fieldValue(sourceFileId));
-  map.emplace_back("pageIndex", fieldValue(pageIndex));
-  map.emplace_back("createdAt", fieldValue(createdAt));
-  map.emplace_back("updatedAt", fieldValue(updatedAt));
-  map.emplace_back("deletedAt", fieldValue(deletedAt));
-  return map;
-}
+FieldMap S3Object::toMap() const { return mapFields<kFields>(*this); }
 
 void S3Object::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);
-  if (auto value = readString(object, "bucket")) bucket = std::move(*value);
-  if (auto value = readString(object, "key")) key = std::move(*value);
-  visitOptionalFields(*this, [&object](const char* name, auto& field) {
-    if (object.contains(name)) readField(object, name, field);
-  });
+  mergeFields<kFields>(*this, object);
 }
 
 Future<std::shared_ptr<S3Object>> S3Object::create(Json body) {

@@ -1,5 +1,6 @@
 #include "shared/src/models/share_invite.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -9,24 +10,41 @@
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/models/record_wire.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kEntityTypes = {"REPORT", "RECORD", "ASSESSMENT"};
-constexpr std::array<std::string_view, 3> kFinalStates = {"CLAIMED", "REVOKED", "EXPIRED"};
+constexpr auto kEntityTypes = wireTable<ShareInviteEntityType>(
+    "ShareInviteEntityType", {
+                                 {ShareInviteEntityType::report, "REPORT", "report"},
+                                 {ShareInviteEntityType::record, "RECORD", "record"},
+                                 {ShareInviteEntityType::assessment, "ASSESSMENT", "assessment"},
+                             });
+// Anything the backend sends besides the three final states is pending.
+constexpr auto kStatuses = wireTable<ShareInviteStatus>("ShareInviteStatus",
+                                                        {
+                                                            {ShareInviteStatus::pending, "PENDING", "pending"},
+                                                            {ShareInviteStatus::claimed, "CLAIMED", "claimed"},
+                                                            {ShareInviteStatus::revoked, "REVOKED", "revoked"},
+                                                            {ShareInviteStatus::expired, "EXPIRED", "expired"},
+                                                        },
+                                                        {.fallback = ShareInviteStatus::pending});
 constexpr std::array<std::string_view, 7> kTextKeys = {"token",        "link", "entityType",   "entityId",
                                                        "invitedEmail", "role", "invitedByName"};
 // Keys whose values open the invitation: never put into an error message.
 constexpr std::array<std::string_view, 2> kSecretKeys = {"token", "link"};
 
+// The start of the object's text form: the values that open the invitation redacted, lists and objects left
+// empty, so that the message stays short whatever the object holds.
 std::string redactedText(const Json& object) {
-  Json copy = object;
-  for (std::string_view key : kSecretKeys) {
-    if (copy.contains(key)) copy[std::string(key)] = "[redacted]";
+  Json shown = Json::object();
+  for (const auto& [key, value] : object.items()) {
+    const bool secret = std::find(kSecretKeys.begin(), kSecretKeys.end(), key) != kSecretKeys.end();
+    shown[key] = secret ? Json("[redacted]") : value.is_structured() ? Json(value.type()) : value;
   }
-  return copy.dump();
+  return excerptOfValue(shown);
 }
 
 // Only non-blank text that parses gives a date; anything else gives none.
@@ -89,9 +107,7 @@ platform::Future<void> deleteInvite(std::string inviteId) {
 
 }  // namespace
 
-std::string_view shareInviteEntityTypeWire(ShareInviteEntityType type) {
-  return kEntityTypes[static_cast<std::size_t>(type)];
-}
+std::string_view shareInviteEntityTypeWire(ShareInviteEntityType type) { return kEntityTypes[type].wire; }
 
 ShareInvite ShareInvite::fromJson(const Json& value) {
   if (value.is_null()) throw std::invalid_argument("ShareInvite JSON cannot be null");
@@ -107,8 +123,7 @@ ShareInvite ShareInvite::fromJson(const Json& value) {
   invite.invitedEmail = readString(object, "invitedEmail").value_or("");
   invite.role = readString(object, "role").value_or("");
   invite.expiresAt = lenientDate(object, "expiresAt");
-  const std::size_t state = upperCasedWireIndex(readString(object, "status").value_or(""), kFinalStates, 3);
-  invite.status = state == 3 ? ShareInviteStatus::pending : static_cast<ShareInviteStatus>(state + 1);
+  invite.status = kStatuses.parse(readString(object, "status"));
   return invite;
 }
 

@@ -1,60 +1,34 @@
 #include "shared/src/models/usage.h"
 
 #include "shared/src/models/record_fields.h"
-#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
-template <class Self, class Visit>
-void Usage::visitFields(Self& self, Visit&& visit) {
-  visit("cacheCreationInputTokens", self.cacheCreationInputTokens);
-  visit("cacheReadInputTokens", self.cacheReadInputTokens);
-  visit("inputTokens", self.inputTokens);
-  visit("outputTokens", self.outputTokens);
-  visit("maxTokens", self.maxTokens);
-  visit("thinkingBudget", self.thinkingBudget);
-  visit("duration", self.duration);
-  visit("cost", self.cost);
-  visit("temperature", self.temperature);
-  visit("taskType", self.taskType);
-  visit("modelName", self.modelName);
-}
+namespace {
+
+// "deletedAt" is neither read nor written; "reasoning" is written after the dates but mapped before them.
+constexpr auto kFields = recordFields(
+    kRequiredId, field("cacheCreationInputTokens", &Usage::cacheCreationInputTokens, integer),
+    field("cacheReadInputTokens", &Usage::cacheReadInputTokens, integer),
+    field("inputTokens", &Usage::inputTokens, integer), field("outputTokens", &Usage::outputTokens, integer),
+    field("maxTokens", &Usage::maxTokens, integer), field("thinkingBudget", &Usage::thinkingBudget, integer),
+    field("duration", &Usage::duration, number), field("cost", &Usage::cost, number, {.mapAfter = "maxTokens"}),
+    field("temperature", &Usage::temperature, number), field("taskType", &Usage::taskType, text),
+    field("modelName", &Usage::modelName, text),
+    field("createdAt", &Usage::createdAt, date, {.merge = Merge::never, .mapAfter = "reasoning"}),
+    field("updatedAt", &Usage::updatedAt, date, {.merge = Merge::never, .mapAfter = "createdAt"}),
+    field("reasoning", &Usage::reasoning, text));
+
+}  // namespace
 
 Usage Usage::fromJson(const Json& object) {
-  expectObject(object, "Usage");
-  Usage usage(requireString(object, "id"));
-  visitFields(usage, [&object](const char* key, auto& field) { readField(object, key, field); });
-  readField(object, "reasoning", usage.reasoning);
-  readField(object, "createdAt", usage.createdAt);
-  readField(object, "updatedAt", usage.updatedAt);
+  Usage usage;
+  readFields<kFields>(usage, expectObject(object, "Usage"));
   return usage;
 }
 
-Json Usage::toJson() const {
-  Json object = {{"id", jsonOrNull(id)}};
-  visitFields(*this, [&object](const char* key, const auto& field) { writeField(object, key, field); });
-  writeField(object, "createdAt", createdAt);
-  writeField(object, "updatedAt", updatedAt);
-  writeField(object, "reasoning", reasoning);
-  return object;
-}
+Json Usage::toJson() const { return writeFields<kFields>(*this); }
 
-FieldMap Usage::toMap() const {
-  return {{"id", fieldValue(id)},
-          {"cacheCreationInputTokens", fieldValue(cacheCreationInputTokens)},
-          {"cacheReadInputTokens", fieldValue(cacheReadInputTokens)},
-          {"inputTokens", fieldValue(inputTokens)},
-          {"outputTokens", fieldValue(outputTokens)},
-          {"maxTokens", fieldValue(maxTokens)},
-          {"cost", fieldValue(cost)},
-          {"thinkingBudget", fieldValue(thinkingBudget)},
-          {"duration", fieldValue(duration)},
-          {"temperature", fieldValue(temperature)},
-          {"taskType", fieldValue(taskType)},
-          {"modelName", fieldValue(modelName)},
-          {"reasoning", fieldValue(reasoning)},
-          {"createdAt", fieldValue(createdAt)},
-          {"updatedAt", fieldValue(updatedAt)}};
-}
+FieldMap Usage::toMap() const { return mapFields<kFields>(*this); }
 
 }  // namespace tessarel

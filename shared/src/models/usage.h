@@ -35,11 +35,6 @@ class Usage : public BaseModel {
   std::optional<std::string> taskType;
   std::optional<std::string> modelName;
   std::optional<std::string> reasoning;
-
- private:
-  // Calls visit(key, field) for the fields before the dates, in wire order.
-  template <class Self, class Visit>
-  static void visitFields(Self& self, Visit&& visit);
 };
 
 }  // namespace tessarel

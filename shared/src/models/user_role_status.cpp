@@ -1,28 +1,32 @@
 #include "shared/src/models/user_role_status.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, UserRoleStatus::kCount> kWireValues{"ACTIVE", "PENDING", "DECLINED"};
-constexpr std::array<std::string_view, UserRoleStatus::kCount> kNames{"active", "pending", "declined"};
+using enum UserRoleStatus::Value;
+
+constexpr auto kMembers = wireTable<UserRoleStatus>("UserRoleStatus",
+                                                    {
+                                                        {active, "ACTIVE", "active"},
+                                                        {pending, "PENDING", "pending"},
+                                                        {declined, "DECLINED", "declined"},
+                                                    },
+                                                    {});
 
 }  // namespace
 
 std::optional<UserRoleStatus> UserRoleStatus::fromString(std::optional<std::string_view> text) {
-  if (!text) return std::nullopt;
-  const auto index = matchUpperCase(*text, kWireValues);
-  if (!index) return std::nullopt;
-  return static_cast<Value>(*index);
+  return text ? kMembers.find(*text) : std::nullopt;
 }
 
-std::string_view UserRoleStatus::toJson() const { return kWireValues[value_]; }
+std::span<const UserRoleStatus> UserRoleStatus::values() { return kMembers.values(); }
 
-std::string UserRoleStatus::toString() const { return memberText("UserRoleStatus", kNames[value_]); }
+std::string_view UserRoleStatus::toJson() const { return kMembers[*this].wire; }
+
+std::string UserRoleStatus::toString() const { return kMembers.memberText(*this); }
 
 void to_json(Json& json, UserRoleStatus value) { json = value.toJson(); }
 

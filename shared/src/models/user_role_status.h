@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class UserRoleStatus {
  public:
   enum Value : std::uint8_t { active, pending, declined };
-  static constexpr std::size_t kCount = 3;
 
   constexpr UserRoleStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const UserRoleStatus> values();
 
   // Case-blind on the wire values; none and any other text give no status.
   [[nodiscard]] static std::optional<UserRoleStatus> fromString(std::optional<std::string_view> text);

@@ -1,29 +1,32 @@
 #include "shared/src/models/user_role_type.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, UserRoleType::kCount> kWireValues{"PROPERTY", "ENTITY", "ASSESSMENT", "REPORT",
-                                                                         "ASSESSMENTFILE"};
-constexpr std::array<std::string_view, UserRoleType::kCount> kNames{"property", "entity", "assessment", "report",
-                                                                    "assessmentFile"};
+using enum UserRoleType::Value;
+
+constexpr auto kMembers = wireTable<UserRoleType>("UserRoleType",
+                                                  {
+                                                      {property, "PROPERTY", "property"},
+                                                      {entity, "ENTITY", "entity"},
+                                                      {assessment, "ASSESSMENT", "assessment"},
+                                                      {report, "REPORT", "report"},
+                                                      {assessmentFile, "ASSESSMENTFILE", "assessmentFile"},
+                                                  },
+                                                  {.fallback = property});
 
 }  // namespace
 
-UserRoleType UserRoleType::fromString(std::optional<std::string_view> text) {
-  if (!text) return property;
-  const auto index = matchUpperCase(*text, kWireValues);
-  return index ? static_cast<Value>(*index) : property;
-}
+UserRoleType UserRoleType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view UserRoleType::toJson() const { return kWireValues[value_]; }
+std::span<const UserRoleType> UserRoleType::values() { return kMembers.values(); }
 
-std::string UserRoleType::toString() const { return memberText("UserRoleType", kNames[value_]); }
+std::string_view UserRoleType::toJson() const { return kMembers[*this].wire; }
+
+std::string UserRoleType::toString() const { return kMembers.memberText(*this); }
 
 void to_json(Json& json, UserRoleType value) { json = value.toJson(); }
 

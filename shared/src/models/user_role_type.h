@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@ namespace tessarel {
 class UserRoleType {
  public:
   enum Value : std::uint8_t { property, entity, assessment, report, assessmentFile };
-  static constexpr std::size_t kCount = 5;
 
   constexpr UserRoleType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const UserRoleType> values();
 
   // Case-blind on the wire values; none and any other text give property.
   [[nodiscard]] static UserRoleType fromString(std::optional<std::string_view> text);

@@ -1,31 +1,40 @@
 #include "shared/src/models/user_type.h"
 
-#include <array>
-
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-constexpr std::array<std::string_view, UserType::kCount> kWireValues{
-    "COMPANY",      "TEAM",      "INSURANCEAGENT",       "CONTRACTOR", "INSPECTOR", "CONSTRUCTIONMANAGER",
-    "ASSESSMENTOR", "RENOVATOR", "FOODLABELCOMPLIANCER", "CUSTOMER",   "INSURER",   "CLAIMANT"};
-constexpr std::array<std::string_view, UserType::kCount> kNames{
-    "company",      "team",      "insuranceAgent",       "contractor", "inspector", "constructionManager",
-    "assessmentor", "renovator", "foodLabelCompliancer", "customer",   "insurer",   "claimant"};
+using enum UserType::Value;
+
+constexpr auto kMembers =
+    wireTable<UserType>("UserType",
+                        {
+                            {company, "COMPANY", "company"},
+                            {team, "TEAM", "team"},
+                            {insuranceAgent, "INSURANCEAGENT", "insuranceAgent"},
+                            {contractor, "CONTRACTOR", "contractor"},
+                            {inspector, "INSPECTOR", "inspector"},
+                            {constructionManager, "CONSTRUCTIONMANAGER", "constructionManager"},
+                            {assessmentor, "ASSESSMENTOR", "assessmentor"},
+                            {renovator, "RENOVATOR", "renovator"},
+                            {foodLabelCompliancer, "FOODLABELCOMPLIANCER", "foodLabelCompliancer"},
+                            {customer, "CUSTOMER", "customer"},
+                            {insurer, "INSURER", "insurer"},
+                            {claimant, "CLAIMANT", "claimant"},
+                        },
+                        {.fallback = contractor});
 
 }  // namespace
 
-UserType UserType::fromString(std::optional<std::string_view> text) {
-  if (!text) return contractor;
-  const auto index = matchUpperCase(*text, kWireValues);
-  return index ? static_cast<Value>(*index) : contractor;
-}
+UserType UserType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
 
-std::string_view UserType::toJson() const { return kWireValues[value_]; }
+std::span<const UserType> UserType::values() { return kMembers.values(); }
 
-std::string UserType::toString() const { return memberText("UserType", kNames[value_]); }
+std::string_view UserType::toJson() const { return kMembers[*this].wire; }
+
+std::string UserType::toString() const { return kMembers.memberText(*this); }
 
 void to_json(Json& json, UserType value) { json = value.toJson(); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,12 @@ class UserType {
     insurer,
     claimant
   };
-  static constexpr std::size_t kCount = 12;
 
   constexpr UserType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const UserType> values();
 
   // Case-blind on the wire values; none and any other text give contractor.
   [[nodiscard]] static UserType fromString(std::optional<std::string_view> text);

@@ -68,5 +68,60 @@ TEST_F(HttpTransportTest, ALimitRunsOnTheClockAndNoLimitWaitsForTheAnswer) {
   EXPECT_EQ(test::runUntilComplete(unlimited).body, "late");
 }
 
+// A connection that breaks after the request left may have carried it; one never made surely did not.
+TEST_F(HttpTransportTest, ABrokenConnectionIsAConnectionFailureAndOnlyANeverMadeOneIsUnsent) {
+  for (const test::FakeFault fault :
+       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutBody}) {
+    for (const std::string method : {"GET", "POST"}) {
+      backend_.on(method, "/broken",
+                  [fault](const FakeRequest&) { return FakeResponse{.body = std::string(1000, 'x'), .fault = fault}; });
+      HttpTransport transport;
+      try {
+        (void)test::runUntilComplete(transport.send(
+            HttpRequest{.method = method, .url = backend_.baseUrl() + "/broken", .body = std::string("{}")}, 30s,
+            HttpTimeLimitScope::wholeResponse));
+        ADD_FAILURE() << method << " with fault " << static_cast<int>(fault) << " answered";
+      } catch (const GlibError& error) {
+        EXPECT_TRUE(error.isConnectionFailure()) << error.what();
+        EXPECT_FALSE(error.isUnsentFailure()) << error.what();
+      }
+    }
+  }
+  const std::string refused = test::FakeBackend().baseUrl();
+  HttpTransport transport;
+  try {
+    (void)test::runUntilComplete(
+        transport.send(HttpRequest{.url = refused + "/"}, 30s, HttpTimeLimitScope::wholeResponse));
+    ADD_FAILURE() << "a closed port answered";
+  } catch (const GlibError& error) {
+    EXPECT_TRUE(error.isConnectionFailure()) << error.what();
+    EXPECT_TRUE(error.isUnsentFailure()) << error.what();
+  }
+}
+
+TEST_F(HttpTransportTest, AJsonReplyLongerThanItsBoundFailsAndOtherRepliesAreReadWhole) {
+  const std::string big(2000, 'x');
+  backend_.respond("GET", "/json", 200, big);
+  backend_.respond("GET", "/json-fits", 200, std::string(1000, 'x'));
+  backend_.respond("GET", "/pdf", 200, big, "application/pdf");
+  test::FakeStream stream;
+  backend_.on("GET", "/json-stream",
+              [stream](const FakeRequest&) { return FakeResponse::streaming(stream, "application/json"); });
+  HttpTransport transport;
+  const auto bounded = [&](const std::string& path) {
+    return transport.send(HttpRequest{.url = backend_.baseUrl() + path, .maxJsonBodyBytes = 1000}, 30s,
+                          HttpTimeLimitScope::wholeResponse);
+  };
+  EXPECT_THROW(test::runUntilComplete(bounded("/json")), ReplyTooLargeError);
+  EXPECT_EQ(test::runUntilComplete(bounded("/json-fits")).body.size(), 1000U);
+  EXPECT_EQ(test::runUntilComplete(bounded("/pdf")).body, big);
+  Future<HttpRawResponse> streamed = bounded("/json-stream");
+  for (int i = 0; i < 10 && !streamed.isReady(); ++i) {
+    stream.write(std::string(300, 'x'));
+    test::runPendingEvents();
+  }
+  EXPECT_THROW(test::runUntilComplete(streamed), ReplyTooLargeError);
+}
+
 }  // namespace
 }  // namespace tessarel::platform

@@ -104,6 +104,32 @@ TEST(Preferences, TheFileIsFoundThroughTheEnvironmentAtEachOpen) {
   EXPECT_EQ(preferences.path(), home / ".local/share/tessarel/shared_preferences.json");
 }
 
+TEST(Preferences, OpeningRemovesOnlyItsOwnStaleTemporariesLeftByKilledWrites) {
+  const std::filesystem::path data = test::sandboxDir() / "stale-data";
+  const std::filesystem::path folder = data / "tessarel";
+  std::filesystem::create_directories(folder);
+  const auto old = std::filesystem::file_time_type::clock::now() - 1h;
+  struct Case {
+    const char* name;
+    bool stale;  // an hour old
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"shared_preferences.json.Ab3dE9", true, false}, {"shared_preferences.json.zZ0000", true, false},
+      {"shared_preferences.json.Qw12Er", false, true}, {"shared_preferences.json.bak", true, true},
+      {"shared_preferences.json.Ab3dE", true, true},   {"other.json.Ab3dE9", true, true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder / c.name) << "{}";
+    if (c.stale) std::filesystem::last_write_time(folder / c.name, old);
+  }
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  Preferences preferences = runUntilComplete(Preferences::open());
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(preferences.path(), folder / "shared_preferences.json");
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder / c.name), c.kept) << c.name;
+}
+
 TEST(Preferences, AWriteThatCannotReachTheDiskFailsItsFuture) {
   Preferences preferences = runUntilComplete(Preferences::open());
   const std::filesystem::path folder = preferences.path().parent_path();

@@ -9,14 +9,10 @@ namespace tessarel {
 
 namespace {
 
-// Calls visit(key, field) for the optional texts of the flat tool shape, in wire order.
-template <class Self, class Visit>
-void visitToolTexts(Self& self, Visit&& visit) {
-  visit("input", self.input);
-  visit("output", self.output);
-  visit("error", self.error);
-  visit("teammate_id", self.teammateId);
-}
+// The optional texts of the flat tool shape, in wire order.
+constexpr auto kToolTexts =
+    recordFields(field("input", &ToolPartData::input, text), field("output", &ToolPartData::output, text),
+                 field("error", &ToolPartData::error, text), field("teammate_id", &ToolPartData::teammateId, text));
 
 // A JSON text that decodes to an object; anything else gives none.
 std::optional<Json> objectFromText(const std::optional<std::string>& text) {
@@ -48,14 +44,14 @@ ToolPartData ToolPartData::fromJson(const Json& object) {
                      : arguments->is_string() ? objectFromText(arguments->get<std::string>())
                                               : std::nullopt;
   }
-  visitToolTexts(tool, [&object](const char* key, auto& field) { readField(object, key, field); });
+  readFields<kToolTexts>(tool, object);
   return tool;
 }
 
 Json ToolPartData::toJson() const {
   Json object = {{"tool_call_id", toolCallId}, {"name", name}};
   putIfSet(object, "arguments", arguments);
-  visitToolTexts(*this, [&object](const char* key, const auto& field) { writeField(object, key, field); });
+  object.update(writeFields<kToolTexts>(*this));
   return object;
 }
 

@@ -114,7 +114,7 @@ TEST_F(FileProcessServiceTest, AnUploadSendsOneFilePartAndTheSameBytesAgainAfter
   EXPECT_EQ(result.dump(), R"({"success":true,"num_products":3})");
 
   ASSERT_EQ(backend_.requests().size(), 2u);
-  EXPECT_GE(times[1] - times[0], std::chrono::seconds(1));
+  EXPECT_GE(times[1] - times[0], std::chrono::milliseconds(500));  // the retry wait of 1 s, jittered
   for (const test::RecordedRequest& request : backend_.requests()) {
     EXPECT_EQ(request.headers.get("Content-Type").value_or("").rfind("multipart/form-data", 0), 0u);
     EXPECT_NE(request.body.find(R"(name="file")"), std::string::npos);

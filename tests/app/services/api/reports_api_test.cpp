@@ -271,8 +271,9 @@ TEST_F(ReportsApiTest, ConversionReadsTheReportAgainAndChecksItIsHtml) {
   }
 }
 
-// The backend never answers in time: each of the HTTP client's three attempts runs into the call's own limit, and
-// the virtual clock shows which limit that was (three limits plus the waits of 1 s and 2 s between them).
+// The backend never answers in time: each attempt runs into the call's own limit, and the virtual clock shows which
+// limit that was. The PDF makes three attempts (and waits of up to 1 s and 2 s between them); the conversion, a POST
+// that may have reached the backend, makes one.
 TEST_F(ReportsApiTest, ThePdfAndTheConversionHaveTheirOwnTimeLimits) {
   const auto late = [](const FakeRequest&) {
     return FakeResponse{.status = 200, .body = "{}", .hold = test::FakeHold()};
@@ -282,11 +283,12 @@ TEST_F(ReportsApiTest, ThePdfAndTheConversionHaveTheirOwnTimeLimits) {
 
   platform::Clock::TimePoint start = clock_.now();
   EXPECT_EQ(test::apiFailureOf(ReportsApi(client_).downloadReportPdf("r1"))->code(), "TIMEOUT");
-  EXPECT_EQ(clock_.now() - start, 3 * std::chrono::seconds(240) + std::chrono::seconds(3));
+  EXPECT_GE(clock_.now() - start, 3 * std::chrono::seconds(240) + std::chrono::milliseconds(1500));
+  EXPECT_LE(clock_.now() - start, 3 * std::chrono::seconds(240) + std::chrono::seconds(3));
 
   start = clock_.now();
   EXPECT_EQ(test::apiFailureOf(ReportsApi(client_).convertToNewFormat("r1"))->code(), "TIMEOUT");
-  EXPECT_EQ(clock_.now() - start, 3 * std::chrono::seconds(120) + std::chrono::seconds(3));
+  EXPECT_EQ(clock_.now() - start, std::chrono::seconds(120));
 }
 
 TEST(ReportPdfFileNameTest, TheOfferedNameIsTrimmedAndReducedToASafeBaseName) {

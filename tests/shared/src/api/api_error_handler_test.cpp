@@ -71,6 +71,10 @@ TEST(ApiErrorHandlerTest, MapsTransportAndParseFailuresToTheirTypes) {
        "NETWORK_ERROR"},
       {"name lookup", glibFailure(G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND), "NetworkError", kNetworkMessage,
        "NETWORK_ERROR"},
+      {"connection closed or reset", glibFailure(G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED), "NetworkError",
+       kNetworkMessage, "NETWORK_ERROR"},
+      {"body cut short", glibFailure(G_IO_ERROR, G_IO_ERROR_PARTIAL_INPUT), "NetworkError", kNetworkMessage,
+       "NETWORK_ERROR"},
       {"socket time-out", glibFailure(G_IO_ERROR, G_IO_ERROR_TIMED_OUT), "NetworkError", kTimeoutMessage, "TIMEOUT"},
       {"request time-out", std::make_exception_ptr(platform::TimeoutError("30 s passed")), "NetworkError",
        kTimeoutMessage, "TIMEOUT"},
@@ -195,8 +199,8 @@ TEST(ApiErrorHandlerTest, ACancellationIsRethrownAsItselfNotConverted) {
 TEST(ApiErrorHandlerTest, AnythingElseBecomesAPlainApiErrorWithoutCode) {
   const std::vector<std::pair<std::exception_ptr, std::string>> cases = {
       {std::make_exception_ptr(std::runtime_error("socket closed early")), "socket closed early"},
-      {std::make_exception_ptr(platform::GlibError(G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, "Connection terminated")),
-       "Connection terminated"},
+      {std::make_exception_ptr(platform::GlibError(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Permission denied")),
+       "Permission denied"},
       {std::make_exception_ptr(AuthRequiredException("Authenticated principal changed")),
        "AuthRequiredException: Authenticated principal changed"},
       {std::make_exception_ptr(std::string("plain text")), "plain text"},

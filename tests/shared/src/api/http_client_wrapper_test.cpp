@@ -1,9 +1,11 @@
 #include "shared/src/api/http_client_wrapper.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,17 @@ class HttpClientWrapperTest : public testing::Test {
     return gaps;
   }
 
+  // Each gap between requests is an attempt of `spent` seconds and then its wait, drawn from the upper half of the
+  // nominal wait.
+  void expectWaits(const std::vector<double>& nominal, double spent = 0) const {
+    const std::vector<double> gaps = gapsBetweenRequests();
+    ASSERT_EQ(gaps.size(), nominal.size());
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      EXPECT_GE(gaps[i], spent + nominal[i] / 2) << "wait " << i;
+      EXPECT_LE(gaps[i], spent + nominal[i]) << "wait " << i;
+    }
+  }
+
   double virtualSecondsSince(platform::Clock::TimePoint start) const {
     return std::chrono::duration<double>(clock_.now() - start).count();
   }
@@ -87,7 +100,7 @@ TEST_F(HttpClientWrapperTest, AServiceUnavailableThenOkAnswersTheOkAfterOneSecon
   const HttpResponse response = test::runUntilComplete(client_->get(url("/go-api/items"), "listItems"));
   EXPECT_EQ(response.statusCode(), 200);
   EXPECT_EQ(response.json().value()["ok"], true);
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0}));
+  expectWaits({1.0});
 }
 
 TEST_F(HttpClientWrapperTest, ThreeServerErrorsFailWithServerErrorAfterWaitsOfOneAndTwoSeconds) {
@@ -96,7 +109,7 @@ TEST_F(HttpClientWrapperTest, ThreeServerErrorsFailWithServerErrorAfterWaitsOfOn
   EXPECT_EQ(error.statusCode(), 500);
   EXPECT_EQ(error.message(), "Server error occurred. Please try again later.");
   EXPECT_EQ(error.code(), "SERVER_ERROR");
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0, 2.0}));
+  expectWaits({1.0, 2.0});
 }
 
 TEST_F(HttpClientWrapperTest, ABadRequestFailsAtOnceWithoutWaitingOrRefreshing) {
@@ -116,7 +129,7 @@ TEST_F(HttpClientWrapperTest, AnUnauthorizedAnswerRefreshesTheTokenOnceBeforeThe
   ASSERT_EQ(refresherCalls_, 1);
   ASSERT_EQ(requestTimes_.size(), 2U);
   EXPECT_EQ(refreshTimes_[0], requestTimes_[0]);
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({1.0}));
+  expectWaits({1.0});
   EXPECT_EQ(backend_.requests()[0].headers.get("Authorization"), "Bearer " + *getterToken_);
   EXPECT_EQ(backend_.requests()[1].headers.get("Authorization"), "Bearer " + *refreshedToken_);
   EXPECT_EQ(client_->currentToken(), refreshedToken_);
@@ -127,13 +140,136 @@ TEST_F(HttpClientWrapperTest, TimeOutsOnEveryAttemptEndInATimeoutNetworkError) {
   const NetworkError error = failureOf<NetworkError>(client_->get(url("/go-api/slow")));
   EXPECT_EQ(error.code(), "TIMEOUT");
   EXPECT_EQ(requestTimes_.size(), 3U);
-  EXPECT_EQ(gapsBetweenRequests(), std::vector<double>({31.0, 32.0}));
+  expectWaits({1.0, 2.0}, 30.0);
 }
 
 TEST_F(HttpClientWrapperTest, OneAttemptMakesOneRequestForAServerError) {
   script("GET", "/go-api/items", {status(500)});
   (void)failureOf<ServerError>(client_->get(url("/go-api/items"), "listItems", kOneAttempt));
   EXPECT_EQ(requestTimes_.size(), 1U);
+}
+
+struct WriteRetryCase {
+  const char* method;
+  FakeResponse answer;
+  std::size_t requests;
+};
+
+// A POST or PATCH that the server may have carried out is never sent again; one it turned away is.
+TEST_F(HttpClientWrapperTest, APostOrPatchIsRepeatedOnlyWhenTheServerRefusedItBeforeDoingWork) {
+  const std::vector<WriteRetryCase> cases = {
+      {"POST", FakeResponse{.hold = test::FakeHold()}, 1},
+      {"POST", status(500), 1},
+      {"POST", status(502), 1},
+      {"POST", status(503), 3},
+      {"POST", status(429), 1},
+      {"PATCH", FakeResponse{.hold = test::FakeHold()}, 1},
+      {"PATCH", status(500), 1},
+      {"PATCH", status(503), 3},
+      {"MULTIPART", status(500), 1},
+      {"MULTIPART", status(503), 3},
+      {"PUT", status(500), 3},
+      {"DELETE", status(500), 3},
+  };
+  for (const WriteRetryCase& c : cases) {
+    const std::string method = c.method == std::string("MULTIPART") ? "POST" : c.method;
+    const std::string path = "/go-api/" + std::string(c.method) + "/" + std::to_string(c.answer.status);
+    backend_.on(method, path, [answer = c.answer](const FakeRequest&) { return answer; });
+    const std::string target = url(path);
+    Future<HttpResponse> call =
+        c.method == std::string("POST")    ? client_->post(target, Json{{"a", 1}})
+        : c.method == std::string("PATCH") ? client_->patch(target, Json{{"a", 1}})
+        : c.method == std::string("MULTIPART")
+            ? client_->multipartPost(target,
+                                     [] {
+                                       return std::vector<MultipartFile>{{"file", "a.txt", "text/plain", "a"}};
+                                     })
+        : c.method == std::string("PUT") ? client_->put(target, "put")
+                                         : client_->delete_(target);
+    (void)test::apiFailureOf(std::move(call));
+    EXPECT_EQ(backend_.requestCount(method, path), c.requests) << c.method << " answered " << c.answer.status;
+  }
+}
+
+// Dropped, reset and cut connections are network failures: a GET is repeated, a POST that may have arrived is not.
+TEST_F(HttpClientWrapperTest, ABrokenConnectionIsANetworkErrorRepeatedForAGetButNotForAPost) {
+  for (const test::FakeFault fault :
+       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutBody}) {
+    const std::string path = "/go-api/broken/" + std::to_string(static_cast<int>(fault));
+    const FakeResponse broken{.body = std::string(1000, 'x'), .fault = fault};
+    backend_.script("GET", path, {broken, status(200, "{}")});
+    EXPECT_EQ(test::runUntilComplete(client_->get(url(path))).statusCode(), 200);
+    EXPECT_EQ(backend_.requestCount("GET", path), 2U);
+    backend_.script("POST", path, {broken});
+    const NetworkError error = failureOf<NetworkError>(client_->post(url(path), Json{{"a", 1}}));
+    EXPECT_EQ(error.code(), "NETWORK_ERROR");
+    EXPECT_EQ(error.message(), "Unable to connect to server. Please check your internet connection.");
+    EXPECT_EQ(backend_.requestCount("POST", path), 1U);
+  }
+}
+
+TEST_F(HttpClientWrapperTest, APostThatFoundNoServerIsSentAgain) {
+  const std::string refused = test::FakeBackend().baseUrl();
+  const auto start = clock_.now();
+  (void)failureOf<NetworkError>(client_->post(refused + "/go-api/items", Json{{"a", 1}}));
+  EXPECT_GE(virtualSecondsSince(start), 1.5);
+}
+
+TEST_F(HttpClientWrapperTest, CallsFailingTogetherComeBackApartAndShareOneTokenRefresh) {
+  std::vector<FakeResponse> answers(20, status(503));
+  answers.push_back(status(200));
+  script("GET", "/go-api/busy", answers);
+  std::vector<Future<HttpResponse>> busy;
+  for (int i = 0; i < 20; ++i) busy.push_back(client_->get(url("/go-api/busy")));
+  for (auto& call : busy) EXPECT_EQ(test::runUntilComplete(call).statusCode(), 200);
+  ASSERT_EQ(requestTimes_.size(), 40U);
+  const std::set<platform::Clock::TimePoint> repeatedAt(requestTimes_.begin() + 20, requestTimes_.end());
+  EXPECT_GT(repeatedAt.size(), 1U);
+  for (const auto at : repeatedAt) {
+    EXPECT_GE(at - requestTimes_[0], 500ms);
+    EXPECT_LE(at - requestTimes_[0], 1000ms);
+  }
+
+  backend_.on("GET", "/go-api/expired", [this](const FakeRequest& request) {
+    return request.headers.get("Authorization") == "Bearer " + *refreshedToken_ ? status(200) : status(401);
+  });
+  std::vector<Future<HttpResponse>> expired;
+  for (int i = 0; i < 20; ++i) expired.push_back(client_->get(url("/go-api/expired")));
+  for (auto& call : expired) EXPECT_EQ(test::runUntilComplete(call).statusCode(), 200);
+  EXPECT_EQ(refresherCalls_, 1);
+}
+
+TEST_F(HttpClientWrapperTest, ARefreshStillUnderWayIsAwaitedByEveryCallThatNeedsIt) {
+  platform::Completer<std::optional<std::string>> refresh;
+  client_ =
+      std::make_unique<HttpClientWrapper>([this] { return Future<std::optional<std::string>>::ready(getterToken_); },
+                                          [this, &refresh] {
+                                            ++refresherCalls_;
+                                            return refresh.future();
+                                          });
+  backend_.on("GET", "/go-api/expired", [this](const FakeRequest& request) {
+    return request.headers.get("Authorization") == "Bearer " + *refreshedToken_ ? status(200) : status(401);
+  });
+  std::vector<Future<HttpResponse>> calls;
+  for (int i = 0; i < 5; ++i) calls.push_back(client_->get(url("/go-api/expired")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return refresherCalls_ == 1 && backend_.requests().size() == 5; }));
+  test::runPendingEvents();
+  refresh.complete(refreshedToken_);
+  for (auto& call : calls) EXPECT_EQ(test::runUntilComplete(call).statusCode(), 200);
+  EXPECT_EQ(refresherCalls_, 1);
+}
+
+TEST(ApiRetryTest, AJitteredWaitLiesInTheUpperHalfOfTheWaitAndVaries) {
+  std::set<std::chrono::milliseconds> drawn;
+  for (int i = 0; i < 200; ++i) {
+    const std::chrono::milliseconds wait = ApiRetry::jittered(1s);
+    EXPECT_GE(wait, 500ms);
+    EXPECT_LE(wait, 1000ms);
+    drawn.insert(wait);
+  }
+  EXPECT_GT(drawn.size(), 50U);
+  EXPECT_EQ(ApiRetry::jittered(0us), 0ms);
+  EXPECT_LE(ApiRetry::jittered(1500us), 2ms);
 }
 
 TEST(ApiRetryTest, WaitsGrowByTheFactorUpToTheCapFromWholeMilliseconds) {
@@ -154,7 +290,15 @@ TEST(ApiRetryTest, ARequestThatMustNotRunTwiceIsRepeatedOnlyWhenTheBackendSurely
     bool repeated;
   };
   const std::vector<Case> cases = {
-      {std::make_shared<NetworkError>("no connection", "NETWORK_ERROR"), true},
+      {std::make_shared<NetworkError>(
+           "refused", "NETWORK_ERROR",
+           std::make_exception_ptr(platform::GlibError(G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "refused"))),
+       true},
+      {std::make_shared<NetworkError>(
+           "reset", "NETWORK_ERROR",
+           std::make_exception_ptr(platform::GlibError(G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, "reset"))),
+       false},
+      {std::make_shared<NetworkError>("unknown cause", "NETWORK_ERROR"), false},
       {std::make_shared<ApiError>("slow down", "HTTP_429"), true},
       {std::make_shared<ServerError>("unavailable", 503, "SERVER_ERROR"), true},
       {std::make_shared<AuthenticationError>("expired", "TOKEN_EXPIRED"), true},
@@ -269,11 +413,11 @@ TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
        "Request timed out. Please try again."},
       {"delete", [](HttpClientWrapper& c, const std::string& u) { return discard(c.delete_(u, {}, "x", kOneAttempt)); },
        30, "Request timed out. Please try again."},
-      {"multipart, three attempts",
+      {"multipart, not repeated after a time-out",
        [](HttpClientWrapper& c, const std::string& u) {
          return discard(c.multipartPost(u, [] { return std::vector<MultipartFile>{}; }));
        },
-       300 + 1 + 300 + 2 + 300, "Request timed out. Please try again."},
+       300, "Request timed out. Please try again."},
       {"stream head",
        [](HttpClientWrapper& c, const std::string& u) { return discard(c.openStreamingConnection({.url = u})); }, 30,
        "Streaming request timed out after 30s"},
@@ -346,6 +490,46 @@ TEST_F(HttpClientWrapperTest, AJsonBodyWithMalformedUtf8FailsAsInvalidDataFormat
   const ValidationError error = failureOf<ValidationError>(client_->get(url("/go-api/items")));
   EXPECT_EQ(error.message(), "Invalid data format");
   EXPECT_EQ(requestTimes_.size(), 1U);
+}
+
+TEST_F(HttpClientWrapperTest, AnErrorBodyThatIsNoValidTextKeepsItsStatusItsRetriesAndTheRefresh) {
+  const std::string invalid = "{\"error\":\"\xC3\x28\"}";
+  script("GET", "/go-api/busy", {FakeResponse{.status = 503, .body = invalid}});
+  const ServerError busy = failureOf<ServerError>(client_->get(url("/go-api/busy")));
+  EXPECT_EQ(busy.statusCode(), 503);
+  EXPECT_EQ(requestTimes_.size(), 3U);
+  backend_.script("GET", "/go-api/expired", {FakeResponse{.status = 401, .body = invalid}, status(200)});
+  EXPECT_EQ(test::runUntilComplete(client_->get(url("/go-api/expired"))).statusCode(), 200);
+  EXPECT_EQ(refresherCalls_, 1);
+  backend_.script("GET", "/go-api/missing", {FakeResponse{.status = 404, .body = invalid}});
+  const auto missing = test::apiFailureOf(client_->get(url("/go-api/missing")));
+  EXPECT_EQ(missing->code(), "HTTP_404");
+  EXPECT_EQ(missing->message(), "HTTP error 404");
+}
+
+TEST_F(HttpClientWrapperTest, AJsonReplyBeyondItsBoundFailsClearlyWithoutBeingReadFurther) {
+  test::FakeStream stream;
+  backend_.on("GET", "/go-api/huge",
+              [stream](const FakeRequest&) { return FakeResponse::streaming(stream, "application/json"); });
+  Future<HttpResponse> call = client_->get(url("/go-api/huge"), "huge", kOneAttempt);
+  const std::string mebibyte(1024 * 1024, ' ');
+  std::size_t written = 0;
+  while (!call.isReady() && written <= HttpClientWrapper::kMaxJsonReplyBytes + 4 * mebibyte.size()) {
+    stream.write(mebibyte);
+    written += mebibyte.size();
+    test::runPendingEvents();
+  }
+  const auto error = test::apiFailureOf(std::move(call));
+  EXPECT_EQ(error->message(), "The server's reply is larger than 64 MB and was not read");
+}
+
+TEST(HttpResponseTest, AReplyWhoseTextIsItsBytesIsHeldOnce) {
+  const HttpResponse utf8(
+      platform::HttpRawResponse{200, {{"content-type", "application/json"}}, "{\"a\":\"\xC3\xA9\"}"});
+  EXPECT_EQ(utf8.body().data(), utf8.bodyBytes().data());
+  const HttpResponse latin1(platform::HttpRawResponse{200, {{"content-type", "text/plain"}}, "caf\xE9"});
+  EXPECT_EQ(latin1.body(), "caf\xC3\xA9");
+  EXPECT_EQ(latin1.bodyBytes(), "caf\xE9");
 }
 
 TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {

@@ -25,8 +25,7 @@ std::string lower(std::string_view text) {
 // letter case; none, "" and a stranger give the fallback, which is written as its own wire value.
 template <class Enum, class Parse>
 void expectWireRules(Parse parse, Enum fallback) {
-  for (std::size_t i = 0; i < Enum::kCount; ++i) {
-    const Enum member = static_cast<typename Enum::Value>(i);
+  for (const Enum member : Enum::values()) {
     EXPECT_EQ(parse(member.toJson()), member) << member.toJson();
     EXPECT_EQ(parse(lower(member.toJson())), member) << member.toJson();
   }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
+#include <limits>
 
 #include "platform/json/format_error.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/user.h"
+#include "shared/src/utils/number_text.h"
 
 namespace tessarel {
 namespace {
@@ -292,6 +295,65 @@ TEST(LineItemTest, TheLastModificationNamesTheLastEditor) {
   ASSERT_NE(item.lastModifiedByUser(), nullptr);
   EXPECT_EQ(item.lastModifiedByUser()->id, "u2");
   EXPECT_EQ(decode("{}").lastModifiedByUser(), nullptr);
+}
+
+TEST(LineItemTest, ACostTypeThatIsNoTextFailsAsUnderAnyKeyWhileAnUnknownOneIsNone) {
+  for (const char* wire :
+       {R"({"costType": 5})", R"({"costType": true})", R"({"costType": {}})", R"({"costType": ["LABOUR"]})"}) {
+    SCOPED_TRACE(wire);
+    EXPECT_THROW((void)decode(wire), JsonTypeError);
+    LineItem item("i");
+    EXPECT_THROW(item.updateFromJson(Json::parse(wire)), JsonTypeError);
+  }
+  EXPECT_EQ(decode(R"({"costType": "unknown"})").costType, std::nullopt);
+  EXPECT_EQ(decode(R"({"costType": null})").costType, std::nullopt);
+  EXPECT_EQ(decode(R"({"costType": " PLANT "})").costType, CostType::plant);
+}
+
+TEST(LineItemTest, ARealThatIsNotFiniteIsRefusedWhenReadOrMerged) {
+  // No JSON text holds one, but a value built in memory (another item's JSON form) can.
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  for (const char* key : {"unitPrice", "quantity", "margin", "discount", "cost", "costBeforeMargin", "timeSpent",
+                          "timeEstimated", "confidenceScore", "pdfExtractionConfidence"}) {
+    SCOPED_TRACE(key);
+    EXPECT_THROW((void)LineItem::fromJson(Json{{key, kInfinity}}), FormatError);
+    LineItem item("i");
+    EXPECT_THROW(item.updateFromJson(Json{{key, -kInfinity}}), FormatError);
+    EXPECT_THROW(item.updateFromJson(Json{{key, std::nan("")}}), FormatError);
+  }
+}
+
+TEST(LineItemTest, ACostBeyondWhatJsonHoldsFailsTheWriteRatherThanGoingOutAsNull) {
+  LineItem item("i");
+  item.unitPrice = 1e308;
+  item.quantity = 10;
+  ASSERT_TRUE(item.cost());
+  EXPECT_TRUE(std::isinf(*item.cost()));
+  try {
+    (void)item.toJson();
+    ADD_FAILURE() << "wrote an infinite cost";
+  } catch (const FormatError& error) {
+    EXPECT_NE(std::string(error.what()).find("\"cost\""), std::string::npos) << error.what();
+  }
+}
+
+TEST(LineItemTest, AZeroCostIsNeverNegative) {
+  for (const char* wire :
+       {R"({"unitPrice": -5, "quantity": 0})", R"({"cost": -0.0})", R"({"childLineItems": [{"cost": -0.0}]})"}) {
+    SCOPED_TRACE(wire);
+    const LineItem item = decode(wire);
+    ASSERT_TRUE(item.cost());
+    EXPECT_FALSE(std::signbit(*item.cost()));
+    EXPECT_EQ(item.toJson()["cost"].dump(), "0.0");
+    EXPECT_EQ(formatFixed(*item.cost(), 2), "0.00");
+  }
+}
+
+TEST(LineItemTest, MarginsAndDiscountsOutsideTheirDocumentedRangeAreKeptAsTheWireGivesThem) {
+  EXPECT_EQ(decode(R"({"unitPrice": 10, "quantity": 1, "discount": 3})").cost(), -20.0);
+  const auto nearlyWhole = decode(R"({"unitPrice": 10, "quantity": 1, "margin": 0.9999999999999999})").cost();
+  ASSERT_TRUE(nearlyWhole);
+  EXPECT_GT(*nearlyWhole, 1e16);
 }
 
 }  // namespace

@@ -35,10 +35,13 @@ TEST(ProcessingStatusTest, AliasesAreWrittenAsTheirMembersWireValue) {
   EXPECT_EQ(ProcessingStatus(ProcessingStatus::underReview).toString(), "ProcessingStatus.underReview");
 }
 
-TEST(ProcessingStatusTest, EveryMemberReadsBackAsItself) {
-  for (std::size_t i = 0; i < ProcessingStatus::kCount; ++i) {
-    const ProcessingStatus status = static_cast<ProcessingStatus::Value>(i);
-    EXPECT_EQ(ProcessingStatus::fromString(status.toJson()), status) << status.toString();
+TEST(ProcessingStatusTest, EveryMemberReadsBackAsItselfAndEveryDeclaredMemberIsInTheTable) {
+  const auto all = ProcessingStatus::values();
+  ASSERT_EQ(all.size(), 21u);
+  EXPECT_EQ(all.back(), ProcessingStatus::backlog);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(ProcessingStatus::Value(all[i])), i) << all[i].toString();
+    EXPECT_EQ(ProcessingStatus::fromString(all[i].toJson()), all[i]) << all[i].toString();
   }
 }
 

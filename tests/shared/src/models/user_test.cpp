@@ -181,8 +181,7 @@ TEST(ActivityTest, TheUserIsWrittenAsAReference) {
 }
 
 TEST(ActivityTest, EveryActionReadsBackFromItsWireValue) {
-  for (std::size_t i = 0; i < ActivityAction::kCount; ++i) {
-    const ActivityAction action = static_cast<ActivityAction::Value>(i);
+  for (const ActivityAction action : ActivityAction::values()) {
     EXPECT_EQ(ActivityAction::fromString(action.toJson()), action) << action.toString();
   }
   EXPECT_EQ(ActivityAction(ActivityAction::uploadedPhotos).toJson(), "UPLOADED_PHOTOS");
