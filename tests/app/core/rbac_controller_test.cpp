@@ -59,7 +59,7 @@ TEST(RbacControllerTest, ThePermissionSetCountsStandingRolesAndFallsBackToTheUse
   for (const PermissionCase& c : cases) {
     EXPECT_EQ(RbacController::calculatePermissions(&c.user), c.expected) << c.name;
   }
-  EXPECT_EQ(granted(Role::owner).size(), Permission::kCount);
+  EXPECT_EQ(granted(Role::owner).size(), Permission::values().size());
   EXPECT_TRUE(RbacController::calculatePermissions(nullptr).empty());
 }
 
