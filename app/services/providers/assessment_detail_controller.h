@@ -45,7 +45,6 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
  public:
   static constexpr std::chrono::seconds kPollInterval{25};
   static constexpr std::chrono::seconds kPendingRemovalDelay{2};
-  static constexpr std::size_t kBasicAssessmentImageLimit = 5;
 
   explicit AssessmentDetailController(std::string assessmentId);
   ~AssessmentDetailController() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/core/record_permissions.h"
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/file_validation_helper.h"
@@ -19,7 +20,6 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
-#include "shared/src/models/assessment_type.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
 #include "shared/src/storage/assessment_image_upload_service.h"
@@ -80,9 +80,8 @@ double AssessmentDetailController::exifAuthenticityScore(double completeness, bo
 
 bool AssessmentDetailController::wouldExceedBasicAssessmentImageLimit(const Assessment& assessment,
                                                                       std::size_t newCount) const {
-  const bool basic = AssessmentType::fromString(assessment.category) == AssessmentType::basicAssessment;
-  const std::size_t existing = current_.images.size() + current_.pendingUploads.size();
-  return basic && existing + newCount > kBasicAssessmentImageLimit;
+  return exceedsBasicAssessmentImageLimit(assessment, current_.images.size() + current_.pendingUploads.size(),
+                                          newCount);
 }
 
 platform::Future<void> AssessmentDetailController::pickAndUploadImages(std::shared_ptr<Assessment> assessment,

@@ -1,0 +1,43 @@
+#include "app/core/router/oauth_callback_handler.h"
+
+#include "app/core/auth_controller.h"
+#include "app/core/router/auth_router.h"
+#include "platform/async/clock.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+OAuthCallbackHandler::OAuthCallbackHandler(platform::Ref ref) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16) {
+  set_name("oauth_callback_handler");
+  set_valign(Gtk::ALIGN_CENTER);
+  spinner_.start();
+  pack_start(spinner_, false, false);
+  pack_start(text_, false, false);
+  show_all();
+  handling_ = handleCallback(alive_, this, std::move(ref));
+}
+
+void OAuthCallbackHandler::navigate(const std::string& location) { platform::Navigator::of(*this).go(location); }
+
+platform::Future<void> OAuthCallbackHandler::handleCallback(std::weak_ptr<int> alive, OAuthCallbackHandler* self,
+                                                            platform::Ref ref) {
+  platform::Future<void> waiting = platform::Clock::current().delay(kInterval);
+  co_await waiting;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (alive.expired() || !ref.mounted()) co_return;
+    const std::shared_ptr<User>* user = ref.read(authControllerProvider).value();
+    if (user && *user) {
+      self->navigate(kSignInLandingLocation);
+      co_return;
+    }
+    platform::Future<void> next = platform::Clock::current().delay(kInterval);
+    co_await next;
+  }
+  if (alive.expired()) co_return;
+  logWarning("OAuth callback timeout - redirecting to login");
+  self->navigate("/login");
+}
+
+}  // namespace tessarel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
+
+namespace tessarel {
+
+// The share link a signed-out user opened, kept in memory for the landing after sign-in. A later store replaces an
+// earlier one. Kept for the life of the process.
+class PendingDeepLinkNotifier : public platform::Notifier<std::optional<std::string>> {
+ public:
+  [[nodiscard]] std::optional<std::string> build() override { return std::nullopt; }
+
+  void store(std::string location) { setState(std::move(location)); }
+  // The stored location, cleared; none when nothing is stored or when it is not an internal share path (a
+  // scheme or "//" would lead the landing out of the application).
+  [[nodiscard]] std::optional<std::string> consume();
+
+  [[nodiscard]] static bool isInternalShareLocation(const std::string& location);
+};
+
+inline const auto pendingDeepLinkProvider =
+    platform::NotifierProvider<PendingDeepLinkNotifier>("pendingDeepLinkProvider");
+
+}  // namespace tessarel

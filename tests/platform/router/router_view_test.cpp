@@ -1,0 +1,121 @@
+#include "platform/router/router_view.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/router/router.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::platform {
+namespace {
+
+const NavigatorKey rootKey("root");
+
+Route labelled(std::string path) {
+  Route route;
+  route.path = std::move(path);
+  route.page = [](const RouteState& state) -> Gtk::Widget* {
+    auto* label = Gtk::make_managed<Gtk::Label>(state.location);
+    label->set_name("page " + state.matchedLocation);
+    return label;
+  };
+  return route;
+}
+
+RouterConfig shellTable() {
+  RouterConfig config;
+  config.rootNavigatorKey = &rootKey;
+  ShellRoute shell;
+  shell.page = [](BranchContainer& branches) -> Gtk::Widget* {
+    auto* chrome = Gtk::make_managed<Gtk::Box>();
+    chrome->set_name("chrome");
+    chrome->pack_start(branches.widget(), true, true);
+    return chrome;
+  };
+  ShellBranch first;
+  first.routes.push_back(labelled("/one"));
+  ShellBranch second;
+  second.routes.push_back(labelled("/two"));
+  shell.branches = {first, second};
+  config.routes.push_back(shell);
+  config.routes.push_back(labelled("/above"));
+  config.notFound = [](const RouteState& state) -> Gtk::Widget* {
+    auto* label = Gtk::make_managed<Gtk::Label>("Page not found: " + state.path);
+    label->set_name("not found");
+    return label;
+  };
+  return config;
+}
+
+class RouterViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+  }
+};
+
+TEST_F(RouterViewTest, ABranchPageStaysAliveWhileAnotherBranchAndARootPageAreShown) {
+  auto router = Router::create(shellTable());
+  router->start("/one");
+  Gtk::Window window;
+  auto* view = Gtk::make_managed<RouterView>(router);
+  window.add(*view);
+  window.show_all();
+  test::pumpEvents();
+
+  Gtk::Widget* one = test::findWidgetByName(*view, "page /one");
+  ASSERT_NE(one, nullptr);
+  Navigator::of(*one).go("/two");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /two") != nullptr; }));
+  EXPECT_EQ(test::findWidgetByName(*view, "page /one"), one);
+
+  rootKey.navigator()->push("/above");
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    Gtk::Widget* above = test::findWidgetByName(*view, "page /above");
+    return above && view->get_visible_child() == above;
+  }));
+  EXPECT_EQ(Navigator::of(*one).location(), "/above");
+
+  router->go("/nowhere");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "not found") != nullptr; }));
+  EXPECT_EQ(test::findWidgetByName(*view, "chrome"), nullptr);
+}
+
+TEST_F(RouterViewTest, ARebuiltRouterIsFollowedAndItsRedirectIsShownWithTheKeptPages) {
+  auto router = Router::create(shellTable());
+  router->start("/one");
+  Gtk::Window window;
+  auto* view = Gtk::make_managed<RouterView>(router);
+  window.add(*view);
+  window.show_all();
+  router->push("/above");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /above") != nullptr; }));
+  Gtk::Widget* one = test::findWidgetByName(*view, "page /one");
+
+  RouterConfig elsewhere = shellTable();
+  elsewhere.redirect = [](const RouteState& state) -> std::optional<std::string> {
+    if (state.path == "/above") return "/two";
+    return std::nullopt;
+  };
+  auto rebuilt = Router::create(std::move(elsewhere));
+  rebuilt->takeOver(*router);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /two") != nullptr; }));
+  EXPECT_EQ(test::findWidgetByName(*view, "page /above"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(*view, "page /one"), one);
+  EXPECT_EQ(view->router(), rebuilt);
+
+  rebuilt->goBranch(0);
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    auto* branches = dynamic_cast<Gtk::Stack*>(test::findWidgetByName(*view, "router_branches"));
+    return branches && branches->get_visible_child() == test::findWidgetByName(*view, "router_branch_0");
+  }));
+}
+
+}  // namespace
+}  // namespace tessarel::platform
