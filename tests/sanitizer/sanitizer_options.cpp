@@ -12,4 +12,6 @@ TESSAREL_SANITIZER_DEFAULT __asan_default_options() {
 
 TESSAREL_SANITIZER_DEFAULT __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
-TESSAREL_SANITIZER_DEFAULT __lsan_default_options() { return "suppressions=" TESSAREL_LSAN_SUPPRESSIONS; }
+TESSAREL_SANITIZER_DEFAULT __lsan_default_options() {
+  return "print_suppressions=0:suppressions=" TESSAREL_LSAN_SUPPRESSIONS;
+}

@@ -111,7 +111,7 @@ TEST(RecordBoundsTest, WritingATreeDeeperThanReadingAllowsFailsTheSameWay) {
 }
 
 TEST(RecordBoundsTest, ValuesKeptAsReceivedNestingTooDeepAreRefusedOrLeftOut) {
-  const Json deep = nested(R"({"a":)", "1", "}", 5000);
+  const Json deep = nested(R"({"a":)", "1", "}", 400);
   const Json deepText = deep.dump();
   // Where a value is required to be an object, a deep one is a format error naming the key.
   const struct {

@@ -71,8 +71,8 @@ TEST(MeasurementScalingHelperTest, HalvingTheViewHalvesEveryShapeOnTheSameImageP
 TEST(MeasurementScalingHelperTest, DrawablesInImagePixelsArePlacedOnTheFittedImage) {
   const DrawableList drawables{
       std::make_shared<const RectangleDrawable>(kPaint, Point2D{2000, 1500}, Size2D{4000, 3000})};
-  const auto& placed =
-      dynamic_cast<const RectangleDrawable&>(*Helper::scaleDrawables(drawables, kImage, kImage, {1000, 1000})[0]);
+  const DrawableList scaled = Helper::scaleDrawables(drawables, kImage, kImage, {1000, 1000});
+  const auto& placed = dynamic_cast<const RectangleDrawable&>(*scaled[0]);
   EXPECT_EQ(placed.position(), (Point2D{500, 500}));
   EXPECT_EQ(placed.size(), (Size2D{1000, 750}));
 }
