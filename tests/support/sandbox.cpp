@@ -26,8 +26,12 @@ std::vector<std::filesystem::path>& madeSandboxes() {
 const std::filesystem::path& sandboxDir() { return sandboxPath(); }
 
 void enterSandbox() {
-  const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") + "/tessarel-test-XXXXXX";
+  // Every sandbox goes where the first went: TMPDIR points into the current one by now.
+  static const std::string base = [] {
+    const char* tmpdir = std::getenv("TMPDIR");
+    return std::string(tmpdir && *tmpdir ? tmpdir : "/tmp");
+  }();
+  std::string templ = base + "/tessarel-test-XXXXXX";
   if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create the test sandbox");
   sandboxPath() = templ;
   madeSandboxes().push_back(templ);
