@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/async/clock.h"
+
 namespace tessarel {
 namespace {
 
@@ -85,6 +87,10 @@ std::optional<std::chrono::seconds> JwtUtils::getTimeUntilExpiration(const std::
 
 bool JwtUtils::isTokenExpired(const std::optional<std::string>& token, TimePoint now) {
   return isExpiryPassed(getExpirationTime(token), now);
+}
+
+JwtUtils::TimePoint JwtUtils::clockNow() {
+  return TimePoint(std::chrono::milliseconds(platform::Clock::current().wallMillis()));
 }
 
 bool JwtUtils::isExpiryPassed(const std::optional<TimePoint>& expiry, TimePoint now) {

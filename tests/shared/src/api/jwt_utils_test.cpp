@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "platform/async/clock.h"
+
 namespace tessarel {
 namespace {
 
@@ -34,6 +36,16 @@ TEST(JwtUtilsTest, ExpiryCountsTenMinutesEarly) {
   for (const auto& [ahead, expired] : cases) {
     EXPECT_EQ(JwtUtils::isTokenExpired(tokenExpiringIn(ahead), kNow), expired) << ahead.count() << " s ahead";
   }
+}
+
+TEST(JwtUtilsTest, WithoutANowTheInstalledClockDecidesSoVirtualTimeReachesTheExpiry) {
+  platform::VirtualClock clock(std::chrono::duration_cast<std::chrono::milliseconds>(kNow.time_since_epoch()).count());
+  platform::ScopedClock scoped(clock);
+  const std::string token = tokenExpiringIn(11min);
+  EXPECT_FALSE(JwtUtils::isTokenExpired(token));
+  clock.advance(61s);
+  EXPECT_TRUE(JwtUtils::isTokenExpired(token));
+  EXPECT_EQ(JwtUtils::getTimeUntilExpiration(token), 9min + 59s);
 }
 
 TEST(JwtUtilsTest, ReadsClaimsAndRemainingLifetime) {
