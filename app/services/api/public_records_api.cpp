@@ -9,16 +9,10 @@
 #include "app/services/api/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // The decoded, non-empty segments of an encoded path, so that each can be encoded again on its own.
 std::vector<std::string> pathSegments(const std::string& encodedPath) {
@@ -63,7 +57,7 @@ std::string PublicRecordsApi::publicRecordUrl(const std::string& baseUrl, const 
 }
 
 platform::Future<PublicRecord> PublicRecordsApi::getRecord(std::string token) {
-  const std::string trimmedToken = trimmed(token);
+  const std::string trimmedToken = std::string(trimText(token));
   if (trimmedToken.empty()) {
     return platform::Future<PublicRecord>::failed(
         std::make_exception_ptr(ArgumentError(token, "token", "must not be empty")));

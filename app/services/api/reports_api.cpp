@@ -13,15 +13,10 @@
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
-
-std::string trimmed(std::string_view text) {
-  const auto first = std::find_if_not(text.begin(), text.end(), [](char c) { return g_ascii_isspace(c); });
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), [](char c) { return g_ascii_isspace(c); }).base();
-  return first < last ? std::string(first, last) : std::string();
-}
 
 std::string reportUrl(const std::string& reportId, const std::string& rest = {}) {
   return goApiUrl("/go-api/reports/" + platform::encodePathSegment(reportId) + rest);
@@ -100,11 +95,12 @@ ReportShareLink ReportShareLink::fromJson(const Json& object) {
 }
 
 std::string reportPdfFileName(const std::optional<std::string>& header) {
-  std::string name = trimmed(header.value_or(""));
+  const std::string headerText = header.value_or("");
+  std::string name(trimText(headerText));
   const std::size_t separator = name.find_last_of("/\\");
   if (separator != std::string::npos) name.erase(0, separator + 1);
   std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-  name = trimmed(name);
+  name = std::string(trimText(name));
   return name.empty() || name == "." || name == ".." ? ReportPdfDownload::kDefaultFileName : name;
 }
 
@@ -260,7 +256,7 @@ platform::Future<ReportRenderPayload> ReportsApi::getHtmlRenderPayload(std::stri
 }
 
 platform::Future<ReportRenderPayload> ReportsApi::getPublicRenderPayload(std::string token) {
-  const std::string shareToken = trimmed(token);
+  const std::string shareToken = std::string(trimText(token));
   if (shareToken.empty()) {
     return platform::Future<ReportRenderPayload>::failed(
         std::make_exception_ptr(ArgumentError(token, "token", "must not be empty")));

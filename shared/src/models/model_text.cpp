@@ -2,13 +2,6 @@
 
 namespace tessarel {
 
-std::string_view trimText(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 bool isBlankText(const std::optional<std::string>& text) { return !text || trimText(*text).empty(); }
 
 std::string upperText(std::string_view text) {

@@ -1,22 +1,17 @@
 #pragma once
 
 #include <array>
-#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shared/src/utils/trim_text.h"
+
 namespace tessarel {
 
 // Text rules shared by the records' readers: blanks are ASCII white space, letter case is ASCII case.
-
-// A view into `text`. A view into a temporary string would dangle once the statement ends, so trimming one does
-// not compile: name the string first.
-[[nodiscard]] std::string_view trimText(std::string_view text);
-template <std::same_as<std::string> Text>
-std::string_view trimText(Text&& text) = delete;
 
 // True for none and for a text that is empty once trimmed.
 [[nodiscard]] bool isBlankText(const std::optional<std::string>& text);

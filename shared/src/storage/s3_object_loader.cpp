@@ -10,19 +10,13 @@
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/file_cache_service.h"
 #include "shared/src/utils/files/error_text.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
 
 using platform::Future;
 using Shared = std::shared_ptr<const S3Object::Bytes>;
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\n\r\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\n\r\f\v");
-  return text.substr(first, last - first + 1);
-}
 
 // The hex digits a content address promises, or none for any other key.
 std::optional<std::string> promisedHash(const std::string& key) {
@@ -43,7 +37,7 @@ Future<Shared> S3ObjectLoader::getBinary(std::shared_ptr<S3Object> record) {
 }
 
 std::optional<StorageBucket> S3ObjectLoader::storageBucket(const S3Object& record, std::string_view configuredBucket) {
-  const std::string_view bucket = trimmed(record.bucket);
+  const std::string_view bucket = trimText(record.bucket);
   if (bucket.empty() || bucket == configuredBucket) return std::nullopt;
   return StorageBucket{std::string(bucket), kOtherBucketRegion};
 }

@@ -1,4 +1,5 @@
 #include "shared/src/utils/number_text.h"
+#include "shared/src/utils/trim_text.h"
 
 #include <algorithm>
 #include <array>
@@ -14,13 +15,6 @@ std::optional<std::string> nonFinite(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   return std::nullopt;
-}
-
-std::string_view trimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ std::string formatDouble(double value) {
 }
 
 std::optional<std::int64_t> parseDecimalInt(std::string_view text) {
-  text = trimBlanks(text);
+  text = trimText(text);
   // from_chars takes a "-" but no "+"; a sign after the "+" would be a second one.
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
@@ -92,7 +86,7 @@ std::optional<std::int64_t> parseDecimalInt(std::string_view text) {
 }
 
 std::optional<double> parseDecimalDouble(std::string_view text) {
-  text = trimBlanks(text);
+  text = trimText(text);
   // from_chars takes a "-" but no "+"; a sign after the "+" would be a second one.
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);

@@ -1,4 +1,5 @@
 #include "shared/src/utils/time_zone.h"
+#include "shared/src/utils/trim_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +11,10 @@ namespace tessarel {
 
 namespace {
 
-std::string_view trimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 std::optional<std::string> zoneFromEnvironment() {
   const char* value = std::getenv("TZ");
   if (!value) return std::nullopt;
-  std::string_view text = trimBlanks(value);
+  std::string_view text = trimText(value);
   if (text.starts_with(':')) text.remove_prefix(1);
   if (text.starts_with('/')) return zoneNameFromPath(text);
   if (isValidZoneName(text)) return std::string(text);

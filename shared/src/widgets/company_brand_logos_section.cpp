@@ -17,6 +17,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logo_image.h"
@@ -31,13 +32,6 @@ constexpr int kWideWindow = 600;
 
 std::string coloured(const std::string& text, Color color) {
   return "<span foreground=\"" + color.css() + "\">" + Glib::Markup::escape_text(text) + "</span>";
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
 }
 
 // A logo's 40 x 40 thumbnail: the image scaled to cover, clipped to small corners, or an image icon.
@@ -293,7 +287,7 @@ platform::Future<std::optional<std::string>> CompanyBrandLogosSection::promptFor
   field->grab_focus();
   const int response = co_await asked;
   if (response != Gtk::RESPONSE_OK) co_return std::nullopt;
-  const std::string name = trimmed(*typed);
+  const std::string name = std::string(trimText(*typed));
   co_return name.empty() ? defaultName : name;
 }
 

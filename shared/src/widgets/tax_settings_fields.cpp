@@ -8,24 +8,18 @@
 #include <utility>
 
 #include "shared/src/utils/number_text.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
-}
-
 // Blanks and every "%" gone from the ends and the middle as the user may type them: "10 %" reads 10.
 std::string percentDigits(std::string_view text) {
   std::string without;
-  for (char c : trimmed(text)) {
+  for (char c : trimText(text)) {
     if (c != '%') without.push_back(c);
   }
-  return std::string(trimmed(without));
+  return std::string(trimText(without));
 }
 
 // Formatting with exactly `decimals` digits and reading it back gives the rounded value.
@@ -89,7 +83,7 @@ TaxSettingsFields::TaxSettingsFields(TaxSettingsFieldsOptions options)
   setUpField(rateColumn_, rateLabel_, rateField_);
 
   if (options_.inheritedTaxName) {
-    const std::string hint(trimmed(*options_.inheritedTaxName));
+    const std::string hint(trimText(*options_.inheritedTaxName));
     if (!hint.empty()) nameField_.set_placeholder_text(hint);
   }
   if (const std::string hint = formatPercent(options_.inheritedTaxRate); !hint.empty()) {

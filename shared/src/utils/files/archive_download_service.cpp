@@ -13,19 +13,12 @@
 #include "platform/async/worker.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/files/error_text.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::string trimmed(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && g_ascii_isspace(text[begin])) ++begin;
-  while (end > begin && g_ascii_isspace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
 
 // Replaces each run of the characters in `set` by one "_".
 std::string collapsed(const std::string& text, std::string_view set) {
@@ -181,7 +174,8 @@ platform::Future<ArchiveBuild> ArchiveDownloadService::buildZip(std::vector<Arch
 }
 
 std::string ArchiveDownloadService::zipFileName(const std::string& name) {
-  std::string result = trimmed(collapsed(name, "\\/:*?\"<>|"));
+  const std::string collapsedName = collapsed(name, "\\/:*?\"<>|");
+  std::string result(trimText(collapsedName));
   if (result.empty()) result = "files";
   gchar* lower = g_ascii_strdown(result.c_str(), -1);
   const bool hasExtension = g_str_has_suffix(lower, ".zip");
@@ -195,7 +189,8 @@ std::string ArchiveDownloadService::uniqueName(const std::string& name, std::set
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("\\/", start);
     if (end == std::string::npos) end = name.size();
-    const std::string segment = trimmed(collapsed(name.substr(start, end - start), ":*?\"<>|"));
+    const std::string collapsedSegment = collapsed(name.substr(start, end - start), ":*?\"<>|");
+    const std::string segment(trimText(collapsedSegment));
     if (!segment.empty() && segment != "." && segment != "..") {
       if (!joined.empty()) joined += '/';
       joined += segment;

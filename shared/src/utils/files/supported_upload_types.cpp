@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
@@ -11,13 +12,6 @@ std::string lower(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = g_ascii_tolower(c);
   return result;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto blank = [](char c) { return g_ascii_isspace(c); };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 std::string joined(std::vector<std::string>::const_iterator begin, std::vector<std::string>::const_iterator end) {
@@ -48,7 +42,7 @@ const std::vector<std::string>& SupportedUploadTypes::extensions() {
 }
 
 std::optional<std::string> SupportedUploadTypes::extensionOf(std::string_view name) {
-  return afterLastDot(trimmed(name));
+  return afterLastDot(trimText(name));
 }
 
 std::optional<std::set<std::string>> SupportedUploadTypes::narrowingSet(
