@@ -31,10 +31,6 @@ namespace {
 
 using UserState = AsyncValue<std::shared_ptr<User>>;
 
-JwtUtils::TimePoint wallNow() {
-  return JwtUtils::TimePoint(std::chrono::milliseconds(platform::Clock::current().wallMillis()));
-}
-
 std::string errorText(const std::exception_ptr& error) { return describeException(error).text; }
 
 // An ApiError's type name, else "Exception", for the "error_type" property.
@@ -149,7 +145,7 @@ Future<std::string> AuthController::getAccessToken(bool forceRefresh, bool quiet
   // The path every REST call takes: no coroutine, no identity call.
   if (!forceRefresh && cachedAccessToken_ && cachedTokenExpiry_ && cachedTokenPool_ &&
       CloudClients::isEffectivePool(cachedTokenPool_->first, cachedTokenPool_->second) &&
-      !JwtUtils::isTokenExpired(*cachedAccessToken_, wallNow())) {
+      !JwtUtils::isTokenExpired(*cachedAccessToken_)) {
     return Future<std::string>::ready(*cachedAccessToken_);
   }
   return fetchAccessToken(shared_from_this(), forceRefresh, quiet);
