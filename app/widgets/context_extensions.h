@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel {
+
+// The toasts every screen shows: each records what the user was shown under the source "tessarel.toast" (warnings
+// and errors only) and stays 4 seconds, an error 5. Nothing is shown when the view is not under the root's overlay.
+void showInfoToast(Gtk::Widget& context, const std::string& message);
+void showSuccessToast(Gtk::Widget& context, const std::string& message);
+void showWarningToast(Gtk::Widget& context, const std::string& message);
+void showErrorToast(Gtk::Widget& context, const std::string& message);
+
+// The width classes of the window: every width is exactly one of mobile (below 768), tablet (768 to below 1024)
+// and desktop; desktop from 1400 on also has the permanent sidebar.
+[[nodiscard]] bool isMobileWidth(double width);
+[[nodiscard]] bool isTabletWidth(double width);
+[[nodiscard]] bool isDesktopWidth(double width);
+[[nodiscard]] bool hasSidebarNavWidth(double width);
+// The standard page spacing of a width class: 16 mobile, 20 tablet, 24 desktop.
+[[nodiscard]] double responsiveSpacingForWidth(double width);
+
+// The same tests on the logical width of the window holding `context` (never the view's own allocation); 0 while
+// the view is in no window.
+[[nodiscard]] double screenWidth(const Gtk::Widget& context);
+[[nodiscard]] bool isMobile(const Gtk::Widget& context);
+[[nodiscard]] bool isTablet(const Gtk::Widget& context);
+[[nodiscard]] bool isDesktop(const Gtk::Widget& context);
+[[nodiscard]] bool hasSidebarNav(const Gtk::Widget& context);
+[[nodiscard]] double responsiveSpacing(const Gtk::Widget& context);
+
+// The narrower mobile test of the screens that switch layout below 600 pixels.
+namespace ResponsiveBreakpoints {
+[[nodiscard]] bool isMobileWidth(double width);
+[[nodiscard]] bool isMobile(const Gtk::Widget& context);
+}  // namespace ResponsiveBreakpoints
+
+}  // namespace tessarel
