@@ -6,6 +6,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/router/auth_router.h"
+#include "app/core/routes/route_table.h"
 #include "platform/router/location.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/user.h"

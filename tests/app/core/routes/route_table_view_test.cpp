@@ -9,6 +9,7 @@
 #include "app/core/auth_controller.h"
 #include "app/core/router/auth_router.h"
 #include "app/core/router/page_actions_provider.h"
+#include "app/core/routes/route_table.h"
 #include "platform/async/clock.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"

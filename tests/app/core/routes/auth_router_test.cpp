@@ -1,4 +1,5 @@
 #include "app/core/router/auth_router.h"
+#include "app/core/routes/route_table.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(AuthRouterTest, ASignedOutUserReachesOnlyTheSignInPagesTheCallbackAndPubl
       {"/sign-in-landing", "/login"},
   };
   for (const Navigation& c : cases) {
-    container_.notifier(pendingDeepLinkProvider).consume();
+    (void)container_.notifier(pendingDeepLinkProvider).consume();
     router()->go(c.location);
     EXPECT_EQ(router()->location(), c.shown) << c.location;
     EXPECT_EQ(pending(), c.remembered) << c.location;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/router/route.h"
+#include "platform/router/router.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel {
+
+// The page of "/assessments/:id" (or, for `tenderRoute`, "/assessments/tender/:id"): the payload's assessment (a
+// map's "assessment", else the payload itself) picks the workspace; without one the id loads it, and without an id
+// the page says "Assessment not found".
+[[nodiscard]] Gtk::Widget* makeAssessmentWorkspacePage(const platform::RouteState& state, bool tenderRoute);
+// The application's router for the auth state as it is now, not yet started. Its pages read the container
+// through `ref`.
+[[nodiscard]] std::shared_ptr<platform::Router> authRouter(platform::Ref& ref);
+
+// Rebuilt on every change of the auth state: the new router takes over the pages of the one before and runs the
+// redirects again where the user is, so a sign-in keeps the page, its branch stacks and a pending share link. The
+// first router starts at the launch location.
+class AuthRouterNotifier : public platform::Notifier<std::shared_ptr<platform::Router>> {
+ public:
+  [[nodiscard]] std::shared_ptr<platform::Router> build() override;
+
+ private:
+  std::shared_ptr<platform::Router> previous_;
+};
+
+inline const auto authRouterProvider = platform::NotifierProvider<AuthRouterNotifier>("authRouterProvider");
+
+}  // namespace tessarel
