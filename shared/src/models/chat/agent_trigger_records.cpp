@@ -3,10 +3,32 @@
 #include "platform/json/format_error.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
+
+// Exact words, with no fallback: an unknown trigger type is refused.
+constexpr auto kTriggerTypes = wireTable<AgentTriggerType>("AgentTriggerType",
+                                                           {
+                                                               {AgentTriggerType::delay, "delay", "delay"},
+                                                               {AgentTriggerType::assessmentFileIndexFinished,
+                                                                "assessment_file_index_finished",
+                                                                "assessmentFileIndexFinished",
+                                                                {},
+                                                                "assessment_file_index_succeeded"},
+                                                           },
+                                                           {.ignoreCase = false});
+
+constexpr auto kUpdateActions =
+    wireTable<AgentTriggerUpdateAction>("AgentTriggerUpdateAction",
+                                        {
+                                            {AgentTriggerUpdateAction::pause, "pause", "pause"},
+                                            {AgentTriggerUpdateAction::resume, "resume", "resume"},
+                                            {AgentTriggerUpdateAction::update, "update", "update"},
+                                        },
+                                        {.ignoreCase = false});
 
 // A non-empty text parsed leniently; anything else none.
 std::optional<DateTime> optionalDate(const Json* value) {
@@ -23,26 +45,19 @@ DateTime requiredDate(const Json& object, std::string_view key) {
 }  // namespace
 
 AgentTriggerType AgentTriggerType::fromJson(std::optional<std::string_view> text) {
-  if (text == "delay") return delay;
-  if (text == "assessment_file_index_finished" || text == "assessment_file_index_succeeded") {
-    return assessmentFileIndexFinished;
+  if (text) {
+    if (const auto type = kTriggerTypes.find(*text)) return *type;
   }
   throw FormatError("Unknown agent trigger type: " + (text ? std::string(*text) : std::string("null")));
 }
 
-std::string_view AgentTriggerType::toJson() const {
-  return value_ == delay ? "delay" : "assessment_file_index_finished";
-}
+std::span<const AgentTriggerType> AgentTriggerType::values() { return kTriggerTypes.values(); }
+std::string_view AgentTriggerType::toJson() const { return kTriggerTypes[*this].wire; }
+std::string AgentTriggerType::toString() const { return kTriggerTypes.memberText(*this); }
 
-std::string AgentTriggerType::toString() const {
-  return memberText("AgentTriggerType", value_ == delay ? "delay" : "assessmentFileIndexFinished");
-}
-
-std::string_view AgentTriggerUpdateAction::toJson() const {
-  return value_ == pause ? "pause" : value_ == resume ? "resume" : "update";
-}
-
-std::string AgentTriggerUpdateAction::toString() const { return memberText("AgentTriggerUpdateAction", toJson()); }
+std::span<const AgentTriggerUpdateAction> AgentTriggerUpdateAction::values() { return kUpdateActions.values(); }
+std::string_view AgentTriggerUpdateAction::toJson() const { return kUpdateActions[*this].wire; }
+std::string AgentTriggerUpdateAction::toString() const { return kUpdateActions.memberText(*this); }
 
 AgentTriggerMessage AgentTriggerMessage::fromJson(const Json& object) {
   AgentTriggerMessage message;

@@ -381,13 +381,6 @@ Json enumGolden(std::span<const Enum> all, std::vector<std::optional<std::string
 }
 
 template <class Enum>
-std::vector<Enum> membersUpTo(std::size_t count) {
-  std::vector<Enum> all;
-  for (std::size_t i = 0; i < count; ++i) all.push_back(static_cast<typename Enum::Value>(i));
-  return all;
-}
-
-template <class Enum>
 Json textOf(std::optional<std::string_view> text) {
   return kept(Enum::fromString(text));
 }
@@ -395,40 +388,29 @@ Json textOf(std::optional<std::string_view> text) {
 std::vector<GoldenCase> enumCases() {
   return {
       {"enum_agent_status",
-       [](const Json&) {
-         return enumGolden<AgentStatus>(membersUpTo<AgentStatus>(AgentStatus::kCount), {"Thinking"},
-                                        textOf<AgentStatus>);
-       }},
+       [](const Json&) { return enumGolden<AgentStatus>(AgentStatus::values(), {"Thinking"}, textOf<AgentStatus>); }},
       {"enum_part_type",
-       [](const Json&) {
-         return enumGolden<PartType>(membersUpTo<PartType>(PartType::kCount), {"image"}, textOf<PartType>);
-       }},
+       [](const Json&) { return enumGolden<PartType>(PartType::values(), {"image"}, textOf<PartType>); }},
       {"enum_tool_part_state",
-       [](const Json&) {
-         return enumGolden<ToolPartState>(membersUpTo<ToolPartState>(ToolPartState::kCount), {}, textOf<ToolPartState>);
-       }},
+       [](const Json&) { return enumGolden<ToolPartState>(ToolPartState::values(), {}, textOf<ToolPartState>); }},
       {"enum_agent_type",
-       [](const Json&) {
-         return enumGolden<AgentType>(membersUpTo<AgentType>(AgentType::kCount), {"Plan"}, textOf<AgentType>);
-       }},
+       [](const Json&) { return enumGolden<AgentType>(AgentType::values(), {"Plan"}, textOf<AgentType>); }},
       {"enum_skill_type",
-       [](const Json&) {
-         return enumGolden<SkillType>(membersUpTo<SkillType>(SkillType::kCount), {"poetry"}, textOf<SkillType>);
-       }},
+       [](const Json&) { return enumGolden<SkillType>(SkillType::values(), {"poetry"}, textOf<SkillType>); }},
       {"enum_session_runtime_status",
        [](const Json&) {
-         return enumGolden<SessionRuntimeStatus>(membersUpTo<SessionRuntimeStatus>(SessionRuntimeStatus::kCount),
-                                                 {"\tWaiting\n"}, textOf<SessionRuntimeStatus>);
+         return enumGolden<SessionRuntimeStatus>(SessionRuntimeStatus::values(), {"\tWaiting\n"},
+                                                 textOf<SessionRuntimeStatus>);
        }},
       {"enum_agent_trigger_type",
        [](const Json&) {
          return enumGolden<AgentTriggerType>(
-             membersUpTo<AgentTriggerType>(2), {"assessment_file_index_succeeded"},
+             AgentTriggerType::values(), {"assessment_file_index_succeeded"},
              [](std::optional<std::string_view> text) { return kept(AgentTriggerType::fromJson(text)); });
        }},
       {"enum_agent_trigger_update_action",
        [](const Json&) {
-         return enumGolden<AgentTriggerUpdateAction>(membersUpTo<AgentTriggerUpdateAction>(3), {},
+         return enumGolden<AgentTriggerUpdateAction>(AgentTriggerUpdateAction::values(), {},
                                                      [](std::optional<std::string_view>) { return Json(); });
        }},
       {"enum_agent_local_kinds",
