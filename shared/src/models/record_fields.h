@@ -112,6 +112,22 @@ template <class Class, class Member, class Rule>
   return {key, member, rule, options};
 }
 
+// A key read for its type alone, its value dropped: what a record checks without keeping it. Never written,
+// mapped or merged.
+template <class Rule>
+struct Checked {
+  std::string_view key;
+  Rule rule;
+  FieldOptions options = {.write = Write::never, .map = InMap::never, .merge = Merge::never};
+
+  [[nodiscard]] constexpr std::string_view name() const { return key; }
+};
+
+template <class Rule>
+[[nodiscard]] constexpr Checked<Rule> checked(std::string_view key, Rule rule) {
+  return {key, rule};
+}
+
 namespace fields_detail {
 
 template <class T>
@@ -281,6 +297,17 @@ template <class Record, class F>
 void readField(Record& record, const Json& object, const F& field) {
   if (field.options.read) FormsOf<F>::read(record.*field.member, object, field.key, field.rule, field.options);
 }
+
+template <class Record, class Rule>
+void readField(Record&, const Json& object, const Checked<Rule>& field) {
+  (void)field.rule.get(object, field.key);
+}
+template <class Record, class Rule>
+void writeField(const Record&, Json&, const Checked<Rule>&) {}
+template <class Record, class Rule>
+void mapField(const Record&, FieldMap&, const Checked<Rule>&) {}
+template <class Record, class Rule>
+void mergeField(Record&, const Json&, const Checked<Rule>&) {}
 
 template <class Record, class F>
 void writeField(const Record& record, Json& object, const F& field) {
