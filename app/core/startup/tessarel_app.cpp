@@ -101,6 +101,7 @@ void TessarelApp::mountRouter(const std::shared_ptr<platform::Router>& router) {
     return;
   }
   routerView_ = Gtk::make_managed<platform::RouterView>(router);
+  routerView_->set_name("app_router_view");
   routerView_->set_vexpand(true);
   routerView_->set_hexpand(true);
   scope_->pack_start(*routerView_, Gtk::PACK_EXPAND_WIDGET);

@@ -41,10 +41,23 @@ const ThemeSheet& ThemeStyleProvider::apply(const ThemeInputs& inputs) {
   return *current_;
 }
 
+namespace {
+
+// Never destroyed: the screen keeps its sheet until the process ends.
+ThemeStyleProvider*& screenProvider() {
+  static ThemeStyleProvider* provider = nullptr;
+  return provider;
+}
+
+}  // namespace
+
 const ThemeSheet& ThemeStyleProvider::applyToScreen(const ThemeInputs& inputs) {
-  // Never destroyed: the screen keeps its sheet until the process ends.
-  static auto* screen = new ThemeStyleProvider(Gdk::Screen::get_default());
-  return screen->apply(inputs);
+  if (!screenProvider()) screenProvider() = new ThemeStyleProvider(Gdk::Screen::get_default());
+  return screenProvider()->apply(inputs);
+}
+
+const ThemeSheet* ThemeStyleProvider::screenSheet() {
+  return screenProvider() ? screenProvider()->current().get() : nullptr;
 }
 
 Brightness ThemeStyleProvider::systemBrightness() {
