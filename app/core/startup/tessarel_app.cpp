@@ -60,7 +60,9 @@ const User* signedInUser(const platform::AsyncValue<std::shared_ptr<User>>& stat
 
 TessarelApp::TessarelApp(platform::ProviderContainer& container) : container_(container) {
   set_name("app_root");
-  Glib::set_application_name(kTitle);
+  // Once per process: GLib warns when the name is set again, and a backend switch mounts a new root.
+  static const bool named = (Glib::set_application_name(kTitle), true);
+  (void)named;
   scope_ = Gtk::make_managed<UserCurrencyScope>();
   add(*scope_);
   bindUserCurrencyScope(*scope_, container_, authControllerProvider, &signedInUser);

@@ -167,6 +167,22 @@ TEST_F(TessarelAppTest, TheFirstResumeLogsNoBackgroundedTimeAndStaysOnItsRoute) 
   EXPECT_TRUE(logged("warn").empty());
 }
 
+TEST_F(TessarelAppTest, ResumingOnARouterWithoutALocationGoesToTheRoot) {
+  mount();
+  platform::Route home;
+  home.path = "/";
+  home.page = [](const platform::RouteState&) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>("home"); };
+  std::shared_ptr<platform::Router> unstarted = platform::Router::create({.routes = {home}});
+  container_.notifier(authRouterProvider).setState(unstarted);
+  settle();
+  ASSERT_EQ(unstarted->location(), "");
+
+  app_->didChangeAppLifecycleState(AppLifecycleState::resumed);
+  EXPECT_TRUE(lifecycleLines().back().starts_with("[Lifecycle] resumed: route=\"\" ")) << lifecycleLines().back();
+  EXPECT_EQ(logged("warn"), std::vector<std::string>{"[Lifecycle] resumed with empty route — routing to /"});
+  EXPECT_EQ(unstarted->location(), "/");
+}
+
 TEST_F(TessarelAppTest, ToastsOfEveryKindStackAtTheTopRightOfTheRootFourHundredWide) {
   mount();
   ASSERT_NE(page(), nullptr);
