@@ -112,6 +112,17 @@ struct GoldenCase {
   std::function<Json(const Json& fixture)> golden;
 };
 
+// The case of a record read by T::fromJson: what `keep` makes of the record read from each input (readOnlyGolden),
+// and of a record made by default.
+template <class T, class Keep>
+GoldenCase decodedCase(std::string name, Keep keep) {
+  return {std::move(name), [keep](const Json& fixture) {
+            Json golden = readOnlyGolden(fixture, [&keep](const Json& object) { return keep(T::fromJson(object)); });
+            golden["defaults"] = keep(T{});
+            return golden;
+          }};
+}
+
 inline void PrintTo(const GoldenCase& golden, std::ostream* out) { *out << golden.name; }
 
 inline std::string goldenCaseName(const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; }

@@ -270,14 +270,9 @@ Json kept(const SubagentRosterEntry& entry) {
           {"updatedAt", kept(entry.updatedAt)}};
 }
 
-// The golden of a record read by T::fromJson: what it keeps of each input, and what a default one holds.
 template <class T>
 GoldenCase readCase(std::string name) {
-  return {std::move(name), [](const Json& fixture) {
-            Json golden = readOnlyGolden(fixture, [](const Json& object) { return kept(T::fromJson(object)); });
-            golden["defaults"] = kept(T{});
-            return golden;
-          }};
+  return test::decodedCase<T>(std::move(name), [](const T& record) { return kept(record); });
 }
 
 std::vector<GoldenCase> recordCases() {

@@ -3,30 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "tests/fuzz/models/agent_decoders.h"
+#include "tests/fuzz/models/fuzz_inputs.h"
 
 namespace tessarel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> inputs() {
-  std::vector<fs::path> paths;
-  for (const char* folder : {"tests/fuzz/models/crashes", "tests/fuzz/models/corpus"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(TESSAREL_SOURCE_DIR) / folder)) {
-      paths.push_back(entry.path());
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
 
 class AgentDecoderCrashCaseTest : public testing::TestWithParam<fs::path> {};
 
@@ -37,14 +25,8 @@ TEST_P(AgentDecoderCrashCaseTest, EveryAgentDecoderRefusesOrReadsItWithoutCrashi
   EXPECT_NO_THROW(fuzz::decodeAgentInput(input));
 }
 
-std::string caseName(const testing::TestParamInfo<fs::path>& info) {
-  std::string name = info.param.parent_path().filename().string() + "_" + info.param.stem().string();
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, AgentDecoderCrashCaseTest, testing::ValuesIn(inputs()), caseName);
+INSTANTIATE_TEST_SUITE_P(Inputs, AgentDecoderCrashCaseTest, testing::ValuesIn(fuzz::fuzzInputs({"crashes", "corpus"})),
+                         fuzz::fuzzInputName);
 
 }  // namespace
 }  // namespace tessarel

@@ -17,7 +17,6 @@ namespace {
 
 using test::dateJson;
 using test::GoldenCase;
-using test::readOnlyGolden;
 
 Json kept(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
 Json kept(const std::optional<std::int64_t>& number) { return number ? Json(*number) : Json(); }
@@ -66,11 +65,7 @@ Json kept(const AssessmentStatusEvent& event) { return {{"sessionId", event.sess
 
 template <class T>
 GoldenCase readCase(std::string name) {
-  return {std::move(name), [](const Json& fixture) {
-            Json golden = readOnlyGolden(fixture, [](const Json& object) { return kept(T::fromJson(object)); });
-            golden["defaults"] = kept(T{});
-            return golden;
-          }};
+  return test::decodedCase<T>(std::move(name), [](const T& record) { return kept(record); });
 }
 
 std::vector<GoldenCase> payloadCases() {
