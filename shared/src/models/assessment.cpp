@@ -138,4 +138,7 @@ std::shared_ptr<User> Assessment::ownerUser() const {
   return nullptr;
 }
 
+Assessment::Assessment(Assessment&&) noexcept = default;
+Assessment::~Assessment() = default;
+
 }  // namespace tessarel

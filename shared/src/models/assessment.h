@@ -27,6 +27,12 @@ class UserRole;
 // custom field definitions, with the dates of its programme and review.
 class Assessment : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  Assessment(const Assessment&) = default;
+  Assessment(Assessment&&) noexcept;
+  Assessment& operator=(const Assessment&) = default;
+  Assessment& operator=(Assessment&&) noexcept = default;
+  ~Assessment() override;
   // A record built in code: currency "NZD", labour 50.0, material 100.0, margin 1.3, empty lists.
   explicit Assessment(std::string id);
 

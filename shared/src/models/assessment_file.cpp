@@ -88,4 +88,7 @@ Json AssessmentFile::toJson() const { return writeFields<kFields>(*this); }
 
 FieldMap AssessmentFile::toMap() const { return mapFields<kFields>(*this); }
 
+AssessmentFile::AssessmentFile(AssessmentFile&&) noexcept = default;
+AssessmentFile::~AssessmentFile() = default;
+
 }  // namespace tessarel

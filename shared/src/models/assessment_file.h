@@ -21,6 +21,12 @@ class UserRole;
 // objects, pages, users and, for recordings, transcript, speakers and mind map.
 class AssessmentFile : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  AssessmentFile(const AssessmentFile&) = default;
+  AssessmentFile(AssessmentFile&&) noexcept;
+  AssessmentFile& operator=(const AssessmentFile&) = default;
+  AssessmentFile& operator=(AssessmentFile&&) noexcept = default;
+  ~AssessmentFile() override;
   // Speaker number to label, in the order the labels arrived; one entry per number.
   using SpeakerLabels = std::vector<std::pair<std::int64_t, std::string>>;
 

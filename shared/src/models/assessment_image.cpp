@@ -49,4 +49,7 @@ Json AssessmentImage::toJson() const { return writeFields<kFields>(*this); }
 
 FieldMap AssessmentImage::toMap() const { return mapFields<kFields>(*this); }
 
+AssessmentImage::AssessmentImage(AssessmentImage&&) noexcept = default;
+AssessmentImage::~AssessmentImage() = default;
+
 }  // namespace tessarel

@@ -20,6 +20,12 @@ class Usage;
 // found on it, its line items and measurement runs, and the state of its two background analyses.
 class AssessmentImage : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  AssessmentImage(const AssessmentImage&) = default;
+  AssessmentImage(AssessmentImage&&) noexcept;
+  AssessmentImage& operator=(const AssessmentImage&) = default;
+  AssessmentImage& operator=(AssessmentImage&&) noexcept = default;
+  ~AssessmentImage() override;
   AssessmentImage() : BaseModelWithStatus(std::string()) {}
 
   // Absent and null give none and empty lists ("" id). A mistyped value or a failing nested record throws.

@@ -125,4 +125,7 @@ std::uint32_t DamageItem::color() const {
   return *colorCache_;
 }
 
+DamageItem::DamageItem(DamageItem&&) noexcept = default;
+DamageItem::~DamageItem() = default;
+
 }  // namespace tessarel

@@ -85,6 +85,12 @@ class PolicyPayoutType {
 // and the line items that price the repair.
 class DamageItem : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  DamageItem(const DamageItem&) = default;
+  DamageItem(DamageItem&&) noexcept;
+  DamageItem& operator=(const DamageItem&) = default;
+  DamageItem& operator=(DamageItem&&) noexcept = default;
+  ~DamageItem() override;
   explicit DamageItem(std::string id) : BaseModelWithStatus(std::move(id)) {}
 
   // "id" is required text. The two lists stay none when absent. "fixArea" and the bounding box never fail;

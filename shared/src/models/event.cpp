@@ -49,4 +49,7 @@ Json Event::extractedDetailsMap() const {
   return decoded.is_object() && isShallow(decoded) ? decoded : Json::object();
 }
 
+Event::Event(Event&&) noexcept = default;
+Event::~Event() = default;
+
 }  // namespace tessarel

@@ -19,6 +19,12 @@ class S3Object;
 // One insurance claim raised on a property.
 class Event : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  Event(const Event&) = default;
+  Event(Event&&) noexcept;
+  Event& operator=(const Event&) = default;
+  Event& operator=(Event&&) noexcept = default;
+  ~Event() override;
   Event() = default;
   explicit Event(std::optional<std::string> id) : BaseModelWithStatus(std::move(id)) {}
 

@@ -73,4 +73,7 @@ Json ImageMeasurementResult::toJson() const { return writeFields<kFields>(*this)
 
 FieldMap ImageMeasurementResult::toMap() const { return mapFields<kFields>(*this); }
 
+ImageMeasurementResult::ImageMeasurementResult(ImageMeasurementResult&&) noexcept = default;
+ImageMeasurementResult::~ImageMeasurementResult() = default;
+
 }  // namespace tessarel

@@ -18,6 +18,12 @@ class PDFPage;
 // them and the scale reference. Reads keys in lower camel case or snake case; writes lower camel case.
 class ImageMeasurementResult : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  ImageMeasurementResult(const ImageMeasurementResult&) = default;
+  ImageMeasurementResult(ImageMeasurementResult&&) noexcept;
+  ImageMeasurementResult& operator=(const ImageMeasurementResult&) = default;
+  ImageMeasurementResult& operator=(ImageMeasurementResult&&) noexcept = default;
+  ~ImageMeasurementResult() override;
   ImageMeasurementResult() = default;
 
   // A missing "id" takes the clock's epoch milliseconds, a missing "method" "AI analysis". Snake-case keys and

@@ -289,4 +289,7 @@ std::string LineItem::removeCustomFieldValue(std::string_view fieldId) const {
   return Json{{"v", 1}, {"fields", std::move(fields)}}.dump();
 }
 
+LineItem::LineItem(LineItem&&) noexcept = default;
+LineItem::~LineItem() = default;
+
 }  // namespace tessarel

@@ -29,6 +29,12 @@ class User;
 // children and the items it depends on.
 class LineItem : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  LineItem(const LineItem&) = default;
+  LineItem(LineItem&&) noexcept;
+  LineItem& operator=(const LineItem&) = default;
+  LineItem& operator=(LineItem&&) noexcept = default;
+  ~LineItem() override;
   explicit LineItem(std::string id) : BaseModelWithStatus(std::move(id)) {}
 
   // Absent and null alike: "" id, checked, not selected, empty lists, `codeCompliances` none. Reals take

@@ -35,4 +35,7 @@ Json PDFPage::toJson() const { return writeFields<kFields>(*this); }
 
 FieldMap PDFPage::toMap() const { return mapFields<kFields>(*this); }
 
+PDFPage::PDFPage(PDFPage&&) noexcept = default;
+PDFPage::~PDFPage() = default;
+
 }  // namespace tessarel

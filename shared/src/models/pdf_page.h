@@ -19,6 +19,12 @@ class S3Object;
 // it and its drawing scale (1:`scaleDenominator` on `paperFormat`).
 class PDFPage : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  PDFPage(const PDFPage&) = default;
+  PDFPage(PDFPage&&) noexcept;
+  PDFPage& operator=(const PDFPage&) = default;
+  PDFPage& operator=(PDFPage&&) noexcept = default;
+  ~PDFPage() override;
   PDFPage() : BaseModelWithStatus(std::string()) {}
 
   // Absent and null give the defaults ("" id, page 0, empty lists); "pageNumber" and "scaleConfidence" take

@@ -23,4 +23,7 @@ Json Policy::toJson() const { return writeFields<kFields>(*this); }
 
 FieldMap Policy::toMap() const { return mapFields<kFields>(*this); }
 
+Policy::Policy(Policy&&) noexcept = default;
+Policy::~Policy() = default;
+
 }  // namespace tessarel

@@ -14,6 +14,12 @@ class S3Object;
 // An insurance policy of a property or a user.
 class Policy : public BaseModel {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  Policy(const Policy&) = default;
+  Policy(Policy&&) noexcept;
+  Policy& operator=(const Policy&) = default;
+  Policy& operator=(Policy&&) noexcept = default;
+  ~Policy() override;
   Policy() = default;
   explicit Policy(std::optional<std::string> id) : BaseModel(std::move(id)) {}
 

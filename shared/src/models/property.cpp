@@ -159,4 +159,7 @@ platform::Future<void> Property::deleteUser(User user) {
   if (failure) std::rethrow_exception(failure);
 }
 
+Property::Property(Property&&) noexcept = default;
+Property::~Property() = default;
+
 }  // namespace tessarel

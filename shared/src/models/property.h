@@ -23,6 +23,12 @@ class UserRole;
 // An insured building: where it is, its facts, its policy, photos, documents, assessments, claims and members.
 class Property : public BaseModel {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  Property(const Property&) = default;
+  Property(Property&&) noexcept;
+  Property& operator=(const Property&) = default;
+  Property& operator=(Property&&) noexcept = default;
+  ~Property() override;
   // The room height taken when "roomHeight" holds text that is no number, in metres.
   static constexpr double kDefaultRoomHeight = 2.4;
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -112,6 +113,22 @@ template <class Class, class Member, class Rule>
   return {key, member, rule, options};
 }
 
+// A key read for its type alone, its value dropped: what a record checks without keeping it. Never written,
+// mapped or merged.
+template <class Rule>
+struct Checked {
+  std::string_view key;
+  Rule rule;
+  FieldOptions options = {.write = Write::never, .map = InMap::never, .merge = Merge::never};
+
+  [[nodiscard]] constexpr std::string_view name() const { return key; }
+};
+
+template <class Rule>
+[[nodiscard]] constexpr Checked<Rule> checked(std::string_view key, Rule rule) {
+  return {key, rule};
+}
+
 namespace fields_detail {
 
 template <class T>
@@ -202,19 +219,23 @@ template <class Value, class Rule>
 // share both share it, and the most common ones are compiled once, in record_fields.cpp.
 template <class Member, class Rule>
 struct ValueForms {
+  // With `lookUp` false the key is known to be absent, and the rule is not asked.
   static void read(Member& member, const Json& object, std::string_view key, const Rule& rule,
-                   const FieldOptions& options);
+                   const FieldOptions& options, bool lookUp = true);
   static void write(const Member& value, Json& object, std::string_view key, const Rule& rule, Write write);
   static void map(const Member& value, FieldMap& map, std::string_view name, InMap inMap);
 };
 
 template <class Member, class Rule>
 void ValueForms<Member, Rule>::read(Member& member, const Json& object, std::string_view key, const Rule& rule,
-                                    const FieldOptions& options) {
+                                    const FieldOptions& options, bool lookUp) {
   using Value = decltype(rule.get(object, key));
-  Value value = *options.preferredKey ? rule.get(object, options.preferredKey) : Value();
-  if (!value) value = rule.get(object, key);
-  if (!value && *options.otherKey) value = rule.get(object, options.otherKey);
+  Value value;
+  if (lookUp) {
+    if (*options.preferredKey) value = rule.get(object, options.preferredKey);
+    if (!value) value = rule.get(object, key);
+    if (!value && *options.otherKey) value = rule.get(object, options.otherKey);
+  }
   if (!value) {
     if (options.required) missing(key, expectedOf<Rule>());
     if constexpr (requires { rule.absent(); }) value = rule.absent();
@@ -277,10 +298,45 @@ template <class Record, class F>
 template <class F>
 using FormsOf = ValueForms<typename F::MemberType, typename F::RuleType>;
 
+// Rules that read nothing but their own key and read its absence as none: a field of such a rule whose key the
+// object lacks needs no look-up. A rule of a record's own is asked always, unless it keeps the get of one of these.
+template <class Rule>
+inline constexpr bool kReadsOwnKeyOnly = false;
+
+template <class Member>
+struct MemberOwner;
+template <class Type, class Owner>
+struct MemberOwner<Type Owner::*> {
+  using type = Owner;
+};
+
+template <class Rule>
+inline constexpr bool kGetsOwnKeyOnly = kReadsOwnKeyOnly<typename MemberOwner<decltype(&Rule::get)>::type>;
+
+// `present`: the object has the field's key (readFields walks its members once to know).
 template <class Record, class F>
-void readField(Record& record, const Json& object, const F& field) {
-  if (field.options.read) FormsOf<F>::read(record.*field.member, object, field.key, field.rule, field.options);
+void readField(Record& record, const Json& object, const F& field, bool present = true) {
+  if (!field.options.read) return;
+  bool lookUp = true;
+  if constexpr (kGetsOwnKeyOnly<typename F::RuleType>) {
+    lookUp = present || *field.options.preferredKey || *field.options.otherKey;
+  }
+  FormsOf<F>::read(record.*field.member, object, field.key, field.rule, field.options, lookUp);
 }
+
+template <class Record, class Rule>
+void readField(Record&, const Json& object, const Checked<Rule>& field, bool present = true) {
+  if constexpr (kGetsOwnKeyOnly<Rule>) {
+    if (!present) return;
+  }
+  (void)field.rule.get(object, field.key);
+}
+template <class Record, class Rule>
+void writeField(const Record&, Json&, const Checked<Rule>&) {}
+template <class Record, class Rule>
+void mapField(const Record&, FieldMap&, const Checked<Rule>&) {}
+template <class Record, class Rule>
+void mergeField(Record&, const Json&, const Checked<Rule>&) {}
 
 template <class Record, class F>
 void writeField(const Record& record, Json& object, const F& field) {
@@ -360,6 +416,38 @@ template <Form kForm, const auto& kFields>
   return anchoredOrder(names, anchors);
 }
 
+// A key's FNV-1a hash: an object's members find their fields by it.
+[[nodiscard]] constexpr std::uint64_t keyHash(std::string_view key) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  return hash;
+}
+
+// The fields' keys in hash order.
+struct KeyEntry {
+  std::uint64_t hash;
+  std::string_view key;
+  std::size_t field;
+};
+
+template <const auto& kFields>
+[[nodiscard]] consteval auto keyIndexOf() {
+  constexpr std::size_t N = std::tuple_size_v<std::remove_cvref_t<decltype(kFields)>>;
+  std::array<KeyEntry, N> index{};
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((index[I] = {keyHash(std::get<I>(kFields).key), std::get<I>(kFields).key, I}), ...);
+  }
+  (std::make_index_sequence<N>());
+  for (std::size_t i = 1; i < N; ++i) {
+    for (std::size_t j = i; j > 0 && index[j].hash < index[j - 1].hash; --j) std::swap(index[j], index[j - 1]);
+  }
+  return index;
+}
+
+// Marks in `present` each field whose key `object` has, walking its members once (nothing for a value that is no
+// object).
+void markPresentKeys(std::span<const KeyEntry> index, const Json& object, std::span<bool> present);
+
 }  // namespace fields_detail
 
 // A record's field list: fields, and lists of fields (the shared ones below), flattened in order.
@@ -371,7 +459,13 @@ template <class... Items>
 // Reads the fields of `kFields` from `object` into `record`, in list order; stops at the first refused value.
 template <const auto& kFields, class Record>
 void readFields(Record& record, const Json& object) {
-  std::apply([&](const auto&... each) { (fields_detail::readField(record, object, each), ...); }, kFields);
+  static constexpr auto kIndex = fields_detail::keyIndexOf<kFields>();
+  std::array<bool, kIndex.size()> present{};
+  fields_detail::markPresentKeys(kIndex, object, present);
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (fields_detail::readField(record, object, std::get<I>(kFields), present[I]), ...);
+  }
+  (std::make_index_sequence<kIndex.size()>());
 }
 
 // The JSON form: the written fields in list order. A record met again while it is being written (a link that
@@ -722,6 +816,31 @@ struct ObjectOrTextRule {
 };
 inline constexpr ObjectOrTextRule objectOrObjectText{};
 inline constexpr ObjectOrTextRule objectAsText{.writtenAsText = true};
+
+namespace fields_detail {
+
+template <>
+inline constexpr bool kReadsOwnKeyOnly<TextRule> = true;
+template <>
+inline constexpr bool kReadsOwnKeyOnly<TruncatedIntegerRule> = true;
+template <class T, std::optional<T> (*kRead)(const Json&, std::string_view)>
+inline constexpr bool kReadsOwnKeyOnly<ScalarRule<T, kRead>> = true;
+template <>
+inline constexpr bool kReadsOwnKeyOnly<DateRule> = true;
+template <class E, auto kParse, auto kPrint>
+inline constexpr bool kReadsOwnKeyOnly<WireValueRule<E, kParse, kPrint>> = true;
+template <class T>
+inline constexpr bool kReadsOwnKeyOnly<RecordRule<T>> = true;
+template <class T>
+inline constexpr bool kReadsOwnKeyOnly<ReferenceRule<T>> = true;
+template <class Element>
+inline constexpr bool kReadsOwnKeyOnly<ListRule<Element>> = true;
+template <class T>
+inline constexpr bool kReadsOwnKeyOnly<ArrayRule<T>> = true;
+template <>
+inline constexpr bool kReadsOwnKeyOnly<ObjectRule> = true;
+
+}  // namespace fields_detail
 
 // ---- Fields every record of a base class has.
 

@@ -202,4 +202,7 @@ std::string Report::displayTitle() const {
   return kDefaultTitle;
 }
 
+Report::Report(Report&&) noexcept = default;
+Report::~Report() = default;
+
 }  // namespace tessarel

@@ -23,6 +23,12 @@ class UserRole;
 // One report of an assessment: its body, sections, the records it draws on and its presentation.
 class Report : public BaseModelWithStatus {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  Report(const Report&) = default;
+  Report(Report&&) noexcept;
+  Report& operator=(const Report&) = default;
+  Report& operator=(Report&&) noexcept = default;
+  ~Report() override;
   static constexpr const char* kDefaultTitle = "Assessment report";
 
   Report() = default;

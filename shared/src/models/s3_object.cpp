@@ -104,4 +104,7 @@ Future<std::shared_ptr<S3Object>> S3Object::updateMetadata(std::shared_ptr<S3Obj
   co_return record;
 }
 
+S3Object::S3Object(S3Object&&) noexcept = default;
+S3Object::~S3Object() = default;
+
 }  // namespace tessarel

@@ -16,6 +16,12 @@ namespace tessarel {
 // in place.
 class S3Object : public BaseModel {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  S3Object(const S3Object&) = default;
+  S3Object(S3Object&&) noexcept;
+  S3Object& operator=(const S3Object&) = default;
+  S3Object& operator=(S3Object&&) noexcept = default;
+  ~S3Object() override;
   using Bytes = std::vector<std::uint8_t>;
 
   S3Object() = default;

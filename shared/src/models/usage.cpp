@@ -31,4 +31,7 @@ Json Usage::toJson() const { return writeFields<kFields>(*this); }
 
 FieldMap Usage::toMap() const { return mapFields<kFields>(*this); }
 
+Usage::Usage(Usage&&) noexcept = default;
+Usage::~Usage() = default;
+
 }  // namespace tessarel

@@ -12,6 +12,12 @@ namespace tessarel {
 // neither read nor written.
 class Usage : public BaseModel {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  Usage(const Usage&) = default;
+  Usage(Usage&&) noexcept;
+  Usage& operator=(const Usage&) = default;
+  Usage& operator=(Usage&&) noexcept = default;
+  ~Usage() override;
   Usage() = default;
   explicit Usage(std::optional<std::string> id) : BaseModel(std::move(id)) {}
 

@@ -223,4 +223,7 @@ std::vector<std::shared_ptr<UserRole>> User::entities() const {
   return list;
 }
 
+User::User(User&&) noexcept = default;
+User::~User() = default;
+
 }  // namespace tessarel

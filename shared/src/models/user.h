@@ -25,6 +25,12 @@ class UserRole;
 // pointer: a role of this user may hold this user again, and copies share them.
 class User : public BaseModel {
  public:
+  // The move and the destruction are compiled once, with the record, rather than in each file that holds one.
+  User(const User&) = default;
+  User(User&&) noexcept;
+  User& operator=(const User&) = default;
+  User& operator=(User&&) noexcept = default;
+  ~User() override;
   User() = default;
   explicit User(std::optional<std::string> id, std::optional<std::string> email = {},
                 std::optional<std::string> firstName = {}, std::optional<std::string> lastName = {},

@@ -106,10 +106,6 @@ bool readBoolOr(const Json& object, std::string_view key, bool fallback) {
   return readBool(object, key).value_or(fallback);
 }
 
-std::int64_t readIntOr(const Json& object, std::string_view key, std::int64_t fallback) {
-  return readInt(object, key).value_or(fallback);
-}
-
 Json readObjectOrEmpty(const Json& object, std::string_view key) {
   const Json* found = readObject(object, key);
   return found ? *found : Json::object();

@@ -38,7 +38,6 @@ namespace tessarel {
 // JsonTypeError naming the key.
 [[nodiscard]] std::string readTextOr(const Json& object, std::string_view key, std::string_view fallback = {});
 [[nodiscard]] bool readBoolOr(const Json& object, std::string_view key, bool fallback = false);
-[[nodiscard]] std::int64_t readIntOr(const Json& object, std::string_view key, std::int64_t fallback = 0);
 // The object under `key` copied, or an empty object.
 [[nodiscard]] Json readObjectOrEmpty(const Json& object, std::string_view key);
 

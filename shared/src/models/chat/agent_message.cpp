@@ -1,63 +1,47 @@
 #include "shared/src/models/chat/agent_message.h"
 
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
 namespace {
 
-std::optional<DateTime> createdAtOf(const Json& object) {
-  const Json* value = findValue(object, "created_at");
-  if (!value || !value->is_string()) return std::nullopt;
-  return parseDateTimeLeniently(value->get_ref<const std::string&>());
-}
+// "created_at" is parsed only from a text, leniently; every "parts" element must be an object.
+constexpr auto kClientMessageFields = recordFields(
+    field("id", &ClientMessage::id, text), field("role", &ClientMessage::role, text.orElse("assistant")),
+    field("content", &ClientMessage::content, text), field("created_at", &ClientMessage::createdAt, lenientDate),
+    field("parts", &ClientMessage::parts, valueList<Part>));
 
-std::optional<std::vector<Part>> partsOf(const Json& object) {
-  const Json* array = readArray(object, "parts");
-  if (!array) return std::nullopt;
-  std::vector<Part> parts;
-  parts.reserve(array->size());
-  for (const Json& element : *array) parts.push_back(Part::fromJson(expectObject(element, "parts")));
-  return parts;
-}
+constexpr auto kAgentMessageFields = recordFields(
+    field("id", &AgentMessage::id, text), field("role", &AgentMessage::role, text.orElse("assistant")),
+    field("content", &AgentMessage::content, text), field("sequence", &AgentMessage::sequence, coercedInteger),
+    field("subtype", &AgentMessage::subtype, text), field("created_at", &AgentMessage::createdAt, lenientDate),
+    field("parts", &AgentMessage::parts, valueList<Part>), field("metadata", &AgentMessage::metadata, keptObject));
+
+constexpr auto kHistoryPageFields = recordFields(
+    field("messages", &AgentMessageHistoryPage::messages, objectEntries<AgentMessage>),
+    field("page", &AgentMessageHistoryPage::page, coercedInteger),
+    field("page_size", &AgentMessageHistoryPage::pageSize, coercedInteger),
+    field("total_count", &AgentMessageHistoryPage::totalCount, coercedInteger),
+    field("total_pages", &AgentMessageHistoryPage::totalPages, coercedInteger), checked("session_id", text));
 
 }  // namespace
 
 ClientMessage ClientMessage::fromJson(const Json& object) {
   ClientMessage message;
-  message.id = readTextOr(object, "id");
-  message.role = readTextOr(object, "role", "assistant");
-  message.content = readTextOr(object, "content");
-  message.createdAt = createdAtOf(object);
-  message.parts = partsOf(object);
+  readFields<kClientMessageFields>(message, object);
   return message;
 }
 
 AgentMessage AgentMessage::fromJson(const Json& object) {
   AgentMessage message;
-  message.id = readTextOr(object, "id");
-  message.role = readTextOr(object, "role", "assistant");
-  message.content = readTextOr(object, "content");
-  message.sequence = intFromJson(findValue(object, "sequence"));
-  message.subtype = readTextOr(object, "subtype");
-  message.createdAt = createdAtOf(object);
-  message.parts = partsOf(object);
-  if (const Json* metadata = readObject(object, "metadata")) message.metadata = *metadata;
+  readFields<kAgentMessageFields>(message, object);
   return message;
 }
 
 AgentMessageHistoryPage AgentMessageHistoryPage::fromJson(const Json& object) {
   AgentMessageHistoryPage page;
-  if (const Json* messages = readArray(object, "messages")) {
-    for (const Json& element : *messages) {
-      if (element.is_object()) page.messages.push_back(AgentMessage::fromJson(element));
-    }
-  }
-  page.page = intFromJson(findValue(object, "page"));
-  page.pageSize = intFromJson(findValue(object, "page_size"));
-  page.totalCount = intFromJson(findValue(object, "total_count"));
-  page.totalPages = intFromJson(findValue(object, "total_pages"));
-  (void)readString(object, "session_id");
+  readFields<kHistoryPageFields>(page, object);
   return page;
 }
 

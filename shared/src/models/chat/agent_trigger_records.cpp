@@ -1,72 +1,81 @@
 #include "shared/src/models/chat/agent_trigger_records.h"
 
 #include "platform/json/format_error.h"
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-// A non-empty text parsed leniently; anything else none.
-std::optional<DateTime> optionalDate(const Json* value) {
-  if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) return std::nullopt;
-  return parseDateTimeLeniently(value->get_ref<const std::string&>());
-}
+// Exact words, with no fallback: an unknown trigger type is refused.
+constexpr auto kTriggerTypes = wireTable<AgentTriggerType>("AgentTriggerType",
+                                                           {
+                                                               {AgentTriggerType::delay, "delay", "delay"},
+                                                               {AgentTriggerType::assessmentFileIndexFinished,
+                                                                "assessment_file_index_finished",
+                                                                "assessmentFileIndexFinished",
+                                                                {},
+                                                                "assessment_file_index_succeeded"},
+                                                           },
+                                                           {.ignoreCase = false});
 
-DateTime requiredDate(const Json& object, std::string_view key) {
-  const Json* value = findValue(object, key);
-  if (auto date = optionalDate(value)) return *date;
-  throw FormatError("Invalid " + std::string(key) + ": " + (value ? jsonTextForm(*value) : std::string("null")));
-}
+constexpr auto kUpdateActions =
+    wireTable<AgentTriggerUpdateAction>("AgentTriggerUpdateAction",
+                                        {
+                                            {AgentTriggerUpdateAction::pause, "pause", "pause"},
+                                            {AgentTriggerUpdateAction::resume, "resume", "resume"},
+                                            {AgentTriggerUpdateAction::update, "update", "update"},
+                                        },
+                                        {.ignoreCase = false});
+
+// Only text elements of "image_urls" are taken. Written: "content" always; "metadata", "image_urls" and "agent"
+// only when not empty; never "label".
+constexpr auto kMessageFields =
+    recordFields(field("content", &AgentTriggerMessage::content, text, {.write = Write::always}),
+                 field("metadata", &AgentTriggerMessage::metadata, keptObjectIfAny.orEmpty()),
+                 field("image_urls", &AgentTriggerMessage::imageUrls, textEntries),
+                 field("agent", &AgentTriggerMessage::agent, text, {.write = Write::whenNotEmpty}),
+                 field("label", &AgentTriggerMessage::label, text, {.write = Write::never}));
+
+// "type" and "state" must name a member (their parsers refuse anything else, none included); a "message" that is
+// no object gives an empty message.
+constexpr auto kTriggerFields = recordFields(
+    field("id", &AgentSessionTrigger::id, text),
+    field("type", &AgentSessionTrigger::type, wireValue<AgentTriggerType, &AgentTriggerType::fromJson>),
+    field("state", &AgentSessionTrigger::state, wireValue<AgentTriggerState, &AgentTriggerState::fromJson>),
+    field("message", &AgentSessionTrigger::message, nestedIfObject<AgentTriggerMessage>),
+    field("created_at", &AgentSessionTrigger::createdAt, requiredLenientDate),
+    checked("updated_at", requiredLenientDate), field("run_at", &AgentSessionTrigger::runAt, lenientDate),
+    field("files_total", &AgentSessionTrigger::filesTotal, integer),
+    field("files_finished", &AgentSessionTrigger::filesFinished, integer),
+    field("last_error", &AgentSessionTrigger::lastError, text), checked("assessment_uid", text));
 
 }  // namespace
 
 AgentTriggerType AgentTriggerType::fromJson(std::optional<std::string_view> text) {
-  if (text == "delay") return delay;
-  if (text == "assessment_file_index_finished" || text == "assessment_file_index_succeeded") {
-    return assessmentFileIndexFinished;
+  if (text) {
+    if (const auto type = kTriggerTypes.find(*text)) return *type;
   }
   throw FormatError("Unknown agent trigger type: " + (text ? std::string(*text) : std::string("null")));
 }
 
-std::string_view AgentTriggerType::toJson() const {
-  return value_ == delay ? "delay" : "assessment_file_index_finished";
-}
+std::span<const AgentTriggerType> AgentTriggerType::values() { return kTriggerTypes.values(); }
+std::string_view AgentTriggerType::toJson() const { return kTriggerTypes[*this].wire; }
+std::string AgentTriggerType::toString() const { return kTriggerTypes.memberText(*this); }
 
-std::string AgentTriggerType::toString() const {
-  return memberText("AgentTriggerType", value_ == delay ? "delay" : "assessmentFileIndexFinished");
-}
-
-std::string_view AgentTriggerUpdateAction::toJson() const {
-  return value_ == pause ? "pause" : value_ == resume ? "resume" : "update";
-}
-
-std::string AgentTriggerUpdateAction::toString() const { return memberText("AgentTriggerUpdateAction", toJson()); }
+std::span<const AgentTriggerUpdateAction> AgentTriggerUpdateAction::values() { return kUpdateActions.values(); }
+std::string_view AgentTriggerUpdateAction::toJson() const { return kUpdateActions[*this].wire; }
+std::string AgentTriggerUpdateAction::toString() const { return kUpdateActions.memberText(*this); }
 
 AgentTriggerMessage AgentTriggerMessage::fromJson(const Json& object) {
   AgentTriggerMessage message;
-  message.content = readTextOr(object, "content");
-  if (const Json* metadata = findValue(object, "metadata"); metadata && metadata->is_object()) {
-    message.metadata = *metadata;
-  }
-  if (const Json* urls = readArray(object, "image_urls")) {
-    for (const Json& url : *urls) {
-      if (url.is_string()) message.imageUrls.push_back(url.get<std::string>());
-    }
-  }
-  message.agent = readString(object, "agent");
-  message.label = readString(object, "label");
+  readFields<kMessageFields>(message, object);
   return message;
 }
 
-Json AgentTriggerMessage::toJson() const {
-  Json object = {{"content", content}};
-  if (!metadata.empty()) object["metadata"] = metadata;
-  if (!imageUrls.empty()) object["image_urls"] = imageUrls;
-  if (agent && !agent->empty()) object["agent"] = *agent;
-  return object;
-}
+Json AgentTriggerMessage::toJson() const { return writeFields<kMessageFields>(*this); }
 
 bool AgentTriggerMessage::isServerOwned() const { return !isBlankText(label); }
 
@@ -78,19 +87,7 @@ Json AgentTriggerDelay::toJson() const { return {{"value", value}, {"unit", unit
 
 AgentSessionTrigger AgentSessionTrigger::fromJson(const Json& object) {
   AgentSessionTrigger trigger;
-  trigger.id = readTextOr(object, "id");
-  trigger.type = AgentTriggerType::fromJson(readString(object, "type"));
-  trigger.state = AgentTriggerState::fromJson(readString(object, "state"));
-  if (const Json* message = findValue(object, "message"); message && message->is_object()) {
-    trigger.message = AgentTriggerMessage::fromJson(*message);
-  }
-  trigger.createdAt = requiredDate(object, "created_at");
-  (void)requiredDate(object, "updated_at");
-  trigger.runAt = optionalDate(findValue(object, "run_at"));
-  trigger.filesTotal = readIntOr(object, "files_total");
-  trigger.filesFinished = readIntOr(object, "files_finished");
-  trigger.lastError = readString(object, "last_error");
-  (void)readString(object, "assessment_uid");
+  readFields<kTriggerFields>(trigger, object);
   return trigger;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ class AgentTriggerType {
   constexpr AgentTriggerType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const AgentTriggerType> values();
   // Exact: "delay"; "assessment_file_index_finished" and "assessment_file_index_succeeded". Any other value, none
   // included, fails with FormatError "Unknown agent trigger type: " and its text ("null" for none).
   [[nodiscard]] static AgentTriggerType fromJson(std::optional<std::string_view> text);
@@ -41,6 +44,9 @@ class AgentTriggerUpdateAction {
 
   constexpr AgentTriggerUpdateAction(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
+
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const AgentTriggerUpdateAction> values();
 
   // "pause", "resume", "update".
   [[nodiscard]] std::string_view toJson() const;

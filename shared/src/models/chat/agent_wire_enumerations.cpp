@@ -1,125 +1,129 @@
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 
-#include <array>
-
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/wire_table.h"
 
 namespace tessarel {
 
 namespace {
 
-struct Member {
-  std::string_view name;
-  std::string_view wire;
-};
-
-constexpr std::array<Member, AgentStatus::kCount> kAgentStatus{{{"idle", "idle"},
-                                                                {"thinking", "thinking"},
-                                                                {"sending", "sending"},
-                                                                {"analyzing", "analyzing"},
-                                                                {"continuing", "continuing"},
-                                                                {"reasoning", "reasoning"},
-                                                                {"resuming", "resuming"},
-                                                                {"callingAi", "calling_ai"},
-                                                                {"streaming", "streaming"},
-                                                                {"toolCalling", "tool_calling"},
-                                                                {"tokenUsage", "token_usage"},
-                                                                {"compacting", "compacting"},
-                                                                {"retrying", "retrying"},
-                                                                {"saving", "saving"}}};
-
-constexpr std::array<Member, PartType::kCount> kPartType{{{"text", "text"},
-                                                          {"reasoning", "reasoning"},
-                                                          {"tool", "tool"},
-                                                          {"llmRequest", "llm_request"},
-                                                          {"llmResponse", "llm_response"},
-                                                          {"stepStart", "step_start"},
-                                                          {"stepFinish", "step_finish"},
-                                                          {"error", "error"}}};
-
-constexpr std::array<Member, ToolPartState::kCount> kToolPartState{{{"pending", "pending"},
-                                                                    {"running", "running"},
-                                                                    {"completed", "completed"},
-                                                                    {"blocked", "blocked"},
-                                                                    {"error", "error"}}};
-
-constexpr std::array<Member, AgentType::kCount> kAgentType{{{"build", "build"},
-                                                            {"plan", "plan"},
-                                                            {"orchestrator", "orchestrator"},
-                                                            {"explore", "explore"},
-                                                            {"general", "general"}}};
-
-constexpr std::array<Member, SkillType::kCount> kSkillType{{{"basicAssessment", "basic-assessment"},
-                                                            {"damageAssessment", "damage-assessment"},
-                                                            {"generalAssessment", "general-assessment"},
-                                                            {"tenderAssessment", "tender-assessment"},
-                                                            {"velquard", "velquard"},
-                                                            {"marketing", "marketing"}}};
-
-constexpr std::array<Member, SessionRuntimeStatus::kCount> kSessionRuntimeStatus{
-    {{"idle", "idle"}, {"running", "running"}, {"waiting", "waiting"}, {"unknown", "unknown"}}};
-
-// The index of the member whose wire value is exactly `text`.
-template <std::size_t N>
-std::optional<std::size_t> exactMatch(std::optional<std::string_view> text, const std::array<Member, N>& members) {
-  if (!text) return std::nullopt;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (members[i].wire == *text) return i;
-  }
-  return std::nullopt;
+// The agent wire compares its words exactly: case and blanks count.
+template <class Enum>
+constexpr WireRules<Enum> exactOr(Enum fallback) {
+  return {.ignoreCase = false, .fallback = fallback};
 }
 
-template <class E, std::size_t N>
-E exactOr(std::optional<std::string_view> text, const std::array<Member, N>& members, typename E::Value fallback) {
-  const auto index = exactMatch(text, members);
-  return index ? static_cast<typename E::Value>(*index) : fallback;
-}
+constexpr auto kAgentStatus = wireTable<AgentStatus>("AgentStatus",
+                                                     {
+                                                         {AgentStatus::idle, "idle", "idle"},
+                                                         {AgentStatus::thinking, "thinking", "thinking"},
+                                                         {AgentStatus::sending, "sending", "sending"},
+                                                         {AgentStatus::analyzing, "analyzing", "analyzing"},
+                                                         {AgentStatus::continuing, "continuing", "continuing"},
+                                                         {AgentStatus::reasoning, "reasoning", "reasoning"},
+                                                         {AgentStatus::resuming, "resuming", "resuming"},
+                                                         {AgentStatus::callingAi, "calling_ai", "callingAi"},
+                                                         {AgentStatus::streaming, "streaming", "streaming"},
+                                                         {AgentStatus::toolCalling, "tool_calling", "toolCalling"},
+                                                         {AgentStatus::tokenUsage, "token_usage", "tokenUsage"},
+                                                         {AgentStatus::compacting, "compacting", "compacting"},
+                                                         {AgentStatus::retrying, "retrying", "retrying"},
+                                                         {AgentStatus::saving, "saving", "saving"},
+                                                     },
+                                                     exactOr<AgentStatus>(AgentStatus::idle));
+
+constexpr auto kPartType = wireTable<PartType>("PartType",
+                                               {
+                                                   {PartType::text, "text", "text"},
+                                                   {PartType::reasoning, "reasoning", "reasoning"},
+                                                   {PartType::tool, "tool", "tool"},
+                                                   {PartType::llmRequest, "llm_request", "llmRequest"},
+                                                   {PartType::llmResponse, "llm_response", "llmResponse"},
+                                                   {PartType::stepStart, "step_start", "stepStart"},
+                                                   {PartType::stepFinish, "step_finish", "stepFinish"},
+                                                   {PartType::error, "error", "error"},
+                                               },
+                                               exactOr<PartType>(PartType::text));
+
+constexpr auto kToolPartState = wireTable<ToolPartState>("ToolPartState",
+                                                         {
+                                                             {ToolPartState::pending, "pending", "pending"},
+                                                             {ToolPartState::running, "running", "running"},
+                                                             {ToolPartState::completed, "completed", "completed"},
+                                                             {ToolPartState::blocked, "blocked", "blocked"},
+                                                             {ToolPartState::error, "error", "error"},
+                                                         },
+                                                         exactOr<ToolPartState>(ToolPartState::pending));
+
+constexpr auto kAgentType = wireTable<AgentType>("AgentType",
+                                                 {
+                                                     {AgentType::build, "build", "build"},
+                                                     {AgentType::plan, "plan", "plan"},
+                                                     {AgentType::orchestrator, "orchestrator", "orchestrator"},
+                                                     {AgentType::explore, "explore", "explore"},
+                                                     {AgentType::general, "general", "general"},
+                                                 },
+                                                 exactOr<AgentType>(AgentType::build));
+
+constexpr auto kSkillType =
+    wireTable<SkillType>("SkillType",
+                         {
+                             {SkillType::basicAssessment, "basic-assessment", "basicAssessment"},
+                             {SkillType::damageAssessment, "damage-assessment", "damageAssessment"},
+                             {SkillType::generalAssessment, "general-assessment", "generalAssessment"},
+                             {SkillType::tenderAssessment, "tender-assessment", "tenderAssessment"},
+                             {SkillType::velquard, "velquard", "velquard"},
+                             {SkillType::marketing, "marketing", "marketing"},
+                         },
+                         exactOr<SkillType>(SkillType::damageAssessment));
+
+// Trimmed and in any case; "unknown" reads as the fallback it is.
+constexpr auto kSessionRuntimeStatus =
+    wireTable<SessionRuntimeStatus>("SessionRuntimeStatus",
+                                    {
+                                        {SessionRuntimeStatus::idle, "idle", "idle"},
+                                        {SessionRuntimeStatus::running, "running", "running"},
+                                        {SessionRuntimeStatus::waiting, "waiting", "waiting"},
+                                        {SessionRuntimeStatus::unknown, "unknown", "unknown"},
+                                    },
+                                    {.trimmed = true, .fallback = SessionRuntimeStatus::unknown});
 
 }  // namespace
 
-AgentStatus AgentStatus::fromString(std::optional<std::string_view> text) {
-  return exactOr<AgentStatus>(text, kAgentStatus, idle);
-}
-std::string_view AgentStatus::toJson() const { return kAgentStatus[value_].wire; }
-std::string AgentStatus::toString() const { return memberText("AgentStatus", kAgentStatus[value_].name); }
+AgentStatus AgentStatus::fromString(std::optional<std::string_view> text) { return kAgentStatus.parse(text); }
+std::span<const AgentStatus> AgentStatus::values() { return kAgentStatus.values(); }
+std::string_view AgentStatus::toJson() const { return kAgentStatus[*this].wire; }
+std::string AgentStatus::toString() const { return kAgentStatus.memberText(*this); }
 
-PartType PartType::fromString(std::optional<std::string_view> text) {
-  return exactOr<PartType>(text, kPartType, PartType::Value::text);
-}
-std::string_view PartType::toJson() const { return kPartType[value_].wire; }
-std::string PartType::toString() const { return memberText("PartType", kPartType[value_].name); }
+PartType PartType::fromString(std::optional<std::string_view> text) { return kPartType.parse(text); }
+std::span<const PartType> PartType::values() { return kPartType.values(); }
+std::string_view PartType::toJson() const { return kPartType[*this].wire; }
+std::string PartType::toString() const { return kPartType.memberText(*this); }
 
-ToolPartState ToolPartState::fromString(std::optional<std::string_view> text) {
-  return exactOr<ToolPartState>(text, kToolPartState, pending);
-}
-std::string_view ToolPartState::toJson() const { return kToolPartState[value_].wire; }
-std::string ToolPartState::toString() const { return memberText("ToolPartState", kToolPartState[value_].name); }
+ToolPartState ToolPartState::fromString(std::optional<std::string_view> text) { return kToolPartState.parse(text); }
+std::span<const ToolPartState> ToolPartState::values() { return kToolPartState.values(); }
+std::string_view ToolPartState::toJson() const { return kToolPartState[*this].wire; }
+std::string ToolPartState::toString() const { return kToolPartState.memberText(*this); }
 
-AgentType AgentType::fromString(std::optional<std::string_view> text) {
-  return exactOr<AgentType>(text, kAgentType, build);
-}
-std::string_view AgentType::toJson() const { return kAgentType[value_].wire; }
-std::string AgentType::toString() const { return memberText("AgentType", kAgentType[value_].name); }
+AgentType AgentType::fromString(std::optional<std::string_view> text) { return kAgentType.parse(text); }
+std::span<const AgentType> AgentType::values() { return kAgentType.values(); }
+std::string_view AgentType::toJson() const { return kAgentType[*this].wire; }
+std::string AgentType::toString() const { return kAgentType.memberText(*this); }
 
 std::optional<SkillType> SkillType::fromString(std::optional<std::string_view> text) {
   if (!text || text->empty()) return std::nullopt;
-  return exactOr<SkillType>(text, kSkillType, damageAssessment);
+  return kSkillType.parse(text);
 }
-std::string_view SkillType::toJson() const { return kSkillType[value_].wire; }
-std::string SkillType::toString() const { return memberText("SkillType", kSkillType[value_].name); }
+std::span<const SkillType> SkillType::values() { return kSkillType.values(); }
+std::string_view SkillType::toJson() const { return kSkillType[*this].wire; }
+std::string SkillType::toString() const { return kSkillType.memberText(*this); }
 
 SessionRuntimeStatus SessionRuntimeStatus::fromString(std::optional<std::string_view> text) {
-  if (!text) return unknown;
-  const std::string word = lowerText(trimText(*text));
-  for (std::size_t i = 0; i < unknown; ++i) {
-    if (kSessionRuntimeStatus[i].wire == word) return static_cast<Value>(i);
-  }
-  return unknown;
+  return kSessionRuntimeStatus.parse(text);
 }
-std::string_view SessionRuntimeStatus::toJson() const { return kSessionRuntimeStatus[value_].wire; }
-std::string SessionRuntimeStatus::toString() const {
-  return memberText("SessionRuntimeStatus", kSessionRuntimeStatus[value_].name);
-}
+std::span<const SessionRuntimeStatus> SessionRuntimeStatus::values() { return kSessionRuntimeStatus.values(); }
+std::string_view SessionRuntimeStatus::toJson() const { return kSessionRuntimeStatus[*this].wire; }
+std::string SessionRuntimeStatus::toString() const { return kSessionRuntimeStatus.memberText(*this); }
 
 std::string toString(PendingQuestionSource value) {
   return memberText("PendingQuestionSource", value == PendingQuestionSource::askUser ? "askUser" : "permission");

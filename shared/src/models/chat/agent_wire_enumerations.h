@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace tessarel {
 
 // The status words of the agent wire. The first five compare their wire value exactly (case and blanks count) and
 // fall back to a fixed member; every member's text form is the enumeration's name, a dot and the member's name.
-// The tables of all of them are in agent_wire_enumerations.cpp.
+// The wire table of each is in agent_wire_enumerations.cpp.
 
 // What the agent is doing now. Any other text, and none, gives idle.
 class AgentStatus {
@@ -31,11 +32,12 @@ class AgentStatus {
     retrying,
     saving
   };
-  static constexpr std::size_t kCount = 14;
 
   constexpr AgentStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const AgentStatus> values();
   [[nodiscard]] static AgentStatus fromString(std::optional<std::string_view> text);
   [[nodiscard]] std::string_view toJson() const;
   [[nodiscard]] std::string toString() const;
@@ -48,11 +50,12 @@ class AgentStatus {
 class PartType {
  public:
   enum Value : std::uint8_t { text, reasoning, tool, llmRequest, llmResponse, stepStart, stepFinish, error };
-  static constexpr std::size_t kCount = 8;
 
   constexpr PartType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const PartType> values();
   [[nodiscard]] static PartType fromString(std::optional<std::string_view> text);
   [[nodiscard]] std::string_view toJson() const;
   [[nodiscard]] std::string toString() const;
@@ -65,11 +68,12 @@ class PartType {
 class ToolPartState {
  public:
   enum Value : std::uint8_t { pending, running, completed, blocked, error };
-  static constexpr std::size_t kCount = 5;
 
   constexpr ToolPartState(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const ToolPartState> values();
   [[nodiscard]] static ToolPartState fromString(std::optional<std::string_view> text);
   [[nodiscard]] std::string_view toJson() const;
   [[nodiscard]] std::string toString() const;
@@ -82,11 +86,12 @@ class ToolPartState {
 class AgentType {
  public:
   enum Value : std::uint8_t { build, plan, orchestrator, explore, general };
-  static constexpr std::size_t kCount = 5;
 
   constexpr AgentType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const AgentType> values();
   [[nodiscard]] static AgentType fromString(std::optional<std::string_view> text);
   [[nodiscard]] std::string_view toJson() const;
   [[nodiscard]] std::string toString() const;
@@ -106,11 +111,12 @@ class SkillType {
     velquard,
     marketing
   };
-  static constexpr std::size_t kCount = 6;
 
   constexpr SkillType(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const SkillType> values();
   [[nodiscard]] static std::optional<SkillType> fromString(std::optional<std::string_view> text);
   [[nodiscard]] std::string_view toJson() const;
   [[nodiscard]] std::string toString() const;
@@ -124,11 +130,12 @@ class SkillType {
 class SessionRuntimeStatus {
  public:
   enum Value : std::uint8_t { idle, running, waiting, unknown };
-  static constexpr std::size_t kCount = 4;
 
   constexpr SessionRuntimeStatus(Value value) : value_(value) {}
   constexpr operator Value() const { return value_; }
 
+  // Every member, in declaration order.
+  [[nodiscard]] static std::span<const SessionRuntimeStatus> values();
   [[nodiscard]] static SessionRuntimeStatus fromString(std::optional<std::string_view> text);
   [[nodiscard]] std::string_view toJson() const;
   [[nodiscard]] std::string toString() const;

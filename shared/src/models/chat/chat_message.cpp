@@ -1,19 +1,19 @@
 #include "shared/src/models/chat/chat_message.h"
 
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
-Json ChatMessage::toJson() const {
-  Json object = {{"id", id}, {"role", role}, {"content", content}};
-  if (timestamp) object["timestamp"] = timestamp->toIso8601Utc();
-  putIfSet(object, "metadata", metadata);
-  if (parts) {
-    Json list = Json::array();
-    for (const Part& part : *parts) list.push_back(part.toJson());
-    object["parts"] = std::move(list);
-  }
-  return object;
-}
+namespace {
+
+// Written only: "id", "role" and "content" always, then the set fields (the timestamp in the UTC wire form).
+constexpr auto kFields = recordFields(
+    field("id", &ChatMessage::id, text), field("role", &ChatMessage::role, text),
+    field("content", &ChatMessage::content, text), field("timestamp", &ChatMessage::timestamp, date),
+    field("metadata", &ChatMessage::metadata, keptObject), field("parts", &ChatMessage::parts, valueList<Part>));
+
+}  // namespace
+
+Json ChatMessage::toJson() const { return writeFields<kFields>(*this); }
 
 }  // namespace tessarel

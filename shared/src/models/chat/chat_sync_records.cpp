@@ -1,84 +1,81 @@
 #include "shared/src/models/chat/chat_sync_records.h"
 
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
 namespace {
 
-ChatSyncRevisions revisionsUnder(const Json& object, std::string_view key) {
-  const Json* revisions = readObject(object, key);
-  return revisions ? ChatSyncRevisions::fromJson(*revisions) : ChatSyncRevisions{};
-}
+// Numbers only: anything else counts as 0.
+constexpr auto kRevisionFields =
+    recordFields(field("event", &ChatSyncRevisions::event, coercedNumber),
+                 field("transcript", &ChatSyncRevisions::transcript, coercedNumber),
+                 field("triggers", &ChatSyncRevisions::triggers, coercedNumber),
+                 field("admissions", &ChatSyncRevisions::admissions, coercedNumber),
+                 field("transcript_generation", &ChatSyncRevisions::transcriptGeneration, coercedNumber));
 
-std::int64_t revision(const Json& object, std::string_view key) {
-  const Json* value = findValue(object, key);
-  return value && value->is_number() ? intFromJson(value) : 0;
-}
+constexpr auto kTranscriptFields =
+    recordFields(checked("revision", anyNumber), checked("generation", anyNumber),
+                 field("messages", &ChatSyncTranscriptBootstrap::messages, objectEntries<AgentMessage>),
+                 checked("older_cursor", text), checked("complete", flag));
+
+constexpr auto kBootstrapFields =
+    recordFields(field("protocol_version", &ChatSyncBootstrap::protocolVersion, truncatedInteger),
+                 field("event_cursor", &ChatSyncBootstrap::eventCursor, text),
+                 field("projection_revisions", &ChatSyncBootstrap::projectionRevisions, nested<ChatSyncRevisions>),
+                 field("transcript", &ChatSyncBootstrap::transcript, nested<ChatSyncTranscriptBootstrap>));
+
+constexpr auto kOperationFields =
+    recordFields(checked("projection", text), checked("type", text), checked("entity_id", text));
+
+constexpr auto kChangeFields = recordFields(
+    checked("change_id", text), checked("mutation_id", text), checked("session_id", text),
+    field("revisions", &ChatSyncChange::revisions, nested<ChatSyncRevisions>), checked("changed_projections", anyArray),
+    checked("operations", objectEntries<ChatSyncOperation>), checked("created_at", text));
+
+// Without "current_revisions" the current vector is the page's "projection_revisions" (fromJson copies it).
+constexpr auto kChangePageFields = recordFields(
+    field("changes", &ChatSyncChangePage::changes, objectEntries<ChatSyncChange>),
+    field("projection_revisions", &ChatSyncChangePage::projectionRevisions, nested<ChatSyncRevisions>),
+    field("current_revisions", &ChatSyncChangePage::currentRevisions, nested<ChatSyncRevisions>),
+    field("next_cursor", &ChatSyncChangePage::nextCursor, text), field("has_more", &ChatSyncChangePage::hasMore, flag));
 
 }  // namespace
 
 ChatSyncRevisions ChatSyncRevisions::fromJson(const Json& object) {
-  return ChatSyncRevisions{revision(object, "event"), revision(object, "transcript"), revision(object, "triggers"),
-                           revision(object, "admissions"), revision(object, "transcript_generation")};
+  ChatSyncRevisions revisions;
+  readFields<kRevisionFields>(revisions, object);
+  return revisions;
 }
 
 ChatSyncTranscriptBootstrap ChatSyncTranscriptBootstrap::fromJson(const Json& object) {
   ChatSyncTranscriptBootstrap transcript;
-  (void)readDouble(object, "revision");
-  (void)readDouble(object, "generation");
-  if (const Json* messages = readArray(object, "messages")) {
-    for (const Json& message : *messages) {
-      if (message.is_object()) transcript.messages.push_back(AgentMessage::fromJson(message));
-    }
-  }
-  (void)readString(object, "older_cursor");
-  (void)readBool(object, "complete");
+  readFields<kTranscriptFields>(transcript, object);
   return transcript;
 }
 
 ChatSyncBootstrap ChatSyncBootstrap::fromJson(const Json& object) {
   ChatSyncBootstrap bootstrap;
-  bootstrap.protocolVersion = readTruncatedInt(object, "protocol_version").value_or(0);
-  bootstrap.eventCursor = readTextOr(object, "event_cursor");
-  bootstrap.projectionRevisions = revisionsUnder(object, "projection_revisions");
-  if (const Json* transcript = readObject(object, "transcript")) {
-    bootstrap.transcript = ChatSyncTranscriptBootstrap::fromJson(*transcript);
-  }
+  readFields<kBootstrapFields>(bootstrap, object);
   return bootstrap;
 }
 
 ChatSyncOperation ChatSyncOperation::fromJson(const Json& object) {
-  for (const char* key : {"projection", "type", "entity_id"}) (void)readString(object, key);
-  return {};
+  ChatSyncOperation operation;
+  readFields<kOperationFields>(operation, object);
+  return operation;
 }
 
 ChatSyncChange ChatSyncChange::fromJson(const Json& object) {
   ChatSyncChange change;
-  for (const char* key : {"change_id", "mutation_id", "session_id"}) (void)readString(object, key);
-  change.revisions = revisionsUnder(object, "revisions");
-  (void)readArray(object, "changed_projections");
-  if (const Json* operations = readArray(object, "operations")) {
-    for (const Json& operation : *operations) {
-      if (operation.is_object()) (void)ChatSyncOperation::fromJson(operation);
-    }
-  }
-  (void)readString(object, "created_at");
+  readFields<kChangeFields>(change, object);
   return change;
 }
 
 ChatSyncChangePage ChatSyncChangePage::fromJson(const Json& object) {
   ChatSyncChangePage page;
-  if (const Json* changes = readArray(object, "changes")) {
-    for (const Json& change : *changes) {
-      if (change.is_object()) page.changes.push_back(ChatSyncChange::fromJson(change));
-    }
-  }
-  page.projectionRevisions = revisionsUnder(object, "projection_revisions");
-  page.currentRevisions =
-      findValue(object, "current_revisions") ? revisionsUnder(object, "current_revisions") : page.projectionRevisions;
-  page.nextCursor = readTextOr(object, "next_cursor");
-  page.hasMore = readBoolOr(object, "has_more");
+  readFields<kChangePageFields>(page, object);
+  if (!findValue(object, "current_revisions")) page.currentRevisions = page.projectionRevisions;
   return page;
 }
 

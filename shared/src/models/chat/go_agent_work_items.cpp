@@ -1,58 +1,59 @@
 #include "shared/src/models/chat/go_agent_work_items.h"
 
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
 namespace {
 
-void validateTexts(const Json& object, std::initializer_list<const char*> keys) {
-  for (const char* key : keys) (void)readString(object, key);
-}
+constexpr auto kTaskLineItemFields = recordFields(
+    field("id", &GoAgentTaskLineItem::id, text), field("name", &GoAgentTaskLineItem::name, text),
+    field("description", &GoAgentTaskLineItem::description, text),
+    field("status", &GoAgentTaskLineItem::status, text.orElse("BACKLOG")),
+    field("assignedAgent", &GoAgentTaskLineItem::assignedAgent, text),
+    field("orderKey", &GoAgentTaskLineItem::orderKey, coercedInteger), checked("priority", text),
+    checked("lineItemType", text), checked("parentId", text), checked("createdAt", text), checked("updatedAt", text),
+    // Every element of these lists has a text form, so only the lists themselves can be of the wrong type.
+    checked("assignedUsers", anyArray), checked("childIds", anyArray));
+
+constexpr auto kTodoItemFields =
+    recordFields(field("id", &GoAgentTodoItem::id, text), field("content", &GoAgentTodoItem::content, text),
+                 field("status", &GoAgentTodoItem::status, text.orElse("pending")), checked("priority", text),
+                 checked("assignee", text));
+
+constexpr auto kGoalSummaryFields = recordFields(
+    field("objective", &GoAgentGoalSummary::objective, text), field("status", &GoAgentGoalSummary::status, text),
+    field("completed", &GoAgentGoalSummary::completed, coercedInteger),
+    field("total", &GoAgentGoalSummary::total, coercedInteger), field("blocker", &GoAgentGoalSummary::blocker, text));
+
+constexpr auto kPlanSummaryFields =
+    recordFields(field("id", &GoAgentPlanSummary::id, text), field("name", &GoAgentPlanSummary::name, text),
+                 field("status", &GoAgentPlanSummary::status, text),
+                 field("markdown", &GoAgentPlanSummary::markdown, text), checked("objective", text));
 
 }  // namespace
 
 GoAgentTaskLineItem GoAgentTaskLineItem::fromJson(const Json& object) {
   GoAgentTaskLineItem item;
-  item.id = readTextOr(object, "id");
-  item.name = readTextOr(object, "name");
-  item.description = readTextOr(object, "description");
-  item.status = readTextOr(object, "status", "BACKLOG");
-  item.assignedAgent = readTextOr(object, "assignedAgent");
-  item.orderKey = nullableIntFromJson(findValue(object, "orderKey"));
-  validateTexts(object, {"priority", "lineItemType", "parentId", "createdAt", "updatedAt"});
-  // Every element of these lists has a text form, so only the lists themselves can be of the wrong type.
-  (void)readArray(object, "assignedUsers");
-  (void)readArray(object, "childIds");
+  readFields<kTaskLineItemFields>(item, object);
   return item;
 }
 
 GoAgentTodoItem GoAgentTodoItem::fromJson(const Json& object) {
   GoAgentTodoItem item;
-  item.id = readTextOr(object, "id");
-  item.content = readTextOr(object, "content");
-  item.status = readTextOr(object, "status", "pending");
-  validateTexts(object, {"priority", "assignee"});
+  readFields<kTodoItemFields>(item, object);
   return item;
 }
 
 GoAgentGoalSummary GoAgentGoalSummary::fromJson(const Json& object) {
   GoAgentGoalSummary goal;
-  goal.objective = readTextOr(object, "objective");
-  goal.status = readTextOr(object, "status");
-  goal.completed = intFromJson(findValue(object, "completed"));
-  goal.total = intFromJson(findValue(object, "total"));
-  goal.blocker = readString(object, "blocker");
+  readFields<kGoalSummaryFields>(goal, object);
   return goal;
 }
 
 GoAgentPlanSummary GoAgentPlanSummary::fromJson(const Json& object) {
   GoAgentPlanSummary plan;
-  plan.id = readTextOr(object, "id");
-  plan.name = readTextOr(object, "name");
-  plan.status = readTextOr(object, "status");
-  plan.markdown = readTextOr(object, "markdown");
-  (void)readString(object, "objective");
+  readFields<kPlanSummaryFields>(plan, object);
   return plan;
 }
 

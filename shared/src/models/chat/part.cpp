@@ -1,18 +1,11 @@
 #include "shared/src/models/chat/part.h"
 
 #include "platform/json/format_error.h"
-#include "shared/src/models/chat/agent_json_coercion.h"
-#include "shared/src/models/record_fields.h"
-#include "shared/src/utils/json_writer.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
 namespace {
-
-// The optional texts of the flat tool shape, in wire order.
-constexpr auto kToolTexts =
-    recordFields(field("input", &ToolPartData::input, text), field("output", &ToolPartData::output, text),
-                 field("error", &ToolPartData::error, text), field("teammate_id", &ToolPartData::teammateId, text));
 
 // A JSON text that decodes to an object; anything else gives none.
 std::optional<Json> objectFromText(const std::optional<std::string>& text) {
@@ -25,59 +18,63 @@ std::optional<Json> objectFromText(const std::optional<std::string>& text) {
   return std::nullopt;
 }
 
+// Tool arguments: an object, or the JSON text of one (the function-call shape sends text); anything else none.
+struct ArgumentsRule : KeptObjectRule {
+  bool textOnly = false;
+
+  [[nodiscard]] std::optional<Json> get(const Json& object, std::string_view key) const {
+    if (textOnly) return objectFromText(readString(object, key));
+    const Json* arguments = findValue(object, key);
+    if (!arguments) return std::nullopt;
+    if (arguments->is_object()) return *arguments;
+    if (arguments->is_string()) return objectFromText(arguments->get<std::string>());
+    return std::nullopt;
+  }
+};
+constexpr ArgumentsRule arguments{};
+constexpr ArgumentsRule argumentsText{{}, true};
+
+// The flat shape, also the written one: "tool_call_id" and "name" always, then the set fields.
+constexpr auto kToolFields =
+    recordFields(field("tool_call_id", &ToolPartData::toolCallId, text), field("name", &ToolPartData::name, text),
+                 field("arguments", &ToolPartData::arguments, arguments), field("input", &ToolPartData::input, text),
+                 field("output", &ToolPartData::output, text), field("error", &ToolPartData::error, text),
+                 field("teammate_id", &ToolPartData::teammateId, text));
+
+// The function-call shape: "id", and "function" {"name", "arguments" as a JSON text}.
+constexpr auto kToolCallFields = recordFields(field("id", &ToolPartData::toolCallId, text));
+constexpr auto kFunctionFields =
+    recordFields(field("name", &ToolPartData::name, text), field("arguments", &ToolPartData::arguments, argumentsText));
+
+// "status" is parsed only when it holds a value. Written: "id" and "type" always, the other fields when set.
+constexpr auto kPartFields = recordFields(
+    field("id", &Part::id, text), field("message_id", &Part::messageId, text),
+    field("type", &Part::type, wireValue<PartType>), field("status", &Part::status, wireValue<ToolPartState>),
+    field("text", &Part::text, text), field("tool", &Part::tool, nested<ToolPartData>),
+    field("step", &Part::step, text), field("metadata", &Part::metadata, keptObject));
+
 }  // namespace
 
 ToolPartData ToolPartData::fromJson(const Json& object) {
   ToolPartData tool;
+  // A "function" key, even null, marks the function-call shape.
   if (object.contains("function")) {
-    tool.toolCallId = readTextOr(object, "id");
-    if (const Json* function = readObject(object, "function")) {
-      tool.name = readTextOr(*function, "name");
-      tool.arguments = objectFromText(readString(*function, "arguments"));
-    }
+    readFields<kToolCallFields>(tool, object);
+    if (const Json* function = readObject(object, "function")) readFields<kFunctionFields>(tool, *function);
     return tool;
   }
-  tool.toolCallId = readTextOr(object, "tool_call_id");
-  tool.name = readTextOr(object, "name");
-  if (const Json* arguments = findValue(object, "arguments")) {
-    tool.arguments = arguments->is_object()   ? std::optional<Json>(*arguments)
-                     : arguments->is_string() ? objectFromText(arguments->get<std::string>())
-                                              : std::nullopt;
-  }
-  readFields<kToolTexts>(tool, object);
+  readFields<kToolFields>(tool, object);
   return tool;
 }
 
-Json ToolPartData::toJson() const {
-  Json object = {{"tool_call_id", toolCallId}, {"name", name}};
-  putIfSet(object, "arguments", arguments);
-  object.update(writeFields<kToolTexts>(*this));
-  return object;
-}
+Json ToolPartData::toJson() const { return writeFields<kToolFields>(*this); }
 
 Part Part::fromJson(const Json& object) {
   Part part;
-  part.id = readTextOr(object, "id");
-  part.messageId = readString(object, "message_id");
-  part.type = PartType::fromString(readString(object, "type"));
-  if (const auto status = readString(object, "status")) part.status = ToolPartState::fromString(*status);
-  part.text = readString(object, "text");
-  if (const Json* tool = readObject(object, "tool")) part.tool = ToolPartData::fromJson(*tool);
-  part.step = readString(object, "step");
-  if (const Json* metadata = readObject(object, "metadata")) part.metadata = *metadata;
+  readFields<kPartFields>(part, object);
   return part;
 }
 
-Json Part::toJson() const {
-  Json object = {{"id", id}};
-  putIfSet(object, "message_id", messageId);
-  object["type"] = type.toJson();
-  if (status) object["status"] = status->toJson();
-  putIfSet(object, "text", text);
-  if (tool) object["tool"] = tool->toJson();
-  putIfSet(object, "step", step);
-  putIfSet(object, "metadata", metadata);
-  return object;
-}
+Json Part::toJson() const { return writeFields<kPartFields>(*this); }
 
 }  // namespace tessarel

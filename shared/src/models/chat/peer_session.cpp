@@ -1,9 +1,8 @@
 #include "shared/src/models/chat/peer_session.h"
 
 #include "platform/async/clock.h"
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
@@ -17,24 +16,24 @@ DateTime timeOr(const Json& object, std::string_view key, const DateTime& now) {
   return *readDateField(object, key);
 }
 
+// The times are read after these, against one reading of the clock.
+constexpr auto kFields = recordFields(
+    field("session_id", &PeerSession::sessionId, text), field("user_uid", &PeerSession::userUid, text),
+    field("user_name", &PeerSession::userName, text), field("user_email", &PeerSession::userEmail, text),
+    field("first_name", &PeerSession::firstName, trimmedText),
+    field("status", &PeerSession::status, wireValue<SessionRuntimeStatus>),
+    field("is_active", &PeerSession::isActive, flag), field("has_subscribers", &PeerSession::hasSubscribers, flag),
+    field("message_count", &PeerSession::messageCount, integer),
+    field("agent_type", &PeerSession::agentType, wireValue<AgentType>));
+
 std::string beforeAt(const std::string& email) { return email.substr(0, email.find('@')); }
 
 }  // namespace
 
 PeerSession PeerSession::fromJson(const Json& object) {
   PeerSession session;
-  session.sessionId = readTextOr(object, "session_id");
-  session.userUid = readTextOr(object, "user_uid");
-  session.userName = readTextOr(object, "user_name");
-  session.userEmail = readTextOr(object, "user_email");
-  if (const auto firstName = readString(object, "first_name"); !isBlankText(firstName)) {
-    session.firstName = std::string(trimText(*firstName));
-  }
-  session.status = SessionRuntimeStatus::fromString(readString(object, "status"));
-  session.isActive = readBoolOr(object, "is_active");
-  session.hasSubscribers = readBoolOr(object, "has_subscribers");
-  session.messageCount = readIntOr(object, "message_count");
-  session.agentType = AgentType::fromString(readString(object, "agent_type"));
+  readFields<kFields>(session, object);
+  // Both times default to the same reading of the clock.
   const DateTime now = DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, false);
   session.createdAt = timeOr(object, "created_at", now);
   session.updatedAt = timeOr(object, "updated_at", now);

@@ -1,24 +1,22 @@
 #include "shared/src/models/chat/pending_question.h"
 
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
+namespace {
+
+// Every "options" element must be a text. The source is always askUser.
+constexpr auto kFields = recordFields(
+    field("id", &PendingQuestion::id, text), field("question", &PendingQuestion::question, text),
+    field("options", &PendingQuestion::options, textList), field("multi_select", &PendingQuestion::multiSelect, flag),
+    field("header", &PendingQuestion::header, text), field("context", &PendingQuestion::context, text));
+
+}  // namespace
+
 PendingQuestion PendingQuestion::fromJson(const Json& object) {
   PendingQuestion question;
-  question.id = readTextOr(object, "id");
-  question.question = readTextOr(object, "question");
-  if (const Json* options = readArray(object, "options")) {
-    std::vector<std::string> texts;
-    for (const Json& option : *options) {
-      if (!option.is_string()) throw JsonTypeError("options", "text", jsonTypeName(option));
-      texts.push_back(option.get<std::string>());
-    }
-    question.options = std::move(texts);
-  }
-  question.multiSelect = readBoolOr(object, "multi_select");
-  question.header = readString(object, "header");
-  question.context = readString(object, "context");
+  readFields<kFields>(question, object);
   return question;
 }
 

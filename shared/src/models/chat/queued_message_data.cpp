@@ -1,17 +1,21 @@
 #include "shared/src/models/chat/queued_message_data.h"
 
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
+namespace {
+
+constexpr auto kFields =
+    recordFields(field("id", &QueuedMessageData::id, text), field("content", &QueuedMessageData::content, text),
+                 field("position", &QueuedMessageData::position, integer),
+                 field("enqueued_at", &QueuedMessageData::enqueuedAt, lenientDate));
+
+}  // namespace
+
 QueuedMessageData QueuedMessageData::fromJson(const Json& object) {
   QueuedMessageData entry;
-  entry.id = readTextOr(object, "id");
-  entry.content = readTextOr(object, "content");
-  entry.position = readIntOr(object, "position");
-  if (const Json* enqueued = findValue(object, "enqueued_at"); enqueued && enqueued->is_string()) {
-    entry.enqueuedAt = parseDateTimeLeniently(enqueued->get_ref<const std::string&>());
-  }
+  readFields<kFields>(entry, object);
   return entry;
 }
 

@@ -1,38 +1,82 @@
 #include "shared/src/models/chat/session_state_buffer.h"
 
-#include "shared/src/models/chat/agent_json_coercion.h"
+#include "shared/src/models/chat/agent_field_rules.h"
 
 namespace tessarel {
 
 namespace {
 
-// The object elements of the list under `key`, each read by T::fromJson; none when the value is no list.
-template <class T>
-std::optional<std::vector<T>> objectListOf(const Json& object, std::string_view key) {
-  const Json* value = findValue(object, key);
-  if (!value || !value->is_array()) return std::nullopt;
-  std::vector<T> list;
-  for (const Json& element : *value) {
-    if (element.is_object()) list.push_back(T::fromJson(element));
+// A number of any size.
+struct VersionRule {
+  using Type = BigInteger;
+  [[nodiscard]] std::optional<BigInteger> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    return value ? std::optional<BigInteger>(BigInteger::fromJson(*value, key)) : std::nullopt;
   }
-  return list;
-}
+};
+constexpr VersionRule version{};
 
-template <class T>
-std::optional<T> objectOf(const Json& object, std::string_view key) {
-  const Json* value = findValue(object, key);
-  if (!value || !value->is_object()) return std::nullopt;
-  return T::fromJson(*value);
-}
+// The integer entries of an object; anything else reads as none.
+struct TokenUsageRule {
+  using Type = TokenUsage;
+  [[nodiscard]] std::optional<TokenUsage> get(const Json& object, std::string_view key) const {
+    const Json* usage = findValue(object, key);
+    return usage && usage->is_object() ? std::optional<TokenUsage>(tokenUsageOf(*usage)) : std::nullopt;
+  }
+};
+constexpr TokenUsageRule tokenUsage{};
 
-// The lenient count under `key`, or the usage's `usageKey` when that is 0.
-std::int64_t tokensOf(const Json& object, std::string_view key, const std::optional<TokenUsage>& usage,
-                      const char* usageKey) {
-  const std::int64_t direct = intFromJson(findValue(object, key));
-  if (direct != 0 || !usage) return direct;
-  const auto found = usage->find(usageKey);
-  return found == usage->end() ? 0 : found->second;
-}
+// The coerced count under the key, or, when that is 0, the integer `usageKey` of "token_usage".
+struct TokensRule {
+  using Type = std::int64_t;
+  const char* usageKey;
+
+  [[nodiscard]] std::optional<std::int64_t> get(const Json& object, std::string_view key) const {
+    const std::int64_t direct = intFromJson(findValue(object, key));
+    if (direct != 0) return direct;
+    const Json* usage = findValue(object, "token_usage");
+    const Json* count = usage && usage->is_object() ? findValue(*usage, usageKey) : nullptr;
+    return count && count->is_number_integer() ? intFromJson(count) : 0;
+  }
+};
+
+// The object elements in order, numbered from 1; none when the value is no list.
+struct QueueRule {
+  using Type = std::vector<QueuedMessageData>;
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    const Json* queue = findValue(object, key);
+    return queue && queue->is_array() ? std::optional<Type>(QueuedMessageData::listFromJson(*queue)) : std::nullopt;
+  }
+};
+constexpr QueueRule queue{};
+
+// A present "version" must be a number, "pending_question" an object and every "messages" entry an object; the
+// token counts are coerced; lists and records of the wrong kind give none.
+constexpr auto kFields =
+    recordFields(field("version", &SessionStateBuffer::version, version),
+                 field("messages", &SessionStateBuffer::messages, valueList<ClientMessage>),
+                 field("status", &SessionStateBuffer::status, wireValue<SessionRuntimeStatus>),
+                 field("agent_status", &SessionStateBuffer::agentStatus, text.orElse("idle")),
+                 field("current_tool", &SessionStateBuffer::currentTool, text),
+                 field("pending_question", &SessionStateBuffer::pendingQuestion, nested<PendingQuestion>),
+                 field("agent_type", &SessionStateBuffer::agentType, text.orElse("build")),
+                 field("token_usage", &SessionStateBuffer::tokenUsage, tokenUsage),
+                 field("llm_input_tokens", &SessionStateBuffer::lastInputTokens, TokensRule{"last_input_tokens"}),
+                 field("llm_output_tokens", &SessionStateBuffer::lastOutputTokens, TokensRule{"last_output_tokens"}),
+                 field("compaction_threshold_tokens", &SessionStateBuffer::compactionThresholdTokens, coercedInteger),
+                 field("error", &SessionStateBuffer::error, text),
+                 field("subagent_active", &SessionStateBuffer::subagentActive, flag),
+                 field("subagent_tool", &SessionStateBuffer::subagentTool, text),
+                 field("subagent_status", &SessionStateBuffer::subagentStatus, text),
+                 field("streaming_text", &SessionStateBuffer::streamingText, text),
+                 field("streaming_text_offset", &SessionStateBuffer::streamingTextOffset, truncatedInteger),
+                 field("auto_answer", &SessionStateBuffer::autoAnswer, flag),
+                 field("todos", &SessionStateBuffer::todos, objectEntriesIfList<GoAgentTodoItem>),
+                 field("taskLineItems", &SessionStateBuffer::taskLineItems, objectEntriesIfList<GoAgentTaskLineItem>),
+                 field("plan", &SessionStateBuffer::plan, nestedIfObject<GoAgentPlanSummary>),
+                 field("goal", &SessionStateBuffer::goal, nestedIfObject<GoAgentGoalSummary>),
+                 field("subagents", &SessionStateBuffer::subagents, objectEntriesIfList<SubagentRosterEntry>),
+                 field("pending_messages", &SessionStateBuffer::pendingMessages, queue));
 
 }  // namespace
 
@@ -46,40 +90,7 @@ TokenUsage tokenUsageOf(const Json& object) {
 
 SessionStateBuffer SessionStateBuffer::fromJson(const Json& object) {
   SessionStateBuffer buffer;
-  if (const Json* version = findValue(object, "version")) buffer.version = BigInteger::fromJson(*version, "version");
-  if (const Json* messages = readArray(object, "messages")) {
-    for (const Json& message : *messages) {
-      buffer.messages.push_back(ClientMessage::fromJson(expectObject(message, "messages")));
-    }
-  }
-  buffer.status = SessionRuntimeStatus::fromString(readString(object, "status"));
-  buffer.agentStatus = readTextOr(object, "agent_status", "idle");
-  buffer.currentTool = readString(object, "current_tool");
-  if (const Json* question = readObject(object, "pending_question")) {
-    buffer.pendingQuestion = PendingQuestion::fromJson(*question);
-  }
-  buffer.agentType = readTextOr(object, "agent_type", "build");
-  if (const Json* usage = findValue(object, "token_usage"); usage && usage->is_object()) {
-    buffer.tokenUsage = tokenUsageOf(*usage);
-  }
-  buffer.lastInputTokens = tokensOf(object, "llm_input_tokens", buffer.tokenUsage, "last_input_tokens");
-  buffer.lastOutputTokens = tokensOf(object, "llm_output_tokens", buffer.tokenUsage, "last_output_tokens");
-  buffer.compactionThresholdTokens = intFromJson(findValue(object, "compaction_threshold_tokens"));
-  buffer.error = readString(object, "error");
-  buffer.subagentActive = readBoolOr(object, "subagent_active");
-  buffer.subagentTool = readString(object, "subagent_tool");
-  buffer.subagentStatus = readString(object, "subagent_status");
-  buffer.streamingText = readTextOr(object, "streaming_text");
-  buffer.streamingTextOffset = readTruncatedInt(object, "streaming_text_offset");
-  buffer.autoAnswer = readBoolOr(object, "auto_answer");
-  buffer.todos = objectListOf<GoAgentTodoItem>(object, "todos");
-  buffer.taskLineItems = objectListOf<GoAgentTaskLineItem>(object, "taskLineItems");
-  buffer.plan = objectOf<GoAgentPlanSummary>(object, "plan");
-  buffer.goal = objectOf<GoAgentGoalSummary>(object, "goal");
-  buffer.subagents = objectListOf<SubagentRosterEntry>(object, "subagents");
-  if (const Json* pending = findValue(object, "pending_messages"); pending && pending->is_array()) {
-    buffer.pendingMessages = QueuedMessageData::listFromJson(*pending);
-  }
+  readFields<kFields>(buffer, object);
   return buffer;
 }
 

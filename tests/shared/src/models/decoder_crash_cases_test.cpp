@@ -3,28 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
+#include "tests/fuzz/models/fuzz_inputs.h"
 #include "tests/fuzz/models/record_decoders.h"
 
 namespace tessarel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> crashCases() {
-  std::vector<fs::path> paths;
-  for (const auto& entry : fs::directory_iterator(fs::path(TESSAREL_SOURCE_DIR) / "tests/fuzz/models/crashes")) {
-    paths.push_back(entry.path());
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
 
 class DecoderCrashCaseTest : public testing::TestWithParam<fs::path> {};
 
@@ -35,14 +25,8 @@ TEST_P(DecoderCrashCaseTest, EveryDecoderRefusesOrReadsItWithoutCrashing) {
   EXPECT_NO_THROW(fuzz::decodeInput(input));
 }
 
-std::string caseName(const testing::TestParamInfo<fs::path>& info) {
-  std::string name = info.param.stem().string();
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Crashes, DecoderCrashCaseTest, testing::ValuesIn(crashCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Crashes, DecoderCrashCaseTest, testing::ValuesIn(fuzz::fuzzInputs({"crashes"})),
+                         fuzz::fuzzInputName);
 
 }  // namespace
 }  // namespace tessarel

@@ -81,62 +81,21 @@
 #include "shared/src/models/user_role_status.h"
 #include "shared/src/models/user_role_type.h"
 #include "shared/src/models/user_type.h"
+#include "tests/shared/src/models/golden_file_support.h"
 
 namespace tessarel {
 namespace {
 
+using test::allNull;
+using test::dateJson;
+using test::expectGoldenFile;
+using test::GoldenCase;
+using test::goldenCaseName;
+using test::outcome;
+using test::readOnlyGolden;
 namespace fs = std::filesystem;
 
 const fs::path kGoldenDir = fs::path(TESSAREL_TEST_DATA_DIR) / "golden";
-
-// Texts that depend on when the test runs (dates that default to now, ids taken from the clock) are replaced, so
-// that the files stay the same from one run to the next.
-bool isNearNow(std::int64_t micros) {
-  const auto now =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
-  return std::llabs(now - micros) < std::int64_t{86'400'000'000};
-}
-
-Json stable(Json value) {
-  if (value.is_structured()) {
-    for (auto& element : value) element = stable(std::move(element));
-    return value;
-  }
-  if (!value.is_string()) return value;
-  const std::string text = value.get<std::string>();
-  if (text.size() == 13 && text.find_first_not_of("0123456789") == std::string::npos &&
-      isNearNow(std::stoll(text) * 1000)) {
-    return "<clock id>";
-  }
-  try {
-    if (text.size() >= 19 && isNearNow(DateTime::parse(text).microsecondsSinceEpoch())) return "<now>";
-  } catch (const std::exception&) {
-  }
-  return value;
-}
-
-std::string errorKind(const std::exception& error) {
-  if (dynamic_cast<const JsonTypeError*>(&error)) return "JsonTypeError";
-  if (dynamic_cast<const DateFormatError*>(&error)) return "DateFormatError";
-  if (dynamic_cast<const FormatError*>(&error)) return "FormatError";
-  if (dynamic_cast<const std::invalid_argument*>(&error)) return "invalid_argument";
-  return "exception";
-}
-
-// The value `body` gives, or the error it raises.
-Json outcome(const std::function<Json()>& body) {
-  try {
-    return Json{{"json", body()}};
-  } catch (const std::exception& error) {
-    return Json{{"error", errorKind(error)}, {"message", error.what()}};
-  }
-}
-
-Json dateJson(const DateTime& date) {
-  if (isNearNow(date.microsecondsSinceEpoch())) return "<now>";
-  return formatDateTimeAsHeld(date) + (date.isUtc() ? "" : " (local)");
-}
 
 Json recordRef(std::string_view type, const std::optional<std::string>& id) {
   return Json{{"record", type}, {"id", id ? Json(*id) : Json()}};
@@ -265,24 +224,6 @@ Json mapJson(const FieldMap& map) {
   return entries;
 }
 
-// The rich fixture with every key null but those the record requires.
-Json allNull(const Json& fixture) {
-  Json object = fixture["rich"];
-  if (!object.is_object()) return object;
-  for (auto& [key, value] : object.items()) {
-    bool kept = false;
-    for (const Json& required : fixture["keptInNulls"]) kept = kept || required == key;
-    if (!kept) value = nullptr;
-  }
-  return object;
-}
-
-Json readFile(const fs::path& path) {
-  std::ifstream in(path);
-  if (!in) return Json();
-  return Json::parse(in);
-}
-
 template <class T>
 Json encoded(const T& record) {
   if constexpr (requires { record->toJson(); }) {
@@ -343,31 +284,9 @@ Json recordGolden(const Json& fixture, Make make = nullptr) {
   return golden;
 }
 
-// Records read but never written: the golden holds what the reader kept, as the record's accessors give it.
-template <class Describe>
-Json readOnlyGolden(const Json& fixture, Describe describe) {
-  Json golden;
-  golden["rich"] = outcome([&] { return describe(fixture["rich"]); });
-  golden["nulls"] = outcome([&] { return describe(allNull(fixture)); });
-  golden["variants"] = Json::array();
-  for (const Json& variant : fixture["variants"])
-    golden["variants"].push_back(outcome([&] { return describe(variant); }));
-  golden["failures"] = Json::array();
-  for (const Json& failure : fixture["failures"])
-    golden["failures"].push_back(outcome([&] { return describe(failure); }));
-  return golden;
-}
-
 Json optionalJson(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
 
 Json optionalDate(const std::optional<DateTime>& date) { return date ? dateJson(*date) : Json(); }
-
-struct GoldenCase {
-  std::string name;
-  std::function<Json(const Json& fixture)> golden;
-};
-
-void PrintTo(const GoldenCase& golden, std::ostream* out) { *out << golden.name; }
 
 std::vector<GoldenCase> recordCases() {
   const auto annotation = [](const Json& fixture) {
@@ -820,25 +739,10 @@ std::vector<GoldenCase> enumCases() {
 
 class RecordGoldenTest : public testing::TestWithParam<GoldenCase> {};
 
-TEST_P(RecordGoldenTest, WireFormsMatchTheGoldenFile) {
-  const GoldenCase& golden = GetParam();
-  const Json fixture = readFile(kGoldenDir / "fixtures" / (golden.name + ".json"));
-  const std::string actual = stable(golden.golden(fixture)).dump(1, ' ', false) + "\n";
-  const fs::path path = kGoldenDir / (golden.name + ".json");
-  if (std::getenv("TESSAREL_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(path) << actual;
-  }
-  std::ifstream in(path);
-  ASSERT_TRUE(in) << path << " is missing; run with TESSAREL_UPDATE_GOLDEN=1";
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << path;
-}
+TEST_P(RecordGoldenTest, WireFormsMatchTheGoldenFile) { expectGoldenFile(kGoldenDir, GetParam()); }
 
-std::string caseName(const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Records, RecordGoldenTest, testing::ValuesIn(recordCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Enumerations, RecordGoldenTest, testing::ValuesIn(enumCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Records, RecordGoldenTest, testing::ValuesIn(recordCases()), goldenCaseName);
+INSTANTIATE_TEST_SUITE_P(Enumerations, RecordGoldenTest, testing::ValuesIn(enumCases()), goldenCaseName);
 
 }  // namespace
 }  // namespace tessarel
