@@ -1,0 +1,132 @@
+#include "app/widgets/layouts/account_menu_button.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
+
+#include "app/core/auth_controller.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/navigation/global_nav_item.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/navigation/sign_out.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+
+namespace tessarel {
+namespace {
+
+Gtk::MenuItem* makeMenuEntry(const std::string& name, const std::string& icon, const std::string& label) {
+  auto* item = Gtk::make_managed<Gtk::MenuItem>();
+  item->set_name(name);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->pack_start(*makeMaterialIcon(icon, 16), false, false);
+  row->pack_start(*Gtk::make_managed<Gtk::Label>(label), false, false);
+  item->add(*row);
+  return item;
+}
+
+// The user the identity tile shows: the loaded one, or the last known while it reloads or failed to.
+std::shared_ptr<User> shownUser(const platform::AsyncValue<std::shared_ptr<User>>& state) {
+  const std::shared_ptr<User>* user = state.value();
+  return user ? *user : nullptr;
+}
+
+std::string fullName(const User& user) {
+  std::string name = user.firstName.value_or("") + " " + user.lastName.value_or("");
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+Gtk::Widget* makeAccountAvatar(platform::ProviderContainer& container) {
+  auto* avatar = Gtk::make_managed<Gtk::Label>();
+  avatar->set_name("account_menu_initials");
+  avatar->get_style_context()->add_class("chrome-avatar");
+  avatar->set_size_request(32, 32);
+  avatar->set_valign(Gtk::ALIGN_CENTER);
+  platform::bindProvider(
+      *avatar, container, authControllerProvider, [avatar](const platform::AsyncValue<std::shared_ptr<User>>& state) {
+        const std::shared_ptr<User> user = state.isLoading() || state.hasError() ? nullptr : shownUser(state);
+        const std::string initials = avatarInitials(user ? user->name() : std::nullopt);
+        avatar->set_markup("<span size='" + std::to_string(9 * PANGO_SCALE) + "' weight='bold'>" +
+                           Glib::Markup::escape_text(initials) + "</span>");
+      });
+  return avatar;
+}
+
+AccountMenuButton::AccountMenuButton(platform::ProviderContainer& container, bool identity)
+    : container_(container), identity_(identity), menu_(std::make_unique<Gtk::Menu>()) {
+  set_name("account_menu_button");
+  set_tooltip_text("Account");
+  set_relief(Gtk::RELIEF_NONE);
+  get_style_context()->add_class("chrome-button");
+  buildFace();
+
+  auto* profile = makeMenuEntry("account_menu_profile", "person", "Profile Settings");
+  profile->signal_activate().connect([this] {
+    // The profile dialog of wide windows is the sign-in screens' own; until it is mounted here every width
+    // opens the profile page.
+    platform::Navigator::of(*this).go("/settings/profile");
+  });
+  auto* settings = makeMenuEntry("account_menu_settings", "settings", "Settings");
+  settings->signal_activate().connect([this] { platform::Navigator::of(*this).go("/settings"); });
+  auto* separator = Gtk::make_managed<Gtk::SeparatorMenuItem>();
+  separator->set_size_request(-1, 16);
+  auto* signOut = makeMenuEntry("account_menu_sign_out", "logout", "Sign Out");
+  signOut->get_style_context()->add_class("chrome-danger");
+  signOut->signal_activate().connect([this] { signOutFrom(*this, container_); });
+  menu_->append(*profile);
+  menu_->append(*settings);
+  menu_->append(*separator);
+  menu_->append(*signOut);
+  menu_->show_all();
+  set_popup(*menu_);
+}
+
+AccountMenuButton::~AccountMenuButton() = default;
+
+void AccountMenuButton::buildFace() {
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  face->pack_start(*makeAccountAvatar(container_), false, false);
+  if (identity_) {
+    face->property_margin() = 8;
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    texts->set_valign(Gtk::ALIGN_CENTER);
+    auto* name = Gtk::make_managed<Gtk::Label>();
+    name->set_name("account_menu_name");
+    name->set_xalign(0);
+    name->set_ellipsize(Pango::ELLIPSIZE_END);
+    name->set_no_show_all(true);
+    auto* email = Gtk::make_managed<Gtk::Label>();
+    email->set_name("account_menu_email");
+    email->set_xalign(0);
+    email->set_ellipsize(Pango::ELLIPSIZE_END);
+    email->get_style_context()->add_class("chrome-muted");
+    texts->pack_start(*name, false, false);
+    texts->pack_start(*email, false, false);
+    face->pack_start(*texts, true, true);
+    platform::bindProvider(
+        *texts, container_, authControllerProvider,
+        [name, email](const platform::AsyncValue<std::shared_ptr<User>>& state) {
+          const std::shared_ptr<User> user = shownUser(state);
+          if (!user && state.isLoading()) return;
+          const std::string shownName = user ? fullName(*user) : "";
+          name->set_markup("<small><span weight='500'>" + Glib::Markup::escape_text(shownName) + "</span></small>");
+          name->set_visible(!shownName.empty());
+          email->set_markup("<span size='" + std::to_string(8 * PANGO_SCALE) + "'>" +
+                            Glib::Markup::escape_text(user ? user->email.value_or("") : "") + "</span>");
+        });
+  }
+  // A menu button starts with an arrow of its own.
+  if (get_child()) remove();
+  add(*face);
+  face->show_all();
+}
+
+}  // namespace tessarel

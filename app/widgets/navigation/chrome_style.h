@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tessarel {
+
+struct ColorScheme;
+
+// The look of the chrome's own controls on the gradient (style classes "chrome-foreground", "nav-item" with
+// "active", "chrome-button", "chrome-divider", "chrome-danger"), drawn in the scheme's on-primary colour at the
+// opacities of the design. One sheet for the screen, replaced when the scheme changes. Main loop only.
+void applyChromeStyle(const ColorScheme& scheme);
+
+}  // namespace tessarel
