@@ -43,6 +43,15 @@ void applyChromeStyle(const ColorScheme& scheme) {
       ".chrome-danger, .chrome-danger label { color: " +
       scheme.error.css() +
       "; }\n"
+      ".owner-scope-badge { border-radius: 8px; padding: 4px 10px; }\n"
+      ".owner-scope-badge.company { color: " +
+      scheme.primary.css() + "; background-color: " + withOpacity(scheme.primary, 0.08) + "; border: 1px solid " +
+      withOpacity(scheme.primary, 0.3) +
+      "; }\n"
+      ".owner-scope-badge.personal { color: " +
+      scheme.secondary.css() + "; background-color: " + withOpacity(scheme.secondary, 0.08) + "; border: 1px solid " +
+      withOpacity(scheme.secondary, 0.3) +
+      "; }\n"
       ".calibration-dot { background-color: " +
       scheme.error.css() + "; border: 1.5px solid " + scheme.surface.css() +
       "; border-radius: 5px; min-width: 7px; min-height: 7px; }\n";

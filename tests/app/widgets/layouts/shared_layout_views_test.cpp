@@ -10,9 +10,11 @@
 
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/layouts/owner_scope_badge.h"
 #include "app/widgets/layouts/resizable_divider.h"
 #include "app/widgets/layouts/send_from_setup.h"
 #include "platform/async/clock.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/theme/color_scheme.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -159,6 +161,17 @@ TEST_F(SharedLayoutViewsTest, ContentLayoutUsesTheResponsiveSpacingWithoutInsets
   ContentLayout given(*other, ContentInsets{1, 2, 3, 4});
   EXPECT_EQ(given.insets().left, 1);
   EXPECT_EQ(given.insets().bottom, 4);
+}
+
+TEST_F(SharedLayoutViewsTest, TheOwnerBadgeIsPersonalWithoutACompany) {
+  platform::ProviderContainer container;
+  window_ = std::make_unique<Gtk::Window>();
+  auto* badge = Gtk::make_managed<OwnerScopeBadge>(container);
+  window_->add(*badge);
+  window_->show_all();
+  ASSERT_TRUE(test::runLoopUntil([&] { return text("owner_scope_badge_label") == "Personal"; }));
+  EXPECT_EQ(badge->get_tooltip_text(), "Only visible to you");
+  EXPECT_TRUE(badge->get_style_context()->has_class("personal"));
 }
 
 }  // namespace
