@@ -15,6 +15,7 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
@@ -36,10 +37,8 @@ std::shared_ptr<User> shownUser(const platform::AsyncValue<std::shared_ptr<User>
 }
 
 std::string fullName(const User& user) {
-  std::string name = user.firstName.value_or("") + " " + user.lastName.value_or("");
-  const auto first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+  const std::string name = user.firstName.value_or("") + " " + user.lastName.value_or("");
+  return std::string(trimText(name));
 }
 
 }  // namespace

@@ -8,18 +8,9 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/user.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
-namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-}  // namespace
-
 OwnerScopeBadge::OwnerScopeBadge(platform::ProviderContainer& container) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6) {
   set_name("owner_scope_badge");
   get_style_context()->add_class("owner-scope-badge");
@@ -34,7 +25,8 @@ OwnerScopeBadge::OwnerScopeBadge(platform::ProviderContainer& container) : Gtk::
         style->add_class(company ? "company" : "personal");
         std::string label = "Personal";
         if (company) {
-          const std::string name = trimmed(company->firstName.value_or(""));
+          const std::string first = company->firstName.value_or("");
+          const std::string name(trimText(first));
           label = name.empty() ? "Company" : name;
         }
         set_tooltip_text(company ? "Shared with your company" : "Only visible to you");

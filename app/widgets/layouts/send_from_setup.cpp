@@ -11,16 +11,11 @@
 #include "app/widgets/navigation/widget_watch.h"
 #include "platform/router/navigator.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::optional<std::string> apiErrorMessage(const std::exception_ptr& error) {
   try {
@@ -70,7 +65,7 @@ platform::Future<bool> handleSendFromSetupError(Gtk::Widget& context, std::strin
 }
 
 platform::Future<void> showSendFromSetupDialog(Gtk::Widget& context, std::optional<std::string> message) {
-  const std::string given = message ? trimmed(*message) : "";
+  const std::string given = message ? std::string(trimText(*message)) : "";
   const std::string text = given.empty() ? kSendFromSetupDefaultText : given;
   // A late "Email settings", after the calling view has gone, navigates nowhere.
   const WidgetWatch watched(context);
