@@ -2,13 +2,15 @@
 
 #include <glibmm/markup.h>
 #include <gtkmm/box.h>
+#include <gtkmm/frame.h>
 #include <gtkmm/label.h>
-#include <gtkmm/menu.h>
-#include <gtkmm/menuitem.h>
-#include <gtkmm/separatormenuitem.h>
+#include <gtkmm/separator.h>
+
+#include <functional>
 
 #include "app/core/auth_controller.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
@@ -20,14 +22,21 @@
 namespace tessarel {
 namespace {
 
-Gtk::MenuItem* makeMenuEntry(const std::string& name, const std::string& icon, const std::string& label) {
-  auto* item = Gtk::make_managed<Gtk::MenuItem>();
-  item->set_name(name);
+// One entry of the menu: it closes the menu, then acts.
+Gtk::Button* makeMenuEntry(const std::string& name, const std::string& icon, const std::string& label,
+                           std::function<void()> action) {
+  auto* entry = Gtk::make_managed<Gtk::Button>();
+  entry->set_name(name);
+  entry->set_relief(Gtk::RELIEF_NONE);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->pack_start(*makeMaterialIcon(icon, 16), false, false);
   row->pack_start(*Gtk::make_managed<Gtk::Label>(label), false, false);
-  item->add(*row);
-  return item;
+  entry->add(*row);
+  entry->signal_clicked().connect([entry, action = std::move(action)] {
+    closeAnchoredPopover(*entry);
+    action();
+  });
+  return entry;
 }
 
 // The user the identity tile shows: the loaded one, or the last known while it reloads or failed to.
@@ -60,35 +69,38 @@ Gtk::Widget* makeAccountAvatar(platform::ProviderContainer& container) {
 }
 
 AccountMenuButton::AccountMenuButton(platform::ProviderContainer& container, bool identity)
-    : container_(container), identity_(identity), menu_(std::make_unique<Gtk::Menu>()) {
+    : container_(container), identity_(identity) {
   set_name("account_menu_button");
   set_tooltip_text("Account");
   set_relief(Gtk::RELIEF_NONE);
   get_style_context()->add_class("chrome-button");
   buildFace();
-
-  auto* profile = makeMenuEntry("account_menu_profile", "person", "Profile Settings");
-  profile->signal_activate().connect([this] {
-    // The profile dialog of wide windows is the sign-in screens' own; until it is mounted here every width
-    // opens the profile page.
-    platform::Navigator::of(*this).go("/settings/profile");
-  });
-  auto* settings = makeMenuEntry("account_menu_settings", "settings", "Settings");
-  settings->signal_activate().connect([this] { platform::Navigator::of(*this).go("/settings"); });
-  auto* separator = Gtk::make_managed<Gtk::SeparatorMenuItem>();
-  separator->set_size_request(-1, 16);
-  auto* signOut = makeMenuEntry("account_menu_sign_out", "logout", "Sign Out");
-  signOut->get_style_context()->add_class("chrome-danger");
-  signOut->signal_activate().connect([this] { signOutFrom(*this, container_); });
-  menu_->append(*profile);
-  menu_->append(*settings);
-  menu_->append(*separator);
-  menu_->append(*signOut);
-  menu_->show_all();
-  set_popup(*menu_);
+  signal_clicked().connect([this] { openMenu(); });
 }
 
-AccountMenuButton::~AccountMenuButton() = default;
+void AccountMenuButton::openMenu() {
+  auto* card = Gtk::make_managed<Gtk::Frame>();
+  card->set_name("account_menu");
+  card->get_style_context()->add_class("card");
+  card->get_style_context()->add_class("background");
+  auto* entries = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  entries->property_margin() = 4;
+  // The profile dialog of wide windows belongs to the sign-in screens; until it is mounted here every width opens
+  // the profile page.
+  entries->pack_start(*makeMenuEntry("account_menu_profile", "person", "Profile Settings",
+                                     [this] { platform::Navigator::of(*this).go("/settings/profile"); }),
+                      false, false);
+  entries->pack_start(*makeMenuEntry("account_menu_settings", "settings", "Settings",
+                                     [this] { platform::Navigator::of(*this).go("/settings"); }),
+                      false, false);
+  entries->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 8);
+  auto* signOut =
+      makeMenuEntry("account_menu_sign_out", "logout", "Sign Out", [this] { signOutFrom(*this, container_); });
+  signOut->get_style_context()->add_class("danger-entry");
+  entries->pack_start(*signOut, false, false);
+  card->add(*entries);
+  static_cast<void>(showAnchoredPopover(*this, *card));
+}
 
 void AccountMenuButton::buildFace() {
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -122,8 +134,6 @@ void AccountMenuButton::buildFace() {
                             Glib::Markup::escape_text(user ? user->email.value_or("") : "") + "</span>");
         });
   }
-  // A menu button starts with an arrow of its own.
-  if (get_child()) remove();
   add(*face);
   face->show_all();
 }

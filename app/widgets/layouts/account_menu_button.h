@@ -1,12 +1,6 @@
 #pragma once
 
-#include <gtkmm/menubutton.h>
-
-#include <memory>
-
-namespace Gtk {
-class Menu;
-}
+#include <gtkmm/button.h>
 
 namespace tessarel {
 
@@ -18,22 +12,19 @@ class ProviderContainer;
 [[nodiscard]] Gtk::Widget* makeAccountAvatar(platform::ProviderContainer& container);
 
 // The account menu (view key "account_menu_button", tooltip "Account"): its face is the avatar, or with `identity`
-// the identity tile (avatar, name and e-mail address, the last known user also while it reloads); its menu holds
-// "Profile Settings", "Settings" and, in the error colour, "Sign Out". Main loop only; the container must outlive
-// the button.
-class AccountMenuButton : public Gtk::MenuButton {
+// the identity tile (avatar, name and e-mail address, the last known user also while it reloads). A press opens
+// its menu (named "account_menu") as an anchored popover over the window: "Profile Settings", "Settings" and, in
+// the error colour, "Sign Out". Main loop only; the container must outlive the button.
+class AccountMenuButton : public Gtk::Button {
  public:
   AccountMenuButton(platform::ProviderContainer& container, bool identity);
-  ~AccountMenuButton() override;
-
-  [[nodiscard]] Gtk::Menu& menu() { return *menu_; }
 
  private:
   void buildFace();
+  void openMenu();
 
   platform::ProviderContainer& container_;
   bool identity_;
-  std::unique_ptr<Gtk::Menu> menu_;
 };
 
 }  // namespace tessarel

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
-#include <gtkmm/menu.h>
-#include <gtkmm/menuitem.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -14,7 +12,6 @@
 #include "app/core/router/page_actions_provider.h"
 #include "app/core/routes/route_table.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
-#include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
@@ -293,19 +290,32 @@ TEST_F(ShellLayoutTest, TheShellRefreshesTheNotificationsEvery600SecondsAndRunsN
 
 TEST_F(ShellLayoutTest, AFailingSignOutFromTheAccountMenuShowsTheErrorToast) {
   show(1399);
-  auto* button = test::findWidgetAs<AccountMenuButton>(*window_, "account_menu_button");
+  auto* button = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_button");
   ASSERT_NE(button, nullptr);
-  button->set_active(true);
-  settle();
+  button->clicked();
   painted();
-  ASSERT_TRUE(test::saveScreenshot(*button->menu().get_toplevel(), "shell_account_menu_open"));
-  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_account_menu_window"));
-  auto* signOut = test::findWidgetAs<Gtk::MenuItem>(button->menu(), "account_menu_sign_out");
+  ASSERT_TRUE(shown("account_menu"));
+  EXPECT_TRUE(shown("account_menu_profile"));
+  EXPECT_TRUE(shown("account_menu_settings"));
+  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_account_menu_open"));
+  auto* signOut = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_sign_out");
   ASSERT_NE(signOut, nullptr);
-  signOut->activate();
+  signOut->clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return !toastText().empty(); }));
   EXPECT_TRUE(toastText().starts_with("Failed to sign out: ")) << toastText();
+  EXPECT_FALSE(shown("account_menu"));
   EXPECT_EQ(router()->location(), "/dashboard");
+}
+
+TEST_F(ShellLayoutTest, TheAccountMenuGoesToTheSettingsAndATapBesideItClosesIt) {
+  show(1399);
+  auto* button = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_button");
+  button->clicked();
+  settle();
+  dynamic_cast<Gtk::Button*>(find("account_menu_settings"))->clicked();
+  settle();
+  EXPECT_EQ(router()->location(), "/settings");
+  EXPECT_EQ(find("account_menu"), nullptr);
 }
 
 TEST_F(ShellLayoutTest, TheTopBarShowsOnlyTheFirstPageActionOnMobileAndAllOfThemWider) {
