@@ -40,7 +40,7 @@ void applyChromeStyle(const ColorScheme& scheme) {
       withOpacity(fg, 0.2) + "; border: 1px solid " + withOpacity(fg, 0.3) +
       "; border-radius: 16px; color: " + fg.css() +
       "; }\n"
-      ".chrome-danger, .chrome-danger label { color: " +
+      ".chrome-danger, .chrome-danger label, .danger-entry, .danger-entry label { color: " +
       scheme.error.css() +
       "; }\n"
       ".owner-scope-badge { border-radius: 8px; padding: 4px 10px; }\n"

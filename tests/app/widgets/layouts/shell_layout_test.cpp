@@ -1,5 +1,7 @@
 #include "app/widgets/layouts/shell_layout.h"
 
+#include <gdkmm/pixbuf.h>
+#include <gdkmm/window.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
@@ -297,7 +299,12 @@ TEST_F(ShellLayoutTest, AFailingSignOutFromTheAccountMenuShowsTheErrorToast) {
   ASSERT_TRUE(shown("account_menu"));
   EXPECT_TRUE(shown("account_menu_profile"));
   EXPECT_TRUE(shown("account_menu_settings"));
-  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_account_menu_open"));
+  // The menu is an overlay child with a window of its own, which an offscreen render misplaces: the picture is read
+  // back from the display.
+  auto shot =
+      Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_allocated_width(), window_->get_allocated_height());
+  ASSERT_TRUE(shot);
+  shot->save(test::screenshotPath("shell_account_menu_open").string(), "png");
   auto* signOut = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_sign_out");
   ASSERT_NE(signOut, nullptr);
   signOut->clicked();
