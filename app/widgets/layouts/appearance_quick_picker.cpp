@@ -5,9 +5,14 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <functional>
+#include <optional>
+
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/appearance_settings_host.h"
@@ -35,6 +40,30 @@ Gtk::Box* makeAppearanceContent(platform::ProviderContainer& container, int widt
   return content;
 }
 
+// What an accent, preset or custom-gradient choice changes; a theme-mode chip changes none of it.
+struct ColourChoice {
+  Color accent;
+  bool useGradient = false;
+  std::optional<GradientConfig> gradient;
+
+  friend bool operator==(const ColourChoice&, const ColourChoice&) = default;
+};
+
+ColourChoice colourChoiceOf(const platform::AsyncValue<AppUIPreferences>& state) {
+  const AppUIPreferences preferences = state.value() ? *state.value() : AppUIPreferences{};
+  return {preferences.accentColor, preferences.useGradient, preferences.gradientConfig};
+}
+
+// Runs `close` once a colour choice has been stored while `view` shows: accent, preset and custom-gradient choices
+// close the view, theme-mode chips leave it open.
+void closeOnColourChoice(Gtk::Widget& view, platform::ProviderContainer& container, std::function<void()> close) {
+  const ColourChoice opened = colourChoiceOf(container.read(uIPreferencesControllerProvider));
+  platform::bindProvider(view, container, uIPreferencesControllerProvider,
+                         [opened, close = std::move(close)](const platform::AsyncValue<AppUIPreferences>& next) {
+                           if (colourChoiceOf(next) != opened) close();
+                         });
+}
+
 }  // namespace
 
 AppearanceQuickPicker::AppearanceQuickPicker(platform::ProviderContainer& container) : container_(container) {
@@ -49,6 +78,7 @@ AppearanceQuickPicker::AppearanceQuickPicker(platform::ProviderContainer& contai
     card->get_style_context()->add_class("card");
     card->get_style_context()->add_class("background");
     card->add(*makeAppearanceContent(container_, 320));
+    closeOnColourChoice(*card, container_, [card] { closeAnchoredPopover(*card); });
     static_cast<void>(showAnchoredPopover(*this, *card));
   });
 }
@@ -66,6 +96,7 @@ void showMobileAppearanceDialog(Gtk::Widget& context, platform::ProviderContaine
     close->signal_clicked().connect([complete] { complete(true); });
     content->pack_start(*close, false, false);
     dialog->add(*content);
+    closeOnColourChoice(*dialog, *store, [complete] { complete(true); });
     dialog->show_all();
     return std::unique_ptr<Gtk::Widget>(std::move(dialog));
   }));

@@ -9,7 +9,8 @@ class ProviderContainer;
 }
 
 // The palette button of the chrome (named "appearance_quick_picker", tooltip "Appearance"): opens the appearance
-// panel as a popover anchored below it (named "appearance_popover"). The container must outlive the button.
+// panel as a popover anchored below it (named "appearance_popover"). A stored accent, preset or custom gradient
+// closes it; theme-mode choices leave it open. The container must outlive the button.
 class AppearanceQuickPicker : public Gtk::Button {
  public:
   explicit AppearanceQuickPicker(platform::ProviderContainer& container);

@@ -23,6 +23,7 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/ui_preferences_controller.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -323,6 +324,28 @@ TEST_F(ShellLayoutTest, TheAccountMenuGoesToTheSettingsAndATapBesideItClosesIt) 
   settle();
   EXPECT_EQ(router()->location(), "/settings");
   EXPECT_EQ(find("account_menu"), nullptr);
+}
+
+TEST_F(ShellLayoutTest, TheAppearancePopoverStaysForAThemeModeAndClosesOnceAColourIsChosen) {
+  show(1399);
+  auto& preferences = container_.notifier(uIPreferencesControllerProvider);
+  const auto store = [&preferences](AppUIPreferences next) {
+    preferences.setState(platform::AsyncValue<AppUIPreferences>::data(next));
+  };
+  store(AppUIPreferences{});
+  settle();
+  dynamic_cast<Gtk::Button*>(find("appearance_quick_picker"))->clicked();
+  settle();
+  ASSERT_TRUE(shown("appearance_popover"));
+  AppUIPreferences next;
+  next.themeMode = ThemeMode::dark;
+  store(next);
+  settle();
+  EXPECT_TRUE(shown("appearance_popover"));
+  next.accentColor = Color{0xFF2196F3};
+  store(next);
+  settle();
+  EXPECT_EQ(find("appearance_popover"), nullptr);
 }
 
 TEST_F(ShellLayoutTest, TheTopBarShowsOnlyTheFirstPageActionOnMobileAndAllOfThemWider) {
