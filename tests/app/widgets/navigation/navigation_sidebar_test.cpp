@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -116,6 +117,22 @@ TEST_F(NavigationTest, TheDrawerNamesAUserWithoutNamesUserAndShowsU) {
   EXPECT_EQ(label("drawer_user_name")->get_text(), "User");
   EXPECT_EQ(label("drawer_initials_avatar")->get_text(), "U");
   EXPECT_EQ(label("drawer_user_email"), nullptr);
+}
+
+TEST_F(NavigationTest, AFailingSignOutFromTheDrawerClosesItAndShowsTheErrorToast) {
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->add(*Gtk::make_managed<Gtk::Label>("page"));
+  auto* drawer = Gtk::make_managed<MobileNavigationMenu>(container_, "/dashboard", NavigationChromeParts{});
+  overlay->add_overlay(*drawer);
+  show(overlay);
+  drawer->open();
+  test::pumpEvents();
+  auto* signOut = test::findWidgetAs<Gtk::Button>(*window_, "drawer_sign_out");
+  ASSERT_NE(signOut, nullptr);
+  signOut->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return label("toast_text") != nullptr; }));
+  EXPECT_TRUE(std::string(label("toast_text")->get_text()).starts_with("Failed to sign out: "));
+  EXPECT_FALSE(drawer->isOpen());
 }
 
 }  // namespace
