@@ -125,6 +125,18 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref)
   frame_->add_overlay(*edge);
   edge_ = edge;
 
+  // Beside the open drawer: a tap closes it.
+  auto* scrim = Gtk::make_managed<Gtk::EventBox>();
+  scrim->set_name("shell_drawer_scrim");
+  scrim->get_style_context()->add_class("drawer-scrim");
+  scrim->set_no_show_all(true);
+  scrim->signal_button_press_event().connect([this](GdkEventButton*) {
+    if (drawer_) drawer_->close();
+    return true;
+  });
+  frame_->add_overlay(*scrim);
+  scrim_ = scrim;
+
   routerChanged_ = branches_.signalChanged().connect([this] { scheduleRefresh(); });
   platform::bindProvider(*this, container, uIPreferencesControllerProvider,
                          [this](const platform::AsyncValue<AppUIPreferences>& next) {
@@ -220,6 +232,8 @@ void ShellLayout::rebuild() {
     if (!drawer_) {
       drawer_ = Gtk::make_managed<MobileNavigationMenu>(container, shown, parts);
       frame_->add_overlay(*drawer_);
+      drawer_->property_reveal_child().signal_changed().connect(
+          [this] { scrim_->set_visible(drawer_ && drawer_->isOpen()); });
       drawer_->show();
     } else {
       drawer_->setLocation(shown);
@@ -227,6 +241,7 @@ void ShellLayout::rebuild() {
   } else if (drawer_) {
     static_cast<Gtk::Container*>(frame_)->remove(*drawer_);
     drawer_ = nullptr;
+    scrim_->hide();
   }
   edge_->set_visible(chrome_.drawer);
 

@@ -91,6 +91,7 @@ class ShellLayout : public Gtk::Box {
   Gtk::Box* dockStrip_ = nullptr;
   Gtk::Box* chatPanel_ = nullptr;
   Gtk::Widget* edge_ = nullptr;
+  Gtk::Widget* scrim_ = nullptr;
   Glib::RefPtr<Gtk::GestureDrag> edgeDrag_;
   NavigationSidebar* sidebar_ = nullptr;
   MobileNavigationMenu* drawer_ = nullptr;

@@ -43,6 +43,9 @@ void applyChromeStyle(const ColorScheme& scheme) {
       ".chrome-danger, .chrome-danger label, .danger-entry, .danger-entry label { color: " +
       scheme.error.css() +
       "; }\n"
+      ".drawer-scrim { background-color: " +
+      withOpacity(scheme.scrim, 0.32) +
+      "; }\n"
       ".owner-scope-badge { border-radius: 8px; padding: 4px 10px; }\n"
       ".owner-scope-badge.company { color: " +
       scheme.primary.css() + "; background-color: " + withOpacity(scheme.primary, 0.08) + "; border: 1px solid " +

@@ -193,6 +193,15 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
   settle();
   EXPECT_TRUE(shell.drawer()->isOpen());
+  ASSERT_TRUE(shown("shell_drawer_scrim"));
+  GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+  press->button.window = GDK_WINDOW(g_object_ref(find("shell_drawer_scrim")->get_window()->gobj()));
+  press->button.button = 1;
+  gtk_widget_event(find("shell_drawer_scrim")->gobj(), press);
+  gdk_event_free(press);
+  settle();
+  EXPECT_FALSE(shell.drawer()->isOpen());
+  EXPECT_FALSE(shown("shell_drawer_scrim"));
 }
 
 TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
