@@ -20,7 +20,10 @@ Color mix(Color from, Color to, double t) {
 }  // namespace
 
 ResizableDivider::ResizableDivider(Gtk::Orientation axis, const ColorScheme& scheme, bool dragged, bool highlighted)
-    : axis_(axis), primary_(scheme.primary), divider_(scheme.outlineVariant) {
+    : axis_(axis),
+      primary_(scheme.primary),
+      divider_(scheme.outlineVariant),
+      animation_(*this, kAnimation, [this](double) { queue_draw(); }) {
   set_name("resizable_divider");
   fromThickness_ = toThickness_ = thicknessFor(dragged, highlighted);
   fromColor_ = toColor_ = colorFor(dragged, highlighted);
@@ -31,28 +34,16 @@ ResizableDivider::ResizableDivider(Gtk::Orientation axis, const ColorScheme& sch
   }
 }
 
-ResizableDivider::~ResizableDivider() {
-  if (tick_ != 0) remove_tick_callback(tick_);
-}
-
 void ResizableDivider::setState(bool dragged, bool highlighted) {
   const double thickness = thicknessFor(dragged, highlighted);
   const Color color = colorFor(dragged, highlighted);
   if (thickness == toThickness_ && color == toColor_) return;
-  const double t = progress();
+  const double t = animation_.progress();
   fromThickness_ = fromThickness_ + (toThickness_ - fromThickness_) * t;
   fromColor_ = mix(fromColor_, toColor_, t);
   toThickness_ = thickness;
   toColor_ = color;
-  started_ = platform::Clock::current().now();
-  if (tick_ == 0) {
-    tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-      queue_draw();
-      if (progress() < 1) return true;
-      tick_ = 0;
-      return false;
-    });
-  }
+  animation_.start();
   queue_draw();
 }
 
@@ -64,14 +55,8 @@ Color ResizableDivider::colorFor(bool dragged, bool highlighted) const {
   return divider_;
 }
 
-double ResizableDivider::progress() const {
-  if (started_ == platform::Clock::TimePoint{}) return 1;
-  const auto elapsed = platform::Clock::current().now() - started_;
-  return std::clamp(std::chrono::duration<double>(elapsed) / std::chrono::duration<double>(kAnimation), 0.0, 1.0);
-}
-
 bool ResizableDivider::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double t = progress();
+  const double t = animation_.progress();
   const double thickness = fromThickness_ + (toThickness_ - fromThickness_) * t;
   const Color color = mix(fromColor_, toColor_, t);
   const double width = get_allocated_width();

@@ -2,6 +2,7 @@
 
 #include <gtkmm/drawingarea.h>
 
+#include "app/widgets/navigation/frame_animation.h"
 #include "platform/async/clock.h"
 #include "shared/src/theme/color.h"
 
@@ -19,7 +20,6 @@ class ResizableDivider : public Gtk::DrawingArea {
 
   // Drawn in its first state at once.
   ResizableDivider(Gtk::Orientation axis, const ColorScheme& scheme, bool dragged = false, bool highlighted = false);
-  ~ResizableDivider() override;
 
   void setState(bool dragged, bool highlighted);
 
@@ -31,7 +31,6 @@ class ResizableDivider : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  [[nodiscard]] double progress() const;
   [[nodiscard]] double thicknessFor(bool dragged, bool highlighted) const;
   [[nodiscard]] Color colorFor(bool dragged, bool highlighted) const;
 
@@ -42,8 +41,7 @@ class ResizableDivider : public Gtk::DrawingArea {
   double toThickness_ = 1;
   Color fromColor_;
   Color toColor_;
-  platform::Clock::TimePoint started_;
-  guint tick_ = 0;
+  FrameAnimation animation_;
 };
 
 // The divider for one state.

@@ -38,7 +38,8 @@ NavigationSidebar::NavigationSidebar(platform::ProviderContainer& container, std
     : ChromeGradientSurface(AppUIPreferences{}.getActiveGradient()),
       container_(container),
       location_(std::move(location)),
-      parts_(std::move(parts)) {
+      parts_(std::move(parts)),
+      widthAnimation_(*this, kWidthAnimation, [this](double t) { applyWidth(from_ + (to_ - from_) * easeInOut(t)); }) {
   set_name("navigation_sidebar");
   set_hexpand(false);
   get_style_context()->add_class("chrome-foreground");
@@ -93,8 +94,6 @@ NavigationSidebar::NavigationSidebar(platform::ProviderContainer& container, std
   applyWidth(width_);
 }
 
-NavigationSidebar::~NavigationSidebar() { stopTicking(); }
-
 void NavigationSidebar::setLocation(std::string location) {
   location_ = std::move(location);
   for (const Entry& entry : entries_) {
@@ -116,35 +115,15 @@ void NavigationSidebar::setIconsOnly(bool iconsOnly, bool animate) {
     entry.button->set_has_tooltip(iconsOnly_);
   }
   if (!animate || !changed) {
-    stopTicking();
+    widthAnimation_.stop();
     from_ = to_ = target;
     applyWidth(target);
     return;
   }
   from_ = width_;
   to_ = target;
-  started_ = platform::Clock::current().now();
-  if (tick_ == 0) {
-    tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-      step();
-      return tick_ != 0;
-    });
-  }
+  widthAnimation_.start();
   applyWidth(width_);
-}
-
-void NavigationSidebar::step() {
-  const auto elapsed = platform::Clock::current().now() - started_;
-  const double t =
-      std::clamp(std::chrono::duration<double>(elapsed) / std::chrono::duration<double>(kWidthAnimation), 0.0, 1.0);
-  applyWidth(from_ + (to_ - from_) * easeInOut(t));
-  // Returning false from the frame callback removes it; clearing the id first tells the callback so.
-  if (t >= 1) tick_ = 0;
-}
-
-void NavigationSidebar::stopTicking() {
-  if (tick_ != 0) remove_tick_callback(tick_);
-  tick_ = 0;
 }
 
 void NavigationSidebar::applyWidth(double width) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/widgets/navigation/frame_animation.h"
 #include "app/widgets/navigation/navigation_chrome_parts.h"
 #include "platform/async/clock.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
@@ -37,12 +38,11 @@ class NavigationSidebar : public ChromeGradientSurface {
   static constexpr platform::Clock::Duration kWidthAnimation{300};
 
   NavigationSidebar(platform::ProviderContainer& container, std::string location, NavigationChromeParts parts);
-  ~NavigationSidebar() override;
 
   void setLocation(std::string location);
 
   [[nodiscard]] double currentWidth() const { return width_; }
-  [[nodiscard]] bool isAnimating() const { return tick_ != 0; }
+  [[nodiscard]] bool isAnimating() const { return widthAnimation_.running(); }
   [[nodiscard]] bool iconsOnly() const { return iconsOnly_; }
 
  private:
@@ -54,10 +54,8 @@ class NavigationSidebar : public ChromeGradientSurface {
   };
 
   void setIconsOnly(bool iconsOnly, bool animate);
-  void step();
   void applyWidth(double width);
   void buildFooter(bool wide);
-  void stopTicking();
 
   platform::ProviderContainer& container_;
   std::string location_;
@@ -72,8 +70,7 @@ class NavigationSidebar : public ChromeGradientSurface {
   double width_ = kExpandedWidth;
   double from_ = kExpandedWidth;
   double to_ = kExpandedWidth;
-  platform::Clock::TimePoint started_;
-  guint tick_ = 0;
+  FrameAnimation widthAnimation_;
 };
 
 }  // namespace tessarel
