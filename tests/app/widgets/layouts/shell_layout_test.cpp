@@ -87,15 +87,7 @@ class ShellLayoutTest : public testing::Test {
   // Until the window has laid out and painted a frame after everything queued so far.
   void painted() {
     settle();
-    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_->gobj()));
-    ASSERT_NE(clock, nullptr);
-    int paints = 0;
-    const gulong handler =
-        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](int* count) { ++*count; }), &paints);
-    window_->queue_draw();
-    test::runLoopUntil([&] { return paints > 0; }, std::chrono::seconds(2));
-    g_signal_handler_disconnect(clock, handler);
-    settle();
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   }
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
   bool shown(const std::string& name) {
@@ -161,7 +153,6 @@ TEST_F(ShellLayoutTest, TheSidebarShowsFrom1400AndItsEntriesMoveIntoTheTopBarBel
   EXPECT_TRUE(shown("unified_app_bar"));
   EXPECT_FALSE(shown("navigation_bar_items"));
   EXPECT_FALSE(shown("global_utility_actions") && find("navigation_sidebar") == nullptr);
-  painted();
   ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1400"));
 
   resize(1399);
@@ -169,7 +160,6 @@ TEST_F(ShellLayoutTest, TheSidebarShowsFrom1400AndItsEntriesMoveIntoTheTopBarBel
   EXPECT_TRUE(shown("navigation_bar_items"));
   EXPECT_TRUE(shown("account_menu_button"));
   EXPECT_TRUE(shown("navigation_bar_item_/dashboard"));
-  painted();
   ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1399"));
 }
 
@@ -181,14 +171,12 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   ASSERT_NE(shell.drawer(), nullptr);
   EXPECT_FALSE(shown("app_bar_menu"));
   EXPECT_TRUE(shown("global_utility_actions"));
-  painted();
   ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1023"));
 
   resize(767);
   ASSERT_TRUE(shown("app_bar_menu"));
   EXPECT_FALSE(shown("global_utility_actions"));
   EXPECT_TRUE(shown("system_notification_menu_button"));
-  painted();
   ASSERT_TRUE(test::saveScreenshot(*window_, "shell_767"));
   dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
   settle();
