@@ -11,7 +11,7 @@
 #include "app/core/router/oauth_callback_handler.h"
 #include "app/core/router/pending_deep_link_notifier.h"
 #include "app/core/router/route_placeholder.h"
-#include "app/core/router/shell_placeholder.h"
+#include "app/widgets/layouts/shell_layout.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -231,7 +231,7 @@ platform::ShellBranch branch(const platform::NavigatorKey& key, std::vector<Rout
 platform::ShellRoute shellRoute(platform::Ref ref) {
   platform::ShellRoute shell;
   shell.page = [ref](platform::BranchContainer& branches) -> Gtk::Widget* {
-    return Gtk::make_managed<ShellPlaceholder>(branches, ref);
+    return Gtk::make_managed<ShellLayout>(branches, ref);
   };
   Route settings = plain("/settings", placeholder("SettingsScreen"),
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),

@@ -1,0 +1,308 @@
+#include "app/widgets/layouts/shell_layout.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturedrag.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+#include "app/core/router/page_actions_provider.h"
+#include "app/services/providers/floating_chat_panel_controller.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/account_menu_button.h"
+#include "app/widgets/layouts/appearance_quick_picker.h"
+#include "app/widgets/layouts/global_chat_context_provider.h"
+#include "app/widgets/layouts/global_utility_actions.h"
+#include "app/widgets/layouts/system_notification_toast.h"
+#include "app/widgets/layouts/unified_app_bar.h"
+#include "app/widgets/navigation/chrome_style.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/navigation/mobile_navigation_menu.h"
+#include "app/widgets/navigation/navigation_sidebar.h"
+#include "platform/router/location.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/theme/color_scheme.h"
+#include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/app_chrome_scope.h"
+
+namespace tessarel {
+namespace {
+
+constexpr double kHeaderHeight = UnifiedAppBar::kHeight;
+constexpr int kUndockedChatWidth = 400;
+constexpr int kEdgeDragWidth = 16;
+constexpr double kEdgeDragOpens = 24;
+
+std::string pathOf(const std::string& location) { return platform::Location::parse(location).path; }
+
+AppUIPreferences preferencesIn(platform::ProviderContainer& container) {
+  const auto& state = container.read(uIPreferencesControllerProvider);
+  return state.value() ? *state.value() : AppUIPreferences{};
+}
+
+}  // namespace
+
+bool routeHasOwnHeader(const std::string& location) {
+  const std::string path = pathOf(location);
+  return path.starts_with("/claims/") || path.starts_with("/reports/");
+}
+
+bool routeShowsBackButton(const std::string& location, bool canPop) {
+  const std::string path = pathOf(location);
+  if (path == "/files") return canPop;
+  return path == "/settings/profile" || path.starts_with("/settings/policies/") || path == "/settings/email" ||
+         path.starts_with("/records/") || path.starts_with("/properties/");
+}
+
+ShellChrome shellChromeFor(double width, const std::string& location, bool canPop) {
+  ShellChrome chrome;
+  if (routeHasOwnHeader(location)) return chrome;
+  const bool back = routeShowsBackButton(location, canPop);
+  chrome.sidebar = hasSidebarNavWidth(width);
+  chrome.topBar = true;
+  chrome.drawer = !isDesktopWidth(width);
+  chrome.backButton = back;
+  chrome.menuButton = isMobileWidth(width) && !back;
+  chrome.barNavigation = isDesktopWidth(width) && !chrome.sidebar;
+  chrome.utilityCluster = !isMobileWidth(width) && !chrome.sidebar;
+  return chrome;
+}
+
+ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), branches_(branches), ref_(std::move(ref)) {
+  set_name("shell_layout");
+  ensureIconFont();
+  platform::ProviderContainer& container = ref_.container();
+  const AppUIPreferences preferences = preferencesIn(container);
+  scope_ = Gtk::make_managed<AppChromeScope>(preferences.getActiveGradient(), kHeaderHeight);
+  pack_start(*scope_, true, true);
+  frame_ = Gtk::make_managed<Gtk::Overlay>();
+  frame_->set_name("shell_frame");
+  scope_->pack_start(*frame_, true, true);
+
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  topBarSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->pack_start(*topBarSlot_, false, false);
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  sidebarSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  body->pack_start(*sidebarSlot_, false, false);
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  page->set_name("shell_content_area");
+  page->get_style_context()->add_class("background");
+  auto* updateSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  updateSlot->set_name("shell_update_notice_slot");
+  page->pack_start(*updateSlot, false, false);
+  page->pack_start(branches_.widget(), true, true);
+  body->pack_start(*page, true, true);
+  dockStrip_ = Gtk::make_managed<Gtk::Box>();
+  dockStrip_->set_name("shell_chat_dock_strip");
+  dockStrip_->set_no_show_all(true);
+  body->pack_start(*dockStrip_, false, false);
+  column->pack_start(*body, true, true);
+  frame_->add(*column);
+
+  // The one chat panel's place while the shell hosts it; the panel's own view mounts here.
+  chatPanel_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  chatPanel_->set_name("shell_chat_panel");
+  chatPanel_->set_halign(Gtk::ALIGN_END);
+  chatPanel_->set_margin_top(static_cast<int>(kHeaderHeight));
+  chatPanel_->get_style_context()->add_class("background");
+  chatPanel_->set_no_show_all(true);
+  frame_->add_overlay(*chatPanel_);
+
+  auto* edge = Gtk::make_managed<Gtk::EventBox>();
+  edge->set_name("shell_drawer_edge");
+  edge->set_halign(Gtk::ALIGN_START);
+  edge->set_size_request(kEdgeDragWidth, -1);
+  edge->set_no_show_all(true);
+  // From 768 to 1024 pixels the drawer has no menu button: a drag from the left edge opens it.
+  edgeDrag_ = Gtk::GestureDrag::create(*edge);
+  edgeDrag_->signal_drag_update().connect([this](double dx, double) {
+    if (dx >= kEdgeDragOpens && drawer_) drawer_->open();
+  });
+  frame_->add_overlay(*edge);
+  edge_ = edge;
+
+  // Beside the open drawer: a tap closes it.
+  auto* scrim = Gtk::make_managed<Gtk::EventBox>();
+  scrim->set_name("shell_drawer_scrim");
+  scrim->get_style_context()->add_class("drawer-scrim");
+  scrim->set_no_show_all(true);
+  scrim->signal_button_press_event().connect([this](GdkEventButton*) {
+    if (drawer_) drawer_->close();
+    return true;
+  });
+  frame_->add_overlay(*scrim);
+  scrim_ = scrim;
+
+  routerChanged_ = branches_.signalChanged().connect([this] { scheduleRefresh(); });
+  platform::bindProvider(*this, container, uIPreferencesControllerProvider,
+                         [this](const platform::AsyncValue<AppUIPreferences>& next) {
+                           const AppUIPreferences shown = next.value() ? *next.value() : AppUIPreferences{};
+                           scope_->update(shown.getActiveGradient(), kHeaderHeight);
+                           applyChromeStyle(ColorScheme::tonalSpot(shown.accentColor, Brightness::light));
+                         });
+  platform::bindProvider(*this, container, globalChatContextProvider,
+                         [this](const std::optional<GlobalChatContextState>&) { scheduleRefresh(); });
+  platform::bindProvider(*this, container, floatingChatPanelControllerProvider,
+                         [this](const FloatingChatPanelState&) { scheduleRefresh(); });
+  show_all();
+  rebuild();
+  startTasks_ = Glib::signal_idle().connect([this] {
+    startNotificationUpdates();
+    return false;
+  });
+}
+
+ShellLayout::~ShellLayout() {
+  routerChanged_.disconnect();
+  refresh_.disconnect();
+  activeRouteWrite_.disconnect();
+  startTasks_.disconnect();
+  notificationTimer_.cancel();
+  notifications_.close();
+}
+
+void ShellLayout::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  // Never rebuild inside a layout: a width of another class waits for after the frame.
+  if (screenWidth(*this) != builtWidth_) scheduleRefresh();
+}
+
+bool ShellLayout::active() const { return branches_.rootPageCount() == 1; }
+
+std::string ShellLayout::location() const {
+  const std::string shown = branches_.navigator().location();
+  if (!shown.empty()) return pathOf(shown);
+  return ref_.container().read(activeRouteLocationProvider);
+}
+
+void ShellLayout::scheduleRefresh() {
+  if (refresh_.connected()) return;
+  refresh_ = Glib::signal_idle().connect([this] {
+    if (active()) rebuild();
+    return false;
+  });
+}
+
+void ShellLayout::rebuild() {
+  refresh_.disconnect();
+  ++rebuilds_;
+  platform::ProviderContainer& container = ref_.container();
+  const std::string shown = location();
+  const double width = screenWidth(*this);
+  chrome_ = shellChromeFor(width, shown, branches_.navigator().canPop());
+
+  NavigationChromeParts parts;
+  auto* store = &container;
+  parts.utilityActions = [store](Gtk::Orientation orientation) -> Gtk::Widget* {
+    return Gtk::make_managed<GlobalUtilityActions>(*store, orientation);
+  };
+  parts.accountMenu = [store](bool identity) -> Gtk::Widget* {
+    return Gtk::make_managed<AccountMenuButton>(*store, identity);
+  };
+  parts.showAppearanceDialog = [store](Gtk::Widget& context) { showMobileAppearanceDialog(context, *store); };
+
+  if (builtChrome_ != chrome_ || builtLocation_ != shown) {
+    for (Gtk::Widget* child : topBarSlot_->get_children()) topBarSlot_->remove(*child);
+    if (chrome_.topBar) {
+      auto* bar = Gtk::make_managed<UnifiedAppBar>(
+          container, UnifiedAppBarOptions{
+                         .location = shown, .backButton = chrome_.backButton, .width = width, .openDrawer = [this] {
+                           if (drawer_) drawer_->open();
+                         }});
+      topBarSlot_->pack_start(*bar, true, true);
+      bar->show_all();
+    }
+  }
+  if (chrome_.sidebar) {
+    if (!sidebar_) {
+      sidebar_ = Gtk::make_managed<NavigationSidebar>(container, shown, parts);
+      sidebarSlot_->pack_start(*sidebar_, false, false);
+    } else {
+      sidebar_->setLocation(shown);
+    }
+  } else if (sidebar_) {
+    sidebarSlot_->remove(*sidebar_);
+    sidebar_ = nullptr;
+  }
+  if (chrome_.drawer) {
+    if (!drawer_) {
+      drawer_ = Gtk::make_managed<MobileNavigationMenu>(container, shown, parts);
+      frame_->add_overlay(*drawer_);
+      drawer_->property_reveal_child().signal_changed().connect(
+          [this] { scrim_->set_visible(drawer_ && drawer_->isOpen()); });
+      drawer_->show();
+    } else {
+      drawer_->setLocation(shown);
+    }
+  } else if (drawer_) {
+    static_cast<Gtk::Container*>(frame_)->remove(*drawer_);
+    drawer_ = nullptr;
+    scrim_->hide();
+  }
+  edge_->set_visible(chrome_.drawer);
+
+  const std::optional<GlobalChatContextState>& chat = container.read(globalChatContextProvider);
+  const FloatingChatPanelState& panel = container.read(floatingChatPanelControllerProvider);
+  chatHosted_ = !isMobileWidth(width) && chat && chat->shellHosted;
+  chatDocked_ = chatHosted_ && chat->active && panel.isDocked;
+  chatPanel_->set_visible(chatHosted_ && chat->active);
+  chatPanel_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : kUndockedChatWidth, -1);
+  dockStrip_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : 0, -1);
+  dockStrip_->set_visible(chatDocked_);
+
+  builtChrome_ = chrome_;
+  builtLocation_ = shown;
+  builtWidth_ = width;
+  syncActiveRoute(shown);
+}
+
+void ShellLayout::syncActiveRoute(const std::string& location) {
+  if (ref_.container().read(activeRouteLocationProvider) == location || activeRouteWrite_.connected()) return;
+  activeRouteWrite_ = Glib::signal_idle().connect([this] {
+    if (!active()) return false;
+    const std::string shown = this->location();
+    auto& provider = ref_.container().notifier(activeRouteLocationProvider);
+    if (provider.state() != shown) provider.set(shown);
+    return false;
+  });
+}
+
+void ShellLayout::startNotificationUpdates() {
+  if (notificationUpdatesStarted_) return;
+  notificationUpdatesStarted_ = true;
+  platform::ProviderContainer& container = ref_.container();
+  notifications_ = container.listen(systemNotificationControllerProvider,
+                                    [this](const SystemNotificationState* previous,
+                                           const SystemNotificationState& next) { onNotifications(previous, next); });
+  static_cast<void>(container.notifier(systemNotificationControllerProvider).refresh());
+  if (!notificationTimer_.isActive()) {
+    notificationTimer_ = platform::Clock::current().periodic(kNotificationRefresh, [this] {
+      if (active()) static_cast<void>(ref_.container().notifier(systemNotificationControllerProvider).refresh());
+    });
+  }
+}
+
+void ShellLayout::onNotifications(const SystemNotificationState* previous, const SystemNotificationState& next) {
+  if (!active()) return;
+  const std::set<std::string>& read = ref_.container().read(systemNotificationReadControllerProvider);
+  // Toasts go to the overlay around the page (the root's toast host above it takes them when there is one).
+  const std::optional<SystemNotificationToast> toast =
+      systemNotificationToast(previous, next, read, notificationBaseline_);
+  if (!toast) return;
+  switch (toast->severity) {
+    case SystemNotificationSeverity::warning:
+      showWarningToast(*frame_, toast->text);
+      break;
+    case SystemNotificationSeverity::critical:
+      showErrorToast(*frame_, toast->text);
+      break;
+    default:
+      showInfoToast(*frame_, toast->text);
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <glibmm/refptr.h>
+#include <gtkmm/box.h>
+#include <sigc++/connection.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "app/widgets/navigation/system_notification_controller.h"
+#include "platform/async/clock.h"
+#include "platform/state/provider_subscription.h"
+#include "platform/state/ref.h"
+
+namespace Gtk {
+class GestureDrag;
+class Overlay;
+}  // namespace Gtk
+
+namespace tessarel {
+
+namespace platform {
+class BranchContainer;
+}
+
+class AppChromeScope;
+class MobileNavigationMenu;
+class NavigationSidebar;
+
+// What the shell draws around a page, decided by the window's width and the page's location.
+struct ShellChrome {
+  bool sidebar = false;
+  bool topBar = false;
+  bool drawer = false;
+  bool menuButton = false;
+  bool backButton = false;
+  bool barNavigation = false;
+  bool utilityCluster = false;
+
+  friend bool operator==(const ShellChrome&, const ShellChrome&) = default;
+};
+
+// Pages that draw their own header: a claim's detail ("/claims/..." but not "/claims") and a report's workspace.
+[[nodiscard]] bool routeHasOwnHeader(const std::string& location);
+[[nodiscard]] bool routeShowsBackButton(const std::string& location, bool canPop);
+[[nodiscard]] ShellChrome shellChromeFor(double width, const std::string& location, bool canPop);
+
+// The page the route table puts around every navigation branch: the top bar, the sidebar from 1400 pixels, the
+// drawer below 1024 (its menu button below 768), the shell-hosted chat panel (view key "shell_chat_panel") beside
+// the content from 768 pixels, and above the page an empty slot for the update notice ("shell_update_notice_slot").
+// It keeps activeRouteLocationProvider on the shown path, and after its first frame refreshes the system
+// notifications, every 600 s after that, and toasts the ones that arrive.
+//
+// Router changes, width changes and provider changes never rebuild during a build or a layout: each marks a refresh
+// due after the frame, and all the changes of one turn share it. Provider writes wait for after the frame too.
+// While another page covers the shell (it is not active) nothing is rebuilt, written or refreshed. Main loop only;
+// the branch container outlives the shell.
+class ShellLayout : public Gtk::Box {
+ public:
+  static constexpr platform::Clock::Duration kNotificationRefresh{600'000};
+
+  ShellLayout(platform::BranchContainer& branches, platform::Ref ref);
+  ~ShellLayout() override;
+
+  [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
+  [[nodiscard]] const ShellChrome& chrome() const { return chrome_; }
+  [[nodiscard]] bool chatHosted() const { return chatHosted_; }
+  [[nodiscard]] bool chatDocked() const { return chatDocked_; }
+  [[nodiscard]] MobileNavigationMenu* drawer() const { return drawer_; }
+  [[nodiscard]] NavigationSidebar* sidebar() const { return sidebar_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  [[nodiscard]] bool active() const;
+  [[nodiscard]] std::string location() const;
+  void scheduleRefresh();
+  void rebuild();
+  void syncActiveRoute(const std::string& location);
+  void startNotificationUpdates();
+  void onNotifications(const SystemNotificationState* previous, const SystemNotificationState& next);
+
+  platform::BranchContainer& branches_;
+  platform::Ref ref_;
+  AppChromeScope* scope_ = nullptr;
+  Gtk::Overlay* frame_ = nullptr;
+  Gtk::Box* topBarSlot_ = nullptr;
+  Gtk::Box* sidebarSlot_ = nullptr;
+  Gtk::Box* dockStrip_ = nullptr;
+  Gtk::Box* chatPanel_ = nullptr;
+  Gtk::Widget* edge_ = nullptr;
+  Gtk::Widget* scrim_ = nullptr;
+  Glib::RefPtr<Gtk::GestureDrag> edgeDrag_;
+  NavigationSidebar* sidebar_ = nullptr;
+  MobileNavigationMenu* drawer_ = nullptr;
+
+  ShellChrome chrome_;
+  std::optional<ShellChrome> builtChrome_;
+  std::string builtLocation_;
+  double builtWidth_ = -1;
+  bool chatHosted_ = false;
+  bool chatDocked_ = false;
+  std::size_t rebuilds_ = 0;
+  bool notificationUpdatesStarted_ = false;
+  bool notificationBaseline_ = false;
+
+  sigc::connection routerChanged_;
+  sigc::connection refresh_;
+  sigc::connection activeRouteWrite_;
+  sigc::connection startTasks_;
+  platform::ProviderSubscription notifications_;
+  platform::Timer notificationTimer_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,67 @@
+#include "app/widgets/layouts/system_notification_menu_button.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/frame.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+#include "app/widgets/layouts/anchored_popover.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/navigation/system_notification_controller.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+
+namespace tessarel {
+
+SystemNotificationMenuButton::SystemNotificationMenuButton(platform::ProviderContainer& container)
+    : container_(container) {
+  set_name("system_notification_menu_button");
+  set_tooltip_text("Notifications");
+  get_style_context()->add_class("chrome-button");
+  set_size_request(32, 32);
+  auto* face = Gtk::make_managed<Gtk::Overlay>();
+  face->add(*makeMaterialIcon("notifications", 18));
+  auto* dot = Gtk::make_managed<Gtk::Box>();
+  dot->set_name("system_notification_unread_dot");
+  dot->get_style_context()->add_class("calibration-dot");
+  dot->set_halign(Gtk::ALIGN_END);
+  dot->set_valign(Gtk::ALIGN_START);
+  dot->set_no_show_all(true);
+  face->add_overlay(*dot);
+  dot_ = dot;
+  add(*face);
+  signal_clicked().connect([this] { showList(); });
+  platform::bindProvider(*this, container_, systemNotificationControllerProvider,
+                         [this](const SystemNotificationState&) { update(); });
+  platform::bindProvider(*this, container_, systemNotificationReadControllerProvider,
+                         [this](const std::set<std::string>&) { update(); });
+}
+
+void SystemNotificationMenuButton::update() {
+  const std::set<std::string>& read = container_.read(systemNotificationReadControllerProvider);
+  bool unread = false;
+  for (const std::string& id : activeSystemNotificationIds(container_.read(systemNotificationControllerProvider))) {
+    unread = unread || !read.contains(id);
+  }
+  dot_->set_visible(unread);
+}
+
+void SystemNotificationMenuButton::showList() {
+  auto* card = Gtk::make_managed<Gtk::Frame>();
+  card->set_name("system_notification_list");
+  card->get_style_context()->add_class("card");
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  list->property_margin() = 12;
+  const SystemNotificationState& state = container_.read(systemNotificationControllerProvider);
+  for (const SystemNotification& notification : state.activeNotifications) {
+    if (!showsInNotificationDialog(notification)) continue;
+    auto* title = Gtk::make_managed<Gtk::Label>(notification.title);
+    title->set_xalign(0);
+    list->pack_start(*title, false, false);
+  }
+  if (list->get_children().empty()) list->pack_start(*Gtk::make_managed<Gtk::Label>("No notifications"), false, false);
+  card->add(*list);
+  static_cast<void>(showAnchoredPopover(*this, *card));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,47 @@
+#include "app/widgets/navigation/global_nav_item.h"
+
+#include <glibmm/ustring.h>
+
+#include <sstream>
+
+#include "platform/router/location.h"
+#include "shared/src/config/config.h"
+
+namespace tessarel {
+
+std::vector<GlobalNavItem> navigationItemsFor(bool production) {
+  std::vector<GlobalNavItem> items = {
+      {"Dashboard", "dashboard", "/dashboard"},
+      {"Cadix", "checklist", "/cadix/today"},
+      {"Contacts", "contacts", "/contacts"},
+      {"Properties", "house", "/properties"},
+      {"Files", "folder", "/files"},
+      {"Records", "mic", "/records"},
+      {"Reports", "article", "/reports"},
+      {"Mailbox", "email", "/settings/email"},
+  };
+  if (!production) items.insert(items.begin() + 4, GlobalNavItem{"Claims", "shield", "/claims"});
+  return items;
+}
+
+const std::vector<GlobalNavItem>& globalNavigationItems() {
+  static const std::vector<GlobalNavItem> items = navigationItemsFor(Config::isProduction());
+  return items;
+}
+
+bool isNavItemActive(const GlobalNavItem& item, const std::string& location) {
+  return platform::Location::parse(location).path.starts_with(item.route);
+}
+
+std::string avatarInitials(const std::optional<std::string>& name) {
+  if (!name || name->empty()) return "U";
+  std::istringstream words(*name);
+  std::vector<Glib::ustring> parts;
+  for (std::string word; words >> word;) parts.emplace_back(word);
+  if (parts.empty()) return "U";
+  const auto initial = [](const Glib::ustring& word) { return word.substr(0, 1).uppercase(); };
+  if (parts.size() < 2) return initial(parts.front());
+  return initial(parts.front()) + initial(parts.back());
+}
+
+}  // namespace tessarel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessarel {
+
+// One top-level destination: its label, the name of its icon in the icon font, and the location it goes to.
+struct GlobalNavItem {
+  std::string label;
+  std::string icon;
+  std::string route;
+
+  friend bool operator==(const GlobalNavItem&, const GlobalNavItem&) = default;
+};
+
+// The destinations of the sidebar, the bar and the drawer, in their order; "Claims" only outside production. Built
+// on first use, so the environment of that moment decides.
+[[nodiscard]] const std::vector<GlobalNavItem>& globalNavigationItems();
+// The list for the environment given (what globalNavigationItems() is built from).
+[[nodiscard]] std::vector<GlobalNavItem> navigationItemsFor(bool production);
+
+// An entry is active while the location's path begins with its route.
+[[nodiscard]] bool isNavItemActive(const GlobalNavItem& item, const std::string& location);
+
+// The initials an avatar shows for a name: "U" for none, else the first letters of its first and last words (one
+// letter for one word), upper case.
+[[nodiscard]] std::string avatarInitials(const std::optional<std::string>& name);
+
+}  // namespace tessarel

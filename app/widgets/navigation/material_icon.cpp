@@ -1,0 +1,65 @@
+#include "app/widgets/navigation/material_icon.h"
+
+#include <fontconfig/fontconfig.h>
+#include <glibmm/markup.h>
+#include <gtkmm/label.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/widgets/navigation/bundle_asset.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+namespace {
+
+bool familyAvailable() {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMaterialIconsFamily));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  bool found = false;
+  FcChar8* family = nullptr;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+    found = std::string(reinterpret_cast<const char*>(family)) == kMaterialIconsFamily;
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+}  // namespace
+
+bool ensureIconFont() {
+  static const bool available = [] {
+    const std::filesystem::path font = bundleAssetPath("assets/fonts/MaterialIcons-Regular.ttf");
+    std::error_code error;
+    if (!font.empty() && std::filesystem::exists(font, error)) {
+      if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(font.c_str()))) {
+        // Pango keeps the font set it read first; tell it the configuration grew.
+        PangoFontMap* fonts = pango_cairo_font_map_get_default();
+        if (PANGO_IS_FC_FONT_MAP(fonts)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fonts));
+      } else {
+        logWarning("[Icons] could not load " + font.string());
+      }
+    }
+    const bool found = familyAvailable();
+    if (!found) logWarning("[Icons] the icon font is missing; icons show as their names");
+    return found;
+  }();
+  return available;
+}
+
+Gtk::Label* makeMaterialIcon(const std::string& name, int size) {
+  ensureIconFont();
+  auto* icon = Gtk::make_managed<Gtk::Label>();
+  icon->set_markup("<span font=\"" + std::string(kMaterialIconsFamily) + " " + std::to_string(size) + "px\">" +
+                   Glib::Markup::escape_text(name) + "</span>");
+  icon->get_style_context()->add_class("material-icon");
+  return icon;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace Gtk {
+class Label;
+}
+
+namespace tessarel {
+
+// The icon font the chrome draws with: a ligature font, so that an icon's name set as text draws the icon.
+inline constexpr const char* kMaterialIconsFamily = "Material Icons";
+
+// Makes the bundle's copy of the icon font known to fontconfig for this process, once; later calls do nothing.
+// Without a bundle copy the system's installed font serves. True when the family is available. Main loop only.
+bool ensureIconFont();
+
+// A label that draws the icon `name` at `size` pixels in the icon font, with style class "material-icon" so that
+// the chrome's sheet colours it like text.
+[[nodiscard]] Gtk::Label* makeMaterialIcon(const std::string& name, int size);
+
+}  // namespace tessarel

@@ -1,0 +1,189 @@
+#include "app/widgets/navigation/mobile_navigation_menu.h"
+
+#include <glibmm/main.h>
+#include <glibmm/markup.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+
+#include <functional>
+
+#include "app/core/auth_controller.h"
+#include "app/widgets/navigation/global_nav_item.h"
+#include "app/widgets/navigation/help_wiki.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/navigation/sign_out.h"
+#include "app/widgets/navigation/system_notification_controller.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/chrome_gradient_surface.h"
+
+namespace tessarel {
+namespace {
+
+std::string escaped(const std::string& text) { return Glib::Markup::escape_text(text); }
+
+Gtk::Button* makeEntry(const std::string& name, const std::string& icon, const std::string& label, bool active,
+                       std::function<void()> onTap) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_relief(Gtk::RELIEF_NONE);
+  if (active) button->get_style_context()->add_class("active");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+  row->set_margin_start(8);
+  row->set_margin_top(4);
+  row->set_margin_bottom(4);
+  row->pack_start(*makeMaterialIcon(icon, 24), false, false);
+  auto* text = Gtk::make_managed<Gtk::Label>();
+  text->set_markup("<span weight='" + std::string(active ? "600" : "400") + "'>" + escaped(label) + "</span>");
+  text->set_xalign(0);
+  row->pack_start(*text, true, true);
+  button->add(*row);
+  button->signal_clicked().connect(std::move(onTap));
+  return button;
+}
+
+Gtk::Widget* makeInitialsAvatar(const std::optional<std::string>& name) {
+  auto* avatar = Gtk::make_managed<Gtk::Label>();
+  avatar->set_name("drawer_initials_avatar");
+  avatar->get_style_context()->add_class("chrome-avatar");
+  avatar->set_size_request(64, 64);
+  avatar->set_halign(Gtk::ALIGN_START);
+  avatar->set_markup("<span size='" + std::to_string(18 * PANGO_SCALE) + "' weight='bold'>" +
+                     escaped(avatarInitials(name)) + "</span>");
+  return avatar;
+}
+
+}  // namespace
+
+MobileNavigationMenu::MobileNavigationMenu(platform::ProviderContainer& container, std::string location,
+                                           NavigationChromeParts parts)
+    : container_(container), location_(std::move(location)), parts_(std::move(parts)) {
+  set_name("mobile_navigation_menu");
+  set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_RIGHT);
+  set_transition_duration(250);
+  set_halign(Gtk::ALIGN_START);
+  set_valign(Gtk::ALIGN_FILL);
+  set_reveal_child(false);
+  panel_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  panel_->set_name("mobile_navigation_drawer");
+  panel_->set_size_request(kWidth, -1);
+  panel_->get_style_context()->add_class("background");
+  add(*panel_);
+  // Several of these may change in one turn: the drawer is rebuilt once, after them.
+  const auto refresh = [this](const auto&) {
+    if (pending_.connected()) return;
+    pending_ = Glib::signal_idle().connect([this] {
+      rebuild();
+      return false;
+    });
+  };
+  platform::bindProvider(*this, container_, authControllerProvider, refresh);
+  platform::bindProvider(*this, container_, uIPreferencesControllerProvider, refresh);
+  platform::bindProvider(*this, container_, systemNotificationControllerProvider, refresh);
+  platform::bindProvider(*this, container_, systemNotificationReadControllerProvider, refresh);
+  rebuild();
+  show_all();
+}
+
+void MobileNavigationMenu::setLocation(std::string location) {
+  if (location == location_) return;
+  location_ = std::move(location);
+  rebuild();
+}
+
+void MobileNavigationMenu::open() { set_reveal_child(true); }
+void MobileNavigationMenu::close() { set_reveal_child(false); }
+bool MobileNavigationMenu::isOpen() const { return get_reveal_child(); }
+
+MobileNavigationMenu::~MobileNavigationMenu() { pending_.disconnect(); }
+
+void MobileNavigationMenu::rebuild() {
+  pending_.disconnect();
+  for (Gtk::Widget* child : panel_->get_children()) panel_->remove(*child);
+  const auto& preferences = container_.read(uIPreferencesControllerProvider);
+  const AppUIPreferences shown = preferences.value() ? *preferences.value() : AppUIPreferences{};
+  const std::shared_ptr<User>* user = container_.read(authControllerProvider).value();
+  const std::shared_ptr<User> signedIn = user ? *user : nullptr;
+
+  auto* header = Gtk::make_managed<ChromeGradientSurface>(shown.getActiveGradient());
+  header->get_style_context()->add_class("chrome-foreground");
+  auto* headerContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  headerContent->property_margin() = 24;
+  const std::optional<std::string> name = signedIn ? signedIn->name() : std::nullopt;
+  headerContent->pack_start(*makeInitialsAvatar(name), false, false, 0);
+  auto* nameLabel = Gtk::make_managed<Gtk::Label>();
+  nameLabel->set_name("drawer_user_name");
+  nameLabel->set_xalign(0);
+  nameLabel->set_margin_top(12);
+  nameLabel->set_markup("<span size='" + std::to_string(14 * PANGO_SCALE) + "' weight='bold'>" +
+                        escaped(name && !name->empty() ? *name : "User") + "</span>");
+  headerContent->pack_start(*nameLabel, false, false);
+  if (signedIn && signedIn->email) {
+    auto* email = Gtk::make_managed<Gtk::Label>(*signedIn->email);
+    email->set_name("drawer_user_email");
+    email->set_xalign(0);
+    email->set_margin_top(4);
+    email->set_ellipsize(Pango::ELLIPSIZE_END);
+    email->get_style_context()->add_class("chrome-muted");
+    headerContent->pack_start(*email, false, false);
+  }
+  header->pack_start(*headerContent, false, false);
+  panel_->pack_start(*header, false, false);
+
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  list->set_margin_top(8);
+  list->set_margin_bottom(8);
+  const auto goThenClose = [this](std::string route) {
+    return [this, route = std::move(route)] {
+      platform::Navigator::of(*this).go(route);
+      close();
+    };
+  };
+  for (const GlobalNavItem& item : globalNavigationItems()) {
+    list->pack_start(*makeEntry("drawer_item_" + item.route, item.icon, item.label, isNavItemActive(item, location_),
+                                goThenClose(item.route)),
+                     false, false);
+  }
+  list->pack_start(*makeEntry("drawer_wiki", "menu_book", "Wiki", false,
+                              [this] {
+                                close();
+                                openHelpWiki(*this);
+                              }),
+                   false, false);
+  const auto& notifications = container_.read(systemNotificationControllerProvider);
+  const auto& read = container_.read(systemNotificationReadControllerProvider);
+  std::size_t unread = 0;
+  for (const std::string& id : activeSystemNotificationIds(notifications)) unread += read.contains(id) ? 0 : 1;
+  list->pack_start(*makeEntry("drawer_notifications", "notifications",
+                              unread ? "Notifications (" + std::to_string(unread) + ")" : "Notifications", false,
+                              [this] { close(); }),
+                   false, false);
+  list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 4);
+  list->pack_start(*makeEntry("drawer_profile", "person", "Profile Settings", false, goThenClose("/settings/profile")),
+                   false, false);
+  list->pack_start(*makeEntry("drawer_settings", "settings", "Settings", false, goThenClose("/settings")), false,
+                   false);
+  list->pack_start(*makeEntry("drawer_appearance", "palette", "Appearance", false,
+                              [this] {
+                                close();
+                                if (parts_.showAppearanceDialog) parts_.showAppearanceDialog(*this);
+                              }),
+                   false, false);
+  list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 4);
+  auto* signOut = makeEntry("drawer_sign_out", "logout", "Sign Out", false,
+                            [this] { signOutFrom(*this, container_, [this] { close(); }); });
+  signOut->get_style_context()->add_class("chrome-danger");
+  list->pack_start(*signOut, false, false);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*list);
+  panel_->pack_start(*scroller, true, true);
+  panel_->show_all();
+}
+
+}  // namespace tessarel

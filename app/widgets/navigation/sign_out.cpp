@@ -1,0 +1,40 @@
+#include "app/widgets/navigation/sign_out.h"
+
+#include <gtkmm/widget.h>
+
+#include <exception>
+
+#include "app/core/auth_controller.h"
+#include "app/core/cloud_clients.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/navigation/widget_watch.h"
+#include "platform/identity/cognito_client.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/utils/files/error_text.h"
+
+namespace tessarel {
+platform::Future<void> signOutOfApplication(platform::ProviderContainer& container) {
+  auto identitySignOut = CloudClients::instance().identity()->signOut();
+  co_await identitySignOut;
+  auto localSignOut = container.notifier(authControllerProvider).signOut();
+  co_await localSignOut;
+}
+
+void signOutFrom(Gtk::Widget& context, platform::ProviderContainer& container, std::function<void()> beforeLeaving) {
+  const WidgetWatch watched(context);
+  const platform::Future<void> running = signOutOfApplication(container);
+  running.onComplete([watched, beforeLeaving = std::move(beforeLeaving)](const platform::Future<void>& done) {
+    Gtk::Widget* alive = watched.get();
+    if (!alive) return;
+    Gtk::Widget& widget = *alive;
+    if (beforeLeaving) beforeLeaving();
+    if (done.hasError()) {
+      showErrorToast(widget, kSignOutFailedPrefix + errorText(done.error()));
+      return;
+    }
+    platform::Navigator::of(widget).go("/login");
+  });
+}
+
+}  // namespace tessarel

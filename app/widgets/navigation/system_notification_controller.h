@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
+#include "platform/state/state_provider.h"
+
+namespace tessarel {
+
+enum class SystemNotificationSeverity { info, warning, critical, unknown };
+
+// What the shell and the drawer read of an active notification.
+struct SystemNotification {
+  std::string id;
+  std::string title;
+  std::string type;
+  std::string source;
+  SystemNotificationSeverity severity = SystemNotificationSeverity::info;
+};
+
+// Announcements, maintenance notices and the ticket, hub-task and blocking-question notices.
+[[nodiscard]] bool showsInNotificationDialog(const SystemNotification& notification);
+
+struct SystemNotificationState {
+  bool isLoading = false;
+  std::vector<SystemNotification> activeNotifications;
+  std::optional<std::string> errorMessage;
+};
+
+// The ids of the state's active notifications that show in the notification dialog.
+[[nodiscard]] std::set<std::string> activeSystemNotificationIds(const SystemNotificationState& state);
+
+// The active notifications, fetched from GET "/go-api/notifications/active" on the signed-in user's client.
+// Main loop only; a refresh resumed after the container disposed the controller changes nothing.
+class SystemNotificationController : public platform::Notifier<SystemNotificationState> {
+ public:
+  [[nodiscard]] SystemNotificationState build() override { return {}; }
+
+  // Loading, then the fetched list; a failure is logged as "System notification refresh failed: " + the error and
+  // leaves an empty list with the error's text. Never fails.
+  [[nodiscard]] platform::Future<void> refresh();
+
+ private:
+  // `self` is touched only while `token` is not cancelled: the controller's scope cancels it on destruction.
+  [[nodiscard]] static platform::Future<void> runRefresh(platform::Ref ref, SystemNotificationController* self,
+                                                         platform::CancellationToken token);
+
+  platform::CancellationScope scope_;
+};
+
+// The notifications list's reader: the active notifications of one reply body ({"notifications": [...]}).
+[[nodiscard]] std::vector<SystemNotification> parseActiveSystemNotifications(const std::string& body);
+
+inline const auto systemNotificationControllerProvider =
+    platform::NotifierProvider<SystemNotificationController>("systemNotificationControllerProvider");
+
+// The ids of the notifications the user has read; empty until the notification subsystem loads them.
+inline const auto systemNotificationReadControllerProvider = platform::StateProvider<std::set<std::string>>(
+    "systemNotificationReadControllerProvider", [](platform::Ref&) { return std::set<std::string>(); });
+
+}  // namespace tessarel

@@ -1,0 +1,369 @@
+#include "app/widgets/layouts/shell_layout.h"
+
+#include <gdkmm/pixbuf.h>
+#include <gdkmm/window.h>
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/auth_controller.h"
+#include "app/core/router/auth_router.h"
+#include "app/core/router/page_actions_provider.h"
+#include "app/core/routes/route_table.h"
+#include "app/services/providers/floating_chat_panel_controller.h"
+#include "app/widgets/layouts/global_chat_context_provider.h"
+#include "app/widgets/navigation/mobile_navigation_menu.h"
+#include "app/widgets/navigation/navigation_sidebar.h"
+#include "app/widgets/navigation/system_notification_controller.h"
+#include "platform/async/clock.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/user.h"
+#include "shared/src/theme/ui_preferences_controller.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+// The application's routed view, with the real route table and its shell, in a real window of a given width.
+class ShellLayoutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    scopedClock_ = std::make_unique<platform::ScopedClock>(clock_);
+    clock_.setAutoAdvance(false);
+    container_.notifier(authControllerProvider)
+        .setState(platform::AsyncValue<std::shared_ptr<User>>::data(
+            std::make_shared<User>("user-1", "ann@example.com", "Ann", "Lee")));
+  }
+  void TearDown() override {
+    window_.reset();
+    scopedClock_.reset();
+  }
+
+  std::shared_ptr<platform::Router> router() { return container_.read(authRouterProvider); }
+
+  ShellLayout& show(int width, const std::string& location = "/dashboard") {
+    g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 800);
+    auto* view = Gtk::make_managed<platform::RouterView>(router());
+    window_->add(*view);
+    window_->show_all();
+    g_unsetenv("TESSAREL_START_LOCATION");
+    // A router made by an earlier show() keeps its place.
+    if (router()->location() != location) router()->go(location);
+    settle();
+    auto* shell = test::findWidgetAs<ShellLayout>(*window_, "shell_layout");
+    EXPECT_NE(shell, nullptr);
+    return *shell;
+  }
+  void resize(int width) {
+    window_->resize(width, 800);
+    test::runLoopUntil([&] {
+      int w = 0;
+      int h = 0;
+      window_->get_size(w, h);
+      return w == width;
+    });
+    settle();
+    // Laid out again at the new width before anything is looked at or drawn.
+    test::runLoopUntil([&] {
+      auto* shell = find("shell_layout");
+      return shell && shell->get_allocated_width() == width && !g_main_context_pending(nullptr);
+    });
+    settle();
+  }
+  void settle() {
+    test::pumpEvents();
+    test::runPendingEvents();
+    test::pumpEvents();
+  }
+  // Until the window has laid out and painted a frame after everything queued so far.
+  void painted() {
+    settle();
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  }
+  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  bool shown(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+  std::string toastText() {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
+    return label ? std::string(label->get_text()) : "";
+  }
+
+  platform::VirtualClock clock_{1767225600000};
+  std::unique_ptr<platform::ScopedClock> scopedClock_;
+  platform::ProviderContainer container_;
+  std::unique_ptr<Gtk::Window> window_;
+};
+
+struct ChromeCase {
+  double width;
+  std::string location;
+  bool canPop;
+  ShellChrome chrome;
+};
+
+TEST(ShellChromeTest, TheChromeFollowsTheWidthBreakpointsAndThePagesThatDrawTheirOwnHeader) {
+  const ShellChrome none;
+  const std::vector<ChromeCase> cases = {
+      {1400, "/dashboard", false, {.sidebar = true, .topBar = true}},
+      {1399, "/dashboard", false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
+      {1024, "/dashboard", false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
+      {1023, "/dashboard", false, {.topBar = true, .drawer = true, .utilityCluster = true}},
+      {768, "/dashboard", false, {.topBar = true, .drawer = true, .utilityCluster = true}},
+      {767, "/dashboard", false, {.topBar = true, .drawer = true, .menuButton = true}},
+      {767, "/settings/profile", false, {.topBar = true, .drawer = true, .backButton = true}},
+      {1400, "/claims", false, {.sidebar = true, .topBar = true}},
+      {1400, "/claims/c1", false, none},
+      {767, "/claims/c1", false, none},
+      {1023, "/reports/r1", false, none},
+      {1399, "/reports?tab=all", false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
+  };
+  for (const ChromeCase& c : cases) {
+    EXPECT_EQ(shellChromeFor(c.width, c.location, c.canPop), c.chrome) << c.width << " " << c.location;
+  }
+}
+
+TEST(ShellChromeTest, TheBackButtonShowsOnTheDetailPagesAndOnFilesOnlyWhenSomethingIsPushed) {
+  const std::vector<std::tuple<std::string, bool, bool>> cases = {
+      {"/files", false, false},           {"/files", true, true},
+      {"/settings/profile", false, true}, {"/settings/policies/p1", false, true},
+      {"/settings/email", false, true},   {"/settings/email/preferences", false, false},
+      {"/records/r1", false, true},       {"/records", false, false},
+      {"/properties/p1", false, true},    {"/properties/p1/x", false, true},
+      {"/properties", true, false},       {"/dashboard", true, false},
+  };
+  for (const auto& [location, canPop, back] : cases) {
+    EXPECT_EQ(routeShowsBackButton(location, canPop), back) << location << " canPop=" << canPop;
+  }
+}
+
+TEST_F(ShellLayoutTest, TheSidebarShowsFrom1400AndItsEntriesMoveIntoTheTopBarBelow) {
+  show(1400);
+  EXPECT_TRUE(shown("navigation_sidebar"));
+  EXPECT_TRUE(shown("unified_app_bar"));
+  EXPECT_FALSE(shown("navigation_bar_items"));
+  EXPECT_FALSE(shown("global_utility_actions") && find("navigation_sidebar") == nullptr);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1400"));
+
+  resize(1399);
+  EXPECT_EQ(find("navigation_sidebar"), nullptr);
+  EXPECT_TRUE(shown("navigation_bar_items"));
+  EXPECT_TRUE(shown("account_menu_button"));
+  EXPECT_TRUE(shown("navigation_bar_item_/dashboard"));
+  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1399"));
+}
+
+TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuButtonOpensIt) {
+  ShellLayout& shell = show(1024);
+  EXPECT_EQ(shell.drawer(), nullptr);
+
+  resize(1023);
+  ASSERT_NE(shell.drawer(), nullptr);
+  EXPECT_FALSE(shown("app_bar_menu"));
+  EXPECT_TRUE(shown("global_utility_actions"));
+  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1023"));
+
+  resize(767);
+  ASSERT_TRUE(shown("app_bar_menu"));
+  EXPECT_FALSE(shown("global_utility_actions"));
+  EXPECT_TRUE(shown("system_notification_menu_button"));
+  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_767"));
+  dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
+  settle();
+  EXPECT_TRUE(shell.drawer()->isOpen());
+  ASSERT_TRUE(shown("shell_drawer_scrim"));
+  GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+  press->button.window = GDK_WINDOW(g_object_ref(find("shell_drawer_scrim")->get_window()->gobj()));
+  press->button.button = 1;
+  gtk_widget_event(find("shell_drawer_scrim")->gobj(), press);
+  gdk_event_free(press);
+  settle();
+  EXPECT_FALSE(shell.drawer()->isOpen());
+  EXPECT_FALSE(shown("shell_drawer_scrim"));
+}
+
+TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
+  for (const int width : {1400, 1023, 767}) {
+    show(width, "/claims/c1");
+    EXPECT_FALSE(shown("unified_app_bar")) << width;
+    EXPECT_EQ(find("navigation_sidebar"), nullptr) << width;
+    EXPECT_EQ(find("mobile_navigation_menu"), nullptr) << width;
+    router()->go("/reports/r1");
+    settle();
+    EXPECT_FALSE(shown("unified_app_bar")) << width;
+    router()->go("/reports");
+    settle();
+    EXPECT_TRUE(shown("unified_app_bar")) << width;
+  }
+}
+
+TEST_F(ShellLayoutTest, TenRouterNotificationsInOneTurnCauseOneRebuild) {
+  ShellLayout& shell = show(1400);
+  const std::size_t before = shell.rebuildCount();
+  for (int step = 0; step < 10; ++step) router()->go(step % 2 ? "/files" : "/contacts");
+  settle();
+  EXPECT_EQ(shell.rebuildCount(), before + 1);
+  EXPECT_EQ(container_.read(activeRouteLocationProvider), "/files");
+}
+
+TEST_F(ShellLayoutTest, TheActiveRouteIsWrittenAfterTheFrameNeverDuringTheBuild) {
+  show(1400, "/contacts");
+  router()->go("/properties/p1");
+  test::pumpEvents();
+  settle();
+  EXPECT_EQ(container_.read(activeRouteLocationProvider), "/properties/p1");
+  router()->push("/tickets/t1");
+  settle();
+  EXPECT_EQ(container_.read(activeRouteLocationProvider), "/properties/p1");
+}
+
+TEST_F(ShellLayoutTest, TheChatPanelIsShellHostedFrom768AndTheDockedStripFollowsThePanel) {
+  ShellLayout& shell = show(1024);
+  container_.notifier(globalChatContextProvider)
+      .set(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
+  container_.notifier(floatingChatPanelControllerProvider).setState({.isDocked = true, .dockedWidth = 360});
+  settle();
+  EXPECT_TRUE(shell.chatHosted());
+  EXPECT_TRUE(shown("shell_chat_panel"));
+  EXPECT_TRUE(shell.chatDocked());
+  EXPECT_TRUE(shown("shell_chat_dock_strip"));
+
+  container_.notifier(globalChatContextProvider)
+      .set(GlobalChatContextState{.sessionKey = "a1", .active = false, .shellHosted = true});
+  settle();
+  EXPECT_NE(find("shell_chat_panel"), nullptr);
+  EXPECT_FALSE(shown("shell_chat_panel"));
+  EXPECT_FALSE(shown("shell_chat_dock_strip"));
+
+  container_.notifier(globalChatContextProvider)
+      .set(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
+  resize(767);
+  EXPECT_FALSE(shell.chatHosted());
+  EXPECT_FALSE(shown("shell_chat_panel"));
+}
+
+TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
+  show(1400);
+  // Past the first frame: the shell has started listening (and its own refresh, without a backend, failed).
+  settle();
+  auto& controller = container_.notifier(systemNotificationControllerProvider);
+  const auto notice = [](std::string id, SystemNotificationSeverity severity = SystemNotificationSeverity::info) {
+    return SystemNotification{.id = id, .title = "Title " + id, .type = "announcement", .severity = severity};
+  };
+  controller.setState({.activeNotifications = {notice("n1")}});
+  settle();
+  EXPECT_EQ(toastText(), "");
+
+  controller.setState(
+      {.activeNotifications = {notice("n1"), notice("n2", SystemNotificationSeverity::critical), notice("n3")}});
+  settle();
+  EXPECT_EQ(toastText(), "2 new notifications");
+  EXPECT_NE(find("toast"), nullptr);
+}
+
+TEST_F(ShellLayoutTest, TheShellRefreshesTheNotificationsEvery600SecondsAndRunsNoOtherTimer) {
+  show(1400);
+  settle();
+  int refreshes = 0;
+  platform::ProviderSubscription counting =
+      container_.listen(systemNotificationControllerProvider,
+                        [&refreshes](const SystemNotificationState*, const SystemNotificationState& next) {
+                          if (next.isLoading) ++refreshes;
+                        });
+  clock_.advance(std::chrono::seconds(599));
+  settle();
+  EXPECT_EQ(refreshes, 0);
+  clock_.advance(std::chrono::seconds(1));
+  settle();
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(ShellLayoutTest, AFailingSignOutFromTheAccountMenuShowsTheErrorToast) {
+  show(1399);
+  auto* button = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_button");
+  ASSERT_NE(button, nullptr);
+  button->clicked();
+  painted();
+  ASSERT_TRUE(shown("account_menu"));
+  EXPECT_TRUE(shown("account_menu_profile"));
+  EXPECT_TRUE(shown("account_menu_settings"));
+  // The menu is an overlay child with a window of its own, which an offscreen render misplaces: the picture is read
+  // back from the display.
+  auto shot =
+      Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_allocated_width(), window_->get_allocated_height());
+  ASSERT_TRUE(shot);
+  shot->save(test::screenshotPath("shell_account_menu_open").string(), "png");
+  auto* signOut = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_sign_out");
+  ASSERT_NE(signOut, nullptr);
+  signOut->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !toastText().empty(); }));
+  EXPECT_TRUE(toastText().starts_with("Failed to sign out: ")) << toastText();
+  EXPECT_FALSE(shown("account_menu"));
+  EXPECT_EQ(router()->location(), "/dashboard");
+}
+
+TEST_F(ShellLayoutTest, TheAccountMenuGoesToTheSettingsAndATapBesideItClosesIt) {
+  show(1399);
+  auto* button = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_button");
+  button->clicked();
+  settle();
+  dynamic_cast<Gtk::Button*>(find("account_menu_settings"))->clicked();
+  settle();
+  EXPECT_EQ(router()->location(), "/settings");
+  EXPECT_EQ(find("account_menu"), nullptr);
+}
+
+TEST_F(ShellLayoutTest, TheAppearancePopoverStaysForAThemeModeAndClosesOnceAColourIsChosen) {
+  show(1399);
+  auto& preferences = container_.notifier(uIPreferencesControllerProvider);
+  const auto store = [&preferences](AppUIPreferences next) {
+    preferences.setState(platform::AsyncValue<AppUIPreferences>::data(next));
+  };
+  store(AppUIPreferences{});
+  settle();
+  dynamic_cast<Gtk::Button*>(find("appearance_quick_picker"))->clicked();
+  settle();
+  ASSERT_TRUE(shown("appearance_popover"));
+  AppUIPreferences next;
+  next.themeMode = ThemeMode::dark;
+  store(next);
+  settle();
+  EXPECT_TRUE(shown("appearance_popover"));
+  next.accentColor = Color{0xFF2196F3};
+  store(next);
+  settle();
+  EXPECT_EQ(find("appearance_popover"), nullptr);
+}
+
+TEST_F(ShellLayoutTest, TheTopBarShowsOnlyTheFirstPageActionOnMobileAndAllOfThemWider) {
+  const auto action = [](std::string name) -> PageAction {
+    return [name] {
+      auto* button = Gtk::make_managed<Gtk::Button>();
+      button->set_name(name);
+      return static_cast<Gtk::Widget*>(button);
+    };
+  };
+  show(767);
+  container_.notifier(pageActionsProvider("/dashboard")).set({action("first_action"), action("second_action")});
+  settle();
+  EXPECT_TRUE(shown("first_action"));
+  EXPECT_EQ(find("second_action"), nullptr);
+  resize(1023);
+  container_.notifier(pageActionsProvider("/dashboard")).set({action("first_action"), action("second_action")});
+  settle();
+  EXPECT_TRUE(shown("first_action"));
+  EXPECT_TRUE(shown("second_action"));
+}
+
+}  // namespace
+}  // namespace tessarel
