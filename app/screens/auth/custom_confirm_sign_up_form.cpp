@@ -77,8 +77,9 @@ void CustomConfirmSignUpForm::applyLayout(bool desktop) {
 }
 
 bool CustomConfirmSignUpForm::validate() {
-  const std::string email = email_.text();
-  if (email.empty()) {
+  // Checked as it will be sent: the address arrives from the sign-up step, spaces and all.
+  const std::string email = trimmedText(email_.text());
+  if (email_.text().empty()) {
     email_.setError("Email is required");
   } else if (!isValidEmail(email)) {
     email_.setError("Enter a valid email address");

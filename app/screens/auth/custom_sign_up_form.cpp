@@ -117,6 +117,7 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
   column_.show_all();
   error_.hide();
   countryError_.hide();
+  countryError_.set_no_show_all(true);
   submit_.signal_clicked().connect([this] { submit(); });
   layout_ = Gtk::make_managed<ResponsiveAuthLayout>(column_, brand_, 500, 400,
                                                     [this](bool desktop) { applyLayout(desktop); });
@@ -125,6 +126,8 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
 }
 
 void CustomSignUpForm::applyLayout(bool desktop) {
+  column_.set_margin_start(desktop ? 48 : 24);
+  column_.set_margin_end(desktop ? 48 : 24);
   phoneCountryRow_.set_orientation(desktop ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
   phoneCountryRow_.set_homogeneous(desktop);
 }

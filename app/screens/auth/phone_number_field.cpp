@@ -13,8 +13,9 @@ PhoneNumberField::PhoneNumberField(const std::string& label, const std::string& 
   label_.set_xalign(0);
   label_.set_markup("<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>");
   code_.set_name(name + "_code");
+  code_.set_tooltip_text("Calling code");
   for (CountryCallingCode code : CountryCallingCode::values()) {
-    code_.append(code.toString(), std::string(code.dialCode()) + " " + std::string(code.displayName()));
+    code_.append(code.toString(), std::string(code.dialCode()));
   }
   number_.set_name(name);
   number_.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);

@@ -13,7 +13,7 @@
 
 namespace tessarel {
 
-// A telephone input: the calling code (dialling prefix and country name) beside the local number. Picking a code
+// A telephone input: the calling code (its dialling prefix) beside the local number. Picking a code
 // calls `onCallingCodeChanged`. The number entry is named "<name>", the code "<name>_code". Main loop only.
 class PhoneNumberField : public Gtk::Box {
  public:
