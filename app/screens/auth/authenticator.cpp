@@ -42,8 +42,8 @@ void Authenticator::listenToIdentity() {
   }
 }
 
-// A stored session counts only once the identity service has accepted it again, so a revoked one leads back to the
-// sign-in step without an error.
+// A stored session counts only once the identity service has accepted its refresh token again (one forced refresh),
+// so a revoked one leads back to the sign-in step without an error, even while its access token has not expired.
 platform::Future<void> Authenticator::restore(std::weak_ptr<int> alive, Authenticator* self) {
   bool signedIn = false;
   try {
@@ -53,7 +53,7 @@ platform::Future<void> Authenticator::restore(std::weak_ptr<int> alive, Authenti
       co_await restoring;
     }
     if (client->isSignedIn()) {
-      platform::Future<platform::AuthSession> checking = client->session();
+      platform::Future<platform::AuthSession> checking = client->session(true);
       co_await checking;
       signedIn = true;
     }
