@@ -6,6 +6,8 @@
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "shared/src/utils/trim_text.h"
@@ -19,6 +21,11 @@ void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action) {
 }
 
 std::string trimmedText(const std::string& text) { return std::string(trimText(text)); }
+
+std::string lowerCasedText(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
 
 std::string failureText(const std::exception_ptr& error) {
   try {

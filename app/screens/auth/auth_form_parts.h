@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/async/future.h"
 
 namespace tessarel {
 
@@ -22,6 +26,9 @@ void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action);
 
 // `text` without leading and trailing white space.
 [[nodiscard]] std::string trimmedText(const std::string& text);
+
+// `text` with its ASCII letters in lower case.
+[[nodiscard]] std::string lowerCasedText(std::string text);
 
 // The text a form shows for a failed identity call: the error's own message.
 [[nodiscard]] std::string failureText(const std::exception_ptr& error);
@@ -85,6 +92,32 @@ class ErrorBox : public Gtk::EventBox {
  private:
   Gtk::Label text_;
 };
+
+// One identity call of a form, started by `call`: `button` busy and `errors` cleared while it runs, the failure's
+// text in `errors` afterwards, and the value in `*result` when given. True on success; false on failure and, touching
+// nothing, once `alive` has gone. The widgets must live as long as `alive`.
+template <class T>
+[[nodiscard]] platform::Future<bool> runFormCall(std::weak_ptr<int> alive, BusyButton* button, ErrorBox* errors,
+                                                 std::function<platform::Future<T>()> call, T* result = nullptr) {
+  button->setBusy(true);
+  errors->setMessage(std::nullopt);
+  std::exception_ptr error;
+  try {
+    platform::Future<T> running = call();
+    if constexpr (std::is_void_v<T>) {
+      co_await running;
+    } else {
+      T value = co_await running;
+      if (result) *result = std::move(value);
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (alive.expired()) co_return false;
+  button->setBusy(false);
+  if (error) errors->setMessage(failureText(error));
+  co_return !error;
+}
 
 // A centred line: `prefix` followed by the link button `link` (named `name`) that runs `onClick`.
 [[nodiscard]] Gtk::Box* makeLinkRow(const std::string& prefix, const std::string& link, const std::string& name,

@@ -127,23 +127,15 @@ SignUpStepForm::SignUpStepForm(Authenticator& authenticator)
 
 platform::Future<void> SignUpStepForm::signUp(std::weak_ptr<int> alive, SignUpStepForm* self, std::string username,
                                               std::string password) {
-  self->error_.setMessage(std::nullopt);
-  self->submit_.setBusy(true);
-  std::exception_ptr error;
   platform::SignUpResult result;
-  try {
-    platform::SignUpRequest request{.username = username, .password = password, .attributes = {{"email", username}}};
-    platform::Future<platform::SignUpResult> signingUp = Authenticator::identity()->signUp(request);
-    result = co_await signingUp;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->submit_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> signingUp = runFormCall<platform::SignUpResult>(
+      alive, &self->submit_, &self->error_,
+      [username, password] {
+        return Authenticator::identity()->signUp(
+            {.username = username, .password = password, .attributes = {{"email", username}}});
+      },
+      &result);
+  if (!co_await signingUp) co_return;
   self->authenticator_.changeStep(result.userConfirmed ? AuthenticatorStep::signIn : AuthenticatorStep::confirmSignUp,
                                   username);
 }
@@ -162,21 +154,10 @@ ConfirmSignUpStepForm::ConfirmSignUpStepForm(Authenticator& authenticator)
 
 platform::Future<void> ConfirmSignUpStepForm::confirm(std::weak_ptr<int> alive, ConfirmSignUpStepForm* self,
                                                       std::string username, std::string code) {
-  self->error_.setMessage(std::nullopt);
-  self->submit_.setBusy(true);
-  std::exception_ptr error;
-  try {
-    platform::Future<void> confirming = Authenticator::identity()->confirmSignUp(username, code);
-    co_await confirming;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->submit_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> confirming = runFormCall<void>(alive, &self->submit_, &self->error_, [username, code] {
+    return Authenticator::identity()->confirmSignUp(username, code);
+  });
+  if (!co_await confirming) co_return;
   self->authenticator_.changeStep(AuthenticatorStep::signIn, username);
 }
 
@@ -194,21 +175,9 @@ ResetPasswordForm::ResetPasswordForm(Authenticator& authenticator)
 
 platform::Future<void> ResetPasswordForm::sendCode(std::weak_ptr<int> alive, ResetPasswordForm* self,
                                                    std::string username) {
-  self->error_.setMessage(std::nullopt);
-  self->submit_.setBusy(true);
-  std::exception_ptr error;
-  try {
-    platform::Future<platform::CodeDeliveryDetails> sending = Authenticator::identity()->forgotPassword(username);
-    co_await sending;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->submit_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> sending = runFormCall<platform::CodeDeliveryDetails>(
+      alive, &self->submit_, &self->error_, [username] { return Authenticator::identity()->forgotPassword(username); });
+  if (!co_await sending) co_return;
   self->authenticator_.changeStep(AuthenticatorStep::confirmResetPassword, username);
 }
 
@@ -234,21 +203,11 @@ ConfirmResetPasswordForm::ConfirmResetPasswordForm(Authenticator& authenticator)
 
 platform::Future<void> ConfirmResetPasswordForm::confirm(std::weak_ptr<int> alive, ConfirmResetPasswordForm* self,
                                                          std::string username, std::string code, std::string password) {
-  self->error_.setMessage(std::nullopt);
-  self->submit_.setBusy(true);
-  std::exception_ptr error;
-  try {
-    platform::Future<void> confirming = Authenticator::identity()->confirmForgotPassword(username, code, password);
-    co_await confirming;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->submit_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> confirming =
+      runFormCall<void>(alive, &self->submit_, &self->error_, [username, code, password] {
+        return Authenticator::identity()->confirmForgotPassword(username, code, password);
+      });
+  if (!co_await confirming) co_return;
   self->authenticator_.changeStep(AuthenticatorStep::signIn);
 }
 

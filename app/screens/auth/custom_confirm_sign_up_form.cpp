@@ -1,7 +1,5 @@
 #include "app/screens/auth/custom_confirm_sign_up_form.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "app/screens/auth/authenticator.h"
@@ -11,15 +9,6 @@
 #include "platform/identity/cognito_client.h"
 
 namespace tessarel {
-namespace {
-
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-}  // namespace
-
 CustomConfirmSignUpForm::CustomConfirmSignUpForm(std::string email, std::function<void()> onConfirmed,
                                                  std::function<void()> onBack)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
@@ -99,7 +88,7 @@ bool CustomConfirmSignUpForm::validate() {
 
 void CustomConfirmSignUpForm::submit() {
   if (confirm_.busy() || !validate()) return;
-  confirming_ = confirm(alive_, this, lowerCase(trimmedText(email_.text())), trimmedText(code_.text()));
+  confirming_ = confirm(alive_, this, lowerCasedText(trimmedText(email_.text())), trimmedText(code_.text()));
 }
 
 void CustomConfirmSignUpForm::requestCode() {
@@ -108,47 +97,24 @@ void CustomConfirmSignUpForm::requestCode() {
     error_.setMessage("Please enter your email address first");
     return;
   }
-  resending_ = resend(alive_, this, lowerCase(trimmedText(email_.text())));
+  resending_ = resend(alive_, this, lowerCasedText(trimmedText(email_.text())));
 }
 
 platform::Future<void> CustomConfirmSignUpForm::confirm(std::weak_ptr<int> alive, CustomConfirmSignUpForm* self,
                                                         std::string username, std::string code) {
-  self->confirm_.setBusy(true);
-  self->error_.setMessage(std::nullopt);
-  std::exception_ptr error;
-  try {
-    platform::Future<void> confirming = Authenticator::identity()->confirmSignUp(username, code);
-    co_await confirming;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->confirm_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> confirming = runFormCall<void>(alive, &self->confirm_, &self->error_, [username, code] {
+    return Authenticator::identity()->confirmSignUp(username, code);
+  });
+  if (!co_await confirming) co_return;
   self->onConfirmed_();
 }
 
 platform::Future<void> CustomConfirmSignUpForm::resend(std::weak_ptr<int> alive, CustomConfirmSignUpForm* self,
                                                        std::string username) {
-  self->resend_.setBusy(true);
-  self->error_.setMessage(std::nullopt);
-  std::exception_ptr error;
-  try {
-    platform::Future<platform::CodeDeliveryDetails> sending =
-        Authenticator::identity()->resendConfirmationCode(username);
-    co_await sending;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->resend_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> sending = runFormCall<platform::CodeDeliveryDetails>(
+      alive, &self->resend_, &self->error_,
+      [username] { return Authenticator::identity()->resendConfirmationCode(username); });
+  if (!co_await sending) co_return;
   showSuccessToast(*self, "Verification code resent successfully");
 }
 

@@ -4,8 +4,6 @@
 #include <glibmm/markup.h>
 #include <gtkmm/image.h>
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "app/screens/auth/authenticator.h"
@@ -17,11 +15,6 @@
 
 namespace tessarel {
 namespace {
-
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 Gtk::Box* row(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -170,7 +163,7 @@ bool CustomSignUpForm::validate() {
 
 void CustomSignUpForm::submit() {
   if (submit_.busy() || !validate()) return;
-  const std::string email = lowerCase(trimmedText(email_.text()));
+  const std::string email = lowerCasedText(trimmedText(email_.text()));
   std::map<std::string, std::string> attributes{{"email", email}};
   if (std::string first = trimmedText(firstName_.text()); !first.empty()) attributes["given_name"] = first;
   if (std::string last = trimmedText(lastName_.text()); !last.empty()) attributes["family_name"] = last;
@@ -187,26 +180,15 @@ void CustomSignUpForm::submit() {
 platform::Future<void> CustomSignUpForm::signUp(std::weak_ptr<int> alive, CustomSignUpForm* self, std::string email,
                                                 std::string password, std::map<std::string, std::string> attributes,
                                                 std::map<std::string, std::string> customAttributes) {
-  self->submit_.setBusy(true);
-  self->error_.setMessage(std::nullopt);
-  std::exception_ptr error;
   platform::SignUpResult result;
-  try {
-    platform::SignUpRequest request{.username = email,
-                                    .password = std::move(password),
-                                    .attributes = std::move(attributes),
-                                    .customAttributes = std::move(customAttributes)};
-    platform::Future<platform::SignUpResult> signingUp = Authenticator::identity()->signUp(std::move(request));
-    result = co_await signingUp;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->submit_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> signingUp = runFormCall<platform::SignUpResult>(
+      alive, &self->submit_, &self->error_,
+      [email, password, attributes, customAttributes] {
+        return Authenticator::identity()->signUp(
+            {.username = email, .password = password, .attributes = attributes, .customAttributes = customAttributes});
+      },
+      &result);
+  if (!co_await signingUp) co_return;
   if (result.userConfirmed) {
     self->onSignUpSuccess_(email);
     co_return;

@@ -395,12 +395,7 @@ Gtk::Widget* SharedLoginScreen::defaultAuthenticatedView() {
                              view->pack_start(*text, false, false);
                              view->pack_start(*retry, false, false);
                            } else {
-                             auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-                             spinner->start();
-                             auto* text = Gtk::make_managed<Gtk::Label>("Loading…");
-                             text->set_name("progress_text");
-                             view->pack_start(*spinner, false, false);
-                             view->pack_start(*text, false, false);
+                             view->pack_start(*makeProgressPage("Loading…", "authenticated_loading"), true, true);
                            }
                            view->show_all();
                          });

@@ -85,42 +85,19 @@ void VerificationForm::requestCode() {
 
 platform::Future<void> VerificationForm::verify(std::weak_ptr<int> alive, VerificationForm* self, std::string username,
                                                 std::string code) {
-  self->verify_.setBusy(true);
-  self->error_.setMessage(std::nullopt);
-  std::exception_ptr error;
-  try {
-    platform::Future<void> confirming = Authenticator::identity()->confirmSignUp(username, code);
-    co_await confirming;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->verify_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> confirming = runFormCall<void>(alive, &self->verify_, &self->error_, [username, code] {
+    return Authenticator::identity()->confirmSignUp(username, code);
+  });
+  if (!co_await confirming) co_return;
   self->onVerified_();
 }
 
 platform::Future<void> VerificationForm::resend(std::weak_ptr<int> alive, VerificationForm* self,
                                                 std::string username) {
-  self->resend_.setBusy(true);
-  self->error_.setMessage(std::nullopt);
-  std::exception_ptr error;
-  try {
-    platform::Future<platform::CodeDeliveryDetails> sending =
-        Authenticator::identity()->resendConfirmationCode(username);
-    co_await sending;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  self->resend_.setBusy(false);
-  if (error) {
-    self->error_.setMessage(failureText(error));
-    co_return;
-  }
+  platform::Future<bool> sending = runFormCall<platform::CodeDeliveryDetails>(
+      alive, &self->resend_, &self->error_,
+      [username] { return Authenticator::identity()->resendConfirmationCode(username); });
+  if (!co_await sending) co_return;
   showInfoToast(*self, "Verification code resent successfully");
 }
 
