@@ -107,6 +107,13 @@ BusyButton::BusyButton(const std::string& label, const std::string& name) : labe
   spinner_.hide();
 }
 
+void BusyButton::makePrimary() {
+  get_style_context()->add_class("suggested-action");
+  set_size_request(-1, 48);
+  label_.set_markup("<span size='" + std::to_string(16 * 1024) + "' weight='semibold'>" +
+                    Glib::Markup::escape_text(label_.get_text()) + "</span>");
+}
+
 void BusyButton::setBusy(bool busy) {
   busy_ = busy;
   set_sensitive(!busy);

@@ -72,6 +72,8 @@ class BusyButton : public Gtk::Button {
 
   void setBusy(bool busy);
   [[nodiscard]] bool busy() const { return busy_; }
+  // The sign-in look of a form's main button: filled, at least 48 high, its label 16 px semi-bold.
+  void makePrimary();
 
  private:
   Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 0};

@@ -31,7 +31,7 @@ SignInForm::SignInForm(Authenticator& authenticator)
   set_name("sign_in_form");
   username_.setText(authenticator.state().username);
   password_.entry().set_visibility(false);
-  submit_.get_style_context()->add_class("suggested-action");
+  submit_.makePrimary();
   auto* forgot = Gtk::make_managed<Gtk::Button>("Forgot password?");
   forgot->set_name("forgot_password_link");
   forgot->set_relief(Gtk::RELIEF_NONE);
@@ -117,7 +117,7 @@ SignUpStepForm::SignUpStepForm(Authenticator& authenticator)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
   set_name("sign_up_step_form");
   password_.entry().set_visibility(false);
-  submit_.get_style_context()->add_class("suggested-action");
+  submit_.makePrimary();
   stack(*this, {&error_, &username_, &password_, &submit_});
   submit_.signal_clicked().connect([this] {
     if (!submit_.busy()) running_ = signUp(alive_, this, trimmedText(username_.text()), password_.text());
@@ -144,7 +144,7 @@ ConfirmSignUpStepForm::ConfirmSignUpStepForm(Authenticator& authenticator)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
   set_name("confirm_step_form");
   username_.setText(authenticator.state().username);
-  submit_.get_style_context()->add_class("suggested-action");
+  submit_.makePrimary();
   stack(*this, {&error_, &username_, &code_, &submit_, backToSignIn(authenticator, "confirm_step_back")});
   submit_.signal_clicked().connect([this] {
     if (!submit_.busy()) running_ = confirm(alive_, this, trimmedText(username_.text()), trimmedText(code_.text()));
@@ -165,7 +165,7 @@ ResetPasswordForm::ResetPasswordForm(Authenticator& authenticator)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
   set_name("reset_password_form");
   username_.setText(authenticator.state().username);
-  submit_.get_style_context()->add_class("suggested-action");
+  submit_.makePrimary();
   stack(*this, {&error_, &username_, &submit_, backToSignIn(authenticator, "reset_password_back")});
   submit_.signal_clicked().connect([this] {
     if (!submit_.busy()) running_ = sendCode(alive_, this, trimmedText(username_.text()));
@@ -186,7 +186,7 @@ ConfirmResetPasswordForm::ConfirmResetPasswordForm(Authenticator& authenticator)
   set_name("confirm_reset_form");
   password_.entry().set_visibility(false);
   confirmation_.entry().set_visibility(false);
-  submit_.get_style_context()->add_class("suggested-action");
+  submit_.makePrimary();
   stack(*this,
         {&error_, &code_, &password_, &confirmation_, &submit_, backToSignIn(authenticator, "confirm_reset_back")});
   submit_.signal_clicked().connect([this] {

@@ -33,7 +33,7 @@ CustomConfirmSignUpForm::CustomConfirmSignUpForm(std::string email, std::functio
   email_.reorder_child(emailNote_, 2);
   code_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
   code_.entry().set_placeholder_text("Enter the 6-digit code");
-  confirm_.get_style_context()->add_class("suggested-action");
+  confirm_.makePrimary();
   column_.pack_start(logo_, false, false);
   column_.pack_start(title_, false, false);
   column_.pack_start(subtitle_, false, false);

@@ -87,7 +87,7 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
   consent->set_halign(Gtk::ALIGN_CENTER);
   consent->pack_start(*Gtk::make_managed<Gtk::Label>("By creating an account, you agree to our "), false, false);
   consent->pack_start(*privacy, false, false);
-  submit_.get_style_context()->add_class("suggested-action");
+  submit_.makePrimary();
 
   column_.pack_start(*makeAuthLogo(48, 32), false, false);
   column_.pack_start(*title, false, false);

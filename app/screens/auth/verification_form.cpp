@@ -32,7 +32,7 @@ VerificationForm::VerificationForm(std::string email, std::function<void()> onVe
   sentTo_.get_style_context()->add_class("dim-label");
   code_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
   code_.entry().set_placeholder_text("Enter 6-digit code");
-  verify_.get_style_context()->add_class("suggested-action");
+  verify_.makePrimary();
   resend_.set_relief(Gtk::RELIEF_NONE);
   auto* resendRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   resendRow->set_halign(Gtk::ALIGN_CENTER);

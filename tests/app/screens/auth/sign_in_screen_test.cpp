@@ -35,7 +35,9 @@ TEST_F(SignInScreenTest, TheDemoAccountSignsInWithItsPasswordAndPassesTheLanding
   ASSERT_TRUE(waitFor([&] { return location() == "/dashboard" && find("DashboardScreen"); }));
   EXPECT_EQ(identity_.callCount("RespondToAuthChallenge"), 1u);
   EXPECT_EQ(find("profile_dialog"), nullptr);
-  for (const std::string& secret : identity_.issuedSecrets()) {
+  std::vector<std::string> secrets = identity_.issuedSecrets();
+  secrets.emplace_back(test::kUserPassword);
+  for (const std::string& secret : secrets) {
     for (const auto& record : AppLoggingService::instance().bufferedRecords()) {
       EXPECT_EQ(record.dump().find(secret), std::string::npos);
     }
