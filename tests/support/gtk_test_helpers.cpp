@@ -74,18 +74,13 @@ bool waitForPaintedFrame(Gtk::Widget& widget, std::chrono::milliseconds bound) {
       g_signal_connect(clock, "after-paint",
                        G_CALLBACK(+[](GdkFrameClock*, gpointer flag) { *static_cast<bool*>(flag) = true; }), &painted);
   widget.queue_draw();
-  // The loop is turned by hand: a virtual clock must not jump ahead (and close a toast) while the frame is awaited.
-  const gint64 end = g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(bound).count();
-  while (!(painted && widget.get_mapped()) && g_get_monotonic_time() < end) {
-    if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
-    GSource* wake = g_timeout_source_new(10);
-    g_source_set_callback(
-        wake, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
-    g_source_attach(wake, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    g_source_destroy(wake);
-    g_source_unref(wake);
-  }
+  // Not runLoopUntil: a virtual clock must not jump ahead (and close a toast) while the frame is awaited.
+  (void)pollUntil(
+      [&] {
+        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+        return painted && widget.get_mapped();
+      },
+      bound);
   g_signal_handler_disconnect(clock, handler);
   return painted && widget.get_mapped();
 }

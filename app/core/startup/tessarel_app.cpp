@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <glibmm/miscutils.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
 #include <exception>
@@ -75,6 +76,11 @@ TessarelApp::TessarelApp(platform::ProviderContainer& container) : container_(co
                          [this](const platform::AsyncValue<ThemeSettings>&) { applyTheme(); });
   platform::bindProvider(*this, container_, uIPreferencesControllerProvider,
                          [this](const platform::AsyncValue<AppUIPreferences>&) { applyTheme(); });
+  if (const Glib::RefPtr<Gtk::Settings> desktop = Gtk::Settings::get_default()) {
+    darkPreference_ =
+        desktop->property_gtk_application_prefer_dark_theme().signal_changed().connect([this] { applyTheme(); });
+    desktopTheme_ = desktop->property_gtk_theme_name().signal_changed().connect([this] { applyTheme(); });
+  }
 
   // The session is wired once the first frame is on screen: the draw handler only schedules it.
   firstDraw_ = signal_draw().connect(
@@ -92,6 +98,8 @@ TessarelApp::TessarelApp(platform::ProviderContainer& container) : container_(co
 
 TessarelApp::~TessarelApp() {
   firstDraw_.disconnect();
+  darkPreference_.disconnect();
+  desktopTheme_.disconnect();
   windowState_.disconnect();
   focusIn_.disconnect();
   focusOut_.disconnect();

@@ -10,6 +10,10 @@
 #include "platform/async/future.h"
 #include "platform/state/provider_container.h"
 
+namespace Gtk {
+class Window;
+}
+
 namespace tessarel {
 
 namespace platform {
@@ -20,7 +24,8 @@ class UserCurrencyScope;
 
 // The root view that start-up mounts on a root container (a backend switch mounts a new one on a new container):
 // the router's pages of authRouterProvider inside the signed-in user's currency scope, the toast host over them, and
-// the theme of the stored preferences on the whole screen, swapped whenever the theme mode or the preferences change.
+// the theme of the stored preferences on the whole screen, swapped whenever the theme mode, the preferences or (in the
+// system mode) the desktop's light or dark choice change.
 //
 // Once its first frame has been drawn it wires the session of its container: the auth-event listener, the login
 // tracking and the restore of a stored session, so that nothing of the session runs before the first frame. It
@@ -59,6 +64,10 @@ class TessarelApp : public Gtk::Overlay {
   bool started_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   platform::Future<void> restoring_;
+
+  // The desktop's light or dark choice, which the system theme mode follows.
+  sigc::connection darkPreference_;
+  sigc::connection desktopTheme_;
 
   // The window followed, and what it was last seen as.
   Gtk::Window* window_ = nullptr;

@@ -7,7 +7,6 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/revealer.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -97,6 +96,7 @@ class Toast : public Gtk::Box {
     hideTimer_ = platform::Clock::current().timer(options.duration, [this] { dismissLater(); });
   }
 
+ private:
   // Taking the toast away from inside its own click or timer callback would destroy it mid-call.
   void dismissLater() {
     if (closing_) return;
@@ -107,7 +107,6 @@ class Toast : public Gtk::Box {
     });
   }
 
- private:
   Gtk::Image icon_;
   Gtk::Label text_;
   Gtk::Button dismiss_;
@@ -127,7 +126,6 @@ class HostedToast : public Gtk::Revealer {
   }
 
   [[nodiscard]] bool leaving() const { return leaving_; }
-  [[nodiscard]] Toast* toast() { return dynamic_cast<Toast*>(get_child()); }
 
   // The slide out, then the list lets go of it.
   void leave() {

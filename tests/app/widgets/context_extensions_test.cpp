@@ -95,26 +95,13 @@ TEST_F(ContextToastTest, TheWidthIsTheWindowsNotTheViews) {
   EXPECT_EQ(screenWidth(outside), 0);
 }
 
-// Under the root's toast host, in a real window: each kind drawn flat in its colour with its icon.
-class ToastKindTest : public testing::Test {
+// Under the root's toast host: each kind drawn flat in its colour with its icon.
+class ToastKindTest : public ContextToastTest {
  protected:
   void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    test::useTelemetryInThisTest();
-    overlay_.add(content_);
-    installToastHost(overlay_);
-    window_.add(overlay_);
-    window_.set_default_size(640, 160);
-    window_.show_all();
-    test::pumpEvents();
+    ContextToastTest::SetUp();
+    if (!IsSkipped()) installToastHost(overlay_);
   }
-
-  bool gtk_ = test::ensureGtk();
-  platform::VirtualClock clock_;
-  platform::ScopedClock scoped_{clock_};
-  Gtk::Window window_;
-  Gtk::Overlay overlay_;
-  Gtk::Label content_{"content"};
 };
 
 TEST_F(ToastKindTest, EachKindIsDrawnFlatInItsColourWithItsIconAndPhotographed) {
