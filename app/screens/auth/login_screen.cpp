@@ -1,5 +1,7 @@
 #include "app/screens/auth/login_screen.h"
 
+#include <gtk/gtk.h>
+
 #include <utility>
 
 #include "app/core/auth_controller.h"
@@ -79,19 +81,52 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container)
   show_all();
 }
 
+namespace {
+
+// The first overlay at or below `widget`: the root view's toast host once the view tree has been mounted again.
+GtkWidget* firstOverlayIn(GtkWidget* widget) {
+  if (GTK_IS_OVERLAY(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* child = children; child && !found; child = child->next) {
+    found = firstOverlayIn(GTK_WIDGET(child->data));
+  }
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
+// The switch mounts a new view tree in this window, which replaces this screen; the outcome is then told on the new
+// tree, as long as the window is still there.
 platform::Future<void> LoginScreen::switchEnvironment(std::weak_ptr<int> alive, LoginScreen* self,
                                                       std::optional<ConfigEnvironment> environment) {
   const std::string name = environment ? std::string(environment->label()) : "Default";
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(self->gobj()));
+  const std::shared_ptr<GtkWidget> window(GTK_IS_WINDOW(toplevel) ? GTK_WIDGET(g_object_ref(toplevel)) : nullptr,
+                                          [](GtkWidget* held) {
+                                            if (held) g_object_unref(held);
+                                          });
+  auto anchor = [alive, self, window]() -> Gtk::Widget* {
+    if (!window || gtk_widget_in_destruction(window.get())) return nullptr;
+    if (!alive.expired() && gtk_widget_get_toplevel(GTK_WIDGET(self->gobj())) == window.get()) return self;
+    GtkWidget* overlay = firstOverlayIn(window.get());
+    return overlay ? Glib::wrap(overlay) : nullptr;
+  };
   try {
     platform::Future<void> switching = switchBackendEnvironmentRuntime();
     co_await switching;
   } catch (const std::exception& error) {
+    if (Gtk::Widget* context = anchor()) {
+      showErrorToast(*context, std::string("Failed to switch backend environment: ") + error.what());
+    }
     if (alive.expired()) co_return;
-    showErrorToast(*self, std::string("Failed to switch backend environment: ") + error.what());
     throw;
   }
-  if (alive.expired()) co_return;
-  showInfoToast(*self, "Backend environment set to " + name + ". Cognito and API endpoints switched.");
+  if (Gtk::Widget* context = anchor()) {
+    showInfoToast(*context, "Backend environment set to " + name + ". Cognito and API endpoints switched.");
+  }
 }
 
 Gtk::Widget* LoginScreen::buildAuthenticatedChild() {

@@ -190,7 +190,7 @@ class BackendSelectorTest : public SignInScreenTest {
   }
   void tapVersion(int times) {
     for (int tap = 0; tap < times; ++tap) click("version_label");
-    (void)test::pollUntil([] { return Config::backendSelectorVisible(); }, std::chrono::milliseconds(300));
+    (void)test::pollUntil([&] { return times < 10 || find("backend_environment_selector") != nullptr; }, 3s);
     pumpUi();
   }
 };
@@ -249,6 +249,29 @@ TEST_F(BackendSelectorTest, ChoosingAnEnvironmentShowsTheSwitchingPageThenASwitc
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records.front().dump().find("\"default\""), std::string::npos);
   EXPECT_NE(records.front().dump().find("\"dev\""), std::string::npos);
+  BackendEnvironmentRuntimeSwitcher::registerSwitcher({});
+}
+
+TEST_F(BackendSelectorTest, TheSwitchedToastIsShownOnTheNewViewTreeWhenTheSwitchReplacedTheScreen) {
+  Gtk::Window* window = window_.get();
+  BackendEnvironmentRuntimeSwitcher::registerSwitcher([window]() -> platform::Future<void> {
+    // As start-up does: the new tree takes the old one's place in the window.
+    auto* overlay = dynamic_cast<Gtk::Overlay*>(window->get_child());
+    overlay->remove();
+    auto* mounted = Gtk::make_managed<Gtk::Label>("new tree");
+    mounted->set_name("new_tree");
+    overlay->add(*mounted);
+    mounted->show();
+    return platform::Future<void>::ready();
+  });
+  tapVersion(10);
+  choose("backend_environment_selector", "test");
+  (void)test::pollUntil([&] { return !toastText().empty(); }, 3s);
+  EXPECT_NE(find("new_tree"), nullptr);
+  EXPECT_EQ(find("shared_login_screen"), nullptr);
+  EXPECT_EQ(toastText(), "Backend environment set to " +
+                             std::string(ConfigEnvironment(ConfigEnvironment::test).label()) +
+                             ". Cognito and API endpoints switched.");
   BackendEnvironmentRuntimeSwitcher::registerSwitcher({});
 }
 
