@@ -54,6 +54,31 @@ TEST_F(SignInScreenTest, AWrongPasswordShowsTheServicesMessageAndStaysOnTheSignI
   EXPECT_TRUE(findAs<Gtk::Button>("sign_in_button")->is_sensitive());
 }
 
+TEST_F(SignInScreenTest, AForgottenPasswordIsResetWithTheMailedCodeAndTheNewOneSignsIn) {
+  showApp("/login");
+  ASSERT_TRUE(waitFor([&] { return shown("sign_in_form"); }));
+  type("sign_in_username", test::kUserEmail);
+  click("forgot_password_link");
+  pumpUi();
+  EXPECT_EQ(text("login_title"), "Reset password");
+  EXPECT_EQ(text("reset_password_username"), test::kUserEmail);
+  click("reset_password_button");
+  ASSERT_TRUE(waitFor([&] { return shown("confirm_reset_form"); }));
+  EXPECT_EQ(text("login_title"), "Set a new password");
+
+  type("confirm_reset_code", identity_.user(test::kUserEmail)->resetCode);
+  type("confirm_reset_password", "Brand-New-Horse-9");
+  type("confirm_reset_confirmation", "Brand-New-Horse-8");
+  click("confirm_reset_button");
+  EXPECT_EQ(text("confirm_reset_confirmation_error"), "Passwords do not match");
+  EXPECT_TRUE(identityCalls("ConfirmForgotPassword").empty());
+  type("confirm_reset_confirmation", "Brand-New-Horse-9");
+  click("confirm_reset_button");
+  ASSERT_TRUE(waitFor([&] { return shown("sign_in_form"); }));
+  signInAs(test::kUserEmail, "Brand-New-Horse-9");
+  ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; }));
+}
+
 TEST_F(SignInScreenTest, NineHundredPixelsIsTheDesktopLayoutWithTheBrandPanelAndOneLessIsMobile) {
   clock_.setAutoAdvance(false);
   showApp("/login", 900);
