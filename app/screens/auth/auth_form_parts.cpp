@@ -27,16 +27,6 @@ std::string lowerCasedText(std::string text) {
   return text;
 }
 
-std::string failureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& failure) {
-    return failure.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
-
 bool openExternalUrl(Gtk::Widget& context, const std::string& url) {
   auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
   if (!window || !(url.starts_with("https://") || url.starts_with("http://"))) return false;

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/async/future.h"
+#include "shared/src/utils/files/error_text.h"
 
 namespace tessarel {
 
@@ -29,9 +30,6 @@ void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action);
 
 // `text` with its ASCII letters in lower case.
 [[nodiscard]] std::string lowerCasedText(std::string text);
-
-// The text a form shows for a failed identity call: the error's own message.
-[[nodiscard]] std::string failureText(const std::exception_ptr& error);
 
 // Opens an http or https address in the user's browser; false when it cannot be opened (another scheme, no window,
 // no handler).
@@ -117,7 +115,7 @@ template <class T>
   }
   if (alive.expired()) co_return false;
   button->setBusy(false);
-  if (error) errors->setMessage(failureText(error));
+  if (error) errors->setMessage(errorText(error));
   co_return !error;
 }
 

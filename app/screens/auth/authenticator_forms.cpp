@@ -77,7 +77,7 @@ void SignInForm::finish(const std::exception_ptr& error) {
     }
     error_.setMessage(failure.what());
   } catch (...) {
-    error_.setMessage(failureText(error));
+    error_.setMessage(errorText(error));
   }
 }
 

@@ -213,9 +213,10 @@ class BackendSelectorTest : public SignInScreenTest {
     showApp("/login");
     ASSERT_TRUE(waitFor([&] { return shown("version_label"); }));
   }
-  void tapVersion(int times) {
+  // Taps the version label; `reveals` waits for the selector, whose visibility is persisted first.
+  void tapVersion(int times, bool reveals = false) {
     for (int tap = 0; tap < times; ++tap) click("version_label");
-    (void)test::pollUntil([&] { return times < 10 || find("backend_environment_selector") != nullptr; }, 3s);
+    if (reveals) (void)test::pollUntil([&] { return find("backend_environment_selector") != nullptr; }, 3s);
     pumpUi();
   }
 };
@@ -236,7 +237,7 @@ std::vector<std::string> entriesOf(Gtk::ComboBoxText& choice) {
 TEST_F(BackendSelectorTest, TheTenthTapOnTheVersionRevealsTheSelectorForGood) {
   tapVersion(9);
   EXPECT_EQ(find("backend_environment_selector"), nullptr);
-  tapVersion(1);
+  tapVersion(1, true);
   auto* choice = findAs<Gtk::ComboBoxText>("backend_environment_selector");
   ASSERT_NE(choice, nullptr);
   EXPECT_TRUE(Config::backendSelectorVisible());
@@ -255,7 +256,7 @@ TEST_F(BackendSelectorTest, ChoosingAnEnvironmentShowsTheSwitchingPageThenASwitc
     ++switches;
     return platform::Clock::current().delay(1s);
   });
-  tapVersion(10);
+  tapVersion(10, true);
   const std::string label(ConfigEnvironment(ConfigEnvironment::dev).label());
   choose("backend_environment_selector", "dev");
   ASSERT_TRUE(test::pollUntil([&] { return !text("progress_text").empty(); }, 3s));
@@ -289,7 +290,7 @@ TEST_F(BackendSelectorTest, TheSwitchedToastIsShownOnTheNewViewTreeWhenTheSwitch
     mounted->show();
     return platform::Future<void>::ready();
   });
-  tapVersion(10);
+  tapVersion(10, true);
   choose("backend_environment_selector", "test");
   (void)test::pollUntil([&] { return !toastText().empty(); }, 3s);
   EXPECT_NE(find("new_tree"), nullptr);
@@ -302,7 +303,7 @@ TEST_F(BackendSelectorTest, TheSwitchedToastIsShownOnTheNewViewTreeWhenTheSwitch
 
 TEST_F(BackendSelectorTest, WithoutARegisteredSwitcherTheChoiceEndsInTheErrorToastAndTheOldComponent) {
   BackendEnvironmentRuntimeSwitcher::registerSwitcher({});
-  tapVersion(10);
+  tapVersion(10, true);
   choose("backend_environment_selector", "prod");
   (void)test::pollUntil([&] { return !toastText().empty(); }, 3s);
   EXPECT_EQ(toastText(),
