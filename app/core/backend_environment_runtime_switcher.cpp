@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/state/state_error.h"
+#include "shared/src/config/config.h"
+#include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
 namespace {
@@ -28,6 +30,15 @@ platform::Future<void> BackendEnvironmentRuntimeSwitcher::run() {
   } catch (...) {
     return platform::Future<void>::failed(std::current_exception());
   }
+}
+
+platform::Future<void> switchBackendEnvironmentRuntime() {
+  platform::Future<void> switching = BackendEnvironmentRuntimeSwitcher::run();
+  co_await switching;
+  const std::optional<ConfigEnvironment> override = Config::backendOverride();
+  logInfo("Backend environment runtime switched",
+          {{"backendOverride", override ? std::string(override->value()) : std::string("default")},
+           {"goRestUrl", Config::goRestUrl()}});
 }
 
 }  // namespace tessarel

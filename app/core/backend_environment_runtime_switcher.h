@@ -20,4 +20,9 @@ class BackendEnvironmentRuntimeSwitcher {
   [[nodiscard]] static platform::Future<void> run();
 };
 
+// Moves the running application to the backend environment now in force through the registered switcher, then logs
+// "Backend environment runtime switched" with the override's value ("default" for none) and the REST base URL now in
+// force. Fails as BackendEnvironmentRuntimeSwitcher::run does.
+[[nodiscard]] platform::Future<void> switchBackendEnvironmentRuntime();
+
 }  // namespace tessarel

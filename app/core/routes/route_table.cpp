@@ -11,6 +11,9 @@
 #include "app/core/router/oauth_callback_handler.h"
 #include "app/core/router/pending_deep_link_notifier.h"
 #include "app/core/router/route_placeholder.h"
+#include "app/screens/auth/login_screen.h"
+#include "app/screens/auth/sign_in_landing_screen.h"
+#include "app/screens/auth/signup_screen.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
@@ -188,9 +191,13 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
   routes.push_back(plain("/auth/callback", [ref](const RouteState&) -> Gtk::Widget* {
     return Gtk::make_managed<OAuthCallbackHandler>(ref);
   }));
-  routes.push_back(plain("/login", placeholder("SignInScreen")));
-  routes.push_back(plain("/signup", placeholder("SignUpScreen")));
-  routes.push_back(plain(kSignInLandingLocation, placeholder("SignInLandingScreen")));
+  routes.push_back(plain(
+      "/login", [ref](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<LoginScreen>(ref.container()); }));
+  routes.push_back(
+      plain("/signup", [](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<SignupScreen>(); }));
+  routes.push_back(plain(kSignInLandingLocation, [ref](const RouteState&) -> Gtk::Widget* {
+    return Gtk::make_managed<SignInLandingScreen>(ref.container());
+  }));
   routes.push_back(plain("/voice-recording", placeholder("VoiceRecordingScreen")));
   routes.push_back(plain("/s/:ref", sharePage));
   routes.push_back(aboveShell(redirectOnly("/assessments", always("/dashboard"))));

@@ -1,0 +1,172 @@
+#include "app/screens/auth/auth_form_parts.h"
+
+#include <gdkmm/pixbuf.h>
+#include <glibmm/main.h>
+#include <glibmm/markup.h>
+#include <gtkmm/image.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+
+void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action) {
+  Glib::signal_idle().connect_once([alive = std::move(alive), action = std::move(action)] {
+    if (!alive.expired()) action();
+  });
+}
+
+std::string trimmedText(const std::string& text) { return std::string(trimText(text)); }
+
+std::string lowerCasedText(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool openExternalUrl(Gtk::Widget& context, const std::string& url) {
+  auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
+  if (!window || !(url.starts_with("https://") || url.starts_with("http://"))) return false;
+  try {
+    window->show_uri(url, GDK_CURRENT_TIME);
+    return true;
+  } catch (const Glib::Error&) {
+    return false;
+  }
+}
+
+Gtk::Widget* makeAuthLogo(int height, int textSize) {
+  try {
+    auto pixbuf = Gdk::Pixbuf::create_from_file("data/app_assets/assets/images/logo.png", -1, height, true);
+    auto* image = Gtk::make_managed<Gtk::Image>(pixbuf);
+    image->set_name("auth_logo");
+    return image;
+  } catch (const Glib::Error&) {
+    auto* text = Gtk::make_managed<Gtk::Label>();
+    text->set_name("auth_logo");
+    text->set_markup("<span size='" + std::to_string(textSize * 1024) +
+                     "' weight='bold' letter_spacing='1228'>TESSAREL</span>");
+    text->get_style_context()->add_class("primary-text");
+    return text;
+  }
+}
+
+void setSizedText(Gtk::Label& label, const std::string& text, int size, bool bold) {
+  label.set_markup("<span size='" + std::to_string(size * 1024) + "'" + (bold ? " weight='bold'" : "") + ">" +
+                   Glib::Markup::escape_text(text) + "</span>");
+}
+
+FormField::FormField(const std::string& label, const std::string& name, bool required)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
+  set_name(name + "_field");
+  label_.set_xalign(0);
+  setLabel(label, required);
+  entry_.set_name(name);
+  error_.set_name(name + "_error");
+  error_.set_xalign(0);
+  error_.get_style_context()->add_class("error");
+  pack_start(label_, false, false);
+  pack_start(entry_, false, false);
+  pack_start(error_, false, false);
+  show_all();
+  error_.set_no_show_all(true);
+  error_.hide();
+}
+
+void FormField::setLabel(const std::string& label, bool required) {
+  label_.set_markup("<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>" +
+                    (required ? "<span foreground='#ba1a1a'> *</span>" : ""));
+}
+
+void FormField::setError(const std::optional<std::string>& message) {
+  error_.set_text(message.value_or(""));
+  error_.set_visible(message.has_value());
+}
+
+BusyButton::BusyButton(const std::string& label, const std::string& name) : label_(label) {
+  set_name(name);
+  content_.set_halign(Gtk::ALIGN_CENTER);
+  content_.pack_start(label_, false, false);
+  content_.pack_start(spinner_, false, false);
+  add(content_);
+  show_all();
+  spinner_.set_no_show_all(true);
+  spinner_.hide();
+}
+
+void BusyButton::makePrimary() {
+  get_style_context()->add_class("suggested-action");
+  set_size_request(-1, 48);
+  label_.set_markup("<span size='" + std::to_string(16 * 1024) + "' weight='semibold'>" +
+                    Glib::Markup::escape_text(label_.get_text()) + "</span>");
+}
+
+void BusyButton::setBusy(bool busy) {
+  busy_ = busy;
+  set_sensitive(!busy);
+  label_.set_visible(!busy);
+  spinner_.set_visible(busy);
+  if (busy) {
+    spinner_.start();
+  } else {
+    spinner_.stop();
+  }
+}
+
+ErrorBox::ErrorBox(const std::string& name) {
+  set_name(name);
+  text_.set_name(name + "_text");
+  text_.set_line_wrap(true);
+  text_.set_max_width_chars(30);
+  text_.set_xalign(0);
+  text_.set_margin_top(12);
+  text_.set_margin_bottom(12);
+  text_.set_margin_start(12);
+  text_.set_margin_end(12);
+  get_style_context()->add_class("error-container");
+  text_.get_style_context()->add_class("error");
+  add(text_);
+  text_.show();
+  set_no_show_all(true);
+  hide();
+}
+
+void ErrorBox::setMessage(const std::optional<std::string>& message) {
+  text_.set_text(message.value_or(""));
+  set_visible(message.has_value());
+}
+
+Gtk::Box* makeLinkRow(const std::string& prefix, const std::string& link, const std::string& name,
+                      std::function<void()> onClick) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  auto* text = Gtk::make_managed<Gtk::Label>(prefix);
+  auto* button = Gtk::make_managed<Gtk::Button>(link);
+  button->set_name(name);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->signal_clicked().connect(std::move(onClick));
+  row->pack_start(*text, false, false);
+  row->pack_start(*button, false, false);
+  row->show_all();
+  return row;
+}
+
+Gtk::Box* makeProgressPage(const std::string& text, const std::string& name) {
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  page->set_name(name);
+  page->set_valign(Gtk::ALIGN_CENTER);
+  page->set_halign(Gtk::ALIGN_CENTER);
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->start();
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_name("progress_text");
+  page->pack_start(*spinner, false, false);
+  page->pack_start(*label, false, false);
+  page->show_all();
+  return page;
+}
+
+}  // namespace tessarel

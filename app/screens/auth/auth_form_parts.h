@@ -1,0 +1,129 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/async/future.h"
+#include "shared/src/utils/files/error_text.h"
+
+namespace tessarel {
+
+// The pieces the sign-in, sign-up and code forms are built from. Main loop only.
+
+// Runs `action` once the current frame is done (at the loop's next idle turn), only while `alive` still lives.
+void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action);
+
+// `text` without leading and trailing white space.
+[[nodiscard]] std::string trimmedText(const std::string& text);
+
+// `text` with its ASCII letters in lower case.
+[[nodiscard]] std::string lowerCasedText(std::string text);
+
+// Opens an http or https address in the user's browser; false when it cannot be opened (another scheme, no window,
+// no handler).
+bool openExternalUrl(Gtk::Widget& context, const std::string& url);
+
+// The logo at `height`: the image asset "assets/images/logo.png", or the text "TESSAREL" (bold, letter spacing 1.2,
+// `textSize` px) when the image cannot be loaded. Named "auth_logo".
+[[nodiscard]] Gtk::Widget* makeAuthLogo(int height, int textSize);
+
+// A label whose text is `text` in `size` px, bold when `bold`.
+void setSizedText(Gtk::Label& label, const std::string& text, int size, bool bold);
+
+// A label above an entry and, after a failed check, the message under it. The entry is named `name`, the message
+// `name` + "_error".
+class FormField : public Gtk::Box {
+ public:
+  FormField(const std::string& label, const std::string& name, bool required = false);
+
+  [[nodiscard]] Gtk::Entry& entry() { return entry_; }
+  [[nodiscard]] std::string text() const { return entry_.get_text(); }
+  void setLabel(const std::string& label, bool required = false);
+  [[nodiscard]] std::string label() const { return label_.get_text(); }
+  void setText(const std::string& text) { entry_.set_text(text); }
+  // Shows `message` under the field, or hides the line for none.
+  void setError(const std::optional<std::string>& message);
+  [[nodiscard]] std::string errorText() const { return error_.get_visible() ? std::string(error_.get_text()) : ""; }
+
+ private:
+  Gtk::Label label_;
+  Gtk::Entry entry_;
+  Gtk::Label error_;
+};
+
+// A button that shows a small spinner instead of its label while busy, and is disabled then.
+class BusyButton : public Gtk::Button {
+ public:
+  BusyButton(const std::string& label, const std::string& name);
+
+  void setBusy(bool busy);
+  [[nodiscard]] bool busy() const { return busy_; }
+  // The sign-in look of a form's main button: filled, at least 48 high, its label 16 px semi-bold.
+  void makePrimary();
+
+ private:
+  Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Label label_;
+  Gtk::Spinner spinner_;
+  bool busy_ = false;
+};
+
+// The message box at the top of a form, in the error colours; hidden without a message. Named `name`, its text
+// `name` + "_text".
+class ErrorBox : public Gtk::EventBox {
+ public:
+  explicit ErrorBox(const std::string& name);
+
+  void setMessage(const std::optional<std::string>& message);
+  [[nodiscard]] std::string message() const { return get_visible() ? std::string(text_.get_text()) : ""; }
+
+ private:
+  Gtk::Label text_;
+};
+
+// One identity call of a form, started by `call`: `button` busy and `errors` cleared while it runs, the failure's
+// text in `errors` afterwards, and the value in `*result` when given. True on success; false on failure and, touching
+// nothing, once `alive` has gone. The widgets must live as long as `alive`.
+template <class T>
+[[nodiscard]] platform::Future<bool> runFormCall(std::weak_ptr<int> alive, BusyButton* button, ErrorBox* errors,
+                                                 std::function<platform::Future<T>()> call, T* result = nullptr) {
+  button->setBusy(true);
+  errors->setMessage(std::nullopt);
+  std::exception_ptr error;
+  try {
+    platform::Future<T> running = call();
+    if constexpr (std::is_void_v<T>) {
+      co_await running;
+    } else {
+      T value = co_await running;
+      if (result) *result = std::move(value);
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (alive.expired()) co_return false;
+  button->setBusy(false);
+  if (error) errors->setMessage(errorText(error));
+  co_return !error;
+}
+
+// A centred line: `prefix` followed by the link button `link` (named `name`) that runs `onClick`.
+[[nodiscard]] Gtk::Box* makeLinkRow(const std::string& prefix, const std::string& link, const std::string& name,
+                                    std::function<void()> onClick);
+
+// A centred spinner above `text`, filling the view; the text is named "progress_text".
+[[nodiscard]] Gtk::Box* makeProgressPage(const std::string& text, const std::string& name);
+
+}  // namespace tessarel

@@ -1,0 +1,223 @@
+#include "app/screens/auth/authenticator_forms.h"
+
+#include <gtkmm/button.h>
+
+#include <utility>
+
+#include "app/screens/auth/authenticator.h"
+#include "platform/identity/cognito_client.h"
+#include "platform/identity/cognito_error.h"
+
+namespace tessarel {
+namespace {
+
+void stack(Gtk::Box& form, std::initializer_list<Gtk::Widget*> children) {
+  form.set_spacing(16);
+  for (Gtk::Widget* child : children) form.pack_start(*child, false, false);
+}
+
+Gtk::Button* backToSignIn(Authenticator& authenticator, const std::string& name) {
+  auto* back = Gtk::make_managed<Gtk::Button>("Back to Sign In");
+  back->set_name(name);
+  back->set_relief(Gtk::RELIEF_NONE);
+  back->signal_clicked().connect([&authenticator] { authenticator.changeStep(AuthenticatorStep::signIn); });
+  return back;
+}
+
+}  // namespace
+
+SignInForm::SignInForm(Authenticator& authenticator)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
+  set_name("sign_in_form");
+  username_.setText(authenticator.state().username);
+  password_.entry().set_visibility(false);
+  submit_.makePrimary();
+  auto* forgot = Gtk::make_managed<Gtk::Button>("Forgot password?");
+  forgot->set_name("forgot_password_link");
+  forgot->set_relief(Gtk::RELIEF_NONE);
+  forgot->set_halign(Gtk::ALIGN_END);
+  forgot->signal_clicked().connect(
+      [this] { authenticator_.changeStep(AuthenticatorStep::resetPassword, trimmedText(username_.text())); });
+  stack(*this, {&error_, &username_, &password_, forgot, &submit_});
+  bool hosted = false;
+  try {
+    hosted = !Authenticator::identity()->config().hostedDomain.empty();
+  } catch (const std::exception&) {
+  }
+  if (hosted) {
+    for (const auto& [label, name, provider] : {std::tuple{"Sign in with Google", "sign_in_google", 0},
+                                                std::tuple{"Sign in with Apple", "sign_in_apple", 1}}) {
+      auto* button = Gtk::make_managed<Gtk::Button>(label);
+      button->set_name(name);
+      button->signal_clicked().connect([this, provider = provider] {
+        if (!submit_.busy()) running_ = signInWithProvider(alive_, this, provider);
+      });
+      pack_start(*button, false, false);
+    }
+  }
+  submit_.signal_clicked().connect([this] { submit(); });
+  password_.entry().signal_activate().connect([this] { submit(); });
+  show_all();
+}
+
+void SignInForm::submit() {
+  if (submit_.busy()) return;
+  running_ = signIn(alive_, this, trimmedText(username_.text()), password_.text());
+}
+
+void SignInForm::finish(const std::exception_ptr& error) {
+  submit_.setBusy(false);
+  if (!error) return;
+  try {
+    std::rethrow_exception(error);
+  } catch (const platform::CognitoError& failure) {
+    if (failure.name() == "UserNotConfirmedException") {
+      authenticator_.changeStep(AuthenticatorStep::confirmSignUp, trimmedText(username_.text()));
+      return;
+    }
+    error_.setMessage(failure.what());
+  } catch (...) {
+    error_.setMessage(errorText(error));
+  }
+}
+
+platform::Future<void> SignInForm::signIn(std::weak_ptr<int> alive, SignInForm* self, std::string username,
+                                          std::string password) {
+  self->error_.setMessage(std::nullopt);
+  self->submit_.setBusy(true);
+  std::exception_ptr error;
+  try {
+    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signIn(username, password);
+    co_await signingIn;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // A successful sign-in replaces this form through the identity client's event.
+  if (alive.expired()) co_return;
+  self->finish(error);
+}
+
+platform::Future<void> SignInForm::signInWithProvider(std::weak_ptr<int> alive, SignInForm* self, int provider) {
+  self->error_.setMessage(std::nullopt);
+  self->submit_.setBusy(true);
+  std::exception_ptr error;
+  try {
+    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signInWithProvider(
+        provider == 0 ? platform::HostedProvider::google : platform::HostedProvider::apple);
+    co_await signingIn;
+  } catch (const platform::CancelledError&) {
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (alive.expired()) co_return;
+  self->finish(error);
+}
+
+SignUpStepForm::SignUpStepForm(Authenticator& authenticator)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
+  set_name("sign_up_step_form");
+  password_.entry().set_visibility(false);
+  submit_.makePrimary();
+  stack(*this, {&error_, &username_, &password_, &submit_});
+  submit_.signal_clicked().connect([this] {
+    if (!submit_.busy()) running_ = signUp(alive_, this, trimmedText(username_.text()), password_.text());
+  });
+  show_all();
+}
+
+platform::Future<void> SignUpStepForm::signUp(std::weak_ptr<int> alive, SignUpStepForm* self, std::string username,
+                                              std::string password) {
+  platform::SignUpResult result;
+  platform::Future<bool> signingUp = runFormCall<platform::SignUpResult>(
+      alive, &self->submit_, &self->error_,
+      [username, password] {
+        return Authenticator::identity()->signUp(
+            {.username = username, .password = password, .attributes = {{"email", username}}});
+      },
+      &result);
+  if (!co_await signingUp) co_return;
+  self->authenticator_.changeStep(result.userConfirmed ? AuthenticatorStep::signIn : AuthenticatorStep::confirmSignUp,
+                                  username);
+}
+
+ConfirmSignUpStepForm::ConfirmSignUpStepForm(Authenticator& authenticator)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
+  set_name("confirm_step_form");
+  username_.setText(authenticator.state().username);
+  submit_.makePrimary();
+  stack(*this, {&error_, &username_, &code_, &submit_, backToSignIn(authenticator, "confirm_step_back")});
+  submit_.signal_clicked().connect([this] {
+    if (!submit_.busy()) running_ = confirm(alive_, this, trimmedText(username_.text()), trimmedText(code_.text()));
+  });
+  show_all();
+}
+
+platform::Future<void> ConfirmSignUpStepForm::confirm(std::weak_ptr<int> alive, ConfirmSignUpStepForm* self,
+                                                      std::string username, std::string code) {
+  platform::Future<bool> confirming = runFormCall<void>(alive, &self->submit_, &self->error_, [username, code] {
+    return Authenticator::identity()->confirmSignUp(username, code);
+  });
+  if (!co_await confirming) co_return;
+  self->authenticator_.changeStep(AuthenticatorStep::signIn, username);
+}
+
+ResetPasswordForm::ResetPasswordForm(Authenticator& authenticator)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
+  set_name("reset_password_form");
+  username_.setText(authenticator.state().username);
+  submit_.makePrimary();
+  stack(*this, {&error_, &username_, &submit_, backToSignIn(authenticator, "reset_password_back")});
+  submit_.signal_clicked().connect([this] {
+    if (!submit_.busy()) running_ = sendCode(alive_, this, trimmedText(username_.text()));
+  });
+  show_all();
+}
+
+platform::Future<void> ResetPasswordForm::sendCode(std::weak_ptr<int> alive, ResetPasswordForm* self,
+                                                   std::string username) {
+  platform::Future<bool> sending = runFormCall<platform::CodeDeliveryDetails>(
+      alive, &self->submit_, &self->error_, [username] { return Authenticator::identity()->forgotPassword(username); });
+  if (!co_await sending) co_return;
+  self->authenticator_.changeStep(AuthenticatorStep::confirmResetPassword, username);
+}
+
+ConfirmResetPasswordForm::ConfirmResetPasswordForm(Authenticator& authenticator)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), authenticator_(authenticator) {
+  set_name("confirm_reset_form");
+  password_.entry().set_visibility(false);
+  confirmation_.entry().set_visibility(false);
+  submit_.makePrimary();
+  stack(*this,
+        {&error_, &code_, &password_, &confirmation_, &submit_, backToSignIn(authenticator, "confirm_reset_back")});
+  submit_.signal_clicked().connect([this] {
+    if (submit_.busy()) return;
+    if (password_.text() != confirmation_.text()) {
+      confirmation_.setError("Passwords do not match");
+      return;
+    }
+    confirmation_.setError(std::nullopt);
+    running_ = confirm(alive_, this, authenticator_.state().username, trimmedText(code_.text()), password_.text());
+  });
+  show_all();
+}
+
+platform::Future<void> ConfirmResetPasswordForm::confirm(std::weak_ptr<int> alive, ConfirmResetPasswordForm* self,
+                                                         std::string username, std::string code, std::string password) {
+  platform::Future<bool> confirming =
+      runFormCall<void>(alive, &self->submit_, &self->error_, [username, code, password] {
+        return Authenticator::identity()->confirmForgotPassword(username, code, password);
+      });
+  if (!co_await confirming) co_return;
+  self->authenticator_.changeStep(AuthenticatorStep::signIn);
+}
+
+VerifyContactForm::VerifyContactForm(Authenticator& authenticator) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16) {
+  set_name("verify_contact_form");
+  auto* text = Gtk::make_managed<Gtk::Label>("Your e-mail address is verified when you confirm your account.");
+  text->set_line_wrap(true);
+  text->set_max_width_chars(30);
+  stack(*this, {text, backToSignIn(authenticator, "verify_contact_back")});
+  show_all();
+}
+
+}  // namespace tessarel

@@ -1,0 +1,307 @@
+#include "app/screens/auth/profile_dialog.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/button.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "app/core/auth_controller.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/user.h"
+#include "shared/src/widgets/overlay_dialog.h"
+
+namespace tessarel {
+namespace {
+
+std::optional<std::string> nonEmpty(const std::string& text) {
+  return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+Gtk::Box* labelled(const std::string& label, bool required, Gtk::Widget& field) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* text = Gtk::make_managed<Gtk::Label>();
+  text->set_xalign(0);
+  text->set_markup("<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>" +
+                   (required ? "<span foreground='#ba1a1a'> *</span>" : ""));
+  box->pack_start(*text, false, false);
+  box->pack_start(field, false, false);
+  return box;
+}
+
+Gtk::Box* pair(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous = true) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->set_homogeneous(homogeneous);
+  row->pack_start(first, true, true);
+  row->pack_start(second, true, true);
+  return row;
+}
+
+}  // namespace
+
+std::string ProfileDialog::initials(const std::optional<std::string>& name) {
+  std::vector<std::string> words;
+  std::istringstream split(name.value_or(""));
+  for (std::string word; split >> word;) words.push_back(word);
+  if (words.empty()) return "U";
+  auto first = [](const std::string& word) {
+    gunichar letter = g_unichar_toupper(g_utf8_get_char(word.c_str()));
+    char text[7] = {};
+    g_unichar_to_utf8(letter, text);
+    return std::string(text);
+  };
+  if (words.size() == 1) return first(words.front());
+  return first(words.front()) + first(words.back());
+}
+
+ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthState& authState,
+                             std::function<void()> close)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      close_(std::move(close)),
+      phone_("Phone", "profile_phone", [this](CountryCallingCode code) {
+        callingCode_ = code;
+        if (!filling_) phoneTouched_ = true;
+      }) {
+  set_name("profile_dialog");
+  get_style_context()->add_class("background");
+  set_size_request(560, -1);
+  const std::shared_ptr<User>* user = authState.value();
+  if (user) user_ = *user;
+
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  header->set_margin_top(16);
+  header->set_margin_start(16);
+  header->set_margin_end(16);
+  avatar_.set_name("profile_avatar");
+  avatar_.set_size_request(60, 60);
+  const bool known = user_ && !authState.isLoading() && !authState.hasError();
+  avatar_.set_markup("<span size='x-large' weight='bold'>" +
+                     Glib::Markup::escape_text(known ? initials(user_->name()) : "U") + "</span>");
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* title = Gtk::make_managed<Gtk::Label>();
+  setSizedText(*title, "Profile Settings", 20, true);
+  title->set_xalign(0);
+  auto* subtitle = Gtk::make_managed<Gtk::Label>("Manage your profile information");
+  subtitle->set_xalign(0);
+  subtitle->get_style_context()->add_class("dim-label");
+  titles->pack_start(*title, false, false);
+  titles->pack_start(*subtitle, false, false);
+  auto* closeButton = Gtk::make_managed<Gtk::Button>();
+  closeButton->set_name("profile_close");
+  closeButton->set_image_from_icon_name("window-close-symbolic");
+  closeButton->set_relief(Gtk::RELIEF_NONE);
+  closeButton->set_valign(Gtk::ALIGN_START);
+  closeButton->signal_clicked().connect([this] { close_(); });
+  header->pack_start(avatar_, false, false);
+  header->pack_start(*titles, true, true);
+  header->pack_start(*closeButton, false, false);
+
+  countryChoice_.set_name("profile_country");
+  for (Country country : Country::values()) countryChoice_.append(country.toString(), std::string(country.code()));
+  countryChoice_.signal_changed().connect([this] { countryChanged(); });
+  description_.set_name("profile_description");
+  description_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  description_.set_size_request(-1, 72);
+  userId_.set_name("profile_user_id");
+  userId_.set_selectable(true);
+  userId_.set_xalign(0);
+
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  body->set_margin_start(16);
+  body->set_margin_end(16);
+  body->set_margin_top(16);
+  body->set_margin_bottom(16);
+  body->pack_start(*pair(firstName_, lastName_), false, false);
+  body->pack_start(*pair(phone_, *labelled("Country", true, countryChoice_)), false, false);
+  address_.set_size_request(320, -1);
+  body->pack_start(*pair(address_, postcode_, false), false, false);
+  body->pack_start(taxNumber_, false, false);
+  body->pack_start(*labelled("Description", false, description_), false, false);
+  body->pack_start(*labelled("User ID", false, userId_), false, false);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->set_max_content_height(640);
+  scroller->add(*body);
+
+  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  footer->set_halign(Gtk::ALIGN_END);
+  footer->set_margin_top(12);
+  footer->set_margin_bottom(12);
+  footer->set_margin_end(16);
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel->set_name("profile_cancel");
+  cancel->signal_clicked().connect([this] { close_(); });
+  saveButton_.get_style_context()->add_class("suggested-action");
+  saveButton_.signal_clicked().connect([this] { requestSave(); });
+  footer->pack_start(*cancel, false, false);
+  footer->pack_start(saveButton_, false, false);
+
+  pack_start(*header, false, false);
+  pack_start(*scroller, true, true);
+  pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  pack_start(*footer, false, false);
+
+  filling_ = true;
+  phone_.setCallingCode(callingCode_);
+  if (user_) fill(*user_);
+  filling_ = false;
+  phone_.entry().signal_changed().connect([this] { phoneTouched_ = true; });
+  refreshTaxLabel();
+  show_all();
+}
+
+ProfileDialog::~ProfileDialog() = default;
+
+void ProfileDialog::fill(const User& user) {
+  firstName_.setText(user.firstName.value_or(""));
+  lastName_.setText(user.lastName.value_or(""));
+  address_.setText(user.address.value_or(""));
+  description_.get_buffer()->set_text(user.description.value_or(""));
+  postcode_.setText(user.postCode.value_or(""));
+  taxNumber_.setText(user.taxNumber.value_or(""));
+  userId_.set_text(user.id.value_or(""));
+  const std::string telephone = user.telephone.value_or("");
+  if (telephone.starts_with("+61")) {
+    callingCode_ = CountryCallingCode::au;
+    phone_.setText(telephone.substr(3));
+  } else if (telephone.starts_with("+64")) {
+    callingCode_ = CountryCallingCode::nz;
+    phone_.setText(telephone.substr(3));
+  } else if (telephone.starts_with("+1")) {
+    callingCode_ = CountryCallingCode::us;
+    phone_.setText(telephone.substr(2));
+  } else if (telephone.starts_with("+")) {
+    phone_.setText(telephone);
+  }
+  if (user.country && !user.country->empty()) {
+    country_ = Country::fromString(*user.country);
+    callingCode_ = CountryCallingCode::fromCountryCode(country_->code());
+    countryChoice_.set_active_id(country_->toString());
+  }
+  phone_.setCallingCode(callingCode_);
+}
+
+void ProfileDialog::refreshSaveButton() {
+  saveButton_.setBusy(saving_);
+  if (!saving_) saveButton_.set_sensitive(!loadingDefaults_);
+}
+
+void ProfileDialog::refreshTaxLabel() {
+  std::string label = "Tax Number";
+  if (defaults_ && defaults_->taxName && !defaults_->taxName->empty()) {
+    label = *defaults_->taxName + " Number";
+  } else if (user_ && user_->taxName && !user_->taxName->empty()) {
+    label = *user_->taxName + " Number";
+  }
+  taxNumber_.setLabel(label);
+}
+
+void ProfileDialog::countryChanged() {
+  if (filling_) return;
+  const std::string id = countryChoice_.get_active_id();
+  for (Country country : Country::values()) {
+    if (country.toString() != id || (country_ && *country_ == country)) continue;
+    country_ = country;
+    loading_ = loadDefaults(alive_, this, country);
+  }
+}
+
+platform::Future<void> ProfileDialog::loadDefaults(std::weak_ptr<int> alive, ProfileDialog* self, Country country) {
+  self->loadingDefaults_ = true;
+  self->refreshSaveButton();
+  try {
+    platform::Future<std::optional<DefaultConfigs>> fetching =
+        DefaultConfigs::getByCountry(std::string(country.code()));
+    std::optional<DefaultConfigs> defaults = co_await fetching;
+    if (alive.expired()) co_return;
+    if (defaults) {
+      self->defaults_ = std::move(defaults);
+      self->refreshTaxLabel();
+      showInfoToast(*self,
+                    "Loaded default settings for " + std::string(country.displayName()) + ". Click Save to apply.");
+    }
+  } catch (const std::exception& error) {
+    if (alive.expired()) co_return;
+    showErrorToast(*self, std::string("Failed to load country defaults: ") + error.what());
+  }
+  self->loadingDefaults_ = false;
+  self->refreshSaveButton();
+}
+
+// A stored telephone the user left alone is kept as it is, whatever its form.
+std::string ProfileDialog::telephoneToSave() const {
+  if (!phoneTouched_ && user_) return user_->telephone.value_or("");
+  const std::string number = trimmedText(phone_.text());
+  return number.empty() ? "" : std::string(callingCode_.dialCode()) + number;
+}
+
+void ProfileDialog::requestSave() {
+  if (saving_) return;
+  if (trimmedText(postcode_.text()).empty()) {
+    showErrorToast(*this, "Postcode is required");
+    return;
+  }
+  if (!country_) {
+    showErrorToast(*this, "Country is required");
+    return;
+  }
+  savingProfile_ = save(alive_, this);
+}
+
+platform::Future<void> ProfileDialog::save(std::weak_ptr<int> alive, ProfileDialog* self) {
+  self->saving_ = true;
+  self->refreshSaveButton();
+  ProfileUpdate update;
+  update.telephone = self->telephoneToSave();
+  update.firstName = trimmedText(self->firstName_.text());
+  update.lastName = trimmedText(self->lastName_.text());
+  update.address = nonEmpty(trimmedText(self->address_.text()));
+  const std::string description = self->description_.get_buffer()->get_text();
+  update.description = nonEmpty(trimmedText(description));
+  update.postCode = nonEmpty(trimmedText(self->postcode_.text()));
+  update.taxNumber = nonEmpty(trimmedText(self->taxNumber_.text()));
+  update.country = std::string(self->country_->code());
+  if (const std::optional<DefaultConfigs>& defaults = self->defaults_) {
+    update.labourRate = defaults->labourRate;
+    update.marginRate = defaults->marginRate;
+    update.materialRate = defaults->materialRate;
+    update.taxRate = defaults->taxRate;
+    update.taxName = defaults->taxName;
+    update.currency = defaults->currency;
+    update.currencySymbol = defaults->currencySymbol;
+  }
+  try {
+    platform::Future<void> updating = self->container_.notifier(authControllerProvider).updateProfile(update);
+    co_await updating;
+    if (alive.expired()) co_return;
+    showInfoToast(*self, "Profile updated successfully!");
+    self->saving_ = false;
+    self->close_();
+    co_return;
+  } catch (const std::exception& error) {
+    if (alive.expired()) co_return;
+    showErrorToast(*self, std::string("Failed to update profile: ") + error.what());
+  }
+  self->saving_ = false;
+  self->refreshSaveButton();
+}
+
+platform::Future<void> ProfileDialog::show(Gtk::Widget& context, platform::ProviderContainer& container) {
+  platform::ProviderContainer* held = &container;
+  const AuthState state = container.read(authControllerProvider);
+  OverlayDialogBuilder<bool> builder = [held, state](OverlayDialogComplete<bool> complete) {
+    return std::unique_ptr<Gtk::Widget>(new ProfileDialog(*held, state, [complete] { complete(true); }));
+  };
+  platform::Future<std::optional<bool>> shown =
+      showOverlayDialog<bool>(context, std::move(builder), {.barrierDismissible = false});
+  co_await shown;
+}
+
+}  // namespace tessarel

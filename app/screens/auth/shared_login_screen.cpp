@@ -1,0 +1,405 @@
+#include "app/screens/auth/shared_login_screen.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include <utility>
+
+#include "app/core/auth_controller.h"
+#include "app/core/package_info.h"
+#include "app/screens/auth/auth_form_parts.h"
+#include "app/screens/auth/brand_panel.h"
+#include "app/screens/auth/responsive_auth_layout.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/config/config.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/theme/gradient_config.h"
+#include "shared/src/theme/gradient_presets.h"
+
+namespace tessarel {
+namespace {
+
+struct LayoutSizes {
+  int columnWidth, logoHeight, titleSize, subtitleSize, footerSize, logoGap, formGap, footerGap;
+};
+
+constexpr LayoutSizes kDesktop{400, 56, 24, 14, 12, 40, 32, 24};
+constexpr LayoutSizes kMobile{380, 40, 22, 13, 11, 32, 24, 16};
+
+std::string environmentName(const std::optional<ConfigEnvironment>& environment) {
+  return environment ? std::string(environment->label()) : "Default";
+}
+
+void setFooterText(Gtk::Label& label, const std::string& text, int size) {
+  label.set_markup("<span size='" + std::to_string(size * 1024) + "'>" + Glib::Markup::escape_text(text) + "</span>");
+}
+
+}  // namespace
+
+// One step's form in the two layouts. It tells the screen which brand panel and footer are on show.
+class SharedLoginScreen::Scaffold : public Gtk::Box {
+ public:
+  Scaffold(SharedLoginScreen& screen, const std::string& title, const std::string& subtitle, Gtk::Widget* form)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+        screen_(screen),
+        screenAlive_(screen.alive_),
+        title_(title),
+        subtitle_(subtitle),
+        brand_(screen.config_.brandGradient.value_or(GradientPresets::sunsetGlow().toLinearGradient()),
+               BrandPanel::signInOnGradient(), 24) {
+    set_name("login_scaffold");
+    column_.set_name("login_column");
+    column_.set_margin_top(24);
+    column_.set_margin_bottom(24);
+    titleLabel_.set_name("login_title");
+    subtitleLabel_.set_name("login_subtitle");
+    subtitleLabel_.set_line_wrap(true);
+    subtitleLabel_.set_max_width_chars(30);
+    subtitleLabel_.set_justify(Gtk::JUSTIFY_CENTER);
+    subtitleLabel_.set_margin_top(8);
+    subtitleLabel_.get_style_context()->add_class("dim-label");
+    footer_.set_name("login_footer");
+    column_.pack_start(logo_, false, false);
+    column_.pack_start(titleLabel_, false, false);
+    column_.pack_start(subtitleLabel_, false, false);
+    if (form) formHolder_.pack_start(*form, false, false);
+    column_.pack_start(formHolder_, false, false);
+    column_.pack_start(footer_, false, false);
+    if (!screen.config_.taglines.empty()) brand_.setText(screen.config_.taglines[screen.taglineIndex_]);
+    screen.brandPanel_ = &brand_;
+    screen.footer_ = &footer_;
+    column_.show_all();
+    layout_ = Gtk::make_managed<ResponsiveAuthLayout>(column_, brand_, kDesktop.columnWidth, kMobile.columnWidth,
+                                                      [this](bool desktop) { applyLayout(desktop); });
+    pack_start(*layout_, true, true);
+    layout_->show();
+  }
+
+  ~Scaffold() override {
+    if (screenAlive_.expired()) return;
+    if (screen_.brandPanel_ == &brand_) screen_.brandPanel_ = nullptr;
+    if (screen_.footer_ == &footer_) screen_.footer_ = nullptr;
+  }
+
+ private:
+  void applyLayout(bool desktop) {
+    const LayoutSizes& size = desktop ? kDesktop : kMobile;
+    for (Gtk::Widget* child : logo_.get_children()) logo_.remove(*child);
+    Gtk::Widget* logo = screen_.config_.logoBuilder ? screen_.config_.logoBuilder(size.logoHeight)
+                                                    : makeAuthLogo(size.logoHeight, size.logoHeight * 6 / 10);
+    logo_.pack_start(*logo, false, false);
+    logo->show_all();
+    setSizedText(titleLabel_, title_, size.titleSize, true);
+    titleLabel_.set_margin_top(size.logoGap);
+    titleLabel_.set_visible(!title_.empty());
+    setSizedText(subtitleLabel_, subtitle_, size.subtitleSize, false);
+    subtitleLabel_.set_visible(!subtitle_.empty());
+    formHolder_.set_margin_top(size.formGap);
+    footer_.set_margin_top(size.footerGap);
+    screen_.footerTextSize_ = size.footerSize;
+    screen_.refillFooter();
+  }
+
+  SharedLoginScreen& screen_;
+  std::weak_ptr<int> screenAlive_;
+  std::string title_;
+  std::string subtitle_;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box logo_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Label titleLabel_;
+  Gtk::Label subtitleLabel_;
+  Gtk::Box formHolder_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box footer_{Gtk::ORIENTATION_VERTICAL, 12};
+  BrandPanel brand_;
+  ResponsiveAuthLayout* layout_ = nullptr;
+};
+
+SharedLoginScreen::SharedLoginScreen(platform::ProviderContainer& container, SharedLoginScreenConfig config)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), config_(std::move(config)) {
+  set_name("shared_login_screen");
+  startTaglineRotation();
+  loadAppVersion();
+  loadingOverride_ = loadEnvironmentOverride(alive_, this);
+  rebuild();
+}
+
+SharedLoginScreen::~SharedLoginScreen() {
+  taglineTimer_.cancel();
+  alive_.reset();
+}
+
+void SharedLoginScreen::startTaglineRotation() {
+  if (config_.taglines.empty()) return;
+  std::weak_ptr<int> alive = alive_;
+  taglineTimer_ = platform::Clock::current().periodic(kTaglinePeriod, [this, alive] {
+    if (alive.expired()) return;
+    taglineIndex_ = (taglineIndex_ + 1) % config_.taglines.size();
+    if (brandPanel_) brandPanel_->crossFadeTo(config_.taglines[taglineIndex_]);
+  });
+}
+
+void SharedLoginScreen::loadAppVersion() {
+  try {
+    appVersion_ = PackageInfo::version();
+  } catch (const std::exception& error) {
+    logWarning(std::string("SharedLoginScreen: failed to load app version: ") + error.what());
+  }
+}
+
+platform::Future<void> SharedLoginScreen::loadEnvironmentOverride(std::weak_ptr<int> alive, SharedLoginScreen* self) {
+  try {
+    platform::Future<void> loading = Config::loadBackendOverride();
+    co_await loading;
+  } catch (const std::exception& error) {
+    logWarning(std::string("SharedLoginScreen: failed to load backend environment override: ") + error.what());
+    co_return;
+  }
+  if (alive.expired()) co_return;
+  self->selectedEnvironment_ = Config::backendOverride();
+  self->selectorVisible_ = Config::backendSelectorVisible();
+  self->refillFooter();
+}
+
+void SharedLoginScreen::rebuild() {
+  if (body_) remove(*body_);
+  body_ = nullptr;
+  authenticator_ = nullptr;
+  if (switching_) {
+    body_ = makeProgressPage("Switching backend environment...", "switching_page");
+  } else {
+    auto* authenticator = Gtk::make_managed<Authenticator>(
+        [this](const AuthenticatorState& state) { return buildStep(state); },
+        [this]() -> Gtk::Widget* {
+          return config_.authenticatedBuilder ? config_.authenticatedBuilder() : defaultAuthenticatedView();
+        });
+    authenticator_ = authenticator;
+    body_ = authenticator;
+  }
+  pack_start(*body_, true, true);
+  body_->show();
+}
+
+Gtk::Widget* SharedLoginScreen::buildStep(const AuthenticatorState& state) {
+  switch (state.step) {
+    case AuthenticatorStep::signIn: {
+      auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+      form->pack_start(*authenticator_->makeForm(AuthenticatorStep::signIn), false, false);
+      if (config_.showSignUp) {
+        form->pack_start(*makeLinkRow("Don't have an account? ", "Sign up", "sign_up_link",
+                                      [change = state.changeStep] { change(AuthenticatorStep::signUp); }),
+                         false, false);
+      }
+      return scaffold(config_.signInTitle, config_.signInSubtitle, form);
+    }
+    case AuthenticatorStep::signUp: {
+      if (!config_.showSignUp) {
+        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+        spinner->set_name("sign_up_unavailable");
+        spinner->start();
+        runAfterFrame(alive_, [change = state.changeStep] { change(AuthenticatorStep::signIn); });
+        return scaffold(config_.signInTitle, config_.signInSubtitle, spinner);
+      }
+      if (config_.signUpBuilder) return config_.signUpBuilder(state);
+      auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+      form->pack_start(*authenticator_->makeForm(AuthenticatorStep::signUp), false, false);
+      form->pack_start(*makeLinkRow("Already have an account? ", "Sign in", "sign_in_link",
+                                    [change = state.changeStep] { change(AuthenticatorStep::signIn); }),
+                       false, false);
+      return scaffold(config_.signUpTitle, config_.signUpSubtitle, form);
+    }
+    case AuthenticatorStep::confirmSignUp:
+      if (config_.confirmSignUpBuilder) return config_.confirmSignUpBuilder(state);
+      return scaffold("Confirm your email", "Enter the verification code we sent to your inbox.",
+                      authenticator_->makeForm(AuthenticatorStep::confirmSignUp));
+    case AuthenticatorStep::resetPassword:
+      return scaffold("Reset password", "Enter your email and we will send a reset link your way.",
+                      authenticator_->makeForm(AuthenticatorStep::resetPassword));
+    case AuthenticatorStep::confirmResetPassword:
+      return scaffold("Set a new password", "Enter the code we sent and choose a new password.",
+                      authenticator_->makeForm(AuthenticatorStep::confirmResetPassword));
+    default:
+      return nullptr;
+  }
+}
+
+Gtk::Widget* SharedLoginScreen::scaffold(const std::string& title, const std::string& subtitle, Gtk::Widget* form) {
+  return Gtk::make_managed<Scaffold>(*this, title, subtitle, form);
+}
+
+void SharedLoginScreen::refillFooter() {
+  if (!footer_) return;
+  for (Gtk::Widget* child : footer_->get_children()) footer_->remove(*child);
+  const int size = footerTextSize_;
+  auto* privacy = Gtk::make_managed<Gtk::Button>();
+  privacy->set_name("privacy_policy_link");
+  privacy->set_relief(Gtk::RELIEF_NONE);
+  privacy->set_halign(Gtk::ALIGN_CENTER);
+  auto* privacyText = Gtk::make_managed<Gtk::Label>();
+  privacyText->set_markup("<span size='" + std::to_string(size * 1024) + "' underline='single'>Privacy Policy</span>");
+  privacyText->get_style_context()->add_class("primary-text");
+  privacy->add(*privacyText);
+  privacy->signal_clicked().connect([this] { openPrivacyPolicy(); });
+  footer_->pack_start(*privacy, false, false);
+  if (!appVersion_.empty()) {
+    auto* version = Gtk::make_managed<Gtk::Button>();
+    version->set_name("version_label");
+    version->set_relief(Gtk::RELIEF_NONE);
+    version->set_halign(Gtk::ALIGN_CENTER);
+    auto* versionText = Gtk::make_managed<Gtk::Label>();
+    setFooterText(*versionText, "Version " + appVersion_, size);
+    versionText->set_opacity(0.5);
+    version->add(*versionText);
+    version->signal_clicked().connect([this] { handleVersionTapped(); });
+    footer_->pack_start(*version, false, false);
+  }
+  if (selectorVisible_) footer_->pack_start(*buildEnvironmentSelector(size), false, false);
+  footer_->show_all();
+}
+
+Gtk::Widget* SharedLoginScreen::buildEnvironmentSelector(int footerSize) {
+  auto* field = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  field->set_name("backend_environment_field");
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  setFooterText(*label, "Backend environment", footerSize + 1);
+  label->set_xalign(0);
+  auto* choice = Gtk::make_managed<Gtk::ComboBoxText>();
+  choice->set_name("backend_environment_selector");
+  choice->append("default", "Default");
+  int active = 0;
+  int row = 1;
+  for (ConfigEnvironment environment : ConfigEnvironment::values()) {
+    choice->append(std::string(environment.value()), std::string(environment.label()));
+    if (selectedEnvironment_ == environment) active = row;
+    ++row;
+  }
+  choice->set_active(active);
+  choice->signal_changed().connect([this, choice] {
+    const std::optional<ConfigEnvironment> picked = ConfigEnvironment::fromValue(choice->get_active_id().raw());
+    if (picked == selectedEnvironment_) return;
+    changingEnvironment_ = handleEnvironmentChanged(alive_, this, picked);
+  });
+  auto* supporting = Gtk::make_managed<Gtk::Label>();
+  setFooterText(*supporting, "Cognito and API endpoints switch after selection.", footerSize);
+  supporting->set_xalign(0);
+  supporting->get_style_context()->add_class("dim-label");
+  field->pack_start(*label, false, false);
+  field->pack_start(*choice, false, false);
+  field->pack_start(*supporting, false, false);
+  return field;
+}
+
+void SharedLoginScreen::handleVersionTapped() {
+  if (selectorVisible_) return;
+  if (++versionTapCount_ == kVersionTaps) revealing_ = setEnvironmentSelectorVisible(alive_, this);
+}
+
+platform::Future<void> SharedLoginScreen::setEnvironmentSelectorVisible(std::weak_ptr<int> alive,
+                                                                        SharedLoginScreen* self) {
+  try {
+    platform::Future<void> persisting = Config::setBackendSelectorVisible();
+    co_await persisting;
+  } catch (const std::exception& error) {
+    logWarning(std::string("SharedLoginScreen: failed to persist backend selector visibility: ") + error.what());
+  }
+  if (alive.expired()) co_return;
+  self->selectorVisible_ = true;
+  self->versionTapCount_ = 0;
+  self->refillFooter();
+}
+
+platform::Future<void> SharedLoginScreen::afterFrame(std::weak_ptr<int> alive) {
+  platform::Completer<void> done;
+  platform::Future<void> frame = done.future();
+  runAfterFrame(std::move(alive), [done]() mutable { done.complete(); });
+  return frame;
+}
+
+platform::Future<void> SharedLoginScreen::handleEnvironmentChanged(std::weak_ptr<int> alive, SharedLoginScreen* self,
+                                                                   std::optional<ConfigEnvironment> choice) {
+  try {
+    platform::Future<void> saving = Config::setBackendOverride(choice);
+    co_await saving;
+    if (alive.expired()) co_return;
+    self->selectedEnvironment_ = choice;
+    self->switching_ = true;
+    self->rebuild();
+    platform::Future<void> frame = afterFrame(alive);
+    co_await frame;
+    if (alive.expired()) co_return;
+    if (!self->config_.onEnvironmentChanged) throw std::runtime_error("No backend environment callback");
+    platform::Future<void> changing = self->config_.onEnvironmentChanged(choice);
+    co_await changing;
+    if (alive.expired()) co_return;
+    ++self->restartCounter_;
+    self->switching_ = false;
+    self->rebuild();
+    logInfo("SharedLoginScreen: backend environment override set to " + environmentName(choice));
+  } catch (const std::exception& error) {
+    if (!alive.expired() && self->switching_) {
+      self->switching_ = false;
+      self->rebuild();
+    }
+    logError(std::string("SharedLoginScreen: failed to save backend environment override: ") + error.what());
+  }
+}
+
+void SharedLoginScreen::openPrivacyPolicy() {
+  if (!openExternalUrl(*this, config_.privacyPolicyUrl)) {
+    logWarning("SharedLoginScreen: could not launch privacy policy URL: " + config_.privacyPolicyUrl);
+  }
+}
+
+// Calls onAuthenticated once the user is loaded; offers a retry when the session could not be restored.
+Gtk::Widget* SharedLoginScreen::defaultAuthenticatedView() {
+  auto* view = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  view->set_name("authenticated_redirect");
+  view->set_valign(Gtk::ALIGN_CENTER);
+  view->set_halign(Gtk::ALIGN_CENTER);
+  auto handedOn = std::make_shared<bool>(false);
+  auto viewAlive = std::make_shared<int>(0);
+  platform::ProviderContainer* container = &container_;
+  std::weak_ptr<int> screenAlive = alive_;
+  platform::bindProvider(*view, container_, authControllerProvider,
+                         [this, view, handedOn, viewAlive, container,
+                          screenAlive](const platform::AsyncValue<std::shared_ptr<User>>& state) {
+                           for (Gtk::Widget* child : view->get_children()) view->remove(*child);
+                           const std::shared_ptr<User>* user = state.value();
+                           if (user && *user && !state.isLoading() && !*handedOn) {
+                             *handedOn = true;
+                             runAfterFrame(viewAlive, [this, view, screenAlive] {
+                               if (screenAlive.expired()) return;
+                               logInfo("SharedLoginScreen: auth ready — calling onAuthenticated");
+                               if (config_.onAuthenticated) config_.onAuthenticated(*view);
+                             });
+                           }
+                           if (state.hasError() && !state.isLoading()) {
+                             auto* icon = Gtk::make_managed<Gtk::Image>();
+                             icon->set_from_icon_name("network-offline-symbolic", Gtk::ICON_SIZE_DIALOG);
+                             icon->set_pixel_size(40);
+                             auto* text = Gtk::make_managed<Gtk::Label>("Could not restore your session.");
+                             text->set_name("restore_failed_text");
+                             auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
+                             retry->set_name("restore_retry");
+                             retry->set_image_from_icon_name("view-refresh-symbolic");
+                             retry->set_always_show_image(true);
+                             retry->get_style_context()->add_class("suggested-action");
+                             retry->signal_clicked().connect([container] {
+                               (void)container->notifier(authControllerProvider).initializeFromSession();
+                             });
+                             view->pack_start(*icon, false, false);
+                             view->pack_start(*text, false, false);
+                             view->pack_start(*retry, false, false);
+                           } else {
+                             view->pack_start(*makeProgressPage("Loading…", "authenticated_loading"), true, true);
+                           }
+                           view->show_all();
+                         });
+  return view;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screens/auth/authenticator.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "shared/src/config/config_environment.h"
+#include "shared/src/theme/linear_gradient.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class BrandPanel;
+
+// What a host gives the sign-in screen; builders that are null leave the screen's own view in place.
+struct SharedLoginScreenConfig {
+  std::vector<std::string> taglines;
+  // The logo at a height.
+  std::function<Gtk::Widget*(int height)> logoBuilder;
+  // Called once by the default authenticated view when the user is loaded.
+  std::function<void(Gtk::Widget& context)> onAuthenticated;
+  std::string privacyPolicyUrl;
+  std::string signInTitle = "Sign in";
+  std::string signInSubtitle;
+  std::string signUpTitle = "Create your account";
+  std::string signUpSubtitle;
+  // None: the preset sunsetGlow.
+  std::optional<LinearGradient> brandGradient;
+  bool showSignUp = true;
+  std::function<Gtk::Widget*(const AuthenticatorState& state)> signUpBuilder;
+  std::function<Gtk::Widget*(const AuthenticatorState& state)> confirmSignUpBuilder;
+  std::function<Gtk::Widget*()> authenticatedBuilder;
+  // Run after the user picks a backend environment (none for "Default").
+  std::function<platform::Future<void>(std::optional<ConfigEnvironment> environment)> onEnvironmentChanged;
+};
+
+// The configurable sign-in screen: the sign-in component, one view per step in a desktop (900 px and wider, with
+// the brand panel of rotating taglines) or mobile layout, the footer with the privacy link, the version and the
+// backend environment selector that ten taps on the version reveal, and the switching page while a backend switch
+// runs. Reads the auth state from `container`, which must outlive it. Main loop only; timers stop and work that
+// ends later changes nothing once it is destroyed. Named "shared_login_screen".
+class SharedLoginScreen : public Gtk::Box {
+ public:
+  static constexpr std::chrono::seconds kTaglinePeriod{5};
+  static constexpr int kDesktopWidth = 900;
+  static constexpr int kVersionTaps = 10;
+
+  SharedLoginScreen(platform::ProviderContainer& container, SharedLoginScreenConfig config);
+  ~SharedLoginScreen() override;
+
+  [[nodiscard]] std::size_t taglineIndex() const { return taglineIndex_; }
+  [[nodiscard]] int restartCounter() const { return restartCounter_; }
+  [[nodiscard]] bool switching() const { return switching_; }
+  [[nodiscard]] Authenticator* authenticator() const { return authenticator_; }
+
+ private:
+  class Scaffold;
+  friend class Scaffold;
+
+  [[nodiscard]] static platform::Future<void> loadEnvironmentOverride(std::weak_ptr<int> alive,
+                                                                      SharedLoginScreen* self);
+  [[nodiscard]] static platform::Future<void> setEnvironmentSelectorVisible(std::weak_ptr<int> alive,
+                                                                            SharedLoginScreen* self);
+  [[nodiscard]] static platform::Future<void> handleEnvironmentChanged(std::weak_ptr<int> alive,
+                                                                       SharedLoginScreen* self,
+                                                                       std::optional<ConfigEnvironment> choice);
+  [[nodiscard]] static platform::Future<void> afterFrame(std::weak_ptr<int> alive);
+
+  void startTaglineRotation();
+  void loadAppVersion();
+  void rebuild();
+  [[nodiscard]] Gtk::Widget* buildStep(const AuthenticatorState& state);
+  [[nodiscard]] Gtk::Widget* scaffold(const std::string& title, const std::string& subtitle, Gtk::Widget* form);
+  void refillFooter();
+  [[nodiscard]] Gtk::Widget* buildEnvironmentSelector(int footerSize);
+  [[nodiscard]] Gtk::Widget* defaultAuthenticatedView();
+  void handleVersionTapped();
+  void openPrivacyPolicy();
+
+  platform::ProviderContainer& container_;
+  SharedLoginScreenConfig config_;
+  std::size_t taglineIndex_ = 0;
+  platform::Timer taglineTimer_;
+  std::string appVersion_;
+  std::optional<ConfigEnvironment> selectedEnvironment_;
+  bool selectorVisible_ = false;
+  bool switching_ = false;
+  int versionTapCount_ = 0;
+  int restartCounter_ = 0;
+  Gtk::Widget* body_ = nullptr;
+  Authenticator* authenticator_ = nullptr;
+  // The brand panel and footer of the step on show, if it has them.
+  BrandPanel* brandPanel_ = nullptr;
+  Gtk::Box* footer_ = nullptr;
+  int footerTextSize_ = 12;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  platform::Future<void> loadingOverride_;
+  platform::Future<void> revealing_;
+  platform::Future<void> changingEnvironment_;
+};
+
+}  // namespace tessarel
