@@ -49,16 +49,21 @@ class ChangesList : public Gtk::ScrolledWindow {
   ChangesList() {
     set_name("whats_new_list");
     set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    set_propagate_natural_width(true);
     set_propagate_natural_height(true);
     set_max_content_height(WhatsNewDialog::kMaxListHeight);
   }
 };
 
+constexpr int kPadding = 24;
+
 class WhatsNewCard : public Gtk::Box {
  public:
   WhatsNewCard(const Changelog& changes, const ThemeData& theme, OverlayDialogComplete<bool> close)
-      : column_(Gtk::ORIENTATION_VERTICAL, 16), card_(column_, theme, {.padding = EdgeInsets::all(24)}) {
+      : column_(Gtk::ORIENTATION_VERTICAL, 16), card_(column_, theme, {.padding = EdgeInsets::all(kPadding)}) {
     set_name("whats_new_dialog");
+    // Wrapped entries ask for little width; the card takes its full width so that they wrap late.
+    column_.set_size_request(WhatsNewDialog::kMaxWidth - 2 * kPadding, -1);
     set_margin_start(24);
     set_margin_end(24);
     const ColorScheme& scheme = theme.colorScheme;

@@ -189,6 +189,7 @@ TEST_F(UpdateNoticeBannerTest, ARequiredUpdateBlocksTheWholeWindow) {
   Gtk::Widget* top = test::findWidgetByName(overlay_, "overlay_dialog_barrier");
   ASSERT_NE(top, nullptr) << "a barrier lies over the page";
   EXPECT_TRUE(top->get_mapped());
+  EXPECT_EQ(top->get_allocated_height(), overlay_.get_allocated_height());
   EXPECT_FALSE(clickedBehind);
 
   auto* update = test::findWidgetAs<Gtk::Button>(*card, "update_notice_update_button");
