@@ -8,15 +8,10 @@
 #include <stdexcept>
 
 #include "platform/http/transport_error.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
-
-std::string_view trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
 
 std::string lowered(std::string_view text) {
   std::string result(text);
@@ -25,7 +20,7 @@ std::string lowered(std::string_view text) {
 }
 
 std::optional<ChangeCategory> categoryOf(std::string_view tag) {
-  const std::string name = lowered(trim(tag));
+  const std::string name = lowered(trimText(tag));
   if (name == "added") return ChangeCategory::added;
   if (name == "improved") return ChangeCategory::improved;
   if (name == "fixed") return ChangeCategory::fixed;
@@ -102,11 +97,11 @@ Changelog parseChangelog(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string_view line = trim(text.substr(start, end - start));
+    const std::string_view line = trimText(text.substr(start, end - start));
     start = end + 1;
     if (line.empty()) continue;
     if (line.starts_with("## ")) {
-      const std::string version(trim(line.substr(3)));
+      const std::string version(trimText(line.substr(3)));
       auto found = std::find_if(changelog.begin(), changelog.end(),
                                 [&version](const auto& each) { return each.first == version; });
       if (found == changelog.end()) {
@@ -121,7 +116,7 @@ Changelog parseChangelog(std::string_view text) {
     const std::size_t close = line.find(']');
     if (!current || !line.starts_with("- [") || close == std::string_view::npos) continue;
     const std::optional<ChangeCategory> category = categoryOf(line.substr(3, close - 3));
-    const std::string_view entry = trim(line.substr(close + 1));
+    const std::string_view entry = trimText(line.substr(close + 1));
     if (category && !entry.empty()) current->push_back({*category, std::string(entry)});
   }
   return changelog;

@@ -6,6 +6,7 @@
 
 #include "app/core/update_version.h"
 #include "shared/src/config/config.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
@@ -15,19 +16,14 @@ std::string lowered(std::string text) {
   return text;
 }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
-
 // A member's trimmed text; none when absent, no text or empty after trimming.
 std::optional<std::string> textOf(const Json& object, std::string_view key) {
   const Json* value = findValue(object, key);
   if (!value || !value->is_string()) return std::nullopt;
-  std::string text = trimmed(value->get<std::string>());
+  const std::string& whole = value->get_ref<const std::string&>();
+  const std::string_view text = trimText(whole);
   if (text.empty()) return std::nullopt;
-  return text;
+  return std::string(text);
 }
 
 std::optional<std::string> urlOf(const Json& object, std::string_view key, const std::vector<std::string>& hosts) {
@@ -69,7 +65,7 @@ const char* updateTargetPlatformName(UpdateTargetPlatform platform) {
 
 std::optional<UpdateDistribution> parseUpdateDistribution(const Json& value) {
   if (!value.is_string()) return std::nullopt;
-  const std::string text = lowered(trimmed(value.get<std::string>()));
+  const std::string text = lowered(std::string(trimText(value.get_ref<const std::string&>())));
   if (text == "direct") return UpdateDistribution::direct;
   if (text == "playstore") return UpdateDistribution::playstore;
   if (text == "appstore") return UpdateDistribution::appstore;

@@ -4,15 +4,10 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "shared/src/utils/trim_text.h"
+
 namespace tessarel {
 namespace {
-
-std::string_view trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
-}
 
 bool isDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -65,7 +60,7 @@ int comparePrerelease(std::string_view left, std::string_view right) {
 UpdateVersion UpdateVersion::parse(std::string_view text) {
   UpdateVersion version;
   version.raw_ = std::string(text);
-  const std::string_view trimmed = trim(text);
+  const std::string_view trimmed = trimText(text);
   version.trimmed_ = std::string(trimmed);
   if (trimmed.empty()) return version;
   std::string_view rest = trimmed.substr(0, trimmed.find('+'));

@@ -147,7 +147,7 @@ Gtk::Overlay* outermostOverlay(Gtk::Widget& context) {
 // The required notice's card: at most 560 wide, its content scrolling past 520 high.
 class RequiredNoticeCard : public Gtk::ScrolledWindow {
  public:
-  RequiredNoticeCard(const UpdateNoticeState& state, const ThemeData& theme, std::function<void()> onUpdate)
+  RequiredNoticeCard(const UpdateNoticeState& state, const ThemeData& theme, std::function<void(Gtk::Widget&)> onUpdate)
       : column_(Gtk::ORIENTATION_VERTICAL, 20),
         card_(column_, theme, {.padding = EdgeInsets::all(24), .isElevated = true}) {
     set_name("required_update_blocking_notice");
@@ -157,7 +157,8 @@ class RequiredNoticeCard : public Gtk::ScrolledWindow {
     set_margin_start(24);
     set_margin_end(24);
     column_.pack_start(*noticeContent(state, true, theme), Gtk::PACK_SHRINK);
-    column_.pack_start(*noticeActions(true, std::move(onUpdate), {}), Gtk::PACK_SHRINK);
+    column_.pack_start(*noticeActions(true, [this, onUpdate = std::move(onUpdate)] { onUpdate(*this); }, {}),
+                       Gtk::PACK_SHRINK);
     add(card_);
     show_all();
   }
@@ -180,8 +181,25 @@ struct UpdateNoticeBanner::RequiredNotice {
   OverlayDialogComplete<bool> close;
   platform::Future<std::optional<bool>> shown;
   Gtk::Widget* card = nullptr;
+  // Alive while the card is: toasts of its launches go on the card's own layer, above the barrier.
+  std::shared_ptr<int> alive = std::make_shared<int>(0);
   sigc::connection keys;
 };
+
+namespace {
+
+// Whether the launcher opened `url`.
+platform::Future<bool> opens(UpdateNoticeLauncher launcher, std::string url) {
+  try {
+    platform::Future<void> launching = launcher(std::move(url));
+    co_await launching;
+  } catch (...) {
+    co_return false;
+  }
+  co_return true;
+}
+
+}  // namespace
 
 platform::Future<void> launchUpdateNoticeDestination(Gtk::Widget& context, std::weak_ptr<void> alive,
                                                      UpdateNoticeState state, UpdateNoticeLauncher launcher) {
@@ -189,22 +207,11 @@ platform::Future<void> launchUpdateNoticeDestination(Gtk::Widget& context, std::
     showErrorToast(context, "Update destination is unavailable.");
     co_return;
   }
-  bool opened = false;
-  try {
-    platform::Future<void> launching = launcher(*state.destinationUrl);
-    co_await launching;
-    opened = true;
-  } catch (...) {
-  }
-  if (opened || alive.expired()) co_return;
+  platform::Future<bool> first = opens(launcher, *state.destinationUrl);
+  if (co_await first || alive.expired()) co_return;
   if (state.fallbackUrl && state.fallbackUrl != state.destinationUrl) {
-    try {
-      platform::Future<void> launching = launcher(*state.fallbackUrl);
-      co_await launching;
-      opened = true;
-    } catch (...) {
-    }
-    if (opened || alive.expired()) co_return;
+    platform::Future<bool> second = opens(launcher, *state.fallbackUrl);
+    if (co_await second || alive.expired()) co_return;
   }
   showErrorToast(context, "Unable to open the update link.");
 }
@@ -268,7 +275,7 @@ void UpdateNoticeBanner::buildBanner() {
   body->set_margin_bottom(12);
   body->pack_start(*noticeContent(state_, false, theme), true, true);
   body->pack_start(*noticeActions(
-                       *compact_, [this] { launch(); },
+                       *compact_, [this] { launch(*this, alive_); },
                        [this] {
                          platform::Future<void> dismissing =
                              container_.notifier(updateNoticeControllerProvider).dismiss();
@@ -301,7 +308,7 @@ void UpdateNoticeBanner::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
 
 void UpdateNoticeBanner::showRequiredNotice() {
   if (required_ && !required_->shown.isReady()) return;
-  required_.reset();
+  closeRequiredNotice();
   Gtk::Overlay* overlay = outermostOverlay(*this);
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (!overlay || !window) return;  // shown once the banner is in a window
@@ -315,7 +322,11 @@ void UpdateNoticeBanner::showRequiredNotice() {
       [this, state, held](OverlayDialogComplete<bool> close) -> std::unique_ptr<Gtk::Widget> {
         held->close = close;
         auto card =
-            std::make_unique<RequiredNoticeCard>(state, ThemeStyleProvider::currentTheme(), [this] { launch(); });
+            std::make_unique<RequiredNoticeCard>(state, ThemeStyleProvider::currentTheme(),
+                                                 [this, alive = std::weak_ptr<int>(held->alive)](Gtk::Widget& card) {
+                                                   // Expired once the banner closed the notice, or went itself.
+                                                   if (!alive.expired()) launch(card, alive);
+                                                 });
         held->card = card.get();
         return card;
       },
@@ -342,9 +353,8 @@ void UpdateNoticeBanner::closeRequiredNotice() {
   required_.reset();
 }
 
-void UpdateNoticeBanner::launch() {
-  platform::Future<void> launching =
-      launchUpdateNoticeDestination(*this, std::weak_ptr<int>(alive_), state_, launcher_);
+void UpdateNoticeBanner::launch(Gtk::Widget& context, std::weak_ptr<void> alive) {
+  platform::Future<void> launching = launchUpdateNoticeDestination(context, std::move(alive), state_, launcher_);
   (void)launching;
 }
 

@@ -51,7 +51,7 @@ class UpdateNoticeBanner : public Gtk::Box {
   void buildBanner();
   void showRequiredNotice();
   void closeRequiredNotice();
-  void launch();
+  void launch(Gtk::Widget& context, std::weak_ptr<void> alive);
 
   platform::ProviderContainer& container_;
   UpdateNoticeLauncher launcher_;
