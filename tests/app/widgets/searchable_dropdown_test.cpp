@@ -184,6 +184,7 @@ TEST_F(SearchableDropdownTest, AFullPageKeepsPagingUntilAShortOne) {
     auto adjustment = list->get_vadjustment();
     return adjustment->get_upper() > adjustment->get_page_size();
   }));
+  ASSERT_TRUE(test::waitForPaintedFrame(window_));
   EXPECT_TRUE(test::saveScreenshot(window_, "searchable_dropdown"));
   auto adjustment = test::findWidgetAs<Gtk::ScrolledWindow>(overlay_, "searchable_dropdown_list")->get_vadjustment();
   adjustment->set_value(0.85 * (adjustment->get_upper() - adjustment->get_page_size()));

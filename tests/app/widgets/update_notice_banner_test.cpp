@@ -117,7 +117,7 @@ TEST_F(UpdateNoticeBannerTest, AnOptionalUpdateShowsOnlyOnExactlyTheDashboard) {
   EXPECT_EQ(labelText(window_, "update_notice_title"), "Update 1.4.1-beta.1 available");
   EXPECT_EQ(labelText(window_, "update_notice_message"), "Faster PDF measuring.");
   Gtk::Widget* strip = test::findWidgetByName(window_, "update_notice_banner");
-  ASSERT_TRUE(test::runLoopUntil([strip] { return strip->get_allocated_height() > 1; })) << "laid out by a frame";
+  ASSERT_TRUE(test::waitForPaintedFrame(*strip));
   EXPECT_TRUE(test::saveScreenshot(window_, "update_notice_banner"));
 
   for (const char* elsewhere : {"/dashboard/x", "/assessments", "/dashboards", ""}) {
@@ -162,7 +162,7 @@ TEST_F(UpdateNoticeBannerTest, ARequiredUpdateBlocksTheWholeWindow) {
   EXPECT_EQ(labelText(*card, "update_notice_release_notes"), "Fixes the sign-in of company accounts.");
   EXPECT_EQ(test::findWidgetByName(*card, "update_notice_later_button"), nullptr) << "no way to dismiss it";
   EXPECT_FALSE(showsWidget(*banner_, "update_notice_banner"));
-  ASSERT_TRUE(test::runLoopUntil([card] { return card->get_allocated_height() > 1; })) << "laid out by a frame";
+  ASSERT_TRUE(test::waitForPaintedFrame(*card));
   EXPECT_TRUE(test::saveScreenshot(window_, "update_notice_required"));
 
   behind_.grab_focus();

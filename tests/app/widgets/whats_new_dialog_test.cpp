@@ -62,7 +62,7 @@ TEST_F(WhatsNewDialogTest, TheNewestVersionsOfTheBundledChangelogShowAsStyledTex
   const std::string first = entries[0]->get_label();
   EXPECT_NE(first.find("<i>What&apos;s new</i>"), std::string::npos) << first;
   EXPECT_NE(std::string(entries[3]->get_label()).find("<b>location</b>"), std::string::npos);
-  ASSERT_TRUE(test::runLoopUntil([dialog] { return dialog->get_allocated_height() > 1; }));
+  ASSERT_TRUE(test::waitForPaintedFrame(*dialog));
   EXPECT_LE(dialog->get_allocated_width(), WhatsNewDialog::kMaxWidth + 48);
   EXPECT_TRUE(test::saveScreenshot(window_, "whats_new_dialog"));
 
