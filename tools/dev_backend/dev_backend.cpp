@@ -86,6 +86,8 @@ DevBackend::DevBackend(DevBackendOptions options)
       .identityPoolEndpoint = identity_.baseUrl() + "/",
       .hostedSignInEndpoint = identity_.baseUrl(),
       .storageEndpoint = storage_.baseUrl(),
+      // The update feed's download page is the product's website.
+      .updateTrustedHosts = {"tessarel.com"},
   };
 }
 

@@ -60,6 +60,8 @@ std::string Config::webAppUrl() { return std::string(currentDeployment().webAppU
 
 std::string Config::bucket() { return std::string(currentDeployment().bucket); }
 
+std::vector<std::string> Config::updateTrustedHosts() { return currentDeployment().updateTrustedHosts; }
+
 std::optional<ConfigEnvironment> Config::backendOverride() { return state().backendOverride; }
 
 bool Config::backendSelectorVisible() { return state().backendSelectorVisible; }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/async/future.h"
 #include "shared/src/config/config_environment.h"
@@ -32,6 +33,8 @@ class Config {
   [[nodiscard]] static std::string webAppUrl();
   // The production bucket in production, the shared non-production bucket otherwise.
   [[nodiscard]] static std::string bucket();
+  // The hosts whose https pages an update notice may open (see DeploymentSettings).
+  [[nodiscard]] static std::vector<std::string> updateTrustedHosts();
 
   // The in-memory copy of the persisted override; none until loadBackendOverride has run.
   [[nodiscard]] static std::optional<ConfigEnvironment> backendOverride();

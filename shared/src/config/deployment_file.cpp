@@ -46,6 +46,12 @@ constexpr TextField kTextFields[] = {
     {"storageEndpoint", &DeploymentSettings::storageEndpoint, FieldKind::origin},
 };
 constexpr const char* kPortField = "hostedSignInRedirectPort";
+constexpr const char* kTrustedHostsField = "updateTrustedHosts";
+
+// A bare host name: no scheme, port, path or user information, which a trusted host is compared against exactly.
+bool isHostName(std::string_view host) {
+  return !host.empty() && host.find_first_of(":/@?# \t") == std::string_view::npos;
+}
 
 bool isLoopbackHost(std::string_view host) { return host == "127.0.0.1" || host == "localhost" || host == "::1"; }
 
@@ -130,6 +136,11 @@ DeploymentSettings readDeploymentFile(const std::filesystem::path& file) {
   const std::int64_t port = reader.field(object, kPortField, readInt);
   if (port < 1 || port > 65535) reader.refuseField(kPortField, "is out of range: expected 1 to 65535");
   settings.hostedSignInRedirectPort = static_cast<std::uint16_t>(port);
+  settings.updateTrustedHosts = reader.field(object, kTrustedHostsField, readStringList);
+  if (settings.updateTrustedHosts.empty()) reader.refuseField(kTrustedHostsField, "is empty");
+  for (const std::string& host : settings.updateTrustedHosts) {
+    if (!isHostName(host)) reader.refuseField(kTrustedHostsField, "holds an entry that is no host name");
+  }
   return settings;
 }
 
@@ -137,6 +148,7 @@ std::string deploymentFileText(const DeploymentSettings& settings) {
   Json object = Json::object();
   for (const TextField& each : kTextFields) object[each.name] = settings.*each.member;
   object[kPortField] = settings.hostedSignInRedirectPort;
+  object[kTrustedHostsField] = settings.updateTrustedHosts;
   return object.dump(2) + "\n";
 }
 

@@ -21,7 +21,8 @@ class DeploymentFileError : public std::runtime_error {
 // name ("restUrl", "hostedSignInRedirectPort", ...). The whole file is refused when a field is missing, null, of
 // another JSON type or empty, when a URL is not http or https, uses plain http to anything but a loopback address or
 // has a query, when the REST or web base URL ends with "/" or the hosted sign-in or storage endpoint has a path, and
-// when the port is not 1 to 65535. Other keys are ignored. Throws DeploymentFileError.
+// when the port is not 1 to 65535, and when "updateTrustedHosts" is no array of bare host names. Other keys are
+// ignored. Throws DeploymentFileError.
 [[nodiscard]] DeploymentSettings readDeploymentFile(const std::filesystem::path& file);
 
 // The text of a deployment file holding `settings`, which readDeploymentFile reads back.

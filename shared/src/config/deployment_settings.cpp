@@ -12,6 +12,9 @@ constexpr const char* kUserPoolEndpoint = "https://cognito-idp.eu-central-1.amaz
 constexpr const char* kIdentityPoolEndpoint = "https://cognito-identity.eu-central-1.amazonaws.com/";
 constexpr const char* kStorageEndpoint = "https://s3.eu-central-1.amazonaws.com";
 
+// Every built-in environment offers updates from the same pages.
+std::vector<std::string> updateTrustedHosts() { return {"tessarel.com", "api.tessarel.com", "api.test.tessarel.com"}; }
+
 // Test and development share the non-production buckets, identity pool, user pool and hosted sign-in domain.
 DeploymentSettings nonProduction(std::string restUrl, std::string webAppUrl) {
   return DeploymentSettings{
@@ -29,6 +32,7 @@ DeploymentSettings nonProduction(std::string restUrl, std::string webAppUrl) {
       .identityPoolEndpoint = kIdentityPoolEndpoint,
       .hostedSignInEndpoint = "https://auth.test.tessarel.com",
       .storageEndpoint = kStorageEndpoint,
+      .updateTrustedHosts = updateTrustedHosts(),
   };
 }
 
@@ -51,6 +55,7 @@ const DeploymentSettings& builtIn(ConfigEnvironment environment) {
       .identityPoolEndpoint = kIdentityPoolEndpoint,
       .hostedSignInEndpoint = "https://auth.tessarel.com",
       .storageEndpoint = kStorageEndpoint,
+      .updateTrustedHosts = updateTrustedHosts(),
   };
   switch (environment.member()) {
     case ConfigEnvironment::dev:

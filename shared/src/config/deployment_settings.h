@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shared/src/config/config_environment.h"
 
@@ -33,6 +34,9 @@ struct DeploymentSettings {
   std::string identityPoolEndpoint;
   std::string hostedSignInEndpoint;
   std::string storageEndpoint;
+  // The only hosts (exact names, compared without case) whose https pages an update notice may open: the product's
+  // website and the production and test REST hosts.
+  std::vector<std::string> updateTrustedHosts;
 
   friend bool operator==(const DeploymentSettings&, const DeploymentSettings&) = default;
 };

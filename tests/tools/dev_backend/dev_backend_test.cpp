@@ -14,6 +14,7 @@
 #include "app/core/cloud_config.h"
 #include "app/core/cognito_auth_client.h"
 #include "app/core/storage_s3_without_configure_cleanup.h"
+#include "app/core/update_notice_controller.h"
 #include "app/services/api/account_data_api.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/api/assessments_api.h"
@@ -108,6 +109,22 @@ TEST_F(DevBackendTest, RestRoutesWantTheIdentityServicesTokenButPublicOnesDoNot)
   }
   const HttpResponse feed = runUntilComplete(client->get(Config::goRestUrl() + "/go-api/update-metadata"), kBound);
   EXPECT_EQ(feed.statusCode(), 200);
+}
+
+TEST_F(DevBackendTest, TheUpdateFeedOffersAnOptionalUpdateWithoutSignIn) {
+  class Installed final : public InstalledVersionSource {
+   public:
+    [[nodiscard]] platform::Future<std::string> installedVersion() override {
+      return platform::Future<std::string>::ready("0.1.0");
+    }
+  };
+  platform::ProviderContainer container;
+  container.notifier(installedVersionSourceProvider).set(std::make_shared<Installed>());
+  runUntilComplete(container.notifier(updateNoticeControllerProvider).checkForUpdate(), kBound);
+  const UpdateNoticeState& state = container.read(updateNoticeControllerProvider);
+  EXPECT_EQ(state.status, UpdateNoticeStatus::optionalUpdate) << toString(state.status);
+  EXPECT_EQ(state.targetVersion, "0.2.0");
+  EXPECT_EQ(state.destinationUrl, "https://tessarel.com/download/linux") << "a page on the deployment's trusted host";
 }
 
 TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {

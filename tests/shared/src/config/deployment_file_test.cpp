@@ -26,7 +26,8 @@ const char* const kFields[] = {"restUrl",
                                "identityPoolEndpoint",
                                "hostedSignInEndpoint",
                                "storageEndpoint",
-                               "hostedSignInRedirectPort"};
+                               "hostedSignInRedirectPort",
+                               "updateTrustedHosts"};
 
 DeploymentSettings localDeployment() {
   return DeploymentSettings{
@@ -44,6 +45,7 @@ DeploymentSettings localDeployment() {
       .identityPoolEndpoint = "http://[::1]:41002/",
       .hostedSignInEndpoint = "http://127.0.0.1:41002",
       .storageEndpoint = "https://s3.eu-central-1.amazonaws.com",
+      .updateTrustedHosts = {"downloads.example.com", "api.example.com"},
   };
 }
 
@@ -115,6 +117,12 @@ TEST_F(DeploymentFileTest, AWrongValueRefusesTheFileNamingTheField) {
       {"restUrl", "https://api.example.com/", "ends with \"/\""},
       {"hostedSignInEndpoint", "https://auth.example.com?x=1", "has a query or fragment"},
       {"storageEndpoint", "https://s3.example.com/", "has a path: expected scheme, host and port only"},
+      {"updateTrustedHosts", "example.com", "has the wrong type: expected array, found string"},
+      {"updateTrustedHosts", Json::array({"example.com", 7}), "has the wrong type: expected text, found integer"},
+      {"updateTrustedHosts", Json::array(), "is empty"},
+      {"updateTrustedHosts", Json::array({"https://example.com"}), "holds an entry that is no host name"},
+      {"updateTrustedHosts", Json::array({"user@example.com"}), "holds an entry that is no host name"},
+      {"updateTrustedHosts", Json::array({""}), "holds an entry that is no host name"},
   };
   for (const BadValue& each : cases) {
     Json object = localObject();

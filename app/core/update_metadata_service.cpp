@@ -1,0 +1,55 @@
+#include "app/core/update_metadata_service.h"
+
+#include "platform/async/cancellation.h"
+#include "platform/http/http_transport.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+namespace {
+
+platform::Future<std::optional<UpdateMetadataFeed>> fetch(std::shared_ptr<platform::HttpTransport> transport,
+                                                          std::string feedUrl, UpdateUrlHosts hosts) {
+  platform::HttpRawResponse response;
+  try {
+    platform::HttpRequest request{.url = feedUrl, .maxJsonBodyBytes = UpdateMetadataService::kMaxFeedBytes};
+    platform::Future<platform::HttpRawResponse> sending = transport->send(
+        std::move(request), UpdateMetadataService::kTimeLimit, platform::HttpTimeLimitScope::wholeResponse);
+    response = co_await sending;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    logWarning("Update metadata fetch failed: " + describeException(std::current_exception()).text,
+               {{"feedUrl", feedUrl}});
+    co_return std::nullopt;
+  }
+  if (response.statusCode != 200) {
+    logWarning("Update metadata fetch returned non-200 status",
+               {{"statusCode", std::to_string(response.statusCode)}, {"feedUrl", feedUrl}});
+    co_return std::nullopt;
+  }
+  Json root;
+  try {
+    root = parseJson(response.body);
+  } catch (const FormatError& error) {
+    logWarning(std::string("Update metadata feed JSON parse failed: ") + error.what(), {{"feedUrl", feedUrl}});
+    co_return std::nullopt;
+  }
+  if (!root.is_object()) {
+    logWarning("Update metadata feed root is not a JSON object", {{"feedUrl", feedUrl}});
+    co_return std::nullopt;
+  }
+  co_return UpdateMetadataFeed::fromJson(root, hosts);
+}
+
+}  // namespace
+
+UpdateMetadataService::UpdateMetadataService(std::shared_ptr<platform::HttpTransport> transport, std::string feedUrl,
+                                             UpdateUrlHosts hosts)
+    : transport_(std::move(transport)), feedUrl_(std::move(feedUrl)), hosts_(std::move(hosts)) {}
+
+platform::Future<std::optional<UpdateMetadataFeed>> UpdateMetadataService::fetchFeed() {
+  return fetch(transport_, feedUrl_, hosts_);
+}
+
+}  // namespace tessarel
