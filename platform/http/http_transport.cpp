@@ -319,40 +319,59 @@ Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> excha
   co_return std::move(*text);
 }
 
-Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
-                                  std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
-                                  CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
+// An answer whose head is in and whose body is still to be read.
+struct OpenedAnswer {
+  std::shared_ptr<Exchange> exchange;
+  OpenedHead head;
+  // The bound of a JSON body, none for any other.
+  std::optional<std::size_t> maxBodyBytes;
+};
+
+Future<OpenedAnswer> openAnswer(SessionRef session, HttpRequest request, std::optional<std::chrono::milliseconds> limit,
+                                HttpTimeLimitScope scope, CancellationToken abort, std::string timeoutMessage,
+                                bool followRedirects) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
   exchange->limitEndsWithHead = scope == HttpTimeLimitScope::head;
   const std::optional<std::size_t> maxJsonBytes = request.maxJsonBodyBytes;
   Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, followRedirects, &sendHead);
   OpenedHead head = co_await opening;
   const std::optional<std::size_t> maxBytes = isJson(head.headers) ? maxJsonBytes : std::nullopt;
-  Future<std::string> reading = readWholeBody(head.body, exchange, contentLength(head.headers), maxBytes);
+  co_return OpenedAnswer{std::move(exchange), std::move(head), maxBytes};
+}
+
+Future<HttpRawResponse> readAnswer(OpenedAnswer opened) {
+  Future<std::string> reading =
+      readWholeBody(opened.head.body, opened.exchange, contentLength(opened.head.headers), opened.maxBodyBytes);
   std::string body = co_await reading;
-  co_return HttpRawResponse{head.statusCode, std::move(head.headers), std::move(body)};
+  co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), std::move(body)};
+}
+
+Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
+                                  std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
+                                  CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
+  Future<OpenedAnswer> opening = openAnswer(session, std::move(request), limit, scope, std::move(abort),
+                                            std::move(timeoutMessage), followRedirects);
+  OpenedAnswer opened = co_await opening;
+  Future<HttpRawResponse> reading = readAnswer(std::move(opened));
+  co_return co_await reading;
 }
 
 Future<HttpRawResponse> sendToFile(SessionRef session, HttpRequest request, std::filesystem::path destination,
                                    std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
                                    CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
-  std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
-  exchange->limitEndsWithHead = scope == HttpTimeLimitScope::head;
-  const std::optional<std::size_t> maxJsonBytes = request.maxJsonBodyBytes;
-  Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, followRedirects, &sendHead);
-  OpenedHead head = co_await opening;
-  if (head.statusCode < 200 || head.statusCode > 299) {
-    const std::optional<std::size_t> maxBytes = isJson(head.headers) ? maxJsonBytes : std::nullopt;
-    Future<std::string> reading = readWholeBody(head.body, exchange, contentLength(head.headers), maxBytes);
-    std::string body = co_await reading;
-    co_return HttpRawResponse{head.statusCode, std::move(head.headers), std::move(body)};
+  Future<OpenedAnswer> opening = openAnswer(session, std::move(request), limit, scope, std::move(abort),
+                                            std::move(timeoutMessage), followRedirects);
+  OpenedAnswer opened = co_await opening;
+  if (opened.head.statusCode < 200 || opened.head.statusCode > 299) {
+    Future<HttpRawResponse> reading = readAnswer(std::move(opened));
+    co_return co_await reading;
   }
   auto file = std::make_shared<DownloadFile>(std::move(destination));
-  Future<void> pumping =
-      pumpBody(head.body, exchange, [file](std::string chunk) { return DownloadFile::write(file, std::move(chunk)); });
+  Future<void> pumping = pumpBody(opened.head.body, opened.exchange,
+                                  [file](std::string chunk) { return DownloadFile::write(file, std::move(chunk)); });
   co_await pumping;
   file->commit();
-  co_return HttpRawResponse{head.statusCode, std::move(head.headers), {}};
+  co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), {}};
 }
 
 // Feeds the body into `chunks` until it ends. An abort ends the stream quietly; another failure is its error.
