@@ -95,8 +95,8 @@ class HttpTransport {
                                              std::string timeoutMessage = "Request timed out");
   // As send(), but a 2xx body goes to `destination` as it arrives (see DownloadFile): on success the file holds the
   // whole body and the answer's body is empty; any other status leaves the file alone and brings its body as send()
-  // does. A body cut short fails with GlibError, a failed write with FileWriteError. Nothing is left under
-  // `destination` by a failure.
+  // does. A body cut short fails with GlibError, a failed write with FileWriteError; a failure leaves `destination`
+  // as it was.
   [[nodiscard]] Future<HttpRawResponse> download(HttpRequest request, std::filesystem::path destination,
                                                  std::optional<std::chrono::milliseconds> limit,
                                                  HttpTimeLimitScope scope, CancellationToken abort = {},

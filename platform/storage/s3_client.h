@@ -62,7 +62,7 @@ class S3Client {
                                         std::optional<std::string> region = std::nullopt,
                                         CancellationToken cancellation = {});
   // As getObject, but the object goes to `destination` as it arrives, so that memory does not grow with its size;
-  // a cut or failed download leaves nothing under that name. A failed write fails with FileWriteError.
+  // a cut or failed download leaves that name as it was. A failed write fails with FileWriteError.
   [[nodiscard]] Future<void> downloadObject(std::string bucket, std::string key, std::filesystem::path destination,
                                             std::optional<std::string> region = std::nullopt,
                                             CancellationToken cancellation = {});

@@ -27,7 +27,7 @@ inline constexpr std::chrono::seconds kPlainRequestTimeLimit{30};
 
 // As sendPlainHttpRequest for a file: a 2xx body goes to `destination` as it arrives (HttpTransport::download), so
 // the time limit covers the head only and the body takes as long as it needs. A cut or failed download leaves
-// nothing under `destination`; a failed write fails with FileWriteError.
+// `destination` as it was; a failed write fails with FileWriteError.
 [[nodiscard]] platform::Future<platform::HttpRawResponse> downloadPlainHttpRequest(platform::HttpRequest request,
                                                                                    std::filesystem::path destination);
 

@@ -41,7 +41,7 @@ class ObjectStorage {
   [[nodiscard]] static platform::Future<platform::Bytes> downloadData(std::string key,
                                                                       std::optional<StorageBucket> bucket = {},
                                                                       platform::CancellationToken cancellation = {});
-  // As downloadData, but the object goes to `destination` as it arrives; a failure leaves nothing under that name.
+  // As downloadData, but the object goes to `destination` as it arrives; a failure leaves that name as it was.
   [[nodiscard]] static platform::Future<void> downloadToFile(std::string key, std::filesystem::path destination,
                                                              std::optional<StorageBucket> bucket = {},
                                                              platform::CancellationToken cancellation = {});
