@@ -12,8 +12,8 @@ typedef struct _GFileOutputStream GFileOutputStream;
 
 namespace tessarel::platform {
 
-// A download's file could not be written (a full disk, a missing folder, no permission); nothing stays under the
-// final name. what() names the file and the system's reason.
+// A download's file could not be written (a full disk, a missing folder, no permission); the final name is left as
+// it was. what() names the file and the system's reason.
 class FileWriteError : public std::runtime_error {
  public:
   FileWriteError(const std::filesystem::path& path, const std::string& reason)
