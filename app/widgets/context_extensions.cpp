@@ -10,28 +10,38 @@
 namespace tessarel {
 namespace {
 
-void showKind(Gtk::Widget& context, const std::string& message, UserNotificationSeverity severity,
-              std::chrono::seconds duration) {
-  showToast(context, message, {.severity = severity, .duration = duration, .source = "tessarel.toast"});
+// A kind of toast: its flat colour and the standard icon of the kind.
+struct ToastKind {
+  UserNotificationSeverity severity;
+  Color color;
+  const char* icon;
+  std::chrono::seconds duration;
+};
+
+constexpr ToastKind kInfo{UserNotificationSeverity::info, Color{0xFF47AFFF}, "dialog-information-symbolic",
+                          std::chrono::seconds(4)};
+constexpr ToastKind kSuccess{UserNotificationSeverity::success, Color{0xFF32BC32}, "object-select-symbolic",
+                             std::chrono::seconds(4)};
+constexpr ToastKind kWarning{UserNotificationSeverity::warning, Color{0xFFFFB600}, "dialog-warning-symbolic",
+                             std::chrono::seconds(4)};
+constexpr ToastKind kError{UserNotificationSeverity::error, Color{0xFFFF3A30}, "dialog-error-symbolic",
+                           std::chrono::seconds(5)};
+
+void showKind(Gtk::Widget& context, const std::string& message, const ToastKind& kind) {
+  showToast(context, message,
+            {.severity = kind.severity,
+             .duration = kind.duration,
+             .source = "tessarel.toast",
+             .flatColor = kind.color,
+             .icon = kind.icon});
 }
 
 }  // namespace
 
-void showInfoToast(Gtk::Widget& context, const std::string& message) {
-  showKind(context, message, UserNotificationSeverity::info, std::chrono::seconds(4));
-}
-
-void showSuccessToast(Gtk::Widget& context, const std::string& message) {
-  showKind(context, message, UserNotificationSeverity::success, std::chrono::seconds(4));
-}
-
-void showWarningToast(Gtk::Widget& context, const std::string& message) {
-  showKind(context, message, UserNotificationSeverity::warning, std::chrono::seconds(4));
-}
-
-void showErrorToast(Gtk::Widget& context, const std::string& message) {
-  showKind(context, message, UserNotificationSeverity::error, std::chrono::seconds(5));
-}
+void showInfoToast(Gtk::Widget& context, const std::string& message) { showKind(context, message, kInfo); }
+void showSuccessToast(Gtk::Widget& context, const std::string& message) { showKind(context, message, kSuccess); }
+void showWarningToast(Gtk::Widget& context, const std::string& message) { showKind(context, message, kWarning); }
+void showErrorToast(Gtk::Widget& context, const std::string& message) { showKind(context, message, kError); }
 
 bool isMobileWidth(double width) { return width < 768; }
 bool isTabletWidth(double width) { return width >= 768 && width < 1024; }

@@ -8,8 +8,10 @@ class Widget;
 
 namespace tessarel {
 
-// The toasts every screen shows: each records what the user was shown under the source "tessarel.toast" (warnings
-// and errors only) and stays 4 seconds, an error 5. Nothing is shown when the view is not under the root's overlay.
+// The toasts every screen shows, in the root's toast host at the top right: drawn flat in the kind's colour (info
+// 0xFF47AFFF, success 0xFF32BC32, warning 0xFFFFB600, error 0xFFFF3A30) with its icon. Each records what the user was
+// shown under the source "tessarel.toast" (warnings and errors only) and stays 4 seconds, an error 5. Nothing is shown
+// when the view is under no overlay.
 void showInfoToast(Gtk::Widget& context, const std::string& message);
 void showSuccessToast(Gtk::Widget& context, const std::string& message);
 void showWarningToast(Gtk::Widget& context, const std::string& message);

@@ -8,10 +8,14 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
 
+#include "shared/src/theme/app_theme_inputs.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
@@ -20,6 +24,7 @@ bool ensureGtk() {
   static const bool ready = [] {
     if (!gtk_init_check(nullptr, nullptr)) return false;
     Gtk::Main::init_gtkmm_internals();
+    (void)ThemeStyleProvider::applyToScreen(appThemeInputs(nullptr, Brightness::light));
     return true;
   }();
   return ready;
@@ -59,6 +64,43 @@ void pumpEvents() {
   runPendingEvents(kMaxIterations);
 }
 
+bool waitForPaintedFrame(Gtk::Widget& widget, std::chrono::milliseconds bound) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
+  GdkWindow* window = gtk_widget_is_toplevel(toplevel) ? gtk_widget_get_window(toplevel) : nullptr;
+  GdkFrameClock* clock = window ? gdk_window_get_frame_clock(window) : nullptr;
+  if (!clock) return false;
+  bool painted = false;
+  const gulong handler =
+      g_signal_connect(clock, "after-paint",
+                       G_CALLBACK(+[](GdkFrameClock*, gpointer flag) { *static_cast<bool*>(flag) = true; }), &painted);
+  widget.queue_draw();
+  // Not runLoopUntil: a virtual clock must not jump ahead (and close a toast) while the frame is awaited.
+  (void)pollUntil(
+      [&] {
+        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+        return painted && widget.get_mapped();
+      },
+      bound);
+  g_signal_handler_disconnect(clock, handler);
+  return painted && widget.get_mapped();
+}
+
+bool isOneFlatColour(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
+  if (!image) return true;
+  image->flush();
+  const unsigned char* data = image->get_data();
+  const int stride = image->get_stride();
+  const std::size_t rowBytes = static_cast<std::size_t>(image->get_width()) * 4;
+  const auto first = reinterpret_cast<const std::uint32_t*>(data)[0];
+  for (int y = 0; y < image->get_height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (std::size_t x = 0; x < rowBytes / 4; ++x) {
+      if (row[x] != first) return false;
+    }
+  }
+  return true;
+}
+
 Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget) {
   const int width = widget.get_allocated_width();
   const int height = widget.get_allocated_height();
@@ -79,8 +121,15 @@ std::filesystem::path screenshotPath(const std::string& fileName, const char* bu
 }
 
 bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir) {
+  if (!waitForPaintedFrame(widget)) {
+    ADD_FAILURE() << "screenshot " << fileName << ": the widget's window painted no frame with it on screen";
+    return false;
+  }
   const auto surface = renderWidget(widget);
-  if (!surface) return false;
+  if (!surface || isOneFlatColour(surface)) {
+    ADD_FAILURE() << "screenshot " << fileName << ": the capture is " << (surface ? "one flat colour" : "empty");
+    return false;
+  }
   const std::filesystem::path file = screenshotPath(fileName, buildDir);
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);

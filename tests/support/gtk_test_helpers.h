@@ -3,6 +3,7 @@
 #include <cairomm/refptr.h>
 #include <glibmm/refptr.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,8 +30,9 @@ constexpr const char* kBuildDir = "";
 #endif
 }  // namespace detail
 
-// Initialises GTK on DISPLAY and gtkmm's wrappers over it, once per process. False when no display
-// can be opened.
+// Initialises GTK on DISPLAY and gtkmm's wrappers over it, once per process, and installs the application's theme
+// (default preferences, light) on the screen the way the root view does, so widgets are drawn as in the application.
+// False when no display can be opened.
 bool ensureGtk();
 
 // Whether a missing display fails a widget test instead of skipping it: under CI=true, where the suite always runs
@@ -61,6 +63,13 @@ template <typename T>
 // that is always ready cannot hang the test). Flushes to the X server first.
 void pumpEvents();
 
+// Iterates the loop (never advancing a virtual clock) until the widget's window has painted a frame after this
+// call with the widget mapped; false when none comes within `bound`.
+[[nodiscard]] bool waitForPaintedFrame(Gtk::Widget& widget, std::chrono::milliseconds bound = std::chrono::seconds(5));
+
+// Whether every pixel of the image is the same.
+[[nodiscard]] bool isOneFlatColour(const Cairo::RefPtr<Cairo::ImageSurface>& image);
+
 // The widget as drawn now, at its allocated size. Null when it has no allocation yet.
 [[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget);
 
@@ -69,7 +78,9 @@ void pumpEvents();
 [[nodiscard]] std::filesystem::path screenshotPath(const std::string& fileName,
                                                    const char* buildDir = detail::kBuildDir);
 
-// Renders the widget and writes it to screenshotPath(fileName), creating the folder.
+// Once the widget's window has painted a frame with the widget on it, renders the widget and writes it to
+// screenshotPath(fileName), creating the folder. A widget that is not on screen, or a capture of one flat colour
+// (nothing drawn), fails the running test and writes nothing; false then.
 bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir = detail::kBuildDir);
 
 // The pixel as 0xAARRGGBB, colour not premultiplied; 0 outside the image.

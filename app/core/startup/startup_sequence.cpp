@@ -13,7 +13,7 @@
 #include "app/core/cloud_identity_session.h"
 #include "app/core/cloud_object_storage.h"
 #include "app/core/package_info.h"
-#include "app/core/startup/session_state_root.h"
+#include "app/core/startup/tessarel_app.h"
 #include "app/core/store_directory.h"
 #include "platform/boxes/box_home.h"
 #include "shared/src/config/config.h"
@@ -138,9 +138,7 @@ void StartupSequence::main(StartupOptions options) {
 Future<void> StartupSequence::run(StartupOptions options) {
   ApplicationRoot::RootViewFactory makeRootView = options.makeRootView;
   if (!makeRootView) {
-    makeRootView = [](platform::ProviderContainer& container) {
-      return Gtk::make_managed<SessionStateRoot>(container);
-    };
+    makeRootView = [](platform::ProviderContainer& container) { return Gtk::make_managed<TessarelApp>(container); };
   }
   applicationRoot() = std::make_unique<ApplicationRoot>(options.view, std::move(makeRootView));
   return runBody(std::move(options));

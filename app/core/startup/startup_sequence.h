@@ -16,7 +16,7 @@ namespace tessarel {
 struct StartupOptions {
   // Where the root view goes.
   GtkContainer* view = nullptr;
-  // The root view of a container; the session-state root without one.
+  // The root view of a container; TessarelApp without one.
   ApplicationRoot::RootViewFactory makeRootView;
   DynamicLoader loader = DynamicLoader::ofProcess();
   platform::AudioPlaybackBackend::Opener openAudioLibrary = &platform::AudioPlaybackBackend::dlopenNow;

@@ -1,5 +1,6 @@
 #include "shared/src/theme/theme_style_provider.h"
 
+#include <gtkmm/settings.h>
 #include <gtkmm/stylecontext.h>
 
 #include "shared/src/theme/app_theme.h"
@@ -38,6 +39,34 @@ const ThemeSheet& ThemeStyleProvider::apply(const ThemeInputs& inputs) {
   }
   lastApplied() = {this, current_};
   return *current_;
+}
+
+namespace {
+
+// Never destroyed: the screen keeps its sheet until the process ends.
+ThemeStyleProvider*& screenProvider() {
+  static ThemeStyleProvider* provider = nullptr;
+  return provider;
+}
+
+}  // namespace
+
+const ThemeSheet& ThemeStyleProvider::applyToScreen(const ThemeInputs& inputs) {
+  if (!screenProvider()) screenProvider() = new ThemeStyleProvider(Gdk::Screen::get_default());
+  return screenProvider()->apply(inputs);
+}
+
+const ThemeSheet* ThemeStyleProvider::screenSheet() {
+  return screenProvider() ? screenProvider()->current().get() : nullptr;
+}
+
+Brightness ThemeStyleProvider::systemBrightness() {
+  const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+  if (!settings) return Brightness::light;
+  const Glib::ustring theme = settings->property_gtk_theme_name().get_value();
+  const bool dark = settings->property_gtk_application_prefer_dark_theme().get_value() ||
+                    (theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark");
+  return dark ? Brightness::dark : Brightness::light;
 }
 
 const ThemeData& ThemeStyleProvider::currentTheme() {

@@ -23,6 +23,15 @@ class ThemeStyleProvider {
 
   [[nodiscard]] const std::shared_ptr<const ThemeSheet>& current() const { return current_; }
 
+  // The one sheet of the whole default screen, made on the first call and kept for the process: the root view swaps
+  // it on every change of the theme or the appearance preferences, and the widget tests install it the same way.
+  static const ThemeSheet& applyToScreen(const ThemeInputs& inputs);
+  // The sheet applyToScreen installed last; null before the first.
+  [[nodiscard]] static const ThemeSheet* screenSheet();
+
+  // The desktop's own choice of light or dark, for the system theme mode: GTK's dark preference or a "-dark" theme.
+  [[nodiscard]] static Brightness systemBrightness();
+
   // The theme of the sheet applied last by any provider still installed; the default light theme before the first.
   // What widgets painted outside the sheet (dialog cards) read, so that they look like the rest of the screen.
   [[nodiscard]] static const ThemeData& currentTheme();

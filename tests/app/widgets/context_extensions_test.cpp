@@ -8,6 +8,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "shared/src/widgets/toast.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -92,6 +93,50 @@ TEST_F(ContextToastTest, TheWidthIsTheWindowsNotTheViews) {
   EXPECT_EQ(responsiveSpacing(content_), 20);
   Gtk::Label outside("outside");
   EXPECT_EQ(screenWidth(outside), 0);
+}
+
+// Under the root's toast host: each kind drawn flat in its colour with its icon.
+class ToastKindTest : public ContextToastTest {
+ protected:
+  void SetUp() override {
+    ContextToastTest::SetUp();
+    if (!IsSkipped()) installToastHost(overlay_);
+  }
+};
+
+TEST_F(ToastKindTest, EachKindIsDrawnFlatInItsColourWithItsIconAndPhotographed) {
+  struct Kind {
+    const char* name;
+    void (*show)(Gtk::Widget&, const std::string&);
+    const char* message;
+    std::uint32_t color;
+    const char* icon;
+  };
+  const Kind kinds[] = {
+      {"info", &showInfoToast, "Your changes are being synced.", 0xFF47AFFF, "dialog-information-symbolic"},
+      {"success", &showSuccessToast, "Profile saved.", 0xFF32BC32, "object-select-symbolic"},
+      {"warning", &showWarningToast, "Your session expires in five minutes.", 0xFFFFB600, "dialog-warning-symbolic"},
+      {"error", &showErrorToast, "Could not restore your session.", 0xFFFF3A30, "dialog-error-symbolic"},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    kind.show(content_, kind.message);
+    auto* toast = test::findWidgetAs<Gtk::Box>(window_, "toast");
+    ASSERT_NE(toast, nullptr);
+    auto* slide = dynamic_cast<Gtk::Revealer*>(toast->get_parent());
+    ASSERT_NE(slide, nullptr) << "the toast is not in the host's list";
+    ASSERT_TRUE(test::pollUntil([slide] { return slide->get_child_revealed(); }));
+    EXPECT_EQ(test::findWidgetAs<Gtk::Image>(*toast, "toast_icon")->get_icon_name(), kind.icon);
+    EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*toast, "toast_text")->get_text(), kind.message);
+    ASSERT_TRUE(test::waitForPaintedFrame(*toast));
+    const auto image = test::renderWidget(*toast);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(test::pixelAt(image, image->get_width() - 8, image->get_height() / 2), kind.color);
+    EXPECT_TRUE(test::saveScreenshot(window_, std::string("toast_") + kind.name));
+    // Gone before the next kind is shown.
+    clock_.advance(5300ms);
+    ASSERT_TRUE(test::runLoopUntil([this] { return test::findWidgetByName(window_, "toast") == nullptr; }));
+  }
 }
 
 }  // namespace

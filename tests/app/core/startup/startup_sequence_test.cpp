@@ -15,7 +15,8 @@
 #include "app/core/backend_environment_runtime_switcher.h"
 #include "app/core/cloud_clients.h"
 #include "app/core/package_info.h"
-#include "app/core/startup/session_state_root.h"
+#include "app/core/routes/route_table.h"
+#include "app/core/startup/tessarel_app.h"
 #include "platform/boxes/box_home.h"
 #include "platform/identity/credential_store.h"
 #include "platform/media/audio_playback_backend.h"
@@ -126,7 +127,7 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndWiresTheSessionOnlyAfterTheFirstFrame
   ASSERT_NE(StartupSequence::root(), nullptr);
   EXPECT_EQ(platform::globalProviderContainer(), StartupSequence::root()->mountedContainer());
   EXPECT_TRUE(BackendEnvironmentRuntimeSwitcher::isRegistered());
-  EXPECT_EQ(findWidgetAs<Gtk::Label>(*mounted(), "sign_in_state")->get_text(), "Signed out");
+  EXPECT_EQ(StartupSequence::root()->mountedContainer()->read(authRouterProvider)->current()->location(), "/login");
 }
 
 TEST_F(StartupTest, WithoutLibmpvTheWindowStillGetsItsRootAndPlaybackSaysWhyItIsUnavailable) {
@@ -214,7 +215,7 @@ class BackendSwitchTest : public StartupTest {
     StartupOptions switching = options();
     switching.makeRootView = [](platform::ProviderContainer& container) -> Gtk::Widget* {
       lifecycle().push_back("mount " + std::to_string(container.read(disposalProbeProvider)));
-      return Gtk::make_managed<SessionStateRoot>(container);
+      return Gtk::make_managed<TessarelApp>(container);
     };
     return switching;
   }

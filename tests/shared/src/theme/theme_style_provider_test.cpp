@@ -1,8 +1,12 @@
 #include "shared/src/theme/theme_style_provider.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <filesystem>
+
+#include "shared/src/theme/app_theme_inputs.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
@@ -72,6 +76,40 @@ TEST(ThemeStyleProviderTest, ReappliesNothingWhenInputsAreUnchanged) {
   const ThemeSheet* first = &provider.apply(inputs);
   EXPECT_EQ(&provider.apply(inputs), first);
   EXPECT_EQ(provider.current()->inputs, inputs);
+}
+
+TEST(ScreenThemeTest, TestWindowsAreDrawnInTheApplicationsThemeNotTheToolkitsOwnBlue) {
+  TESSAREL_REQUIRE_DISPLAY();
+  const ThemeSheet* sheet = ThemeStyleProvider::screenSheet();
+  ASSERT_NE(sheet, nullptr) << "the test helpers installed no sheet";
+  EXPECT_EQ(sheet->inputs, appThemeInputs(nullptr, Brightness::light));
+  Gtk::Window window;
+  Gtk::Button save;
+  save.get_style_context()->add_class("suggested-action");
+  save.set_size_request(160, 48);
+  save.set_halign(Gtk::ALIGN_CENTER);
+  save.set_valign(Gtk::ALIGN_CENTER);
+  window.add(save);
+  window.set_default_size(240, 120);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(save));
+  const auto image = test::renderWidget(save);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(test::pixelAt(image, 12, image->get_height() / 2), sheet->theme.colorScheme.primary.argb);
+}
+
+TEST(ScreenThemeTest, AScreenshotOfOneFlatColourOrOfAWidgetNotOnScreenFailsTheTest) {
+  TESSAREL_REQUIRE_DISPLAY();
+  Gtk::Window window;
+  Gtk::Box blank;
+  blank.set_size_request(80, 40);
+  window.add(blank);
+  window.show_all();
+  EXPECT_NONFATAL_FAILURE((void)test::saveScreenshot(blank, "flat_capture"), "one flat colour");
+  EXPECT_FALSE(std::filesystem::exists(test::screenshotPath("flat_capture")));
+
+  Gtk::Label offScreen("never shown");
+  EXPECT_NONFATAL_FAILURE((void)test::saveScreenshot(offScreen, "off_screen"), "painted no frame");
 }
 
 }  // namespace
