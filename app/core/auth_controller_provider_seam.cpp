@@ -8,13 +8,29 @@
 namespace tessarel {
 namespace {
 
+std::optional<std::string> userIdOf(const std::shared_ptr<User>& user);
+
 std::optional<std::string> userIdOf(const platform::AsyncValue<std::shared_ptr<User>>& state) {
   const std::shared_ptr<User>* user = state.value();
-  if (!user || !*user) return std::nullopt;
-  return (*user)->id ? (*user)->id : (*user)->cognitoId;
+  return user ? userIdOf(*user) : std::nullopt;
+}
+
+std::optional<std::string> userIdOf(const std::shared_ptr<User>& user) {
+  if (!user) return std::nullopt;
+  return user->id ? user->id : user->cognitoId;
+}
+
+platform::Future<std::optional<std::string>> userIdOnceKnown(platform::Future<std::shared_ptr<User>> loading) {
+  const std::shared_ptr<User> user = co_await loading;
+  co_return userIdOf(user);
 }
 
 }  // namespace
+
+platform::Future<std::optional<std::string>> AuthControllerProviderSeam::waitForSignedInUserId(
+    const platform::Ref& ref) const {
+  return userIdOnceKnown(ref.watchFuture(authControllerProvider));
+}
 
 std::optional<std::string> AuthControllerProviderSeam::watchSignedInUserId(const platform::Ref& ref) const {
   return userIdOf(ref.watch(authControllerProvider));

@@ -13,6 +13,8 @@ namespace tessarel {
 class AuthControllerProviderSeam final : public AuthControllerSeam {
  public:
   [[nodiscard]] std::optional<std::string> watchSignedInUserId(const platform::Ref& ref) const override;
+  [[nodiscard]] platform::Future<std::optional<std::string>> waitForSignedInUserId(
+      const platform::Ref& ref) const override;
   [[nodiscard]] std::optional<std::string> readSignedInUserId(const platform::Ref& ref) const override;
   [[nodiscard]] AuthControllerInterface& readAuthController(const platform::Ref& ref) const override;
   [[nodiscard]] bool isSignedOutError(const std::exception_ptr& error) const override;

@@ -11,6 +11,8 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/main_loop.h"
+#include "platform/http/download_file.h"
+#include "platform/http/gio_call.h"
 #include "platform/http/transport_error.h"
 
 namespace tessarel::platform {
@@ -171,35 +173,6 @@ SoupMessage* buildMessage(const HttpRequest& request, const std::shared_ptr<Exch
   return message;
 }
 
-// Runs one asynchronous GIO call: `start(callback, data)` begins it; once it is done, `finish(source, result,
-// &error)` gives its value, or nothing with `error` set, which fails the future.
-template <class T>
-Future<T> runGioCall(const std::function<void(GAsyncReadyCallback, gpointer)>& start,
-                     std::function<std::optional<T>(GObject*, GAsyncResult*, GError**)> finish) {
-  struct Call {
-    Completer<T> completer;
-    std::function<std::optional<T>(GObject*, GAsyncResult*, GError**)> finish;
-  };
-  auto* call = new Call{{}, std::move(finish)};
-  Future<T> done = call->completer.future();
-  start(
-      +[](GObject* source, GAsyncResult* result, gpointer data) {
-        // Dispatched by the loop itself: whoever awaits this call resumes as the callback ends, in this turn.
-        LoopCallbackScope resumeHere;
-        std::unique_ptr<Call> call(static_cast<Call*>(data));
-        GError* error = nullptr;
-        std::optional<T> value = call->finish(source, result, &error);
-        if (!value) {
-          call->completer.completeError(std::make_exception_ptr(GlibError(error)));
-          g_error_free(error);
-          return;
-        }
-        call->completer.complete(std::move(*value));
-      },
-      call);
-  return done;
-}
-
 // Takes over the reference to `message`, released once the call is done.
 Future<OpenedHead> sendHead(SoupSession* session, SoupMessage* message, GCancellable* cancellable) {
   std::shared_ptr<SoupMessage> held(message, [](SoupMessage* owned) { g_object_unref(owned); });
@@ -308,14 +281,13 @@ std::optional<std::size_t> contentLength(const HttpHeaderMap& headers) {
   return static_cast<std::size_t>(value);
 }
 
-// The whole body into one buffer; past `maxBytes` (none: no bound) it fails without reading further.
-Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> exchange,
-                                  std::optional<std::size_t> expected, std::optional<std::size_t> maxBytes) {
-  if (expected && maxBytes && *expected > *maxBytes) throw ReplyTooLargeError(*maxBytes);
-  std::string text;
-  // A declared length is only a hint: what a peer claims never reserves more than this up front.
-  constexpr std::size_t kMostReservedBytes = std::size_t{64} * 1024 * 1024;
-  if (expected) text.reserve(std::min(*expected, maxBytes.value_or(kMostReservedBytes)));
+// Takes each chunk of a body as it arrives; the next chunk is read once the returned future completes, and a
+// failure ends the body with that failure.
+using BodySink = std::function<Future<void>(std::string chunk)>;
+
+// Reads the body chunk by chunk into `sink` until it ends. A failure of the read is translated as for the head:
+// TimeoutError, CancelledError or the GlibError itself.
+Future<void> pumpBody(InputRef body, std::shared_ptr<Exchange> exchange, BodySink sink) {
   for (;;) {
     std::string chunk;
     try {
@@ -324,47 +296,98 @@ Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> excha
     } catch (const GlibError& error) {
       rethrowTranslated(error, *exchange);
     }
-    if (chunk.empty()) co_return text;
-    if (maxBytes && text.size() + chunk.size() > *maxBytes) throw ReplyTooLargeError(*maxBytes);
-    text += chunk;
+    if (chunk.empty()) co_return;
+    Future<void> taking = sink(std::move(chunk));
+    co_await taking;
   }
 }
 
-Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
-                                  std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
-                                  CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
+// The whole body into one buffer; past `maxBytes` (none: no bound) it fails without reading further.
+Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> exchange,
+                                  std::optional<std::size_t> expected, std::optional<std::size_t> maxBytes) {
+  if (expected && maxBytes && *expected > *maxBytes) throw ReplyTooLargeError(*maxBytes);
+  auto text = std::make_shared<std::string>();
+  // A declared length is only a hint: what a peer claims never reserves more than this up front.
+  constexpr std::size_t kMostReservedBytes = std::size_t{64} * 1024 * 1024;
+  if (expected) text->reserve(std::min(*expected, maxBytes.value_or(kMostReservedBytes)));
+  Future<void> pumping = pumpBody(std::move(body), std::move(exchange), [text, maxBytes](std::string chunk) {
+    if (maxBytes && text->size() + chunk.size() > *maxBytes) throw ReplyTooLargeError(*maxBytes);
+    *text += chunk;
+    return Future<void>::ready();
+  });
+  co_await pumping;
+  co_return std::move(*text);
+}
+
+// An answer whose head is in and whose body is still to be read.
+struct OpenedAnswer {
+  std::shared_ptr<Exchange> exchange;
+  OpenedHead head;
+  // The bound of a JSON body, none for any other.
+  std::optional<std::size_t> maxBodyBytes;
+};
+
+Future<OpenedAnswer> openAnswer(SessionRef session, HttpRequest request, std::optional<std::chrono::milliseconds> limit,
+                                HttpTimeLimitScope scope, CancellationToken abort, std::string timeoutMessage,
+                                bool followRedirects) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
   exchange->limitEndsWithHead = scope == HttpTimeLimitScope::head;
   const std::optional<std::size_t> maxJsonBytes = request.maxJsonBodyBytes;
   Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, followRedirects, &sendHead);
   OpenedHead head = co_await opening;
   const std::optional<std::size_t> maxBytes = isJson(head.headers) ? maxJsonBytes : std::nullopt;
-  Future<std::string> reading = readWholeBody(head.body, exchange, contentLength(head.headers), maxBytes);
+  co_return OpenedAnswer{std::move(exchange), std::move(head), maxBytes};
+}
+
+Future<HttpRawResponse> readAnswer(OpenedAnswer opened) {
+  Future<std::string> reading =
+      readWholeBody(opened.head.body, opened.exchange, contentLength(opened.head.headers), opened.maxBodyBytes);
   std::string body = co_await reading;
-  co_return HttpRawResponse{head.statusCode, std::move(head.headers), std::move(body)};
+  co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), std::move(body)};
+}
+
+Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
+                                  std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
+                                  CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
+  Future<OpenedAnswer> opening = openAnswer(session, std::move(request), limit, scope, std::move(abort),
+                                            std::move(timeoutMessage), followRedirects);
+  OpenedAnswer opened = co_await opening;
+  Future<HttpRawResponse> reading = readAnswer(std::move(opened));
+  co_return co_await reading;
+}
+
+Future<HttpRawResponse> sendToFile(SessionRef session, HttpRequest request, std::filesystem::path destination,
+                                   std::optional<std::chrono::milliseconds> limit, HttpTimeLimitScope scope,
+                                   CancellationToken abort, std::string timeoutMessage, bool followRedirects) {
+  Future<OpenedAnswer> opening = openAnswer(session, std::move(request), limit, scope, std::move(abort),
+                                            std::move(timeoutMessage), followRedirects);
+  OpenedAnswer opened = co_await opening;
+  if (opened.head.statusCode < 200 || opened.head.statusCode > 299) {
+    Future<HttpRawResponse> reading = readAnswer(std::move(opened));
+    co_return co_await reading;
+  }
+  auto file = std::make_shared<DownloadFile>(std::move(destination));
+  Future<void> pumping = pumpBody(opened.head.body, opened.exchange,
+                                  [file](std::string chunk) { return DownloadFile::write(file, std::move(chunk)); });
+  co_await pumping;
+  file->commit();
+  co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), {}};
 }
 
 // Feeds the body into `chunks` until it ends. An abort ends the stream quietly; another failure is its error.
-Future<void> pumpBody(SessionRef session, InputRef body, std::shared_ptr<Exchange> exchange,
-                      std::shared_ptr<StreamController<std::string>> chunks) {
-  for (;;) {
-    std::string chunk;
-    try {
-      Future<std::string> reading = readChunk(body.get(), exchange->op.token().gcancellable());
-      chunk = co_await reading;
-    } catch (const GlibError& error) {
-      if (error.domain() != G_IO_ERROR || error.code() != G_IO_ERROR_CANCELLED) {
-        chunks->addError(std::current_exception());
-      }
-      chunks->close();
-      co_return;
-    }
-    if (chunk.empty()) {
-      chunks->close();
-      co_return;
-    }
-    chunks->add(std::move(chunk));
+Future<void> streamBody(SessionRef session, InputRef body, std::shared_ptr<Exchange> exchange,
+                        std::shared_ptr<StreamController<std::string>> chunks) {
+  try {
+    Future<void> pumping = pumpBody(std::move(body), std::move(exchange), [chunks](std::string chunk) {
+      chunks->add(std::move(chunk));
+      return Future<void>::ready();
+    });
+    co_await pumping;
+  } catch (const CancelledError&) {
+  } catch (...) {
+    chunks->addError(std::current_exception());
   }
+  chunks->close();
 }
 
 Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequest request, std::chrono::milliseconds limit,
@@ -375,7 +398,7 @@ Future<HttpStreamedResponse> openStreamed(SessionRef session, HttpRequest reques
   exchange->limitTimer.cancel();
   auto chunks = std::make_shared<StreamController<std::string>>();
   HttpStreamedResponse response{head.statusCode, std::move(head.headers), chunks->stream(), abort};
-  (void)pumpBody(session, head.body, exchange, chunks);
+  (void)streamBody(session, head.body, exchange, chunks);
   co_return response;
 }
 
@@ -412,6 +435,14 @@ Future<HttpRawResponse> HttpTransport::send(HttpRequest request, std::optional<s
                                             std::string timeoutMessage) {
   return sendWhole(refSession(session()), std::move(request), limit, scope, std::move(abort), std::move(timeoutMessage),
                    options_.followRedirects);
+}
+
+Future<HttpRawResponse> HttpTransport::download(HttpRequest request, std::filesystem::path destination,
+                                                std::optional<std::chrono::milliseconds> limit,
+                                                HttpTimeLimitScope scope, CancellationToken abort,
+                                                std::string timeoutMessage) {
+  return sendToFile(refSession(session()), std::move(request), std::move(destination), limit, scope, std::move(abort),
+                    std::move(timeoutMessage), options_.followRedirects);
 }
 
 Future<HttpStreamedResponse> HttpTransport::open(HttpRequest request, std::chrono::milliseconds limit,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,7 +69,8 @@ struct HttpTransportOptions {
 // Redirects are followed only within the request's origin (scheme, host and port), at most kMaxRedirects times, so
 // that a bearer token never reaches another host; a redirect elsewhere is answered as the 3xx it is.
 //
-// A whole answer's body is read into one buffer, sized up front by its Content-Length.
+// A whole answer's body is read into one buffer, sized up front by its Content-Length; a download's goes to its file
+// chunk by chunk as it arrives, so that memory does not grow with the body.
 //
 // Failures: a time limit that elapses fails with TimeoutError(`timeoutMessage`), a connection that does not open
 // within 15 s with a GlibError of G_IO_ERROR_TIMED_OUT, an abort through the caller's token (or close()) with
@@ -91,6 +93,14 @@ class HttpTransport {
   [[nodiscard]] Future<HttpRawResponse> send(HttpRequest request, std::optional<std::chrono::milliseconds> limit,
                                              HttpTimeLimitScope scope, CancellationToken abort = {},
                                              std::string timeoutMessage = "Request timed out");
+  // As send(), but a 2xx body goes to `destination` as it arrives (see DownloadFile): on success the file holds the
+  // whole body and the answer's body is empty; any other status leaves the file alone and brings its body as send()
+  // does. A body cut short fails with GlibError, a failed write with FileWriteError; a failure leaves `destination`
+  // as it was.
+  [[nodiscard]] Future<HttpRawResponse> download(HttpRequest request, std::filesystem::path destination,
+                                                 std::optional<std::chrono::milliseconds> limit,
+                                                 HttpTimeLimitScope scope, CancellationToken abort = {},
+                                                 std::string timeoutMessage = "Request timed out");
   // The head within `limit`; the body streams afterwards without a limit until `abort` fires.
   [[nodiscard]] Future<HttpStreamedResponse> open(HttpRequest request, std::chrono::milliseconds limit,
                                                   CancellationToken abort, std::string timeoutMessage);

@@ -1,5 +1,9 @@
 #include "platform/http/url_encoding.h"
 
+#include <string>
+
+#include "platform/http/argument_error.h"
+
 namespace tessarel::platform {
 namespace {
 
@@ -29,7 +33,16 @@ std::string percentEncode(std::string_view value, bool spaceAsPlus, bool keepSla
 
 }  // namespace
 
-std::string encodePathSegment(std::string_view value) { return percentEncode(value, false, false); }
+std::string encodePathSegment(std::string_view value) {
+  // Unescaped in the path, a peer reads these as the same folder, its parent or an empty segment, and so a DELETE
+  // meant for one file would reach the collection.
+  if (value.empty() || value == "." || value == "..") {
+    throw ArgumentError(std::string(value), "segment", "must not be empty, \".\" or \"..\"");
+  }
+  return percentEncode(value, false, false);
+}
+
+std::string encodeUriComponent(std::string_view value) { return percentEncode(value, false, false); }
 
 std::string encodePath(std::string_view value) { return percentEncode(value, false, true); }
 
@@ -39,7 +52,7 @@ std::string formEncode(const FormFields& fields) {
   std::string encoded;
   for (const auto& [name, value] : fields) {
     if (!encoded.empty()) encoded += '&';
-    encoded += encodePathSegment(name) + "=" + encodePathSegment(value);
+    encoded += encodeUriComponent(name) + "=" + encodeUriComponent(value);
   }
   return encoded;
 }

@@ -11,8 +11,12 @@ namespace tessarel::platform {
 // Everything but the unreserved characters (letters, digits, "-", ".", "_", "~") is percent-encoded byte by byte,
 // with upper-case digits, whatever the locale.
 
-// `value` as one path segment, "/" included. Plain ids come out unchanged.
+// `value` as one path segment, "/" included. Plain ids come out unchanged. An empty value, "." and ".." throw
+// ArgumentError: called while a request is built, the refusal comes before anything is sent.
 [[nodiscard]] std::string encodePathSegment(std::string_view value);
+
+// `value` as one component of a URI, any value allowed (signed query names and values).
+[[nodiscard]] std::string encodeUriComponent(std::string_view value);
 
 // `value` as a path of segments: as a path segment, except that "/" is kept (object keys).
 [[nodiscard]] std::string encodePath(std::string_view value);
@@ -22,7 +26,7 @@ namespace tessarel::platform {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
-// "a=1&b=2": each name and value encoded as a path segment.
+// "a=1&b=2": each name and value encoded as a URI component.
 [[nodiscard]] std::string formEncode(const FormFields& fields);
 
 }  // namespace tessarel::platform

@@ -27,6 +27,9 @@ class ProviderBase {
 
   // The declared name; a family member's is the family name with the argument in parentheses.
   [[nodiscard]] const std::string& name() const { return name_; }
+  // The demangled name of the provider's run-time type, such as "tessarel::platform::Provider<int>": what names a
+  // provider declared without a name.
+  [[nodiscard]] std::string typeName() const;
   // Disposed once nothing listens to it or watches it, unless kept alive.
   [[nodiscard]] bool isAutoDispose() const { return autoDispose_; }
   // A failing asynchronous load is retried by the container's default policy.

@@ -143,7 +143,7 @@ void ProviderElementBase::notifyDependents(bool futureChanged) {
 
 void ProviderElementBase::reportFailure(const AsyncError& error) {
   for (ProviderObserver* observer : container_.observers()) {
-    observer->providerDidFail(provider_.name(), error.exception, error.stackText);
+    observer->providerDidFail(provider_, error.exception, error.stackText);
   }
 }
 

@@ -17,8 +17,7 @@ class ProviderObserver {
   virtual void didUpdate(const ProviderBase& provider) {}
   virtual void didDispose(const ProviderBase& provider) {}
   // A build or an asynchronous load failed; called for every failed attempt, also those that are retried.
-  virtual void providerDidFail(const std::string& providerName, std::exception_ptr error,
-                               const std::string& stackText) {}
+  virtual void providerDidFail(const ProviderBase& provider, std::exception_ptr error, const std::string& stackText) {}
 };
 
 }  // namespace tessarel::platform

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 
@@ -131,12 +132,17 @@ Future<AwsCredentials> currentCredentials(std::shared_ptr<Core> core) {
   co_return co_await pending;
 }
 
-// Transport failures are the storage client's own errors; a cancellation stays one.
-Future<HttpAnswer> exchange(std::shared_ptr<Core> core, HttpRequest request, CancellationToken cancellation) {
+// Transport failures are the storage client's own errors; a cancellation stays one. With a destination, a 2xx body
+// goes to that file as it arrives and the answer's body is empty.
+Future<HttpAnswer> exchange(std::shared_ptr<Core> core, HttpRequest request, CancellationToken cancellation,
+                            std::optional<std::filesystem::path> destination) {
   // Ends the request when the client goes or the caller cancels.
   CancellationScope both{core->cancellation.token(), cancellation};
   Future<HttpRawResponse> sending =
-      core->transport.send(std::move(request), std::nullopt, HttpTimeLimitScope::wholeResponse, both.token());
+      destination
+          ? core->transport.download(std::move(request), std::move(*destination), std::nullopt,
+                                     HttpTimeLimitScope::wholeResponse, both.token())
+          : core->transport.send(std::move(request), std::nullopt, HttpTimeLimitScope::wholeResponse, both.token());
   try {
     HttpRawResponse raw = co_await sending;
     co_return answerOf(std::move(raw));
@@ -174,7 +180,8 @@ std::string requestUrl(const Endpoint& endpoint, const std::string& host, const 
   return url;
 }
 
-Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
+Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request,
+                        std::optional<std::filesystem::path> destination = std::nullopt) {
   Future<AwsCredentials> asking = currentCredentials(core);
   const AwsCredentials credentials = co_await asking;
   Future<std::string> hashing = payloadHash(request.body, request.offset, request.length);
@@ -194,7 +201,7 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request) {
   if (request.length > 0) {
     message.body.emplace(reinterpret_cast<const char*>(request.body->data() + request.offset), request.length);
   }
-  Future<HttpAnswer> answering = exchange(core, std::move(message), request.cancellation);
+  Future<HttpAnswer> answering = exchange(core, std::move(message), request.cancellation, std::move(destination));
   HttpAnswer answer = co_await answering;
   if (answer.status < 200 || answer.status >= 300) {
     const std::string text = bodyText(answer.body);
@@ -303,6 +310,11 @@ Future<Bytes> getObjectBytes(std::shared_ptr<Core> core, S3Request request) {
   co_return std::move(answer.body);
 }
 
+Future<void> getObjectToFile(std::shared_ptr<Core> core, S3Request request, std::filesystem::path destination) {
+  Future<HttpAnswer> sending = send(core, std::move(request), std::move(destination));
+  co_await sending;
+}
+
 Future<S3ObjectInfo> headObjectInfo(std::shared_ptr<Core> core, S3Request request) {
   Future<HttpAnswer> sending = send(core, std::move(request));
   const HttpAnswer answer = co_await sending;
@@ -347,6 +359,13 @@ Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::opti
   S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key), std::move(cancellation));
   if (region) request.region = std::move(*region);
   return getObjectBytes(core_, std::move(request));
+}
+
+Future<void> S3Client::downloadObject(std::string bucket, std::string key, std::filesystem::path destination,
+                                      std::optional<std::string> region, CancellationToken cancellation) {
+  S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key), std::move(cancellation));
+  if (region) request.region = std::move(*region);
+  return getObjectToFile(core_, std::move(request), std::move(destination));
 }
 
 Future<S3ObjectInfo> S3Client::headObject(std::string bucket, std::string key, CancellationToken cancellation) {

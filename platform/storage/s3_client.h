@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ class S3Client {
   [[nodiscard]] Future<Bytes> getObject(std::string bucket, std::string key,
                                         std::optional<std::string> region = std::nullopt,
                                         CancellationToken cancellation = {});
+  // As getObject, but the object goes to `destination` as it arrives, so that memory does not grow with its size;
+  // a cut or failed download leaves that name as it was. A failed write fails with FileWriteError.
+  [[nodiscard]] Future<void> downloadObject(std::string bucket, std::string key, std::filesystem::path destination,
+                                            std::optional<std::string> region = std::nullopt,
+                                            CancellationToken cancellation = {});
   [[nodiscard]] Future<S3ObjectInfo> headObject(std::string bucket, std::string key,
                                                 CancellationToken cancellation = {});
   // A GET URL that works without credentials until `expires` (1 s to 7 days) has passed. The URL is a secret: its

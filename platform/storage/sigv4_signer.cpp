@@ -85,7 +85,7 @@ void setHeader(HeaderFields& headers, std::string name, std::string value) {
 }  // namespace
 
 std::string awsUriEncode(std::string_view text, bool keepSlash) {
-  return keepSlash ? encodePath(text) : encodePathSegment(text);
+  return keepSlash ? encodePath(text) : encodeUriComponent(text);
 }
 
 std::string sha256Hex(std::span<const std::uint8_t> data) {

@@ -59,6 +59,8 @@ struct FakeStream::State {
     message = SOUP_SERVER_MESSAGE(g_object_ref(taken));
     watchEnd(message, &finished);
     SoupMessageBody* body = soup_server_message_get_response_body(message);
+    // Each chunk is dropped once written, so that a long stream does not grow the server's memory.
+    soup_message_body_set_accumulate(body, FALSE);
     for (const std::string& chunk : pending)
       soup_message_body_append(body, SOUP_MEMORY_COPY, chunk.data(), chunk.size());
     pending.clear();

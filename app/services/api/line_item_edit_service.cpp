@@ -23,9 +23,8 @@ std::vector<Json> editedItems(const HttpResponse& response) {
   if (!reply || !reply->is_object()) return {};
   const Json* items = readArray(*reply, "items");
   if (!items) return {};
-  std::vector<Json> edited;
-  for (const Json& item : *items) edited.push_back(expectObject(item, "items"));
-  return edited;
+  // Each element is checked where the caller reads it, so one that is no object fails there, not here.
+  return std::vector<Json>(items->begin(), items->end());
 }
 
 platform::Future<std::vector<Json>> batchEdit(std::shared_ptr<HttpClientWrapper> client, std::vector<Json> edits) {

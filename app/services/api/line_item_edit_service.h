@@ -17,8 +17,9 @@ class LineItemEditService {
  public:
   explicit LineItemEditService(std::shared_ptr<HttpClientWrapper> client);
 
-  // Each edit holds "uid" and the fields to set. Gives the edited items as JSON objects; a reply that is no JSON
-  // object means nothing was edited and gives an empty list.
+  // Each edit holds "uid" and the fields to set. Gives the reply's "items" as they came, the edited items as JSON
+  // objects: the caller reads each as an object, and one that is none fails there with a decoding error. A reply that
+  // is no JSON object means nothing was edited and gives an empty list; "items" that are no list fail the call.
   [[nodiscard]] platform::Future<std::vector<Json>> batchEditLineItems(std::vector<Json> edits);
 
  private:

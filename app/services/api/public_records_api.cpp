@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/services/api/api_reply.h"
-#include "app/services/api/argument_error.h"
+#include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/utils/trim_text.h"
@@ -60,7 +60,7 @@ platform::Future<PublicRecord> PublicRecordsApi::getRecord(std::string token) {
   const std::string trimmedToken = std::string(trimText(token));
   if (trimmedToken.empty()) {
     return platform::Future<PublicRecord>::failed(
-        std::make_exception_ptr(ArgumentError(token, "token", "must not be empty")));
+        std::make_exception_ptr(platform::ArgumentError(token, "token", "must not be empty")));
   }
   std::string url;
   try {

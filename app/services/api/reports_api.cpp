@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/services/api/api_reply.h"
-#include "app/services/api/argument_error.h"
+#include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "platform/state/state_error.h"
@@ -259,7 +259,7 @@ platform::Future<ReportRenderPayload> ReportsApi::getPublicRenderPayload(std::st
   const std::string shareToken = std::string(trimText(token));
   if (shareToken.empty()) {
     return platform::Future<ReportRenderPayload>::failed(
-        std::make_exception_ptr(ArgumentError(token, "token", "must not be empty")));
+        std::make_exception_ptr(platform::ArgumentError(token, "token", "must not be empty")));
   }
   const std::string url =
       goApiUrl("/go-api/public/reports/" + platform::encodePathSegment(shareToken) + "/render-payload");

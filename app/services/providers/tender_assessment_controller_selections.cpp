@@ -42,11 +42,14 @@ std::shared_ptr<AssessmentFile> fileWithId(const std::vector<std::shared_ptr<Ass
   return found == files.end() ? nullptr : *found;
 }
 
+// Reads every returned entry as an object: one that is none fails the edit with a decoding error.
 bool returnsItem(const std::vector<Json>& entries, const std::string& lineItemId) {
-  return std::any_of(entries.begin(), entries.end(), [&lineItemId](const Json& entry) {
-    const Json* uid = findValue(entry, "uid");
-    return uid && uid->is_string() && uid->get_ref<const std::string&>() == lineItemId;
-  });
+  bool found = false;
+  for (const Json& entry : entries) {
+    const Json* uid = findValue(expectObject(entry, "items"), "uid");
+    found = found || (uid && uid->is_string() && uid->get_ref<const std::string&>() == lineItemId);
+  }
+  return found;
 }
 
 }  // namespace

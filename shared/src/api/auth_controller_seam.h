@@ -31,6 +31,10 @@ class AuthControllerSeam {
   // From a build: the signed-in user's id, none while signed out or not yet known; the building provider is rebuilt
   // whenever the sign-in state changes.
   [[nodiscard]] virtual std::optional<std::string> watchSignedInUserId(const platform::Ref& ref) const = 0;
+  // From a build: the signed-in user's id once the sign-in state is known (a session restore waits until it ends),
+  // none while signed out; the building provider is rebuilt whenever the sign-in state changes.
+  [[nodiscard]] virtual platform::Future<std::optional<std::string>> waitForSignedInUserId(
+      const platform::Ref& ref) const = 0;
   // The same without a dependency, for checks after a wait.
   [[nodiscard]] virtual std::optional<std::string> readSignedInUserId(const platform::Ref& ref) const = 0;
   // The container's sign-in controller; it lives as long as the container.

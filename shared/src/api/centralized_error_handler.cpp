@@ -85,13 +85,18 @@ void CentralizedErrorHandler::handleException(const std::exception_ptr& error, s
     } else {
       logError("ERROR: " + std::string(context) + " - " + converted->message(), asLogProperties(record));
     }
-    if (!options.showToUser || !options.viewContext || !presenter_) return;
+    if (!options.showToUser) return;
     const std::string message = userMessageFor(*converted);
-    presenter_(*options.viewContext, message);
-    logInfo("Error shown to user: " + message, {{"userVisible", "true"},
-                                                {"errorContext", std::string(context)},
-                                                {"errorType", converted->errorTypeName()},
-                                                {"canRetry", "false"}});
+    const bool shown = options.viewContext && presenter_ && presenter_(*options.viewContext, message);
+    const LogProperties properties{{"userVisible", shown ? "true" : "false"},
+                                   {"errorContext", std::string(context)},
+                                   {"errorType", converted->errorTypeName()},
+                                   {"canRetry", "false"}};
+    if (shown) {
+      logInfo("Error shown to user: " + message, properties);
+    } else {
+      logWarning("Error not shown to user: " + message, properties);
+    }
   } catch (...) {
   }
 }

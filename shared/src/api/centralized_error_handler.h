@@ -19,8 +19,9 @@ namespace tessarel {
 // its presenter finds where around it the message goes.
 class ViewContext;
 
-// Shows a failure's message around a view; the view layer installs one at start-up (the error snack bar).
-using ErrorPresenter = std::function<void(ViewContext& where, const std::string& message)>;
+// Shows a failure's message around a view and says whether it could; the view layer installs one at start-up (the
+// error snack bar).
+using ErrorPresenter = std::function<bool(ViewContext& where, const std::string& message)>;
 
 // The text properties of a failure's record, in order.
 using ErrorRecordProperties = std::vector<std::pair<std::string, std::string>>;
@@ -46,7 +47,9 @@ class CentralizedErrorHandler {
   ErrorPresenter setPresenter(ErrorPresenter presenter);
 
   // A telemetry exception record when telemetry is initialised, else an error log line "ERROR: <context> -
-  // <message>"; then, when `showToUser` with a view context, the message through the presenter.
+  // <message>"; then, when `showToUser`, the message through the presenter, logged as "Error shown to user: ..." when
+  // it was shown and as "Error not shown to user: ..." when it could not be (no view context, no presenter, or none
+  // of its overlays around the view).
   void handleException(const std::exception_ptr& error, std::string_view context,
                        const ErrorHandlingOptions& options = {}) noexcept;
   // A failed REST call: recorded under "API Error: <endpoint>" with "errorType" "API" and "canRetry" "true"; never

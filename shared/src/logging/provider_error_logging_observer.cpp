@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/state/provider_base.h"
 #include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -22,11 +23,11 @@ bool isExactlyAuthRequired(const std::exception_ptr& error) {
 
 }  // namespace
 
-void ProviderErrorLoggingObserver::providerDidFail(const std::string& providerName, std::exception_ptr error,
+void ProviderErrorLoggingObserver::providerDidFail(const platform::ProviderBase& provider, std::exception_ptr error,
                                                    const std::string& stackText) {
   try {
     if (!error || isExactlyAuthRequired(error)) return;
-    const std::string name = providerName.empty() ? "unnamed provider" : providerName;
+    const std::string name = provider.name().empty() ? provider.typeName() : provider.name();
     logError("Provider failed: " + name,
              {{"provider", name}, {"error", describeException(error).text}, {"stackTrace", stackText}});
   } catch (...) {

@@ -4,11 +4,12 @@
 
 namespace tessarel {
 
-// Logs every failed provider build or load as an error "Provider failed: <name>", except AuthRequiredException,
-// which is an expected state while nobody is signed in. The start-up puts one into the root container.
+// Logs every failed provider build or load as an error "Provider failed: <name>" (a provider without a name goes
+// by its run-time type), except AuthRequiredException, which is an expected state while nobody is signed in. The
+// start-up puts one into the root container.
 class ProviderErrorLoggingObserver : public platform::ProviderObserver {
  public:
-  void providerDidFail(const std::string& providerName, std::exception_ptr error,
+  void providerDidFail(const platform::ProviderBase& provider, std::exception_ptr error,
                        const std::string& stackText) override;
 };
 

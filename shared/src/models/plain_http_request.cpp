@@ -16,6 +16,14 @@ platform::Future<platform::HttpRawResponse> sendPlainHttpRequest(platform::HttpR
   co_return co_await sending;
 }
 
+platform::Future<platform::HttpRawResponse> downloadPlainHttpRequest(platform::HttpRequest request,
+                                                                     std::filesystem::path destination) {
+  platform::HttpTransport transport;
+  platform::Future<platform::HttpRawResponse> sending = transport.download(
+      std::move(request), std::move(destination), kPlainRequestTimeLimit, platform::HttpTimeLimitScope::head);
+  co_return co_await sending;
+}
+
 platform::Future<std::string> signedInAccessToken() {
   const std::shared_ptr<IdentitySession> session = currentIdentitySession();
   platform::Future<std::string> fetching = session->accessToken();

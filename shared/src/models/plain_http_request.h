@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ inline constexpr std::chrono::seconds kPlainRequestTimeLimit{30};
 // PlainHttpPost). Fails with TimeoutError when
 // the whole answer has not arrived within kPlainRequestTimeLimit, with GlibError for a transport failure.
 [[nodiscard]] platform::Future<platform::HttpRawResponse> sendPlainHttpRequest(platform::HttpRequest request);
+
+// As sendPlainHttpRequest for a file: a 2xx body goes to `destination` as it arrives (HttpTransport::download), so
+// the time limit covers the head only and the body takes as long as it needs. A cut or failed download leaves
+// `destination` as it was; a failed write fails with FileWriteError.
+[[nodiscard]] platform::Future<platform::HttpRawResponse> downloadPlainHttpRequest(platform::HttpRequest request,
+                                                                                   std::filesystem::path destination);
 
 // The installed identity session's access token; its error (or StateError without a session) passes through.
 [[nodiscard]] platform::Future<std::string> signedInAccessToken();

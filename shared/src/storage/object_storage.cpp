@@ -43,4 +43,15 @@ Future<platform::Bytes> ObjectStorage::downloadData(std::string key, std::option
   co_return bytes;
 }
 
+Future<void> ObjectStorage::downloadToFile(std::string key, std::filesystem::path destination,
+                                           std::optional<StorageBucket> bucket,
+                                           platform::CancellationToken cancellation) {
+  std::shared_ptr<const ObjectStorage> storage = requireStorage();
+  const std::string name = bucket ? bucket->name : storage->defaultBucket();
+  std::optional<std::string> region = bucket ? std::optional<std::string>(bucket->region) : std::nullopt;
+  Future<void> getting =
+      storage->client().downloadObject(name, std::move(key), std::move(destination), std::move(region), cancellation);
+  co_await getting;
+}
+
 }  // namespace tessarel

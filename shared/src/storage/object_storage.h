@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ class ObjectStorage {
   [[nodiscard]] static platform::Future<platform::Bytes> downloadData(std::string key,
                                                                       std::optional<StorageBucket> bucket = {},
                                                                       platform::CancellationToken cancellation = {});
+  // As downloadData, but the object goes to `destination` as it arrives; a failure leaves that name as it was.
+  [[nodiscard]] static platform::Future<void> downloadToFile(std::string key, std::filesystem::path destination,
+                                                             std::optional<StorageBucket> bucket = {},
+                                                             platform::CancellationToken cancellation = {});
 };
 
 }  // namespace tessarel

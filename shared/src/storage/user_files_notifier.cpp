@@ -27,9 +27,15 @@ Future<Client> readClient(platform::Ref ref) {
 
 }  // namespace
 
-Future<AssessmentFileList> UserFileListNotifier::build() {
-  if (!authControllerSeam().watchSignedInUserId(ref())) return Future<AssessmentFileList>::ready({});
-  return fetch(ref(), fetch_);
+Future<AssessmentFileList> UserFileListNotifier::build() { return building(ref(), fetch_); }
+
+Future<AssessmentFileList> UserFileListNotifier::building(platform::Ref ref, Fetch fetch) {
+  // While a session is restored the user is not known yet: the list stays loading rather than showing as empty.
+  Future<std::optional<std::string>> waiting = authControllerSeam().waitForSignedInUserId(ref);
+  const std::optional<std::string> userId = co_await waiting;
+  if (!userId) co_return AssessmentFileList{};
+  Future<AssessmentFileList> fetching = UserFileListNotifier::fetch(ref, fetch);
+  co_return co_await fetching;
 }
 
 Future<void> UserFileListNotifier::refresh() { return refreshing(weak_from_this(), ref(), fetch_); }

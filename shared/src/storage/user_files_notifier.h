@@ -13,9 +13,9 @@
 
 namespace tessarel {
 
-// One of the signed-in user's file lists for the whole application: empty while signed out (no request), loaded
-// for the signed-in user and again whenever the user changes. Main loop only; calls made after disposal change
-// nothing.
+// One of the signed-in user's file lists for the whole application: loading until the sign-in state is known, empty
+// while signed out (no request), loaded for the signed-in user and again whenever the user changes. Main loop only;
+// calls made after disposal change nothing.
 class UserFileListNotifier : public platform::AsyncNotifier<AssessmentFileList>,
                              public std::enable_shared_from_this<UserFileListNotifier> {
  public:
@@ -31,6 +31,7 @@ class UserFileListNotifier : public platform::AsyncNotifier<AssessmentFileList>,
 
   using Self = std::weak_ptr<UserFileListNotifier>;
 
+  [[nodiscard]] static platform::Future<AssessmentFileList> building(platform::Ref ref, Fetch fetch);
   [[nodiscard]] static platform::Future<AssessmentFileList> fetch(platform::Ref ref, Fetch fetch);
   [[nodiscard]] static platform::Future<void> refreshing(Self self, platform::Ref ref, Fetch fetch);
 

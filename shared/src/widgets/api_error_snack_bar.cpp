@@ -14,7 +14,7 @@ bool ApiErrorSnackBar::show(Gtk::Widget& viewContext, const std::string& message
 
 void ApiErrorSnackBar::install() {
   CentralizedErrorHandler::instance().setPresenter(
-      [](ViewContext& where, const std::string& message) { (void)show(widgetOf(where), message); });
+      [](ViewContext& where, const std::string& message) { return show(widgetOf(where), message); });
 }
 
 // A view context is the widget itself, seen through an opaque type by the layers below the views.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/argument_error.h"
 #include "tests/support/compiled_locale.h"
 
 namespace tessarel::platform {
@@ -26,6 +27,25 @@ TEST(UrlEncodingTest, PathSegmentsAndQueryValuesCannotChangeTheUrlsShape) {
     EXPECT_EQ(encodePathSegment(row.value), row.segment) << row.value;
     EXPECT_EQ(encodeQueryValue(row.value), row.query) << row.value;
   }
+}
+
+// A peer would read these as the parent or the same folder, or an empty segment, so the request names another resource.
+TEST(UrlEncodingTest, AnEmptyOrDotSegmentIsRefusedWhileOtherDottedValuesPass) {
+  for (const std::string refused : {"", ".", ".."}) {
+    try {
+      (void)encodePathSegment(refused);
+      ADD_FAILURE() << "accepted \"" << refused << "\"";
+    } catch (const ArgumentError& error) {
+      EXPECT_EQ(error.invalidValue(), refused);
+      EXPECT_EQ(error.name(), "segment");
+    }
+  }
+  for (const std::string passed : {"...", ".a", "a.", "a..b", " "}) {
+    EXPECT_NO_THROW((void)encodePathSegment(passed)) << passed;
+  }
+  EXPECT_EQ(encodeUriComponent(""), "");
+  EXPECT_EQ(encodeUriComponent(".."), "..");
+  EXPECT_EQ(formEncode({{"next", ""}, {"dir", ".."}}), "next=&dir=..");
 }
 
 TEST(UrlEncodingTest, APathKeepsItsSlashesAndFormFieldsJoinEncodedPairs) {

@@ -116,8 +116,8 @@ TEST_F(AsyncProviderTest, ACancelledLoadIsNeverRetried) {
 
 class FailureLog : public ProviderObserver {
  public:
-  void providerDidFail(const std::string& providerName, std::exception_ptr error, const std::string&) override {
-    names.push_back(providerName);
+  void providerDidFail(const ProviderBase& provider, std::exception_ptr error, const std::string&) override {
+    names.push_back(provider.name());
   }
   std::vector<std::string> names;
 };

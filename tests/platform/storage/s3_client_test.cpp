@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_object_store.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel::test {
 namespace {
@@ -125,6 +129,29 @@ TEST_F(S3ClientTest, KeysWithDotSegmentsReachTheServiceExactlyAsSigned) {
   }
   EXPECT_TRUE(store.rejections().empty());
   EXPECT_FALSE(store.object(kBucket, "a/c.txt").has_value());
+}
+
+TEST_F(S3ClientTest, ADownloadGoesToItsFileAndAMissingOrCutObjectLeavesNoFile) {
+  S3Client client(config(), provider);
+  const std::filesystem::path folder = sandboxDir() / "s3-downloads";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path target = folder / "plan.pdf";
+  std::string body(5 * 1024 * 1024 + 3, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7919) >> 3);
+  store.putObject(kBucket, "plans/plan.pdf", body);
+  runUntilComplete(client.downloadObject(kBucket, "plans/plan.pdf", target));
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == body) << "the file differs from the object";
+  std::filesystem::remove(target);
+
+  (void)errorAs<S3NotFoundError>(failureOf(client.downloadObject(kBucket, "plans/missing.pdf", target)));
+  store.setFault([&body](const FakeRequest& request) -> std::optional<FakeResponse> {
+    if (request.method != "GET") return std::nullopt;
+    return FakeResponse{.body = body, .fault = FakeFault::cutBody};
+  });
+  EXPECT_EQ(errorAs<S3Error>(failureOf(client.downloadObject(kBucket, "plans/plan.pdf", target))).code(),
+            "RequestFailed");
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing stays after a failed download";
 }
 
 TEST_F(S3ClientTest, WithoutAContentTypeNoneIsSent) {

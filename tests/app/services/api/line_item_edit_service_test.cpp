@@ -49,8 +49,8 @@ TEST_F(LineItemEditServiceTest, TheBatchIsPutAsOneJsonTextAndItsReplyDecoded) {
        "items []"},
       {"items that are no list fail", "PUT", path, "", kEditBody, reply(200, R"({"items":{}})"), kEdit,
        "JsonTypeError items"},
-      {"an item that is no object fails", "PUT", path, "", kEditBody, reply(200, R"({"items":[{"uid":"l1"},3]})"),
-       kEdit, "JsonTypeError items"},
+      {"an item that is no object is handed over for its reader to refuse", "PUT", path, "", kEditBody,
+       reply(200, R"({"items":[{"uid":"l1"},3]})"), kEdit, R"(items [{"uid":"l1"},3])"},
   });
 }
 

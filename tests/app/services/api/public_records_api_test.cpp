@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/services/api/argument_error.h"
+#include "platform/http/argument_error.h"
 #include "shared/src/config/config.h"
 #include "shared/src/utils/number_text.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
@@ -61,7 +61,8 @@ TEST_F(PublicRecordsApiTest, GetRecordSendsTheTrimmedTokenAsOneSegmentAndDecodes
 }
 
 TEST_F(PublicRecordsApiTest, ABlankTokenFailsWithAnArgumentErrorAndSendsNothing) {
-  const ArgumentError error = test::failureOf<ArgumentError>(PublicRecordsApi(client_).getRecord(" \t "));
+  const platform::ArgumentError error =
+      test::failureOf<platform::ArgumentError>(PublicRecordsApi(client_).getRecord(" \t "));
   EXPECT_EQ(error.name(), "token");
   EXPECT_EQ(error.message(), "must not be empty");
   EXPECT_EQ(error.invalidValue(), " \t ");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/services/api/argument_error.h"
+#include "platform/http/argument_error.h"
 #include "platform/state/state_error.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"
@@ -224,7 +224,7 @@ TEST_F(ReportsApiTest, ABlankPublicTokenFailsWithAnArgumentErrorAndSendsNothing)
   try {
     (void)test::runUntilComplete(ReportsApi(client_).getPublicRenderPayload("   "));
     ADD_FAILURE() << "the call succeeded";
-  } catch (const ArgumentError& error) {
+  } catch (const platform::ArgumentError& error) {
     EXPECT_EQ(error.name(), "token");
     EXPECT_EQ(error.message(), "must not be empty");
   }

@@ -221,6 +221,15 @@ TEST_F(TenderAssessmentSelectionsTest, AnEditShowsAtOnceAndIsRolledBackWhenTheAn
   EXPECT_NE(lastRecordWith("Error updating line item: Line item l3 was not returned by the batch edit API"), nullptr);
 }
 
+TEST_F(TenderAssessmentSelectionsTest, AnEditWhoseAnswerHoldsAnItemThatIsNoObjectFailsWhereItIsReadAndRollsBack) {
+  watchTree();
+  load();
+  backend_.respond("PUT", kBatchEditPath, 200, R"({"items":[{"uid":"l3","quantity":6},"l3"]})");
+  platform::Future<void> editing = tender().updateLineItem("l3", Json{{"quantity", 6}});
+  EXPECT_FALSE(test::failureMessageOf<JsonTypeError>(editing).empty());
+  EXPECT_EQ(quantityOf("l3"), 4);
+}
+
 TEST_F(TenderAssessmentSelectionsTest, AnAcceptedEditKeepsTheValuesTheBackendReturned) {
   watchTree();
   load();

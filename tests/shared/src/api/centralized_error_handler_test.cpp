@@ -105,8 +105,10 @@ TEST_F(CentralizedErrorHandlerTest, AShownFailureGoesToThePresenterAndWithoutOne
   auto& handler = CentralizedErrorHandler::instance();
   handler.handleException(thrown(ApiError("unseen")), "Before", {.showToUser = true, .viewContext = &where});
   std::vector<std::pair<ViewContext*, std::string>> shown;
-  const ErrorPresenter previous = handler.setPresenter(
-      [&](ViewContext& context, const std::string& message) { shown.emplace_back(&context, message); });
+  const ErrorPresenter previous = handler.setPresenter([&](ViewContext& context, const std::string& message) {
+    shown.emplace_back(&context, message);
+    return true;
+  });
   handler.handleException(thrown(NetworkError("offline", "NETWORK_ERROR")), "Loading", {.viewContext = &where});
   handler.handleException(thrown(NetworkError("offline", "NETWORK_ERROR")), "Loading",
                           {.showToUser = true, .viewContext = &where});

@@ -33,7 +33,11 @@ class FakeAuthController : public platform::AsyncNotifier<std::optional<std::str
     bool quiet;
   };
 
+  // While a test holds a restore, a new controller's build (the session restore) waits until the test completes it.
+  static inline std::optional<platform::Completer<std::optional<std::string>>> heldRestore;
+
   [[nodiscard]] platform::Future<std::optional<std::string>> build() override {
+    if (heldRestore) return heldRestore->future();
     return platform::Future<std::optional<std::string>>::ready(std::nullopt);
   }
 
@@ -84,6 +88,10 @@ class FakeAuthControllerSeam final : public AuthControllerSeam {
  public:
   [[nodiscard]] std::optional<std::string> watchSignedInUserId(const platform::Ref& ref) const override {
     return userIdOf(ref.watch(fakeAuthControllerProvider));
+  }
+  [[nodiscard]] platform::Future<std::optional<std::string>> waitForSignedInUserId(
+      const platform::Ref& ref) const override {
+    return ref.watchFuture(fakeAuthControllerProvider);
   }
   [[nodiscard]] std::optional<std::string> readSignedInUserId(const platform::Ref& ref) const override {
     return userIdOf(ref.read(fakeAuthControllerProvider));

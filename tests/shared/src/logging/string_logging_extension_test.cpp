@@ -117,6 +117,8 @@ TEST_F(LogCallsTest, ApiCallsGiveADependencyAndALine) {
 
 inline const auto failingProvider =
     platform::Provider<int>("failingProvider", [](platform::Ref&) -> int { throw std::runtime_error("backend down"); });
+inline const auto unnamedProvider =
+    platform::Provider<int>("", [](platform::Ref&) -> int { throw std::runtime_error("backend down"); });
 inline const auto signedOutProvider = platform::Provider<int>("signedOutProvider", [](platform::Ref&) -> int {
   throw AuthRequiredException("Cannot create HTTP client: User not authenticated");
 });
@@ -135,6 +137,18 @@ TEST_F(LogCallsTest, ProviderFailuresAreLoggedExceptAuthRequired) {
   EXPECT_EQ(mine[0]["provider"], "failingProvider");
   EXPECT_EQ(mine[0]["error"], "backend down");
   EXPECT_TRUE(mine[0].contains("stackTrace"));
+  container.removeObserver(observer);
+}
+
+TEST_F(LogCallsTest, AProviderWithoutANameIsLoggedUnderItsReadableRunTimeType) {
+  ProviderErrorLoggingObserver observer;
+  platform::ProviderContainer container;
+  container.addObserver(observer);
+  EXPECT_ANY_THROW((void)container.read(unnamedProvider));
+  const auto mine = made();
+  ASSERT_EQ(mine.size(), 1U);
+  EXPECT_EQ(mine[0]["message"], "Provider failed: tessarel::platform::Provider<int>");
+  EXPECT_EQ(mine[0]["provider"], "tessarel::platform::Provider<int>");
   container.removeObserver(observer);
 }
 

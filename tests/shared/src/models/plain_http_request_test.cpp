@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/http/transport_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_duplication.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
 
+using namespace std::chrono_literals;
 using test::runUntilComplete;
 
 class PlainHttpRequestTest : public test::SignedInBackendTest {};
@@ -43,6 +47,24 @@ TEST_F(PlainHttpRequestTest, ADeadPeerFailsWithATimeoutAfterThirtySeconds) {
   (void)test::failureOf<platform::TimeoutError>(
       sendPlainHttpRequest(platform::HttpRequest{.method = "POST", .url = backend_.baseUrl() + "/slow"}));
   EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);
+}
+
+// A large file takes as long as it takes: only the head has to come within the limit.
+TEST_F(PlainHttpRequestTest, APlainDownloadGoesToItsFileAndItsLimitCoversOnlyTheHead) {
+  test::FakeStream stream;
+  backend_.on("GET", "/rate-book.xlsx",
+              [stream](const test::FakeRequest&) { return test::FakeResponse::streaming(stream, "application/zip"); });
+  const std::filesystem::path target = test::sandboxDir() / "rate-book.xlsx";
+  platform::Future<platform::HttpRawResponse> downloading =
+      downloadPlainHttpRequest(platform::HttpRequest{.url = backend_.baseUrl() + "/rate-book.xlsx"}, target);
+  const std::string half(512 * 1024, 'a');
+  stream.write(half);
+  ASSERT_TRUE(test::runLoopUntil([&stream] { return stream.connected(); }));
+  clock_.advance(1h);
+  stream.write(half);
+  stream.close();
+  EXPECT_EQ(runUntilComplete(downloading).statusCode, 200);
+  EXPECT_EQ(std::filesystem::file_size(target), 2 * half.size());
 }
 
 TEST_F(PlainHttpRequestTest, AMissingIdentitySessionFailsWithAStateError) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/storage/s3_error.h"
@@ -90,6 +93,18 @@ TEST_F(S3ObjectLoaderTest, AnEmptyCacheEntryIsAMissAndAnEmptyDownloadIsNotKept) 
   EXPECT_TRUE(runUntilComplete(S3ObjectLoader::getBinary(record))->empty());
   EXPECT_TRUE(runUntilComplete(S3ObjectLoader::getBinary(record))->empty());
   EXPECT_EQ(downloadsOf("reports/empty.pdf"), 2u);
+}
+
+TEST_F(S3ObjectLoaderTest, AnObjectDownloadedToAFileArrivesWholeAndAMissingOneLeavesNoFile) {
+  const std::string body(3 * 1024 * 1024 + 5, 'r');
+  store_.putObject(Config::bucket(), "plans/roof.pdf", body);
+  const std::filesystem::path target = sandboxDir() / "roof.pdf";
+  runUntilComplete(ObjectStorage::downloadToFile("plans/roof.pdf", target));
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == body) << "the file differs from the object";
+  std::filesystem::remove(target);
+  EXPECT_THROW(runUntilComplete(ObjectStorage::downloadToFile("plans/gone.pdf", target)), platform::S3NotFoundError);
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(S3ObjectLoaderBucket, OnlyAnotherNonBlankBucketIsNamedWithItsRegion) {

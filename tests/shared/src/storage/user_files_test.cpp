@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/http/argument_error.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/user_files_api.h"
@@ -73,6 +75,15 @@ TEST_F(UserFilesTest, RenamingPatchesTheFileAndGivesTheStoredName) {
   EXPECT_THROW(runUntilComplete(UserFilesApi(client_).updateName("f2", "x")), JsonTypeError);
 }
 
+TEST_F(UserFilesTest, AnEmptyOrDotFileIdIsRefusedBeforeAnyRequest) {
+  backend_.onPrefix("DELETE", "/go-api/user", [](const FakeRequest&) { return FakeResponse{.status = 204}; });
+  for (const std::string id : {"", ".", ".."}) {
+    SCOPED_TRACE("\"" + id + "\"");
+    EXPECT_THROW(runUntilComplete(UserFilesApi(client_).delete_(id)), platform::ArgumentError);
+  }
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
 struct RegisterCase {
   std::string label;
   FakeResponse reply;
@@ -136,6 +147,32 @@ TEST_F(UserFilesTest, ListsLoadForTheSignedInUserAndAreEmptyWithoutARequestWhenS
   EXPECT_TRUE(runUntilComplete(container_.future(userFilesProvider)).empty());
   EXPECT_TRUE(runUntilComplete(container_.future(userRecordsProvider)).empty());
   EXPECT_TRUE(backend_.requests().empty());
+}
+
+TEST_F(UserFilesTest, ListsStayLoadingWhileTheSessionIsRestoredAndLoadOnceTheUserIsKnown) {
+  using Value = platform::AsyncValue<AssessmentFileList>;
+  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[{"id":"f1"}]})");
+  backend_.clearRequests();
+  FakeAuthController::heldRestore.emplace();
+  platform::ProviderContainer restoring;
+  std::vector<std::string> seen;
+  const auto describe = [](const Value& value) {
+    if (value.isLoading()) return std::string("loading");
+    return value.hasError() ? std::string("error") : "data " + std::to_string(value.value()->size());
+  };
+  seen.push_back(describe(restoring.read(userFilesProvider)));
+  const platform::ProviderSubscription watching =
+      restoring.listen(userFilesProvider, [&](const Value*, const Value& next) { seen.push_back(describe(next)); });
+  settle();
+  EXPECT_TRUE(backend_.requests().empty());
+  EXPECT_TRUE(restoring.read(userFilesProvider).isLoading());
+
+  platform::Completer<std::optional<std::string>> restore = std::move(*FakeAuthController::heldRestore);
+  FakeAuthController::heldRestore.reset();
+  restore.complete(std::optional<std::string>("user-1"));
+  EXPECT_EQ(idsOf(runUntilComplete(restoring.future(userFilesProvider))), (std::vector<std::string>{"f1"}));
+  EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /go-api/user/files"}));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "data 0"), 0) << "never shown as loaded and empty";
 }
 
 TEST_F(UserFilesTest, DeletingDropsTheFileAndTheLastOneLeavesAnEmptyList) {

@@ -11,6 +11,8 @@
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "shared/src/theme/app_theme.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -106,6 +108,44 @@ TEST_F(ErrorSnackBarTest, DismissHidesTheBarAndANewErrorReplacesTheShownOne) {
   EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "api_error_snack_bar_text")->get_text(), "second");
   test::findWidgetAs<Gtk::Button>(*window_, "api_error_snack_bar_dismiss")->clicked();
   EXPECT_TRUE(test::runLoopUntil([&] { return bar() == nullptr; }));
+}
+
+TEST_F(ErrorSnackBarTest, AnErrorThatFindsNoOverlayIsLoggedAsNotShown) {
+  Gtk::Label alone("alone");
+  CentralizedErrorHandlingContextExtension::handleError(alone, thrown(NetworkError("offline", "NETWORK_ERROR")),
+                                                        "Loading assessments");
+  const Json* logged = test::lastTelemetryRecord("trace");
+  ASSERT_NE(logged, nullptr);
+  EXPECT_EQ((*logged)["message"],
+            "Error not shown to user: Connection error. Please check your internet and try again.");
+  EXPECT_EQ((*logged)["userVisible"], "false");
+  EXPECT_EQ((*logged)["errorContext"], "Loading assessments");
+  for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
+    EXPECT_FALSE(record.value("message", "").starts_with("Error shown to user: ")) << record.dump();
+  }
+}
+
+// The application's own theme decides the colours, whatever GTK's dark preference says.
+TEST_F(ErrorSnackBarTest, TheBarTakesTheErrorColourOfTheApplicationsCurrentTheme) {
+  Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false;
+  ThemeStyleProvider styles(Gdk::Screen::get_default());
+  for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
+    const ThemeSheet& sheet = styles.apply({std::nullopt, AppStyle::material, 1.0, false, brightness});
+    CentralizedErrorHandlingContextExtension::handleError(*content_, thrown(ApiError("Quota exceeded")), "Saving");
+    test::pumpEvents();
+    // A new sheet restyles the whole window; its layout must be done before it is drawn.
+    window_->check_resize();
+    ASSERT_NE(bar(), nullptr);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(bar()->translate_coordinates(*window_, 6, bar()->get_allocated_height() / 2, x, y));
+    const auto image = test::renderWidget(*window_);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(test::pixelAt(image, x, y), sheet.theme.colorScheme.error.argb)
+        << (brightness == Brightness::dark ? "dark" : "light");
+    test::findWidgetAs<Gtk::Button>(*window_, "api_error_snack_bar_dismiss")->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return bar() == nullptr; }));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "app/services/api/argument_error.h"
+#include "platform/http/argument_error.h"
 
-namespace tessarel {
+namespace tessarel::platform {
 namespace {
 
 std::string describe(const std::string& invalidValue, const std::string& name, const std::string& message) {
@@ -17,4 +17,4 @@ ArgumentError::ArgumentError(std::string invalidValue, std::string name, std::st
       name_(std::move(name)),
       message_(std::move(message)) {}
 
-}  // namespace tessarel
+}  // namespace tessarel::platform

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::platform {
 
 // A caller passed a value that a call refuses before anything is sent: what() reads
 // `Invalid argument (NAME): MESSAGE: "VALUE"`.
@@ -21,4 +21,4 @@ class ArgumentError : public std::invalid_argument {
   std::string message_;
 };
 
-}  // namespace tessarel
+}  // namespace tessarel::platform

@@ -1,0 +1,110 @@
+// Peak memory of a 64 MB download from the loopback fake backend: through HttpTransport::download, which writes the
+// body to disk as it arrives, against send(), which holds the whole body. The counter peak_growth_MiB is how far the
+// process's peak resident size rose during one download (reset through /proc/self/clear_refs before it); to disk it
+// should stay near a few read chunks, in memory it is at least the body's size.
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/http/http_transport.h"
+#include "tests/support/fake_backend.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kBodyBytes = std::size_t{64} * 1024 * 1024;
+constexpr std::size_t kServedChunkBytes = std::size_t{1024} * 1024;
+
+// The process's peak resident size in KiB ("VmHWM"), after an optional reset to the current size.
+long peakResidentKib(bool reset) {
+  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+void drainLoop() {
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+// Serves the body one chunk at a time as the client takes it (`taken` says how much it has), so that the server,
+// in this same process, never holds more than a couple of chunks and only the client's memory is measured.
+template <class Start, class Taken>
+void serveOnce(benchmark::State& state, Start start, Taken taken) {
+  test::FakeBackend backend;
+  const std::string chunk(kServedChunkBytes, 'x');
+  for (auto _ : state) {
+    test::FakeStream stream;
+    backend.on("GET", "/big", [stream](const test::FakeRequest&) {
+      return test::FakeResponse::streaming(stream, "application/octet-stream");
+    });
+    drainLoop();
+    const long before = peakResidentKib(true);
+    auto done = start(backend.baseUrl() + "/big");
+    while (!stream.connected()) g_main_context_iteration(nullptr, TRUE);
+    for (std::size_t sent = 0; sent < kBodyBytes; sent += chunk.size()) {
+      stream.write(chunk);
+      drainLoop();
+      while (taken() + 2 * kServedChunkBytes < sent + chunk.size()) g_main_context_iteration(nullptr, TRUE);
+    }
+    stream.close();
+    while (!done.isReady()) g_main_context_iteration(nullptr, TRUE);
+    if (done.error()) state.SkipWithError("the download failed");
+    state.counters["peak_growth_MiB"] = static_cast<double>(peakResidentKib(false) - before) / 1024.0;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBodyBytes));
+}
+
+void BM_DownloadToDisk(benchmark::State& state) {
+  // A private folder of this run, never a fixed shared path.
+  gchar* made = g_dir_make_tmp("tessarel-download-bench-XXXXXX", nullptr);
+  if (made == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path folder = made;
+  g_free(made);
+  platform::HttpTransport transport;
+  serveOnce(
+      state,
+      [&](const std::string& url) {
+        return transport.download(platform::HttpRequest{.url = url}, folder / "body.bin", 30s,
+                                  platform::HttpTimeLimitScope::head);
+      },
+      // What has reached the file so far, under its temporary name (the last run's file is under the final one).
+      [&folder] {
+        std::size_t size = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+          if (entry.path().filename() != "body.bin") size += entry.file_size();
+        }
+        return size;
+      });
+  std::filesystem::remove_all(folder);
+}
+
+void BM_WholeBodyInMemory(benchmark::State& state) {
+  platform::HttpTransport transport;
+  // Reading into memory never waits for a write, so it keeps up with the server on its own.
+  serveOnce(
+      state,
+      [&](const std::string& url) {
+        return transport.send(platform::HttpRequest{.url = url}, 30s, platform::HttpTimeLimitScope::head);
+      },
+      [] { return kBodyBytes; });
+}
+
+BENCHMARK(BM_DownloadToDisk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeBodyInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace tessarel
+
+BENCHMARK_MAIN();
