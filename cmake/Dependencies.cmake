@@ -21,3 +21,5 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
 # Markdown of the changelog, rendered as styled text by the What's new dialog.
 pkg_check_modules(MD4C REQUIRED IMPORTED_TARGET GLOBAL md4c)
+# The icon font, loaded for the application alone through fontconfig and Pango's fontconfig back end.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig pangoft2)

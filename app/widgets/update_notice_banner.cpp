@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "app/core/router/page_actions_provider.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/external_url.h"
 #include "app/widgets/pango_markup.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -220,14 +220,9 @@ UpdateNoticeBanner::UpdateNoticeBanner(platform::ProviderContainer& container, U
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), launcher_(std::move(launcher)) {
   set_name("update_notice");
   set_no_show_all(true);
+  if (!launcher_) launcher_ = [this](std::string url) { return launchExternalUrl(*this, std::move(url)); };
   platform::bindProvider(*this, container_, updateNoticeControllerProvider, [this](const UpdateNoticeState& state) {
     state_ = state;
-    compact_.reset();
-    refresh();
-  });
-  platform::bindProvider(*this, container_, activeRouteLocationProvider, [this](const std::string& location) {
-    if (location == location_) return;
-    location_ = location;
     compact_.reset();
     refresh();
   });
@@ -244,7 +239,7 @@ void UpdateNoticeBanner::refresh() {
   } else {
     closeRequiredNotice();
   }
-  const bool banner = state_.status == UpdateNoticeStatus::optionalUpdate && location_ == kLocation;
+  const bool banner = state_.status == UpdateNoticeStatus::optionalUpdate;
   if (!banner) {
     if (strip_) {
       remove(*strip_);

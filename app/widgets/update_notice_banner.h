@@ -28,17 +28,16 @@ using UpdateNoticeLauncher = std::function<platform::Future<void>(std::string ur
                                                                    UpdateNoticeLauncher launcher);
 
 // The update notice of the shell, built from the container alone. An optional update is a strip in this box
-// ("update_notice_banner"), shown only while the shell's location is exactly "/dashboard"; "Later" dismisses it and
-// "Update" opens the destination. A required update is a card ("required_update_blocking_notice") over the whole
-// window, on the outermost Gtk::Overlay above this box, behind a barrier that takes every pointer and key event
-// (back navigation included) and cannot be dismissed; it goes when a later check no longer requires it. Takes no
-// space otherwise. Main loop only; the container outlives the widget.
+// ("update_notice_banner") on every page of the shell; "Later" dismisses it and "Update" opens the destination
+// through `launcher` (the user's browser when none is given). A required update is a card
+// ("required_update_blocking_notice") over the whole window, on the outermost Gtk::Overlay above this box, behind a
+// barrier that takes every pointer and key event (back navigation included) and cannot be dismissed; it goes when a
+// later check no longer requires it. Takes no space otherwise. Main loop only; the container outlives the widget.
 class UpdateNoticeBanner : public Gtk::Box {
  public:
-  UpdateNoticeBanner(platform::ProviderContainer& container, UpdateNoticeLauncher launcher);
+  explicit UpdateNoticeBanner(platform::ProviderContainer& container, UpdateNoticeLauncher launcher = {});
   ~UpdateNoticeBanner() override;
 
-  static constexpr const char* kLocation = "/dashboard";
   // Below this width the actions stand under the content.
   static constexpr int kCompactWidth = 600;
 
@@ -57,7 +56,6 @@ class UpdateNoticeBanner : public Gtk::Box {
   UpdateNoticeLauncher launcher_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   UpdateNoticeState state_;
-  std::string location_;
   std::optional<bool> compact_;
   Gtk::Widget* strip_ = nullptr;
   struct RequiredNotice;

@@ -27,17 +27,6 @@ std::string lowerCasedText(std::string text) {
   return text;
 }
 
-bool openExternalUrl(Gtk::Widget& context, const std::string& url) {
-  auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  if (!window || !(url.starts_with("https://") || url.starts_with("http://"))) return false;
-  try {
-    window->show_uri(url, GDK_CURRENT_TIME);
-    return true;
-  } catch (const Glib::Error&) {
-    return false;
-  }
-}
-
 Gtk::Widget* makeAuthLogo(int height, int textSize) {
   try {
     auto pixbuf = Gdk::Pixbuf::create_from_file("data/app_assets/assets/images/logo.png", -1, height, true);

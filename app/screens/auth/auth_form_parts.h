@@ -31,10 +31,6 @@ void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action);
 // `text` with its ASCII letters in lower case.
 [[nodiscard]] std::string lowerCasedText(std::string text);
 
-// Opens an http or https address in the user's browser; false when it cannot be opened (another scheme, no window,
-// no handler).
-bool openExternalUrl(Gtk::Widget& context, const std::string& url);
-
 // The logo at `height`: the image asset "assets/images/logo.png", or the text "TESSAREL" (bold, letter spacing 1.2,
 // `textSize` px) when the image cannot be loaded. Named "auth_logo".
 [[nodiscard]] Gtk::Widget* makeAuthLogo(int height, int textSize);

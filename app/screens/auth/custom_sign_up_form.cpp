@@ -10,6 +10,7 @@
 #include "app/screens/auth/email_pattern.h"
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/screens/auth/verification_form.h"
+#include "app/widgets/external_url.h"
 #include "platform/identity/cognito_client.h"
 #include "shared/src/config/config.h"
 

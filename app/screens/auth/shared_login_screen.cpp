@@ -14,6 +14,7 @@
 #include "app/screens/auth/brand_panel.h"
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/external_url.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/config/config.h"

@@ -7,6 +7,7 @@
 #include <gtkmm/overlay.h>
 
 #include "app/core/router/page_actions_provider.h"
+#include "app/core/update_notice_controller.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
@@ -19,6 +20,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
+#include "app/widgets/update_notice_banner.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -93,6 +95,7 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref)
   page->get_style_context()->add_class("background");
   auto* updateSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   updateSlot->set_name("shell_update_notice_slot");
+  updateSlot->pack_start(*Gtk::make_managed<UpdateNoticeBanner>(ref_.container()), false, false);
   page->pack_start(*updateSlot, false, false);
   page->pack_start(branches_.widget(), true, true);
   body->pack_start(*page, true, true);
@@ -279,6 +282,7 @@ void ShellLayout::startNotificationUpdates() {
                                     [this](const SystemNotificationState* previous,
                                            const SystemNotificationState& next) { onNotifications(previous, next); });
   static_cast<void>(container.notifier(systemNotificationControllerProvider).refresh());
+  static_cast<void>(container.notifier(updateNoticeControllerProvider).checkForUpdate());
   if (!notificationTimer_.isActive()) {
     notificationTimer_ = platform::Clock::current().periodic(kNotificationRefresh, [this] {
       if (active()) static_cast<void>(ref_.container().notifier(systemNotificationControllerProvider).refresh());

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/router/page_actions_provider.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
@@ -63,12 +62,11 @@ class UpdateNoticeBannerTest : public testing::Test {
     backend_.respond("GET", kFeedPath, 200, Json{{"channels", {{"direct", channel}}}}.dump());
   }
 
-  // A new container and banner, as after a start of the application, checked once on `location`.
-  void start(const std::string& location = "/dashboard") {
+  // A new container and banner, as after a start of the application, checked once.
+  void start() {
     banner_.reset();
     container_ = std::make_unique<platform::ProviderContainer>();
     container_->notifier(installedVersionSourceProvider).set(std::make_shared<FixedVersion>());
-    container_->notifier(activeRouteLocationProvider).set(location);
     banner_ = std::make_unique<UpdateNoticeBanner>(*container_, [this](std::string url) { return launch(url); });
     page_.pack_start(*banner_, Gtk::PACK_SHRINK);
     page_.reorder_child(*banner_, 0);
@@ -83,11 +81,6 @@ class UpdateNoticeBannerTest : public testing::Test {
       return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("launch_failed")));
     }
     return platform::Future<void>::ready();
-  }
-
-  void go(const std::string& location) {
-    container_->notifier(activeRouteLocationProvider).set(location);
-    test::pumpEvents();
   }
 
   bool toastSays(const std::string& text) {
@@ -110,7 +103,7 @@ class UpdateNoticeBannerTest : public testing::Test {
   int failingUrls_ = 0;
 };
 
-TEST_F(UpdateNoticeBannerTest, AnOptionalUpdateShowsOnlyOnExactlyTheDashboard) {
+TEST_F(UpdateNoticeBannerTest, AnOptionalUpdateShowsItsTargetVersionAndMessage) {
   serveChannel({{"latestVersion", "1.4.1-beta.1"}, {"downloadUrl", kDownload}, {"message", "Faster PDF measuring."}});
   start();
   ASSERT_TRUE(showsWidget(window_, "update_notice_banner"));
@@ -119,13 +112,6 @@ TEST_F(UpdateNoticeBannerTest, AnOptionalUpdateShowsOnlyOnExactlyTheDashboard) {
   Gtk::Widget* strip = test::findWidgetByName(window_, "update_notice_banner");
   ASSERT_TRUE(test::waitForPaintedFrame(*strip));
   EXPECT_TRUE(test::saveScreenshot(window_, "update_notice_banner"));
-
-  for (const char* elsewhere : {"/dashboard/x", "/assessments", "/dashboards", ""}) {
-    go(elsewhere);
-    EXPECT_FALSE(showsWidget(window_, "update_notice_banner")) << elsewhere;
-  }
-  go("/dashboard");
-  EXPECT_TRUE(showsWidget(window_, "update_notice_banner"));
 }
 
 TEST_F(UpdateNoticeBannerTest, NoNoticeForTheSameReleaseWithBuildMetadata) {
@@ -155,7 +141,7 @@ TEST_F(UpdateNoticeBannerTest, ARequiredUpdateBlocksTheWholeWindow) {
                 {"downloadUrl", kDownload},
                 {"message", "This version can no longer sync with the backend."},
                 {"releaseNotes", "Fixes the sign-in of company accounts."}});
-  start("/assessments");
+  start();
   Gtk::Widget* card = test::findWidgetByName(overlay_, "required_update_blocking_notice");
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(labelText(*card, "update_notice_title"), "Update 1.5.0 required");

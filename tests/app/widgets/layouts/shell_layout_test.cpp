@@ -13,6 +13,7 @@
 #include "app/core/router/auth_router.h"
 #include "app/core/router/page_actions_provider.h"
 #include "app/core/routes/route_table.h"
+#include "app/core/update_notice_controller.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
@@ -269,6 +270,22 @@ TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
   settle();
   EXPECT_EQ(toastText(), "2 new notifications");
   EXPECT_NE(find("toast"), nullptr);
+}
+
+TEST_F(ShellLayoutTest, AnOptionalUpdateShowsAboveThePageOnEveryPageOfTheShell) {
+  show(1400, "/files");
+  EXPECT_FALSE(shown("update_notice_banner"));
+  container_.notifier(updateNoticeControllerProvider)
+      .setState({.status = UpdateNoticeStatus::optionalUpdate, .targetVersion = "0.2.0"});
+  settle();
+  for (const char* location : {"/files", "/dashboard", "/settings/profile"}) {
+    router()->go(location);
+    settle();
+    EXPECT_TRUE(shown("update_notice_banner")) << location;
+    Gtk::Widget* slot = find("shell_update_notice_slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(test::findWidgetByName(*slot, "update_notice_banner"), nullptr) << location;
+  }
 }
 
 TEST_F(ShellLayoutTest, TheShellRefreshesTheNotificationsEvery600SecondsAndRunsNoOtherTimer) {
