@@ -195,7 +195,8 @@ platform::Future<std::shared_ptr<Activity>> User::createActivity(Json body) {
   } catch (...) {
     failure = std::current_exception();
   }
-  logError("[User.createActivity] FAILED to create activity: " + describeException(failure).text);
+  // No stack is kept for a thrown value here, so the trace after the label stays empty.
+  logError("[User.createActivity] FAILED to create activity: " + describeException(failure).text + "\nStack trace: ");
   std::rethrow_exception(failure);
 }
 

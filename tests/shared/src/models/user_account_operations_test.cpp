@@ -136,6 +136,22 @@ TEST_F(UserAccountOperationsTest, CreateActivityPostsTheBodyAndAppendsTheActivit
   EXPECT_EQ(onlyRequest().body, body.dump());
 }
 
+TEST_F(UserAccountOperationsTest, AFailingCreateActivityLogsTheErrorAndAStackTraceLineAndRethrows) {
+  test::useTelemetryInThisTest("1.0.0");
+  backend_.respond("POST", "/go-api/account/activities", 400, R"({"message":"bad action"})");
+  User user("u1");
+  EXPECT_THROW((void)runUntilComplete(user.createActivity(Json{{"action", "NOPE"}})), ValidationError);
+  EXPECT_TRUE(user.activities.empty());
+  int lines = 0;
+  for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
+    const std::string message = record.value("message", "");
+    if (!message.starts_with("[User.createActivity] FAILED to create activity: ")) continue;
+    ++lines;
+    EXPECT_TRUE(message.ends_with("\nStack trace: ")) << message;
+  }
+  EXPECT_EQ(lines, 1);
+}
+
 TEST_F(UserAccountOperationsTest, GetAssessmentsSendsThePageAndTheEmailOnlyWhenSet) {
   backend_.respond("POST", "/go-api/assessments", 200, R"([{"id":"as1"},{"id":"as2"}])");
   const struct {
