@@ -54,11 +54,11 @@ function(tessarel_library name)
   endif()
 endfunction()
 
-# tessarel_tests(NAME [GTKMM] [JSON] [DEPS ...] [TIMEOUT seconds])
+# tessarel_tests(NAME [GTKMM] [JSON] [SERIAL] [DEPS ...] [TIMEOUT seconds])
 # The folder's test executable NAME_tests from tests/<same path>/*_test.cpp. Each test runs in its own
 # process with a private HOME, XDG and temporary directory (tests/support's main).
 function(tessarel_tests name)
-  cmake_parse_arguments(A "GTKMM;JSON" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "GTKMM;JSON;SERIAL" "TIMEOUT" "DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
   if(NOT sources)
@@ -85,10 +85,16 @@ function(tessarel_tests name)
     TESSAREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TESSAREL_BUILD_DIR="${CMAKE_BINARY_DIR}"
     TESSAREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${rel}")
+  # SERIAL: the tests read the window's focus, which the windows of tests running beside them on the one display
+  # would take.
+  set(serial FALSE)
+  if(A_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${name}."
-    PROPERTIES TIMEOUT ${A_TIMEOUT})
+    PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial})
 endfunction()
 
 # tessarel_benchmark(NAME [DEPS ...]): a Google Benchmark program built from bench/<NAME>.cpp-like
