@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -22,7 +24,13 @@ namespace tessarel::test {
 
 bool ensureGtk() {
   static const bool ready = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
+    // Many test processes connect to the one Xvfb at once; a connection refused under that load is tried again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+      opened = gtk_init_check(nullptr, nullptr);
+    }
+    if (!opened) return false;
     Gtk::Main::init_gtkmm_internals();
     (void)ThemeStyleProvider::applyToScreen(appThemeInputs(nullptr, Brightness::light));
     return true;
