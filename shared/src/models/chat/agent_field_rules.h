@@ -175,7 +175,9 @@ inline constexpr ObjectEntriesRule<T> objectEntries{};
 template <class T>
 inline constexpr ObjectEntriesRule<T> objectEntriesIfList{.lenient = true};
 
-// A JSON object kept as received, or none; a value of another type is a type error, or with `lenient` none.
+// A JSON object kept as received, or none; a value of another type is a type error, or with `lenient` none. One
+// nesting deeper than kMaxNestingDepth, which no copy or dump of it could survive, is a FormatError, or with
+// `lenient` none.
 struct KeptObjectRule {
   using Type = Json;
   static constexpr std::string_view kExpected = "object";
@@ -185,7 +187,11 @@ struct KeptObjectRule {
   [[nodiscard]] std::optional<Json> get(const Json& object, std::string_view key) const {
     const Json* value = lenient ? findValue(object, key) : readObject(object, key);
     if (!value || !value->is_object()) return std::nullopt;
-    return *value;
+    return kept(*value, key);
+  }
+  [[nodiscard]] std::optional<Json> kept(const Json& value, std::string_view key) const {
+    if (lenient && !isShallow(value)) return std::nullopt;
+    return shallowValue(value, key);
   }
   [[nodiscard]] std::optional<Json> absent() const {
     return emptyWhenAbsent ? std::optional<Json>(Json::object()) : std::nullopt;

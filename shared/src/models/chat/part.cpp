@@ -18,7 +18,8 @@ std::optional<Json> objectFromText(const std::optional<std::string>& text) {
   return std::nullopt;
 }
 
-// Tool arguments: an object, or the JSON text of one (the function-call shape sends text); anything else none.
+// Tool arguments: an object, or the JSON text of one (the function-call shape sends text); anything else, and an
+// object nesting too deep, none.
 struct ArgumentsRule : KeptObjectRule {
   bool textOnly = false;
 
@@ -26,13 +27,13 @@ struct ArgumentsRule : KeptObjectRule {
     if (textOnly) return objectFromText(readString(object, key));
     const Json* arguments = findValue(object, key);
     if (!arguments) return std::nullopt;
-    if (arguments->is_object()) return *arguments;
+    if (arguments->is_object()) return kept(*arguments, key);
     if (arguments->is_string()) return objectFromText(arguments->get<std::string>());
     return std::nullopt;
   }
 };
-constexpr ArgumentsRule arguments{};
-constexpr ArgumentsRule argumentsText{{}, true};
+constexpr ArgumentsRule arguments{{.lenient = true}};
+constexpr ArgumentsRule argumentsText{{.lenient = true}, true};
 
 // The flat shape, also the written one: "tool_call_id" and "name" always, then the set fields.
 constexpr auto kToolFields =

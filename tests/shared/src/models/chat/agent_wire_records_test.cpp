@@ -3,11 +3,13 @@
 #include "shared/src/models/chat/agent_message.h"
 #include "shared/src/models/chat/agent_session.h"
 #include "shared/src/models/chat/agent_slash_command_spec.h"
+#include "shared/src/models/chat/agent_trigger_records.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/models/chat/big_integer.h"
 #include "shared/src/models/chat/part.h"
 #include "shared/src/models/chat/pending_question.h"
 #include "shared/src/models/chat/queued_message_data.h"
+#include "shared/src/models/record_wire.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
@@ -77,6 +79,24 @@ TEST(AgentWireRecordsTest, StrictlyReadKeysOfAnotherTypeFailTheParse) {
   EXPECT_THROW((void)AgentMessage::fromJson(parsed(R"({"parts":["x"]})")), JsonTypeError);
   EXPECT_THROW((void)PendingQuestion::fromJson(parsed(R"({"options":["a",1]})")), JsonTypeError);
   EXPECT_THROW((void)QueuedMessageData::fromJson(parsed(R"({"position":1.5})")), JsonTypeError);
+}
+
+TEST(AgentWireRecordsTest, KeptObjectsNestingPastTheBoundAreRefusedOrDroppedBeforeAnyCopy) {
+  // Built in memory: a parse of wire text already stops at this depth.
+  const auto deep = [](std::size_t levels) {
+    Json value = Json::object();
+    for (std::size_t i = 0; i < levels; ++i) value = Json{{"metadata", std::move(value)}};
+    return value;
+  };
+  const Json shallow = deep(kMaxNestingDepth - 1);
+  EXPECT_EQ(Part::fromJson(Json{{"metadata", shallow}}).metadata, shallow);
+  EXPECT_THROW((void)Part::fromJson(Json{{"metadata", deep(kMaxNestingDepth + 5)}}), FormatError);
+  EXPECT_THROW((void)AgentMessage::fromJson(Json{{"metadata", deep(kMaxNestingDepth + 5)}}), FormatError);
+  // The lenient readers drop it, as they drop a value of another type.
+  EXPECT_EQ(AgentTriggerMessage::fromJson(Json{{"content", "x"}, {"metadata", deep(kMaxNestingDepth + 5)}}).metadata,
+            Json::object());
+  EXPECT_EQ(ToolPartData::fromJson(Json{{"name", "f"}, {"arguments", deep(kMaxNestingDepth + 5)}}).arguments,
+            std::nullopt);
 }
 
 TEST(AgentWireRecordsTest, MessagesTakeTheirDefaultsAndCoerceTheSequence) {
