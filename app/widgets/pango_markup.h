@@ -4,16 +4,8 @@
 #include <string_view>
 
 #include "shared/src/theme/color.h"
-#include "shared/src/theme/text_style.h"
 
 namespace tessarel {
-
-// The markup builders of the application's labels: Pango markup, every outside text escaped.
-
-// `markup` (already markup) in the style's size and weight and in `color`; sizes are logical pixels.
-[[nodiscard]] std::string styledSpan(const std::string& markup, const TextStyle& style, Color color);
-// `text` escaped, in the style's size and weight and in `color`.
-[[nodiscard]] std::string styledText(const std::string& text, const TextStyle& style, Color color);
 
 struct MarkdownMarkupStyle {
   // Opaque colours: the link texts and inline code's background.

@@ -2,6 +2,7 @@
 
 #include "shared/src/theme/app_decorations.h"
 #include "shared/src/theme/app_shape.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel::detail {
 namespace {

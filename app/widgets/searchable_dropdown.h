@@ -20,7 +20,6 @@
 
 #include "app/core/searchable_dropdown_pager.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/pango_markup.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"

@@ -20,6 +20,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {

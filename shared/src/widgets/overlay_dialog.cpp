@@ -15,6 +15,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace detail {
@@ -166,13 +167,6 @@ class ConfirmationCard : public DecoratedBox {
   }
 };
 
-// Sizes are logical pixels; Pango reads points, 3/4 of a pixel at 96 dpi.
-std::string spanned(const std::string& text, Color color, double size, int weight) {
-  return "<span foreground=\"" + color.css() + "\" font_size=\"" +
-         std::to_string(static_cast<int>(size * 0.75 * 1024)) + "\" weight=\"" + std::to_string(weight) + "\">" +
-         Glib::Markup::escape_text(text) + "</span>";
-}
-
 std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options, const ThemeData& theme,
                                                    const OverlayDialogComplete<bool>& complete) {
   const ColorScheme& scheme = theme.colorScheme;
@@ -198,7 +192,7 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name(options.name + "_title");
   const TextStyle& titleStyle = theme.textTheme.titleLarge;
-  title->set_markup(spanned(options.title, scheme.onSurface, titleStyle.fontSize, titleStyle.fontWeight));
+  title->set_markup(styledText(options.title, titleStyle, scheme.onSurface));
   title->set_justify(Gtk::JUSTIFY_CENTER);
   title->set_line_wrap(true);
   title->set_max_width_chars(32);
@@ -207,7 +201,7 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   auto* message = Gtk::make_managed<Gtk::Label>();
   message->set_name(options.name + "_message");
   const TextStyle& bodyStyle = theme.textTheme.bodyMedium;
-  message->set_markup(spanned(options.message, scheme.onSurfaceVariant, bodyStyle.fontSize, bodyStyle.fontWeight));
+  message->set_markup(styledText(options.message, bodyStyle, scheme.onSurfaceVariant));
   message->set_justify(Gtk::JUSTIFY_CENTER);
   message->set_line_wrap(true);
   message->set_max_width_chars(40);

@@ -41,11 +41,5 @@ TEST(PangoMarkupTest, MarkdownBecomesStyledTextThatPangoAccepts) {
   }
 }
 
-TEST(PangoMarkupTest, StyledTextEscapesItsTextAndDropsTheColoursOpacity) {
-  const std::string markup = styledText("a & <b>", TextStyle{.fontSize = 16, .fontWeight = 600}, Color(0x80FF0000));
-  EXPECT_EQ(markup, "<span foreground=\"#FF0000\" font_size=\"12288\" weight=\"600\">a &amp; &lt;b&gt;</span>");
-  EXPECT_TRUE(parsesAsMarkup(markup));
-}
-
 }  // namespace
 }  // namespace tessarel
