@@ -1,7 +1,6 @@
 #include "app/core/auth_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/record_rest.h"
+#include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
 
@@ -59,11 +59,6 @@ std::optional<std::string> nonEmpty(const std::map<std::string, std::string>& at
   const auto found = attributes.find(key);
   if (found == attributes.end() || found->second.empty()) return std::nullopt;
   return found->second;
-}
-
-std::string lowerCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
 }
 
 // The token function of a REST client: the controller's token, none once the controller is gone.
@@ -335,7 +330,7 @@ Future<User> AuthController::createUserFromAttributes(Self self, std::shared_ptr
   Future<platform::CognitoUser> reading = CloudClients::instance().effectiveIdentity()->getUser();
   const platform::CognitoUser identityUser = co_await reading;
   std::map<std::string, std::string> attributes;
-  for (const auto& [key, value] : identityUser.attributes) attributes[lowerCased(key)] = value;
+  for (const auto& [key, value] : identityUser.attributes) attributes[lowerCaseAscii(key)] = value;
 
   Json body{{"cognitoId", self->cognitoId_ ? Json(*self->cognitoId_) : Json(nullptr)},
             {"email", self->email_.value_or("")}};

@@ -8,19 +8,14 @@
 #include <stdexcept>
 
 #include "platform/http/transport_error.h"
+#include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return g_ascii_tolower(c); });
-  return result;
-}
-
 std::optional<ChangeCategory> categoryOf(std::string_view tag) {
-  const std::string name = lowered(trimText(tag));
+  const std::string name = lowerCaseAscii(trimText(tag));
   if (name == "added") return ChangeCategory::added;
   if (name == "improved") return ChangeCategory::improved;
   if (name == "fixed") return ChangeCategory::fixed;

@@ -6,15 +6,11 @@
 
 #include "app/core/update_version.h"
 #include "shared/src/config/config.h"
+#include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return g_ascii_tolower(c); });
-  return text;
-}
 
 // A member's trimmed text; none when absent, no text or empty after trimming.
 std::optional<std::string> textOf(const Json& object, std::string_view key) {
@@ -65,7 +61,7 @@ const char* updateTargetPlatformName(UpdateTargetPlatform platform) {
 
 std::optional<UpdateDistribution> parseUpdateDistribution(const Json& value) {
   if (!value.is_string()) return std::nullopt;
-  const std::string text = lowered(std::string(trimText(value.get_ref<const std::string&>())));
+  const std::string text = lowerCaseAscii(std::string(trimText(value.get_ref<const std::string&>())));
   if (text == "direct") return UpdateDistribution::direct;
   if (text == "playstore") return UpdateDistribution::playstore;
   if (text == "appstore") return UpdateDistribution::appstore;
@@ -77,14 +73,14 @@ UpdateUrlHosts UpdateUrlHosts::current() { return UpdateUrlHosts{.trusted = Conf
 std::optional<std::string> secureUrlOnHosts(const std::string& text, const std::vector<std::string>& hosts) {
   GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri) return std::nullopt;
-  const std::string scheme = lowered(g_uri_get_scheme(uri));
+  const std::string scheme = lowerCaseAscii(g_uri_get_scheme(uri));
   const char* host = g_uri_get_host(uri);
-  const std::string hostName = host ? lowered(host) : std::string();
+  const std::string hostName = host ? lowerCaseAscii(host) : std::string();
   const bool hasUserInfo = g_uri_get_userinfo(uri) != nullptr;
   g_uri_unref(uri);
   if (scheme != "https" || hostName.empty() || hasUserInfo) return std::nullopt;
   const bool listed = std::any_of(hosts.begin(), hosts.end(),
-                                  [&hostName](const std::string& each) { return lowered(each) == hostName; });
+                                  [&hostName](const std::string& each) { return lowerCaseAscii(each) == hostName; });
   if (!listed) return std::nullopt;
   return text;
 }

@@ -6,10 +6,9 @@
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
+#include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -21,11 +20,6 @@ void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action) {
 }
 
 std::string trimmedText(const std::string& text) { return std::string(trimText(text)); }
-
-std::string lowerCasedText(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 Gtk::Widget* makeAuthLogo(int height, int textSize) {
   try {

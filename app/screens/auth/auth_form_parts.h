@@ -28,9 +28,6 @@ void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action);
 // `text` without leading and trailing white space.
 [[nodiscard]] std::string trimmedText(const std::string& text);
 
-// `text` with its ASCII letters in lower case.
-[[nodiscard]] std::string lowerCasedText(std::string text);
-
 // The logo at `height`: the image asset "assets/images/logo.png", or the text "TESSAREL" (bold, letter spacing 1.2,
 // `textSize` px) when the image cannot be loaded. Named "auth_logo".
 [[nodiscard]] Gtk::Widget* makeAuthLogo(int height, int textSize);

@@ -7,6 +7,7 @@
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/identity/cognito_client.h"
+#include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
 CustomConfirmSignUpForm::CustomConfirmSignUpForm(std::string email, std::function<void()> onConfirmed,
@@ -88,7 +89,7 @@ bool CustomConfirmSignUpForm::validate() {
 
 void CustomConfirmSignUpForm::submit() {
   if (confirm_.busy() || !validate()) return;
-  confirming_ = confirm(alive_, this, lowerCasedText(trimmedText(email_.text())), trimmedText(code_.text()));
+  confirming_ = confirm(alive_, this, lowerCaseAscii(trimmedText(email_.text())), trimmedText(code_.text()));
 }
 
 void CustomConfirmSignUpForm::requestCode() {
@@ -97,7 +98,7 @@ void CustomConfirmSignUpForm::requestCode() {
     error_.setMessage("Please enter your email address first");
     return;
   }
-  resending_ = resend(alive_, this, lowerCasedText(trimmedText(email_.text())));
+  resending_ = resend(alive_, this, lowerCaseAscii(trimmedText(email_.text())));
 }
 
 platform::Future<void> CustomConfirmSignUpForm::confirm(std::weak_ptr<int> alive, CustomConfirmSignUpForm* self,

@@ -13,6 +13,7 @@
 #include "app/widgets/external_url.h"
 #include "platform/identity/cognito_client.h"
 #include "shared/src/config/config.h"
+#include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
 namespace {
@@ -164,7 +165,7 @@ bool CustomSignUpForm::validate() {
 
 void CustomSignUpForm::submit() {
   if (submit_.busy() || !validate()) return;
-  const std::string email = lowerCasedText(trimmedText(email_.text()));
+  const std::string email = lowerCaseAscii(trimmedText(email_.text()));
   std::map<std::string, std::string> attributes{{"email", email}};
   if (std::string first = trimmedText(firstName_.text()); !first.empty()) attributes["given_name"] = first;
   if (std::string last = trimmedText(lastName_.text()); !last.empty()) attributes["family_name"] = last;

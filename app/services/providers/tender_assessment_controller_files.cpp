@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <string_view>
 
@@ -22,6 +21,7 @@
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/file_upload_service.h"
 #include "shared/src/storage/user_files_notifier.h"
+#include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
 
@@ -33,10 +33,7 @@ std::string failureText(const std::exception_ptr& failure) { return describeExce
 std::string lowerExtensionOf(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return {};
-  std::string extension(name.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
+  return lowerCaseAscii(name.substr(dot + 1));
 }
 
 bool isImageExtension(std::string_view extension) {

@@ -5,16 +5,12 @@
 #include <algorithm>
 
 #include "platform/json/format_error.h"
+#include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
 namespace {
 
 enum class Charset { utf8, ascii, latin1 };
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(g_ascii_tolower(c));
-  return text;
-}
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
@@ -24,7 +20,7 @@ std::string trimmed(const std::string& text) {
 }
 
 std::optional<Charset> knownCharset(std::string name) {
-  name = lower(name);
+  name = lowerCaseAscii(name);
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   if (name == "utf-8" || name == "utf8") return Charset::utf8;
   if (name == "us-ascii" || name == "ascii") return Charset::ascii;
@@ -43,9 +39,10 @@ Charset charsetFor(const std::optional<std::string>& contentType) {
     const std::size_t end = std::min(contentType->find(';', start), contentType->size());
     const std::string part = trimmed(contentType->substr(start, end - start));
     if (first) {
-      mediaType = lower(part);
+      mediaType = lowerCaseAscii(part);
     } else if (const auto equals = part.find('='); equals != std::string::npos) {
-      if (lower(trimmed(part.substr(0, equals))) == "charset") charset = knownCharset(trimmed(part.substr(equals + 1)));
+      if (lowerCaseAscii(trimmed(part.substr(0, equals))) == "charset")
+        charset = knownCharset(trimmed(part.substr(equals + 1)));
     }
     start = end + 1;
   }

@@ -3,16 +3,11 @@
 #include <glib.h>
 
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = g_ascii_tolower(c);
-  return result;
-}
 
 std::string joined(std::vector<std::string>::const_iterator begin, std::vector<std::string>::const_iterator end) {
   std::string text;
@@ -27,7 +22,7 @@ std::string joined(std::vector<std::string>::const_iterator begin, std::vector<s
 std::optional<std::string> afterLastDot(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return std::nullopt;
-  return lower(name.substr(dot + 1));
+  return lowerCaseAscii(name.substr(dot + 1));
 }
 
 }  // namespace
@@ -49,7 +44,7 @@ std::optional<std::set<std::string>> SupportedUploadTypes::narrowingSet(
     const std::optional<std::vector<std::string>>& allowed) {
   if (!allowed) return std::nullopt;
   std::set<std::string> set;
-  for (const auto& extension : *allowed) set.insert(lower(extension));
+  for (const auto& extension : *allowed) set.insert(lowerCaseAscii(extension));
   return set;
 }
 
