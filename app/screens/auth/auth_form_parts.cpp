@@ -59,9 +59,13 @@ FormField::FormField(const std::string& label, const std::string& name, bool req
   error_.hide();
 }
 
+std::string fieldLabelMarkup(const std::string& label, bool required) {
+  return "<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>" +
+         (required ? "<span foreground='#ba1a1a'> *</span>" : "");
+}
+
 void FormField::setLabel(const std::string& label, bool required) {
-  label_.set_markup("<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>" +
-                    (required ? "<span foreground='#ba1a1a'> *</span>" : ""));
+  label_.set_markup(fieldLabelMarkup(label, required));
 }
 
 void FormField::setError(const std::optional<std::string>& message) {

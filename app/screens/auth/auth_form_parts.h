@@ -35,6 +35,9 @@ void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action);
 // A label whose text is `text` in `size` px, bold when `bold`.
 void setSizedText(Gtk::Label& label, const std::string& text, int size, bool bold);
 
+// The markup of a field's label: small and semi-bold, with a red " *" after it when the field is required.
+[[nodiscard]] std::string fieldLabelMarkup(const std::string& label, bool required);
+
 // A label above an entry and, after a failed check, the message under it. The entry is named `name`, the message
 // `name` + "_error".
 class FormField : public Gtk::Box {

@@ -1,7 +1,6 @@
 #include "app/screens/auth/custom_sign_up_form.h"
 
 #include <glib.h>
-#include <glibmm/markup.h>
 #include <gtkmm/image.h>
 
 #include <utility>
@@ -55,7 +54,7 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
 
   auto* countryLabel = Gtk::make_managed<Gtk::Label>();
   countryLabel->set_xalign(0);
-  countryLabel->set_markup("<span size='small' weight='semibold'>Country</span><span foreground='#ba1a1a'> *</span>");
+  countryLabel->set_markup(fieldLabelMarkup("Country", true));
   countryField_.set_name("sign_up_country_field");
   countryChoice_.set_name("sign_up_country");
   for (Country country : Country::values())

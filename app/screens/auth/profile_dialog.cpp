@@ -27,8 +27,7 @@ Gtk::Box* labelled(const std::string& label, bool required, Gtk::Widget& field) 
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* text = Gtk::make_managed<Gtk::Label>();
   text->set_xalign(0);
-  text->set_markup("<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>" +
-                   (required ? "<span foreground='#ba1a1a'> *</span>" : ""));
+  text->set_markup(fieldLabelMarkup(label, required));
   box->pack_start(*text, false, false);
   box->pack_start(field, false, false);
   return box;
