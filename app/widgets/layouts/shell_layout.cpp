@@ -159,7 +159,15 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref)
   });
 }
 
-ShellLayout::~ShellLayout() {
+ShellLayout::~ShellLayout() { stop(); }
+
+void ShellLayout::on_parent_changed(Gtk::Widget* previousParent) {
+  Gtk::Box::on_parent_changed(previousParent);
+  if (previousParent && !get_parent()) stop();
+}
+
+void ShellLayout::stop() {
+  stopped_ = true;
   routerChanged_.disconnect();
   refresh_.disconnect();
   activeRouteWrite_.disconnect();
@@ -174,7 +182,7 @@ void ShellLayout::on_size_allocate(Gtk::Allocation& allocation) {
   if (screenWidth(*this) != builtWidth_) scheduleRefresh();
 }
 
-bool ShellLayout::active() const { return branches_.rootPageCount() == 1; }
+bool ShellLayout::active() const { return !stopped_ && branches_.rootPageCount() == 1; }
 
 std::string ShellLayout::location() const {
   const std::string shown = branches_.navigator().location();
@@ -275,7 +283,7 @@ void ShellLayout::syncActiveRoute(const std::string& location) {
 }
 
 void ShellLayout::startNotificationUpdates() {
-  if (notificationUpdatesStarted_) return;
+  if (notificationUpdatesStarted_ || stopped_) return;
   notificationUpdatesStarted_ = true;
   platform::ProviderContainer& container = ref_.container();
   notifications_ = container.listen(systemNotificationControllerProvider,

@@ -72,8 +72,13 @@ class ShellLayout : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  // Taken off the router's view, the shell stops: its branches go with the page that held it, and a toolkit
+  // reference may keep the widget alive a little longer.
+  void on_parent_changed(Gtk::Widget* previousParent) override;
 
  private:
+  // Ends every timer, idle call and subscription of the shell.
+  void stop();
   [[nodiscard]] bool active() const;
   [[nodiscard]] std::string location() const;
   void scheduleRefresh();
@@ -112,6 +117,7 @@ class ShellLayout : public Gtk::Box {
   sigc::connection startTasks_;
   platform::ProviderSubscription notifications_;
   platform::Timer notificationTimer_;
+  bool stopped_ = false;
 };
 
 }  // namespace tessarel

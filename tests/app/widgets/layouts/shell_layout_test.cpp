@@ -288,6 +288,22 @@ TEST_F(ShellLayoutTest, AnOptionalUpdateShowsAboveThePageOnEveryPageOfTheShell) 
   }
 }
 
+TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhileAReferenceKeepsIt) {
+  ShellLayout& shell = show(1400);
+  settle();
+  shell.reference();
+  // A page above the shell drops the shell page and its branches; the extra reference keeps the widget, as the
+  // toolkit may.
+  router()->go("/voice-recording");
+  settle();
+  ASSERT_EQ(find("shell_layout"), nullptr);
+  container_.notifier(systemNotificationControllerProvider)
+      .setState({.activeNotifications = {SystemNotification{.id = "n9", .title = "Late", .type = "announcement"}}});
+  settle();
+  EXPECT_EQ(toastText(), "");
+  shell.unreference();
+}
+
 TEST_F(ShellLayoutTest, TheShellRefreshesTheNotificationsEvery600SecondsAndRunsNoOtherTimer) {
   show(1400);
   settle();
