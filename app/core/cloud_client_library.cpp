@@ -15,7 +15,7 @@ void CloudClientLibrary::addClients(const std::vector<std::shared_ptr<CloudClien
 void CloudClientLibrary::configure(const std::string& text) {
   if (attempted_) throw CloudConfigurationError(kAlreadyConfigured);
   attempted_ = true;
-  const Json config = Json::parse(text, nullptr, false);
+  const Json config = parseJsonOrNone(text).value_or(Json());
   if (!config.is_object()) throw CloudConfigurationError("The cloud configuration is not a JSON object.");
   for (const std::shared_ptr<CloudClient>& client : clients_) client->configure(config, providers_);
   configured_ = true;

@@ -208,7 +208,7 @@ Future<AuthSession> CognitoClient::signInWithProvider(HostedProvider provider, C
   Future<HttpRawResponse> exchanging = transport_->post(config_.hostedDomain + "/oauth2/token",
                                                         "application/x-www-form-urlencoded", formEncode(exchange));
   const HttpRawResponse reply = co_await exchanging;
-  const Json tokens = Json::parse(reply.body, nullptr, false);
+  const Json tokens = parseJsonOrNone(reply.body).value_or(Json());
   if (reply.statusCode < 200 || reply.statusCode >= 300 || !tokens.is_object()) {
     std::string name = "HttpError";
     if (tokens.is_object() && tokens.contains("error") && tokens["error"].is_string())

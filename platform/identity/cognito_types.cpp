@@ -14,7 +14,7 @@ std::string encodeAuthSession(const AuthSession& session) {
 }
 
 std::optional<AuthSession> decodeAuthSession(std::string_view text) {
-  const Json object = Json::parse(text, nullptr, false);
+  const Json object = parseJsonOrNone(text).value_or(Json());
   if (!object.is_object()) return std::nullopt;
   try {
     AuthSession session;

@@ -218,8 +218,10 @@ std::optional<std::vector<std::string>> readStringEntriesOfAnyList(const Json& o
   return textsOf(*value, [](const Json&) {});
 }
 
-Json parseJson(std::string_view text) {
-  // nlohmann's parser has no depth limit of its own; a scan outside strings finds the depth first.
+namespace {
+
+// nlohmann's parser has no depth limit of its own; a scan outside strings finds the depth first.
+bool nestsWithinLimit(std::string_view text) {
   int depth = 0;
   bool inString = false;
   bool escaped = false;
@@ -235,15 +237,29 @@ Json parseJson(std::string_view text) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '{' || c == '[') {
-      if (++depth > kMaxJsonDepth) {
-        throw FormatError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-      }
+      if (++depth > kMaxJsonDepth) return false;
     } else if (c == '}' || c == ']') {
       --depth;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+  if (!nestsWithinLimit(text)) {
+    throw FormatError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
   Json decoded = Json::parse(text.begin(), text.end(), nullptr, false);
   if (decoded.is_discarded()) throw FormatError("Malformed JSON");
+  return decoded;
+}
+
+std::optional<Json> parseJsonOrNone(std::string_view text) {
+  if (!nestsWithinLimit(text)) return std::nullopt;
+  Json decoded = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (decoded.is_discarded()) return std::nullopt;
   return decoded;
 }
 

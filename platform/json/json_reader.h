@@ -45,6 +45,8 @@ class JsonTypeError : public FormatError {
 // whose message quotes nothing of the text. The one parser of replies, files and streams from outside.
 inline constexpr int kMaxJsonDepth = 128;
 [[nodiscard]] Json parseJson(std::string_view text);
+// The same parser for JSON held inside a text value, where malformed or deeper text reads as none.
+[[nodiscard]] std::optional<Json> parseJsonOrNone(std::string_view text);
 
 // The JSON type name used in errors: "integer" and "real" apart.
 [[nodiscard]] std::string jsonTypeName(const Json& value);

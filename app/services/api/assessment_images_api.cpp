@@ -19,10 +19,10 @@ std::string imageUrl(const std::string& imageId, const std::string& rest = {}) {
 std::optional<ImageDeleteConflict> conflictOf(const ApiError& error) {
   const auto* body = std::get_if<std::string>(&error.details());
   if (error.code() != "HTTP_409" || !body || body->empty()) return std::nullopt;
+  const std::optional<Json> value = parseJsonOrNone(*body);
+  if (!value || !value->is_object()) return std::nullopt;
   try {
-    const Json value = Json::parse(*body);
-    if (!value.is_object()) return std::nullopt;
-    return ImageDeleteConflict::fromJson(value);
+    return ImageDeleteConflict::fromJson(*value);
   } catch (const Json::exception&) {
     return std::nullopt;
   } catch (const JsonTypeError&) {

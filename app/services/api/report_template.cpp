@@ -24,8 +24,8 @@ std::vector<ReportTemplateSection> readSections(const Json& object) {
   if (!value->is_string() || value->get_ref<const std::string&>().empty()) return {};
   // Sections kept as text are a convenience of older templates: bad content never refuses the template.
   try {
-    const Json parsed = Json::parse(value->get_ref<const std::string&>());
-    return parsed.is_array() ? sortedSections(parsed) : std::vector<ReportTemplateSection>();
+    const std::optional<Json> parsed = parseJsonOrNone(value->get_ref<const std::string&>());
+    return parsed && parsed->is_array() ? sortedSections(*parsed) : std::vector<ReportTemplateSection>();
   } catch (const std::exception&) {
     return {};
   }

@@ -28,7 +28,7 @@ struct ProductCustomFields {
 ProductCustomFields productCustomFields(const LineItem& item) {
   const std::string text = trimmed(item.customFieldValues);
   if (text.empty()) return {};
-  const Json decoded = Json::parse(text, nullptr, false);
+  const Json decoded = parseJsonOrNone(text).value_or(Json());
   if (!decoded.is_object()) return {};
   const auto textAt = [&decoded](const char* key) {
     const auto found = decoded.find(key);

@@ -267,10 +267,10 @@ std::optional<std::string> extractMessage(const Json& value) {
 
 // The text form of the body's top-level "code", or "HTTP_422".
 std::string unprocessableCode(const std::string& body) {
-  const Json decoded = Json::parse(body, nullptr, false);
-  if (decoded.is_discarded() || !decoded.is_object()) return "HTTP_422";
-  const auto code = decoded.find("code");
-  if (code == decoded.end() || code->is_null()) return "HTTP_422";
+  const std::optional<Json> decoded = parseJsonOrNone(body);
+  if (!decoded || !decoded->is_object()) return "HTTP_422";
+  const auto code = decoded->find("code");
+  if (code == decoded->end() || code->is_null()) return "HTTP_422";
   return code->is_string() ? code->get<std::string>() : code->dump();
 }
 
@@ -381,9 +381,9 @@ std::exception_ptr HttpClientWrapper::handleResponseError(const HttpResponse& re
 std::string HttpClientWrapper::messageFromBody(const std::string& body, const std::string& fallback) {
   const std::string trimmed = trimmedText(body);
   if (trimmed.empty()) return fallback;
-  const Json decoded = Json::parse(trimmed, nullptr, false);
-  if (decoded.is_discarded()) return trimmed;
-  return extractMessage(decoded).value_or(fallback);
+  const std::optional<Json> decoded = parseJsonOrNone(trimmed);
+  if (!decoded) return trimmed;
+  return extractMessage(*decoded).value_or(fallback);
 }
 
 }  // namespace tessarel

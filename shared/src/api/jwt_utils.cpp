@@ -60,8 +60,8 @@ std::optional<Json> JwtUtils::parseToken(const std::optional<std::string>& token
   if (!payload || !g_utf8_validate(payload->data(), static_cast<gssize>(payload->size()), nullptr)) {
     return std::nullopt;
   }
-  auto claims = Json::parse(*payload, nullptr, /*allow_exceptions=*/false);
-  if (!claims.is_object()) return std::nullopt;
+  auto claims = parseJsonOrNone(*payload);
+  if (!claims || !claims->is_object()) return std::nullopt;
   return claims;
 }
 

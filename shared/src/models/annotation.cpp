@@ -58,7 +58,7 @@ std::unique_ptr<Annotation> Annotation::fromJson(const Json& object) {
   expectObject(object, "annotation");
   if (const auto stored = object.find("metadata"); stored != object.end() && stored->is_string()) {
     try {
-      Json inner = Json::parse(stored->get_ref<const std::string&>());
+      Json inner = parseJson(stored->get_ref<const std::string&>());
       expectObject(inner, "metadata");
       if (const auto outerId = object.find("id"); outerId != object.end()) inner["id"] = *outerId;
       const NestingGuard nested("metadata");

@@ -32,7 +32,7 @@ platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, s
 
 Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response) {
   if (response.statusCode != 200) throw std::runtime_error("Failed to duplicate assessment: " + response.body);
-  return Json::parse(response.body);
+  return parseJson(response.body);
 }
 
 platform::Future<Json> duplicateAssessment(const Assessment& assessment, std::string accessToken, bool copyLineItems,

@@ -20,9 +20,9 @@ AssessmentFile::SpeakerLabels parseSpeakerLabels(const Json& object, std::string
   AssessmentFile::SpeakerLabels labels;
   const Json* value = findValue(object, key);
   if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) return labels;
-  const Json parsed = Json::parse(value->get_ref<const std::string&>(), nullptr, false);
-  if (!parsed.is_object() || !isShallow(parsed)) return labels;
-  for (const auto& [key, label] : parsed.items()) {
+  const std::optional<Json> parsed = parseJsonOrNone(value->get_ref<const std::string&>());
+  if (!parsed || !parsed->is_object()) return labels;
+  for (const auto& [key, label] : parsed->items()) {
     const std::int64_t speaker = parseDecimalInt(key).value_or(0);
     std::string text = label.is_string() ? label.get<std::string>() : label.dump();
     const auto same =

@@ -68,11 +68,11 @@ void CustomFieldDefinition::updateFromJson(const Json& object) {
 
 std::vector<CustomFieldOption> CustomFieldDefinition::optionsList() const {
   if (!options || options->empty()) return {};
-  const Json decoded = Json::parse(*options, nullptr, false);
-  if (!decoded.is_array()) return {};
+  const std::optional<Json> decoded = parseJsonOrNone(*options);
+  if (!decoded || !decoded->is_array()) return {};
   std::vector<CustomFieldOption> list;
   try {
-    for (const Json& element : decoded) {
+    for (const Json& element : *decoded) {
       if (element.is_object()) list.push_back(CustomFieldOption::fromJson(element));
     }
   } catch (const JsonTypeError&) {

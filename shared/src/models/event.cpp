@@ -45,8 +45,8 @@ FieldMap Event::toMap() const { return mapFields<kFields>(*this); }
 
 Json Event::extractedDetailsMap() const {
   if (!extractedDetails || extractedDetails->empty()) return Json::object();
-  Json decoded = Json::parse(*extractedDetails, nullptr, false);
-  return decoded.is_object() && isShallow(decoded) ? decoded : Json::object();
+  std::optional<Json> decoded = parseJsonOrNone(*extractedDetails);
+  return decoded && decoded->is_object() ? std::move(*decoded) : Json::object();
 }
 
 Event::Event(Event&&) noexcept = default;

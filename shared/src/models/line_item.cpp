@@ -270,10 +270,10 @@ std::shared_ptr<User> LineItem::lastModifiedByUser() const {
 
 Json LineItem::customFieldValuesMap() const {
   if (!customFieldValues || customFieldValues->empty()) return Json::object();
-  Json parsed = Json::parse(*customFieldValues, nullptr, false);
-  if (!parsed.is_object() || !isShallow(parsed)) return Json::object();
-  const auto fields = parsed.find("fields");
-  if (fields == parsed.end() || !fields->is_object()) return Json::object();
+  std::optional<Json> parsed = parseJsonOrNone(*customFieldValues);
+  if (!parsed || !parsed->is_object()) return Json::object();
+  const auto fields = parsed->find("fields");
+  if (fields == parsed->end() || !fields->is_object()) return Json::object();
   return std::move(*fields);
 }
 

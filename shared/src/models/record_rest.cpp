@@ -24,7 +24,7 @@ bool isNotFoundError(const std::exception_ptr& error) {
 
 std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response, std::string_view context) {
   try {
-    const Json body = Json::parse(response.body);
+    const Json body = parseJson(response.body);
     return std::make_shared<UserRole>(UserRole::fromJson(expectObject(body, "UserRole")));
   } catch (...) {
     logWarning(

@@ -156,8 +156,8 @@ Json readObjectOrObjectText(const Json& object, std::string_view key) {
   const Json* value = findValue(object, key);
   if (value && value->is_object()) return isShallow(*value) ? *value : Json::object();
   if (value && value->is_string()) {
-    Json parsed = Json::parse(value->get_ref<const std::string&>(), nullptr, false);
-    if (parsed.is_object() && isShallow(parsed)) return parsed;
+    std::optional<Json> parsed = parseJsonOrNone(value->get_ref<const std::string&>());
+    if (parsed && parsed->is_object()) return std::move(*parsed);
   }
   return Json::object();
 }

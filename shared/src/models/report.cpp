@@ -39,8 +39,8 @@ struct ObjectOrTextOrNoneRule {
     if (!value->is_string()) return std::nullopt;
     const auto& text = value->get_ref<const std::string&>();
     if (trimText(text).empty()) return std::nullopt;
-    Json decoded = Json::parse(text, nullptr, false);
-    if (!decoded.is_object() || !isShallow(decoded)) return std::nullopt;
+    std::optional<Json> decoded = parseJsonOrNone(text);
+    if (!decoded || !decoded->is_object()) return std::nullopt;
     return decoded;
   }
   [[nodiscard]] Json put(const Json& value, std::string_view) const {
@@ -57,19 +57,15 @@ std::vector<ReportSection> sectionsOf(const Json& array) {
 }
 
 // A non-empty array as sections, else the JSON text of one; a text that fails to give sections gives none.
-// A non-empty array as sections, else the JSON text of one; a text that fails to give sections gives none.
 struct SectionsRule : ListRule<ReportSection> {
   [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
     const Json* value = findValue(object, key);
     if (!value) return std::nullopt;
     if (value->is_array() && !value->empty()) return sectionsOf(*value);
     if (!value->is_string() || value->get_ref<const std::string&>().empty()) return std::nullopt;
-    try {
-      const Json decoded = Json::parse(value->get_ref<const std::string&>());
-      if (decoded.is_array()) return sectionsOf(decoded);
-    } catch (const std::exception&) {
-      // Malformed sections text is not an error: the older fields stand in.
-    }
+    // Malformed sections text is not an error: the older fields stand in.
+    const std::optional<Json> decoded = parseJsonOrNone(value->get_ref<const std::string&>());
+    if (decoded && decoded->is_array()) return sectionsOf(*decoded);
     return std::nullopt;
   }
 };

@@ -13,8 +13,8 @@ namespace {
 std::optional<Json> storedObject(const platform::Preferences& preferences) {
   const std::optional<std::string> text = preferences.getString(UIPreferencesStore::kKey);
   if (!text) return std::nullopt;
-  Json decoded = Json::parse(*text, nullptr, false);
-  if (!decoded.is_object()) return std::nullopt;
+  std::optional<Json> decoded = parseJsonOrNone(*text);
+  if (!decoded || !decoded->is_object()) return std::nullopt;
   return decoded;
 }
 

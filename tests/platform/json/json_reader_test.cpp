@@ -93,5 +93,15 @@ TEST(JsonReaderTest, ReadersOnANonObjectFindNothingAndExpectObjectRejectsIt) {
   EXPECT_THROW((void)expectObject(list, "Product"), JsonTypeError);
 }
 
+TEST(JsonReaderTest, JsonInsideATextReadsAsNoneWhenMalformedOrTooDeep) {
+  EXPECT_EQ(parseJsonOrNone(R"({"a":["]]]]"]})"), Json::parse(R"({"a":["]]]]"]})"));
+  std::string deepest(kMaxJsonDepth, '[');
+  deepest += std::string(kMaxJsonDepth, ']');
+  EXPECT_TRUE(parseJsonOrNone(deepest).has_value());
+  for (const std::string& text : {"[" + deepest + "]", std::string(R"({"a":)"), std::string("{} {}"), std::string()}) {
+    EXPECT_EQ(parseJsonOrNone(text), std::nullopt) << text.substr(0, 20);
+  }
+}
+
 }  // namespace
 }  // namespace tessarel
