@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+template class nlohmann::basic_json<nlohmann::ordered_map>;
+template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json, std::less<>>;
+template class nlohmann::detail::serializer<nlohmann::ordered_json>;
+
 namespace tessarel {
 
 namespace {

@@ -11,6 +11,11 @@
 
 #include "platform/json/format_error.h"
 
+// Compiled once, in json_reader.cpp, rather than in every file that reads or writes JSON.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+extern template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json, std::less<>>;
+extern template class nlohmann::detail::serializer<nlohmann::ordered_json>;
+
 namespace tessarel {
 
 // Wire JSON keeps the order of its keys, so encoders can write them in the documented order.
