@@ -14,8 +14,10 @@
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/config/config.h"
 #include "shared/src/models/user.h"
 #include "tests/shared/src/utils/files/log_records.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -24,10 +26,12 @@ namespace {
 
 constexpr const char* kTimeout = "OAuth callback timeout - redirecting to login";
 
+// The shell of a signed-in page checks for updates on its own: against a fake backend that knows nothing.
 class RouteTableViewTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     test::startRecordingLogs();
     scopedClock_ = std::make_unique<platform::ScopedClock>(clock_);
     clock_.setAutoAdvance(false);
@@ -37,6 +41,7 @@ class RouteTableViewTest : public testing::Test {
   void TearDown() override {
     window_.reset();
     scopedClock_.reset();
+    Config::overrideRestBaseUrl(std::nullopt);
   }
 
   void setUser(std::shared_ptr<User> user) {
@@ -63,6 +68,7 @@ class RouteTableViewTest : public testing::Test {
     test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
   }
 
+  test::FakeBackend backend_;
   platform::VirtualClock clock_{1767225600000};
   std::unique_ptr<platform::ScopedClock> scopedClock_;
   platform::ProviderContainer container_;

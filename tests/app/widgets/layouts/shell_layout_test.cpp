@@ -23,19 +23,24 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/config/config.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
 
-// The application's routed view, with the real route table and its shell, in a real window of a given width.
+// The application's routed view, with the real route table and its shell, in a real window of a given width. What
+// the shell asks of the backend on its own (the notifications, the update check) goes to a fake one that knows
+// nothing.
 class ShellLayoutTest : public testing::Test {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     scopedClock_ = std::make_unique<platform::ScopedClock>(clock_);
     clock_.setAutoAdvance(false);
     container_.notifier(authControllerProvider)
@@ -45,6 +50,7 @@ class ShellLayoutTest : public testing::Test {
   void TearDown() override {
     window_.reset();
     scopedClock_.reset();
+    Config::overrideRestBaseUrl(std::nullopt);
   }
 
   std::shared_ptr<platform::Router> router() { return container_.read(authRouterProvider); }
@@ -100,6 +106,7 @@ class ShellLayoutTest : public testing::Test {
     return label ? std::string(label->get_text()) : "";
   }
 
+  test::FakeBackend backend_;
   platform::VirtualClock clock_{1767225600000};
   std::unique_ptr<platform::ScopedClock> scopedClock_;
   platform::ProviderContainer container_;
