@@ -115,7 +115,8 @@ function(tessarel_bundle_library name)
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # What nothing refers to goes: the JSON type's one instantiation compiles members that nothing calls.
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--gc-sections)
 endfunction()
 
 # tessarel_plugin(NAME [SOURCES ...] [DEPS ...]): lib/lib<NAME>_plugin.so, speaking through its channel.
