@@ -2,6 +2,7 @@
 
 #include "shared/src/theme/app_decorations.h"
 #include "shared/src/theme/app_shape.h"
+#include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel::detail {
@@ -44,10 +45,7 @@ Gtk::Widget* SearchableDropdownLook::field(const std::string& label, const std::
   auto* box = Gtk::make_managed<DecoratedBox>(decoration);
   box->set_name(enabled ? "searchable_dropdown_field" : "searchable_dropdown_field_disabled");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row->set_margin_start(16);
-  row->set_margin_end(16);
-  row->set_margin_top(12);
-  row->set_margin_bottom(12);
+  setWidgetMargin(*row, EdgeInsets::symmetric(16, 12));
   auto* value = Gtk::make_managed<Gtk::Label>();
   value->set_name("searchable_dropdown_text");
   value->set_xalign(0);
@@ -84,10 +82,7 @@ Gtk::Widget* SearchableDropdownLook::sheet(const std::string& label, Gtk::Entry&
   frame->pack_start(*handle, Gtk::PACK_SHRINK);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->set_margin_start(16);
-  header->set_margin_end(16);
-  header->set_margin_top(16);
-  header->set_margin_bottom(16);
+  header->property_margin() = 16;
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("searchable_dropdown_title");
   title->set_xalign(0);

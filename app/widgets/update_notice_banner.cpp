@@ -265,10 +265,7 @@ void UpdateNoticeBanner::buildBanner() {
   strip->set_name("update_notice_banner");
   auto* body = Gtk::make_managed<Gtk::Box>(*compact_ ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL,
                                            *compact_ ? 12 : 16);
-  body->set_margin_start(16);
-  body->set_margin_end(16);
-  body->set_margin_top(12);
-  body->set_margin_bottom(12);
+  setWidgetMargin(*body, EdgeInsets::symmetric(16, 12));
   body->pack_start(*noticeContent(state_, false, theme), true, true);
   body->pack_start(*noticeActions(
                        *compact_, [this] { launch(*this, alive_); },

@@ -109,10 +109,7 @@ ErrorBox::ErrorBox(const std::string& name) {
   text_.set_line_wrap(true);
   text_.set_max_width_chars(30);
   text_.set_xalign(0);
-  text_.set_margin_top(12);
-  text_.set_margin_bottom(12);
-  text_.set_margin_start(12);
-  text_.set_margin_end(12);
+  text_.property_margin() = 12;
   get_style_context()->add_class("error-container");
   text_.get_style_context()->add_class("error");
   add(text_);

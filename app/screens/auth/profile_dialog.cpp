@@ -112,10 +112,7 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
   userId_.set_xalign(0);
 
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  body->set_margin_start(16);
-  body->set_margin_end(16);
-  body->set_margin_top(16);
-  body->set_margin_bottom(16);
+  body->property_margin() = 16;
   body->pack_start(*pair(firstName_, lastName_), false, false);
   body->pack_start(*pair(phone_, *labelled("Country", true, countryChoice_)), false, false);
   address_.set_size_request(320, -1);

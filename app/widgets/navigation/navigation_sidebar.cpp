@@ -16,6 +16,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/app_card.h"
 
 namespace tessarel {
 namespace {
@@ -48,11 +49,7 @@ NavigationSidebar::NavigationSidebar(platform::ProviderContainer& container, std
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_vexpand(true);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  list->property_margin() = 0;
-  list->set_margin_start(8);
-  list->set_margin_end(8);
-  list->set_margin_top(12);
-  list->set_margin_bottom(12);
+  setWidgetMargin(*list, EdgeInsets::symmetric(8, 12));
   for (const GlobalNavItem& item : globalNavigationItems()) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name("navigation_sidebar_item_" + item.route);
@@ -162,10 +159,7 @@ void NavigationSidebar::buildFooter(bool wide) {
     footer_->pack_start(*version_, false, false);
   }
   auto* actions = Gtk::make_managed<Gtk::Box>(wide ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, 4);
-  actions->set_margin_start(8);
-  actions->set_margin_end(8);
-  actions->set_margin_top(4);
-  actions->set_margin_bottom(4);
+  setWidgetMargin(*actions, EdgeInsets::symmetric(8, 4));
   if (parts_.utilityActions) {
     if (Gtk::Widget* utilities =
             parts_.utilityActions(wide ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL)) {
