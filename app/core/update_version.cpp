@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -22,23 +23,12 @@ std::optional<std::int64_t> asInteger(std::string_view text) {
   return value;
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
 int sign(auto difference) { return difference < 0 ? -1 : (difference > 0 ? 1 : 0); }
 
 // An identifier of digits that fits compares as a number; any other compares as text.
 int comparePrerelease(std::string_view left, std::string_view right) {
-  const std::vector<std::string_view> a = split(left, '.');
-  const std::vector<std::string_view> b = split(right, '.');
+  const std::vector<std::string_view> a = splitText(left, '.');
+  const std::vector<std::string_view> b = splitText(right, '.');
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
     const std::optional<std::int64_t> aNumber = asInteger(a[i]);
     const std::optional<std::int64_t> bNumber = asInteger(b[i]);
@@ -69,7 +59,7 @@ UpdateVersion UpdateVersion::parse(std::string_view text) {
     rest = rest.substr(0, dash);
   }
   std::vector<std::int64_t> segments;
-  for (std::string_view piece : split(rest, '.')) {
+  for (std::string_view piece : splitText(rest, '.')) {
     if (!isDigits(piece)) {
       version.prerelease_.reset();
       return version;

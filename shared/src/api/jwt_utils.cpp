@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/async/clock.h"
+#include "shared/src/utils/split_text.h"
 
 namespace tessarel {
 namespace {
@@ -36,17 +37,6 @@ std::optional<std::string> decodeBase64Url(std::string segment) {
   return decoded;
 }
 
-std::vector<std::string> splitAtDots(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0;
-  while (true) {
-    const auto dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) return parts;
-    start = dot + 1;
-  }
-}
-
 // Instants beyond what a calendar can show count as no expiry rather than overflowing.
 constexpr std::int64_t kMaxEpochSeconds = 8'640'000'000'000;
 
@@ -54,9 +44,9 @@ constexpr std::int64_t kMaxEpochSeconds = 8'640'000'000'000;
 
 std::optional<Json> JwtUtils::parseToken(const std::optional<std::string>& token) {
   if (!token || token->empty()) return std::nullopt;
-  const auto parts = splitAtDots(*token);
+  const auto parts = splitText(*token, '.');
   if (parts.size() != 3) return std::nullopt;
-  const auto payload = decodeBase64Url(parts[1]);
+  const auto payload = decodeBase64Url(std::string(parts[1]));
   if (!payload || !g_utf8_validate(payload->data(), static_cast<gssize>(payload->size()), nullptr)) {
     return std::nullopt;
   }

@@ -1,0 +1,19 @@
+#include "shared/src/utils/split_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace tessarel {
+namespace {
+
+TEST(SplitTextTest, EveryPieceBetweenSeparatorsIsKeptEmptyOnesToo) {
+  using Pieces = std::vector<std::string_view>;
+  const std::vector<std::pair<std::string_view, Pieces>> cases = {
+      {"1.4.0", {"1", "4", "0"}}, {"a..b", {"a", "", "b"}}, {".a.", {"", "a", ""}}, {"", {""}}, {"abc", {"abc"}}};
+  for (const auto& [text, pieces] : cases) EXPECT_EQ(splitText(text, '.'), pieces) << text;
+}
+
+}  // namespace
+}  // namespace tessarel
