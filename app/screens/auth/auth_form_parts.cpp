@@ -123,6 +123,14 @@ void ErrorBox::setMessage(const std::optional<std::string>& message) {
   set_visible(message.has_value());
 }
 
+Gtk::Box* makeFieldPair(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->set_homogeneous(homogeneous);
+  row->pack_start(first, true, true);
+  row->pack_start(second, true, true);
+  return row;
+}
+
 Gtk::Box* makeLinkRow(const std::string& prefix, const std::string& link, const std::string& name,
                       std::function<void()> onClick) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);

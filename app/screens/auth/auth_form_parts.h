@@ -119,6 +119,9 @@ template <class T>
 [[nodiscard]] Gtk::Box* makeLinkRow(const std::string& prefix, const std::string& link, const std::string& name,
                                     std::function<void()> onClick);
 
+// Two fields side by side, 12 px apart, sharing the width equally when `homogeneous`.
+[[nodiscard]] Gtk::Box* makeFieldPair(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous = true);
+
 // A centred spinner above `text`, filling the view; the text is named "progress_text".
 [[nodiscard]] Gtk::Box* makeProgressPage(const std::string& text, const std::string& name);
 

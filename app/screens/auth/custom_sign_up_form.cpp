@@ -15,17 +15,6 @@
 #include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
-namespace {
-
-Gtk::Box* row(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous) {
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  box->set_homogeneous(homogeneous);
-  box->pack_start(first, true, true);
-  box->pack_start(second, true, true);
-  return box;
-}
-
-}  // namespace
 
 CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSignUpSuccess,
                                    std::function<void()> onBackToSignIn)
@@ -94,7 +83,7 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
   column_.pack_start(*title, false, false);
   column_.pack_start(*subtitle, false, false);
   column_.pack_start(error_, false, false);
-  column_.pack_start(*row(firstName_, lastName_, true), false, false);
+  column_.pack_start(*makeFieldPair(firstName_, lastName_), false, false);
   column_.pack_start(email_, false, false);
   column_.pack_start(phoneCountryRow_, false, false);
   column_.pack_start(*addressRow, false, false);

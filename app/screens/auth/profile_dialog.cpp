@@ -33,14 +33,6 @@ Gtk::Box* labelled(const std::string& label, bool required, Gtk::Widget& field) 
   return box;
 }
 
-Gtk::Box* pair(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous = true) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  row->set_homogeneous(homogeneous);
-  row->pack_start(first, true, true);
-  row->pack_start(second, true, true);
-  return row;
-}
-
 }  // namespace
 
 std::string ProfileDialog::initials(const std::optional<std::string>& name) {
@@ -113,10 +105,10 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
 
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   body->property_margin() = 16;
-  body->pack_start(*pair(firstName_, lastName_), false, false);
-  body->pack_start(*pair(phone_, *labelled("Country", true, countryChoice_)), false, false);
+  body->pack_start(*makeFieldPair(firstName_, lastName_), false, false);
+  body->pack_start(*makeFieldPair(phone_, *labelled("Country", true, countryChoice_)), false, false);
   address_.set_size_request(320, -1);
-  body->pack_start(*pair(address_, postcode_, false), false, false);
+  body->pack_start(*makeFieldPair(address_, postcode_, false), false, false);
   body->pack_start(taxNumber_, false, false);
   body->pack_start(*labelled("Description", false, description_), false, false);
   body->pack_start(*labelled("User ID", false, userId_), false, false);
