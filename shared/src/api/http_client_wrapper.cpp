@@ -11,6 +11,7 @@
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
@@ -236,16 +237,9 @@ Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, 
   co_return readAnswer(*core, std::move(raw));
 }
 
-std::string trimmedText(const std::string& text) {
-  const char* blanks = " \t\r\n\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 std::optional<std::string> extractMessage(const Json& value) {
   if (value.is_string()) {
-    std::string text = trimmedText(value.get<std::string>());
+    std::string text(trimText(value.get_ref<const std::string&>()));
     if (text.empty()) return std::nullopt;
     return text;
   }
@@ -379,7 +373,7 @@ std::exception_ptr HttpClientWrapper::handleResponseError(const HttpResponse& re
 }
 
 std::string HttpClientWrapper::messageFromBody(const std::string& body, const std::string& fallback) {
-  const std::string trimmed = trimmedText(body);
+  const std::string trimmed(trimText(body));
   if (trimmed.empty()) return fallback;
   const std::optional<Json> decoded = parseJsonOrNone(trimmed);
   if (!decoded) return trimmed;
