@@ -1,6 +1,5 @@
 #include "app/core/startup/tessarel_app.h"
 
-#include <glib.h>
 #include <glibmm/miscutils.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
@@ -24,6 +23,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
+#include "shared/src/models/record_wire.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -38,19 +38,6 @@ using platform::Future;
 namespace {
 
 const char* flag(bool value) { return value ? "true" : "false"; }
-
-// "2026-12-27T09:15:00.123" in the local time zone.
-std::string localIsoTime(std::int64_t wallMillis) {
-  GDateTime* seconds = g_date_time_new_from_unix_local(wallMillis / 1000);
-  if (!seconds) return std::to_string(wallMillis);
-  gchar* text = g_date_time_format(seconds, "%Y-%m-%dT%H:%M:%S");
-  g_date_time_unref(seconds);
-  char millis[8];
-  g_snprintf(millis, sizeof millis, ".%03d", static_cast<int>(wallMillis % 1000));
-  std::string formatted = std::string(text ? text : "") + millis;
-  g_free(text);
-  return formatted;
-}
 
 const User* signedInUser(const platform::AsyncValue<std::shared_ptr<User>>& state) {
   const std::shared_ptr<User>* user = state.value();
@@ -173,7 +160,8 @@ void TessarelApp::didChangeAppLifecycleState(AppLifecycleState state) {
   const std::int64_t now = platform::Clock::current().wallMillis();
   std::optional<std::int64_t> backgrounded;
   if (backgroundedAt_) backgrounded = now - *backgroundedAt_;
-  std::string line = "[Lifecycle] " + std::string(appLifecycleStateName(state)) + " at " + localIsoTime(now);
+  std::string line = "[Lifecycle] " + std::string(appLifecycleStateName(state)) + " at " +
+                     formatDateTimeAsHeld(DateTime::fromMicrosecondsSinceEpoch(now * 1000, false));
   if (backgrounded) line += " (backgrounded " + std::to_string(*backgrounded) + "ms)";
   logInfo(line);
   if (state == AppLifecycleState::paused || state == AppLifecycleState::hidden) backgroundedAt_ = now;
