@@ -9,6 +9,7 @@
 
 #include "platform/http/transport_error.h"
 #include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -25,10 +26,7 @@ std::optional<ChangeCategory> categoryOf(std::string_view tag) {
 
 std::vector<std::int64_t> partsOf(std::string_view version) {
   std::vector<std::int64_t> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = version.find('.', start);
-    const std::string_view part = version.substr(start, dot == std::string_view::npos ? dot : dot - start);
+  for (const std::string_view part : splitText(version, '.')) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
@@ -36,9 +34,8 @@ std::vector<std::int64_t> partsOf(std::string_view version) {
                                   std::string(version.substr(0, 80)) + "\"");
     }
     parts.push_back(value);
-    if (dot == std::string_view::npos) return parts;
-    start = dot + 1;
   }
+  return parts;
 }
 
 Changelog newestFirst(Changelog versions) {
