@@ -21,6 +21,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/widget_tree.h"
 
 namespace tessarel {
 namespace {
@@ -127,13 +128,6 @@ Gtk::Widget* noticeActions(bool compact, std::function<void()> onUpdate, std::fu
     actions->pack_start(*update, Gtk::PACK_SHRINK);
   }
   return actions;
-}
-
-bool isInside(Gtk::Widget* widget, Gtk::Widget& root) {
-  for (Gtk::Widget* at = widget; at; at = at->get_parent()) {
-    if (at == &root) return true;
-  }
-  return false;
 }
 
 // The window-wide notice covers the shell's own overlays too.
@@ -328,7 +322,7 @@ void UpdateNoticeBanner::showRequiredNotice() {
   notice->keys = window->signal_key_press_event().connect(
       [window, held](GdkEventKey* event) {
         Gtk::Widget* focus = window->get_focus();
-        if (!held->card || !isInside(focus, *held->card)) return true;
+        if (!held->card || !isWithin(focus, *held->card)) return true;
         for (Gtk::Widget* at = focus; at; at = at->get_parent()) {
           if (gtk_widget_event(at->gobj(), reinterpret_cast<GdkEvent*>(event))) break;
           if (at == held->card) break;

@@ -16,6 +16,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/widget_tree.h"
 
 namespace tessarel {
 namespace detail {
@@ -50,13 +51,6 @@ class Barrier : public Gtk::DrawingArea {
   bool dismissible_;
   std::function<void()> onDismiss_;
 };
-
-bool isInside(Gtk::Widget* widget, Gtk::Widget& root) {
-  for (Gtk::Widget* at = widget; at; at = at->get_parent()) {
-    if (at == &root) return true;
-  }
-  return false;
-}
 
 class OverlayEntryImpl final : public OverlayEntry {
  public:
@@ -110,7 +104,7 @@ class OverlayEntryImpl final : public OverlayEntry {
 
   void keepFocus(Gtk::Widget* focus) {
     if (removed_ || !content_ || moving_) return;
-    if (focus && isInside(focus, *content_)) return;
+    if (isWithin(focus, *content_)) return;
     moving_ = true;
     if (!content_->child_focus(Gtk::DIR_TAB_FORWARD)) {
       // Content without focusable children: the window keeps no focus outside it either.
