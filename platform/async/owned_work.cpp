@@ -1,0 +1,57 @@
+#include "platform/async/owned_work.h"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace tessarel::platform {
+namespace {
+
+struct LaterAction {
+  CancellationToken owner;
+  std::function<void()> action;
+};
+
+void addLater(const CancellationScope& scope, std::function<void()> action, int priority) {
+  if (scope.isCancelled()) return;
+  auto* later = new LaterAction{scope.token(), std::move(action)};
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, priority);
+  g_source_set_callback(
+      source,
+      +[](gpointer data) -> gboolean {
+        auto* later = static_cast<LaterAction*>(data);
+        if (later->owner.isCancelled()) return G_SOURCE_REMOVE;
+        LoopCallbackScope loopScope;
+        try {
+          later->action();
+        } catch (...) {
+          detail::reportUnobservedError(std::current_exception());
+        }
+        return G_SOURCE_REMOVE;
+      },
+      later, +[](gpointer data) { delete static_cast<LaterAction*>(data); });
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
+}
+
+}  // namespace
+
+namespace detail {
+
+void reportSpawnedFailure(const CancellationToken& owner, std::exception_ptr error) {
+  if (!error || isCancellation(error) || owner.isCancelled()) return;
+  reportUnobservedError(std::move(error));
+}
+
+}  // namespace detail
+
+void runLater(const CancellationScope& scope, std::function<void()> action) {
+  addLater(scope, std::move(action), G_PRIORITY_DEFAULT_IDLE);
+}
+
+void runAfterFrame(const CancellationScope& scope, std::function<void()> action) {
+  addLater(scope, std::move(action), G_PRIORITY_LOW);
+}
+
+}  // namespace tessarel::platform

@@ -1,0 +1,58 @@
+#pragma once
+
+// Work that a view or controller starts and that dies with it. The owner holds one CancellationScope; everything it
+// starts is handed that scope, so nothing the owner started touches it after it goes, and nothing it started is
+// silent when it fails. These replace liveness flags and direct idle sources: an owner never asks "am I alive?"
+// itself beyond `token.isCancelled()` after each await.
+//
+// Main loop only.
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+
+namespace tessarel::platform {
+
+namespace detail {
+void reportSpawnedFailure(const CancellationToken& owner, std::exception_ptr error);
+}  // namespace detail
+
+// Lets `work` (a coroutine its owner has started, given `scope.token()`) run on as the owner's: its result is
+// dropped; a failure goes to the unobserved-error handler (the logging subsystem logs it) unless it is a
+// cancellation or the owner was gone before the failure came. This is the one fire-and-forget; `(void)work()`
+// is not.
+template <class T>
+void spawn(const CancellationScope& scope, Future<T> work) {
+  work.onComplete(
+      [owner = scope.token()](const Future<T>& done) { detail::reportSpawnedFailure(owner, done.error()); });
+}
+
+// Runs `action` at a later idle turn of the main loop, after the pending events and timers, unless `scope` is
+// cancelled by then. `action`'s captures are released on the main loop, whether it ran or not.
+void runLater(const CancellationScope& scope, std::function<void()> action);
+
+// Runs `action` once the toolkit has laid out and painted what is pending (at the lowest priority of the loop,
+// below its redraw), unless `scope` is cancelled by then.
+void runAfterFrame(const CancellationScope& scope, std::function<void()> action);
+
+// Completes once `work` has: with none when it succeeded, with its error when it failed. A cancellation is not a
+// failure to handle, so it is rethrown to the awaiter, which then ends as cancelled too. For coroutines that branch
+// on failure without wrapping an await in try and catch:
+//   Future<void> saving = api.save(record);
+//   if (std::exception_ptr error = co_await failureOf(saving)) showErrorToast(...);
+template <class T>
+[[nodiscard]] Future<std::exception_ptr> failureOf(Future<T> work) {
+  try {
+    co_await work;
+  } catch (const CancelledError&) {
+    throw;
+  } catch (...) {
+    co_return std::current_exception();
+  }
+  co_return nullptr;
+}
+
+}  // namespace tessarel::platform

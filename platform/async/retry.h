@@ -1,0 +1,64 @@
+#pragma once
+
+// Repeating an operation that failed, with waits that grow, on the Clock (so tests run them in virtual time).
+// Main loop only.
+
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+
+namespace tessarel::platform {
+
+struct RetryPolicy {
+  // All attempts, the first included.
+  int maxAttempts = 3;
+  // The wait before the second attempt; each later one is `factor` times the one before, at most `maxDelay`.
+  Clock::Duration firstDelay{1000};
+  double factor = 2.0;
+  Clock::Duration maxDelay{30000};
+  // Draws each wait from the upper half of its delay, so that clients failing together do not retry together.
+  bool jitter = false;
+  // Whether the failure of attempt `attempt` (from 1) is repeated; none repeats every failure. A cancellation is
+  // never repeated, whatever this says.
+  std::function<bool(const std::exception_ptr& error, int attempt)> shouldRetry;
+};
+
+// The wait after failed attempt `attempt` (from 1), before any jitter.
+[[nodiscard]] Clock::Duration retryDelay(const RetryPolicy& policy, int attempt);
+// retryDelay, drawn from its upper half when the policy asks for jitter.
+[[nodiscard]] Clock::Duration retryWait(const RetryPolicy& policy, int attempt);
+
+// Runs `operation` until it succeeds or the policy gives up, then completes as its last attempt did. Cancelling
+// `token` ends a wait at once with CancelledError, and no further attempt starts.
+template <class T>
+[[nodiscard]] Future<T> retry(std::function<Future<T>()> operation, RetryPolicy policy, Clock& clock,
+                              CancellationToken token = {}) {
+  for (int attempt = 1;; ++attempt) {
+    token.throwIfCancelled();
+    std::exception_ptr error;
+    try {
+      Future<T> running = operation();
+      if constexpr (std::is_void_v<T>) {
+        co_await running;
+        co_return;
+      } else {
+        co_return co_await running;
+      }
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (isCancellation(error) || attempt >= policy.maxAttempts ||
+        (policy.shouldRetry && !policy.shouldRetry(error, attempt))) {
+      std::rethrow_exception(error);
+    }
+    Future<void> waiting = clock.delay(retryWait(policy, attempt), token);
+    co_await waiting;
+  }
+}
+
+}  // namespace tessarel::platform

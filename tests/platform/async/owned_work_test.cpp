@@ -1,0 +1,111 @@
+#include "platform/async/owned_work.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/async/clock.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+class OwnedWork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setUnobservedErrorHandler([this](std::exception_ptr error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        reported.push_back(e.what());
+      }
+    });
+  }
+  void TearDown() override { setUnobservedErrorHandler({}); }
+
+  std::vector<std::string> reported;
+};
+
+Future<void> failAfter(Completer<void> gate, std::string message) {
+  Future<void> opened = gate.future();
+  co_await opened;
+  throw std::runtime_error(message);
+}
+
+TEST_F(OwnedWork, ASpawnedFailureIsReportedOnceAndASuccessNot) {
+  CancellationScope scope;
+  Completer<void> failing;
+  Completer<void> passing;
+  spawn(scope, failAfter(failing, "lost"));
+  spawn(scope, passing.future());
+  failing.complete();
+  passing.complete();
+  test::runPendingEvents();
+  EXPECT_EQ(reported, std::vector<std::string>{"lost"});
+}
+
+TEST_F(OwnedWork, NothingIsReportedOfWorkThatFailsOrIsCancelledAfterItsOwnerWent) {
+  Completer<void> late;
+  Completer<void> cancelled;
+  {
+    CancellationScope scope;
+    spawn(scope, failAfter(late, "after the owner"));
+    spawn(scope, cancelled.future());
+  }
+  late.complete();
+  cancelled.completeError(std::make_exception_ptr(CancelledError()));
+  test::runPendingEvents();
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(OwnedWork, RunLaterRunsInALaterTurnAndNotAtAllOnceItsOwnerWent) {
+  std::vector<std::string> ran;
+  CancellationScope kept;
+  auto gone = std::make_unique<CancellationScope>();
+  auto captured = std::make_shared<int>(0);
+  runLater(kept, [&ran] { ran.push_back("idle"); });
+  runAfterFrame(kept, [&ran] { ran.push_back("after frame"); });
+  runLater(*gone, [&ran, captured] { ran.push_back("gone"); });
+  EXPECT_TRUE(ran.empty());
+  gone.reset();
+  test::runPendingEvents();
+  EXPECT_EQ(ran, (std::vector<std::string>{"idle", "after frame"}));
+  EXPECT_EQ(captured.use_count(), 1);
+}
+
+TEST_F(OwnedWork, AnActionThatThrowsIsReportedAndTheLoopGoesOn) {
+  CancellationScope scope;
+  bool next = false;
+  runLater(scope, [] { throw std::runtime_error("idle failed"); });
+  runLater(scope, [&next] { next = true; });
+  test::runPendingEvents();
+  EXPECT_EQ(reported, std::vector<std::string>{"idle failed"});
+  EXPECT_TRUE(next);
+}
+
+Future<std::string> outcome(Future<int> work) {
+  Future<std::exception_ptr> failing = failureOf(work);
+  std::exception_ptr error = co_await failing;
+  if (!error) co_return "ok";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    co_return e.what();
+  }
+}
+
+TEST_F(OwnedWork, FailureOfGivesNoneOrTheErrorAndPassesACancellationOn) {
+  EXPECT_EQ(test::runUntilComplete(outcome(Future<int>::ready(1))), "ok");
+  EXPECT_EQ(test::runUntilComplete(outcome(Future<int>::failed(std::make_exception_ptr(std::runtime_error("no"))))),
+            "no");
+  Future<std::string> cancelled = outcome(Future<int>::failed(std::make_exception_ptr(CancelledError())));
+  EXPECT_THROW(test::runUntilComplete(cancelled), CancelledError);
+}
+
+}  // namespace
+}  // namespace tessarel::platform
