@@ -12,6 +12,7 @@
 #include "shared/src/models/chat/agent_slash_command_spec.h"
 #include "shared/src/models/chat/agent_trigger_records.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
+#include "shared/src/models/chat/background_task_event_data.h"
 #include "shared/src/models/chat/big_integer.h"
 #include "shared/src/models/chat/chat_sync_records.h"
 #include "shared/src/models/chat/go_agent_work_items.h"

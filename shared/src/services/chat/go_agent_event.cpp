@@ -369,6 +369,14 @@ std::optional<GoAgentEventType> GoAgentEventType::fromEventName(std::string_view
 
 std::string GoAgentEventType::toString() const { return memberText("GoAgentEventType", kMemberNames[value_]); }
 
+std::optional<BackgroundTaskEventKind> GoAgentEventType::backgroundTaskKind() const {
+  // The six types stand in a row, in the kinds' order.
+  static_assert(backgroundTaskEvent - backgroundTaskCreated ==
+                static_cast<int>(BackgroundTaskEventKind::backgroundTaskEvent));
+  if (value_ < backgroundTaskCreated || value_ > backgroundTaskEvent) return std::nullopt;
+  return static_cast<BackgroundTaskEventKind>(value_ - backgroundTaskCreated);
+}
+
 GoAgentEvent GoAgentEvent::fromSseData(std::string_view eventName, const Json& data, std::int64_t sequence) {
   GoAgentEvent event;
   event.sessionId = readTextOr(data, "session_id");

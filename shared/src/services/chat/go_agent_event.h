@@ -8,6 +8,7 @@
 
 #include "platform/json/json_reader.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
+#include "shared/src/models/chat/background_task_event_data.h"
 #include "shared/src/models/chat/big_integer.h"
 #include "shared/src/models/chat/part.h"
 #include "shared/src/models/chat/pending_question.h"
@@ -78,6 +79,8 @@ class GoAgentEventType {
   [[nodiscard]] static std::optional<GoAgentEventType> fromEventName(std::string_view name);
   // "GoAgentEventType.connected".
   [[nodiscard]] std::string toString() const;
+  // The lifecycle kind of the six background-task types; none for every other type.
+  [[nodiscard]] std::optional<BackgroundTaskEventKind> backgroundTaskKind() const;
 
  private:
   Value value_;

@@ -34,15 +34,6 @@ struct TextFormsRule {
   }
 };
 
-// Present, even as null: the coerced number, 0 when there is none.
-struct CountIfPresentRule {
-  using Type = std::int64_t;
-  [[nodiscard]] std::optional<std::int64_t> get(const Json& object, std::string_view key) const {
-    if (!object.contains(key)) return std::nullopt;
-    return intFromJson(findValue(object, key));
-  }
-};
-
 constexpr auto kTriggerStateFields =
     recordFields(field("id", &ChatTriggerStateEventData::id, text),
                  field("state", &ChatTriggerStateEventData::state, TriggerStateRule{}));
@@ -72,26 +63,6 @@ constexpr auto kCompactionFields =
                  field("compacted_count", &CompactionEventData::compactedCount, coercedInteger),
                  field("current_context_tokens", &CompactionEventData::currentContextTokens, coercedInteger),
                  checked("model_name", text));
-
-// Read from the metadata with the tolerant readers: where several keys are named, the first one that is not null
-// counts. Without a "subagent_session_id" the session is named after the task (fromJson).
-constexpr auto kBackgroundTaskFields = recordFields(
-    field("background_task_id", &BackgroundTaskEventData::taskId, coercedText.orUnder("task_id")),
-    field("subagent_session_id", &BackgroundTaskEventData::subagentSessionId, coercedText),
-    field("description", &BackgroundTaskEventData::description, coercedText),
-    field("agent_type", &BackgroundTaskEventData::agentType, coercedText),
-    field("skill_name", &BackgroundTaskEventData::skillName, coercedText.orUnder("skillName", "skill")),
-    field("teammate_id", &BackgroundTaskEventData::teammateId, coercedText),
-    field("state", &BackgroundTaskEventData::state, coercedText),
-    field("progress", &BackgroundTaskEventData::progress, CountIfPresentRule{}),
-    field("created_at", &BackgroundTaskEventData::createdAt, coercedDate),
-    field("started_at", &BackgroundTaskEventData::startedAt, coercedDate),
-    field("last_activity_at", &BackgroundTaskEventData::lastActivityAt, coercedDate),
-    field("completed_at", &BackgroundTaskEventData::completedAt, coercedDate),
-    field("current_tool", &BackgroundTaskEventData::currentTool, coercedText.orUnder("currentTool")),
-    field("result_available", &BackgroundTaskEventData::resultAvailable, coercedFlag.orUnder("resultAvailable")),
-    field("result_preview", &BackgroundTaskEventData::resultPreview, coercedText.orUnder("resultPreview")),
-    field("error", &BackgroundTaskEventData::error, coercedText));
 
 constexpr auto kAssessmentStatusFields = recordFields(field("session_id", &AssessmentStatusEvent::sessionId, text),
                                                       field("status", &AssessmentStatusEvent::status, text));
@@ -127,15 +98,6 @@ PermissionResultPayload PermissionResultPayload::fromJson(const Json& object) {
 
 CompactionEventData CompactionEventData::fromJson(const Json& object) {
   return decoded<kCompactionFields, CompactionEventData>(object);
-}
-
-BackgroundTaskEventData BackgroundTaskEventData::fromJson(const Json& eventData) {
-  static const Json kEmpty = Json::object();
-  const Json* state = findValue(eventData, "state");
-  const Json* found = state && state->is_object() ? findValue(*state, "metadata") : nullptr;
-  auto data = decoded<kBackgroundTaskFields, BackgroundTaskEventData>(found && found->is_object() ? *found : kEmpty);
-  if (data.subagentSessionId.empty() && !data.taskId.empty()) data.subagentSessionId = "subagent_" + data.taskId;
-  return data;
 }
 
 AssessmentStatusEvent AssessmentStatusEvent::fromJson(const Json& object) {

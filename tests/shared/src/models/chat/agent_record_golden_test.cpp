@@ -17,6 +17,7 @@
 #include "shared/src/models/chat/agent_slash_command_spec.h"
 #include "shared/src/models/chat/agent_trigger_records.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
+#include "shared/src/models/chat/background_task_event_data.h"
 #include "shared/src/models/chat/big_integer.h"
 #include "shared/src/models/chat/chat_message.h"
 #include "shared/src/models/chat/chat_sync_records.h"
@@ -59,6 +60,7 @@ Json kept(const GoAgentPlanSummary& plan);
 Json kept(const PendingQuestion& question);
 Json kept(const QueuedMessageData& entry);
 Json kept(const SubagentRosterEntry& entry);
+Json kept(const BackgroundTaskEventData& data);
 
 Json kept(const std::string& value) { return value; }
 Json kept(bool value) { return value; }
@@ -270,6 +272,25 @@ Json kept(const SubagentRosterEntry& entry) {
           {"updatedAt", kept(entry.updatedAt)}};
 }
 
+Json kept(const BackgroundTaskEventData& data) {
+  return {{"taskId", kept(data.taskId)},
+          {"subagentSessionId", kept(data.subagentSessionId)},
+          {"description", kept(data.description)},
+          {"agentType", kept(data.agentType)},
+          {"skillName", kept(data.skillName)},
+          {"teammateId", kept(data.teammateId)},
+          {"state", kept(data.state)},
+          {"progress", kept(data.progress)},
+          {"createdAt", kept(data.createdAt)},
+          {"startedAt", kept(data.startedAt)},
+          {"lastActivityAt", kept(data.lastActivityAt)},
+          {"completedAt", kept(data.completedAt)},
+          {"currentTool", kept(data.currentTool)},
+          {"resultAvailable", kept(data.resultAvailable)},
+          {"resultPreview", kept(data.resultPreview)},
+          {"error", kept(data.error)}};
+}
+
 template <class T>
 GoldenCase readCase(std::string name) {
   return test::decodedCase<T>(std::move(name), [](const T& record) { return kept(record); });
@@ -284,6 +305,7 @@ std::vector<GoldenCase> recordCases() {
       readCase<AgentSlashCommandSpec>("agent_slash_command_spec"),
       readCase<AgentSlashTokenSpec>("agent_slash_token_spec"),
       readCase<AgentTriggerMessage>("agent_trigger_message"),
+      readCase<BackgroundTaskEventData>("background_task_event_data"),
       readCase<ChatSyncBootstrap>("chat_sync_bootstrap"),
       readCase<ChatSyncChange>("chat_sync_change"),
       readCase<ChatSyncChangePage>("chat_sync_change_page"),

@@ -15,12 +15,7 @@
 namespace tessarel {
 namespace {
 
-using test::dateJson;
 using test::GoldenCase;
-
-Json kept(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
-Json kept(const std::optional<std::int64_t>& number) { return number ? Json(*number) : Json(); }
-Json kept(const std::optional<DateTime>& date) { return date ? dateJson(*date) : Json(); }
 
 Json kept(const ChatTriggerStateEventData& data) {
   return {{"id", data.id}, {"state", data.state ? Json(data.state->toString()) : Json()}};
@@ -43,24 +38,6 @@ Json kept(const CompactionEventData& data) {
           {"compactedCount", data.compactedCount},
           {"currentContextTokens", data.currentContextTokens}};
 }
-Json kept(const BackgroundTaskEventData& data) {
-  return {{"taskId", data.taskId},
-          {"subagentSessionId", data.subagentSessionId},
-          {"description", kept(data.description)},
-          {"agentType", kept(data.agentType)},
-          {"skillName", kept(data.skillName)},
-          {"teammateId", kept(data.teammateId)},
-          {"state", kept(data.state)},
-          {"progress", kept(data.progress)},
-          {"createdAt", kept(data.createdAt)},
-          {"startedAt", kept(data.startedAt)},
-          {"lastActivityAt", kept(data.lastActivityAt)},
-          {"completedAt", kept(data.completedAt)},
-          {"currentTool", kept(data.currentTool)},
-          {"resultAvailable", data.resultAvailable},
-          {"resultPreview", kept(data.resultPreview)},
-          {"error", kept(data.error)}};
-}
 Json kept(const AssessmentStatusEvent& event) { return {{"sessionId", event.sessionId}, {"status", event.status}}; }
 
 template <class T>
@@ -76,7 +53,6 @@ std::vector<GoldenCase> payloadCases() {
       readCase<PermissionRequestPayload>("permission_request_payload"),
       readCase<PermissionResultPayload>("permission_result_payload"),
       readCase<CompactionEventData>("compaction_event_data"),
-      readCase<BackgroundTaskEventData>("background_task_event_data"),
       readCase<AssessmentStatusEvent>("assessment_status_event"),
   };
 }

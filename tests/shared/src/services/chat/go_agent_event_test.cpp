@@ -120,6 +120,27 @@ TEST_F(GoAgentEventTest, BackgroundTasksReadTheMetadataLeniently) {
   EXPECT_EQ(decode("background_task_event", R"({"state":[]})").backgroundTask->taskId, "");
 }
 
+TEST(GoAgentEventTypeTest, OnlyTheSixBackgroundTaskTypesHaveALifecycleKind) {
+  using Kind = BackgroundTaskEventKind;
+  const struct {
+    const char* name;
+    std::optional<Kind> kind;
+  } cases[] = {
+      {"background_task_created", Kind::backgroundTaskCreated},
+      {"background_task_started", Kind::backgroundTaskStarted},
+      {"background_task_completed", Kind::backgroundTaskCompleted},
+      {"background_task_failed", Kind::backgroundTaskFailed},
+      {"background_task_cancelled", Kind::backgroundTaskCancelled},
+      {"background_task_event", Kind::backgroundTaskEvent},
+      {"status_changed", std::nullopt},
+      {"complete", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GoAgentEventType::fromEventName(c.name)->backgroundTaskKind(), c.kind);
+  }
+}
+
 TEST_F(GoAgentEventTest, TriggerUpdatesWithoutATriggerHaveNoStateAndWarn) {
   const GoAgentEvent event = decode("chat_trigger_updated", "{}");
   EXPECT_EQ(event.chatTrigger->id, "");
