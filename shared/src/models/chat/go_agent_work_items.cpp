@@ -1,6 +1,7 @@
 #include "shared/src/models/chat/go_agent_work_items.h"
 
 #include "shared/src/models/chat/agent_field_rules.h"
+#include "shared/src/models/model_text.h"
 
 namespace tessarel {
 
@@ -32,6 +33,26 @@ constexpr auto kPlanSummaryFields =
                  field("markdown", &GoAgentPlanSummary::markdown, text), checked("objective", text));
 
 }  // namespace
+
+std::string normalizedGoAgentTaskStatus(std::string_view status) { return upperText(trimText(status)); }
+
+bool isCompletedGoAgentTaskStatus(std::string_view status) {
+  const std::string normal = normalizedGoAgentTaskStatus(status);
+  return normal == "SUCCEEDED" || normal == "COMPLETED";
+}
+
+bool isUnsuccessfulGoAgentTaskStatus(std::string_view status) {
+  const std::string normal = normalizedGoAgentTaskStatus(status);
+  return normal == "FAILED" || normal == "ERRORED" || normal == "CANCELLED" || normal == "CANCELED" ||
+         normal == "ARCHIVED";
+}
+
+const std::string& GoAgentTaskLineItem::displayName() const { return trimText(name).empty() ? description : name; }
+
+bool GoAgentTaskLineItem::isInProgress() const {
+  const std::string normal = normalizedGoAgentTaskStatus(status);
+  return normal == "IN_PROGRESS" || normal == "TODAY_ACTIVE" || normal == "UNDER_REVIEW";
+}
 
 GoAgentTaskLineItem GoAgentTaskLineItem::fromJson(const Json& object) {
   GoAgentTaskLineItem item;

@@ -19,6 +19,7 @@
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/models/chat/background_task_event_data.h"
 #include "shared/src/models/chat/big_integer.h"
+#include "shared/src/models/chat/chat_attachment.h"
 #include "shared/src/models/chat/chat_message.h"
 #include "shared/src/models/chat/chat_sync_records.h"
 #include "shared/src/models/chat/go_agent_work_items.h"
@@ -356,6 +357,12 @@ std::vector<GoldenCase> recordCases() {
          requests.push_back(AgentTriggerUpdateRequest{AgentTriggerUpdateAction::update, message, delay}.toJson());
          requests.push_back(AgentTriggerDelay{}.toJson());
          return requests;
+       }},
+      {"chat_attachment",
+       [](const Json&) {
+         const ChatAttachment image{.uid = "i1", .name = "roof.jpg", .isImage = true};
+         const ChatAttachment file{.uid = "f2", .name = "quote.pdf", .isImage = false};
+         return Json::array({image.toJson(), file.toJson(), ChatAttachment{}.toJson()});
        }},
       {"chat_message",
        [](const Json&) {
