@@ -27,4 +27,29 @@ SubagentRosterEntry SubagentRosterEntry::fromJson(const Json& object) {
   return entry;
 }
 
+SubagentRuntimeState SubagentRosterEntry::toRuntimeState(const DateTime& now) const {
+  const std::string state = backgroundTaskStateFromTaskStatus(taskStatus);
+  const bool terminal = isTerminalBackgroundTaskState(state);
+  const std::optional<DateTime> lastTime = updatedAt ? updatedAt : createdAt;
+  return SubagentRuntimeState{
+      .backgroundTaskId = backgroundTaskId.value_or(""),
+      .subagentSessionId = subagentSessionId,
+      .agentType = agentType,
+      .skillName = skillName,
+      .teammateId = teammateId,
+      .runtimeStatus = status,
+      .taskState = state,
+      .progress = terminal ? 100 : 0,
+      .createdAt = createdAt,
+      .startedAt = createdAt,
+      .lastActivityAt = lastTime,
+      .completedAt = terminal ? lastTime : std::nullopt,
+      .firstSeenAt = createdAt.value_or(updatedAt.value_or(now)),
+      .observedAt = lastTime.value_or(now),
+      .resultAvailable = resultPreview && !resultPreview->empty(),
+      .resultPreview = resultPreview,
+      .error = error,
+  };
+}
+
 }  // namespace tessarel

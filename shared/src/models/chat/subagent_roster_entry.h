@@ -5,6 +5,7 @@
 
 #include "platform/json/json_reader.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
+#include "shared/src/models/chat/subagent_runtime_state.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
@@ -13,6 +14,10 @@ namespace tessarel {
 struct SubagentRosterEntry {
   // Optional texts are trimmed and blank ones are none; the times are coerced.
   [[nodiscard]] static SubagentRosterEntry fromJson(const Json& object);
+
+  // The runtime state the entry describes, its task status read as a background-task state. An entry without
+  // times was first seen and observed `now`.
+  [[nodiscard]] SubagentRuntimeState toRuntimeState(const DateTime& now) const;
 
   std::string subagentSessionId;
   std::optional<std::string> teammateId;
