@@ -16,9 +16,10 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 12> kReplyKinds = {"value",  "record",      "first",        "list",
-                                                     "count",  "object",      "create",       "update",
-                                                     "delete", "batchUpdate", "lineItemTree", "lineItemFingerprint"};
+constexpr std::array<const char*, 13> kReplyKinds = {"value",   "record",      "first",        "list",
+                                                     "count",   "object",      "create",       "update",
+                                                     "delete",  "batchUpdate", "lineItemTree", "lineItemFingerprint",
+                                                     "tidyText"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -36,6 +37,25 @@ std::string unescaped(const std::string& text) {
   gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
   std::string result = plain != nullptr ? plain : text;
   g_free(plain);
+  return result;
+}
+
+// `text` as a careful writer would leave it, for the stand-in of the AI rewrite: white space collapsed, each
+// sentence begun with a capital letter, a full stop at the end when it has no closing mark.
+std::string tidied(const std::string& text) {
+  std::string result;
+  bool sentenceStart = true;
+  for (const char c : text) {
+    if (g_ascii_isspace(c)) {
+      if (!result.empty() && result.back() != ' ') result += ' ';
+      continue;
+    }
+    result += sentenceStart ? g_ascii_toupper(c) : c;
+    if (g_ascii_isalnum(c)) sentenceStart = false;
+    if (c == '.' || c == '!' || c == '?') sentenceStart = true;
+  }
+  if (!result.empty() && result.back() == ' ') result.pop_back();
+  if (!result.empty() && result.back() != '.' && result.back() != '!' && result.back() != '?') result += '.';
   return result;
 }
 
@@ -170,6 +190,13 @@ class Evaluation {
     if (const auto collection = readString(reply, "lineItemFingerprint")) {
       const Json tree = lineItemTree(selected(*collection, reply, record));
       return {200, Json{{"count", tree["totalCount"]}, {"totalCost", tree["totalCost"]}}};
+    }
+    if (const auto key = readString(reply, "tidyText")) {
+      const Json* text = findValue(body_, *key);
+      if (text == nullptr || !text->is_string()) {
+        return {400, Json{{"error", "The body must hold a text under \"" + *key + "\""}}};
+      }
+      return {200, Json{{readString(reply, "as").value_or(*key), tidied(text->get<std::string>())}}};
     }
     return {500, Json{{"error", "The route's reply has no known form"}}};
   }

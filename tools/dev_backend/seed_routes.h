@@ -33,6 +33,8 @@ namespace tessarel::devbackend {
 //                                         answers {K: [the updated records]}
 //   {"lineItemTree": C, "where": W}       the matching line items as a priced tree with its totals
 //   {"lineItemFingerprint": C, "where": W} their count and total cost
+//   {"tidyText": K, "as": F}              {F: the request's text under K, tidied: white space collapsed, sentences
+//                                         begun with a capital, a full stop at the end} (400 without such a text)
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated
 // per record ("$id" is the record's id); "status" overrides the status of a success; "priceLineItems": true on a
 // write stores line items with their costs worked out from price, quantity, margin and discount.

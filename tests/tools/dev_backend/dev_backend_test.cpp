@@ -24,6 +24,9 @@
 #include "platform/identity/credential_store.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/ai/ai_service_factory.h"
+#include "shared/src/ai/ai_service_interface.h"
+#include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
@@ -57,12 +60,33 @@ class DevBackendTest : public testing::Test {
     library.addClients({auth, storage});
     library.configure(cloudConfig());
   }
-  ~DevBackendTest() override { useBuiltInDeploymentSettings(); }
+  ~DevBackendTest() override {
+    if (signedInThroughTheApplication_) {
+      platform::clearGlobalProviderContainer();
+      installAuthControllerSeam(nullptr);
+      CloudClients::install(nullptr);
+    }
+    useBuiltInDeploymentSettings();
+  }
 
   // Signs the demo account in with its password and gives the REST clients' HTTP client.
   std::shared_ptr<HttpClientWrapper> signedInClient() {
     runUntilComplete(auth->cognito()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
     return clientWithToken(auth->cognito()->session());
+  }
+
+  // The application's own sign-in: its cloud clients signed in to the demo account and its sign-in controller over
+  // `appContainer`, which becomes the global container until the test ends. The session is not yet restored.
+  AuthController& signInThroughTheApplication() {
+    auto store = std::make_shared<platform::MemoryCredentialStore>();
+    auto clients = CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}});
+    CloudClients::install(clients);
+    signedInThroughTheApplication_ = true;
+    runUntilComplete(clients->configureForCurrentEnvironment(), kBound);
+    runUntilComplete(clients->identity()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
+    AuthControllerProviderSeam::install();
+    platform::setGlobalProviderContainer(appContainer);
+    return appContainer.notifier(authControllerProvider);
   }
 
   static std::shared_ptr<HttpClientWrapper> clientWithToken(platform::Future<platform::AuthSession> session) {
@@ -75,6 +99,8 @@ class DevBackendTest : public testing::Test {
   CloudClientLibrary library;
   std::shared_ptr<CognitoAuthClient> auth;
   std::shared_ptr<StorageS3WithoutConfigureCleanup> storage;
+  platform::ProviderContainer appContainer;
+  bool signedInThroughTheApplication_ = false;
 };
 
 TEST_F(DevBackendTest, TheDemoAccountPassesTheStartUpGates) {
@@ -203,15 +229,7 @@ TEST_F(DevBackendTest, ActivitiesAndTelemetryBatchesAreAccepted) {
 }
 
 TEST_F(DevBackendTest, TheSignInControllerRestoresTheDemoSessionAndRecordsItsSignOut) {
-  auto store = std::make_shared<platform::MemoryCredentialStore>();
-  auto clients = CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}});
-  CloudClients::install(clients);
-  runUntilComplete(clients->configureForCurrentEnvironment(), kBound);
-  runUntilComplete(clients->identity()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
-  AuthControllerProviderSeam::install();
-  platform::ProviderContainer container;
-  platform::setGlobalProviderContainer(container);
-  AuthController& controller = container.notifier(authControllerProvider);
+  AuthController& controller = signInThroughTheApplication();
   const auto actions = [this](const char* action) {
     return backend.store().select("activities", {{"action", action}}).size();
   };
@@ -225,10 +243,31 @@ TEST_F(DevBackendTest, TheSignInControllerRestoresTheDemoSessionAndRecordsItsSig
   runUntilComplete(controller.signOut(), kBound);
   EXPECT_FALSE(controller.currentUser());
   EXPECT_EQ(actions("USER_LOGGED_OUT"), 1u);
+}
 
-  platform::clearGlobalProviderContainer();
-  installAuthControllerSeam(nullptr);
-  CloudClients::install(nullptr);
+TEST_F(DevBackendTest, TheAiRoutesRewriteTextsAndSummariseThroughTheClaimSummaryPrompt) {
+  AuthController& controller = signInThroughTheApplication();
+  runUntilComplete(controller.initializeFromSession(), kBound);
+  ASSERT_TRUE(controller.currentUser());
+
+  std::vector<std::string> progress;
+  const RewriteService rewriting(appContainer);
+  EXPECT_EQ(runUntilComplete(rewriting.rewriteText("  water  damage under the sink. cabinet base is swollen ",
+                                                   [&progress](const std::string& step) { progress.push_back(step); }),
+                             kBound),
+            "Water damage under the sink. Cabinet base is swollen.");
+  EXPECT_EQ(progress.size(), 2u);
+
+  const std::shared_ptr<AIServiceInterface> summary =
+      runUntilComplete(AIServiceFactory::createFromPromptName("claim_summary"), kBound);
+  const AIResponse answer = runUntilComplete(summary->getChatResponse({}, "", "Summarise the claim"), kBound);
+  EXPECT_FALSE(answer.content.empty());
+
+  const TokenFunction forged = [] { return platform::Future<std::optional<std::string>>::ready("not-a-token"); };
+  HttpClientWrapper stranger(forged, forged);
+  EXPECT_THROW(
+      (void)runUntilComplete(stranger.post(Config::goRestUrl() + "/go-api/ai/rewrite", Json{{"text", "x"}}), kBound),
+      AuthenticationError);
 }
 
 }  // namespace
