@@ -10,6 +10,7 @@
 #include "shared/src/ai/ai_service_config_builder.h"
 #include "shared/src/ai/openai_chat_service.h"
 #include "shared/src/models/prompt.h"
+#include "tests/shared/src/ai/logged_errors.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
@@ -18,20 +19,12 @@
 namespace tessarel {
 namespace {
 
+using test::loggedErrors;
+
 using test::FakeRequest;
 using test::FakeResponse;
 
 constexpr const char* kChatPath = "/go-api/ai/chat";
-
-std::vector<std::string> loggedErrors() {
-  std::vector<std::string> messages;
-  for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
-    if (record.value("kind", "") == "trace" && record.value("level", "") == "error") {
-      messages.push_back(record.value("message", ""));
-    }
-  }
-  return messages;
-}
 
 std::string promptBody(const std::string& name, const std::string& settingName, const std::string& modelName,
                        const std::string& extra = "") {

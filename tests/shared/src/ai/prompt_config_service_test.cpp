@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/src/models/model_setting.h"
+#include "tests/shared/src/ai/logged_errors.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
@@ -16,16 +17,7 @@
 namespace tessarel {
 namespace {
 
-// The messages of the error trace records made so far.
-std::vector<std::string> loggedErrors() {
-  std::vector<std::string> messages;
-  for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
-    if (record.value("kind", "") == "trace" && record.value("level", "") == "error") {
-      messages.push_back(record.value("message", ""));
-    }
-  }
-  return messages;
-}
+using test::loggedErrors;
 
 Prompt promptOf(std::string id, std::string name, std::shared_ptr<ModelSetting> setting,
                 std::optional<double> temperature = std::nullopt) {

@@ -9,6 +9,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
+#include "tests/shared/src/ai/logged_errors.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
@@ -18,6 +19,7 @@ namespace {
 using test::FakeHold;
 using test::FakeRequest;
 using test::FakeResponse;
+using test::loggedErrors;
 
 constexpr const char* kPath = "/go-api/ai/rewrite";
 const std::vector<std::string> kBothSteps = {"Rewriting text with AI...", "Rewrite completed"};
@@ -45,17 +47,6 @@ class RewriteServiceTest : public test::SignedInBackendTest {
       if (request.path == kPath) found.push_back(request);
     }
     return found;
-  }
-
-  // The messages of the error trace records made so far.
-  [[nodiscard]] static std::vector<std::string> loggedErrors() {
-    std::vector<std::string> messages;
-    for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
-      if (record.value("kind", "") == "trace" && record.value("level", "") == "error") {
-        messages.push_back(record.value("message", ""));
-      }
-    }
-    return messages;
   }
 
   // The outcome of the call as text: "= result" or the failure's text form.
