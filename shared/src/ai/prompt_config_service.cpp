@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/model_setting.h"
@@ -25,17 +26,15 @@ std::map<std::string, AIServiceConfig>& configCache() {
 }
 
 platform::Future<std::optional<Prompt>> fetchPrompt(std::string name) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<Prompt> fetching = Prompt::getPrompt(name);
-    Prompt prompt = co_await fetching;
-    promptCache()[name] = prompt;
-    co_return prompt;
-  } catch (...) {
-    failure = std::current_exception();
+  platform::Future<Prompt> fetching = Prompt::getPrompt(name);
+  platform::Future<std::exception_ptr> outcome = platform::failureOf(fetching);
+  if (const std::exception_ptr error = co_await outcome) {
+    logError("Failed to fetch prompt " + name + ": " + describeException(error).text);
+    co_return std::nullopt;
   }
-  logError("Failed to fetch prompt " + name + ": " + describeException(failure).text);
-  co_return std::nullopt;
+  Prompt prompt = fetching.get();
+  promptCache()[name] = prompt;
+  co_return prompt;
 }
 
 }  // namespace
