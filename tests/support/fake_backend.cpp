@@ -141,6 +141,76 @@ std::size_t FakeHold::held() const {
                                                 [](const auto& held) { return !held->finished; }));
 }
 
+// Keeps two pieces queued ahead of the socket and makes the next each time one has been written. The message holds
+// the state (a handler's FakeResponse is gone once it has answered); the state only borrows the message, which
+// tells it when it goes.
+struct FakeLargeBody::State {
+  static constexpr std::size_t kPieceBytes = 64 * 1024;
+
+  std::uint64_t size = 0;
+  char fill = 'x';
+  std::string start;
+  bool announceLength = true;
+  bool attached = false;
+  SoupServerMessage* message = nullptr;
+  std::uint64_t queued = 0;
+  std::uint64_t sent = 0;
+  bool finished = false;
+
+  static void attach(const std::shared_ptr<State>& state, SoupServerMessage* taken) {
+    state->attached = true;
+    state->message = taken;
+    g_object_set_data_full(
+        G_OBJECT(taken), "fake-large-body", new std::shared_ptr<State>(state),
+        +[](gpointer held) { delete static_cast<std::shared_ptr<State>*>(held); });
+    g_object_weak_ref(
+        G_OBJECT(taken), +[](gpointer self, GObject*) { static_cast<State*>(self)->message = nullptr; }, state.get());
+    watchEnd(taken, &state->finished);
+    soup_message_body_set_accumulate(soup_server_message_get_response_body(taken), FALSE);
+    g_signal_connect_swapped(taken, "wrote-body-data",
+                             G_CALLBACK(+[](State* self, guint written) { self->sent += written; }), state.get());
+    g_signal_connect_swapped(taken, "wrote-chunk", G_CALLBACK(+[](State* self) { self->queueNext(true); }),
+                             state.get());
+    // The response has not started: the server takes these as it begins, and must not be woken before.
+    if (state->size == 0 && !state->announceLength)
+      soup_message_body_complete(soup_server_message_get_response_body(taken));
+    state->queueNext(false);
+    state->queueNext(false);
+  }
+
+  // `wake`: the server may have paused for want of data.
+  void queueNext(bool wake) {
+    if (finished || message == nullptr) return;
+    if (queued >= size) {
+      if (wake) soup_server_message_unpause(message);
+      return;
+    }
+    SoupMessageBody* body = soup_server_message_get_response_body(message);
+    std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, size - queued)), fill);
+    if (queued < start.size()) {
+      const auto from = static_cast<std::size_t>(queued);
+      const std::size_t taken = std::min(piece.size(), start.size() - from);
+      piece.replace(0, taken, start, from, taken);
+    }
+    queued += piece.size();
+    soup_message_body_append(body, SOUP_MEMORY_COPY, piece.data(), piece.size());
+    if (queued >= size && !announceLength) soup_message_body_complete(body);
+    if (wake) soup_server_message_unpause(message);
+  }
+};
+
+FakeLargeBody::FakeLargeBody(std::uint64_t size, char fill, std::string start, bool announceLength)
+    : state_(std::make_shared<State>()) {
+  state_->size = size;
+  state_->fill = fill;
+  state_->start = std::move(start);
+  state_->announceLength = announceLength;
+}
+
+std::uint64_t FakeLargeBody::sent() const { return state_->sent; }
+
+bool FakeLargeBody::ended() const { return state_->attached && (state_->finished || state_->message == nullptr); }
+
 FakeResponse FakeResponse::streaming(FakeStream stream, std::string contentType) {
   FakeResponse response;
   response.contentType = std::move(contentType);
@@ -294,6 +364,13 @@ void FakeBackend::handleCallback(SoupServer*, SoupServerMessage* message, const 
   static_cast<FakeBackend*>(self)->handle(message, path, query);
 }
 
+// The head the answer would have had, written by hand.
+std::string FakeBackend::headOf(const FakeResponse& response) {
+  return "HTTP/1.1 " + std::to_string(response.status) + " " + soup_status_get_phrase(response.status) +
+         "\r\nContent-Type: " + response.contentType + "\r\nContent-Length: " + std::to_string(response.body.size()) +
+         "\r\n\r\n";
+}
+
 // Takes the connection from the server and breaks it as the response's fault says.
 void FakeBackend::breakConnection(SoupServerMessage* message, const FakeResponse& response) {
   if (response.fault == FakeFault::reset) {
@@ -304,12 +381,15 @@ void FakeBackend::breakConnection(SoupServerMessage* message, const FakeResponse
     if (fd != socketFds_.end()) setsockopt(fd->second, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
   }
   GIOStream* stream = soup_server_message_steal_connection(message);
-  if (response.fault == FakeFault::cutBody) {
-    const std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
-                             soup_status_get_phrase(response.status) + "\r\nContent-Type: " + response.contentType +
-                             "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n\r\n" +
-                             response.body.substr(0, response.body.size() / 2);
-    g_output_stream_write_all(g_io_stream_get_output_stream(stream), head.data(), head.size(), nullptr, nullptr,
+  std::string bytes;
+  if (response.fault == FakeFault::cutBody)
+    bytes = headOf(response) + response.body.substr(0, response.body.size() / 2);
+  if (response.fault == FakeFault::cutHead) {
+    const std::string head = headOf(response);
+    bytes = head.substr(0, head.find("Content-Type: ") + 18);
+  }
+  if (!bytes.empty()) {
+    g_output_stream_write_all(g_io_stream_get_output_stream(stream), bytes.data(), bytes.size(), nullptr, nullptr,
                               nullptr);
     g_output_stream_flush(g_io_stream_get_output_stream(stream), nullptr, nullptr);
   }
@@ -352,6 +432,22 @@ void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTabl
     soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
     soup_message_headers_set_content_type(headers, response.contentType.c_str(), nullptr);
     response.stream->state_->attach(message);
+  } else if (response.largeBody) {
+    const std::shared_ptr<FakeLargeBody::State>& large = response.largeBody->state_;
+    if (large->attached) {
+      g_warning("fake backend: a FakeLargeBody serves one response; %s %s got one already taken",
+                request.method.c_str(), request.path.c_str());
+      soup_server_message_set_status(message, SOUP_STATUS_INTERNAL_SERVER_ERROR, nullptr);
+      return;
+    }
+    if (large->announceLength) {
+      soup_message_headers_set_content_length(headers, static_cast<goffset>(large->size));
+    } else {
+      soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    }
+    if (!response.contentType.empty())
+      soup_message_headers_set_content_type(headers, response.contentType.c_str(), nullptr);
+    FakeLargeBody::State::attach(large, message);
   } else if (response.body.empty()) {
     soup_server_message_set_response(message, nullptr, SOUP_MEMORY_COPY, nullptr, 0);
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -96,6 +97,25 @@ class FakeHold {
   std::shared_ptr<State> state_;
 };
 
+// A body of `size` bytes made piece by piece as the connection takes them, so that a reply of hundreds of megabytes
+// costs the server one piece of memory: it starts with `start` and goes on with `fill`. Announced by Content-Length,
+// or sent chunked. A handle: copies share the count. Safe to use after the backend is gone.
+class FakeLargeBody {
+ public:
+  explicit FakeLargeBody(std::uint64_t size, char fill = 'x', std::string start = {}, bool announceLength = true);
+
+  // The bytes the server has written to the connection so far: how far the client read, give or take what the
+  // sockets hold.
+  [[nodiscard]] std::uint64_t sent() const;
+  // The response is over: sent whole, or its client went away.
+  [[nodiscard]] bool ended() const;
+
+ private:
+  friend class FakeBackend;
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
 // A connection that breaks instead of answering in full.
 enum class FakeFault {
   none,
@@ -105,6 +125,8 @@ enum class FakeFault {
   reset,
   // The head announces the whole body, half of it is sent, then the connection is closed.
   cutBody,
+  // Half of the head is sent (it ends inside the Content-Type field), then the connection is closed.
+  cutHead,
 };
 
 struct FakeResponse {
@@ -116,8 +138,10 @@ struct FakeResponse {
   std::optional<FakeHold> hold;
   // When set, the body is sent in chunks as the test writes them to the stream, and `body` is ignored.
   std::optional<FakeStream> stream;
-  // When set, the connection breaks as it says; `status` and `body` serve only a cut body.
+  // When set, the connection breaks as it says; `status` and `body` serve only a cut body or head.
   FakeFault fault = FakeFault::none;
+  // When set, the body is made by it as the client reads, and `body` is ignored.
+  std::optional<FakeLargeBody> largeBody;
 
   // A chunked response fed from `stream`.
   [[nodiscard]] static FakeResponse streaming(FakeStream stream, std::string contentType = "text/event-stream");
@@ -169,6 +193,7 @@ class FakeBackend {
                              void* self);
   void handle(SoupServerMessage* message, const char* path, GHashTable* query);
   void breakConnection(SoupServerMessage* message, const FakeResponse& response);
+  static std::string headOf(const FakeResponse& response);
   void accept(GSocketConnection* connection);
   [[nodiscard]] const Route* findRoute(const std::string& method, const std::string& path) const;
 
