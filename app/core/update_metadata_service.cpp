@@ -12,7 +12,7 @@ platform::Future<std::optional<UpdateMetadataFeed>> fetch(std::shared_ptr<platfo
                                                           std::string feedUrl, UpdateUrlHosts hosts) {
   platform::HttpRawResponse response;
   try {
-    platform::HttpRequest request{.url = feedUrl, .maxJsonBodyBytes = UpdateMetadataService::kMaxFeedBytes};
+    platform::HttpRequest request{.url = feedUrl, .maxBodyBytes = UpdateMetadataService::kMaxFeedBytes};
     platform::Future<platform::HttpRawResponse> sending = transport->send(
         std::move(request), UpdateMetadataService::kTimeLimit, platform::HttpTimeLimitScope::wholeResponse);
     response = co_await sending;

@@ -263,16 +263,6 @@ Future<Answer> followingRedirects(SessionRef session, HttpRequest request, std::
   }
 }
 
-bool isJson(const HttpHeaderMap& headers) {
-  const auto type = headers.find("content-type");
-  if (type == headers.end()) return false;
-  std::string media = type->second.substr(0, type->second.find(';'));
-  media.erase(media.find_last_not_of(" \t") + 1);
-  media.erase(0, media.find_first_not_of(" \t"));
-  for (char& c : media) c = static_cast<char>(g_ascii_tolower(c));
-  return media == "application/json" || media.ends_with("+json");
-}
-
 std::optional<std::size_t> contentLength(const HttpHeaderMap& headers) {
   const auto length = headers.find("content-length");
   if (length == headers.end()) return std::nullopt;
@@ -302,20 +292,28 @@ Future<void> pumpBody(InputRef body, std::shared_ptr<Exchange> exchange, BodySin
   }
 }
 
-// The whole body into one buffer; past `maxBytes` (none: no bound) it fails without reading further.
+// The whole body into one buffer, never longer than `maxBytes`: past it the read stops and the connection is dropped.
 Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> exchange,
-                                  std::optional<std::size_t> expected, std::optional<std::size_t> maxBytes) {
-  if (expected && maxBytes && *expected > *maxBytes) throw ReplyTooLargeError(*maxBytes);
+                                  std::optional<std::size_t> expected, std::size_t maxBytes) {
+  if (expected && *expected > maxBytes) {
+    exchange->op.cancel();
+    throw ReplyTooLargeError(maxBytes);
+  }
   auto text = std::make_shared<std::string>();
-  // A declared length is only a hint: what a peer claims never reserves more than this up front.
-  constexpr std::size_t kMostReservedBytes = std::size_t{64} * 1024 * 1024;
-  if (expected) text->reserve(std::min(*expected, maxBytes.value_or(kMostReservedBytes)));
-  Future<void> pumping = pumpBody(std::move(body), std::move(exchange), [text, maxBytes](std::string chunk) {
-    if (maxBytes && text->size() + chunk.size() > *maxBytes) throw ReplyTooLargeError(*maxBytes);
+  // A declared length within the bound sizes the buffer once; it is only a hint, the bytes that come decide.
+  if (expected) text->reserve(*expected);
+  Future<void> pumping = pumpBody(std::move(body), exchange, [text, maxBytes](std::string chunk) {
+    if (text->size() + chunk.size() > maxBytes) throw ReplyTooLargeError(maxBytes);
     *text += chunk;
     return Future<void>::ready();
   });
-  co_await pumping;
+  try {
+    co_await pumping;
+  } catch (const ReplyTooLargeError&) {
+    // Whatever the server still sends is never read: the connection is closed rather than drained for reuse.
+    exchange->op.cancel();
+    throw;
+  }
   co_return std::move(*text);
 }
 
@@ -323,8 +321,7 @@ Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> excha
 struct OpenedAnswer {
   std::shared_ptr<Exchange> exchange;
   OpenedHead head;
-  // The bound of a JSON body, none for any other.
-  std::optional<std::size_t> maxBodyBytes;
+  std::size_t maxBodyBytes = 0;
 };
 
 Future<OpenedAnswer> openAnswer(SessionRef session, HttpRequest request, std::optional<std::chrono::milliseconds> limit,
@@ -332,10 +329,9 @@ Future<OpenedAnswer> openAnswer(SessionRef session, HttpRequest request, std::op
                                 bool followRedirects) {
   std::shared_ptr<Exchange> exchange = startExchange(limit, abort, std::move(timeoutMessage));
   exchange->limitEndsWithHead = scope == HttpTimeLimitScope::head;
-  const std::optional<std::size_t> maxJsonBytes = request.maxJsonBodyBytes;
+  const std::size_t maxBytes = request.maxBodyBytes;
   Future<OpenedHead> opening = followingRedirects(session, std::move(request), exchange, followRedirects, &sendHead);
   OpenedHead head = co_await opening;
-  const std::optional<std::size_t> maxBytes = isJson(head.headers) ? maxJsonBytes : std::nullopt;
   co_return OpenedAnswer{std::move(exchange), std::move(head), maxBytes};
 }
 

@@ -28,10 +28,14 @@ struct HttpRequest {
   std::string method = "GET";
   std::string url;
   HttpHeaderList headers;
+  // The bound of every whole body when the caller states none.
+  static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{64} * 1024 * 1024;
+
   // Sent as is; none sends no body.
   std::optional<std::string> body;
-  // When set, an answer of send() whose Content-Type is JSON fails with ReplyTooLargeError once it is longer.
-  std::optional<std::size_t> maxJsonBodyBytes;
+  // The longest body read whole (every answer of send(), a download's answer that is no 2xx), whatever its
+  // Content-Type: past it the read stops, the connection is dropped and the call fails with ReplyTooLargeError.
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 // What a time limit of a request covers.
@@ -69,12 +73,14 @@ struct HttpTransportOptions {
 // Redirects are followed only within the request's origin (scheme, host and port), at most kMaxRedirects times, so
 // that a bearer token never reaches another host; a redirect elsewhere is answered as the 3xx it is.
 //
-// A whole answer's body is read into one buffer, sized up front by its Content-Length; a download's goes to its file
-// chunk by chunk as it arrives, so that memory does not grow with the body.
+// A whole answer's body is read into one buffer, sized up front by its Content-Length and never longer than the
+// request's maxBodyBytes; a download's goes to its file chunk by chunk as it arrives, so that memory does not grow
+// with the body.
 //
 // Failures: a time limit that elapses fails with TimeoutError(`timeoutMessage`), a connection that does not open
 // within 15 s with a GlibError of G_IO_ERROR_TIMED_OUT, an abort through the caller's token (or close()) with
-// CancelledError, other transport failures with GlibError. Time limits run on Clock::current().
+// CancelledError, a body read whole that is longer than its bound with ReplyTooLargeError, other transport failures
+// with GlibError. Time limits run on Clock::current().
 //
 // Main loop only. Requests under way keep the session alive; close() aborts them and forgets the session, and the
 // next request creates a new one.

@@ -1,6 +1,7 @@
 #include "platform/http/transport_error.h"
 
 #include <gio/gio.h>
+#include <libsoup/soup.h>
 
 namespace tessarel::platform {
 
@@ -25,6 +26,7 @@ bool GlibError::isUnsentFailure() const {
 
 bool GlibError::isConnectionFailure() const {
   if (isUnsentFailure()) return true;
+  if (domain_ == SOUP_SESSION_ERROR) return code_ == SOUP_SESSION_ERROR_PARSING || code_ == SOUP_SESSION_ERROR_ENCODING;
   if (domain_ != G_IO_ERROR) return false;
   switch (code_) {
     case G_IO_ERROR_PARTIAL_INPUT:
@@ -35,5 +37,20 @@ bool GlibError::isConnectionFailure() const {
       return false;
   }
 }
+
+namespace {
+
+std::string sizeText(std::size_t bytes) {
+  constexpr std::size_t kKilobyte = 1024;
+  constexpr std::size_t kMegabyte = kKilobyte * 1024;
+  if (bytes >= kMegabyte && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+  if (bytes >= kKilobyte && bytes % kKilobyte == 0) return std::to_string(bytes / kKilobyte) + " KB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
+
+ReplyTooLargeError::ReplyTooLargeError(std::size_t limit)
+    : std::runtime_error("The server's reply is larger than " + sizeText(limit) + " and was not read"), limit_(limit) {}
 
 }  // namespace tessarel::platform

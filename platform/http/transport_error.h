@@ -23,7 +23,8 @@ class GlibError : public std::runtime_error {
   // No connection was made (refused, unreachable, a name that did not resolve): the request surely never left.
   [[nodiscard]] bool isUnsentFailure() const;
   // Any failure of the connection itself: never made, or reset, cut or closed by the peer while the request or its
-  // answer was under way.
+  // answer was under way, or an answer whose head or body framing cannot be read (libsoup's parse and encoding
+  // errors: a head cut half-way, a proxy's garbage).
   [[nodiscard]] bool isConnectionFailure() const;
 
  private:
@@ -37,12 +38,16 @@ class TimeoutError : public std::runtime_error {
   explicit TimeoutError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A JSON reply longer than its request allows; nothing beyond the limit is read.
+// A body longer than its request allows; nothing beyond the bound is read and the connection is dropped. what():
+// "The server's reply is larger than 64 MB and was not read" (the bound in whole MB, KB or bytes).
 class ReplyTooLargeError : public std::runtime_error {
  public:
-  explicit ReplyTooLargeError(std::size_t limit)
-      : std::runtime_error("The server's reply is larger than " + std::to_string(limit / (1024 * 1024)) +
-                           " MB and was not read") {}
+  explicit ReplyTooLargeError(std::size_t limit);
+
+  [[nodiscard]] std::size_t limit() const { return limit_; }
+
+ private:
+  std::size_t limit_;
 };
 
 }  // namespace tessarel::platform

@@ -76,6 +76,7 @@ std::shared_ptr<const ApiError> identityFailure(const platform::CognitoError& fa
 //   ApiError (any)                                   the same object
 //   GlibError: no connection, or one cut or reset     NetworkError         kNetworkMessage         NETWORK_ERROR
 //   GlibError: timed out; TimeoutError               NetworkError         kTimeoutMessage         TIMEOUT
+//   ReplyTooLargeError                               ApiError             its message             REPLY_TOO_LARGE
 //   malformed reply: JSON parse error, FormatError   ValidationError      "Invalid data format"   VALIDATION_ERROR
 //     (JsonTypeError, DateFormatError)
 //   CognitoError                                     identityFailure
@@ -100,6 +101,9 @@ std::shared_ptr<const ApiError> ApiErrorHandler::handleException(const std::exce
     if (isTimeout(glibError)) return timedOut(error);
   } catch (const platform::TimeoutError&) {
     return timedOut(error);
+  } catch (const platform::ReplyTooLargeError& tooLarge) {
+    // Its text is written for the user; asking again gets the same reply, so it is no failure to repeat.
+    return std::make_shared<ApiError>(tooLarge.what(), "REPLY_TOO_LARGE", error);
   } catch (const nlohmann::json::parse_error&) {
     return malformed(error);
   } catch (const FormatError&) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
@@ -20,15 +23,19 @@ using RetryHook = std::function<platform::Future<void>(std::shared_ptr<const Api
 
 class ApiRetry {
  public:
+  // The longest wait a server's "Retry-After" gets.
+  static constexpr std::chrono::seconds kMaxServerWait{30};
+
   // Runs `operation` until it succeeds or the configuration says stop. Every failure reaches the caller as a member
   // of the ApiError family, except a cancellation, which ends the call at once as itself: a CancelledError of an
-  // attempt, or `cancellation` firing before an attempt or during a wait. Waits run on Clock::current().
+  // attempt, or `cancellation` firing before an attempt or during a wait. The wait after a failure is the one its
+  // server asked for (ApiError::retryAfter), else the jittered back-off. Waits run on Clock::current().
   template <class T>
   [[nodiscard]] static platform::Future<T> withRetry(std::function<platform::Future<T>()> operation, RetryConfig config,
                                                      RetryHook onRetry = {},
                                                      platform::CancellationToken cancellation = {});
 
-  // Server errors, network failures and time-outs, and an expired token.
+  // Server errors, network failures and time-outs, an expired token, and a server asking to slow down (429).
   [[nodiscard]] static bool shouldRetryByDefault(const ApiError& error);
   // For a POST or PATCH, which must not run twice: only a request that never reached the backend (no connection),
   // one it turned away before doing work (429, 503) and one refused for an expired token.
@@ -39,6 +46,10 @@ class ApiRetry {
   // The wait actually made for `wait`: drawn evenly from its upper half in whole milliseconds, so that callers
   // failing together do not come back together, and never longer than `wait`.
   [[nodiscard]] static std::chrono::milliseconds jittered(std::chrono::microseconds wait);
+  // The wait a "Retry-After" value asks for: whole seconds, or an HTTP date less the wall time `nowWallMillis` (none
+  // once passed), never more than kMaxServerWait; none for a value that is neither.
+  [[nodiscard]] static std::optional<std::chrono::milliseconds> serverWait(std::string_view retryAfter,
+                                                                           std::int64_t nowWallMillis);
 };
 
 template <class T>
@@ -71,7 +82,8 @@ platform::Future<T> ApiRetry::withRetry(std::function<platform::Future<T>()> ope
       platform::Future<void> hook = onRetry(error, failures);
       co_await hook;
     }
-    platform::Future<void> waiting = platform::Clock::current().delay(jittered(wait), cancellation);
+    const std::chrono::milliseconds pause = error->retryAfter() ? *error->retryAfter() : jittered(wait);
+    platform::Future<void> waiting = platform::Clock::current().delay(pause, cancellation);
     co_await waiting;
     wait = nextDelay(wait, config);
   }

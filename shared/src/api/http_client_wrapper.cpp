@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/json/format_error.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/jwt_utils.h"
 #include "shared/src/errors/api_error.h"
@@ -89,9 +88,7 @@ HttpResponse readAnswer(Core& core, platform::HttpRawResponse raw) {
   core.storeCookies(raw.headers);
   if (raw.statusCode < 200 || raw.statusCode >= 300) {
     const auto type = raw.headers.find("content-type");
-    try {
-      (void)decodeBodyText(raw.body, type != raw.headers.end() ? std::optional(type->second) : std::nullopt);
-    } catch (const FormatError&) {
+    if (!bodyTextIsValid(raw.body, type != raw.headers.end() ? std::optional(type->second) : std::nullopt)) {
       raw.body.clear();
     }
   }
@@ -106,7 +103,7 @@ Future<HttpResponse> attempt(std::shared_ptr<Core> core, std::string method, std
   *sent = token;
   cancellation.throwIfCancelled();
   platform::HttpRequest request{std::move(method), std::move(url), jsonHeaders(*core, token), std::move(body),
-                                HttpClientWrapper::kMaxJsonReplyBytes};
+                                HttpClientWrapper::kMaxReplyBytes};
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), timeout, platform::HttpTimeLimitScope::wholeResponse, cancellation);
   platform::HttpRawResponse raw = co_await sending;
@@ -216,7 +213,7 @@ Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string ur
                                 std::move(url),
                                 {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}},
                                 std::move(body),
-                                HttpClientWrapper::kMaxJsonReplyBytes};
+                                HttpClientWrapper::kMaxReplyBytes};
   Future<platform::HttpRawResponse> sending = core->transport.send(
       std::move(request), HttpClientWrapper::kMultipartTimeout, platform::HttpTimeLimitScope::head, cancellation);
   platform::HttpRawResponse raw = co_await sending;
@@ -230,7 +227,7 @@ Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, 
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
   platform::HttpRequest request{"POST", std::move(url), jsonHeaders(*core, token), std::move(jsonBody),
-                                HttpClientWrapper::kMaxJsonReplyBytes};
+                                HttpClientWrapper::kMaxReplyBytes};
   Future<platform::HttpRawResponse> sending =
       core->transport.send(std::move(request), kAbortableHeadTimeout, platform::HttpTimeLimitScope::head, abortTrigger);
   platform::HttpRawResponse raw = co_await sending;
@@ -368,8 +365,13 @@ std::exception_ptr HttpClientWrapper::handleResponseError(const HttpResponse& re
         ServerError("Server error occurred. Please try again later.", status, "SERVER_ERROR", body));
   }
   const std::string statusText = std::to_string(status);
+  std::optional<std::chrono::milliseconds> retryAfter;
+  if (status == 429) {
+    if (const auto asked = response.header("retry-after"))
+      retryAfter = ApiRetry::serverWait(*asked, platform::Clock::current().wallMillis());
+  }
   return std::make_exception_ptr(
-      ApiError(messageFromBody(body, "HTTP error " + statusText), "HTTP_" + statusText, body));
+      ApiError(messageFromBody(body, "HTTP error " + statusText), "HTTP_" + statusText, body, retryAfter));
 }
 
 std::string HttpClientWrapper::messageFromBody(const std::string& body, const std::string& fallback) {

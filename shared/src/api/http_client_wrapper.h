@@ -61,8 +61,9 @@ using MultipartFilesBuilder = std::function<std::vector<MultipartFile>()>;
 // <token>" and "Content-Type: application/json" and the load balancer's stickiness cookies, is bounded by a time
 // limit, maps every non-2xx status to an ApiError and runs under the retry rule, whose hook refreshes the token
 // after a "TOKEN_EXPIRED" failure. A POST or PATCH (multipart uploads too) is repeated only when it surely did no
-// work: no connection was made, or the backend turned it away (429, 503, an expired token). Callers pass absolute URLs,
-// built with encodePathSegment / encodeQueryValue.
+// work: no connection was made, or the backend turned it away (429, 503, an expired token). A 429 is repeated on
+// every method, after the wait its "Retry-After" asks for. Every reply is bounded by kMaxReplyBytes. Callers pass
+// absolute URLs, built with encodePathSegment / encodeQueryValue.
 //
 // One instance per signed-in user (HttpClientController owns it). Main loop only. Calls under way keep what they
 // use alive, so the client may be destroyed (or disposed) while they run: they then fail. A call given a
@@ -73,8 +74,8 @@ class HttpClientWrapper {
   static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(30);
   static constexpr std::chrono::milliseconds kMultipartTimeout = std::chrono::seconds(300);
   static constexpr std::chrono::milliseconds kStreamHeadTimeout = std::chrono::seconds(30);
-  // A JSON reply longer than this fails (ReplyTooLargeError) without being read further.
-  static constexpr std::size_t kMaxJsonReplyBytes = std::size_t{64} * 1024 * 1024;
+  // A reply longer than this, whatever its type, fails (ReplyTooLargeError) without being read further.
+  static constexpr std::size_t kMaxReplyBytes = std::size_t{64} * 1024 * 1024;
 
   HttpClientWrapper(TokenFunction tokenGetter, TokenFunction tokenRefresher, bool enableLogging = false);
   ~HttpClientWrapper();
@@ -127,7 +128,8 @@ class HttpClientWrapper {
   // Whether a platform client is open now.
   [[nodiscard]] bool hasPlatformClient() const;
 
-  // The error for a non-2xx status (null for 2xx), as the status mapping of the backend's answers says.
+  // The error for a non-2xx status (null for 2xx), as the status mapping of the backend's answers says; a 429
+  // carries the wait its "Retry-After" asks for.
   [[nodiscard]] static std::exception_ptr handleResponseError(const HttpResponse& response);
   // The human-readable message of an error body: the trimmed text, or the first "error", "message", "detail" or
   // "error_description" text found in its JSON, else `fallback`.

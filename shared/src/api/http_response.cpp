@@ -54,25 +54,16 @@ Charset charsetFor(const std::optional<std::string>& contentType) {
 
 namespace {
 
-// The text of the bytes when it differs from them; none when the bytes already are that text.
-std::optional<std::string> convertedText(const std::string& bytes, const std::optional<std::string>& contentType) {
-  switch (charsetFor(contentType)) {
-    case Charset::utf8:
-      if (!g_utf8_validate_len(bytes.data(), bytes.size(), nullptr)) throw FormatError("Invalid UTF-8 in the body");
-      return std::nullopt;
-    case Charset::ascii:
-      if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; })) {
-        throw FormatError("Invalid US-ASCII in the body");
-      }
-      return std::nullopt;
-    case Charset::latin1:
-      break;
-  }
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    return std::nullopt;
-  }
+bool isAscii(const std::string& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Each byte is the code point of its value; the text is sized once, before it is written.
+std::string latin1ToUtf8(const std::string& bytes) {
+  const auto high = static_cast<std::size_t>(
+      std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
   std::string text;
-  text.reserve(bytes.size());
+  text.reserve(bytes.size() + high);
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
@@ -87,14 +78,39 @@ std::optional<std::string> convertedText(const std::string& bytes, const std::op
 
 }  // namespace
 
-std::string decodeBodyText(const std::string& bytes, const std::optional<std::string>& contentType) {
-  std::optional<std::string> converted = convertedText(bytes, contentType);
-  return converted ? std::move(*converted) : bytes;
+namespace {
+
+bool validIn(const std::string& bytes, Charset charset) {
+  switch (charset) {
+    case Charset::utf8:
+      return g_utf8_validate_len(bytes.data(), bytes.size(), nullptr);
+    case Charset::ascii:
+      return isAscii(bytes);
+    case Charset::latin1:
+      return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool bodyTextIsValid(const std::string& bytes, const std::optional<std::string>& contentType) {
+  return validIn(bytes, charsetFor(contentType));
 }
 
 HttpResponse::HttpResponse(platform::HttpRawResponse raw)
     : statusCode_(raw.statusCode), headers_(std::move(raw.headers)), bodyBytes_(std::move(raw.body)) {
-  convertedBody_ = convertedText(bodyBytes_, header("content-type"));
+  const Charset charset = charsetFor(header("content-type"));
+  if (!validIn(bodyBytes_, charset)) {
+    throw FormatError(charset == Charset::utf8 ? "Invalid UTF-8 in the body" : "Invalid US-ASCII in the body");
+  }
+  latin1Text_ = charset == Charset::latin1 && !isAscii(bodyBytes_);
+}
+
+const std::string& HttpResponse::body() const {
+  if (!latin1Text_) return bodyBytes_;
+  if (!convertedBody_) convertedBody_ = latin1ToUtf8(bodyBytes_);
+  return *convertedBody_;
 }
 
 std::optional<std::string> HttpResponse::header(const std::string& lowerCaseName) const {

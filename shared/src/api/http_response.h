@@ -9,11 +9,12 @@
 
 namespace tessarel {
 
-// One complete answer of the HTTP client. Immutable.
+// One complete answer of the HTTP client. Immutable. The body is held once: where its text differs from its bytes
+// (Latin-1 above ASCII), the text is made when it is first asked for, so a caller of the bytes never holds a copy.
 class HttpResponse {
  public:
-  // Decodes the body text by the Content-Type (see decodeBodyText); throws FormatError when the bytes are not valid
-  // in that charset.
+  // Checks the body bytes against the charset of the Content-Type (see bodyTextIsValid); throws FormatError when
+  // they are not valid in it.
   explicit HttpResponse(platform::HttpRawResponse raw);
 
   [[nodiscard]] int statusCode() const { return statusCode_; }
@@ -21,8 +22,8 @@ class HttpResponse {
   [[nodiscard]] const platform::HttpHeaderMap& headers() const { return headers_; }
   // The field under its lower-case name, if present.
   [[nodiscard]] std::optional<std::string> header(const std::string& lowerCaseName) const;
-  // The body as UTF-8 text.
-  [[nodiscard]] const std::string& body() const { return convertedBody_ ? *convertedBody_ : bodyBytes_; }
+  // The body as UTF-8 text, decoded by the Content-Type's charset rule.
+  [[nodiscard]] const std::string& body() const;
   // The raw body.
   [[nodiscard]] const std::string& bodyBytes() const { return bodyBytes_; }
   // None for an empty body, else the decoded value; a body that is no JSON throws FormatError.
@@ -32,8 +33,9 @@ class HttpResponse {
   int statusCode_;
   platform::HttpHeaderMap headers_;
   std::string bodyBytes_;
-  // Only where the text differs from the bytes (Latin-1), so a reply is held once.
-  std::optional<std::string> convertedBody_;
+  // The text is Latin-1 decoded from the bytes, and differs from them.
+  bool latin1Text_ = false;
+  mutable std::optional<std::string> convertedBody_;
 };
 
 // The one decoder of reply bodies: the answer's body as a JSON object; an empty body is a JsonTypeError naming `what`
@@ -42,9 +44,9 @@ class HttpResponse {
 // The same for a JSON array.
 [[nodiscard]] Json replyArray(const HttpResponse& response, std::string_view what);
 
-// The body bytes as UTF-8 text: by the charset parameter of `contentType` when it names UTF-8, US-ASCII or Latin-1;
-// else UTF-8 for "application/json" and Latin-1 for anything else. Throws FormatError for bytes that are not valid
-// in the chosen charset.
-[[nodiscard]] std::string decodeBodyText(const std::string& bytes, const std::optional<std::string>& contentType);
+// Whether the body bytes are valid text in their charset: the charset parameter of `contentType` when it names
+// UTF-8, US-ASCII or Latin-1; else UTF-8 for "application/json" and Latin-1 (where every byte is valid) for
+// anything else. Copies nothing.
+[[nodiscard]] bool bodyTextIsValid(const std::string& bytes, const std::optional<std::string>& contentType);
 
 }  // namespace tessarel

@@ -4,8 +4,9 @@
 
 namespace tessarel {
 
-ApiError::ApiError(std::string message, std::optional<std::string> code, ApiErrorDetails details)
-    : message_(std::move(message)), code_(std::move(code)), details_(std::move(details)) {}
+ApiError::ApiError(std::string message, std::optional<std::string> code, ApiErrorDetails details,
+                   std::optional<std::chrono::milliseconds> retryAfter)
+    : message_(std::move(message)), code_(std::move(code)), details_(std::move(details)), retryAfter_(retryAfter) {}
 
 std::string ApiError::toString() const {
   std::string text = errorTypeName() + ": " + message_;

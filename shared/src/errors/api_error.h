@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -16,11 +17,14 @@ using ApiErrorDetails = std::variant<std::monostate, std::string, std::exception
 // by type and code, never by message. Immutable; what() is the text form.
 class ApiError : public std::exception {
  public:
-  explicit ApiError(std::string message, std::optional<std::string> code = std::nullopt, ApiErrorDetails details = {});
+  // `retryAfter`: how long the server asked to be left alone before the request comes again ("Retry-After").
+  explicit ApiError(std::string message, std::optional<std::string> code = std::nullopt, ApiErrorDetails details = {},
+                    std::optional<std::chrono::milliseconds> retryAfter = std::nullopt);
 
   [[nodiscard]] const std::string& message() const { return message_; }
   [[nodiscard]] const std::optional<std::string>& code() const { return code_; }
   [[nodiscard]] const ApiErrorDetails& details() const { return details_; }
+  [[nodiscard]] const std::optional<std::chrono::milliseconds>& retryAfter() const { return retryAfter_; }
 
   [[nodiscard]] virtual std::string errorTypeName() const { return "ApiError"; }
   // errorTypeName, ": ", the message and, only with a code, " (code: CODE)".
@@ -34,6 +38,7 @@ class ApiError : public std::exception {
   std::string message_;
   std::optional<std::string> code_;
   ApiErrorDetails details_;
+  std::optional<std::chrono::milliseconds> retryAfter_;
   mutable std::string text_;
 };
 

@@ -101,6 +101,22 @@ TEST_F(HttpDownloadTest, AnAnswerOutside2xxBringsItsBodyAndLeavesTheFileAlone) {
   EXPECT_TRUE(folderEntries().empty());
 }
 
+// The bound covers what is read into memory only: a 2xx body goes to the file however long, an error body stops.
+TEST_F(HttpDownloadTest, TheBodyBoundHoldsForAnErrorBodyAndNotForTheFile) {
+  constexpr std::size_t kBound = 64 * 1024;
+  const std::string body = patternedBody(4 * kBound);
+  backend_.on("GET", "/file", [&body](const FakeRequest&) { return FakeResponse{.body = body}; });
+  backend_.respond("GET", "/failing", 500, body, "text/html");
+  const auto bounded = [&](const std::string& path) {
+    return transport_.download(HttpRequest{.url = backend_.baseUrl() + path, .maxBodyBytes = kBound}, target_, 30s,
+                               HttpTimeLimitScope::head);
+  };
+  EXPECT_THROW(test::runUntilComplete(bounded("/failing")), ReplyTooLargeError);
+  EXPECT_TRUE(folderEntries().empty());
+  EXPECT_EQ(test::runUntilComplete(bounded("/file")).statusCode, 200);
+  EXPECT_TRUE(contentsOf(target_) == body) << "the file differs from the body";
+}
+
 // The file-size limit of the process stands in for a full disk: the write past it fails with EFBIG.
 TEST_F(HttpDownloadTest, AFailingWriteIsAFileWriteErrorNamingTheFileAndLeavesNothing) {
   backend_.on("GET", "/file", [](const FakeRequest&) {

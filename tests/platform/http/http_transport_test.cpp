@@ -71,7 +71,7 @@ TEST_F(HttpTransportTest, ALimitRunsOnTheClockAndNoLimitWaitsForTheAnswer) {
 // A connection that breaks after the request left may have carried it; one never made surely did not.
 TEST_F(HttpTransportTest, ABrokenConnectionIsAConnectionFailureAndOnlyANeverMadeOneIsUnsent) {
   for (const test::FakeFault fault :
-       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutBody}) {
+       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutHead, test::FakeFault::cutBody}) {
     for (const std::string method : {"GET", "POST"}) {
       backend_.on(method, "/broken",
                   [fault](const FakeRequest&) { return FakeResponse{.body = std::string(1000, 'x'), .fault = fault}; });
@@ -99,28 +99,65 @@ TEST_F(HttpTransportTest, ABrokenConnectionIsAConnectionFailureAndOnlyANeverMade
   }
 }
 
-TEST_F(HttpTransportTest, AJsonReplyLongerThanItsBoundFailsAndOtherRepliesAreReadWhole) {
-  const std::string big(2000, 'x');
-  backend_.respond("GET", "/json", 200, big);
-  backend_.respond("GET", "/json-fits", 200, std::string(1000, 'x'));
-  backend_.respond("GET", "/pdf", 200, big, "application/pdf");
-  test::FakeStream stream;
-  backend_.on("GET", "/json-stream",
-              [stream](const FakeRequest&) { return FakeResponse::streaming(stream, "application/json"); });
-  HttpTransport transport;
-  const auto bounded = [&](const std::string& path) {
-    return transport.send(HttpRequest{.url = backend_.baseUrl() + path, .maxJsonBodyBytes = 1000}, 30s,
-                          HttpTimeLimitScope::wholeResponse);
-  };
-  EXPECT_THROW(test::runUntilComplete(bounded("/json")), ReplyTooLargeError);
-  EXPECT_EQ(test::runUntilComplete(bounded("/json-fits")).body.size(), 1000U);
-  EXPECT_EQ(test::runUntilComplete(bounded("/pdf")).body, big);
-  Future<HttpRawResponse> streamed = bounded("/json-stream");
-  for (int i = 0; i < 10 && !streamed.isReady(); ++i) {
-    stream.write(std::string(300, 'x'));
-    test::runPendingEvents();
+// Whatever the type says, and whether or not the length is announced, a body read whole stops at its bound: the
+// client drops the connection instead of reading the rest, so the server gets rid of little more than the bound
+// (what the two sockets buffer aside). No time limit: a loop idle between two chunked reads would let the virtual
+// clock fire it.
+TEST_F(HttpTransportTest, EveryBodyReadWholeStopsAtItsBoundWhateverItsTypeAndTheConnectionIsDropped) {
+  constexpr std::size_t kBound = 1024 * 1024;
+  constexpr std::uint64_t kHuge = std::uint64_t{256} * 1024 * 1024;
+  constexpr std::uint64_t kSocketSlack = std::uint64_t{16} * 1024 * 1024;
+  int round = 0;
+  for (const std::string type : {"application/json", "application/octet-stream", "text/plain", "text/html", ""}) {
+    for (const bool announced : {true, false}) {
+      SCOPED_TRACE(type + (announced ? " with a length" : " chunked"));
+      const std::string path = "/huge" + std::to_string(++round);
+      test::FakeLargeBody huge(kHuge, '\xE9', {}, announced);
+      backend_.on("GET", path,
+                  [huge, type](const FakeRequest&) { return FakeResponse{.contentType = type, .largeBody = huge}; });
+      HttpTransport transport;
+      Future<HttpRawResponse> reading =
+          transport.send(HttpRequest{.url = backend_.baseUrl() + path, .maxBodyBytes = kBound}, std::nullopt,
+                         HttpTimeLimitScope::wholeResponse);
+      try {
+        (void)test::runUntilComplete(reading);
+        ADD_FAILURE() << "read whole";
+      } catch (const ReplyTooLargeError& error) {
+        EXPECT_STREQ(error.what(), "The server's reply is larger than 1 MB and was not read");
+      }
+      EXPECT_TRUE(test::runLoopUntil([&] { return huge.ended(); })) << "the connection stays open";
+      EXPECT_LT(huge.sent(), kBound + kSocketSlack);
+    }
   }
-  EXPECT_THROW(test::runUntilComplete(streamed), ReplyTooLargeError);
+}
+
+TEST_F(HttpTransportTest, ABodyOfExactlyItsBoundIsReadWholeAndTheDefaultBoundIsSixtyFourMegabytes) {
+  constexpr std::size_t kBound = 100 * 1024;
+  for (const bool announced : {true, false}) {
+    backend_.on("GET", announced ? "/fits" : "/fits-chunked", [announced](const FakeRequest&) {
+      return FakeResponse{.contentType = "application/pdf",
+                          .largeBody = test::FakeLargeBody(kBound, 'p', "%PDF", announced)};
+    });
+  }
+  HttpTransport transport;
+  for (const std::string path : {"/fits", "/fits-chunked"}) {
+    const HttpRawResponse answer =
+        test::runUntilComplete(transport.send(HttpRequest{.url = backend_.baseUrl() + path, .maxBodyBytes = kBound},
+                                              std::nullopt, HttpTimeLimitScope::wholeResponse));
+    EXPECT_EQ(answer.body.size(), kBound) << path;
+    EXPECT_TRUE(answer.body.starts_with("%PDFppp")) << path;
+  }
+  const test::FakeLargeBody justOver(HttpRequest::kDefaultMaxBodyBytes + 1);
+  backend_.on("GET", "/just-over", [justOver](const FakeRequest&) { return FakeResponse{.largeBody = justOver}; });
+  try {
+    (void)test::runUntilComplete(transport.send(HttpRequest{.url = backend_.baseUrl() + "/just-over"}, std::nullopt,
+                                                HttpTimeLimitScope::wholeResponse));
+    ADD_FAILURE() << "read whole";
+  } catch (const ReplyTooLargeError& error) {
+    EXPECT_STREQ(error.what(), "The server's reply is larger than 64 MB and was not read");
+  }
+  EXPECT_STREQ(ReplyTooLargeError(256 * 1024).what(), "The server's reply is larger than 256 KB and was not read");
+  EXPECT_STREQ(ReplyTooLargeError(1000).what(), "The server's reply is larger than 1000 bytes and was not read");
 }
 
 }  // namespace

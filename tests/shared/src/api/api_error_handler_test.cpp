@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <libsoup/soup.h>
 
 #include <nlohmann/json.hpp>
 
@@ -75,9 +76,15 @@ TEST(ApiErrorHandlerTest, MapsTransportAndParseFailuresToTheirTypes) {
        kNetworkMessage, "NETWORK_ERROR"},
       {"body cut short", glibFailure(G_IO_ERROR, G_IO_ERROR_PARTIAL_INPUT), "NetworkError", kNetworkMessage,
        "NETWORK_ERROR"},
+      {"head cut half-way", glibFailure(SOUP_SESSION_ERROR, SOUP_SESSION_ERROR_PARSING), "NetworkError",
+       kNetworkMessage, "NETWORK_ERROR"},
+      {"body framing unreadable", glibFailure(SOUP_SESSION_ERROR, SOUP_SESSION_ERROR_ENCODING), "NetworkError",
+       kNetworkMessage, "NETWORK_ERROR"},
       {"socket time-out", glibFailure(G_IO_ERROR, G_IO_ERROR_TIMED_OUT), "NetworkError", kTimeoutMessage, "TIMEOUT"},
       {"request time-out", std::make_exception_ptr(platform::TimeoutError("30 s passed")), "NetworkError",
        kTimeoutMessage, "TIMEOUT"},
+      {"reply past its bound", std::make_exception_ptr(platform::ReplyTooLargeError(64 * 1024 * 1024)), "ApiError",
+       "The server's reply is larger than 64 MB and was not read", "REPLY_TOO_LARGE"},
       {"invalid JSON", parseFailure(), "ValidationError", "Invalid data format", "VALIDATION_ERROR"},
       {"malformed date", std::make_exception_ptr(FormatError("not a date")), "ValidationError", "Invalid data format",
        "VALIDATION_ERROR"},

@@ -14,6 +14,7 @@
 #include "platform/http/transport_error.h"
 #include "platform/json/format_error.h"
 #include "shared/src/api/api_retry.h"
+#include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/errors/api_error.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/support/fake_backend.h"
@@ -162,12 +163,14 @@ TEST_F(HttpClientWrapperTest, APostOrPatchIsRepeatedOnlyWhenTheServerRefusedItBe
       {"POST", status(500), 1},
       {"POST", status(502), 1},
       {"POST", status(503), 3},
-      {"POST", status(429), 1},
+      {"POST", status(429), 3},
       {"PATCH", FakeResponse{.hold = test::FakeHold()}, 1},
+      {"PATCH", status(429), 3},
       {"PATCH", status(500), 1},
       {"PATCH", status(503), 3},
       {"MULTIPART", status(500), 1},
       {"MULTIPART", status(503), 3},
+      {"MULTIPART", status(429), 3},
       {"PUT", status(500), 3},
       {"DELETE", status(500), 3},
   };
@@ -191,10 +194,11 @@ TEST_F(HttpClientWrapperTest, APostOrPatchIsRepeatedOnlyWhenTheServerRefusedItBe
   }
 }
 
-// Dropped, reset and cut connections are network failures: a GET is repeated, a POST that may have arrived is not.
+// Dropped, reset and cut connections, a head cut half-way among them, are network failures shown in the network's
+// words: a GET is repeated, a POST that may have arrived is not.
 TEST_F(HttpClientWrapperTest, ABrokenConnectionIsANetworkErrorRepeatedForAGetButNotForAPost) {
   for (const test::FakeFault fault :
-       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutBody}) {
+       {test::FakeFault::closeBeforeHead, test::FakeFault::reset, test::FakeFault::cutHead, test::FakeFault::cutBody}) {
     const std::string path = "/go-api/broken/" + std::to_string(static_cast<int>(fault));
     const FakeResponse broken{.body = std::string(1000, 'x'), .fault = fault};
     backend_.script("GET", path, {broken, status(200, "{}")});
@@ -206,6 +210,81 @@ TEST_F(HttpClientWrapperTest, ABrokenConnectionIsANetworkErrorRepeatedForAGetBut
     EXPECT_EQ(error.message(), "Unable to connect to server. Please check your internet connection.");
     EXPECT_EQ(backend_.requestCount("POST", path), 1U);
   }
+}
+
+// "Retry-After" in seconds or as an HTTP date is waited out exactly (at most 30 s); without it the normal jittered
+// back-off applies. Every method is repeated: the server refused the request before doing any work.
+TEST_F(HttpClientWrapperTest, ATooManyRequestsAnswerIsRepeatedOnEveryMethodAfterTheWaitItsServerAsksFor) {
+  struct Case {
+    const char* method;
+    std::function<std::optional<std::string>(std::int64_t wallMillis)> retryAfter;
+    // The wait after a 429 answered at that wall time, in seconds; none: the jittered back-off of 1 s, then 2 s.
+    std::function<double(std::int64_t wallMillis)> wait;
+  };
+  const auto seconds = [](const char* value) {
+    return [value](std::int64_t) { return std::optional<std::string>(value); };
+  };
+  const auto fixed = [](double wait) { return [wait](std::int64_t) { return wait; }; };
+  // Three seconds after the wall time's second, as an HTTP date; the wait is what is left of it.
+  const auto date = [](std::int64_t wallMillis) {
+    GDateTime* at = g_date_time_new_from_unix_utc(wallMillis / 1000 + 3);
+    gchar* text = g_date_time_format(at, "%a, %d %b %Y %H:%M:%S GMT");
+    std::string formatted = text;
+    g_free(text);
+    g_date_time_unref(at);
+    return std::optional<std::string>(formatted);
+  };
+  const auto leftOfDate = [](std::int64_t wallMillis) {
+    return static_cast<double>((wallMillis / 1000 + 3) * 1000 - wallMillis) / 1000;
+  };
+  const std::vector<Case> cases = {
+      {"GET", seconds("1"), fixed(1)},
+      {"POST", seconds("1"), fixed(1)},
+      {"PUT", seconds("0"), fixed(0)},
+      {"PATCH", seconds(" 7 "), fixed(7)},
+      {"DELETE", seconds("120"), fixed(30)},
+      {"GET", seconds("99999999999999999999"), fixed(30)},
+      {"POST", date, leftOfDate},
+      {"GET", seconds("Mon, 01 Jan 2001 00:00:00 GMT"), fixed(0)},
+      {"GET", [](std::int64_t) { return std::nullopt; }, nullptr},
+      {"POST", seconds("soon"), nullptr},
+      {"POST", seconds("-1"), nullptr},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string path = "/go-api/busy/" + std::to_string(++round);
+    SCOPED_TRACE(std::string(c.method) + " " + c.retryAfter(clock_.wallMillis()).value_or("without Retry-After"));
+    requestTimes_.clear();
+    std::vector<std::int64_t> wallAtRequest;
+    backend_.on(c.method, path, [&, c, next = std::make_shared<int>(0)](const FakeRequest&) {
+      requestTimes_.push_back(clock_.now());
+      wallAtRequest.push_back(clock_.wallMillis());
+      if (++*next > 2) return status(200, "{}");
+      FakeResponse busy = status(429, R"({"message":"Slow down"})");
+      if (auto value = c.retryAfter(clock_.wallMillis())) busy.headers.add("Retry-After", *value);
+      return busy;
+    });
+    const std::string target = url(path);
+    const std::string method = c.method;
+    Future<HttpResponse> call = method == "GET"     ? client_->get(target)
+                                : method == "POST"  ? client_->post(target, Json{{"a", 1}})
+                                : method == "PUT"   ? client_->put(target, "put")
+                                : method == "PATCH" ? client_->patch(target, Json{{"a", 1}})
+                                                    : client_->delete_(target);
+    EXPECT_EQ(test::runUntilComplete(call).statusCode(), 200);
+    ASSERT_EQ(requestTimes_.size(), 3U);
+    if (!c.wait) {
+      expectWaits({1.0, 2.0});
+      continue;
+    }
+    const std::vector<double> gaps = gapsBetweenRequests();
+    for (std::size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], c.wait(wallAtRequest[i]), 0.002) << "wait " << i;
+  }
+  backend_.respond("GET", "/go-api/always-busy", 429, R"({"message":"Slow down"})");
+  const auto error = test::apiFailureOf(client_->get(url("/go-api/always-busy")));
+  EXPECT_EQ(error->code(), "HTTP_429");
+  EXPECT_EQ(error->message(), "Slow down");
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/always-busy"), 3U);
 }
 
 TEST_F(HttpClientWrapperTest, APostThatFoundNoServerIsSentAgain) {
@@ -507,29 +586,51 @@ TEST_F(HttpClientWrapperTest, AnErrorBodyThatIsNoValidTextKeepsItsStatusItsRetri
   EXPECT_EQ(missing->message(), "HTTP error 404");
 }
 
-TEST_F(HttpClientWrapperTest, AJsonReplyBeyondItsBoundFailsClearlyWithoutBeingReadFurther) {
-  test::FakeStream stream;
-  backend_.on("GET", "/go-api/huge",
-              [stream](const FakeRequest&) { return FakeResponse::streaming(stream, "application/json"); });
-  Future<HttpResponse> call = client_->get(url("/go-api/huge"), "huge", kOneAttempt);
-  const std::string mebibyte(1024 * 1024, ' ');
-  std::size_t written = 0;
-  while (!call.isReady() && written <= HttpClientWrapper::kMaxJsonReplyBytes + 4 * mebibyte.size()) {
-    stream.write(mebibyte);
-    written += mebibyte.size();
-    test::runPendingEvents();
+// A REST reply of any type (a proxy's page, a file, a wrong or missing Content-Type) is bounded like a JSON one; the
+// user reads why, and asking again would get the same reply, so it is not repeated.
+TEST_F(HttpClientWrapperTest, AReplyOfAnyTypeBeyondItsBoundFailsClearlyWithoutBeingReadFurther) {
+  constexpr std::uint64_t kHuge = std::uint64_t{256} * 1024 * 1024;
+  constexpr std::uint64_t kSocketSlack = std::uint64_t{16} * 1024 * 1024;
+  const struct {
+    const char* contentType;
+    bool announced;
+  } cases[] = {
+      {"application/json", false}, {"application/octet-stream", false}, {"application/octet-stream", true},
+      {"text/plain", true},        {"text/html; charset=utf-8", true},  {"", true},
+  };
+  // No virtual time passes while real bytes are under way (a loop idle between two reads must not fire the 30 s).
+  clock_.setAutoAdvance(false);
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.contentType) + (c.announced ? " with a length" : " chunked"));
+    const std::string path = "/go-api/huge/" + std::to_string(++round);
+    const test::FakeLargeBody huge(kHuge, '\xE9', {}, c.announced);
+    backend_.on("GET", path, [huge, type = std::string(c.contentType)](const FakeRequest&) {
+      return FakeResponse{.contentType = type, .largeBody = huge};
+    });
+    const auto error = test::apiFailureOf(client_->get(url(path)));
+    EXPECT_EQ(error->errorTypeName(), "ApiError");
+    EXPECT_EQ(error->code(), "REPLY_TOO_LARGE");
+    EXPECT_EQ(error->message(), "The server's reply is larger than 64 MB and was not read");
+    EXPECT_EQ(CentralizedErrorHandler::userMessageFor(*error), error->message());
+    EXPECT_EQ(backend_.requestCount("GET", path), 1U);
+    EXPECT_TRUE(test::runLoopUntil([&] { return huge.ended(); })) << "the connection stays open";
+    EXPECT_LT(huge.sent(), HttpClientWrapper::kMaxReplyBytes + kSocketSlack);
   }
-  const auto error = test::apiFailureOf(std::move(call));
-  EXPECT_EQ(error->message(), "The server's reply is larger than 64 MB and was not read");
 }
 
-TEST(HttpResponseTest, AReplyWhoseTextIsItsBytesIsHeldOnce) {
+TEST(HttpResponseTest, ABodyIsHeldOnceAndALatin1TextIsMadeOnlyWhenAskedFor) {
   const HttpResponse utf8(
       platform::HttpRawResponse{200, {{"content-type", "application/json"}}, "{\"a\":\"\xC3\xA9\"}"});
   EXPECT_EQ(utf8.body().data(), utf8.bodyBytes().data());
-  const HttpResponse latin1(platform::HttpRawResponse{200, {{"content-type", "text/plain"}}, "caf\xE9"});
-  EXPECT_EQ(latin1.body(), "caf\xC3\xA9");
-  EXPECT_EQ(latin1.bodyBytes(), "caf\xE9");
+  std::string bytes = "%PDF-1.7 " + std::string(1000, '\xE9');
+  const char* const buffer = bytes.data();
+  const HttpResponse pdf(platform::HttpRawResponse{200, {{"content-type", "application/pdf"}}, std::move(bytes)});
+  EXPECT_EQ(pdf.bodyBytes().data(), buffer) << "the bytes are taken over, not copied";
+  std::string text = "%PDF-1.7 ";
+  for (int i = 0; i < 1000; ++i) text += "\xC3\xA9";
+  EXPECT_EQ(pdf.body(), text);
+  EXPECT_EQ(&pdf.body(), &pdf.body()) << "made once";
 }
 
 TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
@@ -537,6 +638,11 @@ TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
     std::string bytes;
     std::optional<std::string> contentType;
     std::string text;
+  };
+  const auto response = [](const Case& row) {
+    platform::HttpHeaderMap headers;
+    if (row.contentType) headers.emplace("content-type", *row.contentType);
+    return HttpResponse(platform::HttpRawResponse{200, std::move(headers), row.bytes});
   };
   const std::vector<Case> cases = {
       {"caf\xC3\xA9", "application/json", "caf\xC3\xA9"},
@@ -547,19 +653,19 @@ TEST(HttpResponseTest, BodyTextIsDecodedByTheContentTypeCharsetRule) {
       {"plain", "text/plain; charset=\"us-ascii\"", "plain"},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(decodeBodyText(row.bytes, row.contentType), row.text) << row.contentType.value_or("none");
+    EXPECT_TRUE(bodyTextIsValid(row.bytes, row.contentType)) << row.contentType.value_or("none");
+    EXPECT_EQ(response(row).body(), row.text) << row.contentType.value_or("none");
   }
   const std::vector<Case> invalid = {
       {"\xC3\x28", "application/json", ""},
       {"caf\xE9", "text/plain; charset=us-ascii", ""},
   };
   for (const auto& row : invalid) {
-    EXPECT_THROW((void)decodeBodyText(row.bytes, row.contentType), FormatError) << *row.contentType;
+    EXPECT_FALSE(bodyTextIsValid(row.bytes, row.contentType)) << *row.contentType;
+    EXPECT_THROW((void)response(row), FormatError) << *row.contentType;
   }
   EXPECT_EQ(HttpResponse(platform::HttpRawResponse{204, {}, ""}).json(), std::nullopt);
 }
-
-// Stickiness cookies
 
 TEST_F(HttpClientWrapperTest, StickinessCookiesComeBackOnLaterRequestsAndNoOtherCookie) {
   FakeResponse setting{.status = 200, .body = "{}"};
