@@ -292,31 +292,6 @@ Future<void> pumpBody(InputRef body, std::shared_ptr<Exchange> exchange, BodySin
   }
 }
 
-// The whole body into one buffer, never longer than `maxBytes`: past it the read stops and the connection is dropped.
-Future<std::string> readWholeBody(InputRef body, std::shared_ptr<Exchange> exchange,
-                                  std::optional<std::size_t> expected, std::size_t maxBytes) {
-  if (expected && *expected > maxBytes) {
-    exchange->op.cancel();
-    throw ReplyTooLargeError(maxBytes);
-  }
-  auto text = std::make_shared<std::string>();
-  // A declared length within the bound sizes the buffer once; it is only a hint, the bytes that come decide.
-  if (expected) text->reserve(*expected);
-  Future<void> pumping = pumpBody(std::move(body), exchange, [text, maxBytes](std::string chunk) {
-    if (text->size() + chunk.size() > maxBytes) throw ReplyTooLargeError(maxBytes);
-    *text += chunk;
-    return Future<void>::ready();
-  });
-  try {
-    co_await pumping;
-  } catch (const ReplyTooLargeError&) {
-    // Whatever the server still sends is never read: the connection is closed rather than drained for reuse.
-    exchange->op.cancel();
-    throw;
-  }
-  co_return std::move(*text);
-}
-
 // An answer whose head is in and whose body is still to be read.
 struct OpenedAnswer {
   std::shared_ptr<Exchange> exchange;
@@ -335,11 +310,34 @@ Future<OpenedAnswer> openAnswer(SessionRef session, HttpRequest request, std::op
   co_return OpenedAnswer{std::move(exchange), std::move(head), maxBytes};
 }
 
-Future<HttpRawResponse> readAnswer(OpenedAnswer opened) {
-  Future<std::string> reading =
-      readWholeBody(opened.head.body, opened.exchange, contentLength(opened.head.headers), opened.maxBodyBytes);
-  std::string body = co_await reading;
-  co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), std::move(body)};
+// The whole body into `text`, never longer than the answer's bound: past it the read stops and the connection is
+// dropped. Awaiting a Future copies its value (every awaiter gets one), so the body is filled in place and moved
+// out once, into the answer, rather than handed up as a result.
+Future<void> readWholeBody(InputRef body, std::shared_ptr<Exchange> exchange, std::optional<std::size_t> expected,
+                           std::size_t maxBytes, std::shared_ptr<std::string> text) {
+  if (expected && *expected > maxBytes) {
+    exchange->op.cancel();
+    throw ReplyTooLargeError(maxBytes);
+  }
+  // A declared length within the bound sizes the buffer once; it is only a hint, the bytes that come decide.
+  if (expected) text->reserve(*expected);
+  Future<void> pumping = pumpBody(std::move(body), exchange, [text, maxBytes](std::string chunk) {
+    if (text->size() + chunk.size() > maxBytes) throw ReplyTooLargeError(maxBytes);
+    *text += chunk;
+    return Future<void>::ready();
+  });
+  try {
+    co_await pumping;
+  } catch (const ReplyTooLargeError&) {
+    // Whatever the server still sends is never read: the connection is closed rather than drained for reuse.
+    exchange->op.cancel();
+    throw;
+  }
+}
+
+Future<void> readWholeBody(const OpenedAnswer& opened, std::shared_ptr<std::string> text) {
+  return readWholeBody(opened.head.body, opened.exchange, contentLength(opened.head.headers), opened.maxBodyBytes,
+                       std::move(text));
 }
 
 Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
@@ -348,8 +346,10 @@ Future<HttpRawResponse> sendWhole(SessionRef session, HttpRequest request,
   Future<OpenedAnswer> opening = openAnswer(session, std::move(request), limit, scope, std::move(abort),
                                             std::move(timeoutMessage), followRedirects);
   OpenedAnswer opened = co_await opening;
-  Future<HttpRawResponse> reading = readAnswer(std::move(opened));
-  co_return co_await reading;
+  auto body = std::make_shared<std::string>();
+  Future<void> reading = readWholeBody(opened, body);
+  co_await reading;
+  co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), std::move(*body)};
 }
 
 Future<HttpRawResponse> sendToFile(SessionRef session, HttpRequest request, std::filesystem::path destination,
@@ -359,8 +359,10 @@ Future<HttpRawResponse> sendToFile(SessionRef session, HttpRequest request, std:
                                             std::move(timeoutMessage), followRedirects);
   OpenedAnswer opened = co_await opening;
   if (opened.head.statusCode < 200 || opened.head.statusCode > 299) {
-    Future<HttpRawResponse> reading = readAnswer(std::move(opened));
-    co_return co_await reading;
+    auto body = std::make_shared<std::string>();
+    Future<void> reading = readWholeBody(opened, body);
+    co_await reading;
+    co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), std::move(*body)};
   }
   auto file = std::make_shared<DownloadFile>(std::move(destination));
   Future<void> pumping = pumpBody(opened.head.body, opened.exchange,
