@@ -17,8 +17,6 @@ namespace tessarel {
 
 namespace {
 
-constexpr std::size_t kLoggedDataLength = 500;
-
 bool isAuthFailure(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -250,18 +248,20 @@ void GoAgentSseService::subscribe(std::shared_ptr<HttpStreamingConnection> conne
 }
 
 void GoAgentSseService::handleChunk(const std::string& chunk) {
+  reader_.append(chunk);
+  const HttpStreamingConnection* reading = connection_.get();
   try {
-    reader_.append(chunk);
+    while (const std::optional<std::string_view> line = reader_.nextLine()) {
+      handleLine(*line);
+      // The line may have dropped the connection, and the reader with it.
+      if (connection_.get() != reading) return;
+    }
+    builder_.checkUnfinishedLine(reader_.unfinishedLine(), reader_.unfinishedUnits());
   } catch (const FormatError& error) {
     logWarning("SSE stream error; reconnecting", {{"error", error.what()}, {"sessionId", logSessionId()}});
     handleDisconnect();
-    return;
-  }
-  const HttpStreamingConnection* reading = connection_.get();
-  while (const std::optional<std::string_view> line = reader_.nextLine()) {
-    handleLine(*line);
-    // The line may have dropped the connection, and the reader with it.
-    if (connection_.get() != reading) return;
+  } catch (const SseProtocolViolation& violation) {
+    handleProtocolViolation(violation.what(), builder_.pendingType(), builder_.pendingDataUnits());
   }
 }
 
@@ -283,10 +283,10 @@ void GoAgentSseService::processEvent(const SseEvent& event) {
     decoded = decodeSseEvent(event, sessionId_.value_or(""));
   } catch (...) {
     const std::string error = failureText(std::current_exception());
-    const std::string data =
-        event.data.size() > kLoggedDataLength ? event.data.substr(0, kLoggedDataLength) + "..." : event.data;
-    logError("Failed to parse SSE event", {{"eventType", event.type}, {"data", data}, {"error", error}});
-    handleProtocolViolation("malformed event payload: " + error, event.type, utf16Length(event.data));
+    const std::size_t dataLength = utf16Length(event.data);
+    // The data is the user's conversation: its length says enough, and its text must not reach the telemetry relay.
+    logError("Failed to parse SSE event", {{"eventType", event.type}, {"dataLength", dataLength}, {"error", error}});
+    handleProtocolViolation("malformed event payload: " + error, event.type, dataLength);
     return;
   }
   if (event.sequence > 0 && decoded->type != GoAgentEventType::heartbeat && event.id && !event.id->starts_with("v2:")) {

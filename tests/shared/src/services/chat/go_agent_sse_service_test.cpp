@@ -12,6 +12,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/logging/app_logging_service.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -260,6 +261,64 @@ TEST_F(GoAgentSseServiceTest, MalformedEventsDropTheStreamButASnapshotListIsAcce
   waitForRequests(2);
   streams_.back().write("event: token\ndata: " + std::string(SseEventBuilder::kMaxDataUnits + 1, 'x') + "\n");
   waitForStatus("reconnecting");
+}
+
+// Before, the NUL broke the whole read as bad UTF-8: both events were lost, no resume position was kept, and a
+// server replaying them made the client reconnect for ever.
+TEST_F(GoAgentSseServiceTest, AnIdHoldingNulIsIgnoredAloneAndTheEventsOfTheSameReadArrive) {
+  connect();
+  const char kOneRead[] =
+      "id: 6\nevent: token\ndata: {\"content\":\"a\"}\n\n"
+      "id: 7\nid: 8\0\nevent: token\ndata: {\"content\":\"b\"}\n\n";
+  streams_.back().write(std::string(kOneRead, sizeof kOneRead - 1));
+  waitForEvents(2);
+  EXPECT_EQ(events_[1].content, "b");
+  EXPECT_EQ(service_->lastEventId(), 7);
+  EXPECT_EQ(statuses_, (std::vector<std::string>{"connecting", "connected"}));
+  streams_.back().close();
+  waitForStatus("reconnecting");
+  ASSERT_TRUE(clock_.advanceToNextTimer());
+  waitForRequests(2);
+  EXPECT_EQ(lastEventIdOf(1), "7");
+}
+
+// A 64 MB line arrives in 64 KiB reads; the client drops the stream once the line passes its limit, so the rest is
+// never read (the server gets rid of little more than the limit and what the sockets buffer), and reconnects.
+TEST_F(GoAgentSseServiceTest, ALineThatNeverEndsIsDroppedOnceItPassesItsLimitAndTheRestIsNotRead) {
+  constexpr std::uint64_t kSixtyFourMegabytes = std::uint64_t{64} * 1024 * 1024;
+  constexpr std::uint64_t kSocketSlack = std::uint64_t{16} * 1024 * 1024;
+  for (const char* start : {"event: token\ndata: ", ": "}) {
+    SCOPED_TRACE(start);
+    const test::FakeLargeBody line(kSixtyFourMegabytes, 'x', start, false);
+    answers_.push_back(FakeResponse{.contentType = "text/event-stream", .largeBody = line});
+    statuses_.clear();
+    test::runUntilComplete(service_->connect(url()));
+    waitForStatus("reconnecting");
+    EXPECT_TRUE(test::runLoopUntil([&] { return line.ended(); })) << "the connection stays open";
+    EXPECT_LT(line.sent(), SseEventBuilder::kMaxDataUnits + kSocketSlack);
+    EXPECT_TRUE(clock_.hasPendingTimers()) << "a reconnect is scheduled";
+  }
+  EXPECT_TRUE(events_.empty());
+}
+
+// The data of an event is the user's conversation; a broken one is reported by its length.
+TEST_F(GoAgentSseServiceTest, AnEventThatFailsToParseIsLoggedWithItsLengthAndNotItsText) {
+  if (!AppLoggingService::instance().isInitialized()) {
+    test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
+  }
+  connect();
+  streams_.back().write("event: token\ndata: {\"content\":\"call me on 0401 555 123\"\n\n");
+  waitForStatus("reconnecting");
+  const auto& records = AppLoggingService::instance().bufferedRecords();
+  const auto failed = std::find_if(records.begin(), records.end(), [](const Json& record) {
+    return record.contains("message") && record["message"] == "Failed to parse SSE event";
+  });
+  ASSERT_NE(failed, records.end());
+  EXPECT_EQ((*failed)["eventType"], "token");
+  EXPECT_EQ((*failed)["dataLength"], 36);
+  EXPECT_TRUE(failed->contains("error"));
+  EXPECT_FALSE(failed->contains("data"));
+  for (const Json& record : records) EXPECT_EQ(record.dump().find("0401 555 123"), std::string::npos) << record.dump();
 }
 
 TEST_F(GoAgentSseServiceTest, ConnectJoinsAnAttemptUnderWayForTheSameUrl) {

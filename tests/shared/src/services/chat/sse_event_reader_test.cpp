@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ std::vector<std::string> eventsOf(const std::vector<std::string>& lines) {
 TEST(SseEventReaderTest, LinesEndAtLineFeedsCarriageReturnsOrBothAcrossChunks) {
   const struct {
     std::vector<std::string> chunks;
-    const char* lines;
+    std::string lines;
   } cases[] = {
       {{"a\nb\r\nc\rd\n"}, "[a][b][c][d]"},
       {{"a\r", "\nb\n"}, "[a][b]"},
@@ -46,6 +47,7 @@ TEST(SseEventReaderTest, LinesEndAtLineFeedsCarriageReturnsOrBothAcrossChunks) {
       {{"\xC3", "\xA9t\xC3\xA9\n"}, "[\xC3\xA9t\xC3\xA9]"},
       {{"\xF0\x9F", "\x98", "\x80\n"}, "[\xF0\x9F\x98\x80]"},
       {{"no end yet"}, ""},
+      {{std::string("a\0b\n\0\n", 6)}, std::string("[a\0b][\0]", 8)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -53,10 +55,28 @@ TEST(SseEventReaderTest, LinesEndAtLineFeedsCarriageReturnsOrBothAcrossChunks) {
   }
 }
 
-TEST(SseEventReaderTest, BytesThatAreNoUtf8BreakTheStream) {
-  for (const std::string& chunk : {std::string("ok\n\xFF\n"), std::string("\xC3\x28\n"), std::string("\xED\xA0\x80")}) {
+// The lines before the bad bytes still count: the events they complete are not lost with the stream.
+TEST(SseEventReaderTest, BytesThatAreNoUtf8BreakTheStreamAfterTheLinesBeforeThem) {
+  const struct {
+    std::string chunk;
+    const char* linesFirst;
+  } cases[] = {
+      {"ok\n\xFF\n", "[ok]"},
+      {"a\r\nb\n\xC3\x28\n", "[a][b]"},
+      {"\xED\xA0\x80\n", ""},
+      {"half a line \xC0\xAF", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.linesFirst);
     SseLineReader reader;
-    EXPECT_THROW(reader.append(chunk), FormatError);
+    reader.append(c.chunk);
+    std::string lines;
+    try {
+      while (const auto line = reader.nextLine()) lines += "[" + std::string(*line) + "]";
+      ADD_FAILURE() << "no error";
+    } catch (const FormatError&) {
+    }
+    EXPECT_EQ(lines, c.linesFirst);
   }
 }
 
@@ -85,6 +105,94 @@ TEST(SseEventReaderTest, AnEventNeedsANameAndDataAndEndsAtAnEmptyLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines.front());
     EXPECT_EQ(eventsOf(c.lines), c.events);
+  }
+}
+
+// "id: 7", an id holding NUL and an event in one read: the NUL id alone is ignored and the event keeps id 7.
+TEST(SseEventReaderTest, ANulInAnIdLineIgnoresThatLineOnly) {
+  SseLineReader reader;
+  SseEventBuilder builder;
+  const char kOneRead[] = "event: a\ndata: 1\n\nid: 7\nid: 8\0\nevent: b\ndata: 2\n\n";
+  reader.append(std::string(kOneRead, sizeof kOneRead - 1));
+  std::vector<std::string> events;
+  while (const auto line = reader.nextLine()) {
+    if (const auto event = builder.addLine(*line)) events.push_back(event->type + "|" + event->id.value_or("-"));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"a|-", "b|7"}));
+}
+
+struct LongLine {
+  // The violation's reason; empty when the line ended without one.
+  std::string violation;
+  std::size_t mostHeldBytes = 0;
+  std::size_t bytesFed = 0;
+};
+
+// Feeds `start`, then `unit` repeated to `totalBytes`, then "\n\n", in reads of 64 KiB as the transport makes them,
+// checking the line being read after every read as the stream client does.
+LongLine feedLongLine(const std::string& start, const std::string& unit, std::size_t totalBytes) {
+  constexpr std::size_t kRead = 64 * 1024;
+  std::string read;
+  while (read.size() + unit.size() <= kRead) read += unit;
+  SseLineReader reader;
+  SseEventBuilder builder;
+  LongLine result;
+  try {
+    const auto take = [&](std::string_view chunk) {
+      reader.append(chunk);
+      result.bytesFed += chunk.size();
+      result.mostHeldBytes = std::max(result.mostHeldBytes, reader.heldBytes());
+      while (const auto line = reader.nextLine()) (void)builder.addLine(*line);
+      builder.checkUnfinishedLine(reader.unfinishedLine(), reader.unfinishedUnits());
+    };
+    take("event: big\n" + start);
+    for (std::size_t sent = start.size(); sent < totalBytes; sent += read.size())
+      take(std::string_view(read).substr(0, std::min(read.size(), totalBytes - sent)));
+    take("\n\n");
+  } catch (const SseProtocolViolation& violation) {
+    result.violation = violation.what();
+  }
+  return result;
+}
+
+// A line that never ends is refused once it passes its limit, whatever it is: the reader never holds more than the
+// limit and one read, and stops being fed there, not at the end of 64 MB.
+TEST(SseEventReaderTest, ALineIsRefusedOnceItPassesItsLimitEvenBeforeItEnds) {
+  constexpr std::size_t kSixtyFourMegabytes = 64 * 1024 * 1024;
+  constexpr std::size_t kRead = 64 * 1024;
+  const struct {
+    std::string start;
+    std::string unit;
+    std::size_t unitsPerCharacter;
+    const char* violation;
+  } cases[] = {
+      {"data: ", "x", 1, "event exceeds 1048576 bytes"},
+      {"data: ", "\xE2\x82\xAC", 1, "event exceeds 1048576 bytes"},
+      {"data: ", "\xF0\x9F\x98\x80", 2, "event exceeds 1048576 bytes"},
+      {"data:", std::string(1, '\0'), 1, "event exceeds 1048576 bytes"},
+      {": ", "x", 1, "line exceeds 1048576 bytes"},
+      {"event: ", "x", 1, "line exceeds 1048576 bytes"},
+      {"id: ", "9", 1, "line exceeds 1048576 bytes"},
+      {"retry", "x", 1, "line exceeds 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start + " in characters of " + std::to_string(c.unit.size()) + " bytes");
+    const LongLine line = feedLongLine(c.start, c.unit, kSixtyFourMegabytes);
+    EXPECT_EQ(line.violation, c.violation);
+    const std::size_t limitBytes = SseEventBuilder::kMaxDataUnits / c.unitsPerCharacter * c.unit.size();
+    EXPECT_LE(line.mostHeldBytes, limitBytes + kRead + 64);
+    EXPECT_LE(line.bytesFed, limitBytes + 2 * kRead);
+  }
+}
+
+TEST(SseEventReaderTest, ALineOfExactlyItsLimitIsTaken) {
+  for (const char* start : {"data: ", ": "}) {
+    SCOPED_TRACE(start);
+    const std::size_t nameBytes = std::string(start).size();
+    const std::size_t limit =
+        std::string(start) == "data: " ? SseEventBuilder::kMaxDataUnits + nameBytes : SseEventBuilder::kMaxLineUnits;
+    EXPECT_EQ(feedLongLine(start, "x", limit).violation, "");
+    EXPECT_NE(feedLongLine(start, "x", limit + 1).violation, "");
   }
 }
 
