@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,38 @@ std::string urlProblem(const std::string& url, FieldKind kind) {
   return {};
 }
 
+// Where text that the bounded parser refused goes wrong. nlohmann's event parser builds no tree and keeps its nesting
+// in a bit stack rather than on the call stack, so running it once more over the refused text is bounded too.
+class ErrorLocator final : public nlohmann::json_sax<Json> {
+ public:
+  // The byte the text breaks at; none when it is well formed (and was refused for its nesting).
+  [[nodiscard]] static std::optional<std::size_t> locate(const std::string& text) {
+    ErrorLocator locator;
+    (void)Json::sax_parse(text, &locator);
+    return locator.byte_;
+  }
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    byte_ = position;
+    return false;
+  }
+
+ private:
+  std::optional<std::size_t> byte_;
+};
+
 class FileReader {
  public:
   explicit FileReader(const std::filesystem::path& file) : name_("Deployment file \"" + file.string() + "\"") {}
@@ -116,9 +149,11 @@ DeploymentSettings readDeploymentFile(const std::filesystem::path& file) {
 
   Json object;
   try {
-    object = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    reader.refuse("is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    object = parseJson(text);
+  } catch (const FormatError& error) {
+    const std::optional<std::size_t> byte = ErrorLocator::locate(text);
+    reader.refuse("is not valid JSON (" + (byte ? "at byte " + std::to_string(*byte) : std::string(error.what())) +
+                  ")");
   }
   if (!object.is_object()) reader.refuse("holds " + jsonTypeName(object) + " instead of a JSON object");
 

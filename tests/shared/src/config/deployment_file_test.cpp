@@ -139,6 +139,11 @@ TEST_F(DeploymentFileTest, AFileThatIsNoJsonObjectIsRefused) {
   EXPECT_EQ(refusal(broken), prefix(broken) + "is not valid JSON (at byte 13)");
   const auto list = writeFile("[]");
   EXPECT_EQ(refusal(list), prefix(list) + "holds array instead of a JSON object");
+  // Within the size bound a file can still nest 30,000 deep; the bounded parser refuses it before building anything.
+  const auto deep = writeFile("{\"restUrl\":" + std::string(30000, '[') + std::string(30000, ']') + "}");
+  EXPECT_EQ(refusal(deep), prefix(deep) + "is not valid JSON (JSON nested deeper than 128 levels)");
+  const auto deepAndCut = writeFile(std::string(30000, '['));
+  EXPECT_EQ(refusal(deepAndCut), prefix(deepAndCut) + "is not valid JSON (at byte 30001)");
 }
 
 TEST_F(DeploymentFileTest, TheFileNamedAtStartUpReplacesTheBuiltInSettingsOfEveryEnvironment) {
