@@ -2,6 +2,8 @@
 // body to disk as it arrives, against send(), which holds the whole body. The counter peak_growth_MiB is how far the
 // process's peak resident size rose during one download (reset through /proc/self/clear_refs before it); to disk it
 // should stay near a few read chunks, in memory it is at least the body's size.
+// BM_ReplyPastItsBound: a 256 MB reply of another type than JSON, without a length, read by send() under the default
+// bound of 64 MB, as binary (application/octet-stream) and as Latin-1 text; the peak should stay near the bound.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -101,8 +103,30 @@ void BM_WholeBodyInMemory(benchmark::State& state) {
       [] { return kBodyBytes; });
 }
 
+void BM_ReplyPastItsBound(benchmark::State& state) {
+  constexpr std::uint64_t kHugeBytes = std::uint64_t{256} * 1024 * 1024;
+  const std::string type = state.range(0) == 0 ? "application/octet-stream" : "text/plain";
+  test::FakeBackend backend;
+  platform::HttpTransport transport;
+  for (auto _ : state) {
+    const test::FakeLargeBody huge(kHugeBytes, '\xE9', {}, false);
+    backend.on("GET", "/huge", [huge, type](const test::FakeRequest&) {
+      return test::FakeResponse{.contentType = type, .largeBody = huge};
+    });
+    drainLoop();
+    const long before = peakResidentKib(true);
+    auto done = transport.send(platform::HttpRequest{.url = backend.baseUrl() + "/huge"}, 30s,
+                               platform::HttpTimeLimitScope::head);
+    while (!done.isReady()) g_main_context_iteration(nullptr, TRUE);
+    if (!done.error()) state.SkipWithError("the reply was read whole");
+    state.counters["peak_growth_MiB"] = static_cast<double>(peakResidentKib(false) - before) / 1024.0;
+    state.counters["served_MiB"] = static_cast<double>(huge.sent()) / (1024.0 * 1024.0);
+  }
+}
+
 BENCHMARK(BM_DownloadToDisk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WholeBodyInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplyPastItsBound)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace tessarel

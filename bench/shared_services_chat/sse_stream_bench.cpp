@@ -6,10 +6,16 @@
 //   BM_StreamTenThousandEvents: the whole road through GoAgentSseService over loopback from the fake backend,
 //   written in batches of 100 events, decoded and delivered to one listener. The process's CPU time includes the
 //   fake server's side too, so it bounds the client's cost from above.
+//   BM_LineThatNeverEnds: a data line that does not end, in 64 KiB reads as the transport makes them, through the
+//   line reader and the builder's check of the unfinished line until the event limit refuses it; slowest_read_us is
+//   the longest one read took (a frame is 16,667 us) and most_held_KiB what the reader held at most. Its baseline,
+//   BM_CopyReadsOfALine, only appends the same reads to one string.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +83,58 @@ void BM_DecodeTenThousandEvents(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_DecodeTenThousandEvents)->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t kTransportReadBytes = 64 * 1024;
+
+void BM_LineThatNeverEnds(benchmark::State& state) {
+  const std::string read(kTransportReadBytes, 'x');
+  double slowest = 0;
+  std::size_t mostHeld = 0;
+  std::int64_t reads = 0;
+  for (auto _ : state) {
+    SseLineReader reader;
+    SseEventBuilder builder;
+    (void)builder.addLine("event: token");
+    reader.append("data: ");
+    try {
+      for (;;) {
+        const auto start = std::chrono::steady_clock::now();
+        reader.append(read);
+        while (const auto line = reader.nextLine()) (void)builder.addLine(*line);
+        builder.checkUnfinishedLine(reader.unfinishedLine(), reader.unfinishedUnits());
+        slowest = std::max(slowest,
+                           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        mostHeld = std::max(mostHeld, reader.heldBytes());
+        ++reads;
+      }
+    } catch (const SseProtocolViolation&) {
+    }
+  }
+  state.counters["slowest_read_us"] = slowest;
+  state.counters["most_held_KiB"] = static_cast<double>(mostHeld) / 1024.0;
+  state.SetItemsProcessed(reads);
+}
+BENCHMARK(BM_LineThatNeverEnds)->Unit(benchmark::kMillisecond);
+
+void BM_CopyReadsOfALine(benchmark::State& state) {
+  const std::string read(kTransportReadBytes, 'x');
+  double slowest = 0;
+  std::int64_t reads = 0;
+  for (auto _ : state) {
+    std::string line;
+    while (line.size() <= SseEventBuilder::kMaxDataUnits) {
+      const auto start = std::chrono::steady_clock::now();
+      line += read;
+      benchmark::DoNotOptimize(line.data());
+      slowest = std::max(slowest,
+                         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      ++reads;
+    }
+  }
+  state.counters["slowest_read_us"] = slowest;
+  state.SetItemsProcessed(reads);
+}
+BENCHMARK(BM_CopyReadsOfALine)->Unit(benchmark::kMillisecond);
 
 // An unsigned token that expires in 2100, so the client never asks for another.
 constexpr const char* kToken = "eyJhbGciOiJub25lIn0.eyJleHAiOjQxMDI0NDQ4MDB9.sig";
