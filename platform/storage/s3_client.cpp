@@ -41,6 +41,7 @@ struct S3Request {
   std::size_t offset = 0;
   std::size_t length = 0;
   CancellationToken cancellation;
+  std::size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes;
 };
 
 // What the operations read of an answer.
@@ -197,6 +198,7 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request,
   SigV4Signer(request.region, "s3").signHeaders(signable, credentials, formatAmzDate(Clock::current().wallMillis()));
 
   HttpRequest message{.method = request.method, .url = requestUrl(endpoint, host, signable), .headers = {}, .body = {}};
+  message.maxBodyBytes = request.maxBodyBytes;
   for (auto& [name, value] : signable.headers) message.headers.emplace_back(name, value);
   if (request.length > 0) {
     message.body.emplace(reinterpret_cast<const char*>(request.body->data() + request.offset), request.length);
@@ -358,6 +360,7 @@ Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::opti
                                   CancellationToken cancellation) {
   S3Request request = objectRequest(*core_, "GET", std::move(bucket), std::move(key), std::move(cancellation));
   if (region) request.region = std::move(*region);
+  request.maxBodyBytes = kMaxObjectBytes;
   return getObjectBytes(core_, std::move(request));
 }
 

@@ -57,6 +57,11 @@ class S3Client {
   // `contentType` is empty.
   [[nodiscard]] Future<void> putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType = {},
                                        CancellationToken cancellation = {});
+  // Stored files are read whole into memory for viewing and caching: a drawing set can be far larger than a REST
+  // reply, so objects have their own bound, the size of the local file cache; a larger one fails with
+  // ReplyTooLargeError. Use downloadObject for what may be larger.
+  static constexpr std::size_t kMaxObjectBytes = std::size_t{512} * 1024 * 1024;
+
   // `region` names the bucket's region when it differs from the configured one.
   [[nodiscard]] Future<Bytes> getObject(std::string bucket, std::string key,
                                         std::optional<std::string> region = std::nullopt,
