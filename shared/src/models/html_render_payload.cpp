@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
-#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/json/format_error.h"
+#include "platform/storage/sigv4_signer.h"
 #include "shared/src/models/record_wire.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
@@ -26,43 +27,12 @@ std::string_view textOf(const Json* value) {
   return isText(value) ? std::string_view(value->get_ref<const std::string&>()) : std::string_view();
 }
 
-bool isBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return g_ascii_isspace(c); });
-}
+bool isBlank(std::string_view text) { return trimUnicodeSpace(text).empty(); }
 
 // Every key (and the value's JSON null) as present, unlike findValue.
 const Json* member(const Json& object, std::string_view key) {
   const auto found = object.find(key);
   return found == object.end() ? nullptr : &*found;
-}
-
-bool isReportUid(const Json* value) {
-  const std::string_view text = textOf(value);
-  if (!isText(value) || text.size() < 3 || text.size() > kMaxIdLength || !text.starts_with("0x")) return false;
-  return std::all_of(text.begin() + 2, text.end(), [](char c) { return g_ascii_isxdigit(c); });
-}
-
-bool isSha256(const Json* value) {
-  const std::string_view text = textOf(value);
-  return isText(value) && text.size() == 64 && std::all_of(text.begin(), text.end(), isLowerHex);
-}
-
-bool isScopeAnchor(const Json* value) {
-  const std::string_view text = textOf(value);
-  if (!isText(value) || text.size() > kMaxIdLength) return false;
-  if (text.size() == 8 && std::all_of(text.begin(), text.end(), isLowerHex)) return true;
-  constexpr std::string_view kPositional = "block-";
-  if (!text.starts_with(kPositional) || text.size() == kPositional.size()) return false;
-  const std::string_view number = text.substr(kPositional.size());
-  return number.front() != '0' && std::all_of(number.begin(), number.end(), [](char c) { return g_ascii_isdigit(c); });
-}
-
-std::string sha256Hex(std::string_view bytes) {
-  gchar* digest =
-      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  std::string hex(digest);
-  g_free(digest);
-  return hex;
 }
 
 bool isSecretKey(std::string key) {
@@ -72,16 +42,6 @@ bool isSecretKey(std::string key) {
       "access_token", "idtoken", "id_token", "refreshtoken",  "refresh_token"};
   return kSecretKeys.contains(key) || key == "authentication" || key.starts_with("authentication_") ||
          key.starts_with("authorization_") || key.ends_with("token");
-}
-
-bool isSecretFree(const Json& value) {
-  if (value.is_object()) {
-    for (const auto& [key, element] : value.items()) {
-      if (isSecretKey(key) || !isSecretFree(element)) return false;
-    }
-  }
-  if (value.is_array()) return std::all_of(value.begin(), value.end(), [](const Json& e) { return isSecretFree(e); });
-  return true;
 }
 
 // The allowed keys that the object lacks among `required`, and its keys outside `allowed`, each sorted.
@@ -110,20 +70,41 @@ std::string listText(const std::vector<std::string>& items) {
   return text + "]";
 }
 
-// The 1-based line of the byte at `offset`: CR, LF and CR LF each end a line.
-std::int64_t sourceLine(std::string_view bytes, std::int64_t offset) {
-  const auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(offset, 0, std::ssize(bytes)));
-  std::int64_t line = 1;
-  for (std::size_t i = 0; i < end; ++i) {
-    if (bytes[i] == '\r') {
-      ++line;
-      if (i + 1 < end && bytes[i + 1] == '\n') ++i;
-    } else if (bytes[i] == '\n') {
-      ++line;
-    }
+// Strict UTF-8: no cut or overlong sequence, no surrogate, nothing past U+10FFFF. NUL is a character like any
+// other, but GLib's validator stops at it, so the runs between NUL bytes are validated one by one.
+bool isStrictUtf8(std::string_view bytes) {
+  for (;;) {
+    const std::size_t nul = bytes.find('\0');
+    const std::string_view run = bytes.substr(0, nul);
+    if (!g_utf8_validate_len(run.data(), static_cast<gsize>(run.size()), nullptr)) return false;
+    if (nul == std::string_view::npos) return true;
+    bytes.remove_prefix(nul + 1);
   }
-  return line;
 }
+
+// The 1-based source lines of byte offsets asked in ascending order, in one pass over the body for all anchors. A
+// line ends at CR, at LF and at CR LF: a line is counted for every CR and for every LF that no CR precedes, which
+// gives what a scan from the start would give for each offset.
+class SourceLines {
+ public:
+  explicit SourceLines(std::string_view bytes) : bytes_(bytes) {}
+
+  // The line of `offset` (clamped to the body); never below an offset asked before.
+  std::int64_t lineAt(std::int64_t offset) {
+    const auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(offset, 0, std::ssize(bytes_)));
+    for (std::size_t i = position_; i < end; ++i) {
+      const char c = bytes_[i];
+      if (c == '\r' || (c == '\n' && (i == 0 || bytes_[i - 1] != '\r'))) ++line_;
+    }
+    position_ = std::max(position_, end);
+    return line_;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+  std::int64_t line_ = 1;
+};
 
 bool isInteger(const Json* value) { return value && value->is_number_integer(); }
 
@@ -140,13 +121,15 @@ void validateAnchors(const Json* anchors, std::string_view body) {
                                                          "startLine", "endLine", "blockSha256"};
   std::int64_t previousEndByte = 0;
   std::int64_t previousEndLine = 1;
-  std::set<std::string, std::less<>> seen;
+  // Views into `anchors`, which outlives the walk.
+  std::unordered_set<std::string_view> seen;
+  SourceLines lines(body);
   for (std::size_t i = 0; i < anchors->size(); ++i) {
     const Json& entry = (*anchors)[i];
     const auto invalid = [] { return FormatError("HTML render payload anchor is invalid"); };
-    if (!entry.is_object() || !checkKeys(entry, kAnchorKeys, kAnchorKeys).passed()) throw invalid();
+    if (!entry.is_object() || !HtmlRenderPayload::hasExactKeys(entry, kAnchorKeys)) throw invalid();
     const Json* anchor = member(entry, "anchor");
-    if (!isScopeAnchor(anchor) || !seen.insert(anchor->get<std::string>()).second) throw invalid();
+    if (!HtmlRenderPayload::isScopeAnchor(*anchor) || !seen.insert(textOf(anchor)).second) throw invalid();
     const Json* index = member(entry, "index");
     if (!isInteger(index) || index->get<std::int64_t>() != static_cast<std::int64_t>(i)) throw invalid();
     const Json* start = member(entry, "startByte");
@@ -160,15 +143,16 @@ void validateAnchors(const Json* anchors, std::string_view body) {
     if (!isInteger(startLineValue) || !isInteger(endLineValue)) throw invalid();
     const auto startLine = startLineValue->get<std::int64_t>();
     const auto endLine = endLineValue->get<std::int64_t>();
-    if (startLine < previousEndLine || endLine < startLine || !isSha256(member(entry, "blockSha256"))) throw invalid();
+    const Json* blockSha256 = member(entry, "blockSha256");
+    if (startLine < previousEndLine || endLine < startLine || !HtmlRenderPayload::isSha256(*blockSha256)) {
+      throw invalid();
+    }
 
     const std::string_view block =
         body.substr(static_cast<std::size_t>(startByte), static_cast<std::size_t>(endByte - startByte));
-    if (!g_utf8_validate_len(block.data(), block.size(), nullptr)) {
-      throw FormatError("HTML render payload anchor splits a UTF-8 sequence");
-    }
-    if (startLine != sourceLine(body, startByte) || endLine != sourceLine(body, endByte) ||
-        sha256Hex(block) != textOf(member(entry, "blockSha256"))) {
+    if (!isStrictUtf8(block)) throw FormatError("HTML render payload anchor splits a UTF-8 sequence");
+    if (startLine != lines.lineAt(startByte) || endLine != lines.lineAt(endByte) ||
+        platform::sha256Hex(block) != textOf(blockSha256)) {
       throw FormatError("HTML render payload anchor does not match its body range");
     }
     previousEndByte = endByte;
@@ -188,11 +172,11 @@ void validateMedia(const Json* media) {
   const auto invalid = [] { return FormatError("HTML render payload media is invalid"); };
   static const std::set<std::string_view> kGroups = {"assessmentImages", "assessmentFiles", "assessmentPages"};
   static const std::set<std::string_view> kEntryKeys = {"signedUrl", "contentType", "name", "size"};
-  if (!media->is_object() || !checkKeys(*media, kGroups, {}).passed()) throw invalid();
+  if (!media->is_object() || !HtmlRenderPayload::hasAllowedKeys(*media, kGroups, {})) throw invalid();
   for (const Json& group : *media) {
     if (!group.is_object()) throw invalid();
     for (const Json& entry : group) {
-      if (!entry.is_object() || !checkKeys(entry, kEntryKeys, {}).passed()) throw invalid();
+      if (!entry.is_object() || !HtmlRenderPayload::hasAllowedKeys(entry, kEntryKeys, {})) throw invalid();
       for (const auto& [key, value] : entry.items()) {
         if (key == "size" ? !value.is_number_integer() : !value.is_string()) throw invalid();
       }
@@ -200,7 +184,79 @@ void validateMedia(const Json* media) {
   }
 }
 
+// The body's hash as the object states it.
+bool hashMatches(const Json& object, std::string_view body) {
+  return platform::sha256Hex(body) == textOf(member(object, "bodySha256"));
+}
+
 }  // namespace
+
+Json ReportEditConstraint::toJson() const { return Json{{"reportUid", reportUid_}, {"blockId", blockId_}}; }
+
+Json ReportTemplateEditConstraint::toJson() const { return Json{{"templateId", templateId_}, {"blockId", blockId_}}; }
+
+Json AssessmentSummaryEditConstraint::toJson() const {
+  return Json{{"assessmentUid", assessmentUid_}, {"blockId", blockId_}};
+}
+
+bool HtmlRenderPayload::hasAllowedKeys(const Json& object, const std::set<std::string_view>& allowed,
+                                       const std::set<std::string_view>& required) {
+  if (!object.is_object()) return false;
+  const bool allAllowed = std::all_of(object.items().begin(), object.items().end(),
+                                      [&allowed](const auto& item) { return allowed.contains(item.key()); });
+  return allAllowed && std::all_of(required.begin(), required.end(),
+                                   [&object](std::string_view key) { return object.contains(key); });
+}
+
+bool HtmlRenderPayload::hasExactKeys(const Json& object, const std::set<std::string_view>& keys) {
+  return object.is_object() && object.size() == keys.size() && hasAllowedKeys(object, keys, keys);
+}
+
+bool HtmlRenderPayload::isSecretFree(const Json& value) {
+  // Without recursion: a value built in memory may nest deeper than the stack takes.
+  std::vector<const Json*> pending = {&value};
+  while (!pending.empty()) {
+    const Json& next = *pending.back();
+    pending.pop_back();
+    if (next.is_object()) {
+      for (const auto& [key, element] : next.items()) {
+        if (isSecretKey(key)) return false;
+        pending.push_back(&element);
+      }
+    } else if (next.is_array()) {
+      for (const Json& element : next) pending.push_back(&element);
+    }
+  }
+  return true;
+}
+
+bool HtmlRenderPayload::isReportUid(const Json& value) {
+  const std::string_view text = textOf(&value);
+  if (!value.is_string() || text.size() < 3 || text.size() > kMaxIdLength || !text.starts_with("0x")) return false;
+  return std::all_of(text.begin() + 2, text.end(), [](char c) { return g_ascii_isxdigit(c); });
+}
+
+bool HtmlRenderPayload::isSha256(const Json& value) {
+  const std::string_view text = textOf(&value);
+  return value.is_string() && text.size() == 64 && std::all_of(text.begin(), text.end(), isLowerHex);
+}
+
+bool HtmlRenderPayload::isScopeAnchor(const Json& value) {
+  const std::string_view text = textOf(&value);
+  if (!value.is_string() || text.size() > kMaxIdLength) return false;
+  if (text.size() == 8 && std::all_of(text.begin(), text.end(), isLowerHex)) return true;
+  constexpr std::string_view kPositional = "block-";
+  if (!text.starts_with(kPositional) || text.size() == kPositional.size()) return false;
+  const std::string_view number = text.substr(kPositional.size());
+  return number.front() != '0' && std::all_of(number.begin(), number.end(), [](char c) { return g_ascii_isdigit(c); });
+}
+
+bool HtmlRenderPayload::hasAnchor(std::string_view blockId) const {
+  const Json* anchors = member(json(), "anchors");
+  if (!anchors || !anchors->is_array()) return false;
+  return std::any_of(anchors->begin(), anchors->end(),
+                     [blockId](const Json& entry) { return textOf(member(entry, "anchor")) == blockId; });
+}
 
 std::string HtmlRenderPayload::html() const { return std::string(textOf(member(json(), "html"))); }
 
@@ -213,23 +269,21 @@ ReportRenderPayload ReportRenderPayload::fromJson(const Json& object) {
                                                       "bodySha256", "defaultTemplate", "html",     "anchors",
                                                       "metadata",   "theme",           "layout",   "media"};
   // A payload nesting deeper than records may is refused before anything walks it.
-  if (!object.is_object() || !isShallow(object) || !checkKeys(object, kAllowed, kRequired).passed() ||
+  if (!object.is_object() || !isShallow(object) || !hasAllowedKeys(object, kAllowed, kRequired) ||
       !isSecretFree(object)) {
     throw FormatError("HTML render payload has unsupported fields");
   }
-  const Json* assessmentUid = member(object, "assessmentUid");
-  const Json* markdown = member(object, "markdown");
+  const Json& assessmentUid = object.at("assessmentUid");
+  const Json& markdown = object.at("markdown");
   const Json* html = member(object, "html");
-  const bool fieldsValid =
-      isReportUid(member(object, "reportUid")) && isText(assessmentUid) &&
-      (textOf(assessmentUid).empty() || isReportUid(assessmentUid)) && isText(markdown) && textOf(markdown).empty() &&
-      textOf(member(object, "contentFormat")) == "HTML" && isSha256(member(object, "bodySha256")) &&
-      !textOf(member(object, "defaultTemplate")).empty() && (!html || html->is_null() || isText(html));
+  const bool fieldsValid = isReportUid(object.at("reportUid")) && assessmentUid.is_string() &&
+                           (textOf(&assessmentUid).empty() || isReportUid(assessmentUid)) && markdown.is_string() &&
+                           textOf(&markdown).empty() && textOf(member(object, "contentFormat")) == "HTML" &&
+                           isSha256(object.at("bodySha256")) && !textOf(member(object, "defaultTemplate")).empty() &&
+                           (!html || html->is_null() || html->is_string());
   if (!fieldsValid) throw FormatError("HTML render payload metadata is invalid");
   const std::string_view body = textOf(html);
-  if (sha256Hex(body) != textOf(member(object, "bodySha256"))) {
-    throw FormatError("HTML render payload body hash is invalid");
-  }
+  if (!hashMatches(object, body)) throw FormatError("HTML render payload body hash is invalid");
   validateAnchors(member(object, "anchors"), body);
   validateMetadata(member(object, "metadata"));
   validateMedia(member(object, "media"));
@@ -237,6 +291,11 @@ ReportRenderPayload ReportRenderPayload::fromJson(const Json& object) {
 }
 
 std::string ReportRenderPayload::reportUid() const { return std::string(textOf(member(json(), "reportUid"))); }
+
+std::optional<ReportEditConstraint> ReportRenderPayload::constraintForAnchor(std::string_view blockId) const {
+  if (!hasAnchor(blockId)) return std::nullopt;
+  return ReportEditConstraint(reportUid(), std::string(blockId));
+}
 
 ReportTemplateHtmlRenderPayload ReportTemplateHtmlRenderPayload::fromJson(const Json& object) {
   static const std::set<std::string_view> kRequired = {"documentUid", "documentKind", "html", "contentFormat",
@@ -254,18 +313,17 @@ ReportTemplateHtmlRenderPayload ReportTemplateHtmlRenderPayload::fromJson(const 
     if (!keys.missing.empty()) message += " (missing: " + listText(keys.missing) + ")";
     throw FormatError(message);
   }
-  const Json* html = member(object, "html");
-  const bool fieldsValid =
-      isReportUid(member(object, "documentUid")) && textOf(member(object, "documentKind")) == kKind && isText(html) &&
-      textOf(member(object, "contentFormat")) == "HTML" && isSha256(member(object, "bodySha256")) &&
-      sha256Hex(textOf(html)) == textOf(member(object, "bodySha256"));
+  const Json& html = object.at("html");
+  const bool fieldsValid = isReportUid(object.at("documentUid")) && textOf(member(object, "documentKind")) == kKind &&
+                           html.is_string() && textOf(member(object, "contentFormat")) == "HTML" &&
+                           isSha256(object.at("bodySha256")) && hashMatches(object, textOf(&html));
   if (!fieldsValid) throw FormatError("Report template HTML payload metadata is invalid");
   const Json* editKind = member(object, "editKind");
   const Json* anchors = member(object, "anchors");
   if ((editKind == nullptr) != (anchors == nullptr) || (editKind && textOf(editKind) != kKind)) {
     throw FormatError("Report template HTML payload edit metadata is invalid");
   }
-  if (anchors) validateAnchors(anchors, textOf(html));
+  if (anchors) validateAnchors(anchors, textOf(&html));
   validateMetadata(member(object, "metadata"));
   return ReportTemplateHtmlRenderPayload(object);
 }
@@ -278,6 +336,12 @@ bool ReportTemplateHtmlRenderPayload::isEditable() const {
   return textOf(member(json(), "editKind")) == "report-template";
 }
 
+std::optional<ReportTemplateEditConstraint> ReportTemplateHtmlRenderPayload::constraintForAnchor(
+    std::string_view blockId) const {
+  if (!isEditable() || !hasAnchor(blockId)) return std::nullopt;
+  return ReportTemplateEditConstraint(templateUid(), std::string(blockId));
+}
+
 SummaryHtmlRenderPayload SummaryHtmlRenderPayload::fromJson(const Json& object) {
   static const std::set<std::string_view> kRequired = {"documentUid", "documentKind",  "assessmentUid",
                                                        "html",        "contentFormat", "bodySha256"};
@@ -285,23 +349,23 @@ SummaryHtmlRenderPayload SummaryHtmlRenderPayload::fromJson(const Json& object) 
                                                       "html",        "contentFormat", "bodySha256",
                                                       "editKind",    "anchors",       "media"};
   constexpr std::string_view kKind = "assessment-summary";
-  if (!object.is_object() || !checkKeys(object, kAllowed, kRequired).passed() || !isSecretFree(object)) {
+  if (!object.is_object() || !isShallow(object) || !hasAllowedKeys(object, kAllowed, kRequired) ||
+      !isSecretFree(object)) {
     throw FormatError("Summary HTML render payload has unsupported fields");
   }
-  const Json* documentUid = member(object, "documentUid");
-  const Json* html = member(object, "html");
-  const bool fieldsValid =
-      isReportUid(documentUid) && textOf(member(object, "documentKind")) == kKind &&
-      isText(member(object, "assessmentUid")) && textOf(member(object, "assessmentUid")) == textOf(documentUid) &&
-      isText(html) && textOf(member(object, "contentFormat")) == "HTML" && isSha256(member(object, "bodySha256")) &&
-      sha256Hex(textOf(html)) == textOf(member(object, "bodySha256"));
+  const Json& documentUid = object.at("documentUid");
+  const Json& html = object.at("html");
+  const bool fieldsValid = isReportUid(documentUid) && textOf(member(object, "documentKind")) == kKind &&
+                           object.at("assessmentUid") == documentUid && html.is_string() &&
+                           textOf(member(object, "contentFormat")) == "HTML" && isSha256(object.at("bodySha256")) &&
+                           hashMatches(object, textOf(&html));
   if (!fieldsValid) throw FormatError("Summary HTML render payload metadata is invalid");
   const Json* editKind = member(object, "editKind");
   const Json* anchors = member(object, "anchors");
   if ((editKind == nullptr) != (anchors == nullptr) || (editKind && textOf(editKind) != kKind)) {
     throw FormatError("Summary HTML render payload edit metadata is invalid");
   }
-  if (anchors) validateAnchors(anchors, textOf(html));
+  if (anchors) validateAnchors(anchors, textOf(&html));
   validateMedia(member(object, "media"));
   return SummaryHtmlRenderPayload(object);
 }
@@ -311,5 +375,36 @@ std::string SummaryHtmlRenderPayload::assessmentUid() const {
 }
 
 bool SummaryHtmlRenderPayload::isEditable() const { return textOf(member(json(), "editKind")) == "assessment-summary"; }
+
+std::optional<AssessmentSummaryEditConstraint> SummaryHtmlRenderPayload::constraintForAnchor(
+    std::string_view blockId) const {
+  if (!isEditable() || !hasAnchor(blockId)) return std::nullopt;
+  return AssessmentSummaryEditConstraint(assessmentUid(), std::string(blockId));
+}
+
+CalibrationHtmlRenderPayload CalibrationHtmlRenderPayload::fromJson(const Json& object) {
+  static const std::set<std::string_view> kKeys = {"documentUid", "documentKind", "html", "contentFormat",
+                                                   "bodySha256"};
+  if (!object.is_object() || !hasExactKeys(object, kKeys) || !isSecretFree(object)) {
+    throw FormatError("Calibration HTML render payload has unsupported fields");
+  }
+  const Json& html = object.at("html");
+  const bool fieldsValid = isReportUid(object.at("documentUid")) &&
+                           textOf(member(object, "documentKind")) == "calibration-report" && html.is_string() &&
+                           !isBlank(textOf(&html)) && textOf(member(object, "contentFormat")) == "HTML" &&
+                           isSha256(object.at("bodySha256")) && hashMatches(object, textOf(&html));
+  if (!fieldsValid) throw FormatError("Calibration HTML render payload metadata is invalid");
+  return CalibrationHtmlRenderPayload(object);
+}
+
+CalibrationHtmlRenderPayload CalibrationHtmlRenderPayload::fromDocument(std::string documentUid, std::string html) {
+  std::string bodySha256 = platform::sha256Hex(html);
+  const Json object = {{"documentUid", std::move(documentUid)},
+                       {"documentKind", "calibration-report"},
+                       {"html", std::move(html)},
+                       {"contentFormat", "HTML"},
+                       {"bodySha256", std::move(bodySha256)}};
+  return fromJson(object);
+}
 
 }  // namespace tessarel

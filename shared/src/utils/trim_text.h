@@ -13,4 +13,11 @@ namespace tessarel {
 template <std::same_as<std::string> Text>
 std::string_view trimText(Text&& text) = delete;
 
+// `text` without the Unicode white space at either end: tab to carriage return, space, U+0085, U+00A0, U+1680,
+// U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000 and U+FEFF. For text that pages and authored documents
+// send, where a no-break space counts as blank. A view into `text`, as trimText.
+[[nodiscard]] std::string_view trimUnicodeSpace(std::string_view text);
+template <std::same_as<std::string> Text>
+std::string_view trimUnicodeSpace(Text&& text) = delete;
+
 }  // namespace tessarel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/json/format_error.h"
@@ -99,8 +100,20 @@ TEST(HtmlRenderPayloadTest, AReportPayloadIsAcceptedOnlyWhenEveryRuleHolds) {
       {"a body with one anchor", [] { return reportPayload(kBody); }, "valid"},
       {"no html and no anchors", edited([](Json& p) { p.erase("html"); }, ""), "valid"},
       {"a blank body with empty anchors", edited([](Json& p) { p["anchors"] = Json::array(); }, "  \n "), "valid"},
+      {"a blank body without anchors", edited([](Json& p) { p.erase("anchors"); }, " \r\n\t"), "valid"},
+      {"a blank body with null anchors", edited([](Json& p) { p["anchors"] = nullptr; }, " \r\n\t"), "valid"},
       {"two blocks meeting at a byte on one line", twoBlocks(12, 2), "valid"},
       {"a second block starting one byte early", twoBlocks(11, 2), "HTML render payload anchor is invalid"},
+      {"blocks after a lone CR, a lone LF and between the CR and LF of a pair",
+       [] {
+         const std::string body = "A\rB\nC\r\nD";
+         Json payload = reportPayload(body);
+         payload["anchors"] =
+             Json::array({anchor("block-1", 0, body, 0, 2, 1, 2), anchor("block-2", 1, body, 2, 4, 2, 3),
+                          anchor("block-3", 2, body, 4, 6, 3, 4), anchor("block-4", 3, body, 6, 8, 4, 4)});
+         return payload;
+       },
+       "valid"},
       {"a line count that ignores CR LF", twoBlocks(12, 3), "HTML render payload anchor is invalid"},
       {"an unknown key", edited([](Json& p) { p["extra"] = 1; }), "HTML render payload has unsupported fields"},
       {"a missing required key", edited([](Json& p) { p.erase("defaultTemplate"); }),
@@ -113,6 +126,10 @@ TEST(HtmlRenderPayloadTest, AReportPayloadIsAcceptedOnlyWhenEveryRuleHolds) {
          p["theme"] = Json::array({Json{{"Authorization_Header", "x"}}});
        }),
        "HTML render payload has unsupported fields"},
+      {"a refresh-token key inside media", edited([](Json& p) {
+         p["media"] = Json{{"assessmentImages", {{"i1", {{"refresh-token", "x"}}}}}};
+       }),
+       "HTML render payload has unsupported fields"},
       {"keys x-auth and tokens are no secrets", edited([](Json& p) {
          p["metadata"] = Json{{"x-auth", "a"}, {"tokens", "b"}};
        }),
@@ -120,6 +137,7 @@ TEST(HtmlRenderPayloadTest, AReportPayloadIsAcceptedOnlyWhenEveryRuleHolds) {
       {"a markdown text", edited([](Json& p) { p["markdown"] = "# old"; }), "HTML render payload metadata is invalid"},
       {"a uid without hex digits", edited([](Json& p) { p["reportUid"] = "0x"; }),
        "HTML render payload metadata is invalid"},
+      {"a uid without 0x", edited([](Json& p) { p["reportUid"] = "abc"; }), "HTML render payload metadata is invalid"},
       {"a uid of 129 characters", edited([](Json& p) { p["reportUid"] = "0x" + std::string(127, 'a'); }),
        "HTML render payload metadata is invalid"},
       {"an upper-case hash", edited([](Json& p) { p["bodySha256"] = std::string(64, 'A'); }),
@@ -137,6 +155,25 @@ TEST(HtmlRenderPayloadTest, AReportPayloadIsAcceptedOnlyWhenEveryRuleHolds) {
        "HTML render payload anchor is invalid"},
       {"block-0", edited([](Json& p) { p["anchors"][0]["anchor"] = "block-0"; }),
        "HTML render payload anchor is invalid"},
+      {"BLOCK-1", edited([](Json& p) { p["anchors"][0]["anchor"] = "BLOCK-1"; }),
+       "HTML render payload anchor is invalid"},
+      {"a block id seen before",
+       [] {
+         Json payload = reportPayload(kBody);
+         payload["anchors"] = Json::array(
+             {anchor("block-1", 0, kBody, 0, 12, 1, 2), anchor("block-1", 1, kBody, 12, kBody.size(), 2, 2)});
+         return payload;
+       },
+       "HTML render payload anchor is invalid"},
+      {"an index out of place", edited([](Json& p) { p["anchors"][0]["index"] = 1; }),
+       "HTML render payload anchor is invalid"},
+      {"an anchor with an eighth key", edited([](Json& p) { p["anchors"][0]["note"] = "x"; }),
+       "HTML render payload anchor is invalid"},
+      {"more than 10,000 anchors", edited([](Json& p) {
+         p["anchors"] = Json::array();
+         for (int i = 0; i < 10001; ++i) p["anchors"].push_back(Json::object());
+       }),
+       "HTML render payload anchors are invalid"},
       {"a block hash that does not match",
        edited([](Json& p) { p["anchors"][0]["blockSha256"] = std::string(64, '0'); }),
        "HTML render payload anchor does not match its body range"},
@@ -148,6 +185,14 @@ TEST(HtmlRenderPayloadTest, AReportPayloadIsAcceptedOnlyWhenEveryRuleHolds) {
          return payload;
        },
        "HTML render payload anchor splits a UTF-8 sequence"},
+      {"a block holding U+0000",
+       [] {
+         const std::string body = std::string("<p>a") + '\0' + "b</p>";
+         return reportPayload(body);
+       },
+       "valid"},
+      {"a body of one no-break space without anchors", edited([](Json& p) { p.erase("anchors"); }, "\xC2\xA0"),
+       "valid"},
       {"metadata holding a number", edited([](Json& p) {
          p["metadata"] = Json{{"a", 1}};
        }),
@@ -167,12 +212,21 @@ TEST(HtmlRenderPayloadTest, AReportPayloadIsAcceptedOnlyWhenEveryRuleHolds) {
   }
 }
 
+TEST(HtmlRenderPayloadTest, ABodyOfOneNoBreakSpaceIsEmpty) {
+  Json source = reportPayload("\xC2\xA0");
+  source.erase("anchors");
+  EXPECT_TRUE(ReportRenderPayload::fromJson(source).isEmpty());
+  EXPECT_FALSE(ReportRenderPayload::fromJson(reportPayload(kBody)).isEmpty());
+}
+
 TEST(HtmlRenderPayloadTest, AReportPayloadKeepsItsOwnCopyOfTheObject) {
   Json source = reportPayload("");
   source.erase("html");
   const ReportRenderPayload payload = ReportRenderPayload::fromJson(source);
   source["reportUid"] = "0xFF";
   EXPECT_EQ(payload.reportUid(), "0xAbC");
+  // Every level of the copy is reached through a const reference only.
+  static_assert(std::is_same_v<decltype(payload.json()), const Json&>);
   EXPECT_EQ(payload.html(), "");
   EXPECT_TRUE(payload.isEmpty());
 }
@@ -269,6 +323,8 @@ TEST(HtmlRenderPayloadTest, ASummaryPayloadIsAcceptedOnlyForItsOwnAssessmentAndB
        "Summary HTML render payload metadata is invalid"},
       {"a hash of another body", edited([](Json& p) { p["html"] = "<p>Three</p>"; }),
        "Summary HTML render payload metadata is invalid"},
+      {"an edit kind without anchors", edited([](Json& p) { p["editKind"] = "assessment-summary"; }),
+       "Summary HTML render payload edit metadata is invalid"},
       {"anchors without an edit kind", edited([editable](Json& p) {
          editable(p);
          p.erase("editKind");
@@ -299,6 +355,99 @@ TEST(HtmlRenderPayloadTest, ASummaryPayloadIsAcceptedOnlyForItsOwnAssessmentAndB
   EXPECT_EQ(payload.assessmentUid(), "0xA1");
   EXPECT_TRUE(payload.isEditable());
   EXPECT_FALSE(SummaryHtmlRenderPayload::fromJson(summaryPayload(kBody)).isEditable());
+}
+
+Json calibrationPayload(const std::string& body) {
+  return Json{{"documentUid", "0xC0"},
+              {"documentKind", "calibration-report"},
+              {"html", body},
+              {"contentFormat", "HTML"},
+              {"bodySha256", sha256(body)}};
+}
+
+TEST(HtmlRenderPayloadTest, ACalibrationPayloadHasExactlyItsFiveKeysAndABody) {
+  const auto edited = [](std::function<void(Json&)> edit) {
+    return [edit] {
+      Json payload = calibrationPayload(kBody);
+      edit(payload);
+      return payload;
+    };
+  };
+  const std::vector<PayloadCase> cases = {
+      {"a calibration report", [] { return calibrationPayload(kBody); }, "valid"},
+      {"an extra key", edited([](Json& p) { p["anchors"] = Json::array(); }),
+       "Calibration HTML render payload has unsupported fields"},
+      {"a missing key", edited([](Json& p) { p.erase("contentFormat"); }),
+       "Calibration HTML render payload has unsupported fields"},
+      {"a token in place of a key", edited([](Json& p) {
+         p.erase("contentFormat");
+         p["token"] = "HTML";
+       }),
+       "Calibration HTML render payload has unsupported fields"},
+      {"a uid without 0x", edited([](Json& p) { p["documentUid"] = "abc"; }),
+       "Calibration HTML render payload metadata is invalid"},
+      {"another kind", edited([](Json& p) { p["documentKind"] = "report-template"; }),
+       "Calibration HTML render payload metadata is invalid"},
+      {"a body of one no-break space", [] { return calibrationPayload("\xC2\xA0"); },
+       "Calibration HTML render payload metadata is invalid"},
+      {"a body that is no text", edited([](Json& p) { p["html"] = 1; }),
+       "Calibration HTML render payload metadata is invalid"},
+      {"a hash of another body", edited([](Json& p) { p["bodySha256"] = sha256("x"); }),
+       "Calibration HTML render payload metadata is invalid"},
+  };
+  for (const PayloadCase& row : cases) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(outcomeOf([&row] { (void)CalibrationHtmlRenderPayload::fromJson(row.payload()); }), row.outcome);
+  }
+}
+
+TEST(HtmlRenderPayloadTest, ACalibrationPayloadFromADocumentIsCheckedTheSameWay) {
+  const CalibrationHtmlRenderPayload payload = CalibrationHtmlRenderPayload::fromDocument("0xC0", kBody);
+  EXPECT_EQ(payload.json(), calibrationPayload(kBody));
+  EXPECT_EQ(payload.json().dump(), calibrationPayload(kBody).dump());
+  EXPECT_EQ(outcomeOf([] { (void)CalibrationHtmlRenderPayload::fromDocument("c0", kBody); }),
+            "Calibration HTML render payload metadata is invalid");
+  EXPECT_EQ(outcomeOf([] { (void)CalibrationHtmlRenderPayload::fromDocument("0xC0", " \xE3\x80\x80\n"); }),
+            "Calibration HTML render payload metadata is invalid");
+}
+
+// The two blocks of kBody, block-1 and 0a1b2c3d.
+Json twoBlockAnchors() {
+  return Json::array({anchor("block-1", 0, kBody, 0, 12, 1, 2), anchor("0a1b2c3d", 1, kBody, 12, kBody.size(), 2, 2)});
+}
+
+TEST(HtmlRenderPayloadTest, AConstraintIsGivenOnlyForABlockOfAnEditablePayload) {
+  Json report = reportPayload(kBody);
+  report["anchors"] = twoBlockAnchors();
+  const ReportRenderPayload shownReport = ReportRenderPayload::fromJson(report);
+  EXPECT_EQ(shownReport.constraintForAnchor("0a1b2c3d"), ReportEditConstraint("0xAbC", "0a1b2c3d"));
+  EXPECT_EQ(shownReport.constraintForAnchor("block-2"), std::nullopt);
+  EXPECT_EQ(shownReport.constraintForAnchor("block-1")->toJson().dump(),
+            R"({"reportUid":"0xAbC","blockId":"block-1"})");
+
+  Json summary = summaryPayload(kBody);
+  summary["anchors"] = twoBlockAnchors();
+  summary["editKind"] = "assessment-summary";
+  const SummaryHtmlRenderPayload editableSummary = SummaryHtmlRenderPayload::fromJson(summary);
+  EXPECT_EQ(editableSummary.constraintForAnchor("block-1"), AssessmentSummaryEditConstraint("0xA1", "block-1"));
+  EXPECT_EQ(editableSummary.constraintForAnchor("block-1")->toJson().dump(),
+            R"({"assessmentUid":"0xA1","blockId":"block-1"})");
+  EXPECT_EQ(editableSummary.constraintForAnchor("0a1b2c3e"), std::nullopt);
+  // Without an edit kind a summary keeps no anchors, so no block of it can be named.
+  EXPECT_EQ(SummaryHtmlRenderPayload::fromJson(summaryPayload(kBody)).constraintForAnchor("block-1"), std::nullopt);
+
+  Json editableTemplate = templatePayload(kBody);
+  editableTemplate["anchors"] = twoBlockAnchors();
+  editableTemplate["editKind"] = "report-template";
+  const ReportTemplateHtmlRenderPayload shownTemplate = ReportTemplateHtmlRenderPayload::fromJson(editableTemplate);
+  EXPECT_EQ(shownTemplate.templateUid(), "0x1");
+  EXPECT_TRUE(shownTemplate.isEditable());
+  EXPECT_EQ(shownTemplate.constraintForAnchor("0a1b2c3d"), ReportTemplateEditConstraint("0x1", "0a1b2c3d"));
+  EXPECT_EQ(shownTemplate.constraintForAnchor("0a1b2c3d")->toJson().dump(),
+            R"({"templateId":"0x1","blockId":"0a1b2c3d"})");
+  EXPECT_FALSE(ReportTemplateHtmlRenderPayload::fromJson(templatePayload(kBody)).isEditable());
+  EXPECT_EQ(ReportTemplateHtmlRenderPayload::fromJson(templatePayload(kBody)).constraintForAnchor("block-1"),
+            std::nullopt);
 }
 
 }  // namespace
