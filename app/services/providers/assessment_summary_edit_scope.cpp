@@ -4,8 +4,7 @@ namespace tessarel {
 
 bool isCurrentAssessmentSummaryEditScope(const std::optional<AssessmentSummaryAnchoredEdit>& current,
                                          const AssessmentSummaryAnchoredEdit& edit) {
-  return current && current->constraint.assessmentUid == edit.constraint.assessmentUid &&
-         current->anchor == edit.anchor && current->constraint.blockId == edit.constraint.blockId;
+  return current && current->constraint() == edit.constraint() && current->anchor() == edit.anchor();
 }
 
 }  // namespace tessarel

@@ -93,15 +93,13 @@ TEST_F(AssessmentFilesProviderTest, NotifyingAChangeBumpsTheCounterOnceEvenWhenT
   EXPECT_EQ(container_.read(filesVersionProvider), 2);
 }
 
-TEST(AssessmentSummaryEditScopeTest, AnEditIsCurrentOnlyWithTheSameAssessmentAnchorAndBlock) {
-  const AssessmentSummaryAnchoredEdit edit{"shorter", "scope", "text", {"a1", "b1"}};
+TEST(AssessmentSummaryEditScopeTest, AnEditIsCurrentOnlyWithTheSameAssessmentAndBlock) {
+  const AssessmentSummaryAnchoredEdit edit("shorter", "text", {"0xA1", "block-1"});
   EXPECT_TRUE(isCurrentAssessmentSummaryEditScope(edit, edit));
   EXPECT_FALSE(isCurrentAssessmentSummaryEditScope(std::nullopt, edit));
-  EXPECT_FALSE(
-      isCurrentAssessmentSummaryEditScope(AssessmentSummaryAnchoredEdit{"x", "scope", "", {"a1", "b2"}}, edit));
-  EXPECT_FALSE(
-      isCurrentAssessmentSummaryEditScope(AssessmentSummaryAnchoredEdit{"x", "other", "", {"a1", "b1"}}, edit));
-  EXPECT_TRUE(isCurrentAssessmentSummaryEditScope(AssessmentSummaryAnchoredEdit{"x", "scope", "", {"a1", "b1"}}, edit));
+  EXPECT_FALSE(isCurrentAssessmentSummaryEditScope(AssessmentSummaryAnchoredEdit("x", "", {"0xA1", "block-2"}), edit));
+  EXPECT_FALSE(isCurrentAssessmentSummaryEditScope(AssessmentSummaryAnchoredEdit("x", "", {"0xB2", "block-1"}), edit));
+  EXPECT_TRUE(isCurrentAssessmentSummaryEditScope(AssessmentSummaryAnchoredEdit("x", "", {"0xA1", "block-1"}), edit));
 }
 
 }  // namespace
