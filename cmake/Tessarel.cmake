@@ -83,11 +83,13 @@ function(tessarel_library name)
   endif()
 endfunction()
 
-# tessarel_tests(NAME [GTKMM] [JSON] [SERIAL] [DEPS ...] [TIMEOUT seconds])
+# tessarel_tests(NAME [GTKMM] [JSON] [SERIAL] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name])
 # The folder's test executable NAME_tests from tests/<same path>/*_test.cpp. Each test runs in its own
-# process with a private HOME, XDG and temporary directory (tests/support's main).
+# process with a private HOME, XDG and temporary directory (tests/support's main). The tests that the GoogleTest
+# filter LOCKED_TESTS picks hold the CTest resource lock LOCK: what only one process of the machine can have at a
+# time (fixed ports), so that those tests never run beside each other while the rest runs in parallel.
 function(tessarel_tests name)
-  cmake_parse_arguments(A "GTKMM;JSON;SERIAL" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "GTKMM;JSON;SERIAL" "TIMEOUT;LOCKED_TESTS;LOCK" "DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
   if(NOT sources)
@@ -115,10 +117,23 @@ function(tessarel_tests name)
   if(A_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    TEST_PREFIX "${name}."
-    PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial})
+  if(A_LOCKED_TESTS)
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${name}."
+      TEST_FILTER "-${A_LOCKED_TESTS}"
+      PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial})
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${name}."
+      TEST_FILTER "${A_LOCKED_TESTS}"
+      PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial} RESOURCE_LOCK ${A_LOCK})
+  else()
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${name}."
+      PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial})
+  endif()
 endfunction()
 
 # tessarel_benchmark(NAME [DEPS ...]): a Google Benchmark program built from bench/<NAME>.cpp-like

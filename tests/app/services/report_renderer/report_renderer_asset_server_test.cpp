@@ -1,0 +1,123 @@
+#include "app/services/report_renderer/report_renderer_asset_server.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/http/argument_error.h"
+#include "platform/state/state_error.h"
+#include "tests/app/services/report_renderer/held_loopback_port.h"
+#include "tests/app/services/report_renderer/raw_http_exchange.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+std::string packagedAsset(const std::string& name) {
+  std::ifstream file(TESSAREL_SOURCE_DIR "/assets/report_renderer/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The report renderer's server on a port of its own, for the tests that leave 47831 to 47834 alone.
+LoopbackAssetServerOptions onAnyPort() {
+  LoopbackAssetServerOptions options = reportRendererAssetServerOptions();
+  options.ports = {0};
+  return options;
+}
+
+std::uint16_t portOf(const std::string& uri) {
+  const std::size_t colon = uri.find(':', uri.find("//"));
+  return static_cast<std::uint16_t>(std::stoi(uri.substr(colon + 1)));
+}
+
+struct UriCase {
+  std::string uri;
+  std::string embedded;
+};
+
+TEST(ReportRendererAssetServerTest, TheEmbeddedModeIsTheOnlyQuery) {
+  const std::vector<UriCase> cases = {
+      {"http://127.0.0.1:47831/html-host.html", "http://127.0.0.1:47831/html-host.html?embedded=1&nativeHost=1"},
+      {"http://127.0.0.1:47831/html-host.html?token=abc&embedded=0",
+       "http://127.0.0.1:47831/html-host.html?embedded=1&nativeHost=1"},
+      {"http://127.0.0.1:47831/html-host.html?#block-1",
+       "http://127.0.0.1:47831/html-host.html?embedded=1&nativeHost=1#block-1"},
+      {"http://127.0.0.1:47832", "http://127.0.0.1:47832?embedded=1&nativeHost=1"},
+  };
+  for (const UriCase& row : cases) {
+    SCOPED_TRACE(row.uri);
+    EXPECT_EQ(withEmbeddedReportRendererMode(row.uri), row.embedded);
+  }
+  for (const char* uri : {"", "html-host.html", "http://[::1/x"}) {
+    SCOPED_TRACE(uri);
+    EXPECT_THROW((void)withEmbeddedReportRendererMode(uri), platform::ArgumentError);
+  }
+}
+
+TEST(ReportRendererAssetServerTest, ServesThePackagedPageUnderItsSecurityPolicy) {
+  LoopbackAssetServer server(onAnyPort());
+  const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
+  const std::uint16_t port = portOf(uri);
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(uri, "http://" + host + "/html-host.html?embedded=1&nativeHost=1");
+
+  test::RawHttpReply page = test::runUntilComplete(
+      test::rawHttpExchange(port, test::rawRequest("GET", "/html-host.html?embedded=1&nativeHost=1", host)));
+  EXPECT_EQ(page.status, 200u);
+  EXPECT_EQ(page.body, packagedAsset("html-host.html"));
+  EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
+  EXPECT_EQ(page.header("content-security-policy"),
+            "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: https:; "
+            "font-src 'self' data:; frame-src 'self'; connect-src 'none'; base-uri 'none'; form-action 'none'");
+
+  test::RawHttpReply index = test::runUntilComplete(test::rawHttpExchange(port, test::rawRequest("GET", "/", host)));
+  EXPECT_EQ(index.status, 200u);
+  EXPECT_EQ(index.body, packagedAsset("index.html"));
+  EXPECT_EQ(index.headers.count("content-security-policy"), 0u);
+}
+
+// The only tests on the renderer's own ports; they hold one CTest resource lock, so never run beside each other.
+TEST(ReportRendererPortWalkTest, TakesTheFirstPortWhenItIsFree) {
+  LoopbackAssetServer server(reportRendererAssetServerOptions());
+  EXPECT_EQ(test::runUntilComplete(server.origin()), "http://127.0.0.1:47831");
+}
+
+TEST(ReportRendererPortWalkTest, ServesOnTheNextPortWhenTheFirstIsHeldElsewhere) {
+  const test::HeldLoopbackPort held(47831);
+  LoopbackAssetServer server(reportRendererAssetServerOptions());
+  const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
+  EXPECT_EQ(uri, "http://127.0.0.1:47832/html-host.html?embedded=1&nativeHost=1");
+  EXPECT_EQ(
+      test::runUntilComplete(test::rawHttpExchange(47832, test::rawRequest("GET", "/", "127.0.0.1:47832"))).status,
+      200u);
+}
+
+TEST(ReportRendererPortWalkTest, FailsNamingTheFourPortsWhenAllAreHeld) {
+  std::vector<std::unique_ptr<test::HeldLoopbackPort>> held;
+  for (const std::uint16_t port : kReportRendererPorts) held.push_back(std::make_unique<test::HeldLoopbackPort>(port));
+  LoopbackAssetServer server(reportRendererAssetServerOptions());
+  try {
+    (void)test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
+    ADD_FAILURE() << "the start succeeded";
+  } catch (const platform::StateError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "no free loopback port for the report renderer (tried 47831, 47832, 47833, 47834)");
+  }
+}
+
+// Last of the suite: the process's server keeps its port for the rest of the process.
+TEST(ReportRendererPortWalkTest, TheProcessHasOneServerOnOneOfTheFourPorts) {
+  const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri());
+  EXPECT_EQ(uri, "http://127.0.0.1:47831/html-host.html?embedded=1&nativeHost=1");
+  EXPECT_EQ(test::runUntilComplete(resolveEmbeddedReportRendererUri()), uri);
+  EXPECT_EQ(&reportRendererAssetServer(), &reportRendererAssetServer());
+}
+
+}  // namespace
+}  // namespace tessarel
