@@ -17,13 +17,19 @@ constexpr std::chrono::seconds kMaxPresignExpiry{7 * 24 * 3600};
 
 std::string toHex(const unsigned char* data, std::size_t size) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(size * 2);
+  std::string hex(size * 2, '\0');
   for (std::size_t i = 0; i < size; ++i) {
-    hex.push_back(kDigits[data[i] >> 4]);
-    hex.push_back(kDigits[data[i] & 0x0f]);
+    hex[2 * i] = kDigits[data[i] >> 4];
+    hex[2 * i + 1] = kDigits[data[i] & 0x0f];
   }
   return hex;
+}
+
+// Fetched once: EVP_sha256() looks the implementation up again on every digest, which costs as much as hashing
+// half a kilobyte (a report payload hashes thousands of blocks of that size). Shared read-only by every thread.
+const EVP_MD* sha256Digest() {
+  static EVP_MD* const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return digest;
 }
 
 std::string hmacSha256(std::string_view key, std::string_view data) {
@@ -91,7 +97,7 @@ std::string awsUriEncode(std::string_view text, bool keepSlash) {
 std::string sha256Hex(std::span<const std::uint8_t> data) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  EVP_Digest(data.data(), data.size(), out, &size, EVP_sha256(), nullptr);
+  EVP_Digest(data.data(), data.size(), out, &size, sha256Digest(), nullptr);
   return toHex(out, size);
 }
 

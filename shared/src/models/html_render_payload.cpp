@@ -3,7 +3,9 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -35,14 +37,34 @@ const Json* member(const Json& object, std::string_view key) {
   return found == object.end() ? nullptr : &*found;
 }
 
-bool isSecretKey(std::string key) {
-  for (char& c : key) c = c == '-' ? '_' : g_ascii_tolower(c);
-  static const std::set<std::string, std::less<>> kSecretKeys = {
-      "token",        "jwt",     "auth",     "authorization", "accesstoken",
-      "access_token", "idtoken", "id_token", "refreshtoken",  "refresh_token"};
-  return kSecretKeys.contains(key) || key == "authentication" || key.starts_with("authentication_") ||
-         key.starts_with("authorization_") || key.ends_with("token");
+// A key's character as the secret-key rule compares it: lower case, "-" as "_".
+char normalKeyChar(char c) { return c == '-' ? '_' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c); }
+
+bool normallyEquals(std::string_view key, std::string_view name) {
+  if (key.size() != name.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (normalKeyChar(key[i]) != name[i]) return false;
+  }
+  return true;
 }
+
+// Compared character by character rather than on a normalised copy: a payload has some 80,000 keys.
+bool isSecretKey(std::string_view key) {
+  static constexpr std::array<std::string_view, 11> kNames = {
+      "token",   "jwt",      "auth",         "authorization", "accesstoken",   "access_token",
+      "idtoken", "id_token", "refreshtoken", "refresh_token", "authentication"};
+  constexpr std::string_view kEnd = "token";
+  constexpr std::array<std::string_view, 2> kStarts = {"authentication_", "authorization_"};
+  if (key.size() >= kEnd.size() && normallyEquals(key.substr(key.size() - kEnd.size()), kEnd)) return true;
+  for (const std::string_view start : kStarts) {
+    if (key.size() >= start.size() && normallyEquals(key.substr(0, start.size()), start)) return true;
+  }
+  return std::any_of(kNames.begin(), kNames.end(), [key](std::string_view name) { return normallyEquals(key, name); });
+}
+
+// The members of a JSON object in their order, walked without nlohmann's iteration proxies (a payload has some
+// 80,000 keys).
+const Json::object_t& membersOf(const Json& object) { return object.get_ref<const Json::object_t&>(); }
 
 // The allowed keys that the object lacks among `required`, and its keys outside `allowed`, each sorted.
 struct KeyCheck {
@@ -70,16 +92,49 @@ std::string listText(const std::vector<std::string>& items) {
   return text + "]";
 }
 
-// Strict UTF-8: no cut or overlong sequence, no surrogate, nothing past U+10FFFF. NUL is a character like any
-// other, but GLib's validator stops at it, so the runs between NUL bytes are validated one by one.
-bool isStrictUtf8(std::string_view bytes) {
-  for (;;) {
-    const std::size_t nul = bytes.find('\0');
-    const std::string_view run = bytes.substr(0, nul);
-    if (!g_utf8_validate_len(run.data(), static_cast<gsize>(run.size()), nullptr)) return false;
-    if (nul == std::string_view::npos) return true;
-    bytes.remove_prefix(nul + 1);
+// Strict UTF-8 (the well-formed sequences of Unicode's table 3-7): no cut or overlong sequence, no surrogate, nothing
+// past U+10FFFF. NUL is a character like any other (GLib's validator stops at it). Eight ASCII bytes at a time.
+bool isStrictUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    if (i + 8 <= size) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else {
+      return false;
+    }
+    if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += length;
   }
+  return true;
 }
 
 // The 1-based source lines of byte offsets asked in ascending order, in one pass over the body for all anchors. A
@@ -92,11 +147,14 @@ class SourceLines {
   // The line of `offset` (clamped to the body); never below an offset asked before.
   std::int64_t lineAt(std::int64_t offset) {
     const auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(offset, 0, std::ssize(bytes_)));
-    for (std::size_t i = position_; i < end; ++i) {
-      const char c = bytes_[i];
-      if (c == '\r' || (c == '\n' && (i == 0 || bytes_[i - 1] != '\r'))) ++line_;
+    if (end <= position_) return line_;
+    const std::string_view range = bytes_.substr(position_, end - position_);
+    for (std::size_t at = range.find('\r'); at != std::string_view::npos; at = range.find('\r', at + 1)) ++line_;
+    for (std::size_t at = range.find('\n'); at != std::string_view::npos; at = range.find('\n', at + 1)) {
+      const std::size_t inBody = position_ + at;
+      if (inBody == 0 || bytes_[inBody - 1] != '\r') ++line_;
     }
-    position_ = std::max(position_, end);
+    position_ = end;
     return line_;
   }
 
@@ -117,33 +175,35 @@ void validateAnchors(const Json* anchors, std::string_view body) {
     throw FormatError("HTML render payload anchors are invalid");
   if (anchors->empty() && !isBlank(body)) throw FormatError("Non-empty HTML payload requires anchors");
 
-  static const std::set<std::string_view> kAnchorKeys = {"anchor",    "index",   "startByte",  "endByte",
-                                                         "startLine", "endLine", "blockSha256"};
+  // The seven keys of an entry, each exactly once.
+  static constexpr std::array<std::string_view, 7> kAnchorKeys = {"anchor",    "index",   "startByte",  "endByte",
+                                                                  "startLine", "endLine", "blockSha256"};
   std::int64_t previousEndByte = 0;
   std::int64_t previousEndLine = 1;
   // Views into `anchors`, which outlives the walk.
   std::unordered_set<std::string_view> seen;
+  seen.reserve(anchors->size());
   SourceLines lines(body);
   for (std::size_t i = 0; i < anchors->size(); ++i) {
     const Json& entry = (*anchors)[i];
     const auto invalid = [] { return FormatError("HTML render payload anchor is invalid"); };
-    if (!entry.is_object() || !HtmlRenderPayload::hasExactKeys(entry, kAnchorKeys)) throw invalid();
-    const Json* anchor = member(entry, "anchor");
+    if (!entry.is_object() || entry.size() != kAnchorKeys.size()) throw invalid();
+    std::array<const Json*, kAnchorKeys.size()> fields{};
+    for (const auto& [key, value] : membersOf(entry)) {
+      const auto* known = std::find(kAnchorKeys.begin(), kAnchorKeys.end(), key);
+      if (known == kAnchorKeys.end() || fields[known - kAnchorKeys.begin()]) throw invalid();
+      fields[known - kAnchorKeys.begin()] = &value;
+    }
+    const auto [anchor, index, start, end, startLineValue, endLineValue, blockSha256] = fields;
     if (!HtmlRenderPayload::isScopeAnchor(*anchor) || !seen.insert(textOf(anchor)).second) throw invalid();
-    const Json* index = member(entry, "index");
     if (!isInteger(index) || index->get<std::int64_t>() != static_cast<std::int64_t>(i)) throw invalid();
-    const Json* start = member(entry, "startByte");
-    const Json* end = member(entry, "endByte");
     if (!isInteger(start) || !isInteger(end)) throw invalid();
     const auto startByte = start->get<std::int64_t>();
     const auto endByte = end->get<std::int64_t>();
     if (startByte < previousEndByte || startByte >= endByte || endByte > std::ssize(body)) throw invalid();
-    const Json* startLineValue = member(entry, "startLine");
-    const Json* endLineValue = member(entry, "endLine");
     if (!isInteger(startLineValue) || !isInteger(endLineValue)) throw invalid();
     const auto startLine = startLineValue->get<std::int64_t>();
     const auto endLine = endLineValue->get<std::int64_t>();
-    const Json* blockSha256 = member(entry, "blockSha256");
     if (startLine < previousEndLine || endLine < startLine || !HtmlRenderPayload::isSha256(*blockSha256)) {
       throw invalid();
     }
@@ -219,7 +279,7 @@ bool HtmlRenderPayload::isSecretFree(const Json& value) {
     const Json& next = *pending.back();
     pending.pop_back();
     if (next.is_object()) {
-      for (const auto& [key, element] : next.items()) {
+      for (const auto& [key, element] : membersOf(next)) {
         if (isSecretKey(key)) return false;
         pending.push_back(&element);
       }
@@ -238,7 +298,11 @@ bool HtmlRenderPayload::isReportUid(const Json& value) {
 
 bool HtmlRenderPayload::isSha256(const Json& value) {
   const std::string_view text = textOf(&value);
-  return value.is_string() && text.size() == 64 && std::all_of(text.begin(), text.end(), isLowerHex);
+  if (!value.is_string() || text.size() != 64) return false;
+  for (const char c : text) {
+    if (!isLowerHex(c)) return false;
+  }
+  return true;
 }
 
 bool HtmlRenderPayload::isScopeAnchor(const Json& value) {

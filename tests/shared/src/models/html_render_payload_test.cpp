@@ -170,6 +170,35 @@ TEST(HtmlRenderPayloadTest, AReportPayloadIsAcceptedOnlyWhenEveryRuleHolds) {
   }
 }
 
+struct BlockBytesCase {
+  std::string label;
+  std::string bytes;
+  bool valid;
+};
+
+TEST(HtmlRenderPayloadTest, ABlockMustBeStrictUtf8) {
+  const std::vector<BlockBytesCase> cases = {
+      {"two, three and four-byte characters", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+      {"the last character, U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+      {"NUL between words", std::string("a\0b\0", 4), true},
+      {"a long ASCII run around one character", std::string(40, 'a') + "\xC3\xA9" + std::string(17, 'b'), true},
+      {"an overlong slash", "\xC0\xAF", false},
+      {"an overlong three-byte form", "\xE0\x80\xAF", false},
+      {"a surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"a lone continuation byte", "a\x80", false},
+      {"a lone continuation byte inside a long ASCII run", std::string(20, 'a') + "\x80" + std::string(10, 'a'), false},
+      {"a cut four-byte character", "\xF0\x9F\x98", false},
+      {"a lead byte that is never valid", "\xFF", false},
+  };
+  for (const BlockBytesCase& row : cases) {
+    SCOPED_TRACE(row.label);
+    const std::string body = "<p>" + row.bytes + "</p>";
+    EXPECT_EQ(outcomeOf([&body] { (void)ReportRenderPayload::fromJson(reportPayload(body)); }),
+              row.valid ? "valid" : "HTML render payload anchor splits a UTF-8 sequence");
+  }
+}
+
 TEST(HtmlRenderPayloadTest, ABodyOfOneNoBreakSpaceIsEmpty) {
   Json source = reportPayload("\xC2\xA0");
   source.erase("anchors");
