@@ -61,8 +61,19 @@ std::optional<MessageFields> readMessage(const Json& message, std::string_view e
                        &constraint.at(documentKey)};
 }
 
-bool isText(const Json& value, std::string_view text) {
-  return value.is_string() && value.get_ref<const std::string&>() == text;
+// The edit of `message` on `payload`, whose id is `documentId`: the message must name that id, and the payload must
+// give a constraint for the anchor (which it does only for a block of its own, and for a summary or template only
+// while it is editable). The payload's id is a uid, so one equal to it is too.
+template <class Edit, class Payload>
+std::optional<Edit> parseEdit(const Json& message, const Payload& payload, std::string_view editKey,
+                              std::string_view documentKey, const std::string& documentId) {
+  std::optional<MessageFields> fields = readMessage(message, editKey, documentKey);
+  if (!fields || !fields->documentId->is_string() || fields->documentId->get_ref<const std::string&>() != documentId) {
+    return std::nullopt;
+  }
+  auto constraint = payload.constraintForAnchor(fields->anchor);
+  if (!constraint) return std::nullopt;
+  return Edit(std::move(fields->instruction), std::move(fields->selectedText), std::move(*constraint));
 }
 
 }  // namespace
@@ -74,13 +85,7 @@ ReportAnchoredEdit::ReportAnchoredEdit(std::string instruction, std::string sele
 
 std::optional<ReportAnchoredEdit> ReportAnchoredEdit::tryParse(const Json& message,
                                                                const ReportRenderPayload& payload) {
-  std::optional<MessageFields> fields = readMessage(message, "report_edit", "reportUid");
-  if (!fields || !HtmlRenderPayload::isReportUid(*fields->documentId) || !payload.constraintForAnchor(fields->anchor) ||
-      !isText(*fields->documentId, payload.reportUid())) {
-    return std::nullopt;
-  }
-  return ReportAnchoredEdit(std::move(fields->instruction), std::move(fields->selectedText),
-                            ReportEditConstraint(fields->documentId->get<std::string>(), fields->anchor));
+  return parseEdit<ReportAnchoredEdit>(message, payload, "report_edit", "reportUid", payload.reportUid());
 }
 
 Json ReportAnchoredEdit::toolConstraints() const { return Json{{"report_edit", constraint_.toJson()}}; }
@@ -92,13 +97,8 @@ ReportTemplateAnchoredEdit::ReportTemplateAnchoredEdit(std::string instruction, 
 
 std::optional<ReportTemplateAnchoredEdit> ReportTemplateAnchoredEdit::tryParse(
     const Json& message, const ReportTemplateHtmlRenderPayload& payload) {
-  if (!payload.isEditable()) return std::nullopt;
-  std::optional<MessageFields> fields = readMessage(message, "report_template_edit", "templateId");
-  if (!fields || !isText(*fields->documentId, payload.templateUid()) || !payload.constraintForAnchor(fields->anchor)) {
-    return std::nullopt;
-  }
-  return ReportTemplateAnchoredEdit(std::move(fields->instruction), std::move(fields->selectedText),
-                                    ReportTemplateEditConstraint(payload.templateUid(), fields->anchor));
+  return parseEdit<ReportTemplateAnchoredEdit>(message, payload, "report_template_edit", "templateId",
+                                               payload.templateUid());
 }
 
 Json ReportTemplateAnchoredEdit::toolConstraints() const {
@@ -112,14 +112,8 @@ AssessmentSummaryAnchoredEdit::AssessmentSummaryAnchoredEdit(std::string instruc
 
 std::optional<AssessmentSummaryAnchoredEdit> AssessmentSummaryAnchoredEdit::tryParse(
     const Json& message, const SummaryHtmlRenderPayload& payload) {
-  if (!payload.isEditable()) return std::nullopt;
-  std::optional<MessageFields> fields = readMessage(message, "assessment_summary_edit", "assessmentUid");
-  if (!fields || !isText(*fields->documentId, payload.assessmentUid()) ||
-      !payload.constraintForAnchor(fields->anchor)) {
-    return std::nullopt;
-  }
-  return AssessmentSummaryAnchoredEdit(std::move(fields->instruction), std::move(fields->selectedText),
-                                       AssessmentSummaryEditConstraint(payload.assessmentUid(), fields->anchor));
+  return parseEdit<AssessmentSummaryAnchoredEdit>(message, payload, "assessment_summary_edit", "assessmentUid",
+                                                  payload.assessmentUid());
 }
 
 Json AssessmentSummaryAnchoredEdit::toolConstraints() const {

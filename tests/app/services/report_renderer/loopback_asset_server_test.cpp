@@ -159,6 +159,21 @@ TEST_F(LoopbackAssetServerTest, ListensOn127001Only) {
   }
 }
 
+TEST(LoopbackAssetServerStartTest, ADestroyedServerClosesTheConnectionsItHeld) {
+  auto server = std::make_unique<LoopbackAssetServer>(testOptions());
+  const std::uint16_t port = portOf(test::runUntilComplete(server->origin()));
+  // A request whose head never ends, so that the server holds the connection while it goes.
+  platform::Future<RawHttpReply> pending =
+      test::rawHttpExchange(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n");
+  test::runPendingEvents();
+  server.reset();
+  ASSERT_TRUE(test::runLoopUntil([&pending] { return pending.isReady(); }));
+  EXPECT_NE(pending.error(), nullptr);
+  platform::Future<RawHttpReply> later = test::rawHttpExchange(port, test::rawRequest("GET", "/", "127.0.0.1"));
+  ASSERT_TRUE(test::runLoopUntil([&later] { return later.isReady(); }));
+  EXPECT_NE(later.error(), nullptr);
+}
+
 TEST(LoopbackAssetServerStartTest, StartsOnceAndEveryCallerGetsThatStart) {
   int built = 0;
   LoopbackAssetServerOptions options = testOptions();
