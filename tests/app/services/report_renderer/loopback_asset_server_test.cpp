@@ -224,6 +224,20 @@ TEST(LoopbackAssetServerStartTest, FailsForTheProcessWhenEveryPortIsHeld) {
   EXPECT_EQ(built, 1);
 }
 
+TEST(LoopbackAssetServerStartTest, AStartWhoseAssetsCannotBeHadFailsWithTheirError) {
+  LoopbackAssetServerOptions options = testOptions();
+  options.assets = []() -> LoopbackAssetTable { throw std::runtime_error("no assets"); };
+  LoopbackAssetServer server(options);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      (void)test::runUntilComplete(server.origin());
+      ADD_FAILURE() << "the start succeeded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), "no assets");
+    }
+  }
+}
+
 struct TypeCase {
   std::string path;
   std::string type;

@@ -1,5 +1,6 @@
 #include "app/services/report_renderer/report_renderer_asset_server.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,10 +10,13 @@
 #include <vector>
 
 #include "platform/http/argument_error.h"
+#include "platform/http/transport_error.h"
 #include "platform/state/state_error.h"
 #include "tests/app/services/report_renderer/held_loopback_port.h"
 #include "tests/app/services/report_renderer/raw_http_exchange.h"
 #include "tests/support/run_loop.h"
+
+extern "C" GResource* tessarel_report_renderer_get_resource(void);
 
 namespace tessarel {
 namespace {
@@ -80,6 +84,15 @@ TEST(ReportRendererAssetServerTest, ServesThePackagedPageUnderItsSecurityPolicy)
   EXPECT_EQ(index.status, 200u);
   EXPECT_EQ(index.body, packagedAsset("index.html"));
   EXPECT_EQ(index.headers.count("content-security-policy"), 0u);
+}
+
+TEST(ReportRendererAssetServerTest, TheTableHoldsThePackagedPagesAndNoFolderTheResourceLacks) {
+  const LoopbackAssetTable table = reportRendererAssetServerOptions().assets();
+  EXPECT_NE(table.find("index.html"), nullptr);
+  EXPECT_NE(table.find("html-host.html"), nullptr);
+  EXPECT_EQ(table.find("/html-host.html"), nullptr);
+  EXPECT_THROW((void)LoopbackAssetTable::fromResource(tessarel_report_renderer_get_resource(), "/tessarel/missing"),
+               platform::GlibError);
 }
 
 // The only tests on the renderer's own ports; they hold one CTest resource lock, so never run beside each other.

@@ -58,8 +58,8 @@ TEST(TrimTextTest, UnicodeTrimmingDropsEveryUnicodeSpaceAtEitherEndAndNothingIns
 
 TEST(TrimTextTest, UnicodeTrimmingKeepsWhatIsNoSpace) {
   // A zero-width space, a word joiner, NUL and a lone continuation byte are no white space.
-  for (const std::string text : {std::string("\xE2\x80\x8B"), std::string("\xE2\x81\xA0"), std::string(1, '\0'),
-                                 std::string("\x80"), std::string("\xE2\x80")}) {
+  for (const std::string& text : {std::string("\xE2\x80\x8B"), std::string("\xE2\x81\xA0"), std::string(1, '\0'),
+                                  std::string("\x80"), std::string("\xE2\x80")}) {
     SCOPED_TRACE(testing::PrintToString(text));
     EXPECT_EQ(trimUnicodeSpace(std::string_view(text)), text);
   }
