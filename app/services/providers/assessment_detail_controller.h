@@ -11,11 +11,11 @@
 #include "app/services/providers/assessment_change_stream.h"
 #include "app/services/providers/assessment_detail_state.h"
 #include "app/services/providers/pending_image_upload.h"
-#include "app/services/providers/single_flight_poll.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/single_flight_poll.h"
 #include "platform/async/stream.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
@@ -176,7 +176,7 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   bool disposed_ = false;
   platform::CancellationScope lifetime_;
   platform::CancellationToken::Registration stopOnCancel_;
-  SingleFlightPoll poll_;
+  platform::SingleFlightPoll poll_;
   AssessmentChangeStream changeStream_;
 };
 

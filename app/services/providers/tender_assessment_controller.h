@@ -11,11 +11,11 @@
 
 #include "app/services/api/agent_service.h"
 #include "app/services/providers/assessment_change_stream.h"
-#include "app/services/providers/single_flight_poll.h"
 #include "app/services/providers/tender_assessment_state.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/async/single_flight_poll.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_family.h"
@@ -185,7 +185,7 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   std::int64_t navigationSequence_ = 0;
   platform::CancellationScope lifetime_;
   platform::CancellationToken::Registration stopOnCancel_;
-  SingleFlightPoll poll_;
+  platform::SingleFlightPoll poll_;
   AssessmentChangeStream changeStream_;
 };
 

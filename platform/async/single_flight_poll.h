@@ -7,7 +7,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 
-namespace tessarel {
+namespace tessarel::platform {
 
 // The periodic poll of a controller, on the Clock. Its passes never overlap: a tick that finds the previous pass
 // still running is skipped, so an older answer never overwrites a newer one. The pass handles its own failures; one
@@ -17,7 +17,7 @@ namespace tessarel {
 // runs to its end, and a restarted poll skips its ticks until it has.
 class SingleFlightPoll {
  public:
-  using Pass = std::function<platform::Future<void>()>;
+  using Pass = std::function<Future<void>()>;
 
   SingleFlightPoll() = default;
   SingleFlightPoll(const SingleFlightPoll&) = delete;
@@ -37,8 +37,8 @@ class SingleFlightPoll {
 
   static void tick(const std::shared_ptr<PassState>& state, const Pass& pass);
 
-  platform::Timer timer_;
+  Timer timer_;
   std::shared_ptr<PassState> pass_ = std::make_shared<PassState>();
 };
 
-}  // namespace tessarel
+}  // namespace tessarel::platform
