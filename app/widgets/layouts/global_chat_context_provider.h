@@ -4,10 +4,9 @@
 #include <string>
 
 #include "platform/state/state_provider.h"
+#include "shared/src/services/chat/chat_panel_mode.h"
 
 namespace tessarel {
-
-enum class ChatPanelMode { primary, document };
 
 // What the screen that offers chat asks of the one chat panel: its session, its mode, whether it is shown, and
 // whether the shell (rather than the application's overlay) hosts it.
