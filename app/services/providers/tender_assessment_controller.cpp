@@ -12,7 +12,6 @@
 #include "app/services/providers/chat_delivery_selection_controller.h"
 #include "app/services/providers/effective_chat_delivery_provider.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
-#include "app/services/providers/go_agent_session_controller.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
@@ -28,6 +27,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
 
 namespace tessarel {
 
@@ -66,13 +66,14 @@ TenderAssessmentState TenderAssessmentController::build() {
   ref().onDispose([weak] {
     if (auto self = weak.lock()) self->dispose();
   });
-  ref().listen(goAgentSessionControllerProvider(assessmentId_),
-               [weak](const GoAgentSessionState* previous, const GoAgentSessionState& next) {
-                 const auto self = weak.lock();
-                 if (self && previous && previous->runtimeStatus != next.runtimeStatus) {
-                   self->onChatRuntimeStatus(previous->runtimeStatus, next.runtimeStatus);
-                 }
-               });
+  // Only the runtime status: the chat state changes with every streamed token.
+  chatRuntimeStatus_ = ref().container().select(
+      goAgentSessionControllerProvider(assessmentId_),
+      [](const GoAgentSessionState& state) { return state.runtimeStatus; },
+      [weak](const SessionRuntimeStatus* previous, const SessionRuntimeStatus& next) {
+        const auto self = weak.lock();
+        if (self && previous) self->onChatRuntimeStatus(*previous, next);
+      });
   // A reload or a failure still carries the list the provider had before.
   ref().listen(assessmentFilesProvider(assessmentId_), [weak](const platform::AsyncValue<AssessmentFilesData>*,
                                                               const platform::AsyncValue<AssessmentFilesData>& next) {

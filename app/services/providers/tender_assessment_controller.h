@@ -19,6 +19,7 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_family.h"
+#include "platform/state/provider_subscription.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/utils/files/dropped_items.h"
 #include "shared/src/utils/files/platform_file.h"
@@ -187,6 +188,7 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   platform::CancellationToken::Registration stopOnCancel_;
   platform::SingleFlightPoll poll_;
   AssessmentChangeStream changeStream_;
+  platform::ProviderSubscription chatRuntimeStatus_;
 };
 
 // One controller per assessment id, disposed when nothing listens: "tenderAssessmentControllerProvider(<id>)".

@@ -7,13 +7,13 @@
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/chat_delivery_selection_controller.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
-#include "app/services/providers/go_agent_session_controller.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/storage/sigv4_signer.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/services/chat/go_agent_event_payloads.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 
@@ -49,7 +49,8 @@ class TenderAssessmentControllerTest : public test::TenderAssessmentTest {
     settle();
   }
   void setRuntimeStatus(SessionRuntimeStatus status) {
-    container_.notifier(goAgentSessionControllerProvider("a1")).setState(GoAgentSessionState{{}, status});
+    auto& chat = container_.notifier(goAgentSessionControllerProvider("a1"));
+    chat.setState(chat.state().copyWith({.runtimeStatus = status}));
   }
   // Some buffered log message starts with `prefix`.
   static bool logged(const std::string& prefix) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/support/run_loop.h"
@@ -31,6 +32,26 @@ inline const Json* lastTelemetryRecord(const std::string& kind) {
   const auto& records = AppLoggingService::instance().bufferedRecords();
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
     if ((*record)["kind"] == kind) return &*record;
+  }
+  return nullptr;
+}
+
+// The messages of the buffered records, oldest first.
+inline std::vector<std::string> bufferedLogMessages() {
+  std::vector<std::string> messages;
+  for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
+    if (const auto message = record.find("message"); message != record.end() && message->is_string()) {
+      messages.push_back(message->get<std::string>());
+    }
+  }
+  return messages;
+}
+
+// The newest buffered record whose message is `message`, or null.
+inline const Json* lastLogRecordWith(const std::string& message) {
+  const auto& records = AppLoggingService::instance().bufferedRecords();
+  for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if ((*record)["message"] == message) return &*record;
   }
   return nullptr;
 }

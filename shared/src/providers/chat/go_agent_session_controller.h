@@ -1,0 +1,185 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "platform/async/single_flight_poll.h"
+#include "platform/async/stream.h"
+#include "platform/json/json_reader.h"
+#include "platform/state/notifier.h"
+#include "platform/state/provider_family.h"
+#include "shared/src/models/chat/chat_message_mixin.h"
+#include "shared/src/models/chat/chat_sync_records.h"
+#include "shared/src/providers/chat/go_agent_session_state.h"
+#include "shared/src/services/chat/chat_domain_adapter.h"
+#include "shared/src/services/chat/go_agent_event.h"
+#include "shared/src/services/chat/go_agent_rest_service.h"
+#include "shared/src/services/chat/go_agent_sse_service.h"
+
+namespace tessarel {
+
+// Owns one agent conversation, the one of its session key: it creates (or reuses) the server session from the
+// key's chat adapter, holds the session's event stream open through its own stream client, follows the phase of
+// the connection, polls for a worker while none is attached and the adapter's fingerprint while the agent runs,
+// and is the only writer of the key's GoAgentSessionState. It asks the adapter registry for the key's adapter each
+// time it needs one and never keeps it.
+//
+// Main loop only. One per key for the life of the container (goAgentSessionControllerProvider). Its work belongs
+// to its lifetime: disposal (and every new server session) runs the cleanup, which stops its timers and listeners
+// and disconnects its stream client; a request still on its way then completes into nothing, as every step checks
+// after each await that the controller is still mounted and on the same session generation. The polls are single
+// flight: a tick that finds the previous pass running is skipped.
+class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
+                                 public ChatMessageMixin,
+                                 public std::enable_shared_from_this<GoAgentSessionController> {
+ public:
+  static constexpr std::chrono::milliseconds kWorkerPollInterval = std::chrono::seconds(3);
+  // Empty worker polls in a row after which the poll stops.
+  static constexpr int kWorkerPollLimit = 5;
+  static constexpr std::chrono::milliseconds kFingerprintPollInterval = std::chrono::seconds(20);
+  static constexpr std::chrono::milliseconds kCancelSuppressionWindow = std::chrono::seconds(5);
+
+  explicit GoAgentSessionController(std::string sessionKey);
+  ~GoAgentSessionController() override;
+
+  // A fresh default state; the cleanup runs when the provider disposes the controller. Touches no network.
+  [[nodiscard]] GoAgentSessionState build() override;
+
+  [[nodiscard]] const std::string& sessionKey() const { return sessionKey_; }
+
+  // Creates the server session from the adapter's parameters and opens its stream, or, with a session already,
+  // reconnects it when it is down. Safe to call repeatedly: a call while a session is being created waits for that
+  // one. Fails with StateError when no adapter is registered for the key (changing nothing), and with the failure
+  // of the creation (also stored as the state's error); without a signed-in user it ends silently.
+  [[nodiscard]] platform::Future<void> initSession();
+  // Opens the stream again after disconnect(). StateError "No session to reconnect to." without a session.
+  [[nodiscard]] platform::Future<void> reconnect();
+  // Stops the stream at the user's wish: nothing reconnects it until reconnect(), initSession() or a send.
+  void disconnect();
+
+  // Clients on the signed-in user's HTTP client; AuthRequiredException without one.
+  [[nodiscard]] platform::Future<std::shared_ptr<GoAgentRestService>> createRestService();
+  [[nodiscard]] platform::Future<std::shared_ptr<GoAgentSseService>> createSseService();
+
+  // The steps that the session's commands and its stream handling take.
+
+  // One connect attempt at a time: a call while one runs joins it.
+  [[nodiscard]] platform::Future<void> connectSse();
+  // Reconnects a session whose stream is down; a failure leaves the phase disconnected and is not passed on.
+  [[nodiscard]] platform::Future<void> reconnectSseIfNeeded();
+  // One worker poll; joins the pass under way.
+  [[nodiscard]] platform::Future<void> refreshWorkerStatus();
+  // Starts the 20-second fingerprint poll when the adapter has a probe and none runs.
+  void startFingerprintPoll();
+  // Probes the adapter's fingerprint once, only while the agent runs unless forced. Never fails. A forced pass
+  // waits for one under way and then probes anew; an unforced call joins it.
+  [[nodiscard]] platform::Future<void> pollFingerprint(bool force = false);
+  void pollFingerprintOnceAfterIdle();
+  // The cancel-suppression window: after a cancel, a running status from the server reads idle for 5 seconds.
+  void suppressRunningAfterCancel();
+  void clearCancelSuppression();
+  // The status to publish for one from the server; the first one that is not running, or any after the window,
+  // ends the window.
+  [[nodiscard]] SessionRuntimeStatus gateRuntimeStatus(SessionRuntimeStatus status);
+  // The same subagents, each with runtime status unknown.
+  [[nodiscard]] static std::map<std::string, SubagentRuntimeState> markSubagentRuntimeStatusesUnknown(
+      const std::map<std::string, SubagentRuntimeState>& states);
+  // The phase for a status of the stream; starts or stops the worker poll as the status asks.
+  [[nodiscard]] GoAgentSessionPhase phaseForConnectionStatus(SseConnectionStatus status);
+  // The phase for a worker flag while the stream's state is as it is.
+  [[nodiscard]] GoAgentSessionPhase phaseForCurrentTransport(bool workerConnected);
+
+ protected:
+  [[nodiscard]] std::vector<ChatMessage> currentMessages() const override;
+  void updateMessages(std::vector<ChatMessage> messages) override;
+
+ private:
+  using Self = std::shared_ptr<GoAgentSessionController>;
+
+  [[nodiscard]] static platform::Future<void> runInitSession(Self self);
+  [[nodiscard]] static platform::Future<void> createNewSession(Self self, ChatSessionParams params);
+  [[nodiscard]] static platform::Future<void> runCreation(Self self, ChatSessionParams params,
+                                                          std::uint64_t generation);
+  [[nodiscard]] static platform::Future<void> resumeSession(Self self);
+  [[nodiscard]] static platform::Future<void> createServices(Self self);
+  [[nodiscard]] static platform::Future<void> performConnectSse(Self self);
+  [[nodiscard]] static platform::Future<void> openStream(Self self, std::uint64_t generation);
+  [[nodiscard]] static platform::Future<void> recreateSession(Self self, std::uint64_t generation);
+  [[nodiscard]] static platform::Future<void> runReconnect(Self self);
+  [[nodiscard]] static platform::Future<void> runWorkerPoll(Self self);
+  [[nodiscard]] static platform::Future<void> runFingerprintPoll(Self self, bool force, platform::Future<void> before);
+  // Whether durable chat sync is in use for the session; answers no until the sync comes.
+  [[nodiscard]] static platform::Future<bool> bootstrapDurableChat(Self self);
+  // Fetches the server's state of the session; never fails (a failure is logged).
+  [[nodiscard]] static platform::Future<void> fetchAndApplyState(Self self, bool force);
+
+  // The key's newest adapter, or null (also once disposed).
+  [[nodiscard]] std::shared_ptr<const ChatDomainAdapter> adapter();
+  // Still mounted and on the session `generation`.
+  [[nodiscard]] bool isCurrent(std::uint64_t generation) const { return mounted() && generation_ == generation; }
+  // Publishes a copy of the state with `changes`; nothing once disposed.
+  void update(GoAgentSessionStateChanges changes);
+
+  void subscribeToSseService();
+  void handleEvent(const GoAgentEvent& event);
+  void handleConnectionStatus(SseConnectionStatus status);
+  void syncConnectionStateFromTransport();
+  void startWorkerStatusPoll();
+  void stopWorkerStatusPoll();
+  void stopFingerprintPoll();
+  void cleanup();
+
+  std::string sessionKey_;
+  platform::CancellationScope lifetime_;
+
+  std::shared_ptr<GoAgentRestService> rest_;
+  std::shared_ptr<GoAgentSseService> sse_;
+  platform::Subscription eventSubscription_;
+  platform::Subscription statusSubscription_;
+  std::shared_ptr<GoAgentSseService> subscribedSse_;
+
+  // Bookkeeping of the stream's events and of durable chat sync; reset by every cleanup.
+  std::int64_t lastEventSequence_ = 0;
+  bool typedSnapshotSeen_ = false;
+  bool transcriptSeeded_ = false;
+  platform::Timer legacyBootstrapTimer_;
+  bool durableChatActive_ = false;
+  std::optional<std::string> durableEventCursor_;
+  // Each cleanup starts a new generation; work of an older one comes to nothing.
+  std::uint64_t generation_ = 0;
+  std::uint64_t bootstrapSequence_ = 0;
+  ChatSyncRevisions appliedRevisions_;
+  std::int64_t targetRevision_ = 0;
+  platform::Future<void> syncRun_;
+
+  std::optional<platform::Clock::TimePoint> cancelSuppressedUntil_;
+
+  platform::SingleFlightPoll fingerprintPoll_;
+  std::optional<Json> lastFingerprint_;
+  platform::Future<void> fingerprintPass_;
+  // Each stop of the fingerprint poll starts a new one; a pass of an older one records nothing.
+  std::uint64_t fingerprintEpoch_ = 0;
+
+  platform::SingleFlightPoll workerStatusPoll_;
+  int workerPollCount_ = 0;
+  platform::Future<void> workerPass_;
+
+  std::optional<platform::Completer<void>> initCompleter_;
+  platform::Future<void> connectFuture_;
+  bool userDisconnected_ = false;
+};
+
+// "goAgentSessionControllerProvider(<key>)"; one per key for the life of the container.
+inline const auto goAgentSessionControllerProvider =
+    platform::NotifierProviderFamily<GoAgentSessionController, std::string>("goAgentSessionControllerProvider")
+        .autoDispose(false);
+
+}  // namespace tessarel

@@ -1,0 +1,81 @@
+#include "shared/src/providers/chat/go_agent_session_providers.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/async/cancellation.h"
+#include "shared/src/services/chat/go_agent_rest_service.h"
+
+namespace tessarel {
+
+namespace {
+
+// The state's own suggestions, watched by the suggestions so that they do not reload on every state change.
+const auto stateSuggestionsProvider =
+    GoAgentSessionFieldFamily<SharedList<std::string>, session_fields::suggestions>("goAgentStateSuggestionsProvider");
+
+}  // namespace
+
+GoAgentCompactionMetrics compactionMetricsOf(const GoAgentSessionState& state) {
+  if (state.compactionThresholdTokens < 1) return {};
+  return {.compactionSuggested =
+              static_cast<double>(state.llmInputTokens) > static_cast<double>(state.compactionThresholdTokens) / 2.0};
+}
+
+platform::Future<std::vector<std::string>> loadGoAgentSuggestions(platform::Ref ref, std::string sessionKey) {
+  if (ref.watch(goAgentStatusProvider(sessionKey)) != AgentStatus::idle) co_return std::vector<std::string>();
+  const SharedList<std::string>& listed = ref.watch(stateSuggestionsProvider(sessionKey));
+  if (!listed.empty()) co_return listed.items();
+  const std::optional<std::string> sessionId = ref.watch(goAgentSessionIdProvider(sessionKey));
+  if (!sessionId) co_return std::vector<std::string>();
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<GoAgentRestService>> loading = ref.watchFuture(goAgentRestServiceProvider);
+    const std::shared_ptr<GoAgentRestService> rest = co_await loading;
+    platform::Future<std::vector<std::string>> asking = rest->getSuggestions(*sessionId);
+    co_return co_await asking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A disposed provider's load ends as cancelled; any other failure is no suggestions.
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return std::vector<std::string>();
+}
+
+platform::Future<std::vector<AgentSlashCommandSpec>> loadGoAgentSlashCommands(platform::Ref ref) {
+  platform::Future<std::shared_ptr<GoAgentRestService>> loading = ref.watchFuture(goAgentRestServiceProvider);
+  const std::shared_ptr<GoAgentRestService> rest = co_await loading;
+  platform::Future<std::vector<AgentSlashCommandSpec>> listing = rest->listSlashCommands();
+  co_return co_await listing;
+}
+
+platform::Future<AgentMessageHistoryPage> loadGoAgentMessageHistory(platform::Ref ref,
+                                                                    GoAgentMessageHistoryRequest request) {
+  platform::Future<std::shared_ptr<GoAgentRestService>> loading = ref.watchFuture(goAgentRestServiceProvider);
+  const std::shared_ptr<GoAgentRestService> rest = co_await loading;
+  platform::Future<AgentMessageHistoryPage> reading = rest->getMessageHistoryPage(
+      request.sessionId, request.anchorMessageId, request.page, request.pageSize, request.role);
+  co_return co_await reading;
+}
+
+std::string toString(const GoAgentMessageHistoryRequest& request) {
+  return "GoAgentMessageHistoryRequest(sessionId: " + request.sessionId +
+         ", anchorMessageId: " + request.anchorMessageId.value_or("null") +
+         ", page: " + (request.page ? std::to_string(*request.page) : "null") +
+         ", pageSize: " + std::to_string(request.pageSize) + ", role: " + toString(request.role) + ")";
+}
+
+}  // namespace tessarel
+
+std::size_t std::hash<tessarel::GoAgentMessageHistoryRequest>::operator()(
+    const tessarel::GoAgentMessageHistoryRequest& request) const {
+  std::size_t seed = std::hash<std::string>()(request.sessionId);
+  const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+  mix(std::hash<std::string>()(request.anchorMessageId.value_or("")));
+  mix(request.anchorMessageId.has_value());
+  mix(std::hash<std::int64_t>()(request.page.value_or(-1)));
+  mix(request.page.has_value());
+  mix(std::hash<std::int64_t>()(request.pageSize));
+  mix(static_cast<std::size_t>(request.role));
+  return seed;
+}

@@ -1,0 +1,142 @@
+#include "tests/support/fake_agent_service.h"
+
+#include <utility>
+
+namespace tessarel::test {
+
+namespace {
+
+constexpr const char* kSessions = "/go-api/agent/sessions";
+
+FakeResponse jsonAnswer(const nlohmann::ordered_json& body) { return FakeResponse{.status = 200, .body = body.dump()}; }
+
+FakeResponse failure(unsigned status) {
+  return FakeResponse{.status = status, .body = R"({"error":"scripted failure"})"};
+}
+
+}  // namespace
+
+FakeAgentService::FakeAgentService(FakeBackend& backend) : backend_(backend) {
+  backend_.on("POST", kSessions, [this](const FakeRequest& request) { return create(request); });
+  backend_.onPrefix("GET", std::string(kSessions) + "/",
+                    [this](const FakeRequest& request) { return answerSessionPath(request); });
+}
+
+nlohmann::ordered_json FakeAgentService::sessionJson(const Session& session) {
+  nlohmann::ordered_json json = {{"session_id", session.id},
+                                 {"agent_type", session.agentType},
+                                 {"status", session.status},
+                                 {"message_count", session.messageCount},
+                                 {"worker_connected", session.workerConnected},
+                                 {"created_at", "2024-05-01T10:00:00Z"},
+                                 {"expires_at", "2024-05-02T10:00:00Z"}};
+  if (session.dispatchPolicy) json["dispatch_policy"] = *session.dispatchPolicy;
+  if (session.skill) json["skill"] = *session.skill;
+  return json;
+}
+
+FakeResponse FakeAgentService::create(const FakeRequest& request) {
+  FakeResponse answer;
+  if (creationFailure_) {
+    answer = failure(*creationFailure_);
+  } else {
+    ++created_;
+    Session session;
+    if (queued_.empty()) {
+      session.id = "s" + std::to_string(created_);
+    } else {
+      session = std::move(queued_.front());
+      queued_.pop_front();
+    }
+    sessions_[session.id] = session;
+    answer = jsonAnswer(sessionJson(session));
+  }
+  answer.hold = creationHold_;
+  return answer;
+}
+
+FakeResponse FakeAgentService::answerSessionPath(const FakeRequest& request) {
+  const std::string rest = request.path.substr(std::string(kSessions).size() + 1);
+  const std::size_t slash = rest.find('/');
+  const std::string id = rest.substr(0, slash);
+  const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
+  const auto known = sessions_.find(id);
+  if (known == sessions_.end()) return failure(404);
+
+  if (tail.empty()) {
+    FakeResponse answer;
+    if (readFailure_) {
+      answer = failure(*readFailure_);
+    } else {
+      Session session = known->second;
+      auto& script = workerScripts_[id];
+      if (!script.empty()) {
+        session.workerConnected = script.front();
+        if (script.size() > 1) script.pop_front();
+      }
+      answer = jsonAnswer(sessionJson(session));
+    }
+    answer.hold = readHold_;
+    return answer;
+  }
+  if (tail == "/state") {
+    const auto state = states_.find(id);
+    return jsonAnswer(state == states_.end()
+                          ? nlohmann::ordered_json{{"version", 0}, {"messages", nlohmann::ordered_json::array()}}
+                          : state->second);
+  }
+  if (tail == "/stream") {
+    auto& failures = streamFailures_[id];
+    if (!failures.empty()) {
+      const unsigned status = failures.front();
+      failures.pop_front();
+      return failure(status);
+    }
+    streams_[id].emplace_back();
+    return FakeResponse::streaming(streams_[id].back());
+  }
+  return failure(404);
+}
+
+void FakeAgentService::scriptWorker(const std::string& sessionId, std::vector<bool> connected) {
+  workerScripts_[sessionId] = std::deque<bool>(connected.begin(), connected.end());
+}
+
+void FakeAgentService::failStreams(const std::string& sessionId, std::vector<unsigned> statuses) {
+  streamFailures_[sessionId] = std::deque<unsigned>(statuses.begin(), statuses.end());
+}
+
+void FakeAgentService::keepStreamsAlive() {
+  for (auto& [id, streams] : streams_) {
+    if (!streams.empty()) streams.back().write(": keep-alive\n");
+  }
+}
+
+void FakeAgentService::sendEvent(const std::string& sessionId, const std::string& type,
+                                 const nlohmann::ordered_json& data) {
+  streams_[sessionId].back().write("event: " + type + "\ndata: " + data.dump() + "\n\n");
+}
+
+std::vector<nlohmann::ordered_json> FakeAgentService::creations() const {
+  std::vector<nlohmann::ordered_json> bodies;
+  for (const RecordedRequest& request : backend_.requests()) {
+    if (request.method == "POST" && request.path == kSessions) {
+      bodies.push_back(nlohmann::ordered_json::parse(request.body));
+    }
+  }
+  return bodies;
+}
+
+std::size_t FakeAgentService::sessionReads(const std::string& sessionId) const {
+  return backend_.requestCount("GET", std::string(kSessions) + "/" + sessionId);
+}
+
+std::size_t FakeAgentService::stateReads(const std::string& sessionId) const {
+  return backend_.requestCount("GET", std::string(kSessions) + "/" + sessionId + "/state");
+}
+
+std::size_t FakeAgentService::streamRequests(const std::string& sessionId) const {
+  return backend_.requestCount("GET", std::string(kSessions) + "/" + sessionId + "/stream");
+}
+
+}  // namespace tessarel::test
