@@ -60,23 +60,9 @@ class ProvidersTest : private TelemetryStarted, public SignedInBackendTest {
   }
 
   // The messages of the buffered log records, oldest first.
-  static std::vector<std::string> loggedMessages() {
-    std::vector<std::string> messages;
-    for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
-      if (const auto message = record.find("message"); message != record.end() && message->is_string()) {
-        messages.push_back(message->get<std::string>());
-      }
-    }
-    return messages;
-  }
+  static std::vector<std::string> loggedMessages() { return bufferedLogMessages(); }
   // The newest buffered record whose message is `message`, or null.
-  static const Json* lastRecordWith(const std::string& message) {
-    const auto& records = AppLoggingService::instance().bufferedRecords();
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-      if ((*record)["message"] == message) return &*record;
-    }
-    return nullptr;
-  }
+  static const Json* lastRecordWith(const std::string& message) { return lastLogRecordWith(message); }
 
  private:
   platform::ProviderSubscription holdingRef_;
