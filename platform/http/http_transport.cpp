@@ -408,8 +408,9 @@ HttpTransport::~HttpTransport() { close(); }
 
 SoupSession* HttpTransport::session() {
   if (!session_) {
-    session_ =
-        soup_session_new_with_options("idle-timeout", static_cast<guint>(kIdleTimeout.count()), "timeout", 0U, nullptr);
+    session_ = soup_session_new_with_options("idle-timeout", static_cast<guint>(kIdleTimeout.count()), "timeout", 0U,
+                                             "max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost,
+                                             nullptr);
     if (!options_.decodeContent) {
       soup_session_remove_feature_by_type(session_, SOUP_TYPE_CONTENT_DECODER);
     } else if (!soup_session_has_feature(session_, SOUP_TYPE_CONTENT_DECODER)) {

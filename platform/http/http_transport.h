@@ -89,6 +89,10 @@ class HttpTransport {
   static constexpr std::chrono::seconds kConnectTimeout{15};
   static constexpr std::chrono::seconds kIdleTimeout{30};
   static constexpr int kMaxRedirects = 5;
+  // An open event stream holds its connection for as long as it runs (each chat session, the notifications, an
+  // assessment's changes), so the toolkit's default of two a host would leave none for requests.
+  static constexpr int kMaxConnectionsPerHost = 32;
+  static constexpr int kMaxConnections = 64;
 
   explicit HttpTransport(HttpTransportOptions options = {});
   ~HttpTransport();

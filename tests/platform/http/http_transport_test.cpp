@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/http/transport_error.h"
 #include "tests/support/fake_backend.h"
@@ -158,6 +162,26 @@ TEST_F(HttpTransportTest, ABodyOfExactlyItsBoundIsReadWholeAndTheDefaultBoundIsS
   }
   EXPECT_STREQ(ReplyTooLargeError(256 * 1024).what(), "The server's reply is larger than 256 KB and was not read");
   EXPECT_STREQ(ReplyTooLargeError(1000).what(), "The server's reply is larger than 1000 bytes and was not read");
+}
+
+TEST_F(HttpTransportTest, OpenEventStreamsLeaveConnectionsForRequestsToTheSameHost) {
+  // Chat sessions, notifications and the assessment change stream each hold a connection for as long as they run.
+  std::vector<test::FakeStream> streams(12);
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    backend_.on("GET", "/events/" + std::to_string(i),
+                [stream = streams[i]](const FakeRequest&) { return FakeResponse::streaming(stream); });
+  }
+  backend_.respond("GET", "/go-api/me", 200, "{}");
+  HttpTransport transport;
+  CancellationScope streaming;
+  std::vector<HttpStreamedResponse> open;
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    open.push_back(
+        test::runUntilComplete(transport.open(HttpRequest{.url = backend_.baseUrl() + "/events/" + std::to_string(i)},
+                                              30s, streaming.token(), "Request timed out")));
+  }
+  EXPECT_EQ(get(transport, "/go-api/me").statusCode, 200);
+  streaming.cancel();
 }
 
 }  // namespace
