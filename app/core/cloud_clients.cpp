@@ -21,6 +21,45 @@ Future<void> swallowingErrors(Future<void> operation) {
   }
 }
 
+// The identity client's credential store: every call waits for the repair of the store that its configuration
+// started, so the repair reads and clears the version entry before the client touches the store, while nothing on
+// the way to the first screen waits for the secret service (which may be slow to start, or prompt to unlock).
+class StoreAfterRepair final : public platform::CredentialStore {
+ public:
+  StoreAfterRepair(std::shared_ptr<platform::CredentialStore> store, Future<void> repair)
+      : store_(std::move(store)), repair_(std::move(repair)) {}
+
+  Future<std::optional<std::string>> read(platform::CredentialKey key) override {
+    return readAfter(store_, repair_, std::move(key));
+  }
+  Future<void> write(platform::CredentialKey key, std::string value) override {
+    return writeAfter(store_, repair_, std::move(key), std::move(value));
+  }
+  Future<void> remove(platform::CredentialKey key) override { return removeAfter(store_, repair_, std::move(key)); }
+
+ private:
+  using Store = std::shared_ptr<platform::CredentialStore>;
+
+  static Future<std::optional<std::string>> readAfter(Store store, Future<void> repair, platform::CredentialKey key) {
+    co_await repair;
+    Future<std::optional<std::string>> reading = store->read(std::move(key));
+    co_return co_await reading;
+  }
+  static Future<void> writeAfter(Store store, Future<void> repair, platform::CredentialKey key, std::string value) {
+    co_await repair;
+    Future<void> writing = store->write(std::move(key), std::move(value));
+    co_await writing;
+  }
+  static Future<void> removeAfter(Store store, Future<void> repair, platform::CredentialKey key) {
+    co_await repair;
+    Future<void> removing = store->remove(std::move(key));
+    co_await removing;
+  }
+
+  Store store_;
+  Future<void> repair_;
+};
+
 }  // namespace
 
 CredentialStoreFactory authSecureStorageFactory() {
@@ -95,12 +134,13 @@ Future<void> CloudClients::repairCorruptCredentialStore() {
 }
 
 Future<void> CloudClients::configureForCurrentEnvironment() {
-  auto self = shared_from_this();
-  Future<void> repairing = repairCorruptCredentialStore();
-  co_await repairing;
+  repaired_ = repairCorruptCredentialStore();
   try {
     const std::shared_ptr<CloudClientLibrary> current = library();
-    auto auth = std::make_shared<CognitoAuthClient>(options_.storeFactory, options_.launcher);
+    CredentialStoreFactory afterRepair = [factory = options_.storeFactory, repair = repaired_] {
+      return std::make_shared<StoreAfterRepair>(factory(), repair);
+    };
+    auto auth = std::make_shared<CognitoAuthClient>(std::move(afterRepair), options_.launcher);
     auto storage = std::make_shared<StorageS3WithoutConfigureCleanup>();
     current->addClients({auth, storage});
     current->configure(options_.configText());
@@ -108,6 +148,7 @@ Future<void> CloudClients::configureForCurrentEnvironment() {
   } catch (const std::exception& error) {
     logError(std::string("Configuring the identity and storage clients failed: ") + error.what());
   }
+  return Future<void>::ready();
 }
 
 void CloudClients::replaceForReconfigure() {
@@ -121,6 +162,9 @@ Future<void> CloudClients::reconfigureAfter(Future<void> previous) {
   replaceForReconfigure();
   Future<void> configuring = configureForCurrentEnvironment();
   co_await configuring;
+  // A switch shows its own page while it runs; the next one starts after this store repair.
+  Future<void> repairing = repaired_;
+  co_await repairing;
   const std::optional<ConfigEnvironment> chosen = Config::backendOverride();
   logInfo("Identity and storage clients reconfigured for backend override " +
           std::string(chosen ? chosen->value() : "default") + " at " + Config::goRestUrl());

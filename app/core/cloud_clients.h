@@ -49,13 +49,17 @@ class CloudClients : public std::enable_shared_from_this<CloudClients> {
   [[nodiscard]] static bool isEffectivePool(const std::string& userPoolId, const std::string& clientId);
   [[nodiscard]] std::shared_ptr<StorageS3WithoutConfigureCleanup> storage();
 
-  // Repairs the credential store, then adds fresh identity and storage clients to the current instance and
-  // configures it. Never fails: a failure is logged and leaves the instance unconfigured, so that every later
-  // identity or storage call fails with CloudNotConfiguredError.
+  // Starts the repair of the credential store, then adds fresh identity and storage clients to the current instance
+  // and configures it, without waiting for the repair: the identity client's store calls wait for it instead. Never
+  // fails: a failure is logged and leaves the instance unconfigured, so that every later identity or storage call
+  // fails with CloudNotConfiguredError.
   [[nodiscard]] platform::Future<void> configureForCurrentEnvironment();
+  // The repair the last configuration started (done before the first). Never fails.
+  [[nodiscard]] platform::Future<void> credentialStoreRepaired() const { return repaired_; }
 
-  // Resets the clients of the current instance, replaces it by a new one and configures that. Runs only once the
-  // previous reconfiguration has finished, whatever its outcome. Fails (after logging) with the error of the reset.
+  // Resets the clients of the current instance, replaces it by a new one and configures that; done once its store
+  // repair is too. Runs only once the previous reconfiguration has finished, whatever its outcome. Fails (after
+  // logging) with the error of the reset.
   [[nodiscard]] platform::Future<void> reconfigureForCurrentEnvironment();
 
  private:
@@ -70,6 +74,7 @@ class CloudClients : public std::enable_shared_from_this<CloudClients> {
   std::shared_ptr<CloudClientLibrary> library_;
   // The last reconfiguration with its error swallowed, so that a failure never blocks the next one.
   platform::Future<void> reconfigureOperation_ = platform::Future<void>::ready();
+  platform::Future<void> repaired_ = platform::Future<void>::ready();
 };
 
 // The application instance's configureForCurrentEnvironment and reconfigureForCurrentEnvironment.

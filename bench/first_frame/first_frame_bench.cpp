@@ -1,10 +1,14 @@
-// Process start to the first painted frame of the main window: the application's bundle against a bare GTK 3
-// window program, started the same way (same environment, a fresh HOME each, the probe module of
-// first_frame_probe.c), one after the other, many times in one run. Reports the medians and their ratio, for the
-// window's first frame and for the first frame that shows the root view ("app_root").
+// Process start to the first painted frame that shows content: the application's bundle against a bare GTK 3 window
+// program, started the same way (same environment, a fresh HOME each, the probe module of first_frame_probe.c), one
+// after the other, many times in one run. The bare window's content is its first frame; the application's is the
+// first frame with the sign-in screen ("login_screen") when signed out, and with the shell ("shell_layout") when a
+// stored session is restored from the desktop secret service against the development backend. Reports the medians
+// and their ratios; the window's first, empty frame and the sign-in form are reported beside them.
 //
-// Run it where the application would run: a display server that stays up and a session bus, e.g.
-//   dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/first_frame_bench
+// It runs its programs in a private session bus with a fresh keyring of its own (dbus-run-session and
+// gnome-keyring-daemon), so that the stored session never touches the user's keyring. Run it where the application
+// would run, on a display server that stays up, e.g.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/first_frame_bench
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,19 +22,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/identity/cognito_client.h"
+#include "platform/identity/secret_credential_store.h"
+#include "platform/json/json_reader.h"
+
 extern char** environ;
 
 namespace {
 
-struct FirstFrames {
-  double windowMs = 0;
-  double rootMs = 0;
-};
+using namespace std::chrono_literals;
+
+// Set inside the private session bus that main() starts.
+constexpr const char* kInsideSessionVariable = "FIRST_FRAME_SESSION";
+constexpr const char* kKeyringPassword = "first-frame-keyring";
+
+using Frames = std::map<std::string, double>;
 
 std::optional<std::int64_t> probed(const std::filesystem::path& file, const std::string& what) {
   std::ifstream in(file);
@@ -42,19 +55,41 @@ std::optional<std::int64_t> probed(const std::filesystem::path& file, const std:
   return std::nullopt;
 }
 
-// Starts `program` in `directory` with a private HOME, waits for both probe lines and ends it.
-std::optional<FirstFrames> firstFrames(const std::string& program, const std::string& directory) {
+// Runs the default main context (the bench's own clients need it) for about a millisecond.
+void turnLoop() {
+  const std::int64_t until = g_get_monotonic_time() + 1000;
+  while (g_get_monotonic_time() < until) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(100);
+  }
+}
+
+template <class T>
+bool waitFor(const tessarel::platform::Future<T>& future, std::chrono::seconds bound) {
+  const std::int64_t until = g_get_monotonic_time() + std::chrono::microseconds(bound).count();
+  while (!future.isReady() && g_get_monotonic_time() < until) turnLoop();
+  return future.isReady();
+}
+
+// Starts `program` in `directory` with a private HOME and `extra` variables, waits until the window's first frame
+// and every widget of `widgets` have been painted (at most 20 s), ends it and answers the milliseconds after the
+// start, by "window" and by widget name.
+std::optional<Frames> firstFrames(const std::string& program, const std::string& directory,
+                                  const std::vector<std::string>& widgets, const std::vector<std::string>& extra = {}) {
   char templ[] = "/tmp/first-frame-XXXXXX";
   if (!mkdtemp(templ)) return std::nullopt;
   const std::filesystem::path home = templ;
   const std::filesystem::path probe = home / "probe.txt";
+  std::string names;
+  for (const std::string& widget : widgets) names += (names.empty() ? "" : ",") + widget;
   std::vector<std::string> variables = {"HOME=" + home.string(),
                                         "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                         "XDG_DATA_HOME=" + (home / ".local/share").string(),
                                         "XDG_CACHE_HOME=" + (home / ".cache").string(),
                                         "FIRST_FRAME_PROBE=" + probe.string(),
+                                        "FIRST_FRAME_WIDGETS=" + names,
                                         std::string("GTK3_MODULES=") + FIRST_FRAME_PROBE_MODULE,
                                         "NO_AT_BRIDGE=1"};
+  variables.insert(variables.end(), extra.begin(), extra.end());
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
     const std::string name = text.substr(0, text.find('='));
@@ -80,18 +115,20 @@ std::optional<FirstFrames> firstFrames(const std::string& program, const std::st
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::nullopt;
 
-  std::optional<std::int64_t> window;
-  std::optional<std::int64_t> root;
-  for (int waited = 0; waited < 20000 && !(window && root); ++waited) {
-    g_usleep(1000);
-    window = probed(probe, "window");
-    root = probed(probe, "root");
+  std::vector<std::string> awaited = widgets;
+  awaited.emplace_back("window");
+  Frames frames;
+  for (int waited = 0; waited < 20000 && frames.size() < awaited.size(); ++waited) {
+    turnLoop();
+    for (const std::string& what : awaited) {
+      if (const std::optional<std::int64_t> at = probed(probe, what)) frames[what] = (*at - start) / 1000.0;
+    }
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   std::filesystem::remove_all(home);
-  if (!window || !root) return std::nullopt;
-  return FirstFrames{(*window - start) / 1000.0, (*root - start) / 1000.0};
+  if (frames.size() < awaited.size()) return std::nullopt;
+  return frames;
 }
 
 double median(std::vector<double> values) {
@@ -100,32 +137,153 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void BM_FirstFrameAgainstABareWindow(benchmark::State& state) {
+// The development backend's own process, and the demo account signed in once through the identity client, its
+// session kept in the private keyring where the application restores it from.
+class StoredSession {
+ public:
+  StoredSession() {
+    char templ[] = "/tmp/first-frame-backend-XXXXXX";
+    if (!mkdtemp(templ)) return;
+    directory_ = templ;
+    const std::string ready = (directory_ / "ready.json").string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!std::freopen(ready.c_str(), "w", stdout)) _exit(127);
+      execl(DEV_BACKEND_PROGRAM, DEV_BACKEND_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::optional<tessarel::Json> line;
+    for (int waited = 0; waited < 20000 && !line; ++waited) {
+      turnLoop();
+      std::ifstream file(ready);
+      std::string text;
+      if (std::getline(file, text) && !text.empty()) line = tessarel::parseJsonOrNone(text);
+    }
+    if (!line) return;
+    try {
+      const tessarel::Json& deployment = tessarel::requireObject(*line, "deployment");
+      const tessarel::Json& account = tessarel::requireObject(*line, "demoAccount");
+      deploymentFile_ = (directory_ / "deployment.json").string();
+      std::ofstream(deploymentFile_) << deployment.dump();
+      tessarel::platform::CognitoConfig config;
+      config.userPoolId = tessarel::requireString(deployment, "userPoolId");
+      config.clientId = tessarel::requireString(deployment, "appClientId");
+      config.identityPoolId = tessarel::requireString(deployment, "identityPoolId");
+      config.userPoolEndpoint = tessarel::requireString(deployment, "userPoolEndpoint");
+      config.identityEndpoint = tessarel::requireString(deployment, "identityPoolEndpoint");
+      config.hostedDomain = tessarel::requireString(deployment, "hostedSignInEndpoint");
+      auto client = tessarel::platform::CognitoClient::create(
+          config, std::make_shared<tessarel::platform::SecretCredentialStore>(), {});
+      tessarel::platform::Future<tessarel::platform::AuthSession> signingIn =
+          client->signIn(tessarel::requireString(account, "email"), tessarel::requireString(account, "password"));
+      signedIn_ = waitFor(signingIn, 30s) && !signingIn.hasError();
+    } catch (const std::exception&) {
+      signedIn_ = false;
+    }
+  }
+
+  ~StoredSession() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+  }
+
+  [[nodiscard]] bool ready() const { return signedIn_; }
+  [[nodiscard]] const std::string& deploymentFile() const { return deploymentFile_; }
+
+ private:
+  std::filesystem::path directory_;
+  pid_t pid_ = -1;
+  std::string deploymentFile_;
+  bool signedIn_ = false;
+};
+
+// The bare window against the application, side by side, for the application's frame with `content`.
+void compareWithTheBareWindow(benchmark::State& state, const std::string& content,
+                              const std::vector<std::string>& alsoShown, const std::vector<std::string>& extra) {
   const std::string bundle = TESSAREL_BUNDLE_DIR;
-  std::vector<double> bareWindow, bareRoot, appWindow, appRoot;
+  std::vector<std::string> widgets = {content};
+  widgets.insert(widgets.end(), alsoShown.begin(), alsoShown.end());
+  std::vector<double> bare;
+  std::map<std::string, std::vector<double>> app;
   for (auto _ : state) {
-    const std::optional<FirstFrames> bare = firstFrames(BARE_WINDOW_PROGRAM, bundle);
-    const std::optional<FirstFrames> app = firstFrames(bundle + "/tessarel", bundle);
-    if (!bare || !app) {
-      state.SkipWithError("a program did not paint its first frame");
+    const std::optional<Frames> bareFrames = firstFrames(BARE_WINDOW_PROGRAM, bundle, {});
+    const std::optional<Frames> appFrames = firstFrames(bundle + "/tessarel", bundle, widgets, extra);
+    if (!bareFrames || !appFrames) {
+      state.SkipWithError("a program did not paint what was awaited");
       return;
     }
-    bareWindow.push_back(bare->windowMs);
-    bareRoot.push_back(bare->rootMs);
-    appWindow.push_back(app->windowMs);
-    appRoot.push_back(app->rootMs);
-    state.SetIterationTime(app->windowMs / 1000.0);
+    bare.push_back(bareFrames->at("window"));
+    for (const auto& [what, at] : *appFrames) app[what].push_back(at);
+    state.SetIterationTime(appFrames->at(content) / 1000.0);
   }
-  state.counters["bare_window_ms"] = median(bareWindow);
-  state.counters["app_window_ms"] = median(appWindow);
-  state.counters["window_ratio"] = median(appWindow) / median(bareWindow);
-  state.counters["bare_root_ms"] = median(bareRoot);
-  state.counters["app_root_ms"] = median(appRoot);
-  state.counters["root_ratio"] = median(appRoot) / median(bareRoot);
+  const double bareMs = median(bare);
+  state.counters["bare_ms"] = bareMs;
+  for (const auto& [what, values] : app) {
+    state.counters["app_" + what + "_ms"] = median(values);
+    state.counters[what + "_ratio"] = median(values) / bareMs;
+  }
 }
 
-BENCHMARK(BM_FirstFrameAgainstABareWindow)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_SignInScreenAgainstABareWindow(benchmark::State& state) {
+  compareWithTheBareWindow(state, "login_screen", {"sign_in_form"}, {});
+}
+
+void BM_ShellWithAStoredSessionAgainstABareWindow(benchmark::State& state) {
+  static const auto session = std::make_unique<StoredSession>();
+  if (!session->ready()) {
+    state.SkipWithError("the development backend did not start or the demo account did not sign in");
+    return;
+  }
+  compareWithTheBareWindow(state, "shell_layout", {"login_screen"},
+                           {"TESSAREL_DEPLOYMENT=" + session->deploymentFile()});
+}
+
+BENCHMARK(BM_SignInScreenAgainstABareWindow)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellWithAStoredSessionAgainstABareWindow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Runs this program again inside a private session bus with a fresh keyring, unlocked, in a HOME of its own.
+int runInsideAPrivateSession(char** argv) {
+  char templ[] = "/tmp/first-frame-session-XXXXXX";
+  if (!mkdtemp(templ)) return 1;
+  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+  const std::string script =
+      "printf %s \"$0\" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 90; "
+      "exec \"$@\"";
+  std::vector<const gchar*> arguments = {"dbus-run-session", "--", "sh", "-c", script.c_str(), kKeyringPassword, self};
+  for (char** argument = argv + 1; *argument; ++argument) arguments.push_back(*argument);
+  arguments.push_back(nullptr);
+  gchar** environment = g_get_environ();
+  environment = g_environ_setenv(environment, kInsideSessionVariable, "1", TRUE);
+  environment = g_environ_setenv(environment, "HOME", templ, TRUE);
+  environment = g_environ_setenv(environment, "XDG_DATA_HOME", (std::string(templ) + "/.local/share").c_str(), TRUE);
+  environment = g_environ_unsetenv(environment, "DBUS_SESSION_BUS_ADDRESS");
+  gint status = 0;
+  GError* error = nullptr;
+  const gboolean spawned = g_spawn_sync(nullptr, const_cast<gchar**>(arguments.data()), environment,
+                                        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_CHILD_INHERITS_STDIN),
+                                        nullptr, nullptr, nullptr, nullptr, &status, &error);
+  g_strfreev(environment);
+  g_free(self);
+  std::filesystem::remove_all(templ);
+  if (!spawned) {
+    std::fprintf(stderr, "first_frame_bench: %s (dbus-run-session and gnome-keyring-daemon are needed)\n",
+                 error->message);
+    g_error_free(error);
+    return 1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!g_getenv(kInsideSessionVariable)) return runInsideAPrivateSession(argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,14 +1,16 @@
 /* A GTK module for the first-frame benchmark, loaded into the measured program through GTK3_MODULES. It appends to
  * the file named by FIRST_FRAME_PROBE, in CLOCK_MONOTONIC microseconds (g_get_monotonic_time), the end of the paint
- * of the first frame after the first top-level window was mapped ("window <t>") and of the first frame after the
- * widget named "app_root" was mapped ("root <t>"). The program itself is not changed. */
+ * of the first frame after the first top-level window was mapped ("window <t>") and, for each widget name listed in
+ * FIRST_FRAME_WIDGETS (separated by commas), of the first frame after a widget of that name was mapped ("<name> <t>").
+ * The program itself is not changed. */
 
 #include <gtk/gtk.h>
 
 #include <stdio.h>
 
 static gboolean windowSeen = FALSE;
-static gboolean rootSeen = FALSE;
+/* The names still awaited; a name is set to NULL once seen. */
+static gchar** awaited = NULL;
 
 static void record(const char* what) {
   const char* path = g_getenv("FIRST_FRAME_PROBE");
@@ -22,12 +24,13 @@ static void record(const char* what) {
 static void afterPaint(GdkFrameClock* clock, gpointer what) {
   record((const char*)what);
   g_signal_handlers_disconnect_by_func(clock, (gpointer)afterPaint, what);
+  g_free(what);
 }
 
 static void recordAfterThisFrame(GtkWidget* widget, const char* what) {
   GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
   if (clock) {
-    g_signal_connect(clock, "after-paint", G_CALLBACK(afterPaint), (gpointer)what);
+    g_signal_connect(clock, "after-paint", G_CALLBACK(afterPaint), g_strdup(what));
   } else {
     record(what);
   }
@@ -35,18 +38,26 @@ static void recordAfterThisFrame(GtkWidget* widget, const char* what) {
 
 static gboolean onMap(GSignalInvocationHint* hint, guint count, const GValue* values, gpointer data) {
   GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+  gboolean pending = FALSE;
   if (!windowSeen && GTK_IS_WINDOW(widget)) {
     windowSeen = TRUE;
     recordAfterThisFrame(widget, "window");
   }
-  if (!rootSeen && g_strcmp0(gtk_widget_get_name(widget), "app_root") == 0) {
-    rootSeen = TRUE;
-    recordAfterThisFrame(widget, "root");
+  pending = !windowSeen;
+  for (gchar** name = awaited; name && *name; ++name) {
+    if (**name == '\0') continue;
+    if (g_strcmp0(gtk_widget_get_name(widget), *name) == 0) {
+      recordAfterThisFrame(widget, *name);
+      **name = '\0';
+    }
+    pending = pending || **name != '\0';
   }
-  return !(windowSeen && rootSeen);
+  return pending;
 }
 
 G_MODULE_EXPORT void gtk_module_init(gint* argc, gchar*** argv) {
+  const char* names = g_getenv("FIRST_FRAME_WIDGETS");
+  awaited = g_strsplit(names ? names : "app_root", ",", -1);
   g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
   g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, onMap, NULL, NULL);
 }

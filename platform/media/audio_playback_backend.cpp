@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tessarel::platform {
 namespace {
@@ -14,6 +15,8 @@ constexpr std::array<const char*, 3> kLibraryNames = {"libmpv.so", "libmpv.so.2"
 struct BackendState {
   void* library = nullptr;
   std::optional<std::string> failure;
+  // Set by openOnFirstUse until the first use runs it.
+  AudioPlaybackBackend::Opener pending;
 };
 
 BackendState& backend() {
@@ -31,10 +34,22 @@ void* openFirst(const AudioPlaybackBackend::Opener& open) {
   return nullptr;
 }
 
+// Runs the opening openOnFirstUse left, once; its failure stays in the state.
+void openPending() {
+  BackendState& state = backend();
+  if (!state.pending) return;
+  const AudioPlaybackBackend::Opener open = std::exchange(state.pending, nullptr);
+  try {
+    AudioPlaybackBackend::initialize(open);
+  } catch (const AudioPlaybackUnavailable&) {
+  }
+}
+
 }  // namespace
 
 void AudioPlaybackBackend::initialize(const Opener& open) {
   BackendState& state = backend();
+  state.pending = nullptr;
   state.library = openFirst(open);
   if (state.library) {
     state.failure.reset();
@@ -49,9 +64,19 @@ void AudioPlaybackBackend::initialize(const Opener& open) {
   throw AudioPlaybackUnavailable(kMissingLibrary);
 }
 
-bool AudioPlaybackBackend::isAvailable() { return backend().library != nullptr; }
+void AudioPlaybackBackend::openOnFirstUse(Opener open) {
+  BackendState& state = backend();
+  state = {};
+  state.pending = std::move(open);
+}
+
+bool AudioPlaybackBackend::isAvailable() {
+  openPending();
+  return backend().library != nullptr;
+}
 
 void* AudioPlaybackBackend::requireLibrary() {
+  openPending();
   const BackendState& state = backend();
   if (!state.library) throw AudioPlaybackUnavailable(state.failure.value_or("Audio playback is not initialised"));
   return state.library;

@@ -13,9 +13,10 @@ class AudioPlaybackUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The back end of the audio players: libmpv, opened by name at run time. Opened once at start-up; when it cannot be
-// opened the application runs without playback and each player asks requireLibrary(), which says why. Main loop
-// only.
+// The back end of the audio players: libmpv, opened by name at run time. Opened once, by initialize() or, after
+// openOnFirstUse(), when a player first asks for it: loading libmpv and what it brings takes longer than the whole
+// first frame of the window, which never plays anything. When it cannot be opened the application runs without
+// playback and each player asks requireLibrary(), which says why. Main loop only.
 class AudioPlaybackBackend {
  public:
   static constexpr const char* kLibraryPathVariable = "LIBMPV_LIBRARY_PATH";
@@ -31,7 +32,11 @@ class AudioPlaybackBackend {
   // "libmpv.so.1" in that order. When none opens, prints an installation hint on standard output and throws
   // AudioPlaybackUnavailable(kMissingLibrary); the back end then stays unavailable. The handle is never closed.
   static void initialize(const Opener& open = dlopenNow);
+  // Forgets any library opened before and leaves the opening to the first isAvailable() or requireLibrary(), which
+  // then runs initialize(open) once.
+  static void openOnFirstUse(Opener open);
 
+  // Both open the library first when openOnFirstUse() left it to them.
   [[nodiscard]] static bool isAvailable();
   // The open library; AudioPlaybackUnavailable with the reason when there is none.
   [[nodiscard]] static void* requireLibrary();

@@ -1,6 +1,7 @@
 #include "app/core/startup/startup_sequence.h"
 
 #include <gtkmm/main.h>
+#include <pango/pangocairo.h>
 
 #include <exception>
 #include <memory>
@@ -83,6 +84,9 @@ Future<void> runBody(StartupOptions options) {
   // The toolkit runs already; gtkmm needs its wrappers before the first widget. The platform's channels were
   // registered before the body.
   Gtk::Main::init_gtkmm_internals();
+  // Pango reads the font configuration on a thread of its own once the font map exists, and the first screen's
+  // text waits for it: it starts here, beside the rest of the start-up.
+  static_cast<void>(pango_cairo_font_map_get_default());
   wireServices();
 
   Future<void> initializingLogging = AppLoggingInitializer::initialize();
@@ -98,22 +102,22 @@ Future<void> runBody(StartupOptions options) {
   // Failures the error handler is asked to show appear as its snack bar.
   ApiErrorSnackBar::install();
 
-  preloadLibmpv(options.loader);
-
-  try {
-    platform::AudioPlaybackBackend::initialize(options.openAudioLibrary);
-  } catch (const platform::AudioPlaybackUnavailable& error) {
-    // The application runs on without playback; each player says why when it is used.
-    logError(error.what());
-  }
+  // libmpv and what it loads cost more than the whole first frame, which plays nothing: it is opened when something
+  // first plays, right after its pre-load. Without it the application runs on and each player says why.
+  platform::AudioPlaybackBackend::openOnFirstUse(
+      [loader = options.loader, open = options.openAudioLibrary, preloaded = false](const std::string& file) mutable {
+        if (!std::exchange(preloaded, true)) preloadLibmpv(loader);
+        return open(file);
+      });
 
   const std::filesystem::path storeDirectory =
       options.documentsDirectory ? chooseStoreDirectory(options.documentsDirectory) : chooseStoreDirectory();
 
   platform::BoxHome::init(storeDirectory);
 
-  Future<void> initializingCache = initFileCache(storeDirectory);
-  co_await initializingCache;
+  // Not awaited: the cache stays disabled until its boxes are open (their files are opened on a worker), and nothing
+  // on the way to the first screen reads it.
+  static_cast<void>(initFileCache(storeDirectory));
 
   // The PDF engine (poppler-glib) has no process-wide set-up: each document is opened when it is shown.
 

@@ -60,13 +60,13 @@ TessarelApp::TessarelApp(platform::ProviderContainer& container) : container_(co
   platform::bindProvider(*this, container_, authRouterProvider,
                          [this](const std::shared_ptr<platform::Router>& router) { mountRouter(router); });
   platform::bindProvider(*this, container_, themeControllerProvider,
-                         [this](const platform::AsyncValue<ThemeSettings>&) { applyTheme(); });
+                         [this](const platform::AsyncValue<ThemeSettings>&) { requestTheme(); });
   platform::bindProvider(*this, container_, uIPreferencesControllerProvider,
-                         [this](const platform::AsyncValue<AppUIPreferences>&) { applyTheme(); });
+                         [this](const platform::AsyncValue<AppUIPreferences>&) { requestTheme(); });
   if (const Glib::RefPtr<Gtk::Settings> desktop = Gtk::Settings::get_default()) {
     darkPreference_ =
-        desktop->property_gtk_application_prefer_dark_theme().signal_changed().connect([this] { applyTheme(); });
-    desktopTheme_ = desktop->property_gtk_theme_name().signal_changed().connect([this] { applyTheme(); });
+        desktop->property_gtk_application_prefer_dark_theme().signal_changed().connect([this] { requestTheme(); });
+    desktopTheme_ = desktop->property_gtk_theme_name().signal_changed().connect([this] { requestTheme(); });
   }
 
   // The session is wired once the first frame is on screen: the draw handler only schedules it.
@@ -84,6 +84,7 @@ TessarelApp::TessarelApp(platform::ProviderContainer& container) : container_(co
 }
 
 TessarelApp::~TessarelApp() {
+  if (themeTick_ && gobj()) remove_tick_callback(themeTick_);
   firstDraw_.disconnect();
   darkPreference_.disconnect();
   desktopTheme_.disconnect();
@@ -103,6 +104,23 @@ void TessarelApp::mountRouter(const std::shared_ptr<platform::Router>& router) {
   routerView_->set_hexpand(true);
   scope_->pack_start(*routerView_, Gtk::PACK_EXPAND_WIDGET);
   routerView_->show();
+}
+
+// Until the first frame the theme waits for that frame's update, before its layout: the settings and the
+// preferences usually arrive by then, so the sheet is built and loaded once instead of once while they load and again
+// when they arrive.
+void TessarelApp::requestTheme() {
+  if (themedOnce_) {
+    applyTheme();
+    return;
+  }
+  if (themeTick_) return;
+  themeTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    themeTick_ = 0;
+    themedOnce_ = true;
+    applyTheme();
+    return false;
+  });
 }
 
 // The theme mode falls back to the system's while its settings load; the preferences to the builder's defaults.

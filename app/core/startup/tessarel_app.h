@@ -47,6 +47,7 @@ class TessarelApp : public Gtk::Overlay {
 
  private:
   void mountRouter(const std::shared_ptr<platform::Router>& router);
+  void requestTheme();
   void applyTheme();
   void followWindow();
   void windowChanged(bool iconified, bool focused);
@@ -64,6 +65,9 @@ class TessarelApp : public Gtk::Overlay {
   bool started_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   platform::Future<void> restoring_;
+  // The first theme, applied by the first frame.
+  guint themeTick_ = 0;
+  bool themedOnce_ = false;
 
   // The desktop's light or dark choice, which the system theme mode follows.
   sigc::connection darkPreference_;

@@ -1,5 +1,7 @@
 #include "shared/src/theme/theme_sheet_cache.h"
 
+#include <algorithm>
+
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_css.h"
 
@@ -16,12 +18,20 @@ ThemeSheet buildThemeSheet(const ThemeInputs& inputs) {
 }
 
 std::shared_ptr<const ThemeSheet> ThemeSheetCache::get(const ThemeInputs& inputs) {
-  auto& slot = sheets_[inputs.brightness == Brightness::dark ? 1 : 0];
-  if (!slot || !(slot->inputs == inputs)) {
-    slot = std::make_shared<const ThemeSheet>(buildThemeSheet(inputs));
+  auto held = std::find_if(sheets_.begin(), sheets_.end(), [&inputs](const std::shared_ptr<const ThemeSheet>& sheet) {
+    return sheet->inputs == inputs;
+  });
+  std::shared_ptr<const ThemeSheet> sheet;
+  if (held != sheets_.end()) {
+    sheet = *held;
+    sheets_.erase(held);
+  } else {
+    sheet = std::make_shared<const ThemeSheet>(buildThemeSheet(inputs));
     ++buildCount_;
+    if (sheets_.size() == kCapacity) sheets_.pop_back();
   }
-  return slot;
+  sheets_.insert(sheets_.begin(), sheet);
+  return sheet;
 }
 
 }  // namespace tessarel

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shared/src/theme/app_style.h"
 #include "shared/src/theme/color.h"
@@ -34,16 +34,20 @@ struct ThemeSheet {
 
 [[nodiscard]] ThemeSheet buildThemeSheet(const ThemeInputs& inputs);
 
-// Keeps the last sheet of each brightness and rebuilds one only when its inputs change, so the root
-// view may ask on every rebuild. Main loop only.
+// Keeps the sheets of the last kCapacity inputs asked for and builds one only for inputs it does not hold, so the
+// root view may ask on every rebuild, and going back to a theme (the other brightness, the accent before) costs
+// nothing. Main loop only.
 class ThemeSheetCache {
  public:
+  static constexpr std::size_t kCapacity = 8;
+
   [[nodiscard]] std::shared_ptr<const ThemeSheet> get(const ThemeInputs& inputs);
   // How many sheets were built, for tests and benchmarks to see cache hits.
   [[nodiscard]] int buildCount() const { return buildCount_; }
 
  private:
-  std::array<std::shared_ptr<const ThemeSheet>, 2> sheets_;
+  // The most recently asked for first.
+  std::vector<std::shared_ptr<const ThemeSheet>> sheets_;
   int buildCount_ = 0;
 };
 

@@ -176,6 +176,29 @@ TEST_F(CloudClientsTest, AnUnreadableStoreIsLoggedAndConfigurationGoesOn) {
   EXPECT_EQ(logged("info"), std::vector<std::string>{"Identity and storage clients configured successfully"});
 }
 
+TEST_F(CloudClientsTest, ConfigurationWaitsForNoSecretServiceAndTheIdentityClientsStoreCallsWaitForTheRepair) {
+  auto store = std::make_shared<HeldCredentialStore>();
+  runUntilComplete(store->inner.write(credentialStoreVersionKey(), "v9"));
+  runUntilComplete(store->inner.write(kSessionKey, "not-a-session"));
+  store->holding = true;
+  auto clients = makeClients(store);
+  platform::Future<void> configuring = clients->configureForCurrentEnvironment();
+  EXPECT_TRUE(configuring.isReady());
+  EXPECT_TRUE(clients->library()->isConfigured());
+  ASSERT_EQ(store->held.size(), 1U) << "the repair reads the version";
+  EXPECT_FALSE(clients->credentialStoreRepaired().isReady());
+
+  platform::Future<bool> restoring = clients->identity()->restoreSession();
+  settle();
+  EXPECT_EQ(store->held.size(), 1U) << "the identity client waits for the repair";
+  store->releaseOne();
+  runUntilComplete(clients->credentialStoreRepaired());
+  EXPECT_FALSE(store->inner.entries().contains(credentialStoreVersionKey()));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !store->held.empty(); }));
+  while (!store->held.empty()) store->releaseOne();
+  EXPECT_FALSE(runUntilComplete(restoring));
+}
+
 TEST_F(CloudClientsTest, AFailedConfigurationIsOnlyLoggedAndLeavesTheClientsUnconfigured) {
   auto clients = makeClients(std::make_shared<platform::MemoryCredentialStore>(), "{\"auth\": ");
   platform::Future<void> configuring = clients->configureForCurrentEnvironment();
@@ -197,17 +220,17 @@ TEST_F(CloudClientsTest, ReconfigurationsRunOneAfterAnother) {
   platform::Future<void> switching = clients->reconfigureForCurrentEnvironment();
   platform::Future<void> switchingAgain = clients->reconfigureForCurrentEnvironment();
   settle();
-  // The first is checking the store of its new instance; the second has not begun.
+  // The first has configured its new instance and waits for the repair of its store; the second has not begun.
   ASSERT_EQ(store->held.size(), 1U);
   const auto second = clients->library();
   EXPECT_NE(second, first);
-  EXPECT_FALSE(second->isConfigured());
+  EXPECT_TRUE(second->isConfigured());
+  EXPECT_FALSE(switching.isReady());
   EXPECT_THROW((void)firstAuth->cognito(), CloudNotConfiguredError) << "the old clients were reset";
 
   store->releaseOne();
   runUntilComplete(switching);
   settle();
-  EXPECT_TRUE(second->isConfigured());
   ASSERT_EQ(store->held.size(), 1U) << "the second began once the first was done";
   const auto third = clients->library();
   EXPECT_NE(third, second);

@@ -78,5 +78,20 @@ TEST(AudioPlaybackBackendTest, WithoutLibmpvTheStartFailsWithTheInstallTextAndEv
   }
 }
 
+TEST(AudioPlaybackBackendTest, OpenedOnFirstUseNothingIsTriedBeforeAPlayerAsksAndThenOnlyOnce) {
+  RecordingOpener recorder{{"libmpv.so"}};
+  AudioPlaybackBackend::openOnFirstUse(recorder.opener());
+  EXPECT_TRUE(recorder.attempts.empty());
+  EXPECT_EQ(AudioPlaybackBackend::requireLibrary(), &recorder.handle);
+  EXPECT_TRUE(AudioPlaybackBackend::isAvailable());
+  EXPECT_EQ(recorder.attempts, std::vector<std::string>{"libmpv.so"});
+
+  RecordingOpener nothing;
+  AudioPlaybackBackend::openOnFirstUse(nothing.opener());
+  EXPECT_FALSE(AudioPlaybackBackend::isAvailable());
+  EXPECT_THROW((void)AudioPlaybackBackend::requireLibrary(), AudioPlaybackUnavailable);
+  EXPECT_EQ(nothing.attempts.size(), 3u) << "a missing library is looked for once";
+}
+
 }  // namespace
 }  // namespace tessarel::platform

@@ -158,19 +158,24 @@ TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth
   const std::size_t rest = output.find("Development backend at ") + 23;
   const std::string restUrl = output.substr(rest, output.find('\n', rest) - rest);
 
-  // The start-up's lines, in order, the session wired once the window has drawn its root.
-  ASSERT_TRUE(pollUntil([&] { return !lineStartingWith(run.logLines(), "info Application initialized").empty(); }, 60s))
+  // The start-up's lines, in order, the session wired once the window has drawn its root; the file cache opens
+  // beside them, and libmpv waits for the first playback.
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        const std::vector<std::string> logged = run.logLines();
+        return !lineStartingWith(logged, "info Application initialized").empty() &&
+               !lineStartingWith(logged, "info [FileCacheService] initialized OK").empty();
+      },
+      60s))
       << run.errors();
   const std::vector<std::string> lines = run.logLines();
+  EXPECT_EQ(lineStartingWith(lines, "info [FileCacheService] initialized OK"),
+            "info [FileCacheService] initialized OK, 0 files cached (0 bytes)");
+  EXPECT_EQ(lineStartingWith(lines, "info Pre-loaded libmpv"), "");
   const std::vector<std::string> steps = {
       "info [Startup] goRestUrl=" + restUrl + " isProduction=true isTest=false backendOverride=default",
-      lineStartingWith(lines, "info Pre-loaded libmpv").empty() ? "warn libmpv could not be pre-loaded"
-                                                                : "info Pre-loaded libmpv",
-      "warn Documents directory unavailable",
-      "info [FileCacheService] initialized OK, 0 files cached (0 bytes)",
-      "info Identity and storage clients configured successfully",
-      "info Application initializing",
-      "info Application initialized successfully"};
+      "warn Documents directory unavailable", "info Identity and storage clients configured successfully",
+      "info Application initializing", "info Application initialized successfully"};
   std::size_t next = 0;
   for (const std::string& line : lines) {
     if (next < steps.size() && line.starts_with(steps[next])) ++next;

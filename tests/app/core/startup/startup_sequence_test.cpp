@@ -105,20 +105,15 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndWiresTheSessionOnlyAfterTheFirstFrame
 
   const std::vector<std::string> steps = {
       "info [Startup] goRestUrl=" + backend_.baseUrl() + " isProduction=true isTest=false backendOverride=default",
-      "info Pre-loaded libmpv.so.2 with RTLD_DEEPBIND for audio playback",
-      "info [FileCacheService] initialized OK, 0 files cached (0 bytes)",
-      "info Identity and storage clients configured successfully",
-      "info Application initializing",
+      "info Identity and storage clients configured successfully", "info Application initializing",
       "info Application initialized successfully"};
   ASSERT_NE(mounted(), nullptr);
   EXPECT_EQ(mounted()->get_name(), "app_root");
-  EXPECT_FALSE(logged(steps[4])) << "the session was wired before the root view was drawn";
+  EXPECT_FALSE(logged(steps[2])) << "the session was wired before the root view was drawn";
 
-  ASSERT_TRUE(runLoopUntil([&] { return logged(steps[5]); }, 20s));
+  ASSERT_TRUE(runLoopUntil([&] { return logged(steps[3]); }, 20s));
   EXPECT_EQ(onlyThese(logLines(), steps), steps);
-  EXPECT_EQ(libraries_.preloads.size(), 2u);
-  EXPECT_EQ(libraries_.opens, (std::vector<std::string>{"libmpv.so", "libmpv.so.2"}));
-  EXPECT_TRUE(platform::AudioPlaybackBackend::isAvailable());
+  ASSERT_TRUE(runLoopUntil([&] { return logged("info [FileCacheService] initialized OK, 0 files cached (0 bytes)"); }));
   EXPECT_EQ(platform::BoxHome::store().directory(), documents_);
   EXPECT_TRUE(FileCacheService::isEnabled());
   EXPECT_TRUE(std::filesystem::exists(documents_ / "s3_file_cache.sqlite"));
@@ -130,18 +125,82 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndWiresTheSessionOnlyAfterTheFirstFrame
   EXPECT_EQ(StartupSequence::root()->mountedContainer()->read(authRouterProvider)->current()->location(), "/login");
 }
 
+TEST_F(StartupTest, LibmpvIsPreloadedAndOpenedWhenSomethingFirstPlaysNotOnTheWayToTheFirstScreen) {
+  runUntilComplete(StartupSequence::run(options()), 20s);
+  ASSERT_NE(mounted(), nullptr);
+  EXPECT_TRUE(libraries_.preloads.empty());
+  EXPECT_TRUE(libraries_.opens.empty());
+
+  EXPECT_EQ(platform::AudioPlaybackBackend::requireLibrary(), &libraries_.handle);
+  EXPECT_TRUE(logged("info Pre-loaded libmpv.so.2 with RTLD_DEEPBIND for audio playback"));
+  EXPECT_EQ(libraries_.preloads.size(), 2u);
+  EXPECT_EQ(libraries_.opens, (std::vector<std::string>{"libmpv.so", "libmpv.so.2"}));
+  EXPECT_TRUE(platform::AudioPlaybackBackend::isAvailable());
+  EXPECT_EQ(libraries_.opens.size(), 2u) << "opened once";
+}
+
 TEST_F(StartupTest, WithoutLibmpvTheWindowStillGetsItsRootAndPlaybackSaysWhyItIsUnavailable) {
   libraries_.present.clear();
   runUntilComplete(StartupSequence::run(options()), 20s);
 
   ASSERT_NE(mounted(), nullptr);
   EXPECT_EQ(mounted()->get_name(), "app_root");
+  EXPECT_THROW((void)platform::AudioPlaybackBackend::requireLibrary(), platform::AudioPlaybackUnavailable);
   EXPECT_EQ(libraries_.preloads.size(), 3u);
   EXPECT_TRUE(
       logged("warn libmpv could not be pre-loaded with RTLD_DEEPBIND; audio playback may crash if another Lua "
              "runtime is present in the process"));
-  EXPECT_TRUE(logged(std::string("error ") + platform::AudioPlaybackBackend::kMissingLibrary));
   EXPECT_THROW((void)platform::AudioPlaybackBackend::requireLibrary(), platform::AudioPlaybackUnavailable);
+  EXPECT_EQ(libraries_.preloads.size(), 3u) << "tried once";
+}
+
+// A secret service that takes every call and answers none until the test lets it.
+class SilentCredentialStore final : public platform::CredentialStore {
+ public:
+  platform::Future<std::optional<std::string>> read(platform::CredentialKey key) override {
+    ++calls;
+    platform::Completer<std::optional<std::string>> completer;
+    reads.push_back(completer);
+    return completer.future();
+  }
+  platform::Future<void> write(platform::CredentialKey, std::string) override {
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> remove(platform::CredentialKey) override { return platform::Future<void>::ready(); }
+
+  void answerAll() {
+    for (auto& completer : reads) completer.complete(std::nullopt);
+    reads.clear();
+  }
+
+  int calls = 0;
+  std::vector<platform::Completer<std::optional<std::string>>> reads;
+};
+
+TEST_F(StartupTest, ASecretServiceThatDoesNotAnswerHoldsUpNeitherTheRootViewNorTheSignInScreen) {
+  auto store = std::make_shared<SilentCredentialStore>();
+  CloudClients::install(
+      CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}}));
+  platform::Future<void> starting = StartupSequence::run(options());
+  ASSERT_TRUE(runLoopUntil([&] { return starting.isReady(); }, 5s)) << "start-up waited for the secret service";
+  starting.get();
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        Gtk::Widget* screen = findWidgetByName(window_, "login_screen");
+        return screen && screen->get_mapped() && findWidgetByName(window_, "authenticator_loading");
+      },
+      5s));
+  EXPECT_GE(store->calls, 1) << "the store repair is asked";
+
+  // Once the service answers, the stored session is looked for after the repair and the sign-in form shows.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        store->answerAll();
+        return findWidgetByName(window_, "sign_in_form") != nullptr;
+      },
+      20s));
+  EXPECT_GE(store->calls, 2);
+  store->answerAll();
 }
 
 TEST_F(StartupTest, AnErrorEscapingAStepGoesToTheCrashHooksAndNoRootViewIsMounted) {
@@ -179,8 +238,10 @@ TEST_F(StartupTest, ASecondRunningInstanceStartsWithTheFileCacheDisabled) {
 
   runUntilComplete(StartupSequence::run(options()), 20s);
 
+  // The cache is opened beside the first screen, not before it.
+  ASSERT_TRUE(
+      runLoopUntil([] { return logged("warn [FileCacheService] disabled (cache lock held by another instance)"); }));
   EXPECT_TRUE(logged("warn File cache is locked by another running instance; continuing with the file cache disabled"));
-  EXPECT_TRUE(logged("warn [FileCacheService] disabled (cache lock held by another instance)"));
   EXPECT_FALSE(FileCacheService::isEnabled());
   ASSERT_NE(mounted(), nullptr);
   EXPECT_EQ(mounted()->get_name(), "app_root");

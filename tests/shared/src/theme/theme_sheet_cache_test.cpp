@@ -45,6 +45,26 @@ TEST(ThemeSheetCacheTest, EachInputChangeRebuildsAndBothBrightnessesStayCached) 
   EXPECT_EQ(cache.get(kInputs)->theme.cardTheme.margin, EdgeInsets::all(8));
 }
 
+TEST(ThemeSheetCacheTest, GoingBackToEarlierInputsBuildsNothingWhileTheyAreAmongTheLastEight) {
+  ThemeSheetCache cache;
+  std::vector<ThemeInputs> accents;
+  for (std::uint32_t i = 0; i < ThemeSheetCache::kCapacity; ++i) {
+    ThemeInputs inputs = kInputs;
+    inputs.accent = Color{0xFF000000 | (0x101010 * (i + 1))};
+    accents.push_back(inputs);
+  }
+  for (const ThemeInputs& inputs : accents) (void)cache.get(inputs);
+  for (const ThemeInputs& inputs : accents) (void)cache.get(inputs);
+  EXPECT_EQ(cache.buildCount(), static_cast<int>(ThemeSheetCache::kCapacity));
+
+  // A ninth pushes out the one asked for longest ago, and only that one.
+  (void)cache.get(kInputs);
+  (void)cache.get(accents.back());
+  EXPECT_EQ(cache.buildCount(), static_cast<int>(ThemeSheetCache::kCapacity) + 1);
+  (void)cache.get(accents.front());
+  EXPECT_EQ(cache.buildCount(), static_cast<int>(ThemeSheetCache::kCapacity) + 2);
+}
+
 TEST(ThemeCssTest, SheetCarriesTheTokensOfItsTheme) {
   const ThemeSheet dark = buildThemeSheet({std::nullopt, AppStyle::material, 1.25, std::nullopt, Brightness::dark});
   EXPECT_NE(dark.css.find("background-color: #0A0A0A;"), std::string::npos);
