@@ -276,7 +276,8 @@ platform::Future<AssessmentDetailController::DamageItems> AssessmentDetailContro
 }
 
 platform::Future<AssessmentDetailController::DamageItems> AssessmentDetailController::fetchGroupDamageItems(
-    Self self, platform::Ref ref, std::shared_ptr<AssessmentImage> target, std::string warningText, bool tag) {
+    Self self, platform::Ref ref, std::shared_ptr<AssessmentImage> target, std::string warningText,
+    bool namesLocation) {
   const Images group = self->locationGroupOf(*target);
   const bool groupInUse = group.size() > 1;
   const Images sources = groupInUse ? group : Images{target};
@@ -289,8 +290,8 @@ platform::Future<AssessmentDetailController::DamageItems> AssessmentDetailContro
         fetched = co_await fetching;
       } catch (...) {
         if (isCancellation(std::current_exception())) throw;
-        logWarning(warningText + idOf(image) + " in location \"" + locationKey(*target) +
-                   "\": " + failureText(std::current_exception()));
+        const std::string where = namesLocation ? " in location \"" + locationKey(*target) + "\"" : "";
+        logWarning(warningText + idOf(image) + where + ": " + failureText(std::current_exception()));
         continue;
       }
     } else {
@@ -298,7 +299,7 @@ platform::Future<AssessmentDetailController::DamageItems> AssessmentDetailContro
       fetched = co_await fetching;
     }
     for (const auto& item : fetched) {
-      if (tag) item->assessmentImage = image;
+      item->assessmentImage = image;
       items.push_back(item);
     }
   }
@@ -355,7 +356,7 @@ platform::Future<void> AssessmentDetailController::runRefreshDamageItems(Self se
   if (!selected) co_return;
   try {
     platform::Future<DamageItems> fetching =
-        fetchGroupDamageItems(self, ref, selected, "Warning: Failed to refresh damage items for image ", true);
+        fetchGroupDamageItems(self, ref, selected, "Warning: Failed to refresh damage items for image ", false);
     const DamageItems items = co_await fetching;
     self->write([&items](AssessmentDetailState& state) { state.damageItems = items; });
   } catch (...) {

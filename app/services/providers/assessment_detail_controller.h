@@ -119,10 +119,11 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   [[nodiscard]] static platform::Future<DamageItems> fetchDamageItemsForImage(Self self, platform::Ref ref,
                                                                               std::shared_ptr<AssessmentImage> image);
   // The damage items of the target, or of every image of its group when the group is in use (a failing image is
-  // logged with `warningText` and skipped); tagged with their image when `tag`.
+  // logged as `warningText`, its id, the group's location when `namesLocation`, and the error, and skipped); each
+  // tagged with its image.
   [[nodiscard]] static platform::Future<DamageItems> fetchGroupDamageItems(Self self, platform::Ref ref,
                                                                            std::shared_ptr<AssessmentImage> target,
-                                                                           std::string warningText, bool tag);
+                                                                           std::string warningText, bool namesLocation);
   // The root line items of the target or its group from a rebuilt tree, the assessment's own ones appended when
   // `withAssessmentLevel`.
   [[nodiscard]] static platform::Future<LineItems> lineItemsFor(Self self, platform::Ref ref,

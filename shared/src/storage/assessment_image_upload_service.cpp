@@ -121,8 +121,10 @@ Future<void> AssessmentImageUploadService::deleteImage(std::shared_ptr<Assessmen
         client->delete_(recordRestUrl("/go-api/assessment-images/" + platform::encodePathSegment(id)), std::nullopt,
                         "deleteAssessmentImage");
     (void)co_await deleting;
-    std::erase_if(assessment->images,
-                  [&id](const std::shared_ptr<AssessmentImage>& held) { return held && held->id == id; });
+    if (assessment) {
+      std::erase_if(assessment->images,
+                    [&id](const std::shared_ptr<AssessmentImage>& held) { return held && held->id == id; });
+    }
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {

@@ -31,8 +31,9 @@ class AssessmentImageUploadService {
   [[nodiscard]] static platform::Future<std::shared_ptr<AssessmentImage>> uploadSingleImage(
       std::shared_ptr<Assessment> assessment, Json metadata, PlatformFile file,
       platform::CancellationToken cancellation = {});
-  // DELETE "/go-api/assessment-images/<id>", then drops every image of that id from the assessment's list. Fails
-  // with ApiError "Failed to delete image: " ... (kDeleteErrorCode), the list unchanged.
+  // DELETE "/go-api/assessment-images/<id>" by the image's own id, then drops every image of that id from the
+  // assessment's list when an assessment is given (null when none is loaded). Fails with ApiError "Failed to delete
+  // image: " ... (kDeleteErrorCode), the list unchanged.
   [[nodiscard]] static platform::Future<void> deleteImage(std::shared_ptr<Assessment> assessment,
                                                           std::shared_ptr<AssessmentImage> image);
 };

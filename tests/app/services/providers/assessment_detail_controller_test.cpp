@@ -100,6 +100,22 @@ TEST_F(AssessmentDetailControllerTest, LocationGroupsUseTrimmedKeysAndSkipAFaili
   EXPECT_TRUE(backend_.requests().empty());
 }
 
+TEST_F(AssessmentDetailControllerTest, ARefreshSkipsAFailingImageOfTheGroupWithTheRefreshWarning) {
+  images = {imageJson("i1", "SUCCEEDED", "Kitchen"), imageJson("i2", "SUCCEEDED", "Kitchen")};
+  damage["i1"] = Json::parse(R"([{"id":"d1"}])");
+  damage["i2"] = Json::parse(R"([{"id":"d2"}])");
+  load();
+  ASSERT_EQ(recordIds(state().damageItems), (std::vector<std::string>{"d1", "d2"}));
+
+  damage["i1"] = Json::parse(R"([{"id":"d1"},{"id":"d3"}])");
+  failingDamageImages = {"i2"};
+  runUntilComplete(controller().refreshDamageItems());
+  EXPECT_EQ(recordIds(state().damageItems), (std::vector<std::string>{"d1", "d3"}));
+  EXPECT_NE(lastRecordWith("Warning: Failed to refresh damage items for image i2: ValidationError: no (code: "
+                           "VALIDATION_ERROR)"),
+            nullptr);
+}
+
 TEST_F(AssessmentDetailControllerTest, AllDamageItemsOfImagesWithOneKeyAddUpRatherThanReplace) {
   images = {imageJson("i1", "SUCCEEDED", "Roof"), imageJson("i2", "SUCCEEDED", " Roof"), imageJson("i3")};
   damage["i1"] = Json::parse(R"([{"id":"d1"}])");
@@ -133,6 +149,23 @@ TEST_F(AssessmentDetailControllerTest, DeletingTheSelectedImageSelectsTheNextAnd
   EXPECT_ANY_THROW(withTimePassing(controller().deleteImage(image)));
   EXPECT_FALSE(state().isLoading);
   EXPECT_TRUE(state().error.has_value());
+}
+
+TEST_F(AssessmentDetailControllerTest, AnImageAddedBeforeAnyLoadIsDeletedByItsOwnIdWithNoAssessmentLoaded) {
+  backend_.respond("DELETE", "/go-api/assessment-images/u1", 200, "");
+  auto uploaded = std::make_shared<AssessmentImage>(AssessmentImage::fromJson(Json{{"id", "u1"}}));
+  uploaded->assessment = std::make_shared<Assessment>("a1");
+  controller().addUploadedImages({uploaded});
+  settle();
+  ASSERT_FALSE(state().assessment);
+  ASSERT_EQ(idsOf(state().images), std::vector<std::string>{"u1"});
+
+  runUntilComplete(controller().deleteImage(uploaded));
+  EXPECT_EQ(requestsTo("DELETE", "/go-api/assessment-images/u1"), 1U);
+  EXPECT_TRUE(state().images.empty());
+  EXPECT_FALSE(state().selectedImage);
+  EXPECT_FALSE(state().isLoading);
+  EXPECT_FALSE(state().error);
 }
 
 TEST_F(AssessmentDetailControllerTest, TheCountersBumpByOneAndMetadataUpdatesReplaceById) {
