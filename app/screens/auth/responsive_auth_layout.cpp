@@ -18,8 +18,16 @@ ResponsiveAuthLayout::ResponsiveAuthLayout(Gtk::Widget& column, Gtk::Widget& bra
   set_name("responsive_auth_layout");
   column_.set_halign(Gtk::ALIGN_CENTER);
   column_.set_valign(Gtk::ALIGN_CENTER);
+  // A window shorter than the column (an error box, a short screen) scrolls it, with a scrollbar that stays in view
+  // rather than an indicator that shows only while the pointer moves, so the controls below the edge are seen to be
+  // there; keyboard focus scrolls the focused control into view.
+  scroller_.set_name("responsive_auth_scroller");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.set_overlay_scrolling(false);
   scroller_.add(column_);
+  if (auto* viewport = dynamic_cast<Gtk::Container*>(scroller_.get_child())) {
+    viewport->set_focus_vadjustment(scroller_.get_vadjustment());
+  }
   pack_start(scroller_, true, true);
   pack_start(brand_, true, true);
   show_all();

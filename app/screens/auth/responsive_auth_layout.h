@@ -11,7 +11,8 @@ namespace tessarel {
 
 // The two layouts of the sign-in, sign-up and code forms: from a window width of 900 on, two equal halves with the
 // centred, scrolling form column on the left and the brand panel on the right; below, the column alone. The column
-// is `desktopWidth` or `mobileWidth` wide. `onLayout` runs with the new layout whenever it changes (first while
+// scrolls (named "responsive_auth_scroller", with a scrollbar of its own) whenever the window is shorter than it. The
+// column is `desktopWidth` or `mobileWidth` wide. `onLayout` runs with the new layout whenever it changes (first while
 // constructing). Named "responsive_auth_layout".
 class ResponsiveAuthLayout : public Gtk::Box {
  public:

@@ -42,8 +42,8 @@ class AuthScreenTest : public SessionTest {
     settle();
   }
 
-  // The routed application, started at `location`, in a window `width` wide.
-  void showApp(const std::string& location, int width = 1280) {
+  // The routed application, started at `location`, in a window `width` by `height`.
+  void showApp(const std::string& location, int width = 1280, int height = 900) {
     g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
     auto* view = Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider));
     g_unsetenv("TESSAREL_START_LOCATION");
@@ -51,7 +51,7 @@ class AuthScreenTest : public SessionTest {
                            [view](const std::shared_ptr<platform::Router>& router) {
                              if (view->router() != router) view->setRouter(router);
                            });
-    show(view, width);
+    show(view, width, height);
   }
 
   // `widget` alone in a window `width` wide, under an overlay.

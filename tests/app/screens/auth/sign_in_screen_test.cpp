@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <gtkmm/scrolledwindow.h>
+
 #include <string>
 
 #include "app/core/backend_environment_runtime_switcher.h"
@@ -95,6 +97,51 @@ TEST_F(SignInScreenTest, NineHundredPixelsIsTheDesktopLayoutWithTheBrandPanelAnd
   EXPECT_TRUE(shown("brand_panel"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "sign_in_1280"));
 }
+
+// Moves the keyboard focus to `control` as Tab would, and tells whether the control then lies inside the window.
+bool focusedIntoTheWindow(Gtk::Window& window, Gtk::Widget& control) {
+  control.grab_focus();
+  test::pumpEvents();
+  int x = 0;
+  int y = 0;
+  if (!control.is_focus() || !control.translate_coordinates(window, 0, 0, x, y)) return false;
+  return y >= 0 && y + control.get_allocated_height() <= window.get_allocated_height();
+}
+
+class ShortWindow : public SignInScreenTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ShortWindow, TheFormColumnScrollsSoThatEveryControlBelowTheErrorCanBeReached) {
+  clock_.setAutoAdvance(false);
+  showApp("/login", GetParam(), 600);
+  ASSERT_TRUE(waitFor([&] { return shown("sign_in_form") && shown("version_label"); }));
+  type("sign_in_username", test::kUserEmail);
+  type("sign_in_password", "Wrong-Horse-8");
+  click("sign_in_button");
+  clock_.setAutoAdvance(true);
+  ASSERT_TRUE(waitFor([&] { return !text("sign_in_error_text").empty(); }));
+  clock_.setAutoAdvance(false);
+  pumpUi();
+  int width = 0;
+  int height = 0;
+  window_->get_size(width, height);
+  EXPECT_EQ(height, 600) << "the window grew to hold the column";
+  auto* scroller = findAs<Gtk::ScrolledWindow>("responsive_auth_scroller");
+  ASSERT_NE(scroller, nullptr);
+  Gtk::Widget* bar = scroller->get_vscrollbar();
+  ASSERT_TRUE(bar && bar->get_mapped()) << "no scrollbar shows that the column goes on below the edge";
+  EXPECT_EQ(scroller->get_child()->get_allocated_width() + bar->get_allocated_width(), scroller->get_allocated_width())
+      << "the scrollbar is an indicator over the column that shows only while the pointer moves";
+  for (const char* name : {"sign_up_link", "privacy_policy_link", "version_label", "sign_in_username"}) {
+    Gtk::Widget* control = find(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_TRUE(focusedIntoTheWindow(*window_, *control)) << name << " cannot be reached";
+    pumpUi();
+  }
+  EXPECT_TRUE(test::saveScreenshot(*window_, "sign_in_" + std::to_string(GetParam()) + "x600_scrolled"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Breakpoints, ShortWindow, testing::Values(1280, 900, 899, 600),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST_F(SignInScreenTest, TaglinesChangeEveryFiveSecondsWithAHalfSecondCrossFade) {
   clock_.setAutoAdvance(false);
