@@ -12,6 +12,7 @@
 #include "app/core/router/pending_deep_link_notifier.h"
 #include "app/core/router/route_placeholder.h"
 #include "app/screens/auth/login_screen.h"
+#include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
 #include "app/widgets/layouts/shell_layout.h"
@@ -238,7 +239,10 @@ platform::ShellBranch branch(const platform::NavigatorKey& key, std::vector<Rout
 platform::ShellRoute shellRoute(platform::Ref ref) {
   platform::ShellRoute shell;
   shell.page = [ref](platform::BranchContainer& branches) -> Gtk::Widget* {
-    return Gtk::make_managed<ShellLayout>(branches, ref);
+    platform::ProviderContainer* container = &ref.container();
+    return Gtk::make_managed<ShellLayout>(branches, ref, [container](Gtk::Widget& context) {
+      static_cast<void>(ProfileDialog::show(context, *container, ProfileDialog::Closing::dismissible));
+    });
   };
   Route settings = plain("/settings", placeholder("SettingsScreen"),
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),

@@ -281,14 +281,15 @@ platform::Future<void> ProfileDialog::save(std::weak_ptr<int> alive, ProfileDial
   self->refreshSaveButton();
 }
 
-platform::Future<void> ProfileDialog::show(Gtk::Widget& context, platform::ProviderContainer& container) {
+platform::Future<void> ProfileDialog::show(Gtk::Widget& context, platform::ProviderContainer& container,
+                                           Closing closing) {
   platform::ProviderContainer* held = &container;
   const AuthState state = container.read(authControllerProvider);
   OverlayDialogBuilder<bool> builder = [held, state](OverlayDialogComplete<bool> complete) {
     return std::unique_ptr<Gtk::Widget>(new ProfileDialog(*held, state, [complete] { complete(true); }));
   };
   platform::Future<std::optional<bool>> shown =
-      showOverlayDialog<bool>(context, std::move(builder), {.barrierDismissible = false});
+      showOverlayDialog<bool>(context, std::move(builder), {.barrierDismissible = closing == Closing::dismissible});
   co_await shown;
 }
 

@@ -39,9 +39,13 @@ class ProfileDialog : public Gtk::Box {
   ProfileDialog(platform::ProviderContainer& container, const AuthState& authState, std::function<void()> close);
   ~ProfileDialog() override;
 
-  // Shows the dialog over the nearest overlay of `context` (a tap outside does not close it) and completes when it
-  // is closed. `container` must outlive it.
-  [[nodiscard]] static platform::Future<void> show(Gtk::Widget& context, platform::ProviderContainer& container);
+  // Whether a tap outside the dialog closes it: the sign-in landing insists on the profile, the account menu does not.
+  enum class Closing { onlyByItsButtons, dismissible };
+
+  // Shows the dialog over the nearest overlay of `context` and completes when it is closed. `container` must outlive
+  // it.
+  [[nodiscard]] static platform::Future<void> show(Gtk::Widget& context, platform::ProviderContainer& container,
+                                                   Closing closing = Closing::onlyByItsButtons);
 
   // "U" without a name; the first letter of a single word; the first letters of the first and the last word.
   [[nodiscard]] static std::string initials(const std::optional<std::string>& name);

@@ -7,6 +7,7 @@
 #include <gtkmm/separator.h>
 
 #include <functional>
+#include <utility>
 
 #include "app/core/auth_controller.h"
 #include "app/widgets/context_extensions.h"
@@ -68,8 +69,9 @@ Gtk::Widget* makeAccountAvatar(platform::ProviderContainer& container) {
   return avatar;
 }
 
-AccountMenuButton::AccountMenuButton(platform::ProviderContainer& container, bool identity)
-    : container_(container), identity_(identity) {
+AccountMenuButton::AccountMenuButton(platform::ProviderContainer& container, bool identity,
+                                     ProfileDialogOpener openProfile)
+    : container_(container), identity_(identity), openProfile_(std::move(openProfile)) {
   set_name("account_menu_button");
   set_tooltip_text("Account");
   set_relief(Gtk::RELIEF_NONE);
@@ -85,10 +87,7 @@ void AccountMenuButton::openMenu() {
   card->get_style_context()->add_class("background");
   auto* entries = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   entries->property_margin() = 4;
-  // The profile dialog of wide windows belongs to the sign-in screens; until it is mounted here every width opens
-  // the profile page.
-  entries->pack_start(*makeMenuEntry("account_menu_profile", "person", "Profile Settings",
-                                     [this] { platform::Navigator::of(*this).go("/settings/profile"); }),
+  entries->pack_start(*makeMenuEntry("account_menu_profile", "person", "Profile Settings", [this] { showProfile(); }),
                       false, false);
   entries->pack_start(*makeMenuEntry("account_menu_settings", "settings", "Settings",
                                      [this] { platform::Navigator::of(*this).go("/settings"); }),
@@ -100,6 +99,14 @@ void AccountMenuButton::openMenu() {
   entries->pack_start(*signOut, false, false);
   card->add(*entries);
   static_cast<void>(showAnchoredPopover(*this, *card));
+}
+
+void AccountMenuButton::showProfile() {
+  if (isMobile(*this) || !openProfile_) {
+    platform::Navigator::of(*this).go("/settings/profile");
+  } else {
+    openProfile_(*this);
+  }
 }
 
 void AccountMenuButton::buildFace() {

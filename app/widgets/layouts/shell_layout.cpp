@@ -72,8 +72,11 @@ ShellChrome shellChromeFor(double width, const std::string& location, bool canPo
   return chrome;
 }
 
-ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), branches_(branches), ref_(std::move(ref)) {
+ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref, ProfileDialogOpener openProfile)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      branches_(branches),
+      ref_(std::move(ref)),
+      openProfile_(std::move(openProfile)) {
   set_name("shell_layout");
   ensureIconFont();
   platform::ProviderContainer& container = ref_.container();
@@ -211,19 +214,22 @@ void ShellLayout::rebuild() {
   parts.utilityActions = [store](Gtk::Orientation orientation) -> Gtk::Widget* {
     return Gtk::make_managed<GlobalUtilityActions>(*store, orientation);
   };
-  parts.accountMenu = [store](bool identity) -> Gtk::Widget* {
-    return Gtk::make_managed<AccountMenuButton>(*store, identity);
+  parts.accountMenu = [store, openProfile = openProfile_](bool identity) -> Gtk::Widget* {
+    return Gtk::make_managed<AccountMenuButton>(*store, identity, openProfile);
   };
   parts.showAppearanceDialog = [store](Gtk::Widget& context) { showMobileAppearanceDialog(context, *store); };
 
   if (builtChrome_ != chrome_ || builtLocation_ != shown) {
     for (Gtk::Widget* child : topBarSlot_->get_children()) topBarSlot_->remove(*child);
     if (chrome_.topBar) {
-      auto* bar = Gtk::make_managed<UnifiedAppBar>(
-          container, UnifiedAppBarOptions{
-                         .location = shown, .backButton = chrome_.backButton, .width = width, .openDrawer = [this] {
-                           if (drawer_) drawer_->open();
-                         }});
+      auto* bar = Gtk::make_managed<UnifiedAppBar>(container, UnifiedAppBarOptions{.location = shown,
+                                                                                   .backButton = chrome_.backButton,
+                                                                                   .width = width,
+                                                                                   .openDrawer =
+                                                                                       [this] {
+                                                                                         if (drawer_) drawer_->open();
+                                                                                       },
+                                                                                   .openProfile = openProfile_});
       topBarSlot_->pack_start(*bar, true, true);
       bar->show_all();
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/navigation/system_notification_controller.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_subscription.h"
@@ -60,7 +61,8 @@ class ShellLayout : public Gtk::Box {
  public:
   static constexpr platform::Clock::Duration kNotificationRefresh{600'000};
 
-  ShellLayout(platform::BranchContainer& branches, platform::Ref ref);
+  // `openProfile` is the account menu's profile dialog.
+  ShellLayout(platform::BranchContainer& branches, platform::Ref ref, ProfileDialogOpener openProfile = {});
   ~ShellLayout() override;
 
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
@@ -89,6 +91,7 @@ class ShellLayout : public Gtk::Box {
 
   platform::BranchContainer& branches_;
   platform::Ref ref_;
+  ProfileDialogOpener openProfile_;
   AppChromeScope* scope_ = nullptr;
   Gtk::Overlay* frame_ = nullptr;
   Gtk::Box* topBarSlot_ = nullptr;

@@ -185,7 +185,7 @@ void UnifiedAppBar::rebuild() {
     utilities->set_valign(Gtk::ALIGN_CENTER);
     row_->pack_start(*utilities, false, false);
     row_->pack_start(*gap(8), false, false);
-    auto* account = Gtk::make_managed<AccountMenuButton>(container_, false);
+    auto* account = Gtk::make_managed<AccountMenuButton>(container_, false, options_.openProfile);
     account->set_valign(Gtk::ALIGN_CENTER);
     row_->pack_start(*account, false, false);
   }

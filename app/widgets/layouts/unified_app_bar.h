@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/widgets/layouts/account_menu_button.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
 
 namespace Gtk {
@@ -23,6 +24,8 @@ struct UnifiedAppBarOptions {
   double width = 0;
   // Opens the shell's drawer (the menu button of narrow windows).
   std::function<void()> openDrawer;
+  // The account menu's profile dialog.
+  ProfileDialogOpener openProfile;
 };
 
 // The top bar over every page that draws no header of its own (named "unified_app_bar", 64 high), on the chrome

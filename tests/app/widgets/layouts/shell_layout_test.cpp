@@ -363,6 +363,31 @@ TEST_F(ShellLayoutTest, TheAccountMenuGoesToTheSettingsAndATapBesideItClosesIt) 
   EXPECT_EQ(find("account_menu"), nullptr);
 }
 
+TEST_F(ShellLayoutTest, ProfileSettingsInTheAccountMenuOpensTheProfileDialogOnWideWindows) {
+  for (int width : {768, 1399, 1400}) {
+    show(width);
+    auto* button = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_button");
+    ASSERT_NE(button, nullptr) << width;
+    button->clicked();
+    settle();
+    auto* profile = test::findWidgetAs<Gtk::Button>(*window_, "account_menu_profile");
+    ASSERT_NE(profile, nullptr) << width;
+    profile->clicked();
+    settle();
+    EXPECT_TRUE(shown("profile_dialog")) << width;
+    EXPECT_EQ(router()->location(), "/dashboard") << width;
+    if (width == 1399) {
+      painted();
+      EXPECT_TRUE(test::saveScreenshot(*window_, "shell_profile_dialog_1399"));
+    }
+    auto* close = test::findWidgetAs<Gtk::Button>(*window_, "profile_close");
+    ASSERT_NE(close, nullptr) << width;
+    close->clicked();
+    settle();
+    EXPECT_EQ(find("profile_dialog"), nullptr) << width;
+  }
+}
+
 TEST_F(ShellLayoutTest, TheAppearancePopoverStaysForAThemeModeAndClosesOnceAColourIsChosen) {
   show(1399);
   auto& preferences = container_.notifier(uIPreferencesControllerProvider);
