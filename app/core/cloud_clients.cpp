@@ -112,6 +112,17 @@ bool CloudClients::isEffectivePool(const std::string& userPoolId, const std::str
   return settings.userPoolId == userPoolId && settings.appClientId == clientId;
 }
 
+std::vector<platform::HostedProvider> CloudClients::hostedProviders() {
+  try {
+    const std::shared_ptr<CognitoAuthClient> auth = library()->client<CognitoAuthClient>();
+    const platform::CognitoConfig& config = auth->cognito()->config();
+    if (!isEffectivePool(config.userPoolId, config.clientId) || config.hostedDomain.empty()) return {};
+    return auth->hostedProviders();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 std::shared_ptr<StorageS3WithoutConfigureCleanup> CloudClients::storage() {
   return library()->client<StorageS3WithoutConfigureCleanup>();
 }

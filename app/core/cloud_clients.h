@@ -48,6 +48,9 @@ class CloudClients : public std::enable_shared_from_this<CloudClients> {
   // Whether tokens of this user pool and app client may go to the effective environment's backend.
   [[nodiscard]] static bool isEffectivePool(const std::string& userPoolId, const std::string& clientId);
   [[nodiscard]] std::shared_ptr<StorageS3WithoutConfigureCleanup> storage();
+  // The hosted sign-in providers of the effective environment's configuration; none while the identity client is
+  // not configured or is another environment's.
+  [[nodiscard]] std::vector<platform::HostedProvider> hostedProviders();
 
   // Starts the repair of the credential store, then adds fresh identity and storage clients to the current instance
   // and configures it, without waiting for the repair: the identity client's store calls wait for it instead. Never

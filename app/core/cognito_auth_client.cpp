@@ -33,10 +33,24 @@ platform::CognitoConfig CognitoAuthClient::cognitoConfigOf(const Json& auth) {
   return config;
 }
 
+std::vector<platform::HostedProvider> CognitoAuthClient::hostedProvidersOf(const Json& auth) {
+  std::vector<platform::HostedProvider> listed;
+  const Json* signIn = readObject(auth, "signIn");
+  const Json* social = signIn ? readArray(*signIn, "socialProviders") : nullptr;
+  if (!social) return listed;
+  for (const Json& entry : *social) {
+    const std::string name = asString(entry, "social provider").value_or("");
+    if (name == "GOOGLE") listed.push_back(platform::HostedProvider::google);
+    if (name == "APPLE") listed.push_back(platform::HostedProvider::apple);
+  }
+  return listed;
+}
+
 void CognitoAuthClient::configure(const Json& config, CloudAuthProviders& providers) {
   const Json* auth = readObject(config, "auth");
   if (auth == nullptr) throw CloudConfigurationError("No Auth Cognito plugin config detected.");
   cognito_ = platform::CognitoClient::create(cognitoConfigOf(*auth), storeFactory_(), launcher_);
+  hostedProviders_ = hostedProvidersOf(*auth);
   providers.userPools = cognito_;
   providers.awsIam = std::make_shared<platform::IdentityCredentialsProvider>(cognito_);
 }
@@ -46,6 +60,7 @@ void CognitoAuthClient::reset() {
   // back into the store that the next environment's client reads.
   if (cognito_) cognito_->close();
   cognito_.reset();
+  hostedProviders_.clear();
 }
 
 std::shared_ptr<platform::CognitoClient> CognitoAuthClient::cognito() const {

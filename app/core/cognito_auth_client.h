@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/core/cloud_client.h"
 #include "platform/identity/cognito_client.h"
@@ -29,14 +30,19 @@ class CognitoAuthClient final : public CloudClient {
 
   // CloudNotConfiguredError before configuration and after reset.
   [[nodiscard]] std::shared_ptr<platform::CognitoClient> cognito() const;
+  // The hosted sign-in providers the "auth" section lists under "signIn" "socialProviders" ("GOOGLE", "APPLE"), in
+  // its order, others left out; none before configuration and after reset.
+  [[nodiscard]] const std::vector<platform::HostedProvider>& hostedProviders() const { return hostedProviders_; }
 
   // The settings of the "auth" section in the identity client's terms.
   [[nodiscard]] static platform::CognitoConfig cognitoConfigOf(const Json& auth);
+  [[nodiscard]] static std::vector<platform::HostedProvider> hostedProvidersOf(const Json& auth);
 
  private:
   CredentialStoreFactory storeFactory_;
   platform::UrlLauncher launcher_;
   std::shared_ptr<platform::CognitoClient> cognito_;
+  std::vector<platform::HostedProvider> hostedProviders_;
 };
 
 }  // namespace tessarel

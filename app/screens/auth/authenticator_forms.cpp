@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/core/cloud_clients.h"
 #include "app/screens/auth/authenticator.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
@@ -39,21 +40,14 @@ SignInForm::SignInForm(Authenticator& authenticator)
   forgot->signal_clicked().connect(
       [this] { authenticator_.changeStep(AuthenticatorStep::resetPassword, trimmedText(username_.text())); });
   stack(*this, {&error_, &username_, &password_, forgot, &submit_});
-  bool hosted = false;
-  try {
-    hosted = !Authenticator::identity()->config().hostedDomain.empty();
-  } catch (const std::exception&) {
-  }
-  if (hosted) {
-    for (const auto& [label, name, provider] : {std::tuple{"Sign in with Google", "sign_in_google", 0},
-                                                std::tuple{"Sign in with Apple", "sign_in_apple", 1}}) {
-      auto* button = Gtk::make_managed<Gtk::Button>(label);
-      button->set_name(name);
-      button->signal_clicked().connect([this, provider = provider] {
-        if (!submit_.busy()) running_ = signInWithProvider(alive_, this, provider);
-      });
-      pack_start(*button, false, false);
-    }
+  for (const platform::HostedProvider provider : CloudClients::instance().hostedProviders()) {
+    const bool google = provider == platform::HostedProvider::google;
+    auto* button = Gtk::make_managed<Gtk::Button>(google ? "Sign in with Google" : "Sign in with Apple");
+    button->set_name(google ? "sign_in_google" : "sign_in_apple");
+    button->signal_clicked().connect([this, provider] {
+      if (!submit_.busy()) running_ = signInWithProvider(alive_, this, provider);
+    });
+    pack_start(*button, false, false);
   }
   submit_.signal_clicked().connect([this] { submit(); });
   password_.entry().signal_activate().connect([this] { submit(); });
@@ -97,13 +91,13 @@ platform::Future<void> SignInForm::signIn(std::weak_ptr<int> alive, SignInForm* 
   self->finish(error);
 }
 
-platform::Future<void> SignInForm::signInWithProvider(std::weak_ptr<int> alive, SignInForm* self, int provider) {
+platform::Future<void> SignInForm::signInWithProvider(std::weak_ptr<int> alive, SignInForm* self,
+                                                      platform::HostedProvider provider) {
   self->error_.setMessage(std::nullopt);
   self->submit_.setBusy(true);
   std::exception_ptr error;
   try {
-    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signInWithProvider(
-        provider == 0 ? platform::HostedProvider::google : platform::HostedProvider::apple);
+    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signInWithProvider(provider);
     co_await signingIn;
   } catch (const platform::CancelledError&) {
   } catch (...) {

@@ -8,6 +8,7 @@
 
 #include "app/screens/auth/auth_form_parts.h"
 #include "platform/async/future.h"
+#include "platform/identity/cognito_types.h"
 
 namespace tessarel {
 
@@ -17,8 +18,8 @@ class Authenticator;
 // error box, and moves the component's step on; a form destroyed while its call runs changes nothing afterwards.
 // No password or code is logged.
 
-// Username, password, "Sign in", "Forgot password?" and, where the environment has a hosted sign-in, one button per
-// provider. An account that still needs its code moves to the confirm-sign-up step.
+// Username, password, "Sign in", "Forgot password?" and one button per hosted sign-in provider that the
+// environment's configuration lists. An account that still needs its code moves to the confirm-sign-up step.
 class SignInForm : public Gtk::Box {
  public:
   explicit SignInForm(Authenticator& authenticator);
@@ -27,7 +28,7 @@ class SignInForm : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> signIn(std::weak_ptr<int> alive, SignInForm* self, std::string username,
                                                      std::string password);
   [[nodiscard]] static platform::Future<void> signInWithProvider(std::weak_ptr<int> alive, SignInForm* self,
-                                                                 int provider);
+                                                                 platform::HostedProvider provider);
   void submit();
   void finish(const std::exception_ptr& error);
 

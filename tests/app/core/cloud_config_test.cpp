@@ -1,4 +1,5 @@
 #include "app/core/cloud_config.h"
+#include "app/core/cognito_auth_client.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,24 @@ TEST_F(CloudConfigTest, SocialProvidersAndRedirectsFollowTheEnvironment) {
     const Json config = parsed(baseConfig(each.environment));
     SCOPED_TRACE(each.environment.toString());
     EXPECT_EQ(config["auth"]["signIn"]["socialProviders"], each.socialProviders);
+    const std::vector<platform::HostedProvider> providers = CognitoAuthClient::hostedProvidersOf(config["auth"]);
+    EXPECT_EQ(providers.size(), each.socialProviders.size());
     EXPECT_EQ(config["auth"]["hostedSignIn"]["signInRedirectUri"], each.signInRedirects);
     EXPECT_EQ(config["auth"]["hostedSignIn"]["signOutRedirectUri"], each.signOutRedirects);
   }
+}
+
+TEST_F(CloudConfigTest, TheHostedProvidersAreTheListedOnesInTheirOrderAndNoOthers) {
+  const auto providersOf = [](Json listed) {
+    return CognitoAuthClient::hostedProvidersOf(Json{{"signIn", {{"socialProviders", std::move(listed)}}}});
+  };
+  using platform::HostedProvider;
+  EXPECT_EQ(providersOf(Json::array({"APPLE", "GOOGLE"})),
+            (std::vector<HostedProvider>{HostedProvider::apple, HostedProvider::google}));
+  EXPECT_EQ(providersOf(Json::array({"FACEBOOK", "GOOGLE", "google"})),
+            std::vector<HostedProvider>{HostedProvider::google});
+  EXPECT_TRUE(providersOf(Json::array()).empty());
+  EXPECT_TRUE(CognitoAuthClient::hostedProvidersOf(Json::object()).empty());
 }
 
 TEST_F(CloudConfigTest, DeploymentValuesComeFromTheDeploymentSettings) {

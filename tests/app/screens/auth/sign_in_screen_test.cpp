@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/backend_environment_runtime_switcher.h"
+#include "app/core/cloud_clients.h"
 #include "app/screens/auth/brand_panel.h"
 #include "app/screens/auth/login_screen.h"
 #include "app/screens/auth/shared_login_screen.h"
@@ -181,6 +182,21 @@ TEST_F(SignInScreenTest, TheTestEnvironmentOffersNoSignUpAndAMoveThereReturnsToS
   pumpUi();
   EXPECT_EQ(screen()->authenticator()->step(), AuthenticatorStep::signIn);
   EXPECT_TRUE(shown("sign_in_form"));
+}
+
+TEST_F(SignInScreenTest, TheSignInStepOffersOneHostedButtonPerProviderTheEnvironmentLists) {
+  showApp("/login");
+  ASSERT_TRUE(waitFor([&] { return shown("sign_in_form"); }));
+  EXPECT_TRUE(shown("sign_in_google"));
+  EXPECT_TRUE(shown("sign_in_apple"));
+  window_.reset();
+
+  test::runUntilComplete(Config::setBackendOverride(ConfigEnvironment::test));
+  test::runUntilComplete(CloudClients::instance().reconfigureForCurrentEnvironment());
+  showApp("/login");
+  ASSERT_TRUE(waitFor([&] { return shown("sign_in_form"); }));
+  EXPECT_EQ(find("sign_in_google"), nullptr);
+  EXPECT_EQ(find("sign_in_apple"), nullptr);
 }
 
 TEST_F(SignInScreenTest, OutsideTheTestEnvironmentSignUpLeadsToTheApplicationsForm) {
