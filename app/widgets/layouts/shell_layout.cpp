@@ -14,6 +14,7 @@
 #include "app/widgets/layouts/appearance_quick_picker.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/layouts/global_utility_actions.h"
+#include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/layouts/system_notification_toast.h"
 #include "app/widgets/layouts/unified_app_bar.h"
 #include "app/widgets/navigation/chrome_style.h"
@@ -218,6 +219,7 @@ void ShellLayout::rebuild() {
     return Gtk::make_managed<AccountMenuButton>(*store, identity, openProfile);
   };
   parts.showAppearanceDialog = [store](Gtk::Widget& context) { showMobileAppearanceDialog(context, *store); };
+  parts.showNotifications = [store](Gtk::Widget& context) { showSystemNotificationsDialog(context, *store); };
 
   if (builtChrome_ != chrome_ || builtLocation_ != shown) {
     for (Gtk::Widget* child : topBarSlot_->get_children()) topBarSlot_->remove(*child);

@@ -10,6 +10,7 @@
 #include "app/widgets/navigation/system_notification_controller.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 
@@ -46,22 +47,44 @@ void SystemNotificationMenuButton::update() {
   dot_->set_visible(unread);
 }
 
-void SystemNotificationMenuButton::showList() {
+namespace {
+
+// The active notifications that show in the notification list, by title ("system_notification_title"), on a card
+// named "system_notification_list".
+Gtk::Frame* makeNotificationList(platform::ProviderContainer& container) {
   auto* card = Gtk::make_managed<Gtk::Frame>();
   card->set_name("system_notification_list");
   card->get_style_context()->add_class("card");
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   list->property_margin() = 12;
-  const SystemNotificationState& state = container_.read(systemNotificationControllerProvider);
+  const SystemNotificationState& state = container.read(systemNotificationControllerProvider);
   for (const SystemNotification& notification : state.activeNotifications) {
     if (!showsInNotificationDialog(notification)) continue;
     auto* title = Gtk::make_managed<Gtk::Label>(notification.title);
+    title->set_name("system_notification_title");
     title->set_xalign(0);
     list->pack_start(*title, false, false);
   }
   if (list->get_children().empty()) list->pack_start(*Gtk::make_managed<Gtk::Label>("No notifications"), false, false);
   card->add(*list);
-  static_cast<void>(showAnchoredPopover(*this, *card));
+  return card;
+}
+
+}  // namespace
+
+void SystemNotificationMenuButton::showList() {
+  static_cast<void>(showAnchoredPopover(*this, *makeNotificationList(container_)));
+}
+
+void showSystemNotificationsDialog(Gtk::Widget& context, platform::ProviderContainer& container) {
+  platform::ProviderContainer* store = &container;
+  static_cast<void>(showOverlayDialog<bool>(context, [store](OverlayDialogComplete<bool>) {
+    Gtk::Frame* card = makeNotificationList(*store);
+    card->get_style_context()->add_class("background");
+    card->set_size_request(320, -1);
+    card->show_all();
+    return std::unique_ptr<Gtk::Widget>(card);
+  }));
 }
 
 }  // namespace tessarel

@@ -27,4 +27,8 @@ class SystemNotificationMenuButton : public Gtk::Button {
   Gtk::Widget* dot_ = nullptr;
 };
 
+// The same list as a modal dialog over `context`'s window (the drawer's notifications entry, narrow windows); a tap
+// beside it closes it.
+void showSystemNotificationsDialog(Gtk::Widget& context, platform::ProviderContainer& container);
+
 }  // namespace tessarel

@@ -161,7 +161,10 @@ void MobileNavigationMenu::rebuild() {
   for (const std::string& id : activeSystemNotificationIds(notifications)) unread += read.contains(id) ? 0 : 1;
   list->pack_start(*makeEntry("drawer_notifications", "notifications",
                               unread ? "Notifications (" + std::to_string(unread) + ")" : "Notifications", false,
-                              [this] { close(); }),
+                              [this] {
+                                close();
+                                if (parts_.showNotifications) parts_.showNotifications(*this);
+                              }),
                    false, false);
   list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 4);
   list->pack_start(*makeEntry("drawer_profile", "person", "Profile Settings", false, goThenClose("/settings/profile")),

@@ -20,6 +20,8 @@ struct NavigationChromeParts {
   std::function<Gtk::Widget*(bool identity)> accountMenu;
   // The appearance dialog of narrow windows, over `context`'s window.
   std::function<void(Gtk::Widget& context)> showAppearanceDialog;
+  // The notifications dialog, over `context`'s window.
+  std::function<void(Gtk::Widget& context)> showNotifications;
 };
 
 }  // namespace tessarel

@@ -200,6 +200,27 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   EXPECT_FALSE(shown("shell_drawer_scrim"));
 }
 
+TEST_F(ShellLayoutTest, TheDrawersNotificationsEntryClosesTheDrawerAndOpensTheNotifications) {
+  ShellLayout& shell = show(767);
+  container_.notifier(systemNotificationControllerProvider)
+      .setState({.activeNotifications = {
+                     SystemNotification{.id = "n1", .title = "Planned maintenance", .type = "announcement"}}});
+  settle();
+  dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
+  settle();
+  ASSERT_TRUE(shell.drawer()->isOpen());
+  auto* entry = dynamic_cast<Gtk::Button*>(find("drawer_notifications"));
+  ASSERT_NE(entry, nullptr);
+  entry->clicked();
+  settle();
+  EXPECT_FALSE(shell.drawer()->isOpen());
+  ASSERT_TRUE(shown("system_notification_list"));
+  Gtk::Widget* list = find("system_notification_list");
+  auto* title = test::findWidgetAs<Gtk::Label>(*list, "system_notification_title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "Planned maintenance");
+}
+
 TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
   for (const int width : {1400, 1023, 767}) {
     show(width, "/claims/c1");
