@@ -21,8 +21,10 @@
 namespace tessarel {
 namespace {
 
-// The title and the module's appearance panel, scrolled when the window is short.
-Gtk::Box* makeAppearanceContent(platform::ProviderContainer& container, int width) {
+// The title and the module's appearance panel, scrolled when the window is short. `close` runs once an accent, a
+// preset or a custom gradient is chosen; theme modes, styles and the colour mode leave the view open. The theme row
+// follows the theme controller and is empty while its settings load or have failed.
+Gtk::Box* makeAppearanceContent(platform::ProviderContainer& container, int width, std::function<void()> close) {
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   content->property_margin() = 16;
   auto* title = Gtk::make_managed<Gtk::Label>();
@@ -34,34 +36,18 @@ Gtk::Box* makeAppearanceContent(platform::ProviderContainer& container, int widt
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(520);
   scroller->set_size_request(width, -1);
-  scroller->add(*Gtk::manage(
-      makeAppearanceSettingsPanel(container, uIPreferencesControllerProvider, themeControllerProvider).release()));
+  AppearanceSettingsPanel* panel =
+      Gtk::manage(makeAppearanceSettingsPanel(container, uIPreferencesControllerProvider, themeControllerProvider,
+                                              {.onColourChosen = std::move(close)})
+                      .release());
+  platform::bindProvider(*panel, container, themeControllerProvider,
+                         [panel](const platform::AsyncValue<ThemeSettings>& settings) {
+                           const bool settled = settings.value() && !settings.isLoading() && !settings.hasError();
+                           panel->showThemeMode(settled ? std::optional(settings.value()->themeMode) : std::nullopt);
+                         });
+  scroller->add(*panel);
   content->pack_start(*scroller, true, true);
   return content;
-}
-
-// What an accent, preset or custom-gradient choice changes; a theme-mode chip changes none of it.
-struct ColourChoice {
-  Color accent;
-  bool useGradient = false;
-  std::optional<GradientConfig> gradient;
-
-  friend bool operator==(const ColourChoice&, const ColourChoice&) = default;
-};
-
-ColourChoice colourChoiceOf(const platform::AsyncValue<AppUIPreferences>& state) {
-  const AppUIPreferences preferences = state.value() ? *state.value() : AppUIPreferences{};
-  return {preferences.accentColor, preferences.useGradient, preferences.gradientConfig};
-}
-
-// Runs `close` once a colour choice has been stored while `view` shows: accent, preset and custom-gradient choices
-// close the view, theme-mode chips leave it open.
-void closeOnColourChoice(Gtk::Widget& view, platform::ProviderContainer& container, std::function<void()> close) {
-  const ColourChoice opened = colourChoiceOf(container.read(uIPreferencesControllerProvider));
-  platform::bindProvider(view, container, uIPreferencesControllerProvider,
-                         [opened, close = std::move(close)](const platform::AsyncValue<AppUIPreferences>& next) {
-                           if (colourChoiceOf(next) != opened) close();
-                         });
 }
 
 }  // namespace
@@ -77,8 +63,7 @@ AppearanceQuickPicker::AppearanceQuickPicker(platform::ProviderContainer& contai
     card->set_name("appearance_popover");
     card->get_style_context()->add_class("card");
     card->get_style_context()->add_class("background");
-    card->add(*makeAppearanceContent(container_, 320));
-    closeOnColourChoice(*card, container_, [card] { closeAnchoredPopover(*card); });
+    card->add(*makeAppearanceContent(container_, 320, [card] { closeAnchoredPopover(*card); }));
     static_cast<void>(showAnchoredPopover(*this, *card));
   });
 }
@@ -90,13 +75,12 @@ void showMobileAppearanceDialog(Gtk::Widget& context, platform::ProviderContaine
     dialog->set_name("mobile_appearance_dialog");
     dialog->get_style_context()->add_class("card");
     dialog->get_style_context()->add_class("background");
-    Gtk::Box* content = makeAppearanceContent(*store, 300);
+    Gtk::Box* content = makeAppearanceContent(*store, 300, [complete] { complete(true); });
     auto* close = Gtk::make_managed<Gtk::Button>("Close");
     close->set_halign(Gtk::ALIGN_END);
     close->signal_clicked().connect([complete] { complete(true); });
     content->pack_start(*close, false, false);
     dialog->add(*content);
-    closeOnColourChoice(*dialog, *store, [complete] { complete(true); });
     dialog->show_all();
     return std::unique_ptr<Gtk::Widget>(std::move(dialog));
   }));

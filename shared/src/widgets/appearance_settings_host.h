@@ -16,6 +16,9 @@ struct AppearanceSettingsHostOptions {
   // Shows an information toast; the settings screens show "Gradient applied!" after each gradient change, the
   // hub module's appearance pop-over passes none.
   std::function<void(const std::string&)> showInfoToast;
+  // Runs after each accent colour, preset or custom gradient the user picks, the current one too (a pop-over closes
+  // then); not after the theme mode, the style or the colour mode.
+  std::function<void()> onColourChosen;
   ColorScheme scheme = ColorScheme::tonalSpot(Color{0xFF39BF97}, Brightness::light);
 };
 
@@ -38,13 +41,17 @@ template <class PreferencesProvider, class ThemeProvider>
             static_cast<void>(store->notifier(*modes).setThemeMode(mode));
           },
       .onAccentColorChanged =
-          [store, prefs](Color color) { static_cast<void>(store->notifier(*prefs).setAccentColor(color)); },
+          [store, prefs, chosen = options.onColourChosen](Color color) {
+            static_cast<void>(store->notifier(*prefs).setAccentColor(color));
+            if (chosen) chosen();
+          },
       .onUseGradientChanged = [store,
                                prefs](bool on) { static_cast<void>(store->notifier(*prefs).setUseGradient(on)); },
       .onGradientChanged =
-          [store, prefs, toast = options.showInfoToast](const GradientConfig& config) {
+          [store, prefs, toast = options.showInfoToast, chosen = options.onColourChosen](const GradientConfig& config) {
             static_cast<void>(store->notifier(*prefs).setGradient(config));
             if (toast) toast(kGradientAppliedMessage);
+            if (chosen) chosen();
           },
       .onAppStyleChanged = [store,
                             prefs](AppStyle style) { static_cast<void>(store->notifier(*prefs).setAppStyle(style)); },

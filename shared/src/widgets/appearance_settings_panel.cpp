@@ -64,7 +64,7 @@ AppearanceSettingsPanel::~AppearanceSettingsPanel() = default;
 void AppearanceSettingsPanel::setPreferences(const UIPreferencesBase& preferences) {
   const bool swap = !lastSection_ || preferences.useGradient != preferences_.useGradient;
   preferences_ = preferences;
-  themeMode_->setCurrentMode(preferences_.themeMode);
+  if (!followsThemeController_) themeMode_->setCurrentMode(preferences_.themeMode);
   style_.setSelected(styleIndex(preferences_.appStyle));
   colorMode_.setSelected(preferences_.useGradient ? 1 : 0);
   if (swap) {
@@ -76,6 +76,12 @@ void AppearanceSettingsPanel::setPreferences(const UIPreferencesBase& preference
   } else {
     accentPicker_->setCurrentColor(preferences_.accentColor);
   }
+}
+
+void AppearanceSettingsPanel::showThemeMode(std::optional<ThemeMode> mode) {
+  followsThemeController_ = true;
+  if (mode) themeMode_->setCurrentMode(*mode);
+  themeSection_->set_visible(mode.has_value());
 }
 
 void AppearanceSettingsPanel::showLastSection() {

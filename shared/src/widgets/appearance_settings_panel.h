@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class AppearanceSettingsPanel : public Gtk::Box {
   ~AppearanceSettingsPanel() override;
 
   void setPreferences(const UIPreferencesBase& preferences);
+  // From the first call on, the theme row shows `mode` instead of the preferences' mode, and nothing (the section
+  // hidden) for none: hosts that follow a theme controller pass none while its settings load or have failed.
+  void showThemeMode(std::optional<ThemeMode> mode);
 
   [[nodiscard]] std::vector<std::string> sectionTitles() const;
 
@@ -52,6 +56,7 @@ class AppearanceSettingsPanel : public Gtk::Box {
   void showLastSection();
 
   UIPreferencesBase preferences_;
+  bool followsThemeController_ = false;
   AppearanceSettingsCallbacks callbacks_;
   ColorScheme scheme_;
 

@@ -4,6 +4,7 @@
 #include <gdkmm/window.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/radiobutton.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -409,26 +411,76 @@ TEST_F(ShellLayoutTest, ProfileSettingsInTheAccountMenuOpensTheProfileDialogOnWi
   }
 }
 
-TEST_F(ShellLayoutTest, TheAppearancePopoverStaysForAThemeModeAndClosesOnceAColourIsChosen) {
+TEST_F(ShellLayoutTest, TheAppearancePopoverStaysForModesAndClosesOnceAColourOrGradientIsChosen) {
   show(1399);
-  auto& preferences = container_.notifier(uIPreferencesControllerProvider);
-  const auto store = [&preferences](AppUIPreferences next) {
-    preferences.setState(platform::AsyncValue<AppUIPreferences>::data(next));
+  test::runUntilComplete(container_.future(uIPreferencesControllerProvider));
+  test::runUntilComplete(container_.future(themeControllerProvider));
+  const auto open = [&] {
+    dynamic_cast<Gtk::Button*>(find("appearance_quick_picker"))->clicked();
+    settle();
+    ASSERT_TRUE(shown("appearance_popover"));
   };
-  store(AppUIPreferences{});
+  const auto tap = [&](const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] {
+      settle();
+      return !container_.read(uIPreferencesControllerProvider).isLoading() &&
+             !container_.read(themeControllerProvider).isLoading();
+    }));
+    settle();
+  };
+  open();
+  tap("theme_mode_dark");
+  EXPECT_TRUE(shown("appearance_popover")) << "a theme mode leaves it open";
+  tap("color_mode_gradient");
+  EXPECT_TRUE(shown("appearance_popover")) << "the colour mode leaves it open";
+  EXPECT_TRUE(container_.read(uIPreferencesControllerProvider).value()->useGradient);
+  tap("gradient_preset_Cool Sky");
+  EXPECT_EQ(find("appearance_popover"), nullptr) << "a preset closes it";
+
+  open();
+  tap("color_mode_single");
+  EXPECT_TRUE(shown("appearance_popover"));
+  const Color current = container_.read(uIPreferencesControllerProvider).value()->accentColor;
+  tap(current == Color{0xFF009688} ? "quick_pick_teal" : "quick_pick_blue");
+  EXPECT_EQ(find("appearance_popover"), nullptr) << "an accent closes it";
+
+  open();
+  tap(container_.read(uIPreferencesControllerProvider).value()->accentColor == Color{0xFF009688} ? "quick_pick_teal"
+                                                                                                 : "quick_pick_blue");
+  EXPECT_EQ(find("appearance_popover"), nullptr) << "the current swatch closes it too";
+}
+
+TEST_F(ShellLayoutTest, TheAppearancePopoversThemeChipsFollowTheThemeControllerAndAreGoneWhileItLoads) {
+  show(1399);
+  test::runUntilComplete(container_.future(uIPreferencesControllerProvider));
+  test::runUntilComplete(container_.future(themeControllerProvider));
+  auto& theme = container_.notifier(themeControllerProvider);
+  theme.setState(platform::AsyncValue<ThemeSettings>::data({ThemeMode::dark}));
+  // The preferences say otherwise; the chips show what the root applies.
+  AppUIPreferences preferences = *container_.read(uIPreferencesControllerProvider).value();
+  preferences.themeMode = ThemeMode::light;
+  container_.notifier(uIPreferencesControllerProvider)
+      .setState(platform::AsyncValue<AppUIPreferences>::data(preferences));
   settle();
   dynamic_cast<Gtk::Button*>(find("appearance_quick_picker"))->clicked();
   settle();
-  ASSERT_TRUE(shown("appearance_popover"));
-  AppUIPreferences next;
-  next.themeMode = ThemeMode::dark;
-  store(next);
+  ASSERT_TRUE(shown("theme_mode_selector"));
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioButton*>(find("theme_mode_dark"))->get_active());
+
+  theme.setState(platform::AsyncValue<ThemeSettings>::loading());
   settle();
+  EXPECT_FALSE(shown("theme_mode_selector"));
+  theme.setState(platform::AsyncValue<ThemeSettings>::error({std::make_exception_ptr(std::runtime_error("no")), ""}));
+  settle();
+  EXPECT_FALSE(shown("theme_mode_selector"));
+  theme.setState(platform::AsyncValue<ThemeSettings>::data({ThemeMode::light}));
+  settle();
+  EXPECT_TRUE(shown("theme_mode_selector"));
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioButton*>(find("theme_mode_light"))->get_active());
   EXPECT_TRUE(shown("appearance_popover"));
-  next.accentColor = Color{0xFF2196F3};
-  store(next);
-  settle();
-  EXPECT_EQ(find("appearance_popover"), nullptr);
 }
 
 TEST_F(ShellLayoutTest, TheTopBarShowsOnlyTheFirstPageActionOnMobileAndAllOfThemWider) {
