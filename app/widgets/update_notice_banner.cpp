@@ -21,6 +21,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/widget_tree.h"
 
 namespace tessarel {
@@ -220,6 +221,14 @@ UpdateNoticeBanner::UpdateNoticeBanner(platform::ProviderContainer& container, U
     state_ = state;
     compact_.reset();
     refresh();
+  });
+  // The strip and the card paint the theme's colours themselves: a new theme builds them again.
+  followScreenTheme(*this, [this](const ThemeData&) {
+    if (strip_) buildBanner();
+    if (required_) {
+      closeRequiredNotice();
+      showRequiredNotice();
+    }
   });
 }
 

@@ -22,7 +22,7 @@
 #include "shared/src/logging/app_logging_initializer.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/file_cache_service.h"
-#include "shared/src/theme/app_theme.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/api_error_snack_bar.h"
 #include "shared/src/widgets/error_view.h"
 
@@ -97,8 +97,8 @@ Future<void> runBody(StartupOptions options) {
 
   logInfo(startupLine());
 
-  // The theme of the error view is built only when a view fails.
-  ErrorView::install([] { return AppTheme::getTheme(std::nullopt, std::nullopt, false, 1.0); });
+  // The error view takes the theme on the screen when a view fails.
+  ErrorView::install([] { return ThemeStyleProvider::currentTheme(); });
   // Failures the error handler is asked to show appear as its snack bar.
   ApiErrorSnackBar::install();
 

@@ -53,7 +53,16 @@ ThemeStyleProvider*& screenProvider() {
 
 const ThemeSheet& ThemeStyleProvider::applyToScreen(const ThemeInputs& inputs) {
   if (!screenProvider()) screenProvider() = new ThemeStyleProvider(Gdk::Screen::get_default());
-  return screenProvider()->apply(inputs);
+  const std::shared_ptr<const ThemeSheet> before = screenProvider()->current();
+  const ThemeSheet& applied = screenProvider()->apply(inputs);
+  if (screenProvider()->current() != before) signalScreenThemeChanged().emit(applied.theme);
+  return applied;
+}
+
+sigc::signal<void(const ThemeData&)>& ThemeStyleProvider::signalScreenThemeChanged() {
+  // Never destroyed: widgets still connected at exit disconnect from it.
+  static auto* changed = new sigc::signal<void(const ThemeData&)>();
+  return *changed;
 }
 
 const ThemeSheet* ThemeStyleProvider::screenSheet() {

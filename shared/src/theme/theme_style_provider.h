@@ -2,6 +2,7 @@
 
 #include <gdkmm/screen.h>
 #include <gtkmm/cssprovider.h>
+#include <sigc++/signal.h>
 
 #include <memory>
 
@@ -28,6 +29,9 @@ class ThemeStyleProvider {
   static const ThemeSheet& applyToScreen(const ThemeInputs& inputs);
   // The sheet applyToScreen installed last; null before the first.
   [[nodiscard]] static const ThemeSheet* screenSheet();
+  // Emitted with the new theme whenever applyToScreen installs another sheet: widgets that paint theme colours
+  // outside the sheet connect here (through followScreenTheme) to repaint in the current theme.
+  [[nodiscard]] static sigc::signal<void(const ThemeData&)>& signalScreenThemeChanged();
 
   // The desktop's own choice of light or dark, for the system theme mode: GTK's dark preference or a "-dark" theme.
   [[nodiscard]] static Brightness systemBrightness();

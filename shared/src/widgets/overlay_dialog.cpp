@@ -16,6 +16,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/widget_tree.h"
 
 namespace tessarel {
@@ -161,16 +162,20 @@ class ConfirmationCard : public DecoratedBox {
   }
 };
 
-std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options, const ThemeData& theme,
-                                                   const OverlayDialogComplete<bool>& complete) {
+BoxDecoration confirmationCardDecoration(const ThemeData& theme) {
   const ColorScheme& scheme = theme.colorScheme;
-  auto card = std::make_unique<ConfirmationCard>(
-      BoxDecoration{
-          .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor : scheme.surface,
-          .radius = AppShape::mdBorder,
-          .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}},
-      },
-      options.name);
+  return BoxDecoration{
+      .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor : scheme.surface,
+      .radius = AppShape::mdBorder,
+      .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}},
+  };
+}
+
+// Without a theme of its own the card follows the screen's: a theme change while it shows repaints it.
+std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options,
+                                                   const OverlayDialogComplete<bool>& complete) {
+  const ThemeData initial = options.theme ? *options.theme : ThemeStyleProvider::currentTheme();
+  auto card = std::make_unique<ConfirmationCard>(confirmationCardDecoration(initial), options.name);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->set_margin_start(24);
   column->set_margin_end(24);
@@ -181,12 +186,9 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   icon->set_from_icon_name(options.icon, Gtk::ICON_SIZE_DIALOG);
   icon->set_pixel_size(32);
   icon->set_name(options.name + "_icon");
-  icon->override_color(Gdk::RGBA(scheme.error.css()));
 
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name(options.name + "_title");
-  const TextStyle& titleStyle = theme.textTheme.titleLarge;
-  title->set_markup(styledText(options.title, titleStyle, scheme.onSurface));
   title->set_justify(Gtk::JUSTIFY_CENTER);
   title->set_line_wrap(true);
   title->set_max_width_chars(32);
@@ -194,8 +196,6 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
 
   auto* message = Gtk::make_managed<Gtk::Label>();
   message->set_name(options.name + "_message");
-  const TextStyle& bodyStyle = theme.textTheme.bodyMedium;
-  message->set_markup(styledText(options.message, bodyStyle, scheme.onSurfaceVariant));
   message->set_justify(Gtk::JUSTIFY_CENTER);
   message->set_line_wrap(true);
   message->set_max_width_chars(40);
@@ -212,12 +212,25 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   confirm->set_name(options.name + "_confirm");
   confirm->set_relief(Gtk::RELIEF_NONE);
   auto* confirmText = Gtk::make_managed<Gtk::Label>();
-  confirmText->set_markup("<span foreground=\"" + scheme.error.css() + "\">" +
-                          Glib::Markup::escape_text(options.confirmLabel) + "</span>");
   confirm->add(*confirmText);
   confirm->signal_clicked().connect([complete] { complete(true); });
   actions->pack_start(*cancel, Gtk::PACK_SHRINK);
   actions->pack_start(*confirm, Gtk::PACK_SHRINK);
+
+  const auto paint = [shown = card.get(), icon, title, message, confirmText, options](const ThemeData& theme) {
+    const ColorScheme& scheme = theme.colorScheme;
+    shown->setDecoration(confirmationCardDecoration(theme));
+    icon->override_color(Gdk::RGBA(scheme.error.css()));
+    title->set_markup(styledText(options.title, theme.textTheme.titleLarge, scheme.onSurface));
+    message->set_markup(styledText(options.message, theme.textTheme.bodyMedium, scheme.onSurfaceVariant));
+    confirmText->set_markup("<span foreground=\"" + scheme.error.css() + "\">" +
+                            Glib::Markup::escape_text(options.confirmLabel) + "</span>");
+  };
+  if (options.theme) {
+    paint(*options.theme);
+  } else {
+    followScreenTheme(*card, paint);
+  }
 
   column->pack_start(*icon, Gtk::PACK_SHRINK);
   column->pack_start(*title, Gtk::PACK_SHRINK);
@@ -231,9 +244,8 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
 }  // namespace
 
 platform::Future<bool> confirm(Gtk::Widget& context, ConfirmOptions options) {
-  const ThemeData theme = options.theme ? *options.theme : ThemeStyleProvider::currentTheme();
-  OverlayDialogBuilder<bool> builder = [options, theme](OverlayDialogComplete<bool> complete) {
-    return buildConfirmationCard(options, theme, complete);
+  OverlayDialogBuilder<bool> builder = [options](OverlayDialogComplete<bool> complete) {
+    return buildConfirmationCard(options, complete);
   };
   platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(context, std::move(builder));
   const std::optional<bool> answer = co_await shown;

@@ -97,7 +97,7 @@ struct ConfirmOptions {
   // The card's widget name is "<name>_card"; its parts "<name>_title", "<name>_message", "<name>_cancel" and
   // "<name>_confirm".
   std::string name = "overlay_confirmation";
-  // The colours and text sizes of the card; none reads the current theme (ThemeStyleProvider::currentTheme).
+  // The colours and text sizes of the card; none follows the screen's theme (ThemeStyleProvider), also while shown.
   std::optional<ThemeData> theme;
 };
 

@@ -4,6 +4,7 @@
 #include <gdkmm/window.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/window.h>
 
@@ -26,8 +27,14 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/app_theme_inputs.h"
+#include "shared/src/theme/app_ui_preferences.h"
 #include "shared/src/theme/theme_controller.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/toast.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -316,6 +323,92 @@ TEST_F(ShellLayoutTest, AnOptionalUpdateShowsAboveThePageOnEveryPageOfTheShell) 
     ASSERT_NE(slot, nullptr);
     EXPECT_NE(test::findWidgetByName(*slot, "update_notice_banner"), nullptr) << location;
   }
+}
+
+// The colour of `widget`'s pixel at (x, y) as it draws itself now: rendered apart, so that other windows on the
+// display cannot cover it.
+std::uint32_t pixelOf(Gtk::Widget& widget, int x, int y) { return test::pixelAt(test::renderWidget(widget), x, y); }
+
+std::uint32_t opaque(Color color) { return 0xFF000000 | (color.argb & 0xFFFFFF); }
+
+class LiveThemeTest : public ShellLayoutTest {
+ protected:
+  void TearDown() override {
+    (void)ThemeStyleProvider::applyToScreen(appThemeInputs(nullptr, Brightness::light));
+    ShellLayoutTest::TearDown();
+  }
+  // The shell under an overlay that hosts the toasts, as the root view holds it.
+  void showUnderTheRoot(int width) {
+    g_setenv("TESSAREL_START_LOCATION", "/dashboard", TRUE);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 800);
+    auto* root = Gtk::make_managed<Gtk::Overlay>();
+    root->add(*Gtk::make_managed<platform::RouterView>(router()));
+    installToastHost(*root);
+    window_->add(*root);
+    window_->show_all();
+    g_unsetenv("TESSAREL_START_LOCATION");
+    settle();
+  }
+  // As the root view does on every change of the preferences.
+  void chooseAccent(Color accent) {
+    test::runUntilComplete(container_.notifier(uIPreferencesControllerProvider).setAccentColor(accent));
+    const AppUIPreferences preferences = *container_.read(uIPreferencesControllerProvider).value();
+    (void)ThemeStyleProvider::applyToScreen(appThemeInputs(&preferences, Brightness::light));
+    settle();
+    painted();
+  }
+};
+
+TEST_F(LiveThemeTest, AnAccentChangeRepaintsTheNoticeStripAToastADialogAndTheSidebarInTheNewScheme) {
+  test::runUntilComplete(container_.future(uIPreferencesControllerProvider));
+  showUnderTheRoot(1400);
+  chooseAccent(AppUIPreferences::kDefaultAccent);
+  container_.notifier(updateNoticeControllerProvider)
+      .setState({.status = UpdateNoticeStatus::optionalUpdate, .targetVersion = "0.2.0"});
+  settle();
+  Gtk::Widget* shell = find("shell_layout");
+  ASSERT_NE(shell, nullptr);
+  ASSERT_TRUE(showToast(*shell, "Saved", {.duration = std::chrono::hours(1)}));
+  painted();
+  const ColorScheme before = ThemeStyleProvider::currentTheme().colorScheme;
+  ASSERT_TRUE(shown("update_notice_banner"));
+  EXPECT_EQ(pixelOf(*find("update_notice_banner"), 4, 4), opaque(before.surfaceContainerHigh));
+  const std::uint32_t sidebarBefore = pixelOf(*find("navigation_sidebar"), 4, 200);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "live_theme_default"));
+
+  chooseAccent(Color{0xFFFF9800});
+  const ColorScheme orange = ThemeStyleProvider::currentTheme().colorScheme;
+  ASSERT_NE(opaque(orange.surfaceContainerHigh), opaque(before.surfaceContainerHigh));
+  EXPECT_EQ(pixelOf(*find("update_notice_banner"), 4, 4), opaque(orange.surfaceContainerHigh));
+  Gtk::Widget* toast = find("toast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(pixelOf(*toast, 6, toast->get_allocated_height() / 2), opaque(orange.inverseSurface));
+  const std::uint32_t sidebarOrange = pixelOf(*find("navigation_sidebar"), 4, 200);
+  EXPECT_NE(sidebarOrange, sidebarBefore);
+  EXPECT_GT((sidebarOrange >> 16) & 0xFF, sidebarOrange & 0xFF) << "the sidebar is not orange";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "live_theme_orange"));
+
+  platform::Future<bool> asking = confirm(*shell, {.title = "Discard the draft?", .message = "It cannot be undone."});
+  painted();
+  auto* card = dynamic_cast<DecoratedBox*>(find("overlay_confirmation_card"));
+  ASSERT_NE(card, nullptr);
+  const auto cardPixel = [&] {
+    const PaintRect rect = card->decoratedRect();
+    return pixelOf(*card, static_cast<int>(rect.x) + 6, static_cast<int>(rect.y + rect.height / 2));
+  };
+  const ThemeData& orangeTheme = ThemeStyleProvider::currentTheme();
+  EXPECT_EQ(cardPixel(),
+            opaque(orangeTheme.dialogTheme.backgroundColor.alpha() > 0 ? orangeTheme.dialogTheme.backgroundColor
+                                                                       : orange.surface));
+  chooseAccent(Color{0xFF9C27B0});
+  const ThemeData& purple = ThemeStyleProvider::currentTheme();
+  const Color purpleCard =
+      purple.dialogTheme.backgroundColor.alpha() > 0 ? purple.dialogTheme.backgroundColor : purple.colorScheme.surface;
+  EXPECT_EQ(cardPixel(), opaque(purpleCard));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "live_theme_purple_dialog"));
+  dynamic_cast<Gtk::Button*>(find("overlay_confirmation_cancel"))->clicked();
+  EXPECT_FALSE(test::runUntilComplete(asking));
 }
 
 TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhileAReferenceKeepsIt) {
