@@ -2,6 +2,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/router/auth_router.h"
+#include "app/core/router/sign_in_loading_screen.h"
 #include "platform/async/clock.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -11,10 +12,7 @@ namespace tessarel {
 
 OAuthCallbackHandler::OAuthCallbackHandler(platform::Ref ref) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16) {
   set_name("oauth_callback_handler");
-  set_valign(Gtk::ALIGN_CENTER);
-  spinner_.start();
-  pack_start(spinner_, false, false);
-  pack_start(text_, false, false);
+  pack_start(*makeSignInLoadingScreen(), true, true);
   show_all();
   handling_ = handleCallback(alive_, this, std::move(ref));
 }

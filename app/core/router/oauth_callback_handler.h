@@ -1,8 +1,6 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <memory>
 
@@ -11,8 +9,9 @@
 
 namespace tessarel {
 
-// The page of "/auth/callback": it only waits, at most 5.5 s, for the authentication controller to publish the user
-// of a hosted sign-in, then goes to the sign-in landing; without one it logs the time-out and goes to "/login".
+// The page of "/auth/callback", showing the sign-in completion page meanwhile: it only waits, at most 5.5 s, for the
+// authentication controller to publish the user of a hosted sign-in, then goes to the sign-in landing; without one it
+// logs the time-out and goes to "/login".
 // The wait goes through the Clock; it stops when the view is destroyed. Main loop only.
 class OAuthCallbackHandler : public Gtk::Box {
  public:
@@ -26,8 +25,6 @@ class OAuthCallbackHandler : public Gtk::Box {
                                                              platform::Ref ref);
   void navigate(const std::string& location);
 
-  Gtk::Spinner spinner_;
-  Gtk::Label text_{"Completing sign-in..."};
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   platform::Future<void> handling_;
 };

@@ -25,8 +25,14 @@
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/error_view.h"
 
 namespace tessarel {
+
+// The one value every file viewer opens with (the files subsystem's record); the route table only tests payloads
+// for it.
+struct FileViewerItem;
 
 using platform::PageKind;
 using platform::Route;
@@ -180,10 +186,26 @@ Gtk::Widget* notFoundPage(const RouteState& state) {
   return page;
 }
 
-Gtk::Widget* errorPage(const RouteState& state, const std::string& error) {
-  auto* page = makeCentredMessagePage(error);
-  page->set_name("router_error_page");
-  return page;
+// A page whose build failed, as every failed view shows: the error view in the theme on the screen.
+Gtk::Widget* errorPage(const RouteState&, const std::string& error) {
+  return Gtk::make_managed<ErrorView>(ThemeStyleProvider::currentTheme(), error);
+}
+
+// The page of "/file-preview": the preview of a file viewer item, given as the payload or as a map's "item" (with
+// its "assessmentId"); any other payload has nothing to preview.
+Gtk::Widget* filePreviewPage(const RouteState& state) {
+  std::shared_ptr<FileViewerItem> item = payloadAs<FileViewerItem>(state.payload);
+  std::string assessmentId;
+  if (!item) {
+    item = payloadEntry<FileViewerItem>(state, "item");
+    if (const auto* map = std::any_cast<platform::RoutePayloadMap>(&state.payload)) {
+      if (const auto given = map->find("assessmentId"); given != map->end()) {
+        if (const auto* id = std::any_cast<std::string>(&given->second)) assessmentId = *id;
+      }
+    }
+  }
+  if (!item) return makeCentredMessagePage("File preview not available");
+  return makeRoutePlaceholder("FilePreviewScreen", state, {{"assessmentId", assessmentId}});
 }
 
 std::vector<Route> topLevelRoutes(platform::Ref ref) {
@@ -202,10 +224,7 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
   routes.push_back(plain("/voice-recording", placeholder("VoiceRecordingScreen")));
   routes.push_back(plain("/s/:ref", sharePage));
   routes.push_back(aboveShell(redirectOnly("/assessments", always("/dashboard"))));
-  routes.push_back(aboveShell(standard("/file-preview", [](const RouteState& state) -> Gtk::Widget* {
-    if (state.payload.has_value()) return makeRoutePlaceholder("FilePreviewScreen", state);
-    return makeCentredMessagePage("File preview not available");
-  })));
+  routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));
   routes.push_back(aboveShell(standard("/custom-prompts", placeholder("CustomPromptsScreen"))));
   routes.push_back(
       standard("/assessments/:id", [](const RouteState& state) { return makeAssessmentWorkspacePage(state, false); }));

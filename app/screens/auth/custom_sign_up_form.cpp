@@ -50,11 +50,21 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
     countryChoice_.append(country.toString(), std::string(country.displayName()));
   countryChoice_.set_tooltip_text("Select country");
   countryChoice_.signal_changed().connect([this] { chooseCountry(); });
+  countryHint_.set_name("sign_up_country_hint");
+  countryHint_.set_halign(Gtk::ALIGN_START);
+  countryHint_.set_valign(Gtk::ALIGN_CENTER);
+  countryHint_.set_margin_start(12);
+  countryHint_.get_style_context()->add_class("dim-label");
+  countryHint_.set_no_show_all(true);
+  countryHint_.show();
+  countryChooser_.add(countryChoice_);
+  countryChooser_.add_overlay(countryHint_);
+  countryChooser_.set_overlay_pass_through(countryHint_, true);
   countryError_.set_name("sign_up_country_error");
   countryError_.set_xalign(0);
   countryError_.get_style_context()->add_class("error");
   countryField_.pack_start(*countryLabel, false, false);
-  countryField_.pack_start(countryChoice_, false, false);
+  countryField_.pack_start(countryChooser_, false, false);
   countryField_.pack_start(countryError_, false, false);
   phoneCountryRow_.set_homogeneous(true);
   phoneCountryRow_.pack_start(phone_, true, true);
@@ -123,6 +133,7 @@ void CustomSignUpForm::chooseCountry() {
     callingCode_ = CountryCallingCode::fromCountryCode(country.code());
     phone_.setCallingCode(callingCode_);
   }
+  countryHint_.set_visible(!country_);
 }
 
 bool CustomSignUpForm::validate() {

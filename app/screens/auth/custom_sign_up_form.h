@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include <functional>
 #include <map>
@@ -53,6 +54,9 @@ class CustomSignUpForm : public Gtk::Box {
   PhoneNumberField phone_;
   Gtk::Box countryField_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::ComboBoxText countryChoice_;
+  // The closed chooser's hint, over it until a country is chosen.
+  Gtk::Overlay countryChooser_;
+  Gtk::Label countryHint_{"Select country"};
   Gtk::Label countryError_;
   Gtk::Box phoneCountryRow_{Gtk::ORIENTATION_HORIZONTAL, 12};
   FormField address_{"Address", "sign_up_address"};

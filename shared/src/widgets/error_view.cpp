@@ -63,7 +63,8 @@ ErrorView::ErrorView(const ThemeData& theme, const std::string& text)
   Pango::Attribute colour = Pango::Attribute::create_attr_foreground(static_cast<guint16>(error.red() * 257),
                                                                      static_cast<guint16>(error.green() * 257),
                                                                      static_cast<guint16>(error.blue() * 257));
-  Pango::Attribute size = Pango::Attribute::create_attr_size(kFontSize * PANGO_SCALE);
+  // In pixels, as every size of the theme; a plain Pango size would be in points.
+  Pango::Attribute size = Pango::Attribute::create_attr_size_absolute(kFontSize * PANGO_SCALE);
   attributes.insert(colour);
   attributes.insert(size);
   label->set_attributes(attributes);

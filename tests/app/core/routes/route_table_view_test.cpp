@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
@@ -15,7 +16,10 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/report.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/error_view.h"
 #include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -121,6 +125,8 @@ TEST_F(RouteTableViewTest, TheHostedSignInCallbackWaitsFiveAndAHalfSecondsThenGi
   show();
   g_unsetenv("TESSAREL_START_LOCATION");
   ASSERT_NE(test::findWidgetByName(*window_, "oauth_callback_handler"), nullptr);
+  ASSERT_NE(test::findWidgetByName(*window_, "sign_in_loading_screen"), nullptr);
+  EXPECT_EQ(labelText("sign_in_loading_text"), "Completing sign-in...");
   clock_.advance(std::chrono::milliseconds(5499));
   settle();
   EXPECT_TRUE(test::logRecords(kTimeout).empty());
@@ -129,6 +135,48 @@ TEST_F(RouteTableViewTest, TheHostedSignInCallbackWaitsFiveAndAHalfSecondsThenGi
   settle();
   EXPECT_EQ(test::logRecords(kTimeout).size(), 1u);
   EXPECT_EQ(router()->location(), "/login");
+}
+
+TEST_F(RouteTableViewTest, AFilePreviewWithoutAFileItemSaysThereIsNothingToPreview) {
+  signIn();
+  show();
+  for (std::any payload : {std::any(), std::any(std::string("report.pdf")),
+                           std::any(std::make_shared<Report>(Report::fromJson(Json{{"id", "r1"}}))),
+                           std::any(platform::RoutePayloadMap{{"item", std::string("report.pdf")},
+                                                              {"assessmentId", std::string("a1")}})}) {
+    router()->go("/file-preview", payload);
+    settle();
+    EXPECT_EQ(labelText("centred_message"), "File preview not available");
+    EXPECT_EQ(test::findWidgetByName(*window_, "FilePreviewScreen"), nullptr);
+  }
+}
+
+TEST_F(RouteTableViewTest, APageWhoseBuildFailsShowsTheErrorViewWithTheFailuresText) {
+  signIn();
+  show();
+  // The route table's own pages build; one that throws, under the table's error page.
+  platform::Route failing;
+  failing.path = "/broken";
+  failing.page = [](const platform::RouteState&) -> Gtk::Widget* {
+    throw std::runtime_error("The account could not be read");
+  };
+  platform::RouterConfig config;
+  config.routes.emplace_back(std::move(failing));
+  config.errorPage = router()->tree().config().errorPage;
+  auto broken = platform::Router::create(std::move(config));
+  broken->start("/broken");
+  window_->remove();
+  auto* view = Gtk::make_managed<platform::RouterView>(broken);
+  window_->add(*view);
+  window_->show_all();
+  settle();
+  auto* errorView = test::findWidgetAs<ErrorView>(*window_, "error_view");
+  ASSERT_NE(errorView, nullptr);
+  EXPECT_EQ(errorView->decoration().color, ThemeStyleProvider::currentTheme().colorScheme.errorContainer);
+  EXPECT_EQ(labelText("error_view_text"), "The account could not be read");
+  auto* icon = test::findWidgetAs<Gtk::Image>(*window_, "error_view_icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->get_pixel_size(), 48);
 }
 
 TEST_F(RouteTableViewTest, TheHostedSignInCallbackGoesToTheLandingOnceTheUserArrives) {

@@ -108,6 +108,17 @@ TEST_F(SignUpFormTest, EachRuleFailsOnSubmitOnlyWithItsMessageAndNothingIsSent) 
   EXPECT_TRUE(identityCalls("SignUp").empty());
 }
 
+TEST_F(SignUpFormTest, TheClosedCountryChooserSaysSelectCountryUntilACountryIsChosen) {
+  showForm();
+  pumpUi();
+  EXPECT_TRUE(shown("sign_up_country_hint"));
+  EXPECT_EQ(text("sign_up_country_hint"), "Select country");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "sign_up_country_hint"));
+  choose("sign_up_country", "Country.au");
+  pumpUi();
+  EXPECT_FALSE(shown("sign_up_country_hint"));
+}
+
 TEST_F(SignUpFormTest, WithoutACountryOnlyTheCountryRuleFails) {
   showForm();
   type("sign_up_email", kNewEmail);

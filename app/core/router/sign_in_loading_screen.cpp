@@ -1,4 +1,4 @@
-#include "app/widgets/layouts/sign_in_loading_screen.h"
+#include "app/core/router/sign_in_loading_screen.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
