@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "app/widgets/markdown_editor/markdown_editor_look.h"
+#include "platform/async/cancellation_scope.h"
+
+namespace tessarel {
+
+class DecoratedBox;
+class EditorToolbar;
+class MarkdownTextView;
+
+// The app's rich Markdown editor: the formatting toolbar (when editable) 4 above a rounded box that holds the
+// text. It borrows the controller, whose creator owns and disposes it; replacing the controller's Markdown shows
+// the new document in the same view. Below 600 wide it is compact (less padding). With a height the box is exactly
+// that high; without one it fills the height it is given. Not editable: no toolbar, and nothing can be changed.
+// Main loop only.
+class MarkdownRichEditor : public Gtk::Box {
+ public:
+  explicit MarkdownRichEditor(MarkdownRichEditorController& controller, bool editable = true,
+                              std::optional<double> height = std::nullopt);
+  ~MarkdownRichEditor() override;
+  MarkdownRichEditor(const MarkdownRichEditor&) = delete;
+  MarkdownRichEditor& operator=(const MarkdownRichEditor&) = delete;
+
+  [[nodiscard]] MarkdownTextView& textView() { return *text_; }
+  // Null when not editable.
+  [[nodiscard]] EditorToolbar* toolbar() { return toolbar_; }
+  [[nodiscard]] const MarkdownEditorLook& look() const { return look_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_style_updated() override;
+
+ private:
+  void applyLook(double width);
+
+  MarkdownRichEditorController& controller_;
+  // The state the view shows when the controller was already disposed: empty, and read-only.
+  std::unique_ptr<EditorState> orphan_;
+  bool editable_;
+  std::optional<double> height_;
+  MarkdownEditorLook look_;
+  double width_ = 0;
+  EditorToolbar* toolbar_ = nullptr;
+  DecoratedBox* frame_ = nullptr;
+  Gtk::ScrolledWindow scroller_;
+  MarkdownTextView* text_ = nullptr;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
