@@ -33,7 +33,7 @@ Transaction::Transaction(EditorState& state) : state_(state), selectionAfter_(st
 
 const std::vector<Block>& Transaction::blocks() const { return state_.blocks_; }
 
-void Transaction::apply(const EditStep& step) {
+void Transaction::apply(EditStep step) {
   std::vector<Block>& blocks = state_.blocks_;
   std::visit(
       [&blocks](const auto& s) {
@@ -50,7 +50,7 @@ void Transaction::apply(const EditStep& step) {
         }
       },
       step);
-  steps_.push_back(step);
+  steps_.push_back(std::move(step));
 }
 
 void Transaction::replaceText(int block, int from, int to, Delta inserted) {
@@ -81,7 +81,10 @@ void Transaction::deleteBlocks(int index, int count) {
   const int size = static_cast<int>(blocks().size());
   if (count <= 0) return;
   if (!platform::softAssert(index >= 0 && index + count <= size, "deleteBlocks past the end")) return;
-  std::vector<Block> removed(blocks().begin() + index, blocks().begin() + index + count);
+  // The step takes the blocks over; what it leaves behind is erased.
+  std::vector<Block>& document = state_.blocks_;
+  std::vector<Block> removed(std::make_move_iterator(document.begin() + index),
+                             std::make_move_iterator(document.begin() + index + count));
   apply(DeleteBlocksStep{index, std::move(removed)});
 }
 

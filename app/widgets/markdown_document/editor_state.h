@@ -115,7 +115,7 @@ class Transaction {
  private:
   friend class EditorState;
   explicit Transaction(EditorState& state);
-  void apply(const EditStep& step);
+  void apply(EditStep step);
 
   EditorState& state_;
   std::vector<EditStep> steps_;

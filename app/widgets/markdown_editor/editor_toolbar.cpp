@@ -111,9 +111,14 @@ EditorToolbar::ToolBtn::ToolBtn(const EditorToolbarItem& item, std::function<voi
 }
 
 void EditorToolbar::ToolBtn::setActive(bool active, const MarkdownEditorLook& look) {
+  // Restyling a label is costly, and the toolbar is refreshed on every key: only a change is drawn.
+  const Style style{active ? look.activeButton : look.inactiveButton,
+                    active ? look.activeContent : look.inactiveContent};
   active_ = active;
-  frame_->setDecoration(active ? look.activeButton : look.inactiveButton);
-  content_->override_color(rgba(active ? look.activeContent : look.inactiveContent));
+  if (style_ == style) return;
+  style_ = style;
+  frame_->setDecoration(style.decoration);
+  content_->override_color(rgba(style.content));
 }
 
 EditorToolbar::Divider::Divider() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {

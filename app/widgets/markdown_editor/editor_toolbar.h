@@ -57,7 +57,13 @@ class EditorToolbar : public Gtk::ScrolledWindow {
     [[nodiscard]] bool active() const { return active_; }
 
    private:
+    struct Style {
+      BoxDecoration decoration;
+      Color content;
+      friend bool operator==(const Style&, const Style&) = default;
+    };
     DecoratedBox* frame_ = nullptr;
+    std::optional<Style> style_;
     Gtk::Label* content_ = nullptr;
     bool hasLabel_ = false;
     bool active_ = false;

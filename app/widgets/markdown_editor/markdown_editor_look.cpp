@@ -35,6 +35,7 @@ MarkdownEditorLook markdownEditorLookFor(const ThemeData& theme, double width) {
   look.marker = scheme.onSurface.withOpacity(0.65);
   look.quoteBar = scheme.outline.withOpacity(0.5);
   look.mutedText = scheme.onSurface.withOpacity(0.55);
+  look.onPrimary = scheme.onPrimary;
   return look;
 }
 

@@ -38,7 +38,7 @@ struct MarkdownEditorLook {
   Color divider;                 // outline at 0.4
   TextStyle body;                // the theme's body medium
   std::array<double, 6> headingSizes{};  // headline small, title large, title medium, then title small
-  Color text, cursor, selection, link, codeBackground, marker, quoteBar, mutedText;
+  Color text, cursor, selection, link, codeBackground, marker, quoteBar, mutedText, onPrimary;
 
   friend bool operator==(const MarkdownEditorLook&, const MarkdownEditorLook&) = default;
 };

@@ -2,7 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/markup.h>
-#include <gtkmm/checkbutton.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/grid.h>
@@ -10,11 +10,13 @@
 #include <gtkmm/stylecontext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/widgets/markdown_document/editing_commands.h"
 #include "app/widgets/markdown_document/formatting_commands.h"
 #include "app/widgets/markdown_document/markdown_reader.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/soft_assert.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -28,6 +30,10 @@ using Look = MarkdownEditorLook;
 constexpr const char* kLineSeparator = "\xE2\x80\xA8";
 constexpr int kQuoteInset = 16;
 constexpr int kCodeInset = 8;
+constexpr int kTodoBoxSize = 14;
+constexpr int kMarkerGap = 6;
+constexpr std::size_t kBulkLines = 2000;
+constexpr unsigned kBold = 1, kItalic = 2, kUnderline = 4, kStrikethrough = 8, kCode = 16, kLink = 32;
 
 // A block's text as the buffer holds it: a line break inside the block is a line separator, which wraps the line
 // without ending it.
@@ -169,67 +175,91 @@ MarkdownTextView::MarkdownTextView(EditorState& state) : state_(&state), buffer_
   set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   set_accepts_tab(true);
   look_ = markdownEditorLookFor(ThemeStyleProvider::currentTheme(), Look::kCompactBelowWidth);
-  createTags();
+  restyleTags();
   insertLines(0, state.blocks());
+  listenToBuffer();
+  state.setObserver(this);
+  placeSelection();
+  const auto followScrolling = [this] {
+    scrolled_.disconnect();
+    if (Glib::RefPtr<Gtk::Adjustment> adjustment = get_vadjustment()) {
+      scrolled_ = adjustment->signal_value_changed().connect([this] { attachVisibleAtoms(); });
+    }
+  };
+  property_vadjustment().signal_changed().connect(followScrolling);
+  followScrolling();
+}
+
+void MarkdownTextView::listenToBuffer() {
   buffer_->setEditHandler(this);
-  buffer_->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
+  markSet_ = buffer_->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
     if (placingSelection_ || buffer_->mirroring() || !state_) return;
     if (mark != buffer_->get_insert() && mark != buffer_->get_selection_bound()) return;
     followBufferSelection();
   });
-  state.setObserver(this);
-  placeSelection();
 }
 
 MarkdownTextView::~MarkdownTextView() {
+  scrolled_.disconnect();
+  markSet_.disconnect();
   buffer_->setEditHandler(nullptr);
   if (state_) state_->setObserver(nullptr);
 }
 
-void MarkdownTextView::createTags() {
-  const Glib::RefPtr<Gtk::TextTagTable> table = buffer_->get_tag_table();
-  auto make = [&table](const char* name) {
-    Glib::RefPtr<Gtk::TextTag> tag = Gtk::TextTag::create(name);
-    table->add(tag);
-    return tag;
-  };
-  // Block tags first, so that the marks (made later, of higher priority) draw over them.
-  for (std::size_t level = 0; level < tags_.heading.size(); ++level) {
-    tags_.heading[level] = make(("heading-" + std::to_string(level + 1)).c_str());
+void MarkdownTextView::styleLineTag(const Glib::RefPtr<Gtk::TextTag>& tag, const LineStyle& style) {
+  int margin = style.depth * static_cast<int>(Look::kIndentStep);
+  switch (style.type) {
+    case BlockType::heading: {
+      Pango::FontDescription font;
+      const auto level = static_cast<std::size_t>(std::clamp(style.level, 1, 6) - 1);
+      font.set_absolute_size(look_.headingSizes[level] * PANGO_SCALE);
+      font.set_weight(Pango::WEIGHT_BOLD);
+      tag->property_font_desc() = font;
+      tag->property_pixels_above_lines() = level < 3 ? 8 : 4;
+      break;
+    }
+    case BlockType::bulletedList:
+    case BlockType::numberedList:
+      margin += static_cast<int>(Look::kIndentStep);
+      break;
+    case BlockType::todoList:
+      margin += static_cast<int>(Look::kIndentStep);
+      if (style.checked) {
+        tag->property_strikethrough() = true;
+        tag->property_foreground_rgba() = rgba(look_.mutedText);
+      }
+      break;
+    case BlockType::quote:
+      margin += kQuoteInset;
+      tag->property_foreground_rgba() = rgba(look_.mutedText);
+      break;
+    case BlockType::code:
+      margin += kCodeInset;
+      tag->property_family() = "monospace";
+      tag->property_paragraph_background_rgba() = rgba(look_.codeBackground);
+      break;
+    default:
+      break;
   }
-  tags_.codeBlock = make("code-block");
-  tags_.quote = make("quote");
-  tags_.checked = make("todo-checked");
-  tags_.bold = make("bold");
-  tags_.italic = make("italic");
-  tags_.underline = make("underline");
-  tags_.strikethrough = make("strikethrough");
-  tags_.code = make("code");
-  tags_.link = make("link");
-  tags_.bold->property_weight() = 700;
-  tags_.italic->property_style() = Pango::STYLE_ITALIC;
-  tags_.underline->property_underline() = Pango::UNDERLINE_SINGLE;
-  tags_.strikethrough->property_strikethrough() = true;
-  tags_.code->property_family() = "monospace";
-  tags_.link->property_underline() = Pango::UNDERLINE_SINGLE;
-  tags_.codeBlock->property_family() = "monospace";
-  tags_.checked->property_strikethrough() = true;
-  restyleTags();
+  tag->property_left_margin() = static_cast<int>(look_.padding.left) + margin;
+}
+
+void MarkdownTextView::styleMarkTag(const Glib::RefPtr<Gtk::TextTag>& tag, unsigned mask) {
+  if (mask & kBold) tag->property_weight() = 700;
+  if (mask & kItalic) tag->property_style() = Pango::STYLE_ITALIC;
+  if (mask & (kUnderline | kLink)) tag->property_underline() = Pango::UNDERLINE_SINGLE;
+  if (mask & kStrikethrough) tag->property_strikethrough() = true;
+  if (mask & kCode) {
+    tag->property_family() = "monospace";
+    tag->property_background_rgba() = rgba(look_.codeBackground);
+  }
+  if (mask & kLink) tag->property_foreground_rgba() = rgba(look_.link);
 }
 
 void MarkdownTextView::restyleTags() {
-  for (auto& [pixels, tag] : tags_.margins) tag->property_left_margin() = static_cast<int>(look_.padding.left) + pixels;
-  tags_.code->property_background_rgba() = rgba(look_.codeBackground);
-  tags_.link->property_foreground_rgba() = rgba(look_.link);
-  tags_.codeBlock->property_paragraph_background_rgba() = rgba(look_.codeBackground);
-  tags_.quote->property_foreground_rgba() = rgba(look_.mutedText);
-  tags_.checked->property_foreground_rgba() = rgba(look_.mutedText);
-  for (std::size_t level = 0; level < tags_.heading.size(); ++level) {
-    Pango::FontDescription font;
-    font.set_absolute_size(look_.headingSizes[level] * PANGO_SCALE);
-    font.set_weight(Pango::WEIGHT_BOLD);
-    tags_.heading[level]->property_font_desc() = font;
-    tags_.heading[level]->property_pixels_above_lines() = level < 3 ? 8 : 4;
+  for (const auto& [style, tag] : lineTags_) styleLineTag(tag, style);
+  for (unsigned mask = 1; mask < markTags_.size(); ++mask) {
+    if (markTags_[mask]) styleMarkTag(markTags_[mask], mask);
   }
 }
 
@@ -251,8 +281,10 @@ void MarkdownTextView::setLook(const MarkdownEditorLook& look) {
   body.set_absolute_size(look.body.fontSize * PANGO_SCALE);
   if (look.body.fontFamily) body.set_family(*look.body.fontFamily);
   const Pango::FontMetrics metrics = get_pango_context()->get_metrics(body);
-  const LineSpacing spacing =
-      lineSpacingFor(look.body.fontSize, (metrics.get_ascent() + metrics.get_descent()) / double(PANGO_SCALE));
+  const double natural = (metrics.get_ascent() + metrics.get_descent()) / double(PANGO_SCALE);
+  bodyLineHeight_ = static_cast<int>(std::lround(natural));
+  markers_.clear();
+  const LineSpacing spacing = lineSpacingFor(look.body.fontSize, natural);
   set_pixels_above_lines(spacing.above);
   set_pixels_below_lines(spacing.below);
   set_pixels_inside_wrap(spacing.insideWrap);
@@ -269,6 +301,7 @@ void MarkdownTextView::setLook(const MarkdownEditorLook& look) {
       const Block& block = state_->blocks()[static_cast<std::size_t>(line)];
       replaceLine(line, block, block);
     }
+    attachVisibleAtoms();
   }
   atomWidth_ = -1;
   queue_resize();
@@ -279,55 +312,47 @@ void MarkdownTextView::setEditorEditable(bool editable) {
   editable_ = editable;
   set_editable(editable && state_);
   set_cursor_visible(editable && state_);
-  for (int line = 0; line < static_cast<int>(lines_.size()); ++line) {
-    if (lines_[static_cast<std::size_t>(line)].type != BlockType::todoList) continue;
-    if (Glib::RefPtr<Gtk::TextChildAnchor> anchor = lineStart(line).get_child_anchor()) {
-      for (Gtk::Widget* widget : anchor->get_widgets()) widget->set_sensitive(editable);
-    }
-  }
+  queue_draw();
 }
 
 MarkdownTextView::Line MarkdownTextView::lineOf(const Block& block) {
   return {block.type, block.depth, block.level, block.checked, block.number};
 }
 
-Glib::RefPtr<Gtk::TextTag> MarkdownTextView::marginTag(int pixels) {
-  auto found = tags_.margins.find(pixels);
-  if (found != tags_.margins.end()) return found->second;
-  Glib::RefPtr<Gtk::TextTag> tag = Gtk::TextTag::create("margin-" + std::to_string(pixels));
-  tag->property_left_margin() = static_cast<int>(look_.padding.left) + pixels;
+// One tag per kind of line, so that a line takes one tag; below every mark, which draws over it.
+Glib::RefPtr<Gtk::TextTag> MarkdownTextView::lineTag(const Line& line) {
+  const LineStyle style{line.type, line.type == BlockType::heading ? line.level : 1, line.depth,
+                        line.type == BlockType::todoList && line.checked};
+  if (style.type == BlockType::paragraph && style.depth == 0) return {};
+  auto found = lineTags_.find(style);
+  if (found != lineTags_.end()) return found->second;
+  std::string name = "block-" + std::string(blockTypeName(style.type)) + "-l" + std::to_string(style.level) + "-d" +
+                     std::to_string(style.depth) + (style.checked ? "-checked" : "");
+  Glib::RefPtr<Gtk::TextTag> tag = Gtk::TextTag::create(name);
   buffer_->get_tag_table()->add(tag);
-  tags_.margins.emplace(pixels, tag);
+  tag->set_priority(0);
+  styleLineTag(tag, style);
+  lineTags_.emplace(style, tag);
   return tag;
 }
 
-std::vector<Glib::RefPtr<Gtk::TextTag>> MarkdownTextView::lineTags(const Line& line) {
-  std::vector<Glib::RefPtr<Gtk::TextTag>> tags;
-  int margin = line.depth * static_cast<int>(Look::kIndentStep);
-  switch (line.type) {
-    case BlockType::heading:
-      tags.push_back(tags_.heading[static_cast<std::size_t>(std::clamp(line.level, 1, 6) - 1)]);
-      break;
-    case BlockType::bulletedList:
-    case BlockType::numberedList:
-      margin += static_cast<int>(Look::kIndentStep);
-      break;
-    case BlockType::quote:
-      margin += kQuoteInset;
-      tags.push_back(tags_.quote);
-      break;
-    case BlockType::code:
-      margin += kCodeInset;
-      tags.push_back(tags_.codeBlock);
-      break;
-    case BlockType::todoList:
-      if (line.checked) tags.push_back(tags_.checked);
-      break;
-    default:
-      break;
+// One tag per combination of marks, so that a marked run takes one tag.
+Glib::RefPtr<Gtk::TextTag> MarkdownTextView::markTag(const InlineMarks& marks) {
+  const unsigned mask = (marks.bold ? kBold : 0) | (marks.italic ? kItalic : 0) | (marks.underline ? kUnderline : 0) |
+                        (marks.strikethrough ? kStrikethrough : 0) | (marks.code ? kCode : 0) |
+                        (marks.href ? kLink : 0);
+  if (mask == 0) return {};
+  Glib::RefPtr<Gtk::TextTag>& tag = markTags_[mask];
+  if (tag) return tag;
+  std::string name = "marks";
+  const char* names[] = {"bold", "italic", "underline", "strikethrough", "code", "link"};
+  for (unsigned bit = 0; bit < 6; ++bit) {
+    if (mask & (1u << bit)) name += std::string("-") + names[bit];
   }
-  if (margin > 0) tags.push_back(marginTag(margin));
-  return tags;
+  tag = Gtk::TextTag::create(name);
+  buffer_->get_tag_table()->add(tag);
+  styleMarkTag(tag, mask);
+  return tag;
 }
 
 Gtk::TextIter MarkdownTextView::lineStart(int index) const { return buffer_->get_iter_at_line(index); }
@@ -339,66 +364,51 @@ Gtk::TextIter MarkdownTextView::nextLineStart(int index) const {
 }
 
 void MarkdownTextView::tagLine(int index, const Line& line) {
+  const Glib::RefPtr<Gtk::TextTag> tag = lineTag(line);
+  if (!tag) return;
   MarkdownTextBuffer::Mirroring mirroring(*buffer_.operator->());
-  const Gtk::TextIter start = lineStart(index), end = nextLineStart(index);
-  for (const Glib::RefPtr<Gtk::TextTag>& tag : lineTags(line)) buffer_->apply_tag(tag, start, end);
+  buffer_->apply_tag(tag, lineStart(index), nextLineStart(index));
 }
 
 void MarkdownTextView::untagLine(int index, const Line& line) {
+  const Glib::RefPtr<Gtk::TextTag> tag = lineTag(line);
+  if (!tag) return;
   MarkdownTextBuffer::Mirroring mirroring(*buffer_.operator->());
-  const Gtk::TextIter start = lineStart(index), end = nextLineStart(index);
-  for (const Glib::RefPtr<Gtk::TextTag>& tag : lineTags(line)) buffer_->remove_tag(tag, start, end);
+  buffer_->remove_tag(tag, lineStart(index), nextLineStart(index));
 }
 
 void MarkdownTextView::tagMarks(int line, int from, const Delta& delta) {
+  Gtk::TextIter start = buffer_->get_iter_at_line_offset(line, from);
+  tagMarks(start, delta);
+}
+
+void MarkdownTextView::tagMarks(const Gtk::TextIter& from, const Delta& delta) {
   MarkdownTextBuffer::Mirroring mirroring(*buffer_.operator->());
-  int offset = prefixOf(lines_[static_cast<std::size_t>(line)].type) + from;
+  Gtk::TextIter start = from;
   for (const TextSegment& segment : delta.segments()) {
     const int size = utf8Length(segment.text);
     const InlineMarks& m = segment.marks;
-    if (!m.plain()) {
-      const Gtk::TextIter start = buffer_->get_iter_at_line_offset(line, offset);
-      Gtk::TextIter end = start;
-      end.forward_chars(size);
-      if (m.bold) buffer_->apply_tag(tags_.bold, start, end);
-      if (m.italic) buffer_->apply_tag(tags_.italic, start, end);
-      if (m.underline) buffer_->apply_tag(tags_.underline, start, end);
-      if (m.strikethrough) buffer_->apply_tag(tags_.strikethrough, start, end);
-      if (m.code) buffer_->apply_tag(tags_.code, start, end);
-      if (m.href) buffer_->apply_tag(tags_.link, start, end);
-    }
-    offset += size;
+    Gtk::TextIter end = start;
+    end.forward_chars(size);
+    if (!m.plain()) buffer_->apply_tag(markTag(m), start, end);
+    start = end;
   }
 }
 
 Gtk::TextIter MarkdownTextView::insertContent(Gtk::TextIter at, const Block& block) {
   MarkdownTextBuffer::Mirroring mirroring(*buffer_.operator->());
-  if (block.type == BlockType::todoList || !holdsText(block.type)) {
-    at = buffer_->insert_child_anchor(at, Gtk::TextChildAnchor::create());
-  }
-  if (!holdsText(block.type)) return at;
+  if (!holdsText(block.type)) return buffer_->insert_child_anchor(at, Gtk::TextChildAnchor::create());
   std::string text;
   for (const TextSegment& segment : block.delta.segments()) appendBufferText(text, segment.text);
   return text.empty() ? at : buffer_->insert(at, text);
 }
 
 void MarkdownTextView::attachAnchor(int line, const Block& block) {
-  if (block.type != BlockType::todoList && holdsText(block.type)) return;
+  if (holdsText(block.type)) return;
   Glib::RefPtr<Gtk::TextChildAnchor> anchor = lineStart(line).get_child_anchor();
-  if (!platform::softAssert(static_cast<bool>(anchor), "a to-do item or atom line without its anchor")) return;
+  if (!platform::softAssert(static_cast<bool>(anchor), "an atom line without its anchor")) return;
   Gtk::Widget* widget = nullptr;
   switch (block.type) {
-    case BlockType::todoList: {
-      auto* check = Gtk::make_managed<Gtk::CheckButton>();
-      check->set_name("markdown_todo_check");
-      check->set_active(block.checked);
-      check->set_sensitive(editable_);
-      check->set_can_focus(false);
-      check->set_margin_end(4);
-      check->signal_toggled().connect([this, check, anchor] { todoToggled(anchor, check->get_active()); });
-      widget = check;
-      break;
-    }
     case BlockType::divider:
       widget = Gtk::make_managed<DividerRule>(look_.divider);
       if (atomWidth_ > 0) widget->set_size_request(atomWidth_, 17);
@@ -427,39 +437,34 @@ void MarkdownTextView::insertLines(int index, const std::vector<Block>& blocks) 
     pending.clear();
   };
   for (const Block& block : blocks) {
-    if (block.type == BlockType::todoList || !holdsText(block.type)) {
+    if (!holdsText(block.type)) {
       flush();
       at = buffer_->insert_child_anchor(at, Gtk::TextChildAnchor::create());
-    }
-    if (holdsText(block.type)) {
+    } else {
       for (const TextSegment& segment : block.delta.segments()) appendBufferText(pending, segment.text);
     }
     pending += '\n';
   }
   flush();
-  // Neighbouring lines with the same block tags share one tagged range.
-  std::vector<Glib::RefPtr<Gtk::TextTag>> runTags;
-  int runStart = index;
-  auto closeRun = [&](int end) {
-    if (runTags.empty()) return;
-    const Gtk::TextIter start = lineStart(runStart), stop = lineStart(end);
-    for (const Glib::RefPtr<Gtk::TextTag>& tag : runTags) buffer_->apply_tag(tag, start, stop);
+  // One walk down the new lines tags them: neighbouring lines with the same block tags share one tagged range, and
+  // no place is looked up from the top of the buffer.
+  Glib::RefPtr<Gtk::TextTag> runTag;
+  Gtk::TextIter line = lineStart(index);
+  Gtk::TextIter runStart = line;
+  auto closeRun = [&](const Gtk::TextIter& end) {
+    if (runTag) buffer_->apply_tag(runTag, runStart, end);
   };
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const int line = index + static_cast<int>(i);
-    std::vector<Glib::RefPtr<Gtk::TextTag>> tags = lineTags(lines_[static_cast<std::size_t>(line)]);
-    if (tags != runTags) {
+    Glib::RefPtr<Gtk::TextTag> tag = lineTag(lines_[static_cast<std::size_t>(index) + i]);
+    if (tag != runTag) {
       closeRun(line);
-      runTags = std::move(tags);
+      runTag = std::move(tag);
       runStart = line;
     }
+    if (holdsText(blocks[i].type)) tagMarks(line, blocks[i].delta);
+    line.forward_line();
   }
-  closeRun(index + static_cast<int>(blocks.size()));
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const int line = index + static_cast<int>(i);
-    if (holdsText(blocks[i].type)) tagMarks(line, 0, blocks[i].delta);
-    attachAnchor(line, blocks[i]);
-  }
+  closeRun(line);
 }
 
 void MarkdownTextView::deleteLines(int index, int count) {
@@ -471,13 +476,12 @@ void MarkdownTextView::deleteLines(int index, int count) {
 
 void MarkdownTextView::replaceText(const ReplaceTextStep& step) {
   MarkdownTextBuffer::Mirroring mirroring(*buffer_.operator->());
-  const int prefix = prefixOf(lines_[static_cast<std::size_t>(step.block)].type);
-  Gtk::TextIter start = buffer_->get_iter_at_line_offset(step.block, prefix + step.from);
+  Gtk::TextIter start = buffer_->get_iter_at_line_offset(step.block, step.from);
   Gtk::TextIter end = start;
   end.forward_chars(step.removed.length());
   if (step.removed.plainText() == step.inserted.plainText()) {
-    for (const auto& tag : {tags_.bold, tags_.italic, tags_.underline, tags_.strikethrough, tags_.code, tags_.link}) {
-      buffer_->remove_tag(tag, start, end);
+    for (const Glib::RefPtr<Gtk::TextTag>& tag : markTags_) {
+      if (tag) buffer_->remove_tag(tag, start, end);
     }
   } else {
     Gtk::TextIter at = buffer_->erase(start, end);
@@ -485,8 +489,8 @@ void MarkdownTextView::replaceText(const ReplaceTextStep& step) {
     for (const TextSegment& segment : step.inserted.segments()) appendBufferText(text, segment.text);
     if (!text.empty()) {
       const Gtk::TextIter stop = buffer_->insert(at, text);
-      const Gtk::TextIter begin = buffer_->get_iter_at_line_offset(step.block, prefix + step.from);
-      for (const Glib::RefPtr<Gtk::TextTag>& tag : lineTags(lines_[static_cast<std::size_t>(step.block)])) {
+      const Gtk::TextIter begin = buffer_->get_iter_at_line_offset(step.block, step.from);
+      if (const Glib::RefPtr<Gtk::TextTag> tag = lineTag(lines_[static_cast<std::size_t>(step.block)])) {
         buffer_->apply_tag(tag, begin, stop);
       }
     }
@@ -500,17 +504,9 @@ void MarkdownTextView::replaceLine(int index, const Block& before, const Block& 
   const Line line = lineOf(after);
   untagLine(index, old);
   lines_[static_cast<std::size_t>(index)] = line;
-  const bool sameContent = holdsText(before.type) && holdsText(after.type) &&
-                           prefixOf(before.type) == prefixOf(after.type) && before.delta == after.delta;
+  const bool sameContent = holdsText(before.type) && holdsText(after.type) && before.delta == after.delta;
   if (sameContent) {
     tagLine(index, line);
-    if (after.type == BlockType::todoList) {
-      if (Glib::RefPtr<Gtk::TextChildAnchor> anchor = lineStart(index).get_child_anchor()) {
-        for (Gtk::Widget* widget : anchor->get_widgets()) {
-          if (auto* check = dynamic_cast<Gtk::CheckButton*>(widget)) check->set_active(after.checked);
-        }
-      }
-    }
     return;
   }
   Gtk::TextIter start = lineStart(index), end = start;
@@ -519,7 +515,6 @@ void MarkdownTextView::replaceLine(int index, const Block& before, const Block& 
   insertContent(lineStart(index), after);
   tagLine(index, line);
   if (holdsText(after.type)) tagMarks(index, 0, after.delta);
-  attachAnchor(index, after);
 }
 
 void MarkdownTextView::applyStep(const EditStep& step) {
@@ -543,8 +538,51 @@ void MarkdownTextView::applyStep(const EditStep& step) {
 }
 
 void MarkdownTextView::transactionApplied(const AppliedTransaction& transaction) {
+  std::size_t moved = 0;
+  for (const EditStep& step : transaction.steps) {
+    if (const auto* inserted = std::get_if<InsertBlocksStep>(&step)) moved += inserted->blocks.size();
+    if (const auto* deleted = std::get_if<DeleteBlocksStep>(&step)) moved += deleted->blocks.size();
+  }
+  // Many lines at once go in while the view is not looking: a view lays out again after every change it sees, and
+  // is cheaper to give the whole buffer anew.
+  const bool bulk = moved > kBulkLines;
+  if (bulk) gtk_text_view_set_buffer(gobj(), nullptr);
   for (const EditStep& step : transaction.steps) applyStep(step);
+  if (bulk) set_buffer(buffer_);
+  attachVisibleAtoms();
   queue_draw();
+}
+
+// An atom's widget is made when its line comes near the screen: a text view with hundreds of child widgets takes
+// a long time for every change, and most of a long document is never looked at.
+void MarkdownTextView::attachVisibleAtoms() {
+  if (!state_ || !get_realized()) return;
+  Gdk::Rectangle visible;
+  get_visible_rect(visible);
+  Gtk::TextIter iter;
+  int top = 0;
+  get_line_at_y(iter, std::max(0, visible.get_y() - visible.get_height()), top);
+  const int bottom = visible.get_y() + 2 * std::max(visible.get_height(), 1);
+  const std::vector<Block>& blocks = state_->blocks();
+  while (iter.get_line() < static_cast<int>(lines_.size()) && iter.get_line() < static_cast<int>(blocks.size())) {
+    const int line = iter.get_line();
+    if (!holdsText(lines_[static_cast<std::size_t>(line)].type)) {
+      const Glib::RefPtr<Gtk::TextChildAnchor> anchor = iter.get_child_anchor();
+      if (anchor && anchor->get_widgets().empty()) attachAnchor(line, blocks[static_cast<std::size_t>(line)]);
+    }
+    int y = 0, height = 0;
+    get_line_yrange(iter, y, height);
+    if (y > bottom || !iter.forward_line()) break;
+  }
+}
+
+void MarkdownTextView::scheduleAtoms() {
+  if (atomsScheduled_) return;
+  atomsScheduled_ = true;
+  platform::runLater(scope_, [this] {
+    atomsScheduled_ = false;
+    attachVisibleAtoms();
+  });
 }
 
 void MarkdownTextView::selectionChanged() {
@@ -565,8 +603,7 @@ Gtk::TextIter MarkdownTextView::iterAt(Position position) const {
   const int line = std::clamp(position.block, 0, static_cast<int>(lines_.size()) - 1);
   const BlockType type = lines_[static_cast<std::size_t>(line)].type;
   const int chars = lineStart(line).get_chars_in_line() - 1;
-  const int offset =
-      holdsText(type) ? prefixOf(type) + std::max(0, position.offset) : std::clamp(position.offset, 0, 1);
+  const int offset = holdsText(type) ? std::max(0, position.offset) : std::clamp(position.offset, 0, 1);
   return buffer_->get_iter_at_line_offset(line, std::clamp(offset, 0, chars));
 }
 
@@ -576,12 +613,10 @@ Position MarkdownTextView::positionAt(const Gtk::TextIter& iter) const {
   const int line = iter.get_line();
   const auto lengthOf = [this](int index) {
     const BlockType type = lines_[static_cast<std::size_t>(index)].type;
-    return holdsText(type) ? lineStart(index).get_chars_in_line() - 1 - prefixOf(type) : 1;
+    return holdsText(type) ? lineStart(index).get_chars_in_line() - 1 : 1;
   };
   if (line > last) return {last, lengthOf(last)};
-  const BlockType type = lines_[static_cast<std::size_t>(line)].type;
-  const int offset = iter.get_line_offset() - (holdsText(type) ? prefixOf(type) : 0);
-  return {line, std::clamp(offset, 0, lengthOf(line))};
+  return {line, std::clamp(iter.get_line_offset(), 0, lengthOf(line))};
 }
 
 int MarkdownTextView::displayNumber(int block) const {
@@ -609,12 +644,12 @@ int MarkdownTextView::displayNumber(int block) const {
 // Without a selection in the document the buffer's caret waits at the start, where the first key types.
 void MarkdownTextView::placeSelection() {
   if (!state_) return;
+  const Gtk::TextIter head = iterAt(state_->selection() ? state_->selection()->head : Position{});
+  const Gtk::TextIter anchor = state_->selection() ? iterAt(state_->selection()->anchor) : head;
+  // Typing leaves the marks where they belong already; moving them again would be a second change of the cursor.
+  if (buffer_->get_insert()->get_iter() == head && buffer_->get_selection_bound()->get_iter() == anchor) return;
   placingSelection_ = true;
-  if (state_->selection()) {
-    buffer_->select_range(iterAt(state_->selection()->head), iterAt(state_->selection()->anchor));
-  } else {
-    buffer_->place_cursor(iterAt({0, 0}));
-  }
+  buffer_->select_range(head, anchor);
   placingSelection_ = false;
 }
 
@@ -635,11 +670,6 @@ void MarkdownTextView::followBufferSelection() {
   followingBuffer_ = true;
   state_->setSelection(Selection{positionAt(insert == bound ? insert : bound), positionAt(insert)});
   followingBuffer_ = false;
-}
-
-void MarkdownTextView::todoToggled(const Glib::RefPtr<Gtk::TextChildAnchor>& anchor, bool checked) {
-  if (buffer_->mirroring() || !state_ || !editable_ || anchor->get_deleted()) return;
-  setTodoChecked(*state_, buffer_->get_iter_at_child_anchor(anchor).get_line(), checked);
 }
 
 void MarkdownTextView::userInserted(Gtk::TextIter& at, const Glib::ustring& text) {
@@ -715,6 +745,33 @@ bool MarkdownTextView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return drawn;
 }
 
+// Where the text of the line `iter` starts and where its first line of text is, in the view's coordinates, from
+// what the view knows without laying the line out again: its margin and the body font's height.
+Gdk::Rectangle MarkdownTextView::firstTextLine(const Gtk::TextIter& iter, const Line& line) const {
+  int lineY = 0, height = 0;
+  get_line_yrange(iter, lineY, height);
+  int x = 0, y = 0;
+  const int margin = static_cast<int>(look_.padding.left) + line.depth * static_cast<int>(Look::kIndentStep) +
+                     (line.type == BlockType::quote ? kQuoteInset : static_cast<int>(Look::kIndentStep));
+  buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, margin, lineY + get_pixels_above_lines(), x, y);
+  return Gdk::Rectangle(x, y, 0, bodyLineHeight_);
+}
+
+std::optional<Gdk::Rectangle> MarkdownTextView::todoBox(int block) const {
+  if (block < 0 || block >= static_cast<int>(lines_.size())) return std::nullopt;
+  const Line& line = lines_[static_cast<std::size_t>(block)];
+  if (line.type != BlockType::todoList) return std::nullopt;
+  const Gdk::Rectangle text = firstTextLine(lineStart(block), line);
+  const int size = kTodoBoxSize;
+  return Gdk::Rectangle(text.get_x() - size - kMarkerGap, text.get_y() + (text.get_height() - size) / 2, size, size);
+}
+
+const Glib::RefPtr<Pango::Layout>& MarkdownTextView::markerLayout(const std::string& marker) {
+  Glib::RefPtr<Pango::Layout>& layout = markers_[marker];
+  if (!layout) layout = create_pango_layout(marker);
+  return layout;
+}
+
 void MarkdownTextView::drawMarkers(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (lines_.empty()) return;
   Gdk::Rectangle visible;
@@ -726,38 +783,89 @@ void MarkdownTextView::drawMarkers(const Cairo::RefPtr<Cairo::Context>& cr) {
   while (iter.get_line() < static_cast<int>(lines_.size())) {
     const int index = iter.get_line();
     const Line& line = lines_[static_cast<std::size_t>(index)];
-    Gdk::Rectangle location;
-    get_iter_location(iter, location);
-    if (location.get_y() > bottom) break;
-    if (line.type == BlockType::bulletedList || line.type == BlockType::numberedList || line.type == BlockType::quote) {
-      int x = 0, y = 0;
-      buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, location.get_x(), location.get_y(), x, y);
-      if (line.type == BlockType::quote) {
-        int lineY = 0, height = 0;
-        get_line_yrange(iter, lineY, height);
-        int wx = 0, wy = 0;
-        buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, lineY, wx, wy);
+    int lineY = 0, lineHeight = 0;
+    get_line_yrange(iter, lineY, lineHeight);
+    if (lineY > bottom) break;
+    switch (line.type) {
+      case BlockType::quote: {
+        const Gdk::Rectangle text = firstTextLine(iter, line);
+        int x = 0, y = 0;
+        buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, lineY, x, y);
         setColorSource(cr, look_.quoteBar);
-        cr->rectangle(x - kQuoteInset + 3, wy, 3, height);
+        cr->rectangle(text.get_x() - kQuoteInset + 3, y, 3, lineHeight);
         cr->fill();
-      } else {
-        const std::string marker = line.type == BlockType::numberedList
-                                       ? std::to_string(displayNumber(index)) + "."
-                                       : (line.depth % 2 == 0 ? "\xE2\x80\xA2" : "\xE2\x97\xA6");
-        Glib::RefPtr<Pango::Layout> layout = create_pango_layout(marker);
+        break;
+      }
+      case BlockType::todoList: {
+        const Gdk::Rectangle box = *todoBox(index);
+        const double left = box.get_x() + 0.5, boxTop = box.get_y() + 0.5, size = box.get_width() - 1;
+        cr->begin_new_sub_path();
+        cr->arc(left + size - 3, boxTop + 3, 3, -M_PI / 2, 0);
+        cr->arc(left + size - 3, boxTop + size - 3, 3, 0, M_PI / 2);
+        cr->arc(left + 3, boxTop + size - 3, 3, M_PI / 2, M_PI);
+        cr->arc(left + 3, boxTop + 3, 3, M_PI, 3 * M_PI / 2);
+        cr->close_path();
+        if (line.checked) {
+          setColorSource(cr, look_.cursor);
+          cr->fill();
+          setColorSource(cr, look_.onPrimary);
+          cr->set_line_width(1.8);
+          cr->move_to(left + size * 0.22, boxTop + size * 0.52);
+          cr->line_to(left + size * 0.42, boxTop + size * 0.72);
+          cr->line_to(left + size * 0.78, boxTop + size * 0.3);
+          cr->stroke();
+        } else {
+          setColorSource(cr, editable_ ? look_.marker : look_.mutedText);
+          cr->set_line_width(1.5);
+          cr->stroke();
+        }
+        break;
+      }
+      case BlockType::bulletedList:
+      case BlockType::numberedList: {
+        const Gdk::Rectangle text = firstTextLine(iter, line);
+        const Glib::RefPtr<Pango::Layout>& layout = markerLayout(
+            line.type == BlockType::numberedList ? std::to_string(displayNumber(index)) + "."
+                                                 : (line.depth % 2 == 0 ? "\xE2\x80\xA2" : "\xE2\x97\xA6"));
         int width = 0, height = 0;
         layout->get_pixel_size(width, height);
         setColorSource(cr, look_.marker);
-        cr->move_to(x - width - 6, y + (location.get_height() - height) / 2.0);
+        cr->move_to(text.get_x() - width - kMarkerGap, text.get_y() + (text.get_height() - height) / 2.0);
         layout->show_in_cairo_context(cr);
+        break;
       }
+      default:
+        break;
     }
     if (!iter.forward_line()) break;
   }
 }
 
+// A click on a to-do item's box ticks or clears it.
+bool MarkdownTextView::on_button_press_event(GdkEventButton* event) {
+  if (event->type == GDK_BUTTON_PRESS && event->button == 1 && state_ && editable_) {
+    int bx = 0, by = 0;
+    window_to_buffer_coords(Gtk::TEXT_WINDOW_WIDGET, static_cast<int>(event->x), static_cast<int>(event->y), bx, by);
+    Gtk::TextIter iter;
+    int top = 0;
+    get_line_at_y(iter, by, top);
+    const int block = iter.get_line();
+    if (const std::optional<Gdk::Rectangle> box = todoBox(block)) {
+      const bool inside = event->x >= box->get_x() - 2 && event->x < box->get_x() + box->get_width() + 2 &&
+                          event->y >= box->get_y() - 2 && event->y < box->get_y() + box->get_height() + 2;
+      if (inside && block < static_cast<int>(state_->blocks().size())) {
+        setTodoChecked(*state_, block, !state_->blocks()[static_cast<std::size_t>(block)].checked);
+        return true;
+      }
+    }
+  }
+  return Gtk::TextView::on_button_press_event(event);
+}
+
 void MarkdownTextView::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::TextView::on_size_allocate(allocation);
+  // Widgets cannot be added while the view is being allocated: after it.
+  scheduleAtoms();
   const int width = std::max(1, allocation.get_width() - get_left_margin() - get_right_margin() - 4);
   if (width == atomWidth_) return;
   atomWidth_ = width;

@@ -11,13 +11,15 @@
 #include "app/widgets/markdown_document/editor_state.h"
 #include "app/widgets/markdown_editor/markdown_editor_look.h"
 #include "app/widgets/markdown_editor/markdown_text_buffer.h"
+#include "platform/async/cancellation_scope.h"
 
 namespace tessarel {
 
 // The text view of the rich Markdown editor: a copy of the document in its buffer, one line per block (and one
 // empty line after the last, which only takes the caret). Each transaction of the document is applied to the
-// buffer step by step: tags for marks and block types, a child anchor for a to-do item's box and for dividers,
-// images and tables; list markers and quote bars are drawn beside their lines. What the user does to the text goes
+// buffer step by step: tags for marks and block types, a child anchor for each divider, image and table; list
+// markers, to-do boxes (which a click ticks) and quote bars are drawn beside their lines, as a box widget per to-do
+// item made a long document take seconds to show. What the user does to the text goes
 // to the document as a transaction first (MarkdownTextBuffer), and so do the keys the component owns: Ctrl+B, I
 // and U, undo (Ctrl+Z) and redo (Ctrl+Shift+Z, Ctrl+Y), Enter, and Backspace at a block's start. Main loop only;
 // the view observes the state until either goes.
@@ -42,10 +44,13 @@ class MarkdownTextView : public Gtk::TextView, private EditorStateObserver, priv
   [[nodiscard]] Position positionAt(const Gtk::TextIter& iter) const;
   // The number a numbered item shows: its own number, else one more than the item before it in its list.
   [[nodiscard]] int displayNumber(int block) const;
+  // Where a to-do item's box is drawn, in the view's coordinates; none for other blocks.
+  [[nodiscard]] std::optional<Gdk::Rectangle> todoBox(int block) const;
 
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  bool on_button_press_event(GdkEventButton* event) override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
@@ -74,24 +79,37 @@ class MarkdownTextView : public Gtk::TextView, private EditorStateObserver, priv
   // Puts the line's content (its anchor and text, without the line break) at `at`; gives the end.
   Gtk::TextIter insertContent(Gtk::TextIter at, const Block& block);
   void tagMarks(int line, int from, const Delta& delta);
+  void tagMarks(const Gtk::TextIter& from, const Delta& delta);
   void attachAnchor(int line, const Block& block);
+  void attachVisibleAtoms();
+  void listenToBuffer();
+  void scheduleAtoms();
 
   [[nodiscard]] static Line lineOf(const Block& block);
-  [[nodiscard]] static int prefixOf(BlockType type) { return type == BlockType::todoList ? 1 : 0; }
-  [[nodiscard]] std::vector<Glib::RefPtr<Gtk::TextTag>> lineTags(const Line& line);
+  // What a line's tag stands for.
+  struct LineStyle {
+    BlockType type;
+    int level;
+    int depth;
+    bool checked;
+    friend auto operator<=>(const LineStyle&, const LineStyle&) = default;
+  };
+  [[nodiscard]] Glib::RefPtr<Gtk::TextTag> lineTag(const Line& line);
+  [[nodiscard]] Glib::RefPtr<Gtk::TextTag> markTag(const InlineMarks& marks);
+  void styleLineTag(const Glib::RefPtr<Gtk::TextTag>& tag, const LineStyle& style);
+  void styleMarkTag(const Glib::RefPtr<Gtk::TextTag>& tag, unsigned mask);
   void tagLine(int index, const Line& line);
   void untagLine(int index, const Line& line);
   [[nodiscard]] Gtk::TextIter lineStart(int index) const;
   [[nodiscard]] Gtk::TextIter nextLineStart(int index) const;
-  [[nodiscard]] Glib::RefPtr<Gtk::TextTag> marginTag(int pixels);
-  void createTags();
   void restyleTags();
   void resizeAtoms();
 
   void placeSelection();
   void followBufferSelection();
-  void todoToggled(const Glib::RefPtr<Gtk::TextChildAnchor>& anchor, bool checked);
   void drawMarkers(const Cairo::RefPtr<Cairo::Context>& cr);
+  [[nodiscard]] Gdk::Rectangle firstTextLine(const Gtk::TextIter& iter, const Line& line) const;
+  [[nodiscard]] const Glib::RefPtr<Pango::Layout>& markerLayout(const std::string& marker);
 
   EditorState* state_;
   Glib::RefPtr<MarkdownTextBuffer> buffer_;
@@ -105,13 +123,15 @@ class MarkdownTextView : public Gtk::TextView, private EditorStateObserver, priv
   int atomWidth_ = -1;
   sigc::signal<void()> stateChanged_;
   Glib::RefPtr<Gtk::CssProvider> css_;
+  sigc::connection scrolled_;
+  sigc::connection markSet_;
+  int bodyLineHeight_ = 17;
+  std::map<std::string, Glib::RefPtr<Pango::Layout>> markers_;
+  bool atomsScheduled_ = false;
+  platform::CancellationScope scope_;
 
-  struct Tags {
-    Glib::RefPtr<Gtk::TextTag> bold, italic, underline, strikethrough, code, link;
-    std::array<Glib::RefPtr<Gtk::TextTag>, 6> heading;
-    Glib::RefPtr<Gtk::TextTag> codeBlock, quote, checked;
-    std::map<int, Glib::RefPtr<Gtk::TextTag>> margins;
-  } tags_;
+  std::map<LineStyle, Glib::RefPtr<Gtk::TextTag>> lineTags_;
+  std::array<Glib::RefPtr<Gtk::TextTag>, 64> markTags_;
 };
 
 }  // namespace tessarel

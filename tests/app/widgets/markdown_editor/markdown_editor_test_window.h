@@ -104,6 +104,28 @@ class MarkdownEditorWindowTest : public testing::Test {
     pumpEvents();
   }
 
+  // A click on the text view at (x, y) of its own coordinates.
+  void click(MarkdownTextView& view, double x, double y) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(view.get_window(Gtk::TEXT_WINDOW_WIDGET)->gobj()));
+      event->button.button = 1;
+      event->button.x = x;
+      event->button.y = y;
+      gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+      view.event(event);
+      gdk_event_free(event);
+    }
+    pumpEvents();
+  }
+
+  // A click in the middle of a to-do item's box.
+  void clickTodo(int block) {
+    const std::optional<Gdk::Rectangle> box = text().todoBox(block);
+    ASSERT_TRUE(box.has_value());
+    click(text(), box->get_x() + box->get_width() / 2.0, box->get_y() + box->get_height() / 2.0);
+  }
+
   // The buffer as text, an anchor as U+FFFC.
   std::string bufferText() {
     const Glib::RefPtr<Gtk::TextBuffer> buffer = text().get_buffer();

@@ -1,6 +1,7 @@
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 
 #include "tests/app/widgets/markdown_editor/markdown_editor_test_window.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/log_capture.h"
 
 namespace tessarel {
@@ -59,6 +60,26 @@ TEST_F(MarkdownRichEditorCancellationTest, AControllerDisposedUnderItsViewLeaves
   press("markdown_toolbar_bold");
   EXPECT_FALSE(editor_->textView().get_editable());
   EXPECT_EQ(bufferText(), "kept text\n");
+  EXPECT_EQ(test::LogCapture::lines().size(), lines);
+}
+
+TEST_F(MarkdownRichEditorCancellationTest, AViewDestroyedBeforeItsAtomsAreMadeTouchesNothing) {
+  show("text");
+  test::useTelemetryInThisTest();
+  window_->remove();
+  controller_ = std::make_unique<MarkdownRichEditorController>("---\n\n|a|b|\n|-|-|\n\n![](u.png)");
+  auto* editor = Gtk::make_managed<MarkdownRichEditor>(*controller_);
+  window_->add(*editor);
+  window_->show_all();
+  // Laid out, the view asks for its atoms' widgets at the next idle turn; it goes before that.
+  window_->check_resize();
+  window_->remove();
+  const std::size_t records = AppLoggingService::instance().bufferedRecords().size();
+  test::LogCapture::install();
+  const std::size_t lines = test::LogCapture::lines().size();
+  test::runPendingEvents();
+  test::pumpEvents();
+  EXPECT_EQ(AppLoggingService::instance().bufferedRecords().size(), records);
   EXPECT_EQ(test::LogCapture::lines().size(), lines);
 }
 

@@ -97,15 +97,17 @@ TEST_F(MarkdownRichEditorTest, BoldAtTheCaretThenTypingWritesBold) {
 }
 
 TEST_F(MarkdownRichEditorTest, ClickingABoxTicksTheTodo) {
-  show("- [ ] call the roofer");
-  auto* check = test::findWidgetAs<Gtk::CheckButton>(*editor_, "markdown_todo_check");
-  ASSERT_NE(check, nullptr);
-  check->clicked();
-  test::pumpEvents();
-  EXPECT_EQ(controller_->markdown(), "- [x] call the roofer");
+  show("- [ ] call the roofer\n- [ ] order flashing");
+  clickTodo(1);
+  EXPECT_EQ(controller_->markdown(), "- [ ] call the roofer\n- [x] order flashing");
+  clickTodo(0);
+  EXPECT_EQ(controller_->markdown(), "- [x] call the roofer\n- [x] order flashing");
   key(GDK_KEY_z, GDK_CONTROL_MASK);
-  EXPECT_EQ(controller_->markdown(), "- [ ] call the roofer");
-  EXPECT_FALSE(check->get_active());
+  EXPECT_EQ(controller_->markdown(), "- [ ] call the roofer\n- [x] order flashing");
+  // A click beside the box is a click in the text.
+  const Gdk::Rectangle box = *text().todoBox(0);
+  click(text(), box.get_x() + box.get_width() + 40, box.get_y() + box.get_height() / 2.0);
+  EXPECT_EQ(controller_->markdown(), "- [ ] call the roofer\n- [x] order flashing");
 }
 
 TEST_F(MarkdownRichEditorTest, SetMarkdownShowsTheNewDocumentInTheSameView) {
@@ -166,9 +168,7 @@ TEST_F(MarkdownRichEditorTest, AReadOnlyEditorHasNoToolbarAndChangesNothing) {
   type("typed");
   key(GDK_KEY_Return);
   key(GDK_KEY_b, GDK_CONTROL_MASK);
-  auto* check = test::findWidgetAs<Gtk::CheckButton>(*editor_, "markdown_todo_check");
-  ASSERT_NE(check, nullptr);
-  EXPECT_FALSE(check->get_sensitive());
+  clickTodo(1);
   EXPECT_EQ(controller_->markdown(), "# Read only\n\n- [ ] a task\n\nSome **text**.");
   EXPECT_TRUE(test::saveScreenshot(*window_, "markdown_editor_read_only"));
 }

@@ -11,12 +11,12 @@ namespace {
 
 constexpr const char* kAnchor = "\xEF\xBF\xBC";
 
-// The buffer a document should give: one line per block (an anchor before a to-do item's text and in place of an
-// atom, a block's own line breaks as line separators) and the empty last line.
+// The buffer a document should give: one line per block (an anchor in place of an atom, a block's own line breaks
+// as line separators) and the empty last line.
 std::string expectedBuffer(const std::vector<Block>& blocks) {
   std::string out;
   for (const Block& block : blocks) {
-    if (block.type == BlockType::todoList || !holdsText(block.type)) out += kAnchor;
+    if (!holdsText(block.type)) out += kAnchor;
     if (holdsText(block.type)) {
       for (char c : block.delta.plainText()) {
         if (c == '\n') {
@@ -33,26 +33,30 @@ std::string expectedBuffer(const std::vector<Block>& blocks) {
 
 class MarkdownTextViewTest : public test::MarkdownEditorWindowTest {
  protected:
-  Glib::RefPtr<Gtk::TextTag> tag(const char* name) { return text().get_buffer()->get_tag_table()->lookup(name); }
-  bool taggedAt(Position position, const char* name) { return text().iterAt(position).has_tag(tag(name)); }
+  // Whether a tag whose name holds `part` lies on the character after `position`.
+  bool taggedAt(Position position, const std::string& part) {
+    for (const Glib::RefPtr<Gtk::TextTag>& tag : text().iterAt(position).get_tags()) {
+      if (tag->property_name().get_value().find(part) != Glib::ustring::npos) return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(MarkdownTextViewTest, EachBlockIsOneLineWithItsTags) {
   show("# Title\n\nSome **bold** and `code`.\n\n- [x] done\n\n---\n\n> quoted\n\n```\na\nb\n```");
   EXPECT_EQ(bufferText(), expectedBuffer(state().blocks()));
-  EXPECT_TRUE(taggedAt({0, 1}, "heading-1"));
-  EXPECT_TRUE(taggedAt({1, 6}, "bold"));
-  EXPECT_FALSE(taggedAt({1, 1}, "bold"));
-  EXPECT_TRUE(taggedAt({1, 15}, "code"));
-  EXPECT_TRUE(taggedAt({2, 1}, "todo-checked"));
-  EXPECT_TRUE(taggedAt({4, 1}, "quote"));
-  EXPECT_TRUE(taggedAt({5, 1}, "code-block"));
+  EXPECT_TRUE(taggedAt({0, 1}, "block-heading-l1"));
+  EXPECT_TRUE(taggedAt({1, 6}, "marks-bold"));
+  EXPECT_FALSE(taggedAt({1, 1}, "marks-"));
+  EXPECT_TRUE(taggedAt({1, 15}, "marks-code"));
+  EXPECT_TRUE(taggedAt({2, 1}, "block-todo_list-l1-d0-checked"));
+  EXPECT_TRUE(taggedAt({4, 1}, "block-quote"));
+  EXPECT_TRUE(taggedAt({5, 1}, "block-code"));
 }
 
 TEST_F(MarkdownTextViewTest, PlacesMapBetweenTheDocumentAndTheBuffer) {
   show("- [ ] task\n\nplain\n\n---");
   const Glib::RefPtr<Gtk::TextBuffer> buffer = text().get_buffer();
-  EXPECT_EQ(text().iterAt({0, 0}).get_line_offset(), 1) << "a to-do item's text starts after its box";
   EXPECT_EQ(text().positionAt(buffer->get_iter_at_line_offset(0, 0)), (Position{0, 0}));
   EXPECT_EQ(text().positionAt(buffer->get_iter_at_line_offset(1, 3)), (Position{1, 3}));
   EXPECT_EQ(text().positionAt(buffer->get_iter_at_line_offset(2, 1)), (Position{2, 1}));
@@ -88,11 +92,11 @@ TEST_F(MarkdownTextViewTest, PastedTextIsReadAsTheDocumentTakesIt) {
 }
 
 TEST_F(MarkdownTextViewTest, TagsAppliedFromOutsideTheDocumentDoNotStick) {
-  show("plain");
+  show("# Title\n\nplain");
   const Glib::RefPtr<Gtk::TextBuffer> buffer = text().get_buffer();
-  buffer->apply_tag(tag("bold"), buffer->begin(), buffer->end());
-  EXPECT_FALSE(taggedAt({0, 2}, "bold"));
-  EXPECT_EQ(controller_->markdown(), "plain");
+  buffer->apply_tag(buffer->get_tag_table()->lookup("block-heading-l1-d0"), buffer->begin(), buffer->end());
+  EXPECT_FALSE(taggedAt({1, 2}, "block-heading"));
+  EXPECT_EQ(controller_->markdown(), "# Title\n\nplain");
 }
 
 // A seeded run of 300 random edits, some through the toolkit's own buffer calls as typing and deleting make them:
