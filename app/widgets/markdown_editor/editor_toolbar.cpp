@@ -24,12 +24,6 @@ constexpr EditorToolbarItem blockItem(std::string_view tooltip, std::string_view
 
 constexpr EditorToolbarItem kSeparator{};
 
-Gdk::RGBA rgba(Color color) {
-  Gdk::RGBA out;
-  out.set_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-  return out;
-}
-
 }  // namespace
 
 const std::array<EditorToolbarItem, 14>& editorToolbarItems() {
@@ -118,7 +112,7 @@ void EditorToolbar::ToolBtn::setActive(bool active, const MarkdownEditorLook& lo
   if (style_ == style) return;
   style_ = style;
   frame_->setDecoration(style.decoration);
-  content_->override_color(rgba(style.content));
+  content_->override_color(Gdk::RGBA(style.content.css()));
 }
 
 EditorToolbar::Divider::Divider() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {

@@ -69,12 +69,6 @@ std::string documentText(const Glib::ustring& text) {
   return out;
 }
 
-Gdk::RGBA rgba(Color color) {
-  Gdk::RGBA out;
-  out.set_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-  return out;
-}
-
 // A text run as Pango markup, for the labels of a table's cells.
 std::string deltaMarkup(const Delta& delta, Color link) {
   std::string out;
@@ -123,7 +117,7 @@ Gtk::Widget* imageChip(const Block& block, const Look& look) {
   chip->set_spacing(6);
   Gtk::Label* icon = makeMaterialIcon("image", static_cast<int>(Look::kIconSize));
   icon->set_margin_start(8);
-  icon->override_color(rgba(look.marker));
+  icon->override_color(Gdk::RGBA(look.marker.css()));
   chip->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* url = Gtk::make_managed<Gtk::Label>(block.url);
   url->set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
@@ -131,7 +125,7 @@ Gtk::Widget* imageChip(const Block& block, const Look& look) {
   url->set_margin_end(8);
   url->set_margin_top(4);
   url->set_margin_bottom(4);
-  url->override_color(rgba(look.mutedText));
+  url->override_color(Gdk::RGBA(look.mutedText.css()));
   chip->pack_start(*url, Gtk::PACK_SHRINK);
   return chip;
 }
@@ -158,7 +152,7 @@ Gtk::Widget* tableGrid(const Block& block, const Look& look) {
       label->set_margin_end(8);
       label->set_margin_top(4);
       label->set_margin_bottom(4);
-      label->override_color(rgba(look.text));
+      label->override_color(Gdk::RGBA(look.text.css()));
       cell->pack_start(*label, true, true);
       grid->attach(*cell, static_cast<int>(c), static_cast<int>(r));
     }
@@ -226,17 +220,17 @@ void MarkdownTextView::styleLineTag(const Glib::RefPtr<Gtk::TextTag>& tag, const
       margin += static_cast<int>(Look::kIndentStep);
       if (style.checked) {
         tag->property_strikethrough() = true;
-        tag->property_foreground_rgba() = rgba(look_.mutedText);
+        tag->property_foreground_rgba() = Gdk::RGBA(look_.mutedText.css());
       }
       break;
     case BlockType::quote:
       margin += kQuoteInset;
-      tag->property_foreground_rgba() = rgba(look_.mutedText);
+      tag->property_foreground_rgba() = Gdk::RGBA(look_.mutedText.css());
       break;
     case BlockType::code:
       margin += kCodeInset;
       tag->property_family() = "monospace";
-      tag->property_paragraph_background_rgba() = rgba(look_.codeBackground);
+      tag->property_paragraph_background_rgba() = Gdk::RGBA(look_.codeBackground.css());
       break;
     default:
       break;
@@ -251,9 +245,9 @@ void MarkdownTextView::styleMarkTag(const Glib::RefPtr<Gtk::TextTag>& tag, unsig
   if (mask & kStrikethrough) tag->property_strikethrough() = true;
   if (mask & kCode) {
     tag->property_family() = "monospace";
-    tag->property_background_rgba() = rgba(look_.codeBackground);
+    tag->property_background_rgba() = Gdk::RGBA(look_.codeBackground.css());
   }
-  if (mask & kLink) tag->property_foreground_rgba() = rgba(look_.link);
+  if (mask & kLink) tag->property_foreground_rgba() = Gdk::RGBA(look_.link.css());
 }
 
 void MarkdownTextView::restyleTags() {
@@ -799,12 +793,7 @@ void MarkdownTextView::drawMarkers(const Cairo::RefPtr<Cairo::Context>& cr) {
       case BlockType::todoList: {
         const Gdk::Rectangle box = *todoBox(index);
         const double left = box.get_x() + 0.5, boxTop = box.get_y() + 0.5, size = box.get_width() - 1;
-        cr->begin_new_sub_path();
-        cr->arc(left + size - 3, boxTop + 3, 3, -M_PI / 2, 0);
-        cr->arc(left + size - 3, boxTop + size - 3, 3, 0, M_PI / 2);
-        cr->arc(left + 3, boxTop + size - 3, 3, M_PI / 2, M_PI);
-        cr->arc(left + 3, boxTop + 3, 3, M_PI, 3 * M_PI / 2);
-        cr->close_path();
+        roundedRectanglePath(cr, {left, boxTop, size, size}, BorderRadius::circular(3));
         if (line.checked) {
           setColorSource(cr, look_.cursor);
           cr->fill();

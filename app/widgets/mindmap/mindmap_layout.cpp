@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 #include <pangomm/context.h>
+#include <pangomm/init.h>
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ constexpr double kSiblingGap = 12;
 // The one context the labels are measured in, and so laid out for painting: Cairo's font map, on the main loop.
 const Glib::RefPtr<Pango::Context>& measuringContext() {
   static const Glib::RefPtr<Pango::Context> context = [] {
+    // The wrappers may be asked for before the toolkit started (a painter drawn on an image).
+    Pango::init();
     PangoContext* created = pango_font_map_create_context(pango_cairo_font_map_get_default());
     pango_cairo_context_set_resolution(created, 96);
     return Glib::wrap(created);
