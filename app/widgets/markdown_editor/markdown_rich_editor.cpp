@@ -8,6 +8,7 @@
 #include "platform/async/soft_assert.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -53,7 +54,6 @@ MarkdownRichEditor::MarkdownRichEditor(MarkdownRichEditorController& controller,
     frame_->set_vexpand(true);
     pack_start(*frame_, Gtk::PACK_EXPAND_WIDGET);
   }
-  applyLook(MarkdownEditorLook::kCompactBelowWidth);
 
   // The scroll position lives in the controller, so that a new view over it opens where the last one was.
   if (!disposed) {
@@ -68,13 +68,14 @@ MarkdownRichEditor::MarkdownRichEditor(MarkdownRichEditorController& controller,
       });
     }
   }
+  followScreenTheme(*this, [this](const ThemeData& theme) { applyLook(theme, width_); });
   show_all();
 }
 
 MarkdownRichEditor::~MarkdownRichEditor() = default;
 
-void MarkdownRichEditor::applyLook(double width) {
-  MarkdownEditorLook look = markdownEditorLookFor(ThemeStyleProvider::currentTheme(), width);
+void MarkdownRichEditor::applyLook(const ThemeData& theme, double width) {
+  MarkdownEditorLook look = markdownEditorLookFor(theme, width);
   width_ = width;
   if (look == look_ && text_->get_left_margin() == static_cast<int>(look.padding.left)) return;
   look_ = std::move(look);
@@ -87,16 +88,11 @@ void MarkdownRichEditor::on_size_allocate(Gtk::Allocation& allocation) {
   const bool compact = allocation.get_width() < MarkdownEditorLook::kCompactBelowWidth;
   // The padding follows the width before the text is laid out in it.
   if (compact != look_.compact) {
-    applyLook(allocation.get_width());
+    applyLook(ThemeStyleProvider::currentTheme(), allocation.get_width());
   } else {
     width_ = allocation.get_width();
   }
   Gtk::Box::on_size_allocate(allocation);
-}
-
-void MarkdownRichEditor::on_style_updated() {
-  Gtk::Box::on_style_updated();
-  if (text_) applyLook(width_);
 }
 
 }  // namespace tessarel

@@ -36,10 +36,9 @@ class MarkdownRichEditor : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
-  void on_style_updated() override;
 
  private:
-  void applyLook(double width);
+  void applyLook(const ThemeData& theme, double width);
 
   MarkdownRichEditorController& controller_;
   // The state the view shows when the controller was already disposed: empty, and read-only.
@@ -47,7 +46,7 @@ class MarkdownRichEditor : public Gtk::Box {
   bool editable_;
   std::optional<double> height_;
   MarkdownEditorLook look_;
-  double width_ = 0;
+  double width_ = MarkdownEditorLook::kCompactBelowWidth;
   EditorToolbar* toolbar_ = nullptr;
   DecoratedBox* frame_ = nullptr;
   Gtk::ScrolledWindow scroller_;

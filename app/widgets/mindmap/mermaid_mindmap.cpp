@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -56,6 +57,7 @@ MermaidMindmap::MermaidMindmap(std::string source, std::optional<double> height)
     if (!pinch_->get_bounding_box_center(x, y)) return;
     zoom(x, y, gestureStart_.scale * scale / transform_.scale);
   });
+  followScreenTheme(*this, [this](const ThemeData& theme) { relayout(theme); });
   setSource(std::move(source));
 }
 
@@ -67,16 +69,15 @@ void MermaidMindmap::setSource(std::string source) {
   text_.set_visible(!root_);
   canvas_.set_no_show_all(!root_);
   text_.set_no_show_all(root_.has_value());
-  relayout();
+  relayout(ThemeStyleProvider::currentTheme());
 }
 
-void MermaidMindmap::relayout() {
+void MermaidMindmap::relayout(const ThemeData& theme) {
   if (!root_) {
     layout_.reset();
     painter_.reset();
     return;
   }
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const double scaling = textScaling();
   // The labels are in the family the rest of the screen's text is in.
   const std::string family =
@@ -111,11 +112,6 @@ void MermaidMindmap::pan(double x, double y) {
 void MermaidMindmap::zoom(double x, double y, double factor) {
   transform_.zoomAbout(x, y, factor);
   canvas_.queue_draw();
-}
-
-void MermaidMindmap::on_style_updated() {
-  Gtk::Box::on_style_updated();
-  relayout();
 }
 
 MermaidMindmap::Canvas::Canvas(MermaidMindmap& owner) : owner_(owner) {

@@ -17,6 +17,8 @@
 
 namespace tessarel {
 
+struct ThemeData;
+
 // A mind map written in the mindmap subset of the Mermaid language, drawn as a left-to-right tree of chips in a
 // pan-and-zoom area that starts fitted to the space it has: dragging pans, a pinch or the wheel zooms (within 0.3
 // and 3) about the pointer, a touchpad's scroll pans and with Ctrl zooms. Text that is no mind map is shown as it is,
@@ -38,9 +40,6 @@ class MermaidMindmap : public Gtk::Box {
   void pan(double x, double y);
   void zoom(double x, double y, double factor);
 
- protected:
-  void on_style_updated() override;
-
  private:
   class Canvas : public Gtk::DrawingArea {
    public:
@@ -59,7 +58,7 @@ class MermaidMindmap : public Gtk::Box {
     MermaidMindmap& owner_;
   };
 
-  void relayout();
+  void relayout(const ThemeData& theme);
   void allocated(double width, double height);
 
   std::string source_;
