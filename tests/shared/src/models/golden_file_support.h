@@ -112,15 +112,24 @@ struct GoldenCase {
   std::function<Json(const Json& fixture)> golden;
 };
 
-// The case of a record read by T::fromJson: what `keep` makes of the record read from each input (readOnlyGolden),
-// and of a record made by default.
+// The case of a record read by T::fromJson: what `keep` makes of the record read from each input (readOnlyGolden).
+template <class T, class Keep>
+GoldenCase readCase(std::string name, Keep keep) {
+  return {std::move(name), [keep](const Json& fixture) {
+            return readOnlyGolden(fixture, [&keep](const Json& object) { return keep(T::fromJson(object)); });
+          }};
+}
+
+// readCase, and what `keep` makes of a record made by default.
 template <class T, class Keep>
 GoldenCase decodedCase(std::string name, Keep keep) {
-  return {std::move(name), [keep](const Json& fixture) {
-            Json golden = readOnlyGolden(fixture, [&keep](const Json& object) { return keep(T::fromJson(object)); });
-            golden["defaults"] = keep(T{});
-            return golden;
-          }};
+  GoldenCase golden = readCase<T>(std::move(name), keep);
+  golden.golden = [read = std::move(golden.golden), keep](const Json& fixture) {
+    Json result = read(fixture);
+    result["defaults"] = keep(T{});
+    return result;
+  };
+  return golden;
 }
 
 inline void PrintTo(const GoldenCase& golden, std::ostream* out) { *out << golden.name; }
