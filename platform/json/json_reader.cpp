@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/json/json_bounds.h"
+
 template class nlohmann::basic_json<nlohmann::ordered_map>;
 template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json, std::less<>>;
 template class nlohmann::detail::serializer<nlohmann::ordered_json>;
@@ -183,6 +185,27 @@ std::optional<std::int64_t> asTruncatedInt(const Json& value, std::string_view w
 
 std::optional<double> asDouble(const Json& value, std::string_view what) {
   return optionalValue<double>(value, what, doubleOf);
+}
+
+std::optional<double> readFiniteDouble(const Json& object, std::string_view key) {
+  const Json* value = findValue(object, key);
+  return value ? asFiniteDouble(*value, key) : std::nullopt;
+}
+
+std::optional<double> asFiniteDouble(const Json& value, std::string_view what) {
+  const auto number = asDouble(value, what);
+  if (number && !std::isfinite(*number)) refuseNonFinite(what, *number);
+  return number;
+}
+
+Json readObjectOrObjectText(const Json& object, std::string_view key) {
+  const Json* value = findValue(object, key);
+  if (value && value->is_object()) return isShallow(*value) ? *value : Json::object();
+  if (value && value->is_string()) {
+    std::optional<Json> parsed = parseJsonOrNone(value->get_ref<const std::string&>());
+    if (parsed && parsed->is_object()) return std::move(*parsed);
+  }
+  return Json::object();
 }
 
 namespace {

@@ -94,4 +94,13 @@ const Json& expectObject(const Json& value, std::string_view what);
 [[nodiscard]] std::optional<std::int64_t> asTruncatedInt(const Json& value, std::string_view what);
 [[nodiscard]] std::optional<double> asDouble(const Json& value, std::string_view what);
 
+// Any JSON number, as readDouble; one that is not finite (as a value built in memory may hold) is a FormatError.
+[[nodiscard]] std::optional<double> readFiniteDouble(const Json& object, std::string_view key);
+[[nodiscard]] std::optional<double> asFiniteDouble(const Json& value, std::string_view what);
+
+// A JSON object held under `key` as an object or as the JSON text of one; anything else, an empty object and a
+// value nesting deeper than kMaxNestingDepth (json_bounds.h) give an empty object. Never throws: such metadata is a
+// convenience, never a reason to refuse a record.
+[[nodiscard]] Json readObjectOrObjectText(const Json& object, std::string_view key);
+
 }  // namespace tessarel

@@ -3,8 +3,8 @@
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
+#include "platform/json/json_rules.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/models/record_wire.h"
 
 namespace tessarel {
 

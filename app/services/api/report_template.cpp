@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/src/models/record_wire.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel {
 namespace {

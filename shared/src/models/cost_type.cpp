@@ -1,7 +1,7 @@
 #include "shared/src/models/cost_type.h"
 
 #include "platform/json/format_error.h"
-#include "shared/src/models/record_wire.h"
+#include "platform/json/json_bounds.h"
 #include "shared/src/models/wire_table.h"
 
 namespace tessarel {

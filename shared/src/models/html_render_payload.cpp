@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/json/format_error.h"
+#include "platform/json/json_bounds.h"
 #include "platform/storage/sigv4_signer.h"
-#include "shared/src/models/record_wire.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

@@ -1,6 +1,6 @@
 #include "shared/src/models/integration_settings.h"
 
-#include "shared/src/models/record_wire.h"
+#include "platform/json/json_bounds.h"
 
 #include <functional>
 

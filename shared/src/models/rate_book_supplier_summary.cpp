@@ -1,7 +1,7 @@
 #include "shared/src/models/rate_book_supplier_summary.h"
 
 #include "platform/json/format_error.h"
-#include "shared/src/models/record_wire.h"
+#include "platform/json/json_bounds.h"
 
 namespace tessarel {
 namespace {

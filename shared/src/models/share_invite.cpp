@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "platform/http/url_encoding.h"
+#include "platform/json/json_bounds.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/default_configs.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_rest.h"
-#include "shared/src/models/record_wire.h"
 #include "shared/src/models/wire_table.h"
 
 namespace tessarel {

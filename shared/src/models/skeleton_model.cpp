@@ -55,6 +55,8 @@ std::optional<std::string> SkeletonModel::formatDateTime(const std::optional<Dat
   return value->toIso8601Utc();
 }
 
+Json cycleReference(const SkeletonModel& record) { return Json{{"id", record.id ? Json(*record.id) : Json()}}; }
+
 bool SkeletonModel::readBaseField(std::string_view name, FieldValue& value) const {
   if (name != "id") return false;
   value = fieldValue(id);

@@ -8,16 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json/field_map.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
-
-// A field value in its in-memory form (text, number, DateTime, enumeration member, nested record, list, Json);
-// empty for null.
-using FieldValue = std::any;
-// Field names and values in the record's fixed key order.
-using FieldMap = std::vector<std::pair<std::string, FieldValue>>;
 
 template <class T>
 [[nodiscard]] FieldValue fieldValue(const std::optional<T>& value) {
@@ -67,6 +62,10 @@ class SkeletonModel {
   // The fields answered by name before the map is built ("id" here); false for any other name.
   virtual bool readBaseField(std::string_view name, FieldValue& value) const;
 };
+
+// {"id": id, or null}: what a record's field list writes for a record met again while it is being written
+// (writeFields finds it by argument-dependent lookup), and so never the record again.
+[[nodiscard]] Json cycleReference(const SkeletonModel& record);
 
 // Hash and equality for unordered containers of record pointers, by the records' own rules.
 struct RecordHash {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/json/format_error.h"
+#include "platform/json/json_bounds.h"
 #include "shared/src/models/address.h"
 #include "shared/src/models/annotation.h"
 #include "shared/src/models/assessment.h"
@@ -24,7 +25,6 @@
 #include "shared/src/models/product.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
-#include "shared/src/models/record_wire.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/share_invite.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/json/json_bounds.h"
 #include "shared/src/models/chat/agent_message.h"
 #include "shared/src/models/chat/agent_session.h"
 #include "shared/src/models/chat/agent_slash_command_spec.h"
@@ -9,7 +10,6 @@
 #include "shared/src/models/chat/part.h"
 #include "shared/src/models/chat/pending_question.h"
 #include "shared/src/models/chat/queued_message_data.h"
-#include "shared/src/models/record_wire.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
