@@ -116,6 +116,12 @@ struct Checked {
   FieldOptions options = {.write = Write::never, .map = InMap::never, .merge = Merge::never};
 
   [[nodiscard]] constexpr std::string_view name() const { return key; }
+  // Absent or null is a type error too.
+  [[nodiscard]] constexpr Checked required() const {
+    Checked copy = *this;
+    copy.options.required = true;
+    return copy;
+  }
 };
 
 template <class Rule>
@@ -319,9 +325,9 @@ void readField(Record& record, const Json& object, const F& field, bool present 
 template <class Record, class Rule>
 void readField(Record&, const Json& object, const Checked<Rule>& field, bool present = true) {
   if constexpr (kGetsOwnKeyOnly<Rule>) {
-    if (!present) return;
+    if (!present && !field.options.required) return;
   }
-  (void)field.rule.get(object, field.key);
+  if (!field.rule.get(object, field.key) && field.options.required) missing(field.key, expectedOf<Rule>());
 }
 template <class Record, class Rule>
 void writeField(const Record&, Json&, const Checked<Rule>&) {}

@@ -288,6 +288,115 @@ inline constexpr ListRule<std::shared_ptr<T>> recordList{};
 template <class T>
 inline constexpr ListRule<T> valueList{};
 
+// The object under the key decoded by T::fromJson, held by value, one nesting level down, written as its JSON form.
+// A value that is no object is a type error, or with `lenient` reads as none.
+template <class T>
+struct NestedRule {
+  using Type = T;
+  static constexpr std::string_view kExpected = "object";
+  bool lenient = false;
+
+  [[nodiscard]] std::optional<T> get(const Json& object, std::string_view key) const {
+    const Json* value = lenient ? findValue(object, key) : readObject(object, key);
+    if (!value || !value->is_object()) return std::nullopt;
+    const NestingGuard nested(key);
+    return T::fromJson(*value);
+  }
+  [[nodiscard]] Json put(const T& value, std::string_view key) const {
+    const NestingGuard nested(key);
+    return value.toJson();
+  }
+};
+template <class T>
+inline constexpr NestedRule<T> nested{};
+template <class T>
+inline constexpr NestedRule<T> nestedIfObject{.lenient = true};
+
+// The object elements of an array, each decoded by T::fromJson and held by value, others skipped. A value that is no
+// array is a type error, or with `lenient` reads as none.
+template <class T>
+struct ObjectEntriesRule {
+  using Type = std::vector<T>;
+  static constexpr std::string_view kExpected = "array";
+  bool lenient = false;
+
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    const Json* array = lenient ? findValue(object, key) : readArray(object, key);
+    if (!array || !array->is_array()) return std::nullopt;
+    const NestingGuard nested(key);
+    Type list;
+    for (const Json& element : *array) {
+      if (element.is_object()) list.push_back(T::fromJson(element));
+    }
+    return list;
+  }
+  [[nodiscard]] Json put(const Type& list, std::string_view key) const {
+    const NestingGuard nested(key);
+    Json array = Json::array();
+    for (const T& element : list) array.push_back(element.toJson());
+    return array;
+  }
+};
+template <class T>
+inline constexpr ObjectEntriesRule<T> objectEntries{};
+template <class T>
+inline constexpr ObjectEntriesRule<T> objectEntriesIfList{.lenient = true};
+
+// The text elements of an array in order, others skipped (readStringEntries); a value that is no array is a type
+// error, or with `anyValue` none (readStringEntriesOfAnyList).
+struct TextEntriesRule {
+  using Type = std::vector<std::string>;
+  static constexpr std::string_view kExpected = "array";
+  bool anyValue = false;
+
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    return anyValue ? readStringEntriesOfAnyList(object, key) : readStringEntries(object, key);
+  }
+  [[nodiscard]] Json put(const Type& list, std::string_view) const { return list; }
+};
+inline constexpr TextEntriesRule textEntries{};
+inline constexpr TextEntriesRule textEntriesOfAnyValue{.anyValue = true};
+
+// A JSON object kept as received, or none; a value of another type is a type error, or with `lenient` none. One
+// nesting deeper than kMaxNestingDepth, which no copy or dump of it could survive, is a FormatError, or with
+// `lenient` none.
+struct KeptObjectRule {
+  using Type = Json;
+  static constexpr std::string_view kExpected = "object";
+  bool lenient = false;
+  bool emptyWhenAbsent = false;
+
+  [[nodiscard]] std::optional<Json> get(const Json& object, std::string_view key) const {
+    const Json* value = lenient ? findValue(object, key) : readObject(object, key);
+    if (!value || !value->is_object()) return std::nullopt;
+    return kept(*value, key);
+  }
+  [[nodiscard]] std::optional<Json> kept(const Json& value, std::string_view key) const {
+    if (lenient && !isShallow(value)) return std::nullopt;
+    return shallowValue(value, key);
+  }
+  [[nodiscard]] std::optional<Json> absent() const {
+    return emptyWhenAbsent ? std::optional<Json>(Json::object()) : std::nullopt;
+  }
+  [[nodiscard]] Json put(const Json& value, std::string_view) const { return value; }
+  // What reads as none is an empty object.
+  [[nodiscard]] constexpr KeptObjectRule orEmpty() const { return {lenient, true}; }
+};
+inline constexpr KeptObjectRule keptObject{};
+inline constexpr KeptObjectRule keptObjectIfAny{.lenient = true};
+
+// A value that must be an array when present, read for its type alone (with checked()).
+struct AnyArrayRule {
+  using Type = bool;
+  [[nodiscard]] std::optional<bool> get(const Json& object, std::string_view key) const {
+    return readArray(object, key) != nullptr;
+  }
+};
+inline constexpr AnyArrayRule anyArray{};
+
+// Any JSON number, as readDouble.
+inline constexpr ScalarRule<double, readDouble> anyNumber{};
+
 // An array whose elements must all be texts, or all be finite numbers.
 template <class T>
 struct ArrayRule {
@@ -364,6 +473,8 @@ template <class T>
 inline constexpr bool kReadsOwnKeyOnly<ArrayRule<T>> = true;
 template <>
 inline constexpr bool kReadsOwnKeyOnly<ObjectRule> = true;
+template <>
+inline constexpr bool kReadsOwnKeyOnly<TextEntriesRule> = true;
 
 }  // namespace fields_detail
 

@@ -6,6 +6,7 @@
 #include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/json_rules.h"
 #include "platform/state/async_value.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -22,6 +23,10 @@ using Start = platform::Clock::TimePoint;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr const char* kFileIndexTrigger = "assessment_file_index_finished";
+
+constexpr auto kDispatchFields =
+    recordFields(field("session_id", &AssessmentRunDispatch::sessionId, text, {.required = true}),
+                 field("trigger_id", &AssessmentRunDispatch::triggerId, text));
 
 Milliseconds since(Start start) { return platform::Clock::current().now() - start; }
 
@@ -95,7 +100,9 @@ platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrappe
 }  // namespace
 
 AssessmentRunDispatch AssessmentRunDispatch::fromJson(const Json& object) {
-  return AssessmentRunDispatch{requireString(object, "session_id"), readString(object, "trigger_id")};
+  AssessmentRunDispatch dispatch;
+  readFields<kDispatchFields>(dispatch, object);
+  return dispatch;
 }
 
 AgentService::AgentService(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/services/api/api_wire_readers.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 namespace {
@@ -12,6 +12,22 @@ constexpr std::array<std::pair<std::string_view, ApiKeyStatus>, 3> kWireStatuses
     {"revoked", ApiKeyStatus::revoked},
     {"expired", ApiKeyStatus::expired},
 }};
+
+// Read only: the status is never written back.
+constexpr auto kStatus = wireValue<ApiKeyStatus, apiKeyStatusFromWire, nullptr>.orFallback();
+
+// "revokedAt" is checked, not kept.
+constexpr auto kViewFields = recordFields(
+    checked("revokedAt", nonEmptyDate), field("keyId", &ApiKeyView::keyId, text, {.required = true}),
+    field("prefix", &ApiKeyView::prefix, text, {.required = true}),
+    field("name", &ApiKeyView::name, text, {.required = true}), field("scopes", &ApiKeyView::scopes, textEntries),
+    field("createdAt", &ApiKeyView::createdAt, nonEmptyDate, {.required = true}),
+    field("expiresAt", &ApiKeyView::expiresAt, nonEmptyDate, {.required = true}),
+    field("status", &ApiKeyView::status, kStatus), field("lastUsedAt", &ApiKeyView::lastUsedAt, nonEmptyDate));
+
+constexpr auto kCreateFields =
+    recordFields(field("key", &ApiKeyCreateResponse::key, text, {.required = true}),
+                 field("apiKey", &ApiKeyCreateResponse::apiKey, nested<ApiKeyView>, {.required = true}));
 
 }  // namespace
 
@@ -37,23 +53,15 @@ std::string toString(ApiKeyStatus status) {
 }
 
 ApiKeyView ApiKeyView::fromJson(const Json& object) {
-  expectObject(object, "ApiKeyView");
-  (void)readStrictDate(object, "revokedAt");
-  return ApiKeyView{
-      .keyId = requireString(object, "keyId"),
-      .prefix = requireString(object, "prefix"),
-      .name = requireString(object, "name"),
-      .scopes = readStringEntries(object, "scopes").value_or(std::vector<std::string>{}),
-      .createdAt = requireStrictDate(object, "createdAt"),
-      .expiresAt = requireStrictDate(object, "expiresAt"),
-      .status = apiKeyStatusFromWire(readString(object, "status")),
-      .lastUsedAt = readStrictDate(object, "lastUsedAt"),
-  };
+  ApiKeyView view;
+  readFields<kViewFields>(view, expectObject(object, "ApiKeyView"));
+  return view;
 }
 
 ApiKeyCreateResponse ApiKeyCreateResponse::fromJson(const Json& object) {
-  expectObject(object, "ApiKeyCreateResponse");
-  return ApiKeyCreateResponse{requireString(object, "key"), ApiKeyView::fromJson(requireObject(object, "apiKey"))};
+  ApiKeyCreateResponse response;
+  readFields<kCreateFields>(response, expectObject(object, "ApiKeyCreateResponse"));
+  return response;
 }
 
 }  // namespace tessarel

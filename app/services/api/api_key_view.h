@@ -28,8 +28,8 @@ struct ApiKeyView {
   std::string prefix;
   std::string name;
   std::vector<std::string> scopes;
-  DateTime createdAt;
-  DateTime expiresAt;
+  DateTime createdAt = DateTime::utc(1970, 1, 1);
+  DateTime expiresAt = DateTime::utc(1970, 1, 1);
   ApiKeyStatus status = ApiKeyStatus::unknown;
   std::optional<DateTime> lastUsedAt;
 

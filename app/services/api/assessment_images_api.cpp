@@ -2,6 +2,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/json_rules.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment_image.h"
@@ -10,6 +11,12 @@
 namespace tessarel {
 
 namespace {
+
+constexpr auto kConflictFields =
+    recordFields(field("requiresConfirmation", &ImageDeleteConflict::requiresConfirmation, flag.orElse(true)),
+                 field("damageItemCount", &ImageDeleteConflict::damageItemCount, integer),
+                 field("lineItemCount", &ImageDeleteConflict::lineItemCount, integer),
+                 field("totalCost", &ImageDeleteConflict::totalCost, number));
 
 std::string imageUrl(const std::string& imageId, const std::string& rest = {}) {
   return goApiUrl("/go-api/assessment-images/" + platform::encodePathSegment(imageId) + rest);
@@ -45,12 +52,9 @@ platform::Future<void> deletion(platform::Future<HttpResponse> sending) {
 }  // namespace
 
 ImageDeleteConflict ImageDeleteConflict::fromJson(const Json& object) {
-  return ImageDeleteConflict{
-      .requiresConfirmation = readBool(object, "requiresConfirmation").value_or(true),
-      .damageItemCount = readInt(object, "damageItemCount").value_or(0),
-      .lineItemCount = readInt(object, "lineItemCount").value_or(0),
-      .totalCost = readDouble(object, "totalCost").value_or(0.0),
-  };
+  ImageDeleteConflict conflict;
+  readFields<kConflictFields>(conflict, object);
+  return conflict;
 }
 
 ImageDeleteConflictException::ImageDeleteConflictException(ImageDeleteConflict conflict)

@@ -3,22 +3,29 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/services/api/api_reply.h"
+#include "platform/json/json_rules.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {
 
+namespace {
+
+constexpr auto kPageFields =
+    recordFields(field("todos", &AssessmentTodosPage::todos, recordList<LineItem>),
+                 field("page", &AssessmentTodosPage::page, truncatedInteger.orElse(1)),
+                 field("pageSize", &AssessmentTodosPage::pageSize, truncatedInteger.orElse(20)),
+                 field("total", &AssessmentTodosPage::total, truncatedInteger),
+                 field("allTotal", &AssessmentTodosPage::allTotal, truncatedInteger),
+                 field("completedTotal", &AssessmentTodosPage::completedTotal, truncatedInteger),
+                 field("remainingTotal", &AssessmentTodosPage::remainingTotal, truncatedInteger),
+                 field("hasMore", &AssessmentTodosPage::hasMore, flag),
+                 field("includeCompleted", &AssessmentTodosPage::includeCompleted, flag));
+
+}  // namespace
+
 AssessmentTodosPage AssessmentTodosPage::fromJson(const Json& object) {
   AssessmentTodosPage page;
-  if (const Json* todos = readArray(object, "todos")) page.todos = decodeStrictList<LineItem>(*todos, "todos");
-  page.page = readTruncatedInt(object, "page").value_or(1);
-  page.pageSize = readTruncatedInt(object, "pageSize").value_or(20);
-  page.total = readTruncatedInt(object, "total").value_or(0);
-  page.allTotal = readTruncatedInt(object, "allTotal").value_or(0);
-  page.completedTotal = readTruncatedInt(object, "completedTotal").value_or(0);
-  page.remainingTotal = readTruncatedInt(object, "remainingTotal").value_or(0);
-  page.hasMore = readBool(object, "hasMore").value_or(false);
-  page.includeCompleted = readBool(object, "includeCompleted").value_or(false);
+  readFields<kPageFields>(page, object);
   return page;
 }
 

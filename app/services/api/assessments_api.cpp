@@ -2,6 +2,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/json_rules.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user_role.h"
@@ -9,6 +10,8 @@
 namespace tessarel {
 
 namespace {
+
+constexpr auto kShareLinkFields = recordFields(field("link", &AssessmentShareLink::link, text));
 
 std::string assessmentUrl(const std::string& id, const std::string& rest = {}) {
   return goApiUrl("/go-api/assessments/" + platform::encodePathSegment(id) + rest);
@@ -34,7 +37,9 @@ platform::Future<AssessmentSnapshotPage> snapshotPage(platform::Future<HttpRespo
 }  // namespace
 
 AssessmentShareLink AssessmentShareLink::fromJson(const Json& object) {
-  return AssessmentShareLink{.link = readString(object, "link").value_or("")};
+  AssessmentShareLink link;
+  readFields<kShareLinkFields>(link, object);
+  return link;
 }
 
 AssessmentsApi::AssessmentsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}

@@ -1,85 +1,58 @@
 #include "app/services/api/cad_drawing.h"
 
 #include "app/services/api/api_reply.h"
-#include "app/services/api/api_wire_readers.h"
-#include "shared/src/utils/json_writer.h"
+#include "platform/json/json_rules.h"
 
 namespace tessarel {
 
 namespace {
 
-template <class T>
-std::vector<T> valuesUnder(const Json& object, std::string_view key) {
-  std::vector<T> values;
-  const Json* array = readArray(object, key);
-  if (!array) return values;
-  for (const Json* element : objectElements(*array)) values.push_back(T::fromJson(*element));
-  return values;
-}
+// The paper size, the scale and the frozen layers are written only when set.
+constexpr auto kSheetFields = recordFields(
+    field("page", &CadDrawingSheet::page, truncatedInteger), field("name", &CadDrawingSheet::name, text),
+    field("centerX", &CadDrawingSheet::centerX, number), field("centerY", &CadDrawingSheet::centerY, number),
+    field("viewWidth", &CadDrawingSheet::viewWidth, number), field("viewHeight", &CadDrawingSheet::viewHeight, number),
+    field("paperWidthMm", &CadDrawingSheet::paperWidthMm, number),
+    field("paperHeightMm", &CadDrawingSheet::paperHeightMm, number),
+    field("scaleDenominator", &CadDrawingSheet::scaleDenominator, number),
+    field("frozenLayers", &CadDrawingSheet::frozenLayers, textEntries));
+
+constexpr auto kLayerFields = recordFields(field("name", &CadDrawingLayer::name, text),
+                                           field("entityCount", &CadDrawingLayer::entityCount, truncatedInteger),
+                                           field("plots", &CadDrawingLayer::plots, flag.orElse(true)),
+                                           field("colorIndex", &CadDrawingLayer::colorIndex, truncatedInteger),
+                                           field("locked", &CadDrawingLayer::locked, flag));
+
+// "units" and "millimetresPerUnit" are checked, not kept; sheets and layers that are no objects are skipped.
+constexpr auto kDrawingFields =
+    recordFields(checked("units", text), checked("millimetresPerUnit", number), field("id", &CadDrawing::id, text),
+                 field("name", &CadDrawing::name, text), field("dxfPath", &CadDrawing::dxfPath, text),
+                 field("dxfBytes", &CadDrawing::dxfBytes, truncatedInteger),
+                 field("sheets", &CadDrawing::sheets, objectEntries<CadDrawingSheet>),
+                 field("layers", &CadDrawing::layers, objectEntries<CadDrawingLayer>));
 
 }  // namespace
 
 CadDrawingSheet CadDrawingSheet::fromJson(const Json& object) {
-  return CadDrawingSheet{
-      .page = readTruncatedInt(object, "page").value_or(0),
-      .name = readString(object, "name").value_or(""),
-      .centerX = readDouble(object, "centerX").value_or(0.0),
-      .centerY = readDouble(object, "centerY").value_or(0.0),
-      .viewWidth = readDouble(object, "viewWidth").value_or(0.0),
-      .viewHeight = readDouble(object, "viewHeight").value_or(0.0),
-      .paperWidthMm = readDouble(object, "paperWidthMm"),
-      .paperHeightMm = readDouble(object, "paperHeightMm"),
-      .scaleDenominator = readDouble(object, "scaleDenominator"),
-      .frozenLayers = readStringEntries(object, "frozenLayers").value_or(std::vector<std::string>{}),
-  };
+  CadDrawingSheet sheet;
+  readFields<kSheetFields>(sheet, object);
+  return sheet;
 }
 
-Json CadDrawingSheet::toJson() const {
-  Json object = Json::object();
-  object["page"] = page;
-  object["name"] = name;
-  object["centerX"] = centerX;
-  object["centerY"] = centerY;
-  object["viewWidth"] = viewWidth;
-  object["viewHeight"] = viewHeight;
-  putIfSet(object, "paperWidthMm", paperWidthMm);
-  putIfSet(object, "paperHeightMm", paperHeightMm);
-  putIfSet(object, "scaleDenominator", scaleDenominator);
-  if (!frozenLayers.empty()) object["frozenLayers"] = frozenLayers;
-  return object;
-}
+Json CadDrawingSheet::toJson() const { return writeFields<kSheetFields>(*this); }
 
 CadDrawingLayer CadDrawingLayer::fromJson(const Json& object) {
-  return CadDrawingLayer{
-      .name = readString(object, "name").value_or(""),
-      .entityCount = readTruncatedInt(object, "entityCount").value_or(0),
-      .plots = readBool(object, "plots").value_or(true),
-      .colorIndex = readTruncatedInt(object, "colorIndex").value_or(0),
-      .locked = readBool(object, "locked").value_or(false),
-  };
+  CadDrawingLayer layer;
+  readFields<kLayerFields>(layer, object);
+  return layer;
 }
 
-Json CadDrawingLayer::toJson() const {
-  Json object = Json::object();
-  object["name"] = name;
-  object["entityCount"] = entityCount;
-  object["plots"] = plots;
-  object["colorIndex"] = colorIndex;
-  object["locked"] = locked;
-  return object;
-}
+Json CadDrawingLayer::toJson() const { return writeFields<kLayerFields>(*this); }
 
 CadDrawing CadDrawing::fromJson(const Json& object) {
-  (void)readString(object, "units");
-  (void)readDouble(object, "millimetresPerUnit");
-  return CadDrawing{
-      .id = readString(object, "id").value_or(""),
-      .name = readString(object, "name").value_or(""),
-      .dxfPath = readString(object, "dxfPath").value_or(""),
-      .dxfBytes = readTruncatedInt(object, "dxfBytes").value_or(0),
-      .sheets = valuesUnder<CadDrawingSheet>(object, "sheets"),
-      .layers = valuesUnder<CadDrawingLayer>(object, "layers"),
-  };
+  CadDrawing drawing;
+  readFields<kDrawingFields>(drawing, object);
+  return drawing;
 }
 
 std::string CadDrawing::dxfUrl() const { return goApiUrl("/go-api" + dxfPath); }

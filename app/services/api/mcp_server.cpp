@@ -1,8 +1,25 @@
 #include "app/services/api/mcp_server.h"
 
-#include "app/services/api/api_wire_readers.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
+
+namespace {
+
+// "scope" and "createdAt" are checked, not kept.
+constexpr auto kFields = recordFields(
+    checked("scope", text), checked("createdAt", nonEmptyDate).required(),
+    field("id", &McpServer::id, text, {.required = true}), field("name", &McpServer::name, text, {.required = true}),
+    field("transport", &McpServer::transport, text, {.required = true}), field("enabled", &McpServer::enabled, flag),
+    field("updatedAt", &McpServer::updatedAt, nonEmptyDate, {.required = true}),
+    field("command", &McpServer::command, text), field("args", &McpServer::args, textEntries),
+    field("env", &McpServer::env, textEntries), field("url", &McpServer::url, text),
+    field("headers", &McpServer::headers, textEntries), field("toolAllowlist", &McpServer::toolAllowlist, textEntries),
+    field("secretEnvKeys", &McpServer::secretEnvKeys, textEntries),
+    field("secretHeaderKeys", &McpServer::secretHeaderKeys, textEntries));
+
+}  // namespace
+
 std::string McpTransport::label(std::string_view transport) {
   if (transport == sse) return "SSE";
   if (transport == http) return "HTTP";
@@ -13,24 +30,9 @@ std::string McpTransport::label(std::string_view transport) {
 bool McpTransport::isRemote(std::string_view transport) { return transport != stdio; }
 
 McpServer McpServer::fromJson(const Json& object) {
-  expectObject(object, "McpServer");
-  (void)readString(object, "scope");
-  (void)requireStrictDate(object, "createdAt");
-  return McpServer{
-      .id = requireString(object, "id"),
-      .name = requireString(object, "name"),
-      .transport = requireString(object, "transport"),
-      .enabled = readBool(object, "enabled").value_or(false),
-      .updatedAt = requireStrictDate(object, "updatedAt"),
-      .command = readString(object, "command"),
-      .args = readStringEntries(object, "args"),
-      .env = readStringEntries(object, "env"),
-      .url = readString(object, "url"),
-      .headers = readStringEntries(object, "headers"),
-      .toolAllowlist = readStringEntries(object, "toolAllowlist"),
-      .secretEnvKeys = readStringEntries(object, "secretEnvKeys"),
-      .secretHeaderKeys = readStringEntries(object, "secretHeaderKeys"),
-  };
+  McpServer server;
+  readFields<kFields>(server, expectObject(object, "McpServer"));
+  return server;
 }
 
 }  // namespace tessarel

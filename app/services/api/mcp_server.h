@@ -36,7 +36,7 @@ struct McpServer {
   std::string name;
   std::string transport;
   bool enabled = false;
-  DateTime updatedAt;
+  DateTime updatedAt = DateTime::utc(1970, 1, 1);
   std::optional<std::string> command;
   std::optional<std::vector<std::string>> args;
   // KEY=VALUE entries.

@@ -1,49 +1,54 @@
 #include "app/services/api/mcp_server_request.h"
 
-#include "app/services/api/api_wire_readers.h"
-#include "shared/src/utils/json_writer.h"
+#include "platform/json/json_rules.h"
 
 namespace tessarel {
 namespace {
 
-void putIfNotEmpty(Json& object, const char* key, const std::vector<std::string>& list) {
-  if (!list.empty()) object[key] = list;
-}
+// Secrets as the JSON object of their names and values; only ever written, to the backend.
+struct SecretMapRule {
+  using Type = McpSecretMap;
+  [[nodiscard]] Json put(const McpSecretMap& secrets, std::string_view) const { return Json(secrets); }
+};
+constexpr SecretMapRule kSecrets{};
 
-void putIfNotEmpty(Json& object, const char* key, const std::optional<McpSecretMap>& map) {
-  if (map && !map->empty()) object[key] = *map;
-}
+constexpr auto kCreateFields = recordFields(
+    field("name", &CreateMcpServerRequest::name, text), field("transport", &CreateMcpServerRequest::transport, text),
+    field("enabled", &CreateMcpServerRequest::enabled, flag), field("scope", &CreateMcpServerRequest::scope, text),
+    field("command", &CreateMcpServerRequest::command, text), field("args", &CreateMcpServerRequest::args, textEntries),
+    field("env", &CreateMcpServerRequest::env, textEntries), field("url", &CreateMcpServerRequest::url, text),
+    field("headers", &CreateMcpServerRequest::headers, textEntries),
+    field("toolAllowlist", &CreateMcpServerRequest::toolAllowlist, textEntries),
+    field("secretEnv", &CreateMcpServerRequest::secretEnv, kSecrets, {.write = Write::whenNotEmpty}),
+    field("secretHeaders", &CreateMcpServerRequest::secretHeaders, kSecrets, {.write = Write::whenNotEmpty}));
+
+// An empty secret map is sent as {} on purpose: it clears the stored secrets when they are replaced.
+constexpr auto kUpdateFields = recordFields(
+    field("name", &UpdateMcpServerRequest::name, text), field("transport", &UpdateMcpServerRequest::transport, text),
+    field("command", &UpdateMcpServerRequest::command, text), field("url", &UpdateMcpServerRequest::url, text),
+    field("enabled", &UpdateMcpServerRequest::enabled, flag),
+    field("args", &UpdateMcpServerRequest::args, textEntries, {.write = Write::always}),
+    field("env", &UpdateMcpServerRequest::env, textEntries, {.write = Write::always}),
+    field("headers", &UpdateMcpServerRequest::headers, textEntries, {.write = Write::always}),
+    field("toolAllowlist", &UpdateMcpServerRequest::toolAllowlist, textEntries, {.write = Write::always}),
+    field("secretEnv", &UpdateMcpServerRequest::secretEnv, kSecrets),
+    field("secretHeaders", &UpdateMcpServerRequest::secretHeaders, kSecrets),
+    field("updateSecrets", &UpdateMcpServerRequest::updateSecrets, flag));
+
+constexpr auto kTestFields = recordFields(
+    field("transport", &TestMcpServerRequest::transport, text), field("url", &TestMcpServerRequest::url, text),
+    field("headers", &TestMcpServerRequest::headers, kSecrets, {.write = Write::whenNotEmpty}),
+    field("secretHeaders", &TestMcpServerRequest::secretHeaders, kSecrets, {.write = Write::whenNotEmpty}));
+
+constexpr auto kResultFields = recordFields(field("success", &TestMcpServerResult::success, flag),
+                                            field("tools", &TestMcpServerResult::tools, textEntries),
+                                            field("error", &TestMcpServerResult::error, text));
 
 }  // namespace
 
-Json CreateMcpServerRequest::toJson() const {
-  Json object = {{"name", name}, {"transport", transport}, {"enabled", enabled}, {"scope", scope}};
-  putIfSet(object, "command", command);
-  putIfNotEmpty(object, "args", args);
-  putIfNotEmpty(object, "env", env);
-  putIfSet(object, "url", url);
-  putIfNotEmpty(object, "headers", headers);
-  putIfNotEmpty(object, "toolAllowlist", toolAllowlist);
-  putIfNotEmpty(object, "secretEnv", secretEnv);
-  putIfNotEmpty(object, "secretHeaders", secretHeaders);
-  return object;
-}
+Json CreateMcpServerRequest::toJson() const { return writeFields<kCreateFields>(*this); }
 
-Json UpdateMcpServerRequest::toJson() const {
-  Json object = {{"name", name}, {"transport", transport}};
-  putIfSet(object, "command", command);
-  putIfSet(object, "url", url);
-  object["enabled"] = enabled;
-  object["args"] = args;
-  object["env"] = env;
-  object["headers"] = headers;
-  object["toolAllowlist"] = toolAllowlist;
-  // An empty map is sent as {} on purpose: it clears the stored secrets when they are replaced.
-  if (secretEnv) object["secretEnv"] = Json(*secretEnv);
-  if (secretHeaders) object["secretHeaders"] = Json(*secretHeaders);
-  object["updateSecrets"] = updateSecrets;
-  return object;
-}
+Json UpdateMcpServerRequest::toJson() const { return writeFields<kUpdateFields>(*this); }
 
 McpSecretMap TestMcpServerRequest::headersFromEntries(const std::vector<std::string>& entries) {
   McpSecretMap headers;
@@ -55,18 +60,12 @@ McpSecretMap TestMcpServerRequest::headersFromEntries(const std::vector<std::str
   return headers;
 }
 
-Json TestMcpServerRequest::toJson() const {
-  Json object = {{"transport", transport}, {"url", url}};
-  putIfNotEmpty(object, "headers", headers);
-  putIfNotEmpty(object, "secretHeaders", secretHeaders);
-  return object;
-}
+Json TestMcpServerRequest::toJson() const { return writeFields<kTestFields>(*this); }
 
 TestMcpServerResult TestMcpServerResult::fromJson(const Json& object) {
-  expectObject(object, "TestMcpServerResult");
-  return TestMcpServerResult{readBool(object, "success").value_or(false),
-                             readStringEntries(object, "tools").value_or(std::vector<std::string>{}),
-                             readString(object, "error")};
+  TestMcpServerResult result;
+  readFields<kResultFields>(result, expectObject(object, "TestMcpServerResult"));
+  return result;
 }
 
 }  // namespace tessarel

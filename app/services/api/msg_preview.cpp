@@ -1,32 +1,33 @@
 #include "app/services/api/msg_preview.h"
 
-#include "app/services/api/api_reply.h"
+#include "platform/json/json_rules.h"
 
 namespace tessarel {
 
+namespace {
+
+constexpr auto kAttachmentFields =
+    recordFields(field("name", &MsgAttachment::name, text), field("contentType", &MsgAttachment::contentType, text),
+                 field("size", &MsgAttachment::size, integer));
+
+// Attachments that are no objects are skipped, and a value that is no list gives none.
+constexpr auto kPreviewFields = recordFields(
+    field("subject", &MsgPreview::subject, text), field("from", &MsgPreview::from, text),
+    field("to", &MsgPreview::to, text), field("cc", &MsgPreview::cc, text), field("date", &MsgPreview::date, text),
+    field("body", &MsgPreview::body, text), field("bodyFormat", &MsgPreview::bodyFormat, text.orElse("text")),
+    field("attachments", &MsgPreview::attachments, objectEntriesIfList<MsgAttachment>));
+
+}  // namespace
+
 MsgAttachment MsgAttachment::fromJson(const Json& object) {
-  return MsgAttachment{
-      .name = readString(object, "name").value_or(""),
-      .contentType = readString(object, "contentType").value_or(""),
-      .size = readInt(object, "size").value_or(0),
-  };
+  MsgAttachment attachment;
+  readFields<kAttachmentFields>(attachment, object);
+  return attachment;
 }
 
 MsgPreview MsgPreview::fromJson(const Json& object) {
-  MsgPreview preview{
-      .subject = readString(object, "subject").value_or(""),
-      .from = readString(object, "from").value_or(""),
-      .to = readString(object, "to").value_or(""),
-      .cc = readString(object, "cc").value_or(""),
-      .date = readString(object, "date").value_or(""),
-      .body = readString(object, "body").value_or(""),
-      .bodyFormat = readString(object, "bodyFormat").value_or("text"),
-  };
-  const Json* attachments = findValue(object, "attachments");
-  if (attachments && attachments->is_array()) {
-    for (const Json* element : objectElements(*attachments))
-      preview.attachments.push_back(MsgAttachment::fromJson(*element));
-  }
+  MsgPreview preview;
+  readFields<kPreviewFields>(preview, object);
   return preview;
 }
 

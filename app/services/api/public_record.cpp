@@ -1,32 +1,38 @@
 #include "app/services/api/public_record.h"
 
-#include "app/services/api/api_wire_readers.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
+namespace {
+
+// "contentType" and "size" are checked, not kept.
+constexpr auto kAudioFields = recordFields(checked("contentType", text), checked("size", truncatedInteger),
+                                           field("name", &PublicRecordAudio::name, text),
+                                           field("signedUrl", &PublicRecordAudio::signedUrl, text));
+
+// "updatedAt" and "status" are checked, not kept; an "audio" that is no object is none.
+constexpr auto kRecordFields = recordFields(
+    checked("updatedAt", lenientDateText), checked("status", text), field("id", &PublicRecord::id, text),
+    field("title", &PublicRecord::title, text.orElse(PublicRecord::kDefaultTitle)),
+    field("createdAt", &PublicRecord::createdAt, lenientDateText), field("summary", &PublicRecord::summary, text),
+    field("mindmap", &PublicRecord::mindmap, text), field("transcriptJson", &PublicRecord::transcriptJson, text),
+    field("speakerCount", &PublicRecord::speakerCount, truncatedInteger),
+    field("durationSec", &PublicRecord::durationSec, number),
+    field("audio", &PublicRecord::audio, nestedIfObject<PublicRecordAudio>));
+
+}  // namespace
+
 PublicRecordAudio PublicRecordAudio::fromJson(const Json& object) {
-  expectObject(object, "PublicRecordAudio");
-  (void)readString(object, "contentType");
-  (void)readTruncatedInt(object, "size");
-  return PublicRecordAudio{readString(object, "name").value_or(""), readString(object, "signedUrl").value_or("")};
+  PublicRecordAudio audio;
+  readFields<kAudioFields>(audio, expectObject(object, "PublicRecordAudio"));
+  return audio;
 }
 
 PublicRecord PublicRecord::fromJson(const Json& object) {
-  expectObject(object, "PublicRecord");
-  (void)readLenientDate(object, "updatedAt");
-  (void)readString(object, "status");
-  const Json* audio = findValue(object, "audio");
-  return PublicRecord{
-      .id = readString(object, "id").value_or(""),
-      .title = readString(object, "title").value_or(kDefaultTitle),
-      .createdAt = readLenientDate(object, "createdAt"),
-      .summary = readString(object, "summary").value_or(""),
-      .mindmap = readString(object, "mindmap").value_or(""),
-      .transcriptJson = readString(object, "transcriptJson").value_or(""),
-      .speakerCount = readTruncatedInt(object, "speakerCount").value_or(0),
-      .durationSec = readDouble(object, "durationSec").value_or(0),
-      .audio = audio && audio->is_object() ? std::optional(PublicRecordAudio::fromJson(*audio)) : std::nullopt,
-  };
+  PublicRecord record;
+  readFields<kRecordFields>(record, expectObject(object, "PublicRecord"));
+  return record;
 }
 
 }  // namespace tessarel

@@ -1,11 +1,20 @@
 #include "app/services/api/record_share_link.h"
 
+#include "platform/json/json_rules.h"
+
 namespace tessarel {
 
+namespace {
+
+constexpr auto kFields = recordFields(checked("shareRef", text), checked("type", text), checked("authMode", text),
+                                      checked("expiresAt", text), field("link", &RecordShareLink::link, text));
+
+}  // namespace
+
 RecordShareLink RecordShareLink::fromJson(const Json& object) {
-  expectObject(object, "RecordShareLink");
-  for (const char* checkedOnly : {"shareRef", "type", "authMode", "expiresAt"}) (void)readString(object, checkedOnly);
-  return RecordShareLink{readString(object, "link").value_or("")};
+  RecordShareLink link;
+  readFields<kFields>(link, expectObject(object, "RecordShareLink"));
+  return link;
 }
 
 }  // namespace tessarel

@@ -1,11 +1,21 @@
 #include "app/services/api/record_summary_prompt.h"
 
+#include "platform/json/json_rules.h"
+
 namespace tessarel {
 
+namespace {
+
+constexpr auto kFields =
+    recordFields(field("name", &RecordSummaryPrompt::name, text), field("title", &RecordSummaryPrompt::title, text),
+                 field("description", &RecordSummaryPrompt::description, text));
+
+}  // namespace
+
 RecordSummaryPrompt RecordSummaryPrompt::fromJson(const Json& object) {
-  expectObject(object, "RecordSummaryPrompt");
-  return RecordSummaryPrompt{readString(object, "name").value_or(""), readString(object, "title").value_or(""),
-                             readString(object, "description").value_or("")};
+  RecordSummaryPrompt prompt;
+  readFields<kFields>(prompt, expectObject(object, "RecordSummaryPrompt"));
+  return prompt;
 }
 
 }  // namespace tessarel

@@ -2,39 +2,41 @@
 
 #include <algorithm>
 
-#include "app/services/api/api_wire_readers.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/models/report_snippet_kinds.h"
 
 namespace tessarel {
 
+namespace {
+
+// "contentFormat" is checked, not kept. The kind is normalised and the date held as local time once read.
+constexpr auto kSnippetFields =
+    recordFields(checked("contentFormat", text), field("updatedAt", &ReportSnippet::updatedAt, lenientDateText),
+                 field("id", &ReportSnippet::id, text), field("name", &ReportSnippet::name, text),
+                 field("kind", &ReportSnippet::kind, text), field("versionLabel", &ReportSnippet::versionLabel, text),
+                 field("body", &ReportSnippet::body, text), field("isDefault", &ReportSnippet::isDefault, flag));
+
+// Snippets that are no objects are skipped; "scope" is checked, not kept.
+constexpr auto kLibraryFields = recordFields(
+    checked("scope", text), field("snippets", &ReportSnippetLibrary::snippets, objectEntries<ReportSnippet>));
+
+}  // namespace
+
 ReportSnippet ReportSnippet::fromJson(const Json& object) {
-  expectObject(object, "ReportSnippet");
-  (void)readString(object, "contentFormat");
-  const std::optional<DateTime> updatedAt = readLenientDate(object, "updatedAt");
-  return ReportSnippet{
-      .id = readString(object, "id").value_or(""),
-      .name = readString(object, "name").value_or(""),
-      .kind = ReportSnippetKinds::normalize(readString(object, "kind").value_or("")),
-      .versionLabel = readString(object, "versionLabel").value_or(""),
-      .body = readString(object, "body").value_or(""),
-      .isDefault = readBool(object, "isDefault").value_or(false),
-      .updatedAt = updatedAt
-                       ? std::optional(DateTime::fromMicrosecondsSinceEpoch(updatedAt->microsecondsSinceEpoch(), false))
-                       : std::nullopt,
-  };
+  ReportSnippet snippet;
+  readFields<kSnippetFields>(snippet, expectObject(object, "ReportSnippet"));
+  snippet.kind = ReportSnippetKinds::normalize(snippet.kind);
+  if (snippet.updatedAt) {
+    snippet.updatedAt = DateTime::fromMicrosecondsSinceEpoch(snippet.updatedAt->microsecondsSinceEpoch(), false);
+  }
+  return snippet;
 }
 
 std::string ReportSnippet::displayLabel() const { return versionLabel.empty() ? name : name + " — " + versionLabel; }
 
 ReportSnippetLibrary ReportSnippetLibrary::fromJson(const Json& object) {
-  expectObject(object, "ReportSnippetLibrary");
-  (void)readString(object, "scope");
   ReportSnippetLibrary library;
-  if (const Json* entries = readArray(object, "snippets")) {
-    for (const Json& entry : *entries) {
-      if (entry.is_object()) library.snippets.push_back(ReportSnippet::fromJson(entry));
-    }
-  }
+  readFields<kLibraryFields>(library, expectObject(object, "ReportSnippetLibrary"));
   return library;
 }
 

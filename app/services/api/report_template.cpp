@@ -2,91 +2,83 @@
 
 #include <algorithm>
 
-#include "platform/json/json_reader.h"
+#include "platform/json/json_rules.h"
 
 namespace tessarel {
 namespace {
 
-std::vector<ReportTemplateSection> sortedSections(const Json& list) {
-  std::vector<ReportTemplateSection> sections;
-  for (const Json& entry : list) {
-    if (entry.is_object()) sections.push_back(ReportTemplateSection::fromJson(entry));
-  }
+constexpr auto kSectionFields =
+    recordFields(field("key", &ReportTemplateSection::key, text), field("title", &ReportTemplateSection::title, text),
+                 field("order", &ReportTemplateSection::order, integer),
+                 field("description", &ReportTemplateSection::description, text));
+
+constexpr auto kRenderTemplateFields =
+    recordFields(field("id", &RenderTemplateInfo::id, text), field("label", &RenderTemplateInfo::label, text),
+                 field("description", &RenderTemplateInfo::description, text));
+
+std::vector<ReportTemplateSection> sortedSections(std::vector<ReportTemplateSection> sections) {
   std::stable_sort(sections.begin(), sections.end(),
                    [](const ReportTemplateSection& a, const ReportTemplateSection& b) { return a.order < b.order; });
   return sections;
 }
 
-std::vector<ReportTemplateSection> readSections(const Json& object) {
-  const Json* value = findValue(object, "sections");
-  if (!value) return {};
-  if (value->is_array()) return sortedSections(*value);
-  if (!value->is_string() || value->get_ref<const std::string&>().empty()) return {};
-  // Sections kept as text are a convenience of older templates: bad content never refuses the template.
-  try {
-    const std::optional<Json> parsed = parseJsonOrNone(value->get_ref<const std::string&>());
-    return parsed && parsed->is_array() ? sortedSections(*parsed) : std::vector<ReportTemplateSection>();
-  } catch (const std::exception&) {
-    return {};
+// The outline as a list (a section of the wrong shape refuses the template) or, as older templates keep it, as the
+// JSON text of one, whose bad content never refuses the template; sorted by order, reply order among equals. Only
+// read.
+struct SectionsRule {
+  using Type = std::vector<ReportTemplateSection>;
+  static constexpr auto kList = objectEntries<ReportTemplateSection>;
+
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (value && value->is_array()) return sortedSections(*kList.get(object, key));
+    if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) return std::nullopt;
+    try {
+      const std::optional<Json> parsed = parseJsonOrNone(value->get_ref<const std::string&>());
+      if (!parsed || !parsed->is_array()) return std::nullopt;
+      return sortedSections(*kList.get(Json{{std::string(key), *parsed}}, key));
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
   }
-}
+};
+
+// Snippets that are no objects are skipped, and a brand logo that is no object is none.
+constexpr auto kTemplateFields =
+    recordFields(field("reportSnippets", &ReportTemplate::reportSnippets, objectEntries<ReportSnippet>),
+                 field("id", &ReportTemplate::id, text), field("name", &ReportTemplate::name, text),
+                 field("title", &ReportTemplate::title, text), field("description", &ReportTemplate::description, text),
+                 field("body", &ReportTemplate::body, text),
+                 field("contentFormat", &ReportTemplate::contentFormat, wireValue<ContentFormat>.orFallback()),
+                 field("sections", &ReportTemplate::sections, SectionsRule{}),
+                 field("styleGuide", &ReportTemplate::styleGuide, text),
+                 field("renderTemplate", &ReportTemplate::renderTemplate, text),
+                 field("renderTheme", &ReportTemplate::renderTheme, text),
+                 field("renderLayout", &ReportTemplate::renderLayout, text),
+                 field("brandLogo", &ReportTemplate::brandLogo, nestedIfObject<BrandLogo>),
+                 field("metadata", &ReportTemplate::metadata, objectOrObjectText),
+                 field("scope", &ReportTemplate::scope, text.orElse("user")));
 
 }  // namespace
 
 ReportTemplateSection ReportTemplateSection::fromJson(const Json& object) {
-  expectObject(object, "ReportTemplateSection");
-  return ReportTemplateSection{
-      .key = readString(object, "key").value_or(""),
-      .title = readString(object, "title").value_or(""),
-      .order = readInt(object, "order").value_or(0),
-      .description = readString(object, "description").value_or(""),
-  };
+  ReportTemplateSection section;
+  readFields<kSectionFields>(section, expectObject(object, "ReportTemplateSection"));
+  return section;
 }
 
-Json ReportTemplateSection::toJson() const {
-  Json json = Json::object();
-  json["key"] = key;
-  json["title"] = title;
-  json["order"] = order;
-  json["description"] = description;
-  return json;
-}
+Json ReportTemplateSection::toJson() const { return writeFields<kSectionFields>(*this); }
 
 RenderTemplateInfo RenderTemplateInfo::fromJson(const Json& object) {
-  expectObject(object, "RenderTemplateInfo");
-  return RenderTemplateInfo{
-      .id = readString(object, "id").value_or(""),
-      .label = readString(object, "label").value_or(""),
-      .description = readString(object, "description").value_or(""),
-  };
+  RenderTemplateInfo info;
+  readFields<kRenderTemplateFields>(info, expectObject(object, "RenderTemplateInfo"));
+  return info;
 }
 
 ReportTemplate ReportTemplate::fromJson(const Json& object) {
-  expectObject(object, "ReportTemplate");
-  const Json* brandLogo = findValue(object, "brandLogo");
-  std::vector<ReportSnippet> snippets;
-  if (const Json* entries = readArray(object, "reportSnippets")) {
-    for (const Json& entry : *entries) {
-      if (entry.is_object()) snippets.push_back(ReportSnippet::fromJson(entry));
-    }
-  }
-  return ReportTemplate{
-      .id = readString(object, "id").value_or(""),
-      .name = readString(object, "name").value_or(""),
-      .title = readString(object, "title").value_or(""),
-      .description = readString(object, "description").value_or(""),
-      .body = readString(object, "body").value_or(""),
-      .contentFormat = ContentFormat::fromString(readString(object, "contentFormat")),
-      .sections = readSections(object),
-      .styleGuide = readString(object, "styleGuide").value_or(""),
-      .renderTemplate = readString(object, "renderTemplate").value_or(""),
-      .renderTheme = readString(object, "renderTheme").value_or(""),
-      .renderLayout = readString(object, "renderLayout").value_or(""),
-      .brandLogo = brandLogo && brandLogo->is_object() ? std::optional(BrandLogo::fromJson(*brandLogo)) : std::nullopt,
-      .reportSnippets = std::move(snippets),
-      .metadata = readObjectOrObjectText(object, "metadata"),
-      .scope = readString(object, "scope").value_or("user"),
-  };
+  ReportTemplate report;
+  readFields<kTemplateFields>(report, expectObject(object, "ReportTemplate"));
+  return report;
 }
 
 }  // namespace tessarel

@@ -8,6 +8,7 @@
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
+#include "platform/json/json_rules.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/html_render_payload.h"
@@ -17,6 +18,18 @@
 
 namespace tessarel {
 namespace {
+
+// The sections' keys and titles are checked, not kept.
+constexpr auto kStyleSectionFields = recordFields(checked("key", text), checked("title", text));
+
+constexpr auto kStyleFields = recordFields(
+    checked("scope", text), field("sections", &ReportStyle::sections, objectEntries<ReportStyleSection>),
+    field("name", &ReportStyle::name, text), field("title", &ReportStyle::title, text),
+    field("description", &ReportStyle::description, text), field("renderTemplate", &ReportStyle::renderTemplate, text),
+    field("id", &ReportStyle::id, text), field("source", &ReportStyle::source, text));
+
+constexpr auto kShareLinkFields = recordFields(checked("shareRef", text), checked("type", text),
+                                               checked("authMode", text), field("link", &ReportShareLink::link, text));
 
 std::string reportUrl(const std::string& reportId, const std::string& rest = {}) {
   return goApiUrl("/go-api/reports/" + platform::encodePathSegment(reportId) + rest);
@@ -62,36 +75,21 @@ platform::Future<ReportRenderPayload> renderPayloadReply(platform::Future<HttpRe
 }  // namespace
 
 ReportStyleSection ReportStyleSection::fromJson(const Json& object) {
-  expectObject(object, "ReportStyleSection");
-  (void)readString(object, "key");
-  (void)readString(object, "title");
-  return {};
+  ReportStyleSection section;
+  readFields<kStyleSectionFields>(section, expectObject(object, "ReportStyleSection"));
+  return section;
 }
 
 ReportStyle ReportStyle::fromJson(const Json& object) {
-  expectObject(object, "ReportStyle");
-  (void)readString(object, "scope");
-  std::vector<ReportStyleSection> sections;
-  if (const Json* entries = readArray(object, "sections")) {
-    for (const Json& entry : *entries) {
-      if (entry.is_object()) sections.push_back(ReportStyleSection::fromJson(entry));
-    }
-  }
-  return ReportStyle{
-      .name = readString(object, "name").value_or(""),
-      .title = readString(object, "title").value_or(""),
-      .description = readString(object, "description").value_or(""),
-      .renderTemplate = readString(object, "renderTemplate").value_or(""),
-      .sections = std::move(sections),
-      .id = readString(object, "id").value_or(""),
-      .source = readString(object, "source").value_or(""),
-  };
+  ReportStyle style;
+  readFields<kStyleFields>(style, expectObject(object, "ReportStyle"));
+  return style;
 }
 
 ReportShareLink ReportShareLink::fromJson(const Json& object) {
-  expectObject(object, "ReportShareLink");
-  for (const char* checkedOnly : {"shareRef", "type", "authMode"}) (void)readString(object, checkedOnly);
-  return ReportShareLink{readString(object, "link").value_or("")};
+  ReportShareLink link;
+  readFields<kShareLinkFields>(link, expectObject(object, "ReportShareLink"));
+  return link;
 }
 
 std::string reportPdfFileName(const std::optional<std::string>& header) {

@@ -1,6 +1,17 @@
 #include "app/services/api/share_link_mode.h"
 
+#include "shared/src/models/record_fields.h"
+
 namespace tessarel {
+
+namespace {
+
+// "shareRef" and "expiresAt" are checked, not kept: an expiry that is no date is accepted.
+constexpr auto kStateFields = recordFields(checked("shareRef", text), checked("expiresAt", lenientDateText),
+                                           field("active", &PublicShareLinkState::active, flag),
+                                           field("link", &PublicShareLinkState::link, text));
+
+}  // namespace
 
 std::string_view toWire(ShareLinkMode mode) { return mode == ShareLinkMode::restricted ? "RESTRICTED" : "PUBLIC"; }
 
@@ -9,11 +20,9 @@ std::string toString(ShareLinkMode mode) {
 }
 
 PublicShareLinkState PublicShareLinkState::fromJson(const Json& object) {
-  expectObject(object, "PublicShareLinkState");
-  (void)readString(object, "shareRef");
-  // An unparsable expiry is accepted: it is not kept, only its type is checked.
-  (void)readString(object, "expiresAt");
-  return PublicShareLinkState{readBool(object, "active").value_or(false), readString(object, "link")};
+  PublicShareLinkState state;
+  readFields<kStateFields>(state, expectObject(object, "PublicShareLinkState"));
+  return state;
 }
 
 }  // namespace tessarel

@@ -1,28 +1,57 @@
 #include "shared/src/models/integration_settings.h"
 
-#include "platform/json/json_bounds.h"
-
 #include <functional>
+
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 
+namespace {
+
+// The shared shape as it travels; the provider's defaults fill the texts it leaves out.
+struct SettingsWire {
+  std::optional<std::string> integrationId;
+  std::string instanceId;
+  std::optional<std::string> displayName;
+  bool isEnabled = false;
+  bool isConfigured = false;
+  bool isDefault = false;
+  Json customSettings = Json::object();
+  std::optional<DateTime> updatedAt;
+};
+
+constexpr auto kSettingsFields = recordFields(
+    field("integrationId", &SettingsWire::integrationId, text), field("instanceId", &SettingsWire::instanceId, text),
+    field("displayName", &SettingsWire::displayName, text), field("isEnabled", &SettingsWire::isEnabled, flag),
+    field("isConfigured", &SettingsWire::isConfigured, flag), field("isDefault", &SettingsWire::isDefault, flag),
+    field("customSettings", &SettingsWire::customSettings, jsonObject),
+    field("updatedAt", &SettingsWire::updatedAt, nonEmptyDate));
+
+// The wire form of a mapping, which the record keeps immutable.
+struct MappingWire {
+  std::string lineItemType;
+  std::string targetCostCode;
+  bool isDefault = false;
+};
+
+constexpr auto kMappingFields =
+    recordFields(field("lineItemType", &MappingWire::lineItemType, text, {.required = true}),
+                 field("targetCostCode", &MappingWire::targetCostCode, text, {.required = true}),
+                 field("isDefault", &MappingWire::isDefault, flag));
+
+}  // namespace
+
 IntegrationSettings::IntegrationSettings(const Json& object, std::string_view defaultId, std::string_view defaultName) {
-  expectObject(object, "IntegrationSettings");
-  integrationId_ = readString(object, "integrationId").value_or(std::string(defaultId));
-  instanceId_ = readString(object, "instanceId").value_or("");
-  displayName_ = readString(object, "displayName").value_or(std::string(defaultName));
-  isEnabled_ = readBool(object, "isEnabled").value_or(false);
-  isConfigured_ = readBool(object, "isConfigured").value_or(false);
-  isDefault_ = readBool(object, "isDefault").value_or(false);
-  if (const Json* custom = readObject(object, "customSettings"))
-    customSettings_ = shallowValue(*custom, "customSettings");
-  if (const auto text = readString(object, "updatedAt")) {
-    try {
-      updatedAt_ = DateTime::parse(*text);
-    } catch (const DateFormatError& error) {
-      throw DateFormatError(error.text(), "updatedAt");
-    }
-  }
+  SettingsWire wire;
+  readFields<kSettingsFields>(wire, expectObject(object, "IntegrationSettings"));
+  integrationId_ = wire.integrationId.value_or(std::string(defaultId));
+  instanceId_ = std::move(wire.instanceId);
+  displayName_ = wire.displayName.value_or(std::string(defaultName));
+  isEnabled_ = wire.isEnabled;
+  isConfigured_ = wire.isConfigured;
+  isDefault_ = wire.isDefault;
+  customSettings_ = std::move(wire.customSettings);
+  updatedAt_ = wire.updatedAt;
 }
 
 std::optional<std::string> IntegrationSettings::customText(std::string_view key) const {
@@ -30,13 +59,13 @@ std::optional<std::string> IntegrationSettings::customText(std::string_view key)
 }
 
 LineItemTypeMapping LineItemTypeMapping::fromJson(const Json& object) {
-  expectObject(object, "LineItemTypeMapping");
-  return LineItemTypeMapping(requireString(object, "lineItemType"), requireString(object, "targetCostCode"),
-                             readBool(object, "isDefault").value_or(false));
+  MappingWire wire;
+  readFields<kMappingFields>(wire, expectObject(object, "LineItemTypeMapping"));
+  return LineItemTypeMapping(std::move(wire.lineItemType), std::move(wire.targetCostCode), wire.isDefault);
 }
 
 Json LineItemTypeMapping::toJson() const {
-  return Json{{"lineItemType", lineItemType_}, {"targetCostCode", targetCostCode_}, {"isDefault", isDefault_}};
+  return writeFields<kMappingFields>(MappingWire{lineItemType_, targetCostCode_, isDefault_});
 }
 
 std::string LineItemTypeMapping::toString() const {
@@ -52,13 +81,9 @@ std::size_t LineItemTypeMapping::hashCode() const {
 }
 
 std::vector<LineItemTypeMapping> FergusSettings::lineItemTypeMappings() const {
-  std::vector<LineItemTypeMapping> mappings;
   const Json* list = findValue(customSettings(), "lineItemTypeMappings");
-  if (!list || !list->is_array()) return mappings;
-  for (const Json& element : *list) {
-    mappings.push_back(LineItemTypeMapping::fromJson(expectObject(element, "lineItemTypeMappings")));
-  }
-  return mappings;
+  if (!list || !list->is_array()) return {};
+  return valuesOf<LineItemTypeMapping>(*list, "lineItemTypeMappings");
 }
 
 }  // namespace tessarel

@@ -1,68 +1,62 @@
 #include "shared/src/models/rate_book_supplier_summary.h"
 
-#include "platform/json/format_error.h"
-#include "platform/json/json_bounds.h"
+#include "shared/src/models/record_fields.h"
 
 namespace tessarel {
 namespace {
 
-// The object elements of the list under `key`, each decoded by T::fromJson; other elements are skipped.
-template <class T>
-std::vector<T> readObjectElements(const Json& object, std::string_view key) {
-  std::vector<T> list;
-  const Json* array = readArray(object, key);
-  if (!array) return list;
-  for (const Json& element : *array) {
-    if (element.is_object()) list.push_back(T::fromJson(element));
+// The texts of a list as they are, its other entries in their JSON text form. Only read.
+struct ScopeEntriesRule {
+  using Type = std::vector<std::string>;
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    const Json* entries = readArray(object, key);
+    if (!entries) return std::nullopt;
+    Type scope;
+    for (const Json& entry : *entries) {
+      scope.push_back(entry.is_string() ? entry.get<std::string>() : shallowValue(entry, key).dump());
+    }
+    return scope;
   }
-  return list;
-}
+};
 
-std::optional<DateTime> readLenientDate(const Json& object, std::string_view key) {
-  const Json* value = findValue(object, key);
-  if (!value || !value->is_string()) return std::nullopt;
-  try {
-    return DateTime::parse(value->get_ref<const std::string&>());
-  } catch (const FormatError&) {
-    return std::nullopt;
-  }
-}
+constexpr auto kSourceFields = recordFields(field("source", &RateSourceCount::source, text),
+                                            field("count", &RateSourceCount::count, truncatedInteger));
+
+constexpr auto kCoverageFields =
+    recordFields(field("preferenceScope", &SupplierRateCoverage::preferenceScope, ScopeEntriesRule{}),
+                 field("supplierId", &SupplierRateCoverage::supplierId, text),
+                 field("supplierName", &SupplierRateCoverage::supplierName, text),
+                 field("count", &SupplierRateCoverage::count, truncatedInteger),
+                 field("contactExists", &SupplierRateCoverage::contactExists, flag.orElse(true)),
+                 field("preferred", &SupplierRateCoverage::preferred, flag),
+                 field("preferenceRank", &SupplierRateCoverage::preferenceRank, truncatedInteger),
+                 field("lastObservedAt", &SupplierRateCoverage::lastObservedAt, lenientDateOfAnyValue));
+
+// List elements that are no objects are skipped.
+constexpr auto kSummaryFields =
+    recordFields(field("total", &RateBookSupplierSummary::total, truncatedInteger),
+                 field("unattributed", &RateBookSupplierSummary::unattributed, truncatedInteger),
+                 field("suppliers", &RateBookSupplierSummary::suppliers, objectEntries<SupplierRateCoverage>),
+                 field("sources", &RateBookSupplierSummary::sources, objectEntries<RateSourceCount>));
 
 }  // namespace
 
 RateSourceCount RateSourceCount::fromJson(const Json& object) {
-  expectObject(object, "RateSourceCount");
-  return RateSourceCount{readString(object, "source").value_or(""), readTruncatedInt(object, "count").value_or(0)};
+  RateSourceCount count;
+  readFields<kSourceFields>(count, expectObject(object, "RateSourceCount"));
+  return count;
 }
 
 SupplierRateCoverage SupplierRateCoverage::fromJson(const Json& object) {
-  expectObject(object, "SupplierRateCoverage");
-  std::vector<std::string> scope;
-  if (const Json* entries = readArray(object, "preferenceScope")) {
-    for (const Json& entry : *entries) {
-      scope.push_back(entry.is_string() ? entry.get<std::string>() : shallowValue(entry, "preferenceScope").dump());
-    }
-  }
-  return SupplierRateCoverage{
-      .supplierId = readString(object, "supplierId").value_or(""),
-      .supplierName = readString(object, "supplierName").value_or(""),
-      .count = readTruncatedInt(object, "count").value_or(0),
-      .contactExists = readBool(object, "contactExists").value_or(true),
-      .preferred = readBool(object, "preferred").value_or(false),
-      .preferenceRank = readTruncatedInt(object, "preferenceRank"),
-      .preferenceScope = std::move(scope),
-      .lastObservedAt = readLenientDate(object, "lastObservedAt"),
-  };
+  SupplierRateCoverage coverage;
+  readFields<kCoverageFields>(coverage, expectObject(object, "SupplierRateCoverage"));
+  return coverage;
 }
 
 RateBookSupplierSummary RateBookSupplierSummary::fromJson(const Json& object) {
-  expectObject(object, "RateBookSupplierSummary");
-  return RateBookSupplierSummary{
-      .total = readTruncatedInt(object, "total").value_or(0),
-      .unattributed = readTruncatedInt(object, "unattributed").value_or(0),
-      .suppliers = readObjectElements<SupplierRateCoverage>(object, "suppliers"),
-      .sources = readObjectElements<RateSourceCount>(object, "sources"),
-  };
+  RateBookSupplierSummary summary;
+  readFields<kSummaryFields>(summary, expectObject(object, "RateBookSupplierSummary"));
+  return summary;
 }
 
 }  // namespace tessarel

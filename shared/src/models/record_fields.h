@@ -16,9 +16,16 @@ namespace tessarel {
 // The records' own part of the field lists (platform/json/json_fields.h and json_rules.h hold the codec and the
 // rules of every layer): numbers that may arrive as text, dates, and the fields of the base classes.
 
-// The date under `key`: absent, null and "" give none; other text must be ISO-8601 (DateFormatError naming the
-// key, with the start of the text); another JSON type is a JsonTypeError.
-[[nodiscard]] std::optional<DateTime> readDateField(const Json& object, std::string_view key);
+// How a date field reads what it finds under its key. Absent and null read as none in every reading.
+struct DateReading {
+  bool emptyIsNone = true;         // "" reads as none; else it is a text that is no date
+  bool badTextIsNone = false;      // a text that is no date reads as none; else a DateFormatError naming the key
+  bool otherTypesAreNone = false;  // a value that is no text reads as none; else a JsonTypeError
+};
+
+// The one reader of the dates on the wire: the ISO-8601 text under `key` (SkeletonModel::parseDateTime), read as
+// `reading` says. A DateFormatError quotes the start of the text only.
+[[nodiscard]] std::optional<DateTime> readDateField(const Json& object, std::string_view key, DateReading reading = {});
 
 // ---- Rules of one value.
 
@@ -29,16 +36,18 @@ inline constexpr ScalarRule<double, readNumberOrLooseText> numberOrLooseText{};
 // A number or decimal text; anything else reads as none, so it never fails.
 inline constexpr ScalarRule<double, readLooseNumber> looseNumber{};
 
-// A date-time in ISO-8601 text: absent, null and "" read as none, other text that is no date is a
-// DateFormatError. Written in UTC, or as held (its own zone: "Z" for UTC, no designator for local time).
+// A date-time in ISO-8601 text, read by readDateField as `reading` says: by default absent, null and "" read as
+// none, other text that is no date is a DateFormatError. Written in UTC, or as held (its own zone: "Z" for UTC, no
+// designator for local time).
 struct DateRule {
   using Type = DateTime;
   static constexpr std::string_view kExpected = "text";
   bool asHeld = false;
   bool nowWhenAbsent = false;
+  DateReading reading = {};
 
   [[nodiscard]] std::optional<DateTime> get(const Json& object, std::string_view key) const {
-    return readDateField(object, key);
+    return readDateField(object, key, reading);
   }
   [[nodiscard]] std::optional<DateTime> absent() const {
     return nowWhenAbsent ? std::optional<DateTime>(localNow()) : std::nullopt;
@@ -57,6 +66,12 @@ struct DateRule {
 };
 inline constexpr DateRule date{};
 inline constexpr DateRule dateAsHeld{.asHeld = true};
+// "" is a text that is no date, so a DateFormatError.
+inline constexpr DateRule nonEmptyDate{.reading = {.emptyIsNone = false}};
+// A text that is no date reads as none; another JSON type is still a type error.
+inline constexpr DateRule lenientDateText{.reading = {.badTextIsNone = true}};
+// Anything but a text that is a date reads as none, so it never fails.
+inline constexpr DateRule lenientDateOfAnyValue{.reading = {.badTextIsNone = true, .otherTypesAreNone = true}};
 
 // The forms of the records' own common fields, compiled once in record_fields.cpp rather than in every record's file.
 extern template struct fields_detail::ValueForms<std::optional<double>, ScalarRule<double, readNumberOrDecimalText>>;

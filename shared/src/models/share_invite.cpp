@@ -8,7 +8,7 @@
 #include "platform/json/json_bounds.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/default_configs.h"
-#include "shared/src/models/model_text.h"
+#include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/models/wire_table.h"
 
@@ -31,8 +31,16 @@ constexpr auto kStatuses = wireTable<ShareInviteStatus>("ShareInviteStatus",
                                                             {ShareInviteStatus::expired, "EXPIRED", "expired"},
                                                         },
                                                         {.fallback = ShareInviteStatus::pending});
-constexpr std::array<std::string_view, 7> kTextKeys = {"token",        "link", "entityType",   "entityId",
-                                                       "invitedEmail", "role", "invitedByName"};
+ShareInviteStatus parseStatus(std::optional<std::string_view> text) { return kStatuses.parse(text); }
+
+// The other texts and the e-mail match are checked, not kept; an expiry that is no date is none.
+constexpr auto kFields = recordFields(
+    checked("token", text), checked("link", text), checked("entityType", text), checked("entityId", text),
+    field("invitedEmail", &ShareInvite::invitedEmail, text), field("role", &ShareInvite::role, text),
+    checked("invitedByName", text), checked("requireEmailMatch", flag),
+    field("expiresAt", &ShareInvite::expiresAt, lenientDateOfAnyValue),
+    field("status", &ShareInvite::status, wireValue<ShareInviteStatus, parseStatus, nullptr>.orFallback()));
+
 // Keys whose values open the invitation: never put into an error message.
 constexpr std::array<std::string_view, 2> kSecretKeys = {"token", "link"};
 
@@ -45,19 +53,6 @@ std::string redactedText(const Json& object) {
     shown[key] = secret ? Json("[redacted]") : value.is_structured() ? Json(value.type()) : value;
   }
   return excerptOfValue(shown);
-}
-
-// Only non-blank text that parses gives a date; anything else gives none.
-std::optional<DateTime> lenientDate(const Json& object, std::string_view key) {
-  const Json* value = findValue(object, key);
-  if (!value || !value->is_string()) return std::nullopt;
-  const std::string& text = value->get_ref<const std::string&>();
-  if (trimText(text).empty()) return std::nullopt;
-  try {
-    return DateTime::parse(text);
-  } catch (const DateFormatError&) {
-    return std::nullopt;
-  }
 }
 
 platform::Future<std::vector<ShareInvite>> fetchInvites(std::string entityId, ShareInviteEntityType entityType) {
@@ -116,14 +111,9 @@ ShareInvite ShareInvite::fromJson(const Json& value) {
   if (!id || !id->is_string() || id->get_ref<const std::string&>().empty()) {
     throw std::invalid_argument("ShareInvite id cannot be null. Received JSON: " + redactedText(object));
   }
-  for (std::string_view key : kTextKeys) (void)readString(object, key);
-  (void)readBool(object, "requireEmailMatch");
   ShareInvite invite;
   invite.id = id->get<std::string>();
-  invite.invitedEmail = readString(object, "invitedEmail").value_or("");
-  invite.role = readString(object, "role").value_or("");
-  invite.expiresAt = lenientDate(object, "expiresAt");
-  invite.status = kStatuses.parse(readString(object, "status"));
+  readFields<kFields>(invite, object);
   return invite;
 }
 

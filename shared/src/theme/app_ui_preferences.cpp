@@ -5,37 +5,34 @@
 
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/hash_combine.h"
+#include "shared/src/theme/ui_preferences_fields.h"
 
 namespace tessarel {
 
+namespace {
+
+// The shared keys with the application's accent, then its own keys.
+constexpr auto kFields =
+    recordFields(accentColorField(AppUIPreferences::kDefaultAccent), kUIPreferencesFieldsAfterAccent,
+                 field("compactMode", &AppUIPreferences::compactMode, flag),
+                 field("showSidebarIconsOnly", &AppUIPreferences::showSidebarIconsOnly, flag),
+                 field("autoHideSidebar", &AppUIPreferences::autoHideSidebar, flag.orElse(true)),
+                 field("defaultView", &AppUIPreferences::defaultView, text.orElse("dashboard")),
+                 field("fontSize", &AppUIPreferences::fontSize, number.orElse(16.0)),
+                 field("highContrastMode", &AppUIPreferences::highContrastMode, flag),
+                 field("reduceMotion", &AppUIPreferences::reduceMotion, flag),
+                 field("enableKeyboardShortcuts", &AppUIPreferences::enableKeyboardShortcuts, flag.orElse(true)),
+                 field("personaTheme", &AppUIPreferences::personaTheme, text.orElse("teal")));
+
+}  // namespace
+
 AppUIPreferences AppUIPreferences::fromJson(const Json& object) {
   AppUIPreferences record;
-  readBaseFields(expectObject(object, "ui_preferences"), kDefaultAccent, record);
-  record.compactMode = readBool(object, "compactMode").value_or(false);
-  record.showSidebarIconsOnly = readBool(object, "showSidebarIconsOnly").value_or(false);
-  record.autoHideSidebar = readBool(object, "autoHideSidebar").value_or(true);
-  record.defaultView = readString(object, "defaultView").value_or("dashboard");
-  record.fontSize = readDouble(object, "fontSize").value_or(16.0);
-  record.highContrastMode = readBool(object, "highContrastMode").value_or(false);
-  record.reduceMotion = readBool(object, "reduceMotion").value_or(false);
-  record.enableKeyboardShortcuts = readBool(object, "enableKeyboardShortcuts").value_or(true);
-  record.personaTheme = readString(object, "personaTheme").value_or("teal");
+  readFields<kFields>(record, expectObject(object, "ui_preferences"));
   return record;
 }
 
-Json AppUIPreferences::toJson() const {
-  Json object = UIPreferencesBase::toJson();
-  object["compactMode"] = compactMode;
-  object["showSidebarIconsOnly"] = showSidebarIconsOnly;
-  object["autoHideSidebar"] = autoHideSidebar;
-  object["defaultView"] = defaultView;
-  object["fontSize"] = fontSize;
-  object["highContrastMode"] = highContrastMode;
-  object["reduceMotion"] = reduceMotion;
-  object["enableKeyboardShortcuts"] = enableKeyboardShortcuts;
-  object["personaTheme"] = personaTheme;
-  return object;
-}
+Json AppUIPreferences::toJson() const { return writeFields<kFields>(*this); }
 
 AppUIPreferences AppUIPreferences::copyWith(const UIPreferencesChanges& changes,
                                             std::optional<bool> showSidebarIconsOnly) const {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/json/json_rules.h"
 #include "shared/src/theme/color_json.h"
 #include "shared/src/theme/hash_combine.h"
 
@@ -11,6 +12,46 @@ namespace {
 
 constexpr GradientDirection kDirections[] = {GradientDirection::vertical, GradientDirection::horizontal,
                                              GradientDirection::diagonalTLBR, GradientDirection::diagonalTRBL};
+
+// Stops as stored: reals only, since a stop written without a fraction is an integer, which the stored form does
+// not allow.
+struct StopsRule {
+  using Type = std::vector<double>;
+  [[nodiscard]] std::optional<Type> get(const Json& object, std::string_view key) const {
+    const Json* list = readArray(object, key);
+    if (!list) return std::nullopt;
+    Type stops;
+    for (const Json& element : *list) {
+      if (!element.is_number_float()) throw JsonTypeError(std::string(key) + "[]", "real", jsonTypeName(element));
+      stops.push_back(element.get<double>());
+    }
+    return stops;
+  }
+  [[nodiscard]] Json put(const Type& stops, std::string_view) const { return stops; }
+};
+
+// A direction by its name; anything else, another JSON type included, reads as none.
+struct DirectionRule {
+  using Type = GradientDirection;
+  [[nodiscard]] std::optional<GradientDirection> get(const Json& object, std::string_view key) const {
+    const Json* value = findValue(object, key);
+    if (!value || !value->is_string()) return std::nullopt;
+    for (GradientDirection candidate : kDirections) {
+      if (gradientDirectionName(candidate) == value->get_ref<const std::string&>()) return candidate;
+    }
+    return std::nullopt;
+  }
+  [[nodiscard]] Json put(GradientDirection direction, std::string_view) const {
+    return std::string(gradientDirectionName(direction));
+  }
+};
+
+// All four keys always, null for absent stops and preset name.
+constexpr auto kFields =
+    recordFields(field("colors", &GradientConfig::colors, ColorListRule{}, {.required = true, .write = Write::always}),
+                 field("stops", &GradientConfig::stops, StopsRule{}, {.write = Write::always}),
+                 field("direction", &GradientConfig::direction, DirectionRule{}),
+                 field("presetName", &GradientConfig::presetName, text, {.write = Write::always}));
 
 }  // namespace
 
@@ -34,39 +75,11 @@ std::string gradientDirectionText(GradientDirection direction) {
 
 GradientConfig GradientConfig::fromJson(const Json& object) {
   GradientConfig config;
-  const Json& colors = requireArray(object, "colors");
-  for (const Json& element : colors) config.colors.push_back(colorFromJson(element, "colors[]"));
-
-  if (const Json* stops = readArray(object, "stops")) {
-    config.stops.emplace();
-    for (const Json& element : *stops) {
-      // A stop written without a fraction is an integer, which the stored form does not allow.
-      if (!element.is_number_float()) throw JsonTypeError("stops[]", "real", jsonTypeName(element));
-      config.stops->push_back(element.get<double>());
-    }
-  }
-
-  const Json* direction = findValue(object, "direction");
-  if (direction && direction->is_string()) {
-    for (GradientDirection candidate : kDirections) {
-      if (gradientDirectionName(candidate) == direction->get_ref<const std::string&>()) config.direction = candidate;
-    }
-  }
-
-  config.presetName = readString(object, "presetName");
+  readFields<kFields>(config, object);
   return config;
 }
 
-Json GradientConfig::toJson() const {
-  Json object = Json::object();
-  Json colorList = Json::array();
-  for (Color color : colors) colorList.push_back(colorToJson(color));
-  object["colors"] = std::move(colorList);
-  object["stops"] = stops ? Json(*stops) : Json(nullptr);
-  object["direction"] = std::string(gradientDirectionName(direction));
-  object["presetName"] = presetName ? Json(*presetName) : Json(nullptr);
-  return object;
-}
+Json GradientConfig::toJson() const { return writeFields<kFields>(*this); }
 
 bool GradientConfig::isValid() const {
   return colors.size() >= 2 && colors.size() <= 6 && (!stops || stops->size() == colors.size());

@@ -3,39 +3,33 @@
 #include <cstdio>
 #include <functional>
 
-#include "shared/src/theme/color_json.h"
 #include "shared/src/theme/hash_combine.h"
+#include "shared/src/theme/ui_preferences_fields.h"
 
 namespace tessarel {
-void UIPreferencesBase::readBaseFields(const Json& object, Color defaultAccent, UIPreferencesBase& record) {
-  const Json* accent = findValue(object, "accentColor");
-  record.accentColor = accent ? colorFromJson(*accent, "accentColor") : defaultAccent;
-  record.themeMode = themeModeFromName(readString(object, "themeMode"));
-  record.useGradient = readBool(object, "useGradient").value_or(false);
-  const Json* gradient = readObject(object, "gradientConfig");
-  record.gradientConfig = gradient ? std::optional(GradientConfig::fromJson(*gradient)) : std::nullopt;
-  record.preferSpeechInput = readBool(object, "preferSpeechInput");
-  const std::optional<std::string> style = readString(object, "appStyle");
-  // "apple" is the name an older release stored for the same style.
-  record.appStyle = style ? appStyleFromName(*style).value_or(AppStyle::cupertino) : AppStyle::cupertino;
+
+ThemeMode storedThemeMode(std::optional<std::string_view> name) {
+  return themeModeFromName(name ? std::optional<std::string>(*name) : std::nullopt);
 }
+
+AppStyle storedAppStyle(std::optional<std::string_view> name) {
+  return name ? appStyleFromName(*name).value_or(AppStyle::cupertino) : AppStyle::cupertino;
+}
+
+namespace {
+
+constexpr auto kFields =
+    recordFields(accentColorField(UIPreferencesBase::kDefaultAccent), kUIPreferencesFieldsAfterAccent);
+
+}  // namespace
 
 UIPreferencesBase UIPreferencesBase::fromJson(const Json& object) {
   UIPreferencesBase record;
-  readBaseFields(expectObject(object, "ui_preferences"), kDefaultAccent, record);
+  readFields<kFields>(record, expectObject(object, "ui_preferences"));
   return record;
 }
 
-Json UIPreferencesBase::toJson() const {
-  Json object = Json::object();
-  object["accentColor"] = colorToJson(accentColor);
-  object["themeMode"] = std::string(themeModeName(themeMode));
-  object["useGradient"] = useGradient;
-  object["gradientConfig"] = gradientConfig ? gradientConfig->toJson() : Json(nullptr);
-  object["preferSpeechInput"] = preferSpeechInput ? Json(*preferSpeechInput) : Json(nullptr);
-  object["appStyle"] = std::string(appStyleName(appStyle));
-  return object;
-}
+Json UIPreferencesBase::toJson() const { return writeFields<kFields>(*this); }
 
 void UIPreferencesBase::applyBaseChanges(const UIPreferencesChanges& changes) {
   if (changes.accentColor) accentColor = *changes.accentColor;

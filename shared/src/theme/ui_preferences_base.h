@@ -47,8 +47,6 @@ struct UIPreferencesBase {
   friend bool operator==(const UIPreferencesBase&, const UIPreferencesBase&) = default;
 
  protected:
-  // The six keys onto `record`, an absent or null accent giving `defaultAccent`.
-  static void readBaseFields(const Json& object, Color defaultAccent, UIPreferencesBase& record);
   void applyBaseChanges(const UIPreferencesChanges& changes);
 };
 
