@@ -6,19 +6,8 @@ namespace tessarel {
 
 namespace {
 
-// A date text that must be there and parse.
-struct RequiredDateRule : DateRule {
-  [[nodiscard]] std::optional<DateTime> get(const Json& object, std::string_view key) const {
-    const auto text = readString(object, key);
-    if (!text) return std::nullopt;
-    try {
-      return DateTime::parse(*text);
-    } catch (const DateFormatError& error) {
-      throw DateFormatError(excerptOf(error.text()), std::string(key));
-    }
-  }
-};
-constexpr RequiredDateRule requiredDate{{.asHeld = true}};
+// A date text that must be there and parse, "" included; written as held.
+constexpr DateRule requiredDate{.asHeld = true, .reading = {.emptyIsNone = false}};
 
 // Every key is written, null for none.
 constexpr FieldOptions kRequired{.required = true, .write = Write::always};
