@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "tools/dev_backend/line_item_pricing.h"
+#include "tools/dev_backend/line_item_tree_reply.h"
 
 namespace tessarel::devbackend {
 

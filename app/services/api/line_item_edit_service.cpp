@@ -9,6 +9,7 @@
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/logging/log_utils.h"
+#include "shared/src/models/line_item_pricing.h"
 
 namespace tessarel {
 
@@ -27,7 +28,15 @@ std::vector<Json> editedItems(const HttpResponse& response) {
   return std::vector<Json>(items->begin(), items->end());
 }
 
+// A number under `key` of the edit, else none: a value of another type is the backend's to refuse.
+std::optional<double> numberUnder(const Json& edit, std::string_view key) {
+  const Json* value = findValue(edit, key);
+  return value && value->is_number() ? asDouble(*value, key) : std::nullopt;
+}
+
 platform::Future<std::vector<Json>> batchEdit(std::shared_ptr<HttpClientWrapper> client, std::vector<Json> edits) {
+  // A user's margin or discount outside its bounds is refused before anything is sent.
+  for (const Json& edit : edits) checkUserPricing(numberUnder(edit, "margin"), numberUnder(edit, "discount"));
   const platform::Clock::TimePoint start = platform::Clock::current().now();
   const std::string endpoint = goApiUrl("/go-api/line-items/batch-edit");
   std::exception_ptr failure;

@@ -19,7 +19,8 @@ class LineItemEditService {
 
   // Each edit holds "uid" and the fields to set. Gives the reply's "items" as they came, the edited items as JSON
   // objects: the caller reads each as an object, and one that is none fails there with a decoding error. A reply that
-  // is no JSON object means nothing was edited and gives an empty list; "items" that are no list fail the call.
+  // is no JSON object means nothing was edited and gives an empty list; "items" that are no list fail the call. An
+  // edit whose margin or discount a user may not give (checkUserPricing) fails the call and nothing is sent.
   [[nodiscard]] platform::Future<std::vector<Json>> batchEditLineItems(std::vector<Json> edits);
 
  private:

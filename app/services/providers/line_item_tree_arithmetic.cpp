@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_walk.h"
 #include "shared/src/models/model_text.h"
 
 namespace tessarel {
@@ -16,11 +17,6 @@ constexpr std::array<std::string_view, kTrackedFieldCount> kFieldNames{
 
 constexpr std::string_view kRateBased = "rateBased";
 constexpr std::string_view kAggregate = "aggregate";
-
-// The ancestors of the item being visited, so that a child leading back to one of them is skipped.
-using Path = std::vector<const LineItem*>;
-
-bool onPath(const Path& path, const LineItem* item) { return std::find(path.begin(), path.end(), item) != path.end(); }
 
 template <class Item>
 auto textField(Item& item, TrackedField field) -> decltype(&item.name) {
@@ -83,38 +79,41 @@ LineItemFieldValue valueOf(const std::optional<T>& field) {
   return field ? LineItemFieldValue(*field) : LineItemFieldValue();
 }
 
-// The stored cost, else the price formula; none without a price or a quantity.
-std::optional<double> ownCost(const LineItem& item) {
-  if (item.storedCost) return item.storedCost;
-  if (!item.unitPrice || !item.quantity) return std::nullopt;
-  const double keep = 1 - item.margin.value_or(0);
-  if (keep <= 0) return 0.0;
-  return *item.unitPrice * *item.quantity * (1 - item.discount.value_or(0)) / keep;
-}
-
 // The cost before margin of an item without counted children.
 double leafCostBeforeMargin(const LineItem& item, const std::optional<double>& cost) {
   if (item.costBeforeMargin) return *item.costBeforeMargin;
-  return cost.value_or(0) * (1 - item.margin.value_or(0));
+  return withoutMargin(cost.value_or(0), item.margin.value_or(0));
+}
+
+// The cost before margin of an item's unit price and quantity, both set.
+double priceBeforeMargin(const LineItem& item) {
+  return costBeforeMarginOf(*item.unitPrice, *item.quantity, item.discount.value_or(0));
 }
 
 bool isBlankUnit(const LineItem& item) { return isBlankText(item.unit); }
 
+// The number `values` gives `field`, none when it gives none or does not name the field.
+std::optional<double> numberIn(const TrackedFieldValues& values, TrackedField field) {
+  for (const auto& [named, value] : values) {
+    if (named == field) {
+      if (const auto* number = std::get_if<double>(&value)) return *number;
+    }
+  }
+  return std::nullopt;
+}
+
 using CostVisit = std::function<void(const LineItem&, const std::optional<double>&)>;
 
-std::optional<double> visitWithCost(const LineItem& item, Path& path, const CostVisit& visit) {
-  path.push_back(&item);
+std::optional<double> visitWithCost(const LineItem& item, LineItemPath& path, const CostVisit& visit) {
   double sum = 0;
   bool contributed = false;
-  for (const auto& child : item.childLineItems) {
-    if (!child || onPath(path, child.get())) continue;
+  walkChildLineItems(item, path, [&](const std::shared_ptr<LineItem>& child) {
     const std::optional<double> childCost = visitWithCost(*child, path, visit);
-    if (isPurchaseLine(*child) || !childCost) continue;
+    if (isPurchaseLine(*child) || !childCost) return;
     sum += *childCost;
     contributed = true;
-  }
-  path.pop_back();
-  const std::optional<double> cost = contributed ? std::optional<double>(sum) : ownCost(item);
+  });
+  const std::optional<double> cost = contributed ? std::optional<double>(sum) : ownLineItemCost(item);
   visit(item, cost);
   return cost;
 }
@@ -124,31 +123,26 @@ struct Recomputed {
   double costBeforeMargin = 0;
 };
 
-Recomputed recomputeItem(LineItem& item, Path& path, std::int64_t& count) {
+Recomputed recomputeItem(LineItem& item, LineItemPath& path, std::int64_t& count) {
   ++count;
-  path.push_back(&item);
   bool group = false;
   double cost = 0;
   double costBeforeMargin = 0;
-  for (const auto& child : item.childLineItems) {
-    if (!child || onPath(path, child.get())) continue;
+  walkChildLineItems(item, path, [&](const std::shared_ptr<LineItem>& child) {
     const Recomputed done = recomputeItem(*child, path, count);
-    if (isPurchaseLine(*child)) continue;
+    if (isPurchaseLine(*child)) return;
     group = true;
     cost += done.cost.value_or(0);
     costBeforeMargin += done.costBeforeMargin;
-  }
-  path.pop_back();
+  });
   if (!group) {
-    if (item.quantity && item.unitPrice) {
-      item.costBeforeMargin = *item.unitPrice * *item.quantity * (1 - item.discount.value_or(0));
-    }
-    const std::optional<double> own = ownCost(item);
+    if (item.quantity && item.unitPrice) item.costBeforeMargin = priceBeforeMargin(item);
+    const std::optional<double> own = ownLineItemCost(item);
     return {own, leafCostBeforeMargin(item, own)};
   }
   item.storedCost = cost;
   item.costBeforeMargin = costBeforeMargin;
-  item.margin = cost > 0 ? std::optional<double>(1 - costBeforeMargin / cost) : std::nullopt;
+  item.margin = marginOf(cost, costBeforeMargin);
   if (item.quantity.value_or(0) > 0 && !isBlankUnit(item)) {
     item.pricingMode = std::string(kRateBased);
     item.unitPrice = costBeforeMargin / *item.quantity;
@@ -161,36 +155,34 @@ Recomputed recomputeItem(LineItem& item, Path& path, std::int64_t& count) {
 
 // Visits the leaves below `group`, going down through counted children only.
 template <class Visit>
-void forEachCountedLeaf(LineItem& group, Path& path, const Visit& visit) {
-  path.push_back(&group);
-  for (const auto& child : group.childLineItems) {
-    if (!child || isPurchaseLine(*child) || onPath(path, child.get())) continue;
+void forEachCountedLeaf(LineItem& group, LineItemPath& path, const Visit& visit) {
+  walkChildLineItems(group, path, [&](const std::shared_ptr<LineItem>& child) {
+    if (isPurchaseLine(*child)) return;
     if (isPricedGroup(*child)) {
       forEachCountedLeaf(*child, path, visit);
     } else {
       visit(*child);
     }
-  }
-  path.pop_back();
+  });
 }
 
 void applyMarginToLeaves(LineItem& group, double margin) {
-  Path path;
+  LineItemPath path;
   forEachCountedLeaf(group, path, [margin](LineItem& leaf) {
     const std::optional<double> cost = leaf.cost();
     if (!leaf.unitPrice && !cost) return;
     leaf.margin = margin;
     if (leaf.quantity && leaf.unitPrice) {
-      leaf.costBeforeMargin = *leaf.unitPrice * *leaf.quantity * (1 - leaf.discount.value_or(0));
-      leaf.storedCost = *leaf.costBeforeMargin / (1 - margin);
+      leaf.costBeforeMargin = priceBeforeMargin(leaf);
+      leaf.storedCost = withMargin(*leaf.costBeforeMargin, margin);
     } else if (cost) {
-      leaf.costBeforeMargin = *cost * (1 - margin);
+      leaf.costBeforeMargin = withoutMargin(*cost, margin);
     }
   });
 }
 
 void scaleLeaves(LineItem& group, double factor) {
-  Path path;
+  LineItemPath path;
   forEachCountedLeaf(group, path, [factor](LineItem& leaf) {
     const std::optional<double> cost = leaf.cost();
     if (leaf.unitPrice) leaf.unitPrice = *leaf.unitPrice * factor;
@@ -205,8 +197,7 @@ std::optional<double> derivedGroupTotal(const LineItem& group, const Json& field
   if (fields.contains("unitPrice")) {
     // A cleared unit price gives no total to scale to; the backend's answer settles the group.
     if (!group.unitPrice) return std::nullopt;
-    const double keep = 1 - group.margin.value_or(0);
-    return keep > 0 ? *group.unitPrice * group.quantity.value_or(oldQuantity) / keep : 0.0;
+    return withMargin(*group.unitPrice * group.quantity.value_or(oldQuantity), group.margin.value_or(0));
   }
   if (fields.contains("quantity")) {
     if (oldQuantity == 0) return oldCost;
@@ -229,7 +220,7 @@ void applyGroupEdit(LineItem& group, const Json& fields, double oldCost, double 
     return;
   }
   if (wasAggregate && price && !quantity && group.unitPrice.value_or(0) > 0 && oldCost > 0 && !isBlankUnit(group)) {
-    const double beforeMargin = group.costBeforeMargin.value_or(oldCost * (1 - group.margin.value_or(0)));
+    const double beforeMargin = group.costBeforeMargin.value_or(withoutMargin(oldCost, group.margin.value_or(0)));
     group.quantity = beforeMargin / *group.unitPrice;
     group.pricingMode = std::string(kRateBased);
     return;
@@ -254,8 +245,8 @@ void applyLeafEdit(LineItem& leaf, const Json& fields, double oldCost) {
       leaf.storedCost = oldCost;
       leaf.costBeforeMargin = oldCost * keep;
     } else if (leaf.quantity && leaf.unitPrice) {
-      leaf.costBeforeMargin = *leaf.unitPrice * *leaf.quantity * kept;
-      leaf.storedCost = keep > 0 ? *leaf.costBeforeMargin / keep : 0.0;
+      leaf.costBeforeMargin = priceBeforeMargin(leaf);
+      leaf.storedCost = withMargin(*leaf.costBeforeMargin, leaf.margin.value_or(0));
     }
     return;
   }
@@ -322,33 +313,23 @@ void writeTrackedFields(LineItem& item, const TrackedFieldValues& values) {
   for (const auto& [field, value] : values) writeTrackedField(item, field, value);
 }
 
-bool isPurchaseLine(const LineItem& item) { return item.lineItemType == "PRODUCT"; }
-
-bool isPricedGroup(const LineItem& item) {
-  return std::any_of(item.childLineItems.begin(), item.childLineItems.end(),
-                     [](const auto& child) { return child && !isPurchaseLine(*child); });
-}
-
 std::vector<std::shared_ptr<LineItem>> visitLineItems(const std::vector<std::shared_ptr<LineItem>>& roots,
                                                       const std::function<bool(LineItem&)>& stop) {
-  std::vector<const std::shared_ptr<LineItem>*> path;
-  const auto onThePath = [&path](const LineItem* item) {
-    return std::any_of(path.begin(), path.end(), [item](const auto* held) { return held->get() == item; });
-  };
-  const auto search = [&](const auto& self, const std::vector<std::shared_ptr<LineItem>>& level) -> bool {
-    for (const auto& item : level) {
-      if (!item || onThePath(item.get())) continue;
-      path.push_back(&item);
-      if (stop(*item) || self(self, item->childLineItems)) return true;
-      path.pop_back();
+  LineItemPath path;
+  std::vector<std::shared_ptr<LineItem>> trail;
+  const auto search = [&](const auto& self, const std::shared_ptr<LineItem>& item) -> bool {
+    trail.push_back(item);
+    if (stop(*item) ||
+        walkChildLineItems(*item, path, [&](const std::shared_ptr<LineItem>& child) { return self(self, child); })) {
+      return true;
     }
+    trail.pop_back();
     return false;
   };
-  std::vector<std::shared_ptr<LineItem>> found;
-  if (search(search, roots)) {
-    for (const auto* item : path) found.push_back(*item);
+  if (walkLineItems(roots, path, [&](const std::shared_ptr<LineItem>& root) { return search(search, root); })) {
+    return trail;
   }
-  return found;
+  return {};
 }
 
 std::vector<std::shared_ptr<LineItem>> lineItemPath(const std::vector<std::shared_ptr<LineItem>>& roots,
@@ -362,7 +343,7 @@ LineItem* findLineItem(const std::vector<std::shared_ptr<LineItem>>& roots, std:
 }
 
 void forEachLineItemWithCost(const std::vector<std::shared_ptr<LineItem>>& roots, const CostVisit& visit) {
-  Path path;
+  LineItemPath path;
   for (const auto& root : roots) {
     if (root) (void)visitWithCost(*root, path, visit);
   }
@@ -370,7 +351,7 @@ void forEachLineItemWithCost(const std::vector<std::shared_ptr<LineItem>>& roots
 
 LineItemTreeTotals recomputeLineItemTree(const std::vector<std::shared_ptr<LineItem>>& roots) {
   LineItemTreeTotals totals;
-  Path path;
+  LineItemPath path;
   for (const auto& root : roots) {
     if (!root) continue;
     const Recomputed done = recomputeItem(*root, path, totals.count);
@@ -386,7 +367,9 @@ void applyLineItemEdit(LineItem& item, const Json& fields) {
   const bool group = isPricedGroup(item);
   const bool wasAggregate =
       group && (item.pricingMode == kAggregate || item.quantity.value_or(0) <= 0 || isBlankUnit(item));
-  writeTrackedFields(item, readTrackedFieldValues(fields));
+  const TrackedFieldValues values = readTrackedFieldValues(fields);
+  checkUserPricing(numberIn(values, TrackedField::margin), numberIn(values, TrackedField::discount));
+  writeTrackedFields(item, values);
   if (group) {
     applyGroupEdit(item, fields, oldCost, oldQuantity, wasAggregate);
   } else {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/json/json_reader.h"
+#include "shared/src/models/line_item_pricing.h"
 
 namespace tessarel {
 
@@ -20,9 +21,9 @@ class LineItem;
 
 // The arithmetic of a priced line-item tree: the fields a local edit may write, how an edit is pushed down to the
 // leaves and up into the totals, and the recompute of every total. Everything works in place on the items, in
-// doubles, without rounding. PRODUCT items (purchase lines, matched exactly) stay in the tree and are counted and
-// recomputed, but never add to a parent's totals and never take a change from a parent. Walks skip a child that
-// leads back to one of its ancestors.
+// doubles, without rounding, by the one pricing rule (line_item_pricing.h). PRODUCT items (purchase lines, matched
+// exactly) stay in the tree and are counted and recomputed, but never add to a parent's totals and never take a change
+// from a parent. Walks skip a child that leads back to one of its ancestors (line_item_walk.h).
 
 // The fields written locally, journalled and owned, in this order.
 enum class TrackedField : std::uint8_t {
@@ -68,11 +69,6 @@ using TrackedFieldValues = std::vector<std::pair<TrackedField, LineItemFieldValu
 void writeTrackedField(LineItem& item, TrackedField field, const LineItemFieldValue& value);
 void writeTrackedFields(LineItem& item, const TrackedFieldValues& values);
 
-// The lineItemType is exactly "PRODUCT".
-[[nodiscard]] bool isPurchaseLine(const LineItem& item);
-// Has a child that is not a purchase line.
-[[nodiscard]] bool isPricedGroup(const LineItem& item);
-
 // The first item with that id, searched depth first, each item before its children.
 [[nodiscard]] LineItem* findLineItem(const std::vector<std::shared_ptr<LineItem>>& roots, std::string_view id);
 // The same search, giving the found item's ancestors from its root down and the item last; empty when not found.
@@ -98,7 +94,8 @@ struct LineItemTreeTotals {
 // cost before margin, margin, pricing mode and unit price from its counted children. Gives the tree's totals.
 LineItemTreeTotals recomputeLineItemTree(const std::vector<std::shared_ptr<LineItem>>& roots);
 
-// Writes `fields` onto `item` (all values are checked before the first is written) and pushes the arithmetic
+// Writes `fields` onto `item` (all values are checked before the first is written, a margin and a discount against
+// the bounds of a user's input: checkUserPricing) and pushes the arithmetic
 // consequences down to its leaves (a group's new total, a new group margin) or into its own price, quantity and cost (a
 // leaf). The totals above it are left to the recompute.
 void applyLineItemEdit(LineItem& item, const Json& fields);

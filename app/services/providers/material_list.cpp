@@ -8,16 +8,19 @@
 #include "app/services/providers/assessment_line_items.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_pricing.h"
+#include "shared/src/models/line_item_walk.h"
 #include "shared/src/models/model_text.h"
 
 namespace tessarel {
 
 namespace {
 
-std::string trimmed(const std::optional<std::string>& text) { return text ? std::string(trimText(*text)) : ""; }
+std::string trimmed(const std::optional<std::string>& text) { return text ? std::string(trimUnicodeSpace(*text)) : ""; }
 
+// The purchase-line rule, forgiving case and blanks around the type.
 bool isProduct(const LineItem& item) {
-  return item.lineItemType && upperText(trimText(*item.lineItemType)) == "PRODUCT";
+  return item.lineItemType && isPurchaseLineType(upperCaseUnicode(trimUnicodeSpace(*item.lineItemType)));
 }
 
 struct ProductCustomFields {
@@ -32,22 +35,20 @@ ProductCustomFields productCustomFields(const LineItem& item) {
   if (!decoded.is_object()) return {};
   const auto textAt = [&decoded](const char* key) {
     const auto found = decoded.find(key);
-    return found != decoded.end() && found->is_string() ? std::string(trimText(found->get_ref<const std::string&>()))
-                                                        : std::string();
+    return found != decoded.end() && found->is_string()
+               ? std::string(trimUnicodeSpace(found->get_ref<const std::string&>()))
+               : std::string();
   };
   return {textAt("product_id"), textAt("supplier")};
 }
 
-void walk(const std::vector<std::shared_ptr<LineItem>>& items, const std::string& groupName,
-          std::vector<const LineItem*>& path, std::vector<MaterialListEntry>& out) {
-  for (const auto& item : items) {
-    if (!item || std::find(path.begin(), path.end(), item.get()) != path.end()) continue;
-    const bool product = isProduct(*item);
-    if (product) out.push_back({item, groupName});
-    path.push_back(item.get());
-    walk(item->childLineItems, product ? groupName : trimmed(item->name), path, out);
-    path.pop_back();
-  }
+void walk(const std::shared_ptr<LineItem>& item, const std::string& groupName, LineItemPath& path,
+          std::vector<MaterialListEntry>& out) {
+  const bool product = isProduct(*item);
+  if (product) out.push_back({item, groupName});
+  const std::string childGroupName = product ? groupName : trimmed(item->name);
+  walkChildLineItems(*item, path,
+                     [&](const std::shared_ptr<LineItem>& child) { walk(child, childGroupName, path, out); });
 }
 
 // A row under construction, with what its repeat rules need.
@@ -71,7 +72,7 @@ void add(RowBuilder& builder, const MaterialListEntry& entry, const ProductCusto
   if (!entry.groupName.empty()) builder.groupNames.insert(entry.groupName);
   row.purchases.push_back(entry.lineItem);
   for (const LineItemCitation& citation : item.citations) {
-    const std::string id(trimText(citation.id));
+    const std::string id(trimUnicodeSpace(citation.id));
     if (id.empty() || builder.citationIds.insert(id).second) row.citations.push_back(citation);
   }
   for (const MeasurementRef& ref : item.measurementRefs) {
@@ -90,8 +91,8 @@ const MaterialListData& MaterialListData::empty() {
 
 MaterialListData buildMaterialListData(const std::vector<std::shared_ptr<LineItem>>& roots) {
   MaterialListData data;
-  std::vector<const LineItem*> path;
-  walk(roots, "", path, data.purchases);
+  LineItemPath path;
+  walkLineItems(roots, path, [&](const std::shared_ptr<LineItem>& root) { walk(root, "", path, data.purchases); });
   if (data.purchases.empty()) return MaterialListData::empty();
 
   std::vector<RowBuilder> builders;
@@ -101,7 +102,7 @@ MaterialListData buildMaterialListData(const std::vector<std::shared_ptr<LineIte
     const ProductCustomFields fields = productCustomFields(item);
     const std::string key = !fields.productId.empty()
                                 ? fields.productId
-                                : lowerText(trimmed(item.name)) + "|" + lowerText(trimmed(item.brand));
+                                : foldCase(trimmed(item.name)) + "|" + foldCase(trimmed(item.brand));
     auto [found, created] = byKey.emplace(key, builders.size());
     if (created) {
       MaterialListAggregate& row = builders.emplace_back().row;
@@ -120,10 +121,10 @@ MaterialListData buildMaterialListData(const std::vector<std::shared_ptr<LineIte
     data.rows.push_back(std::move(builder.row));
   }
   std::stable_sort(data.rows.begin(), data.rows.end(), [](const auto& a, const auto& b) {
-    const std::string aName = lowerText(a.name);
-    const std::string bName = lowerText(b.name);
+    const std::string aName = foldCase(a.name);
+    const std::string bName = foldCase(b.name);
     if (aName != bName) return aName < bName;
-    return lowerText(a.brand) < lowerText(b.brand);
+    return foldCase(a.brand) < foldCase(b.brand);
   });
   return data;
 }

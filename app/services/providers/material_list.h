@@ -17,8 +17,9 @@ namespace tessarel {
 class LineItem;
 
 // The products an assessment's priced tree says to buy, one row per product, derived from the line-item tree
-// whenever it changes. Here a PRODUCT item is one whose type, trimmed and upper-cased, is "PRODUCT" (the tree's own
-// totals match the exact text only).
+// whenever it changes. Here a PRODUCT item is one whose type, trimmed and upper-cased, is the purchase-line type of
+// line_item_pricing.h (the tree's own totals match the exact text only). Names and brands are trimmed of Unicode
+// white space and compared case-folded (model_text.h), so "Gib Board" and "GIB BOARD" are one row.
 
 // One PRODUCT item and the trimmed name of its nearest ancestor that is not a PRODUCT item (empty at the root).
 struct MaterialListEntry {
@@ -26,7 +27,7 @@ struct MaterialListEntry {
   std::string groupName;
 };
 
-// One product: its key is the "product_id" of the custom fields, else "<name>|<brand>" trimmed and lower-cased.
+// One product: its key is the "product_id" of the custom fields, else "<name>|<brand>" trimmed and case-folded.
 struct MaterialListAggregate {
   std::string key;
   // The first purchase's, trimmed; empty when unset.
@@ -53,7 +54,7 @@ struct MaterialListAggregate {
 struct MaterialListData {
   // Every PRODUCT item in walk order (depth first, each item before its children).
   std::vector<MaterialListEntry> purchases;
-  // By name, then brand, both compared lower-cased.
+  // By name, then brand, both compared case-folded.
   std::vector<MaterialListAggregate> rows;
 
   [[nodiscard]] bool isEmpty() const { return purchases.empty(); }

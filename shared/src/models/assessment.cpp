@@ -1,10 +1,13 @@
 #include "shared/src/models/assessment.h"
 
+#include <cmath>
+
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/custom_field_definition.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_pricing.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/quote_request.h"
 #include "shared/src/models/record_fields.h"
@@ -28,16 +31,16 @@ std::optional<double> damageValueOf(const Json& object) {
       for (const Json& item : *items) {
         auto cost = readLooseNumber(item, "cost");
         if (!cost && findValue(item, "unitPrice") && findValue(item, "quantity")) {
-          const double unitPrice = readLooseNumber(item, "unitPrice").value_or(0);
-          const double quantity = readLooseNumber(item, "quantity").value_or(0);
-          const double margin = readLooseNumber(item, "margin").value_or(0);
-          const double discount = readLooseNumber(item, "discount").value_or(0);
-          cost = 1 - margin > 0 ? unitPrice * quantity * (1 - discount) / (1 - margin) : 0.0;
+          cost =
+              leafPrice(readLooseNumber(item, "unitPrice").value_or(0), readLooseNumber(item, "quantity").value_or(0),
+                        readLooseNumber(item, "discount").value_or(0), readLooseNumber(item, "margin").value_or(0));
         }
         if (cost) sum += *cost;
       }
     }
   }
+  // A sum that is not finite could never be written back or shown.
+  if (!std::isfinite(sum)) refuseNonFinite("damageValue", sum);
   if (sum > 0) return sum;
   return readLooseNumber(object, "damageValue");
 }

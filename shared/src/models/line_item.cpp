@@ -1,6 +1,7 @@
 #include "shared/src/models/line_item.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "shared/src/logging/string_logging_extension.h"
@@ -8,6 +9,8 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
+#include "shared/src/models/line_item_pricing.h"
+#include "shared/src/models/line_item_walk.h"
 #include "shared/src/models/message.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/record_fields.h"
@@ -16,6 +19,20 @@
 namespace tessarel {
 
 namespace {
+
+// The children's costs rolled up, purchase lines left out; else the item's own cost.
+std::optional<double> costAlong(const LineItem& item, LineItemPath& path) {
+  double sum = 0;
+  bool contributed = false;
+  walkChildLineItems(item, path, [&](const std::shared_ptr<LineItem>& child) {
+    if (isPurchaseLine(*child)) return;
+    if (const auto childCost = costAlong(*child, path)) {
+      sum += *childCost;
+      contributed = true;
+    }
+  });
+  return contributed ? std::optional<double>(sum) : ownLineItemCost(item);
+}
 
 // A real read as a JSON number; a partial update takes decimal text too.
 struct NumberOrTextOnMergeRule : ScalarRule<double, readFiniteDouble> {
@@ -220,6 +237,9 @@ constexpr auto kFields = recordFields(
 LineItem LineItem::fromJson(const Json& object) {
   LineItem item("");
   readFields<kFields>(item, expectObject(object, "LineItem"));
+  // A cost that is not finite could never be written back, so the record could be neither cached nor sent.
+  if (const std::optional<double> cost = item.cost(); cost && !std::isfinite(*cost)) refuseNonFinite("cost", *cost);
+  flagPricingOutsideBounds(item);
   return item;
 }
 
@@ -233,35 +253,11 @@ void LineItem::updateFromJson(const Json& changes) {
 }
 
 std::optional<double> LineItem::cost() const {
-  std::vector<const LineItem*> path;
-  auto result = costAlong(path);
+  LineItemPath path;
+  auto result = costAlong(*this, path);
   // A zero cost is 0, never -0, so that it is never written or shown as "-0.00".
   if (result && *result == 0) result = 0.0;
   return result;
-}
-
-std::optional<double> LineItem::costAlong(std::vector<const LineItem*>& path) const {
-  if (!childLineItems.empty()) {
-    path.push_back(this);
-    double sum = 0;
-    bool contributed = false;
-    for (const auto& child : childLineItems) {
-      if (!child || child->lineItemType == "PRODUCT") continue;
-      if (std::find(path.begin(), path.end(), child.get()) != path.end()) continue;
-      if (const auto childCost = child->costAlong(path)) {
-        sum += *childCost;
-        contributed = true;
-      }
-    }
-    path.pop_back();
-    if (contributed) return sum;
-  }
-  if (storedCost) return storedCost;
-  if (!unitPrice || !quantity) return std::nullopt;
-  const double m = margin.value_or(0);
-  const double d = discount.value_or(0);
-  if (1 - m <= 0) return 0.0;
-  return *unitPrice * *quantity * (1 - d) / (1 - m);
 }
 
 std::shared_ptr<User> LineItem::lastModifiedByUser() const {

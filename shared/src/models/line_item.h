@@ -40,7 +40,9 @@ class LineItem : public BaseModelWithStatus {
   // Absent and null alike: "" id, checked, not selected, empty lists, `codeCompliances` none. Reals take
   // numbers only, the two confidences numeric text too (FormatError when it is no number). Nested records
   // other than the damage item are read only when they carry an "id". A mistyped value throws JsonTypeError,
-  // except within a citation: that citation alone is left out, with a warning.
+  // except within a citation: that citation alone is left out, with a warning. A cost that comes out not finite
+  // ({"unitPrice": 1e308, "quantity": 10}) is a FormatError naming "cost"; a margin or discount outside 0 to 1 is
+  // kept as sent and logged once (line_item_pricing.h).
   [[nodiscard]] static LineItem fromJson(const Json& object);
   // The base keys, then the own keys in their fixed order: "isChecked", "isSelected" and "orderKey" always,
   // the rest when set, lists when not empty, "cost" by the cost rule, "timeStart" and "timeEnd" in their own
@@ -52,9 +54,9 @@ class LineItem : public BaseModelWithStatus {
   // Throws at the first mistyped key, keeping the keys applied before it.
   void updateFromJson(const Json& changes) override;
 
-  // The children's costs rolled up, PRODUCT children left out; else the stored cost; else
-  // unitPrice × quantity × (1 − discount) ÷ (1 − margin), 0 for a margin of 1 or more; none without a price
-  // or a quantity. A child that leads back to an item being costed is left out.
+  // The children's costs rolled up, PRODUCT children left out; else the stored cost; else the leaf price of
+  // line_item_pricing.h, unitPrice × quantity × (1 − discount) ÷ (1 − margin), 0 for a margin of 1 or more; none
+  // without a price or a quantity. A child that leads back to an item being costed is left out.
   [[nodiscard]] std::optional<double> cost() const;
   // `lineItemType` is exactly "GROUP".
   [[nodiscard]] bool isGroupItem() const { return lineItemType == "GROUP"; }
@@ -127,9 +129,6 @@ class LineItem : public BaseModelWithStatus {
   std::vector<EditLog> modifiedBy;  // the last entry is the latest edit
   std::vector<LineItemCitation> citations;
   std::vector<MeasurementRef> measurementRefs;
-
- private:
-  [[nodiscard]] std::optional<double> costAlong(std::vector<const LineItem*>& path) const;
 };
 
 }  // namespace tessarel

@@ -1,6 +1,30 @@
 #include "shared/src/models/model_text.h"
 
+#include <glib.h>
+
+#include <memory>
+
 namespace tessarel {
+
+namespace {
+
+struct GFreeDeleter {
+  void operator()(gchar* text) const { g_free(text); }
+};
+
+bool isValidUtf8(std::string_view text) {
+  return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) != 0;
+}
+
+// `convert` of valid UTF-8, else `fallback` of the bytes.
+template <class Convert, class Fallback>
+std::string converted(std::string_view text, Convert convert, Fallback fallback) {
+  if (!isValidUtf8(text)) return fallback(text);
+  const std::unique_ptr<gchar, GFreeDeleter> result(convert(text.data(), static_cast<gssize>(text.size())));
+  return result ? std::string(result.get()) : fallback(text);
+}
+
+}  // namespace
 
 bool isBlankText(const std::optional<std::string>& text) { return !text || trimText(*text).empty(); }
 
@@ -52,5 +76,22 @@ std::vector<std::uint16_t> utf16Units(std::string_view text) {
 std::string memberText(std::string_view enumName, std::string_view memberName) {
   return std::string(enumName) + "." + std::string(memberName);
 }
+
+TextCharacter characterAt(std::string_view text, std::size_t at) {
+  const gchar* start = text.data() + at;
+  const auto available = static_cast<gssize>(text.size() - at);
+  const gunichar point = g_utf8_get_char_validated(start, available);
+  if (point == static_cast<gunichar>(-1) || point == static_cast<gunichar>(-2)) {
+    return {static_cast<unsigned char>(text[at]), 1};
+  }
+  const auto length = static_cast<std::size_t>(g_utf8_next_char(start) - start);
+  return {static_cast<char32_t>(point), length};
+}
+
+bool isUnicodeSpace(char32_t point) { return g_unichar_isspace(static_cast<gunichar>(point)) != 0; }
+
+std::string foldCase(std::string_view text) { return converted(text, g_utf8_casefold, lowerText); }
+
+std::string upperCaseUnicode(std::string_view text) { return converted(text, g_utf8_strup, upperText); }
 
 }  // namespace tessarel

@@ -37,4 +37,24 @@ template <std::size_t N>
 // The diagnostic text of an enumeration member: "Role.owner".
 [[nodiscard]] std::string memberText(std::string_view enumName, std::string_view memberName);
 
+// Text that people write and read (names, brands, tags, explanations) follows Unicode instead: white space is what
+// GLib's g_unichar_isspace calls space (a no-break space included), and letter case is compared folded
+// (g_utf8_casefold: "GIB BOARD" and "Gib Board", "ŌTAKI" and "ōtaki", "STRASSE" and "Straße" fold alike). Text
+// that is no valid UTF-8 falls back to the ASCII rules above rather than being refused.
+
+// The code point at `at` in UTF-8 `text` and the number of bytes it takes; a byte that starts no valid sequence is
+// taken as itself, one byte long.
+struct TextCharacter {
+  char32_t point = 0;
+  std::size_t length = 1;
+};
+[[nodiscard]] TextCharacter characterAt(std::string_view text, std::size_t at);
+
+// Trimming such text is trimUnicodeSpace (trim_text.h), whose blanks also count U+0085 and U+FEFF.
+[[nodiscard]] bool isUnicodeSpace(char32_t point);
+// The case-folded form, for comparing and keying only: never shown.
+[[nodiscard]] std::string foldCase(std::string_view text);
+// The text in upper case.
+[[nodiscard]] std::string upperCaseUnicode(std::string_view text);
+
 }  // namespace tessarel

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "tests/support/sandbox.h"
-#include "tools/dev_backend/line_item_pricing.h"
+#include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
 

@@ -75,5 +75,32 @@ TEST_F(LineItemEditServiceTest, ADecodingErrorIsReportedAndRethrownWithoutARetry
   EXPECT_EQ(recordsOf("exception", "context", "API Error: " + endpoint()), 1U);
 }
 
+TEST_F(LineItemEditServiceTest, AMarginOrDiscountAUserMayNotGiveFailsTheCallAndNothingIsSent) {
+  backend_.respond("PUT", "/go-api/line-items/batch-edit", 200, R"({"items":[]})");
+  const struct {
+    Json edit;
+    const char* field;
+  } cases[] = {
+      {Json{{"uid", "l1"}, {"discount", 3}}, "discount"},
+      {Json{{"uid", "l1"}, {"margin", 0.9999999999999999}}, "margin"},
+      {Json{{"uid", "l1"}, {"margin", -0.2}}, "margin"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.edit.dump());
+    const auto edit = [&each](ClientPtr c) {
+      return described(LineItemEditService(c).batchEditLineItems({each.edit}), itemsText);
+    };
+    const std::string outcome = outcomeOf(edit(client_));
+    EXPECT_NE(outcome.find("Invalid argument (" + std::string(each.field) + ")"), std::string::npos) << outcome;
+  }
+  EXPECT_TRUE(backend_.requests().empty());
+  const auto allowed = [](ClientPtr c) {
+    return described(
+        LineItemEditService(c).batchEditLineItems({Json{{"uid", "l1"}, {"margin", 0.25}, {"discount", 1}}}), itemsText);
+  };
+  EXPECT_EQ(outcomeOf(allowed(client_)), "items []");
+  EXPECT_EQ(backend_.requests().size(), 1U);
+}
+
 }  // namespace
 }  // namespace tessarel

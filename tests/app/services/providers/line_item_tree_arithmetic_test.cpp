@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/services/providers/line_items_grouped_data.h"
+#include "platform/http/argument_error.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {
@@ -177,11 +179,6 @@ TEST(LineItemTreeArithmeticTest, AGroupMarginReachesOnlyPricedCountedLeavesAndIs
        "g",
        R"({"margin":1})",
        {{"a", F::margin, "null"}, {"g", F::cost, "150.0"}}},
-      {"a negative margin changes nothing below",
-       group,
-       "g",
-       R"({"margin":-0.1})",
-       {{"a", F::margin, "null"}, {"b", F::costBeforeMargin, "null"}, {"g", F::margin, "0.0"}}},
   };
   for (const EditCase& row : cases) runEditCase(row);
 }
@@ -237,6 +234,42 @@ TEST(LineItemTreeArithmeticTest, AMistypedValueIsRefusedBeforeAnyFieldIsWritten)
     EXPECT_THROW(applyLineItemEdit(*items[0], Json::parse(edit)), JsonTypeError);
     EXPECT_EQ(items[0]->name, "Board");
     EXPECT_EQ(items[0]->quantity, 2.0);
+  }
+}
+
+// A margin or discount outside its bounds would be priced silently: a discount of 3 gives a cost of -20, a margin of
+// 0.9999999999999999 one of 9.0e16.
+TEST(LineItemTreeArithmeticTest, AUsersMarginOrDiscountOutsideItsBoundsIsRefusedBeforeAnyFieldIsWritten) {
+  const struct {
+    const char* edit;
+    const char* field;
+  } refused[] = {
+      {R"({"name":"New","discount":3})", "discount"},
+      {R"({"discount":-0.1})", "discount"},
+      {R"({"margin":0.9999999999999999})", "margin"},
+      {R"({"margin":-0.1})", "margin"},
+      {R"({"margin":1.5})", "margin"},
+      {R"({"name":"New","margin":0.99995})", "margin"},
+  };
+  for (const auto& each : refused) {
+    SCOPED_TRACE(each.edit);
+    const Items items = decode(R"([{"id":"l","name":"Board","unitPrice":10,"quantity":1}])");
+    try {
+      applyLineItemEdit(*items[0], Json::parse(each.edit));
+      ADD_FAILURE() << "applied";
+    } catch (const platform::ArgumentError& error) {
+      EXPECT_EQ(error.name(), each.field);
+    }
+    EXPECT_EQ(items[0]->name, "Board");
+    EXPECT_EQ(items[0]->cost(), 10.0);
+  }
+  const char* accepted[] = {R"({"margin":0.9999})", R"({"margin":1})", R"({"margin":0})", R"({"discount":1})",
+                            R"({"discount":0,"margin":null})"};
+  for (const char* edit : accepted) {
+    SCOPED_TRACE(edit);
+    const Items items = decode(R"([{"id":"l","unitPrice":10,"quantity":1}])");
+    EXPECT_NO_THROW(applyLineItemEdit(*items[0], Json::parse(edit)));
+    EXPECT_TRUE(std::isfinite(items[0]->cost().value_or(0)));
   }
 }
 

@@ -159,6 +159,23 @@ TEST(MaterialListTest, RowsAreSortedByNameThenBrandIgnoringCaseAndATreeWithoutPu
   EXPECT_TRUE(MaterialListData::empty().isEmpty());
 }
 
+TEST(MaterialListTest, NamesAndBrandsAreKeyedAndSortedCaseFoldedAndTrimmedOfUnicodeSpace) {
+  const MaterialListData data = build(R"([
+      {"id":"a","lineItemType":"PRODUCT","name":"Gib Board","brand":"GIB","quantity":1},
+      {"id":"b","lineItemType":"PRODUCT","name":"GIB BOARD","brand":"gib","quantity":2},
+      {"id":"c","lineItemType":"PRODUCT","name":"\u00a0Ōtaki Stone\u00a0","brand":"Ōtaki","quantity":1},
+      {"id":"d","lineItemType":"PRODUCT","name":"ŌTAKI STONE","brand":"ŌTAKI","quantity":4},
+      {"id":"e","lineItemType":"\u00a0product\u2003","name":"Étagère"},
+      {"id":"f","lineItemType":"PRODUCT","name":"eave"}])");
+  std::vector<std::string> keys;
+  for (const MaterialListAggregate& row : data.rows) keys.push_back(row.key);
+  // Folded texts compare byte by byte: "é" (C3 A9) sorts before "ō" (C5 8D).
+  EXPECT_EQ(keys, (std::vector<std::string>{"eave|", "gib board|gib", "étagère|", "ōtaki stone|ōtaki"}));
+  EXPECT_EQ(data.rows[1].totalQuantity, 3);
+  EXPECT_EQ(data.rows[3].name, "Ōtaki Stone");
+  EXPECT_EQ(data.rows[3].totalQuantity, 5);
+}
+
 class MaterialListProviderTest : public test::ProvidersTest {};
 
 TEST_F(MaterialListProviderTest, TheListLoadsAndFailsWithTheTreeAndFollowsEveryPublication) {

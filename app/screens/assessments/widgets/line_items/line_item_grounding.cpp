@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "shared/src/models/line_item_pricing.h"
 #include "shared/src/models/model_text.h"
 
 namespace tessarel {
@@ -14,9 +15,9 @@ namespace tessarel {
 namespace {
 
 // The grammar is small enough to match by hand, which keeps resolving every row of a large tree cheap. All
-// matching ignores ASCII letter case. A grounding line is "**Grounding:**" and the rest of its text line; an axis
-// in that rest is its word at a word start, blanks, a band word ending at a word end, and optionally blanks and
-// a remark in parentheses.
+// matching ignores ASCII letter case; blanks are Unicode white space, a no-break space included. A grounding line is
+// "**Grounding:**" and the rest of its text line; an axis in that rest is its word at a word start, blanks, a band
+// word ending at a word end, and optionally blanks and a remark in parentheses.
 constexpr std::string_view kGroundingLabel = "**grounding:**";
 constexpr std::array<std::string_view, 3> kBandWords = {"grounded", "assumed", "allowed"};
 
@@ -35,7 +36,15 @@ bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// The first place from `at` on that is no blank.
+std::size_t skipBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size()) {
+    const TextCharacter character = characterAt(text, at);
+    if (!isUnicodeSpace(character.point)) break;
+    at += character.length;
+  }
+  return at;
+}
 
 char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -67,19 +76,17 @@ std::size_t findGroundingLabel(std::string_view text, std::size_t from) {
 // The axis that `lowerAxisWord` names at `at`, if one stands there.
 std::optional<LineItemGroundingAxis> axisAt(std::string_view rest, std::size_t at, std::string_view lowerAxisWord) {
   if (!wordAt(rest, at, lowerAxisWord) || (at > 0 && isWordChar(rest[at - 1]))) return std::nullopt;
-  std::size_t next = at + lowerAxisWord.size();
-  const std::size_t blanks = next;
-  while (next < rest.size() && isBlank(rest[next])) ++next;
+  const std::size_t blanks = at + lowerAxisWord.size();
+  const std::size_t next = skipBlanks(rest, blanks);
   if (next == blanks) return std::nullopt;
   for (std::size_t band = 0; band < kBandWords.size(); ++band) {
     const std::size_t end = next + kBandWords[band].size();
     if (!wordAt(rest, next, kBandWords[band]) || (end < rest.size() && isWordChar(rest[end]))) continue;
     LineItemGroundingAxis axis{static_cast<LineItemGroundingBand>(band), std::nullopt};
-    std::size_t open = end;
-    while (open < rest.size() && isBlank(rest[open])) ++open;
+    const std::size_t open = skipBlanks(rest, end);
     if (open < rest.size() && rest[open] == '(') {
       if (const std::size_t close = rest.find(')', open + 1); close != std::string_view::npos) {
-        const std::string_view note = trimText(rest.substr(open + 1, close - open - 1));
+        const std::string_view note = trimUnicodeSpace(rest.substr(open + 1, close - open - 1));
         if (!note.empty()) axis.note = std::string(note);
       }
     }
@@ -106,7 +113,7 @@ std::optional<LineItemGroundingSummary> groundingBelow(const LineItem& item, boo
                                                        std::unordered_set<std::string_view>& visited) {
   if (!visited.insert(lineItemIdOf(item)).second) return std::nullopt;
   std::optional<LineItemGroundingSummary> weakest;
-  for (const auto& child : lineItemCostableChildren(item)) {
+  for (const auto& child : costableChildren(item)) {
     auto summary = groundingBelow(*child, false, visited);
     if (summary && (!weakest || summary->band() > weakest->band())) weakest = std::move(summary);
   }

@@ -11,15 +11,24 @@ namespace tessarel {
 
 namespace {
 
-bool isSeparator(char c) {
-  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+// Commas and Unicode white space (a no-break space included) separate tags.
+bool isSeparator(const TextCharacter& character) { return character.point == ',' || isUnicodeSpace(character.point); }
+
+// The first place from `at` on where a character is a separator, or is none when `separator` is false.
+std::size_t skipWhile(std::string_view text, std::size_t at, bool separator) {
+  while (at < text.size()) {
+    const TextCharacter character = characterAt(text, at);
+    if (isSeparator(character) != separator) break;
+    at += character.length;
+  }
+  return at;
 }
 
 }  // namespace
 
 std::string normalizeTag(std::string_view text) {
   std::string normalized;
-  for (char c : lowerText(trimText(text))) {
+  for (char c : foldCase(trimUnicodeSpace(text))) {
     if (c == '_') c = '-';
     // Collapsing as we go gives the same as replacing "--" until none is left.
     if (c == '-' && !normalized.empty() && normalized.back() == '-') continue;
@@ -35,11 +44,13 @@ std::string tagLabel(std::string_view normalizedTag) {
   std::size_t start = 0;
   while (start <= normalizedTag.size()) {
     const std::size_t end = std::min(normalizedTag.find('-', start), normalizedTag.size());
-    std::string part(normalizedTag.substr(start, end - start));
+    const std::string_view part = normalizedTag.substr(start, end - start);
     if (!part.empty()) {
-      part.front() = upperText(part.substr(0, 1)).front();
+      // The first character whole, so "ōtaki" is "Ōtaki".
+      const std::size_t first = characterAt(part, 0).length;
       if (!label.empty()) label += ' ';
-      label += part;
+      label += upperCaseUnicode(part.substr(0, first));
+      label += part.substr(first);
     }
     start = end + 1;
   }
@@ -48,14 +59,13 @@ std::string tagLabel(std::string_view normalizedTag) {
 
 std::vector<LineItemTag> parseLineItemTags(const std::optional<std::string>& text) {
   std::vector<LineItemTag> tags;
-  if (isBlankText(text)) return tags;
+  if (!text || trimUnicodeSpace(*text).empty()) return tags;
   std::unordered_set<std::string> keys;
   const std::string_view source = *text;
   std::size_t at = 0;
   while (at < source.size()) {
-    while (at < source.size() && isSeparator(source[at])) ++at;
-    const std::size_t start = at;
-    while (at < source.size() && !isSeparator(source[at])) ++at;
+    const std::size_t start = skipWhile(source, at, true);
+    at = skipWhile(source, start, false);
     const std::string normalized = normalizeTag(source.substr(start, at - start));
     if (normalized.empty()) continue;
     const WorkCategory* category = WorkCategory::resolve(normalized);

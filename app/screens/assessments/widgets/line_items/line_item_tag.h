@@ -23,12 +23,13 @@ struct LineItemTag {
   bool operator==(const LineItemTag&) const = default;
 };
 
-// The tags of the text, split at every run of commas and blanks, in the order of first occurrence; a key that
-// came before is skipped. None and blank text give none.
+// The tags of the text, split at every run of commas and Unicode white space, in the order of first occurrence; a key
+// that came before is skipped. None and blank text give none.
 [[nodiscard]] std::vector<LineItemTag> parseLineItemTags(const std::optional<std::string>& text);
 [[nodiscard]] std::vector<LineItemTag> lineItemTags(const LineItem& item);
 
-// Trimmed, lower case, "_" as "-", runs of "-" collapsed, "-" stripped at both ends; inner blanks stay.
+// Trimmed of Unicode white space, case-folded ("Ōtaki" and "ōtaki" alike), "_" as "-", runs of "-" collapsed, "-"
+// stripped at both ends; inner blanks stay.
 [[nodiscard]] std::string normalizeTag(std::string_view text);
 // The "-"-separated parts of a normalised tag, each with its first letter in upper case, joined by one space.
 [[nodiscard]] std::string tagLabel(std::string_view normalizedTag);

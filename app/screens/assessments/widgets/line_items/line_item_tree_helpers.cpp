@@ -35,14 +35,6 @@ std::string lineItemDisplayName(const LineItem& item) {
   return std::string(lineItemIdOf(item));
 }
 
-std::vector<std::shared_ptr<LineItem>> lineItemCostableChildren(const LineItem& item) {
-  std::vector<std::shared_ptr<LineItem>> costable;
-  for (const auto& child : item.childLineItems) {
-    if (child && child->lineItemType != "PRODUCT") costable.push_back(child);
-  }
-  return costable;
-}
-
 bool lineItemHasWarningRecursive(const LineItem& item) {
   // Most items are plain rows; they need no walk.
   if (item.childLineItems.empty() && item.dependencyLineItems.empty()) return !isBlankText(item.warningMessage);

@@ -11,17 +11,14 @@
 namespace tessarel {
 
 // The words every line-item view uses: a *group* is an item of type "GROUP", every other item a leaf of the
-// outline; the *costable children* are the children that are not of type "PRODUCT"; a *pricing group* is an item
-// with at least one costable child. None of these helpers changes the items or keeps anything between calls.
+// outline; the *costable children* and *pricing groups* are the pricing rule's (shared/src/models/line_item_pricing.h).
+// None of these helpers changes the items or keeps anything between calls.
 
 // The item's id, "" when it has none.
 [[nodiscard]] std::string_view lineItemIdOf(const LineItem& item);
 
 // `name` when not empty, else `description` when not empty, else the id. Nothing is trimmed.
 [[nodiscard]] std::string lineItemDisplayName(const LineItem& item);
-
-// The children that count towards the item's amounts, in stored order: every child not of type "PRODUCT".
-[[nodiscard]] std::vector<std::shared_ptr<LineItem>> lineItemCostableChildren(const LineItem& item);
 
 // Whether the item or anything reached through its children, then its dependencies, has a warning that is not
 // blank. Each id is visited once, so cycles through dependencies end.

@@ -61,6 +61,25 @@ TEST(LineItemGroundingTest, GroundingLinesReadTheirAxesWhateverTheLetterCase) {
   }
 }
 
+TEST(LineItemGroundingTest, AnyUnicodeSpaceSeparatesTheAxisWordFromItsBand) {
+  const struct {
+    const char* text;
+    std::optional<Axis> quantity;
+    std::optional<Axis> cost;
+  } cases[] = {
+      {"**Grounding:** qty\u00a0GROUNDED", Axis{Band::grounded, {}}, std::nullopt},
+      {"**Grounding:** qty\u2009ASSUMED\u00a0(\u00a0plan\u00a0), cost\u3000ALLOWED", Axis{Band::assumed, "plan"},
+       Axis{Band::allowed, {}}},
+      {"**Grounding:** qty\u00adGROUNDED", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto summary = groundingOf(c.text);
+    EXPECT_EQ(summary ? summary->quantityAxis() : std::nullopt, c.quantity);
+    EXPECT_EQ(summary ? summary->costAxis() : std::nullopt, c.cost);
+  }
+}
+
 TEST(LineItemGroundingTest, TextsThatNameNoAxisGiveNoSummary) {
   for (const char* text :
        {"", "qty GROUNDED", "**Grounding:** qty: GROUNDED", "**Grounding:** quantity GROUNDED",

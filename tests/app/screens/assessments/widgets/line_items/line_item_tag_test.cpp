@@ -62,6 +62,25 @@ TEST(LineItemTagTest, TagsAreParsedInFirstOccurrenceOrderWithCategoriesResolved)
   }
 }
 
+// "\u00a0" is a no-break space, "\u2003" an em space, "\u3000" an ideographic space.
+TEST(LineItemTagTest, CaseIsFoldedAndSpacesAreSplitByUnicode) {
+  const struct {
+    const char* text;
+    Texts keys;
+  } cases[] = {
+      {"Ōtaki ōtaki ŌTAKI", {"ōtaki"}},     {"alpha\u00a0beta", {"alpha", "beta"}},
+      {"a\u2003b\u3000c", {"a", "b", "c"}}, {"\u00a0\u00a0", {}},
+      {"Straße STRASSE", {"strasse"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(keysOf(parseLineItemTags(c.text)), c.keys);
+  }
+  EXPECT_EQ(parseLineItemTags("ōtaki").front().label, "Ōtaki");
+  EXPECT_EQ(normalizeTag("\u00a0Ōtaki_Gorge\u00a0"), "ōtaki-gorge");
+  EXPECT_EQ(tagLabel("ōtaki-éa"), "Ōtaki Éa");
+}
+
 TEST(LineItemTagTest, TagsWithoutCategoryAreLabelledFromTheirKey) {
   EXPECT_EQ(parseLineItemTags("soq, Client_Request"),
             (std::vector<LineItemTag>{{"soq", "SOQ", nullptr}, {"client-request", "Client Request", nullptr}}));

@@ -27,12 +27,6 @@ TEST(LineItemTreeHelpersTest, TheDisplayNameIsTheFirstNonEmptyOfNameDescriptionA
   }
 }
 
-TEST(LineItemTreeHelpersTest, ProductChildrenNeverCountTowardsTheParent) {
-  const auto group = itemFrom(R"({"id": "g", "childLineItems": [{"id": "a"}, {"id": "p", "lineItemType": "PRODUCT"},
-      {"id": "b", "lineItemType": "product"}, {"id": "c", "lineItemType": "LABOUR"}]})");
-  EXPECT_EQ(idsOf(lineItemCostableChildren(*group)), (Texts{"a", "b", "c"}));
-}
-
 TEST(LineItemTreeHelpersTest, AWarningCountsWhereverItSitsBelowTheItem) {
   const struct {
     const char* item;

@@ -1,4 +1,4 @@
-#include "tools/dev_backend/line_item_pricing.h"
+#include "tools/dev_backend/line_item_tree_reply.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 #include <string>
+
+#include "shared/src/models/line_item_pricing.h"
 
 namespace tessarel::devbackend {
 
@@ -28,14 +30,14 @@ void priceGroup(Json& item) {
   double cost = 0;
   double beforeMargin = 0;
   for (const Json& child : children) {
-    if (textOf(child, "lineItemType") == "PRODUCT") continue;
+    if (isPurchaseLineType(readString(child, "lineItemType"))) continue;
     cost += number(child, "cost").value_or(0);
     beforeMargin += number(child, "costBeforeMargin").value_or(0);
   }
   item["cost"] = cents(cost);
   item["costBeforeMargin"] = cents(beforeMargin);
-  if (cost > 0) {
-    item["margin"] = std::round((1 - beforeMargin / cost) * 10000.0) / 10000.0;
+  if (const std::optional<double> margin = marginOf(cost, beforeMargin)) {
+    item["margin"] = std::round(*margin * 10000.0) / 10000.0;
   } else {
     item.erase("margin");
   }
@@ -116,10 +118,9 @@ void priceLeaf(Json& item) {
   const std::optional<double> price = number(item, "unitPrice");
   const std::optional<double> quantity = number(item, "quantity");
   if (!price || !quantity) return;
-  const double margin = number(item, "margin").value_or(0);
-  const double beforeMargin = *price * *quantity * (1 - number(item, "discount").value_or(0));
+  const double beforeMargin = costBeforeMarginOf(*price, *quantity, number(item, "discount").value_or(0));
   item["costBeforeMargin"] = cents(beforeMargin);
-  item["cost"] = margin < 1 ? cents(beforeMargin / (1 - margin)) : 0.0;
+  item["cost"] = cents(withMargin(beforeMargin, number(item, "margin").value_or(0)));
 }
 
 Json lineItemTree(std::vector<Json> items) { return TreeBuilder(std::move(items)).build(); }

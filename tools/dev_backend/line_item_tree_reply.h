@@ -6,7 +6,8 @@
 
 namespace tessarel::devbackend {
 
-// What the backend works out for line items, on their wire objects.
+// What the backend works out for line items, on their wire objects, by the client's own pricing rule
+// (shared/src/models/line_item_pricing.h).
 
 // A line item (no "GROUP") with a unit price and a quantity gets "costBeforeMargin" = price x quantity x (1 - discount)
 // and "cost" = that / (1 - margin), or 0 for a margin of 1 or more; in cents. Anything else is left as it is.
