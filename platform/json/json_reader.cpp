@@ -38,6 +38,9 @@ std::int64_t intOf(const Json& value, std::string_view what) {
     if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
       return static_cast<std::int64_t>(number);
     }
+    // An integer the wire holds but an integer field cannot: say which bound it broke.
+    throw JsonTypeError(std::string(what), "integer",
+                        "integer above " + std::to_string(std::numeric_limits<std::int64_t>::max()));
   }
   typeError(what, "integer", &value);
 }
@@ -54,7 +57,9 @@ std::int64_t truncatedIntOf(const Json& value, std::string_view what) {
   const double truncated = std::trunc(value.get_ref<const Json::number_float_t&>());
   // 2^63 itself is out of range; every double below it converts exactly.
   constexpr double kLimit = 9223372036854775808.0;
-  if (!(truncated >= -kLimit && truncated < kLimit)) typeError(what, "integer", &value);
+  if (!(truncated >= -kLimit && truncated < kLimit)) {
+    throw JsonTypeError(std::string(what), "integer", "real outside -2^63 to 2^63");
+  }
   return static_cast<std::int64_t>(truncated);
 }
 

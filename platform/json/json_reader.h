@@ -26,7 +26,8 @@ using Json = nlohmann::ordered_json;
 
 // A JSON value of the wrong type under a field. `field` names the key (or the value's place), `expected`
 // the type the reader wanted ("text", "integer", "number", "boolean", "object", "array") and `found` the
-// JSON type it got ("string", "integer", "real", "boolean", "object", "array", "null").
+// JSON type it got ("string", "integer", "real", "boolean", "object", "array", "null"), or the bound a number broke
+// ("integer above 9223372036854775807", "real outside -2^63 to 2^63").
 class JsonTypeError : public FormatError {
  public:
   JsonTypeError(std::string field, std::string expected, std::string found);

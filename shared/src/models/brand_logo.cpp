@@ -1,8 +1,7 @@
 #include "shared/src/models/brand_logo.h"
 
-#include <stdexcept>
-
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/record_fields.h"
 #include "shared/src/models/record_rest.h"
@@ -26,10 +25,10 @@ std::string logoUrl(const std::string& logoId, std::string_view rest = {}) {
 }  // namespace
 
 BrandLogo BrandLogo::fromJson(const Json& object) {
-  if (object.is_null()) throw std::invalid_argument("BrandLogo JSON cannot be null");
+  if (object.is_null()) throw FormatError("BrandLogo JSON cannot be null");
   expectObject(object, "BrandLogo");
   if (!findValue(object, "id")) {
-    throw std::invalid_argument("BrandLogo id cannot be null. Received JSON: " + excerptOfValue(object));
+    throw FormatError("BrandLogo id cannot be null. Received JSON: " + excerptOfValue(object));
   }
   BrandLogo logo;
   readFields<kFields>(logo, object);

@@ -11,7 +11,7 @@ namespace tessarel {
 
 // An image a user or company keeps for its reports and report templates.
 struct BrandLogo {
-  // Throws std::invalid_argument for a null input or a missing "id"; JsonTypeError for a wrongly typed value.
+  // Throws FormatError for a null input or a missing "id"; JsonTypeError for a wrongly typed value.
   [[nodiscard]] static BrandLogo fromJson(const Json& object);
   // "id" always, "name" and "imageUrl" when set.
   [[nodiscard]] Json toJson() const;

@@ -1,8 +1,7 @@
 #include "shared/src/models/s3_object.h"
 
-#include <stdexcept>
-
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
@@ -37,19 +36,19 @@ S3Object::S3Object(std::optional<std::string> id, std::string bucket, std::strin
     : BaseModel(std::move(id)), bucket(std::move(bucket)), key(std::move(key)) {}
 
 S3Object S3Object::fromJson(const Json& object) {
-  if (object.is_null()) throw std::invalid_argument("S3Object JSON cannot be null");
+  if (object.is_null()) throw FormatError("S3Object JSON cannot be null");
   expectObject(object, "S3Object");
   if (!findValue(object, "id")) {
-    throw std::invalid_argument("S3Object id cannot be null. Received JSON: " + excerptOfValue(object));
+    throw FormatError("S3Object id cannot be null. Received JSON: " + excerptOfValue(object));
   }
   if (!findValue(object, "key")) {
-    throw std::invalid_argument("S3Object key cannot be null. Received JSON: " + excerptOfValue(object));
+    throw FormatError("S3Object key cannot be null. Received JSON: " + excerptOfValue(object));
   }
   const auto storedBucket = readString(object, "bucket");
   const std::string configured = Config::bucket();
   const std::string bucket = storedBucket.value_or(configured);
   if (bucket.empty()) {
-    throw std::invalid_argument(
+    throw FormatError(
         "S3Object bucket cannot be null or empty. Database bucket: " + excerptOf(storedBucket.value_or("null")) +
         ", Config.bucket: " + configured + ". Received JSON: " + excerptOfValue(object));
   }

@@ -27,8 +27,9 @@ class S3Object : public BaseModel {
   S3Object() = default;
   S3Object(std::optional<std::string> id, std::string bucket, std::string key);
 
-  // Throws std::invalid_argument for a null input, a missing "id" or "key", or an empty bucket (an absent or null
-  // "bucket" takes Config::bucket()); JsonTypeError or DateFormatError for a wrongly typed or malformed value.
+  // Throws FormatError for a null input, a missing "id" or "key", or an empty bucket (an absent or null "bucket"
+  // takes Config::bucket()); JsonTypeError or DateFormatError for a wrongly typed or malformed value: the format
+  // error family of every decoder, whichever record the file is nested in.
   [[nodiscard]] static S3Object fromJson(const Json& object);
   // "id", "bucket", "key" always, then each set field in wire order, then the dates.
   [[nodiscard]] Json toJson() const override;

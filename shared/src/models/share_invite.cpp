@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "platform/json/json_bounds.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/default_configs.h"
@@ -105,11 +105,11 @@ platform::Future<void> deleteInvite(std::string inviteId) {
 std::string_view shareInviteEntityTypeWire(ShareInviteEntityType type) { return kEntityTypes[type].wire; }
 
 ShareInvite ShareInvite::fromJson(const Json& value) {
-  if (value.is_null()) throw std::invalid_argument("ShareInvite JSON cannot be null");
+  if (value.is_null()) throw FormatError("ShareInvite JSON cannot be null");
   const Json& object = expectObject(value, "ShareInvite");
   const Json* id = findValue(object, "id");
   if (!id || !id->is_string() || id->get_ref<const std::string&>().empty()) {
-    throw std::invalid_argument("ShareInvite id cannot be null. Received JSON: " + redactedText(object));
+    throw FormatError("ShareInvite id cannot be null. Received JSON: " + redactedText(object));
   }
   ShareInvite invite;
   invite.id = id->get<std::string>();

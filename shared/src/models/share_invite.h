@@ -26,9 +26,9 @@ enum class ShareInviteEntityType : std::uint8_t { report, record, assessment };
 // time-out; its errors pass through unchanged). Main loop only.
 class ShareInvite {
  public:
-  // Null throws std::invalid_argument "ShareInvite JSON cannot be null"; an "id" that is no non-empty text
-  // throws std::invalid_argument "ShareInvite id cannot be null. Received JSON: " and the object with the values
-  // of "token" and "link" redacted. The other keys are type-checked (JsonTypeError); the dates never fail.
+  // Null throws FormatError "ShareInvite JSON cannot be null"; an "id" that is no non-empty text throws
+  // FormatError "ShareInvite id cannot be null. Received JSON: " and the object with the values of "token" and
+  // "link" redacted. The other keys are type-checked (JsonTypeError); the dates never fail.
   [[nodiscard]] static ShareInvite fromJson(const Json& value);
 
   // The entity's invitations in the backend's order, whatever their status.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -52,8 +53,9 @@ TEST(JsonReaderTest, IntegersBooleansAndRealsAreNeverConvertedIntoEachOther) {
       {"true", "int", [] { (void)readInt(kFixture, "true"); }, "boolean"},
       {"real", "int", [] { (void)readInt(kFixture, "real"); }, "real"},
       {"fraction", "int", [] { (void)readInt(kFixture, "fraction"); }, "real"},
-      {"big", "int", [] { (void)readInt(kFixture, "big"); }, "integer"},
-      {"huge", "truncated int", [] { (void)readTruncatedInt(kFixture, "huge"); }, "real"},
+      {"big", "int", [] { (void)readInt(kFixture, "big"); }, "integer above 9223372036854775807"},
+      {"big", "truncated int", [] { (void)readTruncatedInt(kFixture, "big"); }, "integer above 9223372036854775807"},
+      {"huge", "truncated int", [] { (void)readTruncatedInt(kFixture, "huge"); }, "real outside -2^63 to 2^63"},
       {"true", "double", [] { (void)readDouble(kFixture, "true"); }, "boolean"},
       {"int", "bool", [] { (void)readBool(kFixture, "int"); }, "integer"},
       {"int", "string", [] { (void)readString(kFixture, "int"); }, "integer"},
@@ -71,6 +73,18 @@ TEST(JsonReaderTest, IntegersBooleansAndRealsAreNeverConvertedIntoEachOther) {
       EXPECT_EQ(error.found(), c.found);
     }
   }
+}
+
+// "expected integer, found integer" would not say what was wrong with 2^64 - 1.
+TEST(JsonReaderTest, AnIntegerPastTheSignedRangeSaysWhichBoundItBroke) {
+  try {
+    (void)readInt(kFixture, "big");
+    FAIL() << "no type error";
+  } catch (const JsonTypeError& error) {
+    EXPECT_STREQ(error.what(), R"(JSON field "big": expected integer, found integer above 9223372036854775807)");
+  }
+  EXPECT_EQ(readInt(Json{{"max", 9223372036854775807LL}}, "max"), 9223372036854775807LL);
+  EXPECT_EQ(readInt(Json::parse(R"({"min": -9223372036854775808})"), "min"), std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(JsonReaderTest, RequiredReadersTreatNoneAsATypeErrorNamingTheField) {

@@ -142,7 +142,7 @@ TEST(EventTest, TheFieldMapKeepsTheBaseEntriesFirst) {
 TEST(PolicyTest, APolicyRoundTrips) {
   const char* wire = R"({"id":"po","name":"Full","description":"D","createdAt":"2024-05-01T10:00:00.000Z"})";
   EXPECT_EQ(Policy::fromJson(Json::parse(wire)).toJson().dump(), wire);
-  EXPECT_THROW((void)Policy::fromJson(Json::parse(R"({"id":"po","documents":[{"id":"d"}]})")), std::invalid_argument);
+  EXPECT_THROW((void)Policy::fromJson(Json::parse(R"({"id":"po","documents":[{"id":"d"}]})")), FormatError);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/json/format_error.h"
+
+#include "shared/src/api/api_error_handler.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/brand_logo.h"
+#include "shared/src/models/share_invite.h"
 
 namespace tessarel {
 namespace {
@@ -37,12 +43,33 @@ TEST(S3ObjectTest, DecodingRejectsMissingPartsWithTheirMessages) {
     try {
       (void)S3Object::fromJson(c.json);
       ADD_FAILURE() << "no error for " << c.json.dump();
-    } catch (const std::invalid_argument& error) {
+    } catch (const FormatError& error) {
       EXPECT_EQ(error.what(), c.message);
     }
   }
   EXPECT_THROW((void)decode(R"({"id":"s","key":"k","size":"12"})"), JsonTypeError);
   EXPECT_THROW((void)decode(R"({"id":"s","key":"k","size":1.5})"), JsonTypeError);
+}
+
+// A file nested in a record from outside fails as every other decoder does, so the error table shows the user its
+// text for malformed data rather than the raw message.
+TEST(S3ObjectTest, AFileOrLogoOrInviteWithoutItsIdReachesTheErrorTableAsMalformedData) {
+  const std::function<void()> decoders[] = {
+      [] { (void)S3Object::fromJson(Json::parse(R"({"key":"k"})")); },
+      [] { (void)BrandLogo::fromJson(Json::parse(R"({"name":"n"})")); },
+      [] { (void)ShareInvite::fromJson(Json::parse(R"({"id":""})")); },
+      [] { (void)ShareInvite::fromJson(Json()); },
+  };
+  for (const auto& decode : decoders) {
+    try {
+      decode();
+      ADD_FAILURE() << "decoded";
+    } catch (...) {
+      const auto mapped = ApiErrorHandler::handleException(std::current_exception());
+      EXPECT_EQ(mapped->errorTypeName(), "ValidationError");
+      EXPECT_EQ(mapped->code(), "VALIDATION_ERROR");
+    }
+  }
 }
 
 TEST(S3ObjectTest, EveryFieldRoundTripsInKeyOrder) {
@@ -77,10 +104,10 @@ TEST(BrandLogoTest, ALogoNeedsAnIdAndWritesOnlyWhatIsSet) {
   try {
     (void)BrandLogo::fromJson(Json::parse(R"({"name":"N"})"));
     ADD_FAILURE() << "no error";
-  } catch (const std::invalid_argument& error) {
+  } catch (const FormatError& error) {
     EXPECT_STREQ(error.what(), R"(BrandLogo id cannot be null. Received JSON: {"name":"N"})");
   }
-  EXPECT_THROW((void)BrandLogo::fromJson(Json()), std::invalid_argument);
+  EXPECT_THROW((void)BrandLogo::fromJson(Json()), FormatError);
   EXPECT_THROW((void)BrandLogo::fromJson(Json::parse(R"({"id":"b","name":3})")), JsonTypeError);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/format_error.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -31,9 +33,9 @@ TEST_F(ShareInviteCallsTest, CreateSendsTheSixKeysInOrderAndReadsTheReturnedInvi
 
 TEST_F(ShareInviteCallsTest, AnAnswerWithoutAnInviteFailsAsANullInvite) {
   backend_.respond("POST", "/go-api/share-invites", 201, "{}");
-  EXPECT_EQ(test::failureMessageOf<std::invalid_argument>(
-                ShareInvite::create("a@b.nz", "r", ShareInviteEntityType::record, "USER")),
-            "ShareInvite JSON cannot be null");
+  EXPECT_EQ(
+      test::failureMessageOf<FormatError>(ShareInvite::create("a@b.nz", "r", ShareInviteEntityType::record, "USER")),
+      "ShareInvite JSON cannot be null");
 }
 
 TEST_F(ShareInviteCallsTest, ListingSendsTheTypeAndIdAndKeepsOnlyObjects) {
@@ -90,7 +92,7 @@ TEST(ShareInviteTest, AMissingIdFailsWithAMessageThatHidesTheTokenAndLink) {
     (void)ShareInvite::fromJson(
         Json::parse(R"({"id":"","token":"tok-secret","link":"https://x/i?t=tok-secret","role":"USER"})"));
     ADD_FAILURE() << "no error";
-  } catch (const std::invalid_argument& error) {
+  } catch (const FormatError& error) {
     const std::string message = error.what();
     EXPECT_TRUE(message.starts_with("ShareInvite id cannot be null. Received JSON: ")) << message;
     EXPECT_EQ(message.find("tok-secret"), std::string::npos) << message;
