@@ -1,10 +1,14 @@
 #include "shared/src/models/assessment_duplication.h"
 
-#include <stdexcept>
+#include <string>
 
 #include "platform/http/url_encoding.h"
+#include "platform/json/json_bounds.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/plain_http_request.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
@@ -25,14 +29,20 @@ platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, s
   request.method = "POST";
   request.url = std::string(baseUrl) + "/go-api/dgraph/duplicate-assessment/" + platform::encodePathSegment(userId) +
                 "/" + platform::encodePathSegment(assessment.id.value_or(""));
-  request.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + std::string(accessToken)}};
+  request.headers = plainBearerHeaders(accessToken);
   request.body = Json{{"copyLineItems", copyLineItems}}.dump();
   return request;
 }
 
 Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response) {
-  if (response.statusCode != 200) throw std::runtime_error("Failed to duplicate assessment: " + response.body);
-  return parseJson(response.body);
+  const int status = response.statusCode;
+  if (status >= 200 && status < 300) {
+    // A 2xx is never a failure, an answer without a body (204) included.
+    if (trimText(response.body).empty()) return Json();
+    return parseJson(response.body);
+  }
+  throw ApiError("Failed to duplicate assessment: " + excerptOf(response.body), "HTTP_" + std::to_string(status),
+                 response.body);
 }
 
 platform::Future<Json> duplicateAssessment(const Assessment& assessment, std::string accessToken, bool copyLineItems,

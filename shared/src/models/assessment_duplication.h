@@ -20,14 +20,16 @@ class Assessment;
 // Sends one request and answers its status and body; transport failures are thrown.
 using PlainHttpPost = std::function<platform::Future<platform::HttpRawResponse>(platform::HttpRequest request)>;
 
-// POST `baseUrl` + "/go-api/dgraph/duplicate-assessment/<userId>/<assessment id>" with the JSON content type,
-// the bearer token and {"copyLineItems": ...}. The ids are percent-encoded as path segments.
+// POST `baseUrl` + "/go-api/dgraph/duplicate-assessment/<userId>/<assessment id>" with the plain call's headers
+// (plainBearerHeaders: the bearer token and the JSON content type) and {"copyLineItems": ...}. The ids are
+// percent-encoded as path segments.
 [[nodiscard]] platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
                                                                std::string_view accessToken, bool copyLineItems,
                                                                std::string_view userId);
 
-// The answer's JSON on status 200; any other status throws std::runtime_error
-// "Failed to duplicate assessment: " followed by the body.
+// The answer's JSON on any 2xx (null for an empty body; a body that is no JSON is a FormatError); any other status
+// throws ApiError "Failed to duplicate assessment: " followed by the start of the body (excerptOf), with the code
+// "HTTP_<status>" and the whole body as its details.
 [[nodiscard]] Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response);
 
 // Both of the above around `post`, with the environment's REST base URL. Nothing changes locally; the

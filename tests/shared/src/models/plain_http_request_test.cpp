@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/http/transport_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_duplication.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -38,7 +39,7 @@ TEST_F(PlainHttpRequestTest, TheDuplicationPostCarriesItsOwnHeadersAndAnswersAny
   const platform::HttpRawResponse refused = runUntilComplete(sendPlainHttpRequest(request));
   EXPECT_EQ(refused.statusCode, 500);
   EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
-  EXPECT_THROW((void)readDuplicateAssessmentResponse(refused), std::runtime_error);
+  EXPECT_THROW((void)readDuplicateAssessmentResponse(refused), ApiError);
 }
 
 TEST_F(PlainHttpRequestTest, ADeadPeerFailsWithATimeoutAfterThirtySeconds) {
