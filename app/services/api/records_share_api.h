@@ -5,13 +5,15 @@
 
 #include "app/services/api/record_share_link.h"
 #include "app/services/api/share_link_mode.h"
+#include "app/services/api/share_links_api.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
 
 class HttpClientWrapper;
 
-// Sharing of voice records: by e-mail, by link and by a public link. Holds only the HTTP client. Main loop only.
+// Sharing of voice records: by e-mail, by link and by a public link, as ShareLinksApi shares under
+// "/go-api/records/". Holds only the HTTP client. Main loop only.
 class RecordsShareApi {
  public:
   explicit RecordsShareApi(std::shared_ptr<HttpClientWrapper> client);
@@ -25,7 +27,7 @@ class RecordsShareApi {
   [[nodiscard]] platform::Future<void> revokePublicShareLink(std::string recordId);
 
  private:
-  std::shared_ptr<HttpClientWrapper> client_;
+  ShareLinksApi shares_;
 };
 
 }  // namespace tessarel

@@ -221,33 +221,26 @@ platform::Future<void> ReportsApi::deleteReportUserRole(std::string reportId, st
 
 platform::Future<void> ReportsApi::shareByEmail(std::string reportId, std::string toEmail, std::string message,
                                                 ShareLinkMode mode) {
-  Json body = Json::object();
-  body["toEmail"] = toEmail;
-  body["message"] = message;
-  body["mode"] = std::string(toWire(mode));
-  body["role"] = std::string(Role(Role::viewer).toJson());
-  return emptyReply(client_->post(reportUrl(reportId, "/share-email"), std::move(body), "shareReportByEmail"));
+  return shares().shareByEmail(std::move(reportId), std::move(toEmail), std::move(message), mode);
 }
 
 platform::Future<ReportShareLink> ReportsApi::createShareLink(std::string reportId) {
-  return recordReply<ReportShareLink>(
-      client_->post(reportUrl(reportId, "/share-link"), std::nullopt, "createReportShareLink"));
+  return shares().createShareLink<ReportShareLink>(std::move(reportId));
 }
 
 platform::Future<ReportShareLink> ReportsApi::createPublicShareLink(std::string reportId) {
-  return recordReply<ReportShareLink>(
-      client_->post(reportUrl(reportId, "/public-share-link"), std::nullopt, "createPublicReportShareLink"));
+  return shares().createPublicShareLink<ReportShareLink>(std::move(reportId));
 }
 
 platform::Future<PublicShareLinkState> ReportsApi::getPublicShareLink(std::string reportId) {
-  return recordReply<PublicShareLinkState>(
-      client_->get(reportUrl(reportId, "/public-share-link"), "getPublicReportShareLink"));
+  return shares().getPublicShareLink(std::move(reportId));
 }
 
 platform::Future<void> ReportsApi::revokePublicShareLink(std::string reportId) {
-  return emptyReply(
-      client_->delete_(reportUrl(reportId, "/public-share-link"), std::nullopt, "revokePublicReportShareLink"));
+  return shares().revokePublicShareLink(std::move(reportId));
 }
+
+ShareLinksApi ReportsApi::shares() const { return ShareLinksApi(client_, "/go-api/reports/", "Report"); }
 
 platform::Future<ReportRenderPayload> ReportsApi::getHtmlRenderPayload(std::string reportId) {
   return renderPayloadReply(client_->get(reportUrl(reportId, "/render-payload"), "getHtmlReportRenderPayload"));

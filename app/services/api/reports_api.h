@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/services/api/share_link_mode.h"
+#include "app/services/api/share_links_api.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
@@ -126,6 +127,9 @@ class ReportsApi {
   [[nodiscard]] platform::Future<ReportRenderPayload> getPublicRenderPayload(std::string token);
 
  private:
+  // The sharing, as ShareLinksApi shares under "/go-api/reports/".
+  [[nodiscard]] ShareLinksApi shares() const;
+
   std::shared_ptr<HttpClientWrapper> client_;
 };
 
