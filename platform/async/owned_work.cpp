@@ -12,9 +12,9 @@ struct LaterAction {
   std::function<void()> action;
 };
 
-void addLater(const CancellationScope& scope, std::function<void()> action, int priority) {
-  if (scope.isCancelled()) return;
-  auto* later = new LaterAction{scope.token(), std::move(action)};
+void addLater(const CancellationToken& owner, std::function<void()> action, int priority) {
+  if (owner.isCancelled()) return;
+  auto* later = new LaterAction{owner, std::move(action)};
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, priority);
   g_source_set_callback(
@@ -44,14 +44,19 @@ void reportSpawnedFailure(const CancellationToken& owner, std::exception_ptr err
   reportUnobservedError(std::move(error));
 }
 
+void releaseLater(std::function<void()> release) {
+  // A default token is never cancelled.
+  addLater(CancellationToken(), std::move(release), G_PRIORITY_DEFAULT_IDLE);
+}
+
 }  // namespace detail
 
 void runLater(const CancellationScope& scope, std::function<void()> action) {
-  addLater(scope, std::move(action), G_PRIORITY_DEFAULT_IDLE);
+  addLater(scope.token(), std::move(action), G_PRIORITY_DEFAULT_IDLE);
 }
 
 void runAfterFrame(const CancellationScope& scope, std::function<void()> action) {
-  addLater(scope, std::move(action), G_PRIORITY_LOW);
+  addLater(scope.token(), std::move(action), G_PRIORITY_LOW);
 }
 
 }  // namespace tessarel::platform

@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/async/cancellation_scope.h"
@@ -18,6 +19,7 @@ namespace tessarel::platform {
 
 namespace detail {
 void reportSpawnedFailure(const CancellationToken& owner, std::exception_ptr error);
+void releaseLater(std::function<void()> release);
 }  // namespace detail
 
 // Lets `work` (a coroutine its owner has started, given `scope.token()`) run on as the owner's: its result is
@@ -37,6 +39,14 @@ void runLater(const CancellationScope& scope, std::function<void()> action);
 // Runs `action` once the toolkit has laid out and painted what is pending (at the lowest priority of the loop,
 // below its redraw), unless `scope` is cancelled by then.
 void runAfterFrame(const CancellationScope& scope, std::function<void()> action);
+
+// Destroys `owned` at a later idle turn of the main loop. For what ends itself from inside one of its own signal
+// handlers (a dialog's response, the click of a button it replaces), which must not go while the handler runs. This
+// ends an ownership rather than starting work, so it has no scope: it always happens.
+template <class T>
+void destroyLater(std::unique_ptr<T> owned) {
+  detail::releaseLater([held = std::shared_ptr<T>(std::move(owned))]() mutable { held.reset(); });
+}
 
 // Completes once `work` has: with none when it succeeded, with its error when it failed. A cancellation is not a
 // failure to handle, so it is rethrown to the awaiter, which then ends as cancelled too. For coroutines that branch

@@ -143,7 +143,7 @@ Future<bool> CognitoClient::restoreSession() {
   co_return true;
 }
 
-Future<AuthSession> CognitoClient::signIn(std::string username, std::string password) {
+Future<AuthSession> CognitoClient::signIn(std::string username, std::string password, CancellationToken token) {
   auto self = shared_from_this();
   const SrpClient srp;
   Json initiate = {{"AuthFlow", "USER_SRP_AUTH"},
@@ -151,6 +151,7 @@ Future<AuthSession> CognitoClient::signIn(std::string username, std::string pass
                    {"AuthParameters", {{"USERNAME", username}, {"SRP_A", srp.publicHex()}}}};
   Future<Json> initiating = userPool("InitiateAuth", std::move(initiate));
   const Json challenge = co_await initiating;
+  token.throwIfCancelled();
   if (readString(challenge, "ChallengeName") != "PASSWORD_VERIFIER") {
     throw CognitoError("UnsupportedChallenge", "The sign-in asked for a step this application does not support.");
   }

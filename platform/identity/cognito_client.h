@@ -50,8 +50,9 @@ class CognitoClient : public std::enable_shared_from_this<CognitoClient> {
   [[nodiscard]] Future<bool> restoreSession();
 
   // USER_SRP_AUTH, answering the PASSWORD_VERIFIER challenge. Fails with CognitoError as the service names it
-  // (NotAuthorizedException "Incorrect username or password.", UserNotConfirmedException, ...).
-  [[nodiscard]] Future<AuthSession> signIn(std::string username, std::string password);
+  // (NotAuthorizedException "Incorrect username or password.", UserNotConfirmedException, ...). Cancelling `token`
+  // while the challenge is on its way stops it with CancelledError, before the password proof is sent.
+  [[nodiscard]] Future<AuthSession> signIn(std::string username, std::string password, CancellationToken token = {});
 
   // The hosted sign-in: an authorization-code flow with PKCE (S256) and a random state, opened through the
   // launcher and answered to a single-use listener on 127.0.0.1. Fails with HostedSignInError (wrong state,

@@ -10,6 +10,7 @@ namespace tessarel::platform {
 namespace {
 
 constexpr const char* kBindingsKey = "tessarel-provider-bindings";
+constexpr const char* kScopeKey = "tessarel-widget-scope";
 
 struct Binding {
   // The provider's identity: a copy for a family member, an unowned alias for a declared provider.
@@ -54,5 +55,26 @@ void detail::addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider,
 }
 
 void unbindProviders(Gtk::Widget& widget) { dropGroup(G_OBJECT(widget.gobj())); }
+
+const CancellationScope& widgetScope(Gtk::Widget& widget) {
+  GObject* object = G_OBJECT(widget.gobj());
+  if (auto* scope = static_cast<CancellationScope*>(g_object_get_data(object, kScopeKey))) return *scope;
+  if (gtk_widget_in_destruction(widget.gobj())) {
+    static const auto* gone = [] {
+      auto* scope = new CancellationScope;  // never destroyed: handed out by reference
+      scope->cancel();
+      return scope;
+    }();
+    return *gone;
+  }
+  auto* scope = new CancellationScope;
+  g_object_set_data_full(object, kScopeKey, scope, [](gpointer data) { delete static_cast<CancellationScope*>(data); });
+  // Cancelled with "destroy", like the bindings; freed when the data goes.
+  g_signal_connect(object, "destroy", G_CALLBACK(+[](GtkWidget* destroyed, gpointer) {
+                     g_object_set_data(G_OBJECT(destroyed), kScopeKey, nullptr);
+                   }),
+                   nullptr);
+  return *scope;
+}
 
 }  // namespace tessarel::platform

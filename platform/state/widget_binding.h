@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 
 namespace Gtk {
@@ -29,5 +30,11 @@ void bindProvider(Gtk::Widget& widget, ProviderContainer& container, const P& pr
 
 // Drops every binding of the widget.
 void unbindProviders(Gtk::Widget& widget);
+
+// The scope of `widget`'s life, for work that a free function starts on behalf of a widget it does not own (a
+// sign-out from a menu, a dialog opened from a page): made on first use and cancelled on the widget's "destroy"
+// signal, before the widget goes; already cancelled for a widget in destruction. Classes of ours hold a scope of
+// their own instead. Main loop only.
+[[nodiscard]] const CancellationScope& widgetScope(Gtk::Widget& widget);
 
 }  // namespace tessarel::platform

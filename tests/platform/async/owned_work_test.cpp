@@ -88,6 +88,18 @@ TEST_F(OwnedWork, AnActionThatThrowsIsReportedAndTheLoopGoesOn) {
   EXPECT_TRUE(next);
 }
 
+TEST_F(OwnedWork, DestroyLaterDestroysInALaterTurn) {
+  std::weak_ptr<int> watch;
+  {
+    auto shared = std::make_shared<int>(0);
+    watch = shared;
+    destroyLater(std::make_unique<std::shared_ptr<int>>(std::move(shared)));
+  }
+  EXPECT_FALSE(watch.expired());
+  test::runPendingEvents();
+  EXPECT_TRUE(watch.expired());
+}
+
 Future<std::string> outcome(Future<int> work) {
   Future<std::exception_ptr> failing = failureOf(work);
   std::exception_ptr error = co_await failing;

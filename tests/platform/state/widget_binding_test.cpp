@@ -65,5 +65,18 @@ TEST_F(WidgetBindingTest, BindingTheSameProviderAgainReplacesTheEarlierBinding) 
   EXPECT_EQ(later, 2);
 }
 
+TEST_F(WidgetBindingTest, AWidgetsScopeIsOneForItsLifeAndCancelledWhenItIsDestroyed) {
+  CancellationToken token;
+  {
+    Gtk::Window window;
+    auto* label = Gtk::make_managed<Gtk::Label>();
+    window.add(*label);
+    token = widgetScope(*label).token();
+    EXPECT_EQ(&widgetScope(*label), &widgetScope(*label));
+    EXPECT_FALSE(token.isCancelled());
+  }
+  EXPECT_TRUE(token.isCancelled());
+}
+
 }  // namespace
 }  // namespace tessarel::platform
