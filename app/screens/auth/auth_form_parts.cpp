@@ -1,7 +1,6 @@
 #include "app/screens/auth/auth_form_parts.h"
 
 #include <gdkmm/pixbuf.h>
-#include <glibmm/main.h>
 #include <glibmm/markup.h>
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
@@ -12,12 +11,6 @@
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
-
-void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action) {
-  Glib::signal_idle().connect_once([alive = std::move(alive), action = std::move(action)] {
-    if (!alive.expired()) action();
-  });
-}
 
 std::string trimmedText(const std::string& text) { return std::string(trimText(text)); }
 

@@ -9,21 +9,18 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/utils/files/error_text.h"
 
 namespace tessarel {
 
 // The pieces the sign-in, sign-up and code forms are built from. Main loop only.
-
-// Runs `action` once the current frame is done (at the loop's next idle turn), only while `alive` still lives.
-void runAfterFrame(std::weak_ptr<int> alive, std::function<void()> action);
 
 // `text` without leading and trailing white space.
 [[nodiscard]] std::string trimmedText(const std::string& text);
@@ -91,10 +88,11 @@ class ErrorBox : public Gtk::EventBox {
 
 // One identity call of a form, started by `call`: `button` busy and `errors` cleared while it runs, the failure's
 // text in `errors` afterwards, and the value in `*result` when given. True on success; false on failure and, touching
-// nothing, once `alive` has gone. The widgets must live as long as `alive`.
+// nothing, once `owner` is cancelled. The widgets belong to the owner of `owner`.
 template <class T>
-[[nodiscard]] platform::Future<bool> runFormCall(std::weak_ptr<int> alive, BusyButton* button, ErrorBox* errors,
-                                                 std::function<platform::Future<T>()> call, T* result = nullptr) {
+[[nodiscard]] platform::Future<bool> runFormCall(platform::CancellationToken owner, BusyButton* button,
+                                                 ErrorBox* errors, std::function<platform::Future<T>()> call,
+                                                 T* result = nullptr) {
   button->setBusy(true);
   errors->setMessage(std::nullopt);
   std::exception_ptr error;
@@ -109,7 +107,7 @@ template <class T>
   } catch (...) {
     error = std::current_exception();
   }
-  if (alive.expired()) co_return false;
+  if (owner.isCancelled()) co_return false;
   button->setBusy(false);
   if (error) errors->setMessage(errorText(error));
   co_return !error;

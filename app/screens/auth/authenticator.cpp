@@ -5,6 +5,7 @@
 #include "app/core/cloud_clients.h"
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/authenticator_forms.h"
+#include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 
 namespace tessarel {
@@ -14,14 +15,13 @@ Authenticator::Authenticator(StepBuilder stepBuilder, ChildBuilder authenticated
       stepBuilder_(std::move(stepBuilder)),
       authenticatedChild_(std::move(authenticatedChild)) {
   set_name("authenticator");
-  std::weak_ptr<int> alive = alive_;
-  state_.changeStep = [this, alive](AuthenticatorStep step) {
-    if (!alive.expired()) changeStep(step);
+  state_.changeStep = [this, owner = scope_.token()](AuthenticatorStep step) {
+    if (!owner.isCancelled()) changeStep(step);
   };
   listenToIdentity();
   rebuild();
   // Started once the host holds this component, so that step views built at the end may already use it.
-  runAfterFrame(alive_, [this] { restoring_ = restore(alive_, this); });
+  platform::runAfterFrame(scope_, [this] { platform::spawn(scope_, restore(scope_.token(), this)); });
 }
 
 Authenticator::~Authenticator() = default;
@@ -32,11 +32,8 @@ std::shared_ptr<platform::CognitoClient> Authenticator::identity() {
 
 void Authenticator::listenToIdentity() {
   try {
-    std::weak_ptr<int> alive = alive_;
-    events_ = identity()->authEvents().listen([this, alive](const platform::AuthEvent& event) {
-      if (alive.expired()) return;
-      showSignedIn(event == platform::AuthEvent::signedIn);
-    });
+    events_ = identity()->authEvents().listen(
+        [this](const platform::AuthEvent& event) { showSignedIn(event == platform::AuthEvent::signedIn); });
   } catch (const std::exception&) {
     // Without a configured identity client nobody can sign in; the forms say so when used.
   }
@@ -44,7 +41,7 @@ void Authenticator::listenToIdentity() {
 
 // A stored session counts only once the identity service has accepted its refresh token again (one forced refresh),
 // so a revoked one leads back to the sign-in step without an error, even while its access token has not expired.
-platform::Future<void> Authenticator::restore(std::weak_ptr<int> alive, Authenticator* self) {
+platform::Future<void> Authenticator::restore(platform::CancellationToken owner, Authenticator* self) {
   bool signedIn = false;
   try {
     std::shared_ptr<platform::CognitoClient> client = identity();
@@ -52,6 +49,7 @@ platform::Future<void> Authenticator::restore(std::weak_ptr<int> alive, Authenti
       platform::Future<bool> restoring = client->restoreSession();
       co_await restoring;
     }
+    if (owner.isCancelled()) co_return;
     if (client->isSignedIn()) {
       platform::Future<platform::AuthSession> checking = client->session(true);
       co_await checking;
@@ -60,7 +58,7 @@ platform::Future<void> Authenticator::restore(std::weak_ptr<int> alive, Authenti
   } catch (const std::exception&) {
     signedIn = false;
   }
-  if (alive.expired()) co_return;
+  if (owner.isCancelled()) co_return;
   if (self->state_.step != AuthenticatorStep::loading) co_return;
   self->state_.step = AuthenticatorStep::signIn;
   self->authenticated_ = signedIn;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
 
@@ -65,7 +66,7 @@ class Authenticator : public Gtk::Box {
   [[nodiscard]] static std::shared_ptr<platform::CognitoClient> identity();
 
  private:
-  [[nodiscard]] static platform::Future<void> restore(std::weak_ptr<int> alive, Authenticator* self);
+  [[nodiscard]] static platform::Future<void> restore(platform::CancellationToken owner, Authenticator* self);
   void listenToIdentity();
   void showSignedIn(bool signedIn);
   void rebuild();
@@ -76,8 +77,7 @@ class Authenticator : public Gtk::Box {
   bool authenticated_ = false;
   Gtk::Widget* current_ = nullptr;
   platform::Subscription events_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> restoring_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -6,6 +6,7 @@
 
 #include "app/core/cloud_clients.h"
 #include "app/screens/auth/authenticator.h"
+#include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
 
@@ -45,7 +46,7 @@ SignInForm::SignInForm(Authenticator& authenticator)
     auto* button = Gtk::make_managed<Gtk::Button>(google ? "Sign in with Google" : "Sign in with Apple");
     button->set_name(google ? "sign_in_google" : "sign_in_apple");
     button->signal_clicked().connect([this, provider] {
-      if (!submit_.busy()) running_ = signInWithProvider(alive_, this, provider);
+      if (!submit_.busy()) platform::spawn(scope_, signInWithProvider(scope_.token(), this, provider));
     });
     pack_start(*button, false, false);
   }
@@ -56,7 +57,7 @@ SignInForm::SignInForm(Authenticator& authenticator)
 
 void SignInForm::submit() {
   if (submit_.busy()) return;
-  running_ = signIn(alive_, this, trimmedText(username_.text()), password_.text());
+  platform::spawn(scope_, signIn(scope_.token(), this, trimmedText(username_.text()), password_.text()));
 }
 
 void SignInForm::finish(const std::exception_ptr& error) {
@@ -75,35 +76,35 @@ void SignInForm::finish(const std::exception_ptr& error) {
   }
 }
 
-platform::Future<void> SignInForm::signIn(std::weak_ptr<int> alive, SignInForm* self, std::string username,
+platform::Future<void> SignInForm::signIn(platform::CancellationToken owner, SignInForm* self, std::string username,
                                           std::string password) {
   self->error_.setMessage(std::nullopt);
   self->submit_.setBusy(true);
   std::exception_ptr error;
   try {
-    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signIn(username, password);
+    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signIn(username, password, owner);
     co_await signingIn;
   } catch (...) {
     error = std::current_exception();
   }
   // A successful sign-in replaces this form through the identity client's event.
-  if (alive.expired()) co_return;
+  if (owner.isCancelled()) co_return;
   self->finish(error);
 }
 
-platform::Future<void> SignInForm::signInWithProvider(std::weak_ptr<int> alive, SignInForm* self,
+platform::Future<void> SignInForm::signInWithProvider(platform::CancellationToken owner, SignInForm* self,
                                                       platform::HostedProvider provider) {
   self->error_.setMessage(std::nullopt);
   self->submit_.setBusy(true);
   std::exception_ptr error;
   try {
-    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signInWithProvider(provider);
+    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signInWithProvider(provider, owner);
     co_await signingIn;
   } catch (const platform::CancelledError&) {
   } catch (...) {
     error = std::current_exception();
   }
-  if (alive.expired()) co_return;
+  if (owner.isCancelled()) co_return;
   self->finish(error);
 }
 
@@ -114,16 +115,17 @@ SignUpStepForm::SignUpStepForm(Authenticator& authenticator)
   submit_.makePrimary();
   stack(*this, {&error_, &username_, &password_, &submit_});
   submit_.signal_clicked().connect([this] {
-    if (!submit_.busy()) running_ = signUp(alive_, this, trimmedText(username_.text()), password_.text());
+    if (!submit_.busy())
+      platform::spawn(scope_, signUp(scope_.token(), this, trimmedText(username_.text()), password_.text()));
   });
   show_all();
 }
 
-platform::Future<void> SignUpStepForm::signUp(std::weak_ptr<int> alive, SignUpStepForm* self, std::string username,
-                                              std::string password) {
+platform::Future<void> SignUpStepForm::signUp(platform::CancellationToken owner, SignUpStepForm* self,
+                                              std::string username, std::string password) {
   platform::SignUpResult result;
   platform::Future<bool> signingUp = runFormCall<platform::SignUpResult>(
-      alive, &self->submit_, &self->error_,
+      owner, &self->submit_, &self->error_,
       [username, password] {
         return Authenticator::identity()->signUp(
             {.username = username, .password = password, .attributes = {{"email", username}}});
@@ -141,14 +143,15 @@ ConfirmSignUpStepForm::ConfirmSignUpStepForm(Authenticator& authenticator)
   submit_.makePrimary();
   stack(*this, {&error_, &username_, &code_, &submit_, backToSignIn(authenticator, "confirm_step_back")});
   submit_.signal_clicked().connect([this] {
-    if (!submit_.busy()) running_ = confirm(alive_, this, trimmedText(username_.text()), trimmedText(code_.text()));
+    if (!submit_.busy())
+      platform::spawn(scope_, confirm(scope_.token(), this, trimmedText(username_.text()), trimmedText(code_.text())));
   });
   show_all();
 }
 
-platform::Future<void> ConfirmSignUpStepForm::confirm(std::weak_ptr<int> alive, ConfirmSignUpStepForm* self,
+platform::Future<void> ConfirmSignUpStepForm::confirm(platform::CancellationToken owner, ConfirmSignUpStepForm* self,
                                                       std::string username, std::string code) {
-  platform::Future<bool> confirming = runFormCall<void>(alive, &self->submit_, &self->error_, [username, code] {
+  platform::Future<bool> confirming = runFormCall<void>(owner, &self->submit_, &self->error_, [username, code] {
     return Authenticator::identity()->confirmSignUp(username, code);
   });
   if (!co_await confirming) co_return;
@@ -162,15 +165,15 @@ ResetPasswordForm::ResetPasswordForm(Authenticator& authenticator)
   submit_.makePrimary();
   stack(*this, {&error_, &username_, &submit_, backToSignIn(authenticator, "reset_password_back")});
   submit_.signal_clicked().connect([this] {
-    if (!submit_.busy()) running_ = sendCode(alive_, this, trimmedText(username_.text()));
+    if (!submit_.busy()) platform::spawn(scope_, sendCode(scope_.token(), this, trimmedText(username_.text())));
   });
   show_all();
 }
 
-platform::Future<void> ResetPasswordForm::sendCode(std::weak_ptr<int> alive, ResetPasswordForm* self,
+platform::Future<void> ResetPasswordForm::sendCode(platform::CancellationToken owner, ResetPasswordForm* self,
                                                    std::string username) {
   platform::Future<bool> sending = runFormCall<platform::CodeDeliveryDetails>(
-      alive, &self->submit_, &self->error_, [username] { return Authenticator::identity()->forgotPassword(username); });
+      owner, &self->submit_, &self->error_, [username] { return Authenticator::identity()->forgotPassword(username); });
   if (!co_await sending) co_return;
   self->authenticator_.changeStep(AuthenticatorStep::confirmResetPassword, username);
 }
@@ -190,15 +193,17 @@ ConfirmResetPasswordForm::ConfirmResetPasswordForm(Authenticator& authenticator)
       return;
     }
     confirmation_.setError(std::nullopt);
-    running_ = confirm(alive_, this, authenticator_.state().username, trimmedText(code_.text()), password_.text());
+    platform::spawn(scope_, confirm(scope_.token(), this, authenticator_.state().username, trimmedText(code_.text()),
+                                    password_.text()));
   });
   show_all();
 }
 
-platform::Future<void> ConfirmResetPasswordForm::confirm(std::weak_ptr<int> alive, ConfirmResetPasswordForm* self,
-                                                         std::string username, std::string code, std::string password) {
+platform::Future<void> ConfirmResetPasswordForm::confirm(platform::CancellationToken owner,
+                                                         ConfirmResetPasswordForm* self, std::string username,
+                                                         std::string code, std::string password) {
   platform::Future<bool> confirming =
-      runFormCall<void>(alive, &self->submit_, &self->error_, [username, code, password] {
+      runFormCall<void>(owner, &self->submit_, &self->error_, [username, code, password] {
         return Authenticator::identity()->confirmForgotPassword(username, code, password);
       });
   if (!co_await confirming) co_return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/screens/auth/auth_form_parts.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/identity/cognito_types.h"
 
@@ -25,9 +26,9 @@ class SignInForm : public Gtk::Box {
   explicit SignInForm(Authenticator& authenticator);
 
  private:
-  [[nodiscard]] static platform::Future<void> signIn(std::weak_ptr<int> alive, SignInForm* self, std::string username,
-                                                     std::string password);
-  [[nodiscard]] static platform::Future<void> signInWithProvider(std::weak_ptr<int> alive, SignInForm* self,
+  [[nodiscard]] static platform::Future<void> signIn(platform::CancellationToken owner, SignInForm* self,
+                                                     std::string username, std::string password);
+  [[nodiscard]] static platform::Future<void> signInWithProvider(platform::CancellationToken owner, SignInForm* self,
                                                                  platform::HostedProvider provider);
   void submit();
   void finish(const std::exception_ptr& error);
@@ -37,8 +38,7 @@ class SignInForm : public Gtk::Box {
   FormField username_{"Email", "sign_in_username"};
   FormField password_{"Password", "sign_in_password"};
   BusyButton submit_{"Sign in", "sign_in_button"};
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> running_;
+  platform::CancellationScope scope_;
 };
 
 // Username and password; the account's code then confirms it in the confirm-sign-up step.
@@ -47,7 +47,7 @@ class SignUpStepForm : public Gtk::Box {
   explicit SignUpStepForm(Authenticator& authenticator);
 
  private:
-  [[nodiscard]] static platform::Future<void> signUp(std::weak_ptr<int> alive, SignUpStepForm* self,
+  [[nodiscard]] static platform::Future<void> signUp(platform::CancellationToken owner, SignUpStepForm* self,
                                                      std::string username, std::string password);
 
   Authenticator& authenticator_;
@@ -55,8 +55,7 @@ class SignUpStepForm : public Gtk::Box {
   FormField username_{"Email", "sign_up_step_username", true};
   FormField password_{"Password", "sign_up_step_password", true};
   BusyButton submit_{"Create account", "sign_up_step_button"};
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> running_;
+  platform::CancellationScope scope_;
 };
 
 // Username, verification code, "Confirm" and "Back to Sign In".
@@ -65,7 +64,7 @@ class ConfirmSignUpStepForm : public Gtk::Box {
   explicit ConfirmSignUpStepForm(Authenticator& authenticator);
 
  private:
-  [[nodiscard]] static platform::Future<void> confirm(std::weak_ptr<int> alive, ConfirmSignUpStepForm* self,
+  [[nodiscard]] static platform::Future<void> confirm(platform::CancellationToken owner, ConfirmSignUpStepForm* self,
                                                       std::string username, std::string code);
 
   Authenticator& authenticator_;
@@ -73,8 +72,7 @@ class ConfirmSignUpStepForm : public Gtk::Box {
   FormField username_{"Email", "confirm_step_username"};
   FormField code_{"Verification Code", "confirm_step_code"};
   BusyButton submit_{"Confirm", "confirm_step_button"};
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> running_;
+  platform::CancellationScope scope_;
 };
 
 // Username, "Send code" and "Back to Sign In"; a sent code moves to the confirm-reset step.
@@ -83,15 +81,14 @@ class ResetPasswordForm : public Gtk::Box {
   explicit ResetPasswordForm(Authenticator& authenticator);
 
  private:
-  [[nodiscard]] static platform::Future<void> sendCode(std::weak_ptr<int> alive, ResetPasswordForm* self,
+  [[nodiscard]] static platform::Future<void> sendCode(platform::CancellationToken owner, ResetPasswordForm* self,
                                                        std::string username);
 
   Authenticator& authenticator_;
   ErrorBox error_{"reset_password_error"};
   FormField username_{"Email", "reset_password_username"};
   BusyButton submit_{"Send code", "reset_password_button"};
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> running_;
+  platform::CancellationScope scope_;
 };
 
 // Verification code, new password and its confirmation, "Submit" and "Back to Sign In"; a new password moves back
@@ -101,7 +98,7 @@ class ConfirmResetPasswordForm : public Gtk::Box {
   explicit ConfirmResetPasswordForm(Authenticator& authenticator);
 
  private:
-  [[nodiscard]] static platform::Future<void> confirm(std::weak_ptr<int> alive, ConfirmResetPasswordForm* self,
+  [[nodiscard]] static platform::Future<void> confirm(platform::CancellationToken owner, ConfirmResetPasswordForm* self,
                                                       std::string username, std::string code, std::string password);
 
   Authenticator& authenticator_;
@@ -110,8 +107,7 @@ class ConfirmResetPasswordForm : public Gtk::Box {
   FormField password_{"New Password", "confirm_reset_password"};
   FormField confirmation_{"Confirm Password", "confirm_reset_confirmation"};
   BusyButton submit_{"Submit", "confirm_reset_button"};
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> running_;
+  platform::CancellationScope scope_;
 };
 
 // The contact verification steps: this user pool verifies e-mail addresses at sign-up, so the view only explains

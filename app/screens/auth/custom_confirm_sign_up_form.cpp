@@ -6,6 +6,7 @@
 #include "app/screens/auth/email_pattern.h"
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "shared/src/utils/ascii_lower_case.h"
 
@@ -89,7 +90,8 @@ bool CustomConfirmSignUpForm::validate() {
 
 void CustomConfirmSignUpForm::submit() {
   if (confirm_.busy() || !validate()) return;
-  confirming_ = confirm(alive_, this, lowerCaseAscii(trimmedText(email_.text())), trimmedText(code_.text()));
+  platform::spawn(scope_,
+                  confirm(scope_.token(), this, lowerCaseAscii(trimmedText(email_.text())), trimmedText(code_.text())));
 }
 
 void CustomConfirmSignUpForm::requestCode() {
@@ -98,22 +100,23 @@ void CustomConfirmSignUpForm::requestCode() {
     error_.setMessage("Please enter your email address first");
     return;
   }
-  resending_ = resend(alive_, this, lowerCaseAscii(trimmedText(email_.text())));
+  platform::spawn(scope_, resend(scope_.token(), this, lowerCaseAscii(trimmedText(email_.text()))));
 }
 
-platform::Future<void> CustomConfirmSignUpForm::confirm(std::weak_ptr<int> alive, CustomConfirmSignUpForm* self,
-                                                        std::string username, std::string code) {
-  platform::Future<bool> confirming = runFormCall<void>(alive, &self->confirm_, &self->error_, [username, code] {
+platform::Future<void> CustomConfirmSignUpForm::confirm(platform::CancellationToken owner,
+                                                        CustomConfirmSignUpForm* self, std::string username,
+                                                        std::string code) {
+  platform::Future<bool> confirming = runFormCall<void>(owner, &self->confirm_, &self->error_, [username, code] {
     return Authenticator::identity()->confirmSignUp(username, code);
   });
   if (!co_await confirming) co_return;
   self->onConfirmed_();
 }
 
-platform::Future<void> CustomConfirmSignUpForm::resend(std::weak_ptr<int> alive, CustomConfirmSignUpForm* self,
+platform::Future<void> CustomConfirmSignUpForm::resend(platform::CancellationToken owner, CustomConfirmSignUpForm* self,
                                                        std::string username) {
   platform::Future<bool> sending = runFormCall<platform::CodeDeliveryDetails>(
-      alive, &self->resend_, &self->error_,
+      owner, &self->resend_, &self->error_,
       [username] { return Authenticator::identity()->resendConfirmationCode(username); });
   if (!co_await sending) co_return;
   showSuccessToast(*self, "Verification code resent successfully");

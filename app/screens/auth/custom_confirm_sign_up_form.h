@@ -9,6 +9,7 @@
 
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
@@ -24,9 +25,9 @@ class CustomConfirmSignUpForm : public Gtk::Box {
   CustomConfirmSignUpForm(std::string email, std::function<void()> onConfirmed, std::function<void()> onBack);
 
  private:
-  [[nodiscard]] static platform::Future<void> confirm(std::weak_ptr<int> alive, CustomConfirmSignUpForm* self,
+  [[nodiscard]] static platform::Future<void> confirm(platform::CancellationToken owner, CustomConfirmSignUpForm* self,
                                                       std::string username, std::string code);
-  [[nodiscard]] static platform::Future<void> resend(std::weak_ptr<int> alive, CustomConfirmSignUpForm* self,
+  [[nodiscard]] static platform::Future<void> resend(platform::CancellationToken owner, CustomConfirmSignUpForm* self,
                                                      std::string username);
   [[nodiscard]] bool validate();
   void submit();
@@ -47,9 +48,7 @@ class CustomConfirmSignUpForm : public Gtk::Box {
   BusyButton resend_{"Resend Code", "confirm_sign_up_resend"};
   BrandPanel brand_;
   ResponsiveAuthLayout* layout_ = nullptr;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> confirming_;
-  platform::Future<void> resending_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -10,6 +10,7 @@
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/screens/auth/verification_form.h"
 #include "app/widgets/external_url.h"
+#include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "shared/src/config/config.h"
 #include "shared/src/utils/ascii_lower_case.h"
@@ -175,15 +176,17 @@ void CustomSignUpForm::submit() {
   std::map<std::string, std::string> custom{{"country", std::string(country_->code())},
                                             {"postCode", trimmedText(postcode_.text())}};
   if (!taxNumber_.text().empty()) custom["taxNumber"] = trimmedText(taxNumber_.text());
-  signingUp_ = signUp(alive_, this, email, password_.text(), std::move(attributes), std::move(custom));
+  platform::spawn(scope_,
+                  signUp(scope_.token(), this, email, password_.text(), std::move(attributes), std::move(custom)));
 }
 
-platform::Future<void> CustomSignUpForm::signUp(std::weak_ptr<int> alive, CustomSignUpForm* self, std::string email,
-                                                std::string password, std::map<std::string, std::string> attributes,
+platform::Future<void> CustomSignUpForm::signUp(platform::CancellationToken owner, CustomSignUpForm* self,
+                                                std::string email, std::string password,
+                                                std::map<std::string, std::string> attributes,
                                                 std::map<std::string, std::string> customAttributes) {
   platform::SignUpResult result;
   platform::Future<bool> signingUp = runFormCall<platform::SignUpResult>(
-      alive, &self->submit_, &self->error_,
+      owner, &self->submit_, &self->error_,
       [email, password, attributes, customAttributes] {
         return Authenticator::identity()->signUp(
             {.username = email, .password = password, .attributes = attributes, .customAttributes = customAttributes});

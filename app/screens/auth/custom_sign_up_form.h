@@ -14,6 +14,7 @@
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
 #include "app/screens/auth/phone_number_field.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/country.h"
 #include "shared/src/models/country_calling_code.h"
@@ -32,7 +33,7 @@ class CustomSignUpForm : public Gtk::Box {
   CustomSignUpForm(std::function<void(const std::string& email)> onSignUpSuccess, std::function<void()> onBackToSignIn);
 
  private:
-  [[nodiscard]] static platform::Future<void> signUp(std::weak_ptr<int> alive, CustomSignUpForm* self,
+  [[nodiscard]] static platform::Future<void> signUp(platform::CancellationToken owner, CustomSignUpForm* self,
                                                      std::string email, std::string password,
                                                      std::map<std::string, std::string> attributes,
                                                      std::map<std::string, std::string> customAttributes);
@@ -67,8 +68,7 @@ class CustomSignUpForm : public Gtk::Box {
   BusyButton submit_{"Create Account", "sign_up_button"};
   BrandPanel brand_;
   ResponsiveAuthLayout* layout_ = nullptr;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> signingUp_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -12,6 +12,7 @@
 #include "app/screens/auth/custom_sign_up_form.h"
 #include "app/screens/auth/shared_login_screen.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/location.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -74,7 +75,7 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container)
   };
   config.authenticatedBuilder = [this] { return buildAuthenticatedChild(); };
   config.onEnvironmentChanged = [this](std::optional<ConfigEnvironment> environment) {
-    return switchEnvironment(alive_, this, environment);
+    return switchEnvironment(scope_.token(), this, environment);
   };
   auto* screen = Gtk::make_managed<SharedLoginScreen>(container_, std::move(config));
   pack_start(*screen, true, true);
@@ -99,8 +100,9 @@ GtkWidget* firstOverlayIn(GtkWidget* widget) {
 }  // namespace
 
 // The switch mounts a new view tree in this window, which replaces this screen; the outcome is then told on the new
-// tree, as long as the window is still there.
-platform::Future<void> LoginScreen::switchEnvironment(std::weak_ptr<int> alive, LoginScreen* self,
+// tree, as long as the window is still there. So the switch is the application's work, not this screen's: it runs on
+// when the screen goes, and only the telling looks at `owner`.
+platform::Future<void> LoginScreen::switchEnvironment(platform::CancellationToken owner, LoginScreen* self,
                                                       std::optional<ConfigEnvironment> environment) {
   const std::string name = environment ? std::string(environment->label()) : "Default";
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(self->gobj()));
@@ -108,9 +110,9 @@ platform::Future<void> LoginScreen::switchEnvironment(std::weak_ptr<int> alive, 
                                           [](GtkWidget* held) {
                                             if (held) g_object_unref(held);
                                           });
-  auto anchor = [alive, self, window]() -> Gtk::Widget* {
+  auto anchor = [owner, self, window]() -> Gtk::Widget* {
     if (!window || gtk_widget_in_destruction(window.get())) return nullptr;
-    if (!alive.expired() && gtk_widget_get_toplevel(GTK_WIDGET(self->gobj())) == window.get()) return self;
+    if (!owner.isCancelled() && gtk_widget_get_toplevel(GTK_WIDGET(self->gobj())) == window.get()) return self;
     GtkWidget* overlay = firstOverlayIn(window.get());
     return overlay ? Glib::wrap(overlay) : nullptr;
   };
@@ -121,7 +123,7 @@ platform::Future<void> LoginScreen::switchEnvironment(std::weak_ptr<int> alive, 
     if (Gtk::Widget* context = anchor()) {
       showErrorToast(*context, std::string("Failed to switch backend environment: ") + error.what());
     }
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     throw;
   }
   if (Gtk::Widget* context = anchor()) {
@@ -153,7 +155,7 @@ Gtk::Widget* LoginScreen::buildAuthenticatedChild() {
 // The route table's own redirect normally moves a signed-in user on first; these two only act while this screen
 // is still the page on show.
 void LoginScreen::startNavigation() {
-  runAfterFrame(alive_, [this] {
+  platform::runAfterFrame(scope_, [this] {
     try {
       logInfo("Auth fully ready - navigating directly to dashboard (CDN fix)");
       platform::Navigator::of(*this).go("/dashboard");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "shared/src/config/config_environment.h"
@@ -31,14 +32,14 @@ class LoginScreen : public Gtk::Box {
   [[nodiscard]] bool fallbackPending() const { return fallback_.isActive(); }
 
  private:
-  [[nodiscard]] static platform::Future<void> switchEnvironment(std::weak_ptr<int> alive, LoginScreen* self,
+  [[nodiscard]] static platform::Future<void> switchEnvironment(platform::CancellationToken owner, LoginScreen* self,
                                                                 std::optional<ConfigEnvironment> environment);
   [[nodiscard]] Gtk::Widget* buildAuthenticatedChild();
   void startNavigation();
 
   platform::ProviderContainer& container_;
   platform::Timer fallback_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -11,6 +11,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
@@ -197,18 +198,19 @@ void ProfileDialog::countryChanged() {
   for (Country country : Country::values()) {
     if (country.toString() != id || (country_ && *country_ == country)) continue;
     country_ = country;
-    loading_ = loadDefaults(alive_, this, country);
+    platform::spawn(scope_, loadDefaults(scope_.token(), this, country));
   }
 }
 
-platform::Future<void> ProfileDialog::loadDefaults(std::weak_ptr<int> alive, ProfileDialog* self, Country country) {
+platform::Future<void> ProfileDialog::loadDefaults(platform::CancellationToken owner, ProfileDialog* self,
+                                                   Country country) {
   self->loadingDefaults_ = true;
   self->refreshSaveButton();
   try {
     platform::Future<std::optional<DefaultConfigs>> fetching =
-        DefaultConfigs::getByCountry(std::string(country.code()));
+        DefaultConfigs::getByCountry(std::string(country.code()), nullptr, owner);
     std::optional<DefaultConfigs> defaults = co_await fetching;
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     if (defaults) {
       self->defaults_ = std::move(defaults);
       self->refreshTaxLabel();
@@ -216,7 +218,7 @@ platform::Future<void> ProfileDialog::loadDefaults(std::weak_ptr<int> alive, Pro
                     "Loaded default settings for " + std::string(country.displayName()) + ". Click Save to apply.");
     }
   } catch (const std::exception& error) {
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     showErrorToast(*self, std::string("Failed to load country defaults: ") + error.what());
   }
   self->loadingDefaults_ = false;
@@ -240,10 +242,10 @@ void ProfileDialog::requestSave() {
     showErrorToast(*this, "Country is required");
     return;
   }
-  savingProfile_ = save(alive_, this);
+  platform::spawn(scope_, save(scope_.token(), this));
 }
 
-platform::Future<void> ProfileDialog::save(std::weak_ptr<int> alive, ProfileDialog* self) {
+platform::Future<void> ProfileDialog::save(platform::CancellationToken owner, ProfileDialog* self) {
   self->saving_ = true;
   self->refreshSaveButton();
   ProfileUpdate update;
@@ -268,13 +270,13 @@ platform::Future<void> ProfileDialog::save(std::weak_ptr<int> alive, ProfileDial
   try {
     platform::Future<void> updating = self->container_.notifier(authControllerProvider).updateProfile(update);
     co_await updating;
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     showInfoToast(*self, "Profile updated successfully!");
     self->saving_ = false;
     self->close_();
     co_return;
   } catch (const std::exception& error) {
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     showErrorToast(*self, std::string("Failed to update profile: ") + error.what());
   }
   self->saving_ = false;

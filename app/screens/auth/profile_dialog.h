@@ -13,6 +13,7 @@
 
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/phone_number_field.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/async_value.h"
 #include "shared/src/models/country.h"
@@ -51,9 +52,9 @@ class ProfileDialog : public Gtk::Box {
   [[nodiscard]] static std::string initials(const std::optional<std::string>& name);
 
  private:
-  [[nodiscard]] static platform::Future<void> loadDefaults(std::weak_ptr<int> alive, ProfileDialog* self,
+  [[nodiscard]] static platform::Future<void> loadDefaults(platform::CancellationToken owner, ProfileDialog* self,
                                                            Country country);
-  [[nodiscard]] static platform::Future<void> save(std::weak_ptr<int> alive, ProfileDialog* self);
+  [[nodiscard]] static platform::Future<void> save(platform::CancellationToken owner, ProfileDialog* self);
   void fill(const User& user);
   void countryChanged();
   void requestSave();
@@ -82,9 +83,7 @@ class ProfileDialog : public Gtk::Box {
   Gtk::TextView description_;
   Gtk::Label userId_;
   BusyButton saveButton_{"Save Changes", "profile_save"};
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> loading_;
-  platform::Future<void> savingProfile_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 
 namespace tessarel {
 
@@ -35,7 +35,7 @@ ResponsiveAuthLayout::ResponsiveAuthLayout(Gtk::Widget& column, Gtk::Widget& bra
   // The window's width decides; it is known once the layout is allocated inside it, and the switch waits for the
   // end of that allocation.
   signal_size_allocate().connect([this](Gtk::Allocation&) {
-    if (desktop_ != (screenWidth(*this) >= kDesktopWidth)) runAfterFrame(alive_, [this] { applyLayout(); });
+    if (desktop_ != (screenWidth(*this) >= kDesktopWidth)) platform::runAfterFrame(scope_, [this] { applyLayout(); });
   });
   applyLayout();
 }

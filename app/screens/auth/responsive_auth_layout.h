@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/async/cancellation_scope.h"
+
 namespace tessarel {
 
 // The two layouts of the sign-in, sign-up and code forms: from a window width of 900 on, two equal halves with the
@@ -33,7 +35,7 @@ class ResponsiveAuthLayout : public Gtk::Box {
   std::function<void(bool)> onLayout_;
   Gtk::ScrolledWindow scroller_;
   std::optional<bool> desktop_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -15,6 +15,7 @@
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/external_url.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/config/config.h"
@@ -48,7 +49,7 @@ class SharedLoginScreen::Scaffold : public Gtk::Box {
   Scaffold(SharedLoginScreen& screen, const std::string& title, const std::string& subtitle, Gtk::Widget* form)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
         screen_(screen),
-        screenAlive_(screen.alive_),
+        screenGone_(screen.scope_.token()),
         title_(title),
         subtitle_(subtitle),
         brand_(screen.config_.brandGradient.value_or(GradientPresets::sunsetGlow().toLinearGradient()),
@@ -82,7 +83,7 @@ class SharedLoginScreen::Scaffold : public Gtk::Box {
   }
 
   ~Scaffold() override {
-    if (screenAlive_.expired()) return;
+    if (screenGone_.isCancelled()) return;
     if (screen_.brandPanel_ == &brand_) screen_.brandPanel_ = nullptr;
     if (screen_.footer_ == &footer_) screen_.footer_ = nullptr;
   }
@@ -107,7 +108,7 @@ class SharedLoginScreen::Scaffold : public Gtk::Box {
   }
 
   SharedLoginScreen& screen_;
-  std::weak_ptr<int> screenAlive_;
+  platform::CancellationToken screenGone_;
   std::string title_;
   std::string subtitle_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
@@ -125,20 +126,19 @@ SharedLoginScreen::SharedLoginScreen(platform::ProviderContainer& container, Sha
   set_name("shared_login_screen");
   startTaglineRotation();
   loadAppVersion();
-  loadingOverride_ = loadEnvironmentOverride(alive_, this);
+  platform::spawn(scope_, loadEnvironmentOverride(scope_.token(), this));
   rebuild();
 }
 
 SharedLoginScreen::~SharedLoginScreen() {
   taglineTimer_.cancel();
-  alive_.reset();
+  // Before the children go: the step views ask it whether this screen is still there.
+  scope_.cancel();
 }
 
 void SharedLoginScreen::startTaglineRotation() {
   if (config_.taglines.empty()) return;
-  std::weak_ptr<int> alive = alive_;
-  taglineTimer_ = platform::Clock::current().periodic(kTaglinePeriod, [this, alive] {
-    if (alive.expired()) return;
+  taglineTimer_ = platform::Clock::current().periodic(kTaglinePeriod, [this] {
     taglineIndex_ = (taglineIndex_ + 1) % config_.taglines.size();
     if (brandPanel_) brandPanel_->crossFadeTo(config_.taglines[taglineIndex_]);
   });
@@ -152,15 +152,17 @@ void SharedLoginScreen::loadAppVersion() {
   }
 }
 
-platform::Future<void> SharedLoginScreen::loadEnvironmentOverride(std::weak_ptr<int> alive, SharedLoginScreen* self) {
+platform::Future<void> SharedLoginScreen::loadEnvironmentOverride(platform::CancellationToken owner,
+                                                                  SharedLoginScreen* self) {
   try {
     platform::Future<void> loading = Config::loadBackendOverride();
     co_await loading;
   } catch (const std::exception& error) {
+    if (owner.isCancelled()) co_return;
     logWarning(std::string("SharedLoginScreen: failed to load backend environment override: ") + error.what());
     co_return;
   }
-  if (alive.expired()) co_return;
+  if (owner.isCancelled()) co_return;
   self->selectedEnvironment_ = Config::backendOverride();
   self->selectorVisible_ = Config::backendSelectorVisible();
   self->refillFooter();
@@ -202,7 +204,7 @@ Gtk::Widget* SharedLoginScreen::buildStep(const AuthenticatorState& state) {
         auto* spinner = Gtk::make_managed<Gtk::Spinner>();
         spinner->set_name("sign_up_unavailable");
         spinner->start();
-        runAfterFrame(alive_, [change = state.changeStep] { change(AuthenticatorStep::signIn); });
+        platform::runAfterFrame(scope_, [change = state.changeStep] { change(AuthenticatorStep::signIn); });
         return scaffold(config_.signInTitle, config_.signInSubtitle, spinner);
       }
       if (config_.signUpBuilder) return config_.signUpBuilder(state);
@@ -282,7 +284,7 @@ Gtk::Widget* SharedLoginScreen::buildEnvironmentSelector(int footerSize) {
   choice->signal_changed().connect([this, choice] {
     const std::optional<ConfigEnvironment> picked = ConfigEnvironment::fromValue(choice->get_active_id().raw());
     if (picked == selectedEnvironment_) return;
-    changingEnvironment_ = handleEnvironmentChanged(alive_, this, picked);
+    platform::spawn(scope_, handleEnvironmentChanged(scope_.token(), this, picked));
   });
   auto* supporting = Gtk::make_managed<Gtk::Label>();
   setFooterText(*supporting, "Cognito and API endpoints switch after selection.", footerSize);
@@ -296,52 +298,58 @@ Gtk::Widget* SharedLoginScreen::buildEnvironmentSelector(int footerSize) {
 
 void SharedLoginScreen::handleVersionTapped() {
   if (selectorVisible_) return;
-  if (++versionTapCount_ == kVersionTaps) revealing_ = setEnvironmentSelectorVisible(alive_, this);
+  if (++versionTapCount_ == kVersionTaps) {
+    platform::spawn(scope_, setEnvironmentSelectorVisible(scope_.token(), this));
+  }
 }
 
-platform::Future<void> SharedLoginScreen::setEnvironmentSelectorVisible(std::weak_ptr<int> alive,
+platform::Future<void> SharedLoginScreen::setEnvironmentSelectorVisible(platform::CancellationToken owner,
                                                                         SharedLoginScreen* self) {
   try {
     platform::Future<void> persisting = Config::setBackendSelectorVisible();
     co_await persisting;
   } catch (const std::exception& error) {
+    if (owner.isCancelled()) co_return;
     logWarning(std::string("SharedLoginScreen: failed to persist backend selector visibility: ") + error.what());
   }
-  if (alive.expired()) co_return;
+  if (owner.isCancelled()) co_return;
   self->selectorVisible_ = true;
   self->versionTapCount_ = 0;
   self->refillFooter();
 }
 
-platform::Future<void> SharedLoginScreen::afterFrame(std::weak_ptr<int> alive) {
+platform::Future<void> SharedLoginScreen::afterFrame(const platform::CancellationScope& scope) {
   platform::Completer<void> done;
   platform::Future<void> frame = done.future();
-  runAfterFrame(std::move(alive), [done]() mutable { done.complete(); });
+  platform::runAfterFrame(scope, [done]() mutable { done.complete(); });
   return frame;
 }
 
-platform::Future<void> SharedLoginScreen::handleEnvironmentChanged(std::weak_ptr<int> alive, SharedLoginScreen* self,
+platform::Future<void> SharedLoginScreen::handleEnvironmentChanged(platform::CancellationToken owner,
+                                                                   SharedLoginScreen* self,
                                                                    std::optional<ConfigEnvironment> choice) {
   try {
     platform::Future<void> saving = Config::setBackendOverride(choice);
     co_await saving;
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     self->selectedEnvironment_ = choice;
     self->switching_ = true;
     self->rebuild();
-    platform::Future<void> frame = afterFrame(alive);
+    platform::Future<void> frame = afterFrame(self->scope_);
     co_await frame;
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     if (!self->config_.onEnvironmentChanged) throw std::runtime_error("No backend environment callback");
     platform::Future<void> changing = self->config_.onEnvironmentChanged(choice);
     co_await changing;
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
     ++self->restartCounter_;
     self->switching_ = false;
     self->rebuild();
     logInfo("SharedLoginScreen: backend environment override set to " + environmentName(choice));
   } catch (const std::exception& error) {
-    if (!alive.expired() && self->switching_) {
+    // The switch itself replaces this screen: whatever fails after it went is told on the new one.
+    if (owner.isCancelled()) co_return;
+    if (self->switching_) {
       self->switching_ = false;
       self->rebuild();
     }
@@ -362,44 +370,40 @@ Gtk::Widget* SharedLoginScreen::defaultAuthenticatedView() {
   view->set_valign(Gtk::ALIGN_CENTER);
   view->set_halign(Gtk::ALIGN_CENTER);
   auto handedOn = std::make_shared<bool>(false);
-  auto viewAlive = std::make_shared<int>(0);
-  platform::ProviderContainer* container = &container_;
-  std::weak_ptr<int> screenAlive = alive_;
-  platform::bindProvider(*view, container_, authControllerProvider,
-                         [this, view, handedOn, viewAlive, container,
-                          screenAlive](const platform::AsyncValue<std::shared_ptr<User>>& state) {
-                           for (Gtk::Widget* child : view->get_children()) view->remove(*child);
-                           const std::shared_ptr<User>* user = state.value();
-                           if (user && *user && !state.isLoading() && !*handedOn) {
-                             *handedOn = true;
-                             runAfterFrame(viewAlive, [this, view, screenAlive] {
-                               if (screenAlive.expired()) return;
-                               logInfo("SharedLoginScreen: auth ready — calling onAuthenticated");
-                               if (config_.onAuthenticated) config_.onAuthenticated(*view);
-                             });
-                           }
-                           if (state.hasError() && !state.isLoading()) {
-                             auto* icon = Gtk::make_managed<Gtk::Image>();
-                             icon->set_from_icon_name("network-offline-symbolic", Gtk::ICON_SIZE_DIALOG);
-                             icon->set_pixel_size(40);
-                             auto* text = Gtk::make_managed<Gtk::Label>("Could not restore your session.");
-                             text->set_name("restore_failed_text");
-                             auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
-                             retry->set_name("restore_retry");
-                             retry->set_image_from_icon_name("view-refresh-symbolic");
-                             retry->set_always_show_image(true);
-                             retry->get_style_context()->add_class("suggested-action");
-                             retry->signal_clicked().connect([container] {
-                               (void)container->notifier(authControllerProvider).initializeFromSession();
-                             });
-                             view->pack_start(*icon, false, false);
-                             view->pack_start(*text, false, false);
-                             view->pack_start(*retry, false, false);
-                           } else {
-                             view->pack_start(*makeProgressPage("Loading…", "authenticated_loading"), true, true);
-                           }
-                           view->show_all();
-                         });
+  platform::bindProvider(
+      *view, container_, authControllerProvider,
+      [this, view, handedOn](const platform::AsyncValue<std::shared_ptr<User>>& state) {
+        for (Gtk::Widget* child : view->get_children()) view->remove(*child);
+        const std::shared_ptr<User>* user = state.value();
+        if (user && *user && !state.isLoading() && !*handedOn) {
+          *handedOn = true;
+          // The view is this screen's: it goes with it at the latest.
+          platform::runAfterFrame(platform::widgetScope(*view), [this, view] {
+            logInfo("SharedLoginScreen: auth ready — calling onAuthenticated");
+            if (config_.onAuthenticated) config_.onAuthenticated(*view);
+          });
+        }
+        if (state.hasError() && !state.isLoading()) {
+          auto* icon = Gtk::make_managed<Gtk::Image>();
+          icon->set_from_icon_name("network-offline-symbolic", Gtk::ICON_SIZE_DIALOG);
+          icon->set_pixel_size(40);
+          auto* text = Gtk::make_managed<Gtk::Label>("Could not restore your session.");
+          text->set_name("restore_failed_text");
+          auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
+          retry->set_name("restore_retry");
+          retry->set_image_from_icon_name("view-refresh-symbolic");
+          retry->set_always_show_image(true);
+          retry->get_style_context()->add_class("suggested-action");
+          retry->signal_clicked().connect(
+              [this] { platform::spawn(scope_, container_.notifier(authControllerProvider).initializeFromSession()); });
+          view->pack_start(*icon, false, false);
+          view->pack_start(*text, false, false);
+          view->pack_start(*retry, false, false);
+        } else {
+          view->pack_start(*makeProgressPage("Loading…", "authenticated_loading"), true, true);
+        }
+        view->show_all();
+      });
   return view;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/screens/auth/authenticator.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "shared/src/config/config_environment.h"
@@ -67,14 +68,15 @@ class SharedLoginScreen : public Gtk::Box {
   class Scaffold;
   friend class Scaffold;
 
-  [[nodiscard]] static platform::Future<void> loadEnvironmentOverride(std::weak_ptr<int> alive,
+  [[nodiscard]] static platform::Future<void> loadEnvironmentOverride(platform::CancellationToken owner,
                                                                       SharedLoginScreen* self);
-  [[nodiscard]] static platform::Future<void> setEnvironmentSelectorVisible(std::weak_ptr<int> alive,
+  [[nodiscard]] static platform::Future<void> setEnvironmentSelectorVisible(platform::CancellationToken owner,
                                                                             SharedLoginScreen* self);
-  [[nodiscard]] static platform::Future<void> handleEnvironmentChanged(std::weak_ptr<int> alive,
+  [[nodiscard]] static platform::Future<void> handleEnvironmentChanged(platform::CancellationToken owner,
                                                                        SharedLoginScreen* self,
                                                                        std::optional<ConfigEnvironment> choice);
-  [[nodiscard]] static platform::Future<void> afterFrame(std::weak_ptr<int> alive);
+  // Completes once the pending frame is drawn; fails with BrokenPromiseError when `scope` goes first.
+  [[nodiscard]] static platform::Future<void> afterFrame(const platform::CancellationScope& scope);
 
   void startTaglineRotation();
   void loadAppVersion();
@@ -103,10 +105,7 @@ class SharedLoginScreen : public Gtk::Box {
   BrandPanel* brandPanel_ = nullptr;
   Gtk::Box* footer_ = nullptr;
   int footerTextSize_ = 12;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> loadingOverride_;
-  platform::Future<void> revealing_;
-  platform::Future<void> changingEnvironment_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -10,9 +10,9 @@
 #include "app/core/cloud_clients.h"
 #include "app/core/router/auth_router.h"
 #include "app/core/router/pending_deep_link_notifier.h"
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/profile_dialog.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -50,8 +50,8 @@ SignInLandingScreen::SignInLandingScreen(platform::ProviderContainer& container)
                            show_all();
                            const std::shared_ptr<User>* user = state.value();
                            if (user && *user && !started_) {
-                             runAfterFrame(alive_, [this] {
-                               if (!started_) rule_ = runLandingRule(alive_, this);
+                             platform::runAfterFrame(scope_, [this] {
+                               if (!started_) platform::spawn(scope_, runLandingRule(scope_.token(), this));
                              });
                            }
                          });
@@ -68,7 +68,8 @@ platform::Future<void> SignInLandingScreen::signOut(platform::ProviderContainer*
   }
 }
 
-platform::Future<void> SignInLandingScreen::runLandingRule(std::weak_ptr<int> alive, SignInLandingScreen* self) {
+platform::Future<void> SignInLandingScreen::runLandingRule(platform::CancellationToken owner,
+                                                           SignInLandingScreen* self) {
   self->started_ = true;
   platform::ProviderContainer* container = &self->container_;
   std::shared_ptr<User> user = container->notifier(authControllerProvider).currentUser();
@@ -79,17 +80,16 @@ platform::Future<void> SignInLandingScreen::runLandingRule(std::weak_ptr<int> al
     } catch (const std::exception&) {
       user = nullptr;
     }
-    if (alive.expired()) co_return;
+    if (owner.isCancelled()) co_return;
   }
   if (needsProfile(user.get())) {
     logInfo("[SignInLanding] The account has no country or postcode; asking for them");
     platform::Future<void> dialog = ProfileDialog::show(*self, *container);
     co_await dialog;
-    if (container->isDisposed()) co_return;
+    if (container->isDisposed() || owner.isCancelled()) co_return;
     const std::shared_ptr<User> after = container->notifier(authControllerProvider).currentUser();
     if (needsProfile(after.get())) {
       logWarning("[SignInLanding] The profile is still without country or postcode; signing out");
-      if (alive.expired()) co_return;
       showErrorToast(*self,
                      "A country and postcode are required to continue. Please log in and complete your profile.");
       platform::Navigator navigator = platform::Navigator::of(*self);
@@ -104,7 +104,7 @@ platform::Future<void> SignInLandingScreen::runLandingRule(std::weak_ptr<int> al
       co_return;
     }
   }
-  if (alive.expired()) co_return;
+  if (owner.isCancelled()) co_return;
   const std::optional<std::string> link = container->notifier(pendingDeepLinkProvider).consume();
   platform::Navigator::of(*self).go(link.value_or("/dashboard"));
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
@@ -25,13 +26,13 @@ class SignInLandingScreen : public Gtk::Box {
   [[nodiscard]] static bool needsProfile(const User* user);
 
  private:
-  [[nodiscard]] static platform::Future<void> runLandingRule(std::weak_ptr<int> alive, SignInLandingScreen* self);
+  [[nodiscard]] static platform::Future<void> runLandingRule(platform::CancellationToken owner,
+                                                             SignInLandingScreen* self);
   [[nodiscard]] static platform::Future<void> signOut(platform::ProviderContainer* container);
 
   platform::ProviderContainer& container_;
   bool started_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> rule_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -3,6 +3,7 @@
 #include "app/core/analytics_service.h"
 #include "app/screens/auth/custom_sign_up_form.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 
 namespace tessarel {
@@ -16,8 +17,8 @@ SignupScreen::SignupScreen() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
 }
 
 void SignupScreen::signedUp(const std::string& email) {
-  (void)AnalyticsService::instance().trackSignUp(email);
-  (void)AnalyticsService::instance().trackGoogleAdsConversion();
+  platform::spawn(scope_, AnalyticsService::instance().trackSignUp(email));
+  platform::spawn(scope_, AnalyticsService::instance().trackGoogleAdsConversion());
   showInfoToast(*this, "Account created successfully! Please check your email to verify your account.");
   // The timer goes with this view, so a view already left navigates nowhere.
   backToSignIn_ =

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 
 namespace tessarel {
@@ -22,6 +23,7 @@ class SignupScreen : public Gtk::Box {
   void signedUp(const std::string& email);
 
   platform::Timer backToSignIn_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

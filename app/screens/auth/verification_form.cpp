@@ -7,6 +7,7 @@
 #include "app/screens/auth/authenticator.h"
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 
 namespace tessarel {
@@ -70,7 +71,7 @@ void VerificationForm::submit() {
     error_.setMessage("Verification code is required");
     return;
   }
-  verifying_ = verify(alive_, this, email, code);
+  platform::spawn(scope_, verify(scope_.token(), this, email, code));
 }
 
 void VerificationForm::requestCode() {
@@ -80,22 +81,22 @@ void VerificationForm::requestCode() {
     error_.setMessage("Please enter your email address first");
     return;
   }
-  resending_ = resend(alive_, this, email);
+  platform::spawn(scope_, resend(scope_.token(), this, email));
 }
 
-platform::Future<void> VerificationForm::verify(std::weak_ptr<int> alive, VerificationForm* self, std::string username,
-                                                std::string code) {
-  platform::Future<bool> confirming = runFormCall<void>(alive, &self->verify_, &self->error_, [username, code] {
+platform::Future<void> VerificationForm::verify(platform::CancellationToken owner, VerificationForm* self,
+                                                std::string username, std::string code) {
+  platform::Future<bool> confirming = runFormCall<void>(owner, &self->verify_, &self->error_, [username, code] {
     return Authenticator::identity()->confirmSignUp(username, code);
   });
   if (!co_await confirming) co_return;
   self->onVerified_();
 }
 
-platform::Future<void> VerificationForm::resend(std::weak_ptr<int> alive, VerificationForm* self,
+platform::Future<void> VerificationForm::resend(platform::CancellationToken owner, VerificationForm* self,
                                                 std::string username) {
   platform::Future<bool> sending = runFormCall<platform::CodeDeliveryDetails>(
-      alive, &self->resend_, &self->error_,
+      owner, &self->resend_, &self->error_,
       [username] { return Authenticator::identity()->resendConfirmationCode(username); });
   if (!co_await sending) co_return;
   showInfoToast(*self, "Verification code resent successfully");

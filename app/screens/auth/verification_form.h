@@ -9,6 +9,7 @@
 
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
@@ -23,9 +24,9 @@ class VerificationForm : public Gtk::Box {
   VerificationForm(std::string email, std::function<void()> onVerified, std::function<void()> onSignIn);
 
  private:
-  [[nodiscard]] static platform::Future<void> verify(std::weak_ptr<int> alive, VerificationForm* self,
+  [[nodiscard]] static platform::Future<void> verify(platform::CancellationToken owner, VerificationForm* self,
                                                      std::string username, std::string code);
-  [[nodiscard]] static platform::Future<void> resend(std::weak_ptr<int> alive, VerificationForm* self,
+  [[nodiscard]] static platform::Future<void> resend(platform::CancellationToken owner, VerificationForm* self,
                                                      std::string username);
   void submit();
   void requestCode();
@@ -42,9 +43,7 @@ class VerificationForm : public Gtk::Box {
   BusyButton resend_{"Resend", "verification_resend"};
   BrandPanel brand_;
   ResponsiveAuthLayout* layout_ = nullptr;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> verifying_;
-  platform::Future<void> resending_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -18,13 +18,15 @@ constexpr auto kFields = recordFields(
     field("currencySymbol", &DefaultConfigs::currencySymbol, text), kDateFields);
 
 platform::Future<std::optional<DefaultConfigs>> fetchDefaults(std::string country,
-                                                              std::shared_ptr<HttpClientWrapper> passed) {
+                                                              std::shared_ptr<HttpClientWrapper> passed,
+                                                              platform::CancellationToken cancellation) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient(std::move(passed));
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   std::exception_ptr failure;
   try {
-    platform::Future<HttpResponse> getting = client->get(
-        recordRestUrl("/go-api/default-configs/" + platform::encodePathSegment(country)), "getDefaultConfigs");
+    platform::Future<HttpResponse> getting =
+        client->get(recordRestUrl("/go-api/default-configs/" + platform::encodePathSegment(country)),
+                    "getDefaultConfigs", {}, {}, cancellation);
     const HttpResponse response = co_await getting;
     co_return DefaultConfigs::fromJson(replyObject(response, "DefaultConfigs"));
   } catch (...) {
@@ -53,8 +55,8 @@ Json DefaultConfigs::toJson() const { return writeFields<kFields>(*this); }
 FieldMap DefaultConfigs::toMap() const { return mapFields<kFields>(*this); }
 
 platform::Future<std::optional<DefaultConfigs>> DefaultConfigs::getByCountry(
-    std::string country, std::shared_ptr<HttpClientWrapper> httpClient) {
-  return fetchDefaults(std::move(country), std::move(httpClient));
+    std::string country, std::shared_ptr<HttpClientWrapper> httpClient, platform::CancellationToken cancellation) {
+  return fetchDefaults(std::move(country), std::move(httpClient), std::move(cancellation));
 }
 
 platform::Future<std::shared_ptr<HttpClientWrapper>> DefaultConfigs::sharedHttpClient(
