@@ -1,6 +1,5 @@
 #include "app/widgets/update_notice_banner.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -13,6 +12,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/external_url.h"
 #include "app/widgets/pango_markup.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/app_shape.h"
@@ -177,9 +177,10 @@ struct UpdateNoticeBanner::RequiredNotice {
   OverlayDialogComplete<bool> close;
   platform::Future<std::optional<bool>> shown;
   Gtk::Widget* card = nullptr;
-  // Alive while the card is: toasts of its launches go on the card's own layer, above the barrier.
-  std::shared_ptr<int> alive = std::make_shared<int>(0);
   sigc::connection keys;
+  // Cancelled once the banner closed the notice, or went itself: toasts of the card's launches go on the card's own
+  // layer, above the barrier.
+  platform::CancellationScope scope;
 };
 
 namespace {
@@ -197,17 +198,17 @@ platform::Future<bool> opens(UpdateNoticeLauncher launcher, std::string url) {
 
 }  // namespace
 
-platform::Future<void> launchUpdateNoticeDestination(Gtk::Widget& context, std::weak_ptr<void> alive,
+platform::Future<void> launchUpdateNoticeDestination(Gtk::Widget& context, platform::CancellationToken owner,
                                                      UpdateNoticeState state, UpdateNoticeLauncher launcher) {
   if (!state.destinationUrl) {
     showErrorToast(context, "Update destination is unavailable.");
     co_return;
   }
   platform::Future<bool> first = opens(launcher, *state.destinationUrl);
-  if (co_await first || alive.expired()) co_return;
+  if (co_await first || owner.isCancelled()) co_return;
   if (state.fallbackUrl && state.fallbackUrl != state.destinationUrl) {
     platform::Future<bool> second = opens(launcher, *state.fallbackUrl);
-    if (co_await second || alive.expired()) co_return;
+    if (co_await second || owner.isCancelled()) co_return;
   }
   showErrorToast(context, "Unable to open the update link.");
 }
@@ -232,10 +233,7 @@ UpdateNoticeBanner::UpdateNoticeBanner(platform::ProviderContainer& container, U
   });
 }
 
-UpdateNoticeBanner::~UpdateNoticeBanner() {
-  relayout_.disconnect();
-  closeRequiredNotice();
-}
+UpdateNoticeBanner::~UpdateNoticeBanner() { closeRequiredNotice(); }
 
 void UpdateNoticeBanner::refresh() {
   if (state_.status == UpdateNoticeStatus::requiredUpdate) {
@@ -270,14 +268,11 @@ void UpdateNoticeBanner::buildBanner() {
                                            *compact_ ? 12 : 16);
   setWidgetMargin(*body, EdgeInsets::symmetric(16, 12));
   body->pack_start(*noticeContent(state_, false, theme), true, true);
-  body->pack_start(*noticeActions(
-                       *compact_, [this] { launch(*this, alive_); },
-                       [this] {
-                         platform::Future<void> dismissing =
-                             container_.notifier(updateNoticeControllerProvider).dismiss();
-                         (void)dismissing;
-                       }),
-                   Gtk::PACK_SHRINK);
+  body->pack_start(
+      *noticeActions(
+          *compact_, [this] { launch(*this, scope_); },
+          [this] { platform::spawn(scope_, container_.notifier(updateNoticeControllerProvider).dismiss()); }),
+      Gtk::PACK_SHRINK);
   strip->pack_start(*body, true, true);
   strip->show_all();
   strip_ = strip;
@@ -288,12 +283,14 @@ void UpdateNoticeBanner::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   if (!strip_) return;
   const bool compact = allocation.get_width() < kCompactWidth;
-  if (compact_ == compact || relayout_.connected()) return;
+  if (compact_ == compact || relayoutPending_) return;
   // A layout switch inside the allocation would allocate again from within itself.
-  relayout_ = Glib::signal_idle().connect([this, compact] {
-    compact_ = compact;
+  relayoutPending_ = true;
+  relayoutCompact_ = compact;
+  platform::runLater(scope_, [this] {
+    relayoutPending_ = false;
+    compact_ = relayoutCompact_;
     if (strip_) buildBanner();
-    return false;
   });
 }
 
@@ -317,12 +314,10 @@ void UpdateNoticeBanner::showRequiredNotice() {
       *overlay,
       [this, state, held](OverlayDialogComplete<bool> close) -> std::unique_ptr<Gtk::Widget> {
         held->close = close;
-        auto card =
-            std::make_unique<RequiredNoticeCard>(state, ThemeStyleProvider::currentTheme(),
-                                                 [this, alive = std::weak_ptr<int>(held->alive)](Gtk::Widget& card) {
-                                                   // Expired once the banner closed the notice, or went itself.
-                                                   if (!alive.expired()) launch(card, alive);
-                                                 });
+        auto card = std::make_unique<RequiredNoticeCard>(state, ThemeStyleProvider::currentTheme(),
+                                                         [this, held, gone = held->scope.token()](Gtk::Widget& card) {
+                                                           if (!gone.isCancelled()) launch(card, held->scope);
+                                                         });
         held->card = card.get();
         return card;
       },
@@ -349,9 +344,8 @@ void UpdateNoticeBanner::closeRequiredNotice() {
   required_.reset();
 }
 
-void UpdateNoticeBanner::launch(Gtk::Widget& context, std::weak_ptr<void> alive) {
-  platform::Future<void> launching = launchUpdateNoticeDestination(context, std::move(alive), state_, launcher_);
-  (void)launching;
+void UpdateNoticeBanner::launch(Gtk::Widget& context, const platform::CancellationScope& owner) {
+  platform::spawn(owner, launchUpdateNoticeDestination(context, owner.token(), state_, launcher_));
 }
 
 }  // namespace tessarel

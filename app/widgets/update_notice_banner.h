@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/core/update_notice_controller.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
@@ -22,8 +23,10 @@ using UpdateNoticeLauncher = std::function<platform::Future<void>(std::string ur
 
 // Opens the state's destination, then its second destination when the first fails and `context` is still shown;
 // error toasts "Update destination is unavailable." without a destination and "Unable to open the update link."
-// when nothing opened. `alive` tells whether `context` still exists; the context is not touched once it does not.
-[[nodiscard]] platform::Future<void> launchUpdateNoticeDestination(Gtk::Widget& context, std::weak_ptr<void> alive,
+// when nothing opened. `owner` is the token of the scope `context` belongs to: once it is cancelled, nothing more is
+// opened and the context is not touched.
+[[nodiscard]] platform::Future<void> launchUpdateNoticeDestination(Gtk::Widget& context,
+                                                                   platform::CancellationToken owner,
                                                                    UpdateNoticeState state,
                                                                    UpdateNoticeLauncher launcher);
 
@@ -50,17 +53,18 @@ class UpdateNoticeBanner : public Gtk::Box {
   void buildBanner();
   void showRequiredNotice();
   void closeRequiredNotice();
-  void launch(Gtk::Widget& context, std::weak_ptr<void> alive);
+  void launch(Gtk::Widget& context, const platform::CancellationScope& owner);
 
   platform::ProviderContainer& container_;
   UpdateNoticeLauncher launcher_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   UpdateNoticeState state_;
   std::optional<bool> compact_;
   Gtk::Widget* strip_ = nullptr;
   struct RequiredNotice;
   std::unique_ptr<RequiredNotice> required_;
-  sigc::connection relayout_;
+  bool relayoutPending_ = false;
+  bool relayoutCompact_ = false;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

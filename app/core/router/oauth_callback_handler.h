@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/ref.h"
 
@@ -21,12 +22,11 @@ class OAuthCallbackHandler : public Gtk::Box {
   explicit OAuthCallbackHandler(platform::Ref ref);
 
  private:
-  [[nodiscard]] static platform::Future<void> handleCallback(std::weak_ptr<int> alive, OAuthCallbackHandler* self,
-                                                             platform::Ref ref);
+  [[nodiscard]] static platform::Future<void> handleCallback(platform::CancellationToken owner,
+                                                             OAuthCallbackHandler* self, platform::Ref ref);
   void navigate(const std::string& location);
 
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> handling_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

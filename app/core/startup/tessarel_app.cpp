@@ -15,7 +15,7 @@
 #include "app/services/api/account_data_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
-#include "platform/async/main_loop.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/widget_binding.h"
@@ -73,10 +73,7 @@ TessarelApp::TessarelApp(platform::ProviderContainer& container) : container_(co
   firstDraw_ = signal_draw().connect(
       [this](const Cairo::RefPtr<Cairo::Context>&) {
         firstDraw_.disconnect();
-        std::weak_ptr<int> alive = alive_;
-        platform::postToMainLoop([this, alive] {
-          if (!alive.expired()) startSession();
-        });
+        platform::runLater(lifetime_, [this] { startSession(); });
         return false;
       },
       false);
@@ -216,14 +213,17 @@ void TessarelApp::startSession() {
   AuthController& controller = container_.notifier(authControllerProvider);
   controller.setupAuthListener();
   platform::ProviderContainer* container = &container_;
-  controller.setLoginTrackingCallback([container] { (void)trackLogin(container); });
-  restoring_ = restoreSession(alive_, container);
+  // A root mounted later sets its own; the controller may keep this one after this root went.
+  controller.setLoginTrackingCallback([this, container, owner = lifetime_.token()] {
+    if (!owner.isCancelled()) platform::spawn(lifetime_, trackLogin(container));
+  });
+  platform::spawn(lifetime_, restoreSession(lifetime_.token(), container));
 }
 
-Future<void> TessarelApp::restoreSession(std::weak_ptr<int> alive, platform::ProviderContainer* container) {
+Future<void> TessarelApp::restoreSession(platform::CancellationToken owner, platform::ProviderContainer* container) {
   Future<void> restoring = container->notifier(authControllerProvider).initializeFromSession();
   co_await restoring;
-  if (alive.expired()) co_return;
+  if (owner.isCancelled()) co_return;
   logInfo("Application initialized successfully");
 }
 

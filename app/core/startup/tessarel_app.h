@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/startup/app_lifecycle_state.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_container.h"
 
@@ -54,7 +55,7 @@ class TessarelApp : public Gtk::Overlay {
   void handleResume(std::optional<std::int64_t> backgroundedMillis);
 
   void startSession();
-  [[nodiscard]] static platform::Future<void> restoreSession(std::weak_ptr<int> alive,
+  [[nodiscard]] static platform::Future<void> restoreSession(platform::CancellationToken owner,
                                                              platform::ProviderContainer* container);
   [[nodiscard]] static platform::Future<void> trackLogin(platform::ProviderContainer* container);
 
@@ -63,8 +64,6 @@ class TessarelApp : public Gtk::Overlay {
   platform::RouterView* routerView_ = nullptr;
   sigc::connection firstDraw_;
   bool started_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  platform::Future<void> restoring_;
   // The first theme, applied by the first frame.
   guint themeTick_ = 0;
   bool themedOnce_ = false;
@@ -83,6 +82,7 @@ class TessarelApp : public Gtk::Overlay {
   AppLifecycleState lifecycle_ = AppLifecycleState::inactive;
   // Wall-clock milliseconds of the last pause or hide; none before the first.
   std::optional<std::int64_t> backgroundedAt_;
+  platform::CancellationScope lifetime_;
 };
 
 }  // namespace tessarel

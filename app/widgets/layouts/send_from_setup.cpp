@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "app/widgets/navigation/widget_watch.h"
 #include "platform/router/navigator.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -27,10 +27,10 @@ std::optional<std::string> apiErrorMessage(const std::exception_ptr& error) {
   return std::nullopt;
 }
 
-platform::Future<void> openEmailSettingsWhenChosen(platform::Future<std::optional<bool>> closed, WidgetWatch caller) {
+platform::Future<void> openEmailSettingsWhenChosen(platform::Future<std::optional<bool>> closed, Gtk::Widget* caller,
+                                                   platform::CancellationToken callerGone) {
   const std::optional<bool> result = co_await closed;
-  Gtk::Widget* alive = caller.get();
-  if (alive && result == true) platform::Navigator::of(*alive).push("/settings/email");
+  if (!callerGone.isCancelled() && result == true) platform::Navigator::of(*caller).push("/settings/email");
 }
 
 platform::Future<bool> showThenTrue(platform::Future<void> dialog) {
@@ -68,7 +68,7 @@ platform::Future<void> showSendFromSetupDialog(Gtk::Widget& context, std::option
   const std::string given = message ? std::string(trimText(*message)) : "";
   const std::string text = given.empty() ? kSendFromSetupDefaultText : given;
   // A late "Email settings", after the calling view has gone, navigates nowhere.
-  const WidgetWatch watched(context);
+  const platform::CancellationToken callerGone = platform::widgetScope(context).token();
   auto dialog = showOverlayDialog<bool>(context, [text](OverlayDialogComplete<bool> complete) {
     auto card = std::make_unique<Gtk::Frame>();
     card->set_name("send_from_setup_dialog");
@@ -104,7 +104,7 @@ platform::Future<void> showSendFromSetupDialog(Gtk::Widget& context, std::option
     card->show_all();
     return std::unique_ptr<Gtk::Widget>(std::move(card));
   });
-  return openEmailSettingsWhenChosen(std::move(dialog), watched);
+  return openEmailSettingsWhenChosen(std::move(dialog), &context, callerGone);
 }
 
 }  // namespace tessarel

@@ -7,10 +7,10 @@
 #include "app/core/auth_controller.h"
 #include "app/core/cloud_clients.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/widget_watch.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/utils/files/error_text.h"
 
 namespace tessarel {
@@ -21,13 +21,13 @@ platform::Future<void> signOutOfApplication(platform::ProviderContainer& contain
   co_await localSignOut;
 }
 
+// The sign-out itself is the application's: it rebuilds the router, which may take `context` away while it runs, and
+// must still finish then. Only what follows it belongs to the context.
 void signOutFrom(Gtk::Widget& context, platform::ProviderContainer& container, std::function<void()> beforeLeaving) {
-  const WidgetWatch watched(context);
   const platform::Future<void> running = signOutOfApplication(container);
-  running.onComplete([watched, beforeLeaving = std::move(beforeLeaving)](const platform::Future<void>& done) {
-    Gtk::Widget* alive = watched.get();
-    if (!alive) return;
-    Gtk::Widget& widget = *alive;
+  running.onComplete([&widget = context, owner = platform::widgetScope(context).token(),
+                      beforeLeaving = std::move(beforeLeaving)](const platform::Future<void>& done) {
+    if (owner.isCancelled()) return;
     if (beforeLeaving) beforeLeaving();
     if (done.hasError()) {
       showErrorToast(widget, kSignOutFailedPrefix + errorText(done.error()));
