@@ -1,6 +1,5 @@
 #pragma once
 
-#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
@@ -20,6 +19,7 @@
 
 #include "app/core/searchable_dropdown_pager.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -77,10 +77,7 @@ class SearchableDropdown : public Gtk::Box {
     buildField();
   }
 
-  ~SearchableDropdown() override {
-    firstPage_.disconnect();
-    closeSheet();
-  }
+  ~SearchableDropdown() override { closeSheet(); }
 
   void setSelectedItem(std::optional<T> item) {
     config_.selectedItem = std::move(item);
@@ -103,7 +100,7 @@ class SearchableDropdown : public Gtk::Box {
     platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(
         *overlay, [this, overlay](OverlayDialogComplete<bool> close) { return buildSheet(*overlay, close); },
         {.barrierColor = Color(0x52000000), .barrierDismissible = false});
-    (void)shown;
+    platform::spawn(scope_, std::move(shown));
     refreshSheet();
   }
 
@@ -216,10 +213,11 @@ class SearchableDropdown : public Gtk::Box {
     }
     sheet_.list->set_visible(listed);
     sheet_.empty->set_visible(!listed);
-    if (!firstPage_.connected()) {
-      firstPage_ = Glib::signal_idle().connect([this] {
+    if (!firstPagePending_) {
+      firstPagePending_ = true;
+      platform::runLater(scope_, [this] {
+        firstPagePending_ = false;
         if (sheetOpen()) pager_->loadFirstPageIfNeeded();
-        return false;
       });
     }
   }
@@ -227,7 +225,8 @@ class SearchableDropdown : public Gtk::Box {
   SearchableDropdownConfig<T> config_;
   std::shared_ptr<SearchableDropdownPager<T>> pager_;
   Sheet sheet_;
-  sigc::connection firstPage_;
+  bool firstPagePending_ = false;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

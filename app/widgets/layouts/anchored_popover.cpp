@@ -1,11 +1,12 @@
 #include "app/widgets/layouts/anchored_popover.h"
 
 #include <gdkmm/window.h>
-#include <glibmm/main.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/overlay.h>
 
 #include <memory>
+
+#include "platform/async/owned_work.h"
 
 namespace tessarel {
 namespace {
@@ -49,17 +50,17 @@ class PopoverLayer : public Gtk::EventBox {
     if (closed_.isCompleted()) return;
     closed_.complete();
     hide();
-    Glib::signal_idle().connect(sigc::mem_fun(*this, &PopoverLayer::detach));
+    platform::runLater(scope_, [this] { detach(); });
   }
 
  private:
-  bool detach() {
+  void detach() {
     if (auto* overlay = dynamic_cast<Gtk::Container*>(get_parent())) overlay->remove(*this);
-    return false;
   }
 
   platform::Completer<void> closed_;
   Gtk::Widget* child_ = nullptr;
+  platform::CancellationScope scope_;
 };
 
 Gtk::Overlay* overlayFor(Gtk::Widget& anchor, bool outermost) {

@@ -1,8 +1,7 @@
 #include "app/widgets/layouts/content_layout.h"
 
-#include <glibmm/main.h>
-
 #include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
 
 namespace tessarel {
 
@@ -15,7 +14,7 @@ ContentLayout::ContentLayout(Gtk::Widget& child, std::optional<ContentInsets> in
   apply(given_.value_or(ContentInsets{spacing, spacing, spacing, spacing}));
 }
 
-ContentLayout::~ContentLayout() { pending_.disconnect(); }
+ContentLayout::~ContentLayout() = default;
 
 ContentInsets ContentLayout::insets() const {
   return {child_.get_margin_start(), child_.get_margin_top(), child_.get_margin_end(), child_.get_margin_bottom()};
@@ -30,14 +29,15 @@ void ContentLayout::apply(const ContentInsets& insets) {
 
 void ContentLayout::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  if (given_ || pending_.connected()) return;
+  if (given_ || pending_) return;
   const int spacing = static_cast<int>(responsiveSpacing(*this));
   if (insets().left == spacing && insets().top == spacing) return;
   // Margins set inside a layout would lay out again within it.
-  pending_ = Glib::signal_idle().connect([this] {
+  pending_ = true;
+  platform::runLater(scope_, [this] {
+    pending_ = false;
     const int now = static_cast<int>(responsiveSpacing(*this));
     apply({now, now, now, now});
-    return false;
   });
 }
 

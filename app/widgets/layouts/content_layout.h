@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/async/cancellation_scope.h"
+
 namespace tessarel {
 
 struct ContentInsets {
@@ -31,7 +33,8 @@ class ContentLayout : public Gtk::Box {
 
   Gtk::Widget& child_;
   std::optional<ContentInsets> given_;
-  sigc::connection pending_;
+  bool pending_ = false;
+  platform::CancellationScope scope_;
 };
 
 // A tab's page that keeps its child, and the child's state, while another tab shows (GTK's notebooks and stacks

@@ -1,6 +1,5 @@
 #include "app/widgets/layouts/shell_layout.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
@@ -22,6 +21,7 @@
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
 #include "app/widgets/update_notice_banner.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -157,10 +157,7 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
                          [this](const FloatingChatPanelState&) { scheduleRefresh(); });
   show_all();
   rebuild();
-  startTasks_ = Glib::signal_idle().connect([this] {
-    startNotificationUpdates();
-    return false;
-  });
+  platform::runLater(lifetime_, [this] { startNotificationUpdates(); });
 }
 
 ShellLayout::~ShellLayout() { stop(); }
@@ -173,9 +170,7 @@ void ShellLayout::on_parent_changed(Gtk::Widget* previousParent) {
 void ShellLayout::stop() {
   stopped_ = true;
   routerChanged_.disconnect();
-  refresh_.disconnect();
-  activeRouteWrite_.disconnect();
-  startTasks_.disconnect();
+  lifetime_.cancel();
   notificationTimer_.cancel();
   notifications_.close();
 }
@@ -195,15 +190,20 @@ std::string ShellLayout::location() const {
 }
 
 void ShellLayout::scheduleRefresh() {
-  if (refresh_.connected()) return;
-  refresh_ = Glib::signal_idle().connect([this] {
-    if (active()) rebuild();
-    return false;
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  platform::runLater(lifetime_, [this] {
+    if (!refreshPending_) return;  // a rebuild in between has done it
+    if (active()) {
+      rebuild();
+    } else {
+      refreshPending_ = false;
+    }
   });
 }
 
 void ShellLayout::rebuild() {
-  refresh_.disconnect();
+  refreshPending_ = false;
   ++rebuilds_;
   platform::ProviderContainer& container = ref_.container();
   const std::string shown = location();
@@ -280,13 +280,14 @@ void ShellLayout::rebuild() {
 }
 
 void ShellLayout::syncActiveRoute(const std::string& location) {
-  if (ref_.container().read(activeRouteLocationProvider) == location || activeRouteWrite_.connected()) return;
-  activeRouteWrite_ = Glib::signal_idle().connect([this] {
-    if (!active()) return false;
+  if (ref_.container().read(activeRouteLocationProvider) == location || activeRouteWritePending_) return;
+  activeRouteWritePending_ = true;
+  platform::runLater(lifetime_, [this] {
+    activeRouteWritePending_ = false;
+    if (!active()) return;
     const std::string shown = this->location();
     auto& provider = ref_.container().notifier(activeRouteLocationProvider);
     if (provider.state() != shown) provider.set(shown);
-    return false;
   });
 }
 
@@ -297,11 +298,12 @@ void ShellLayout::startNotificationUpdates() {
   notifications_ = container.listen(systemNotificationControllerProvider,
                                     [this](const SystemNotificationState* previous,
                                            const SystemNotificationState& next) { onNotifications(previous, next); });
-  static_cast<void>(container.notifier(systemNotificationControllerProvider).refresh());
-  static_cast<void>(container.notifier(updateNoticeControllerProvider).checkForUpdate());
+  platform::spawn(lifetime_, container.notifier(systemNotificationControllerProvider).refresh());
+  platform::spawn(lifetime_, container.notifier(updateNoticeControllerProvider).checkForUpdate());
   if (!notificationTimer_.isActive()) {
     notificationTimer_ = platform::Clock::current().periodic(kNotificationRefresh, [this] {
-      if (active()) static_cast<void>(ref_.container().notifier(systemNotificationControllerProvider).refresh());
+      if (active())
+        platform::spawn(lifetime_, ref_.container().notifier(systemNotificationControllerProvider).refresh());
     });
   }
 }

@@ -10,6 +10,7 @@
 
 #include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/navigation/system_notification_controller.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_subscription.h"
 #include "platform/state/ref.h"
@@ -115,12 +116,13 @@ class ShellLayout : public Gtk::Box {
   bool notificationBaseline_ = false;
 
   sigc::connection routerChanged_;
-  sigc::connection refresh_;
-  sigc::connection activeRouteWrite_;
-  sigc::connection startTasks_;
+  bool refreshPending_ = false;
+  bool activeRouteWritePending_ = false;
   platform::ProviderSubscription notifications_;
   platform::Timer notificationTimer_;
   bool stopped_ = false;
+  // Cancelled when the shell stops.
+  platform::CancellationScope lifetime_;
 };
 
 }  // namespace tessarel

@@ -16,6 +16,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
 #include "app/widgets/navigation/system_notification_controller.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -76,10 +77,10 @@ MobileNavigationMenu::MobileNavigationMenu(platform::ProviderContainer& containe
   add(*panel_);
   // Several of these may change in one turn: the drawer is rebuilt once, after them.
   const auto refresh = [this](const auto&) {
-    if (pending_.connected()) return;
-    pending_ = Glib::signal_idle().connect([this] {
-      rebuild();
-      return false;
+    if (pending_) return;
+    pending_ = true;
+    platform::runLater(scope_, [this] {
+      if (pending_) rebuild();  // unless a rebuild came in between
     });
   };
   platform::bindProvider(*this, container_, authControllerProvider, refresh);
@@ -100,10 +101,10 @@ void MobileNavigationMenu::open() { set_reveal_child(true); }
 void MobileNavigationMenu::close() { set_reveal_child(false); }
 bool MobileNavigationMenu::isOpen() const { return get_reveal_child(); }
 
-MobileNavigationMenu::~MobileNavigationMenu() { pending_.disconnect(); }
+MobileNavigationMenu::~MobileNavigationMenu() = default;
 
 void MobileNavigationMenu::rebuild() {
-  pending_.disconnect();
+  pending_ = false;
   for (Gtk::Widget* child : panel_->get_children()) panel_->remove(*child);
   const auto& preferences = container_.read(uIPreferencesControllerProvider);
   const AppUIPreferences shown = preferences.value() ? *preferences.value() : AppUIPreferences{};

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <gtkmm/revealer.h>
-#include <sigc++/connection.h>
 
 #include <string>
 
 #include "app/widgets/navigation/navigation_chrome_parts.h"
+#include "platform/async/cancellation_scope.h"
 
 namespace Gtk {
 class Box;
@@ -40,7 +40,8 @@ class MobileNavigationMenu : public Gtk::Revealer {
   std::string location_;
   NavigationChromeParts parts_;
   Gtk::Box* panel_ = nullptr;
-  sigc::connection pending_;
+  bool pending_ = false;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

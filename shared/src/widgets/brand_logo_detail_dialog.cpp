@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/box_children.h"
@@ -283,7 +284,7 @@ platform::Future<void> openBrandLogoDetailDialog(Gtk::Widget& anchor, platform::
     hosted->closed.complete();
     hosted->window.hide();
     // The close may come from a button inside the dialog.
-    Glib::signal_idle().connect_once([hosted] { delete hosted; });
+    platform::destroyLater(std::unique_ptr<Hosted>(hosted));
   };
   hosted->window.set_name("brand_logo_detail_window");
   hosted->window.set_title(options.logo.name.value_or("Untitled logo"));

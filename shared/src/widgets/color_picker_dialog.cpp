@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/async/owned_work.h"
+
 namespace tessarel {
 namespace {
 
@@ -69,7 +71,7 @@ platform::Future<std::optional<Color>> showColorPickerDialog(Gtk::Widget& anchor
   dialog.signal_response().connect([picker](int response) {
     picker->answer.complete(response == Gtk::RESPONSE_OK ? std::optional(picker->remembered) : std::nullopt);
     picker->dialog.hide();
-    Glib::signal_idle().connect_once([picker] { delete picker; });
+    platform::destroyLater(std::unique_ptr<PickerDialog>(picker));
   });
   dialog.show_all();
   return result;

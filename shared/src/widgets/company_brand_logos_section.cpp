@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -87,7 +88,7 @@ struct Question {
     dialog.signal_response().connect([this](int response) {
       if (!answer.complete(response)) return;
       dialog.hide();
-      Glib::signal_idle().connect_once([this] { delete this; });
+      platform::destroyLater(std::unique_ptr<Question>(this));
     });
     platform::Future<int> answered = answer.future();
     dialog.show_all();
@@ -147,8 +148,7 @@ void CompanyBrandLogosSection::on_size_allocate(Gtk::Allocation& allocation) {
   const int padding = window && window->get_allocated_width() >= kWideWindow ? 24 : 16;
   if (padding == padding_) return;
   // GTK takes no new layout from inside an allocation; change it in the next turn.
-  Glib::signal_idle().connect_once([this, padding, gone = scope_.token()] {
-    if (gone.isCancelled()) return;
+  platform::runLater(scope_, [this, padding] {
     padding_ = padding;
     setWidgetMargin(content_, EdgeInsets::all(padding));
   });
@@ -264,9 +264,9 @@ void CompanyBrandLogosSection::requestThumbnail(const std::string& url) {
 }
 
 void CompanyBrandLogosSection::openBrandLogo(const BrandLogo& logo) {
-  platform::Future<void> closed = openBrandLogoDetailDialog(
-      *this, container_, BrandLogoDetailDialogOptions{logo, options_.canEdit, options_.onToast}, theme_);
-  static_cast<void>(closed);
+  platform::spawn(
+      scope_, openBrandLogoDetailDialog(
+                  *this, container_, BrandLogoDetailDialogOptions{logo, options_.canEdit, options_.onToast}, theme_));
 }
 
 platform::Future<std::optional<std::string>> CompanyBrandLogosSection::promptForBrandLogoName(std::string defaultName) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/async/owned_work.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/widgets/color_picker_dialog.h"
 #include "shared/src/widgets/gradient_painting.h"
@@ -125,7 +126,7 @@ CustomGradientBuilder::CustomGradientBuilder(std::optional<GradientConfig> initi
   initFromGradient();
 }
 
-CustomGradientBuilder::~CustomGradientBuilder() { idleRebuild_.disconnect(); }
+CustomGradientBuilder::~CustomGradientBuilder() = default;
 
 void CustomGradientBuilder::setInitialGradient(const std::optional<GradientConfig>& initialGradient) {
   if (initialGradient == initialGradient_) return;
@@ -145,7 +146,7 @@ void CustomGradientBuilder::initFromGradient() {
 }
 
 void CustomGradientBuilder::rebuild() {
-  idleRebuild_.disconnect();
+  rebuildPending_ = false;
   for (auto& widget : chipWidgets_) {
     if (Gtk::Widget* child = widget->get_parent()) chips_.remove(*child);
   }
@@ -230,10 +231,10 @@ void CustomGradientBuilder::removeColor(std::size_t index) {
 // Adding and removing are asked for from the click handler of a button that the rebuild replaces: let the click
 // finish before the button goes.
 void CustomGradientBuilder::scheduleRebuild() {
-  if (idleRebuild_.connected()) return;
-  idleRebuild_ = Glib::signal_idle().connect([this] {
-    rebuild();
-    return false;
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  platform::runLater(scope_, [this] {
+    if (rebuildPending_) rebuild();  // unless a rebuild came in between
   });
 }
 

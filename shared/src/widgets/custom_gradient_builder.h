@@ -69,7 +69,7 @@ class CustomGradientBuilder : public Gtk::Expander {
   Gtk::Label directionLabel_{"Direction"};
   SegmentedChoice directionChoice_;
   Gtk::Button apply_;
-  sigc::connection idleRebuild_;
+  bool rebuildPending_ = false;
   // Work this view starts ends with it.
   platform::CancellationScope scope_;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/async/owned_work.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -92,7 +93,7 @@ class OverlayEntryImpl final : public OverlayEntry {
     parentChanged_.disconnect();
     if (layers_.get_parent()) static_cast<Gtk::Container&>(overlay_).remove(layers_);
     // The entry may be removed from inside one of its own signal handlers.
-    Glib::signal_idle().connect_once([this] { delete this; });
+    platform::destroyLater(std::unique_ptr<OverlayEntryImpl>(this));
   }
 
  private:

@@ -1,12 +1,12 @@
 #include "shared/src/widgets/tax_settings_fields.h"
 
-#include <glibmm/main.h>
 #include <gtk/gtk.h>
 #include <gtkmm/stylecontext.h>
 
 #include <cmath>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -141,9 +141,7 @@ void TaxSettingsFields::on_size_allocate(Gtk::Allocation& allocation) {
   const bool row = allocation.get_width() >= kRowWidth;
   // GTK takes no new layout from inside an allocation; switch in the next turn, which allocates again.
   if (row != row_) {
-    Glib::signal_idle().connect_once([this, gone = scope_.token(), row] {
-      if (!gone.isCancelled()) applyLayout(row);
-    });
+    platform::runLater(scope_, [this, row] { applyLayout(row); });
   }
 }
 

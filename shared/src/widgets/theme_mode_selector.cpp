@@ -1,6 +1,6 @@
 #include "shared/src/widgets/theme_mode_selector.h"
 
-#include <glibmm/main.h>
+#include "platform/async/owned_work.h"
 
 namespace tessarel {
 namespace {
@@ -31,7 +31,7 @@ ThemeModeSelector::ThemeModeSelector(ThemeMode currentMode, std::function<void(T
   showCurrent();
 }
 
-ThemeModeSelector::~ThemeModeSelector() { layoutSwitch_.disconnect(); }
+ThemeModeSelector::~ThemeModeSelector() = default;
 
 void ThemeModeSelector::setCurrentMode(ThemeMode mode) {
   currentMode_ = mode;
@@ -52,13 +52,13 @@ void ThemeModeSelector::on_size_allocate(Gtk::Allocation& allocation) {
       allocation.get_width() >= kRowWidth ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL;
   // GTK does not take a new layout from inside an allocation; switch in the next turn, which allocates again.
   // The latest allocation decides.
-  layoutSwitch_.disconnect();
-  if (wanted != get_orientation()) {
-    layoutSwitch_ = Glib::signal_idle().connect([this, wanted] {
-      set_orientation(wanted);
-      return false;
-    });
-  }
+  wantedOrientation_ = wanted;
+  if (wanted == get_orientation() || layoutSwitchPending_) return;
+  layoutSwitchPending_ = true;
+  platform::runLater(scope_, [this] {
+    layoutSwitchPending_ = false;
+    if (wantedOrientation_ != get_orientation()) set_orientation(wantedOrientation_);
+  });
 }
 
 }  // namespace tessarel

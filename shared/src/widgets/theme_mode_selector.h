@@ -2,11 +2,11 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/radiobutton.h>
-#include <sigc++/connection.h>
 
 #include <array>
 #include <functional>
 
+#include "platform/async/cancellation_scope.h"
 #include "shared/src/theme/theme_mode.h"
 
 namespace tessarel {
@@ -34,8 +34,10 @@ class ThemeModeSelector : public Gtk::Box {
   ThemeMode currentMode_;
   std::function<void(ThemeMode)> onChanged_;
   bool showing_ = false;
-  // The switch of layout queued for the next turn; dropped when the selector goes.
-  sigc::connection layoutSwitch_;
+  // The layout the latest allocation asks for, switched to in the next turn unless the selector went.
+  Gtk::Orientation wantedOrientation_ = Gtk::ORIENTATION_HORIZONTAL;
+  bool layoutSwitchPending_ = false;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel
