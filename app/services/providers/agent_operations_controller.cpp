@@ -9,6 +9,7 @@
 #include "app/services/providers/chat_delivery_selection_controller.h"
 #include "app/services/providers/effective_chat_delivery_provider.h"
 #include "app/services/providers/go_agent_triggers_controller.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -44,7 +45,8 @@ platform::Future<AssessmentRunDispatch> AgentOperationsController::run(
         service->runAssessmentInChat(assessmentId, category, customPrompt, delivery, kind);
     AssessmentRunDispatch dispatch = co_await running;
     if (dispatch.isScheduled() && ref.mounted()) {
-      (void)ref.container().notifier(goAgentTriggersControllerProvider(assessmentId)).reload();
+      platform::spawn(self->lifetime_,
+                      ref.container().notifier(goAgentTriggersControllerProvider(assessmentId)).reload());
     }
     co_return dispatch;
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/services/api/agent_service.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/notifier.h"
@@ -43,6 +44,8 @@ class AgentOperationsController : public platform::Notifier<AgentOperationState>
   [[nodiscard]] static platform::Future<AssessmentRunDispatch> run(
       Self self, platform::Ref ref, std::string assessmentId, ChatDeliverySelection delivery,
       std::optional<std::string> category, std::optional<std::string> customPrompt, std::optional<std::string> kind);
+
+  platform::CancellationScope lifetime_;
 };
 
 inline const auto agentOperationsProvider =

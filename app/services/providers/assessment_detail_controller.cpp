@@ -9,6 +9,7 @@
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_error_handler.h"
@@ -173,7 +174,7 @@ platform::Future<void> AssessmentDetailController::runLoad(Self self, platform::
   });
   if (self->disposed_) co_return;
   self->startPollingIfNeeded();
-  (void)startAssessmentSseStream(self, ref, assessmentId);
+  platform::spawn(self->lifetime_, startAssessmentSseStream(self, ref, assessmentId));
 
   if (!files.images.empty()) {
     platform::Future<void> selecting = selectWithRetry(self, ref, files.images.front(), true);
@@ -414,7 +415,7 @@ void AssessmentDetailController::addUploadedImages(const Images& images) {
     state.images.insert(state.images.end(), images.begin(), images.end());
     if (selectFirst) state.selectedImage = images.front();
   });
-  if (selectFirst && !disposed_) (void)selectImage(images.front(), true);
+  if (selectFirst && !disposed_) platform::spawn(lifetime_, selectImage(images.front(), true));
 }
 
 platform::Future<void> AssessmentDetailController::deleteImage(std::shared_ptr<AssessmentImage> image) {

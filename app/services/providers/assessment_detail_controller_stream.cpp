@@ -14,6 +14,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/reports_version_provider.h"
 #include "platform/async/main_loop.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -187,7 +188,7 @@ platform::Future<void> AssessmentDetailController::startAssessmentSseStream(Self
     platform::Future<bool> opening =
         self->changeStream_.open(ref, assessmentId, [weak, ref](const GoAgentEvent& event) {
           if (auto controller = weak.lock(); controller && !controller->disposed_) {
-            (void)handleAssessmentSseEvent(controller, ref, event);
+            platform::spawn(controller->lifetime_, handleAssessmentSseEvent(controller, ref, event));
           }
         });
     if (co_await opening) logInfo("Assessment SSE stream connected for assessment " + assessmentId);
@@ -216,7 +217,7 @@ void AssessmentDetailController::handleAssessmentEntityChanged(const platform::R
   if (data.entityType == "line_item") {
     notifyLineItemEntityChanged(ref, data.assessmentId, data.action);
   } else if (data.entityType == "todo") {
-    (void)refreshTodosAfterChangeEvent(ref, data.assessmentId);
+    platform::spawn(lifetime_, refreshTodosAfterChangeEvent(ref, data.assessmentId));
   } else if (data.entityType == "damage_item") {
     notifyDamageItemsChanged(ref);
   } else if (data.entityType == "measurement") {

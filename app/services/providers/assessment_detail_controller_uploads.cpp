@@ -11,6 +11,7 @@
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/file_validation_helper.h"
 #include "app/services/providers/image_pick_context.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
@@ -133,7 +134,7 @@ platform::Future<void> AssessmentDetailController::runPickAndUpload(
   self->addPendingUploads(uploads);
   if (self->disposed_) co_return;
   for (const PendingImageUpload& upload : uploads) {
-    (void)processFileUpload(self, ref, assessment, upload, name, description, location);
+    platform::spawn(self->lifetime_, processFileUpload(self, ref, assessment, upload, name, description, location));
   }
 }
 
@@ -196,7 +197,8 @@ platform::Future<void> AssessmentDetailController::processFileUpload(
     image->metadataAnalysisStatus = "IN_PROGRESS";
     self->addUploadedImageToState(ref, image);
     self->updatePendingUpload(upload.id, ImageUploadPhase::analyzing, std::nullopt, image);
-    (void)runBackgroundAnalysis(self, ref, assessment, location, upload.file, image, upload.id);
+    platform::spawn(self->lifetime_,
+                    runBackgroundAnalysis(self, ref, assessment, location, upload.file, image, upload.id));
     co_return;
   } catch (...) {
     failure = std::current_exception();
@@ -219,7 +221,7 @@ void AssessmentDetailController::addUploadedImageToState(const platform::Ref& re
     }
     if (selectIt) state.selectedImage = image;
   });
-  if (selectIt && !disposed_) (void)selectWithRetry(shared_from_this(), ref, image, true);
+  if (selectIt && !disposed_) platform::spawn(lifetime_, selectWithRetry(shared_from_this(), ref, image, true));
 }
 
 platform::Future<void> AssessmentDetailController::runBackgroundAnalysis(
@@ -245,7 +247,7 @@ platform::Future<void> AssessmentDetailController::runBackgroundAnalysis(
     const std::optional<std::string> context = assessmentContext(*assessment, location);
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    (void)triggerAnalysis(client, image->id.value_or(""), context, score, metadataText);
+    platform::spawn(self->lifetime_, triggerAnalysis(client, image->id.value_or(""), context, score, metadataText));
     self->updatePendingUpload(uploadId, ImageUploadPhase::completed, std::nullopt, image);
     self->schedulePendingRemoval(uploadId);
     self->startPollingIfNeeded();
@@ -271,7 +273,7 @@ void AssessmentDetailController::updatePendingUpload(const std::string& id, Imag
 }
 
 void AssessmentDetailController::schedulePendingRemoval(std::string id) {
-  if (!disposed_) (void)removeAfterDelay(shared_from_this(), std::move(id));
+  if (!disposed_) platform::spawn(lifetime_, removeAfterDelay(shared_from_this(), std::move(id)));
 }
 
 platform::Future<void> AssessmentDetailController::removeAfterDelay(Self self, std::string id) {

@@ -13,6 +13,7 @@
 #include "app/services/providers/effective_chat_delivery_provider.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -161,7 +162,7 @@ platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::
       state.isLoading = false;
     });
     if (self->disposed_) co_return;
-    (void)startChangeStream(self, ref, id);
+    platform::spawn(self->lifetime_, startChangeStream(self, ref, id));
     self->startPollingIfNeeded();
     if (!files.empty()) {
       self->write([&files](TenderAssessmentState& state) {
@@ -171,7 +172,7 @@ platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::
     }
     platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
     co_await syncing;
-    (void)loadSummaryInBackground(self, ref, id);
+    platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, id));
     platform::Future<void> summarising = fetchFileSummaries(self, ref);
     co_await summarising;
     co_return;
@@ -211,7 +212,9 @@ void TenderAssessmentController::applyFiles(const Files& files) {
   const bool wasProcessing = current_.hasProcessingFiles();
   const Files carried = carryOverSummaries(files);
   write([&carried](TenderAssessmentState& state) { state.files = carried; });
-  if (wasProcessing && !current_.hasProcessingFiles()) (void)afterProcessingFinished(shared_from_this(), ref());
+  if (wasProcessing && !current_.hasProcessingFiles()) {
+    platform::spawn(lifetime_, afterProcessingFinished(shared_from_this(), ref()));
+  }
 }
 
 TenderAssessmentController::Files TenderAssessmentController::carryOverSummaries(Files files) const {
@@ -240,7 +243,7 @@ platform::Future<void> TenderAssessmentController::afterProcessingFinished(Self 
   platform::Future<void> summarising = fetchFileSummaries(self, ref);
   co_await summarising;
   if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
-    (void)loadSummaryInBackground(self, ref, *id);
+    platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
   }
 }
 
@@ -328,7 +331,7 @@ platform::Future<void> TenderAssessmentController::loadSummaryInBackground(Self 
         state.summaryRenderPayload = fetched->htmlRenderPayload;
       });
     }
-    (void)startChangeStream(self, ref, assessmentId);
+    platform::spawn(self->lifetime_, startChangeStream(self, ref, assessmentId));
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logWarning("Failed to load summary in background: " + failureText(std::current_exception()));

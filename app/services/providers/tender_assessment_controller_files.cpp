@@ -8,6 +8,7 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -202,7 +203,7 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
     if (!self->current_.selectedFile) self->write([](TenderAssessmentState& state) { state.lineItems.clear(); });
     logInfo("File deleted successfully: " + file->name.value_or(""));
     if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
-      (void)loadSummaryInBackground(self, ref, *id);
+      platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
     }
     co_return;
   } catch (...) {
@@ -251,7 +252,7 @@ platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self s
       if (!self->current_.hasProcessingFiles() && !refreshed.empty()) {
         platform::Future<void> summarising = fetchFileSummaries(self, ref);
         co_await summarising;
-        if (!self->disposed_) (void)loadSummaryInBackground(self, ref, *id);
+        if (!self->disposed_) platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
       }
     }
     co_return;

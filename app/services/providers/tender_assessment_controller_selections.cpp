@@ -10,6 +10,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
@@ -158,7 +159,7 @@ CitationJumpResult TenderAssessmentController::jumpToLineItem(const std::string&
     ++state.lineItemScrollToken;
     state.navigationRequest = request;
   });
-  if (!disposed_) (void)clearHighlightLater(shared_from_this(), lineItemId);
+  if (!disposed_) platform::spawn(lifetime_, clearHighlightLater(shared_from_this(), lineItemId));
   return CitationJumpResult::lineItem;
 }
 

@@ -6,6 +6,7 @@
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -90,7 +91,7 @@ platform::Future<void> TenderAssessmentController::startChangeStream(Self self, 
     platform::Future<bool> opening =
         self->changeStream_.open(ref, assessmentId, [weak, ref](const GoAgentEvent& event) {
           if (auto controller = weak.lock(); controller && !controller->disposed_) {
-            (void)handleChangeEvent(controller, ref, event);
+            platform::spawn(controller->lifetime_, handleChangeEvent(controller, ref, event));
           }
         });
     if (co_await opening) logInfo("Tender assessment SSE stream connected for " + assessmentId);

@@ -15,6 +15,7 @@
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -98,7 +99,7 @@ void AccountMenuButton::openMenu() {
   signOut->get_style_context()->add_class("danger-entry");
   entries->pack_start(*signOut, false, false);
   card->add(*entries);
-  static_cast<void>(showAnchoredPopover(*this, *card));
+  platform::spawn(platform::widgetScope(*this), showAnchoredPopover(*this, *card));
 }
 
 void AccountMenuButton::showProfile() {

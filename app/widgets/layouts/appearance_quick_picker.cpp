@@ -11,6 +11,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_controller.h"
@@ -64,26 +65,27 @@ AppearanceQuickPicker::AppearanceQuickPicker(platform::ProviderContainer& contai
     card->get_style_context()->add_class("card");
     card->get_style_context()->add_class("background");
     card->add(*makeAppearanceContent(container_, 320, [card] { closeAnchoredPopover(*card); }));
-    static_cast<void>(showAnchoredPopover(*this, *card));
+    platform::spawn(platform::widgetScope(*this), showAnchoredPopover(*this, *card));
   });
 }
 
 void showMobileAppearanceDialog(Gtk::Widget& context, platform::ProviderContainer& container) {
   auto* store = &container;
-  static_cast<void>(showOverlayDialog<bool>(context, [store](OverlayDialogComplete<bool> complete) {
-    auto dialog = std::make_unique<Gtk::Frame>();
-    dialog->set_name("mobile_appearance_dialog");
-    dialog->get_style_context()->add_class("card");
-    dialog->get_style_context()->add_class("background");
-    Gtk::Box* content = makeAppearanceContent(*store, 300, [complete] { complete(true); });
-    auto* close = Gtk::make_managed<Gtk::Button>("Close");
-    close->set_halign(Gtk::ALIGN_END);
-    close->signal_clicked().connect([complete] { complete(true); });
-    content->pack_start(*close, false, false);
-    dialog->add(*content);
-    dialog->show_all();
-    return std::unique_ptr<Gtk::Widget>(std::move(dialog));
-  }));
+  platform::spawn(platform::widgetScope(context),
+                  showOverlayDialog<bool>(context, [store](OverlayDialogComplete<bool> complete) {
+                    auto dialog = std::make_unique<Gtk::Frame>();
+                    dialog->set_name("mobile_appearance_dialog");
+                    dialog->get_style_context()->add_class("card");
+                    dialog->get_style_context()->add_class("background");
+                    Gtk::Box* content = makeAppearanceContent(*store, 300, [complete] { complete(true); });
+                    auto* close = Gtk::make_managed<Gtk::Button>("Close");
+                    close->set_halign(Gtk::ALIGN_END);
+                    close->signal_clicked().connect([complete] { complete(true); });
+                    content->pack_start(*close, false, false);
+                    dialog->add(*content);
+                    dialog->show_all();
+                    return std::unique_ptr<Gtk::Widget>(std::move(dialog));
+                  }));
 }
 
 }  // namespace tessarel

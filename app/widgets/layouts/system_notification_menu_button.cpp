@@ -8,6 +8,7 @@
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/system_notification_controller.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -73,18 +74,19 @@ Gtk::Frame* makeNotificationList(platform::ProviderContainer& container) {
 }  // namespace
 
 void SystemNotificationMenuButton::showList() {
-  static_cast<void>(showAnchoredPopover(*this, *makeNotificationList(container_)));
+  platform::spawn(platform::widgetScope(*this), showAnchoredPopover(*this, *makeNotificationList(container_)));
 }
 
 void showSystemNotificationsDialog(Gtk::Widget& context, platform::ProviderContainer& container) {
   platform::ProviderContainer* store = &container;
-  static_cast<void>(showOverlayDialog<bool>(context, [store](OverlayDialogComplete<bool>) {
-    Gtk::Frame* card = makeNotificationList(*store);
-    card->get_style_context()->add_class("background");
-    card->set_size_request(320, -1);
-    card->show_all();
-    return std::unique_ptr<Gtk::Widget>(card);
-  }));
+  platform::spawn(platform::widgetScope(context),
+                  showOverlayDialog<bool>(context, [store](OverlayDialogComplete<bool>) {
+                    Gtk::Frame* card = makeNotificationList(*store);
+                    card->get_style_context()->add_class("background");
+                    card->set_size_request(320, -1);
+                    card->show_all();
+                    return std::unique_ptr<Gtk::Widget>(card);
+                  }));
 }
 
 }  // namespace tessarel

@@ -12,6 +12,7 @@
 #include "app/core/package_info.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -175,7 +176,8 @@ void NavigationSidebar::buildFooter(bool wide) {
   toggle->set_tooltip_text(iconsOnly_ ? "Expand sidebar" : "Collapse sidebar");
   toggle->set_halign(Gtk::ALIGN_CENTER);
   toggle->signal_clicked().connect([this] {
-    static_cast<void>(container_.notifier(uIPreferencesControllerProvider).setShowSidebarIconsOnly(!iconsOnly_));
+    platform::spawn(platform::widgetScope(*this),
+                    container_.notifier(uIPreferencesControllerProvider).setShowSidebarIconsOnly(!iconsOnly_));
   });
   if (wide) {
     actions->pack_end(*toggle, false, false);
