@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdio>
+#include <stdexcept>
 
+#include "platform/async/owned_work.h"
+#include "platform/async/retry.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/utils/date_time.h"
 
@@ -14,8 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Three attempts, 200 ms and then 1 s apart.
 constexpr int kSendAttempts = 3;
-constexpr std::array<platform::Clock::Duration, 2> kRetryWaits = {200ms, 1000ms};
 
 std::string makeSessionId() {
   std::array<unsigned char, 8> bytes{};
@@ -117,7 +120,8 @@ platform::Future<void> AppLoggingService::initialize(std::string appVersion) {
   appVersion_ = std::move(appVersion);
   sessionId_ = makeSessionId();
   initialized_ = true;
-  periodicFlush_ = platform::Clock::current().periodic(kFlushInterval, [this] { (void)startFlush(); });
+  periodicFlush_ =
+      platform::Clock::current().periodic(kFlushInterval, [this] { platform::spawn(scope_, startFlush()); });
   return platform::Future<void>::ready();
 }
 
@@ -155,7 +159,7 @@ void AppLoggingService::trackException(const std::exception_ptr& error, const st
                         {"exception.message", described.text},
                         {"exception.stack", stackTrace.value_or("")}};
     enqueue(std::move(fields), properties);
-    if (isFatal) (void)startFlush();
+    if (isFatal) platform::spawn(scope_, startFlush());
   } catch (...) {
   }
 }
@@ -191,14 +195,14 @@ void AppLoggingService::enqueue(TelemetryRecordFields fields, const LogPropertie
     if (buffer_.size() >= kBufferCapacity) buffer_.pop_front();
     buffer_.push_back(std::move(record));
     if (recordListener_) recordListener_(buffer_.back());
-    if (buffer_.size() >= kFlushThreshold) (void)startFlush();
+    if (buffer_.size() >= kFlushThreshold) platform::spawn(scope_, startFlush());
   } catch (...) {
   }
 }
 
 void AppLoggingService::attachRelaySender(RelaySender sender) {
   sender_ = std::move(sender);
-  (void)startFlush();
+  platform::spawn(scope_, startFlush());
 }
 
 void AppLoggingService::detachRelaySender() { sender_ = nullptr; }
@@ -254,35 +258,42 @@ platform::Future<void> AppLoggingService::drainBuffer(platform::CancellationToke
   flushInFlight_ = {};
 }
 
+namespace {
+
+// The send's own "try again" answer, as a failure, so that retry repeats it like a thrown one.
+class RetryableRelaySend : public std::runtime_error {
+ public:
+  RetryableRelaySend() : std::runtime_error("sender returned false") {}
+};
+
+}  // namespace
+
+platform::Future<RelayLogSendResult> AppLoggingService::sendBatch(Json batch) {
+  // Detached meanwhile: the batch waits for the next flush, without a console line.
+  if (!sender_) co_return RelayLogSendResult::retryableFailure;
+  // A copy: the sender may be detached (and its function destroyed) while its call is under way.
+  const RelaySender sender = sender_;
+  platform::Future<RelayLogSendResult> sent = sender(std::move(batch));
+  const RelayLogSendResult result = co_await sent;
+  if (result == RelayLogSendResult::retryableFailure) throw RetryableRelaySend();
+  co_return result;
+}
+
 platform::Future<RelayLogSendResult> AppLoggingService::sendBatchWithRetries(Json batch,
                                                                              platform::CancellationToken gone) {
-  std::string reason;
-  for (int attempt = 1; attempt <= kSendAttempts; ++attempt) {
-    if (!sender_) co_return RelayLogSendResult::retryableFailure;
-    // A copy: the sender may be detached (and its function destroyed) while its call is under way.
-    const RelaySender sender = sender_;
-    std::optional<RelayLogSendResult> result;
-    try {
-      platform::Future<RelayLogSendResult> sent = sender(batch);
-      result = co_await sent;
-    } catch (const platform::CancelledError&) {
-      // A cancelled send is no failure and is not repeated; the batch waits for the next flush.
-      co_return RelayLogSendResult::retryableFailure;
-    } catch (const std::string& text) {
-      reason = text;
-    } catch (...) {
-      reason = describeException(std::current_exception()).text;
-    }
-    if (gone.isCancelled()) co_return RelayLogSendResult::retryableFailure;
-    if (result && *result != RelayLogSendResult::retryableFailure) co_return *result;
-    if (result) reason = "sender returned false";
-    if (attempt < kSendAttempts) {
-      platform::Future<void> wait = platform::Clock::current().delay(kRetryWaits[attempt - 1]);
-      co_await wait;
-      if (gone.isCancelled()) co_return RelayLogSendResult::retryableFailure;
-    } else {
-      printConsoleLine("[AppLogging] flush failed: " + reason);
-    }
+  const platform::RetryPolicy policy{
+      .maxAttempts = kSendAttempts, .firstDelay = 200ms, .factor = 5.0, .maxDelay = 1000ms};
+  std::exception_ptr failure;
+  try {
+    platform::Future<RelayLogSendResult> sending = platform::retry<RelayLogSendResult>(
+        [this, batch] { return sendBatch(batch); }, policy, platform::Clock::current(), gone);
+    co_return co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A cancelled send is no failure; the batch waits for the next flush either way.
+  if (!platform::isCancellation(failure) && !gone.isCancelled()) {
+    printConsoleLine("[AppLogging] flush failed: " + describeException(failure).text);
   }
   co_return RelayLogSendResult::retryableFailure;
 }

@@ -91,6 +91,8 @@ class AppLoggingService {
   [[nodiscard]] TelemetryRecordFields newFields(std::string level, std::string message, std::string kind) const;
   [[nodiscard]] platform::Future<void> startFlush();
   [[nodiscard]] platform::Future<void> drainBuffer(platform::CancellationToken gone);
+  // One send of `batch`; a "try again" answer fails, so that sendBatchWithRetries repeats it.
+  [[nodiscard]] platform::Future<RelayLogSendResult> sendBatch(Json batch);
   [[nodiscard]] platform::Future<RelayLogSendResult> sendBatchWithRetries(Json batch, platform::CancellationToken gone);
   void reinsert(std::deque<Json>& copy, std::size_t from);
 
