@@ -7,6 +7,7 @@
 #include "app/screens/auth/authenticator_forms.h"
 #include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 
@@ -80,8 +81,8 @@ void Authenticator::changeStep(AuthenticatorStep step, std::optional<std::string
 }
 
 void Authenticator::rebuild() {
-  // The replaced view is managed: taking it out of the box destroys it, and with it the work it started.
-  if (current_) remove(*current_);
+  // Destroying the replaced view ends the work it started.
+  if (current_) discardChild(*this, *current_);
   current_ = nullptr;
   Gtk::Widget* view = nullptr;
   if (authenticated_) {

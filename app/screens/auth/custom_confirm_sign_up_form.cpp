@@ -9,6 +9,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 CustomConfirmSignUpForm::CustomConfirmSignUpForm(std::string email, std::function<void()> onConfirmed,
@@ -60,7 +61,7 @@ CustomConfirmSignUpForm::CustomConfirmSignUpForm(std::string email, std::functio
 }
 
 void CustomConfirmSignUpForm::applyLayout(bool desktop) {
-  for (Gtk::Widget* child : logo_.get_children()) logo_.remove(*child);
+  discardChildren(logo_);
   Gtk::Widget* logo = makeAuthLogo(desktop ? 48 : 32, desktop ? 32 : 24);
   logo_.pack_start(*logo, false, false);
   logo->show_all();

@@ -19,6 +19,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 
@@ -137,7 +138,7 @@ Gtk::Widget* LoginScreen::buildAuthenticatedChild() {
   platform::bindProvider(
       *view, container_, authControllerProvider,
       [this, view](const platform::AsyncValue<std::shared_ptr<User>>& state) {
-        for (Gtk::Widget* child : view->get_children()) view->remove(*child);
+        discardChildren(*view);
         const std::shared_ptr<User>* user = state.value();
         if (state.isLoading()) {
           view->pack_start(*makeProgressPage("Loading your account...", "login_loading"), true, true);

@@ -22,6 +22,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/gradient_config.h"
 #include "shared/src/theme/gradient_presets.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 namespace {
@@ -91,7 +92,7 @@ class SharedLoginScreen::Scaffold : public Gtk::Box {
  private:
   void applyLayout(bool desktop) {
     const LayoutSizes& size = desktop ? kDesktop : kMobile;
-    for (Gtk::Widget* child : logo_.get_children()) logo_.remove(*child);
+    discardChildren(logo_);
     Gtk::Widget* logo = screen_.config_.logoBuilder ? screen_.config_.logoBuilder(size.logoHeight)
                                                     : makeAuthLogo(size.logoHeight, size.logoHeight * 6 / 10);
     logo_.pack_start(*logo, false, false);
@@ -169,7 +170,7 @@ platform::Future<void> SharedLoginScreen::loadEnvironmentOverride(platform::Canc
 }
 
 void SharedLoginScreen::rebuild() {
-  if (body_) remove(*body_);
+  if (body_) discardChild(*this, *body_);
   body_ = nullptr;
   authenticator_ = nullptr;
   if (switching_) {
@@ -236,7 +237,7 @@ Gtk::Widget* SharedLoginScreen::scaffold(const std::string& title, const std::st
 
 void SharedLoginScreen::refillFooter() {
   if (!footer_) return;
-  for (Gtk::Widget* child : footer_->get_children()) footer_->remove(*child);
+  discardChildren(*footer_);
   const int size = footerTextSize_;
   auto* privacy = Gtk::make_managed<Gtk::Button>();
   privacy->set_name("privacy_policy_link");
@@ -373,7 +374,7 @@ Gtk::Widget* SharedLoginScreen::defaultAuthenticatedView() {
   platform::bindProvider(
       *view, container_, authControllerProvider,
       [this, view, handedOn](const platform::AsyncValue<std::shared_ptr<User>>& state) {
-        for (Gtk::Widget* child : view->get_children()) view->remove(*child);
+        discardChildren(*view);
         const std::shared_ptr<User>* user = state.value();
         if (user && *user && !state.isLoading() && !*handedOn) {
           *handedOn = true;

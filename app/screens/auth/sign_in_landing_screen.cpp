@@ -19,6 +19,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 
@@ -33,7 +34,7 @@ SignInLandingScreen::SignInLandingScreen(platform::ProviderContainer& container)
   set_halign(Gtk::ALIGN_CENTER);
   platform::bindProvider(*this, container_, authControllerProvider,
                          [this](const platform::AsyncValue<std::shared_ptr<User>>& state) {
-                           for (Gtk::Widget* child : get_children()) remove(*child);
+                           discardChildren(*this);
                            if (state.hasError() && !state.isLoading()) {
                              auto* icon = Gtk::make_managed<Gtk::Image>();
                              icon->set_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_DIALOG);

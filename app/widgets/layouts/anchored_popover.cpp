@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 namespace {
@@ -55,7 +56,7 @@ class PopoverLayer : public Gtk::EventBox {
 
  private:
   void detach() {
-    if (auto* overlay = dynamic_cast<Gtk::Container*>(get_parent())) overlay->remove(*this);
+    if (auto* overlay = dynamic_cast<Gtk::Container*>(get_parent())) discardChild(*overlay, *this);
   }
 
   platform::Completer<void> closed_;

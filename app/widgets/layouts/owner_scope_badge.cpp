@@ -9,6 +9,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 OwnerScopeBadge::OwnerScopeBadge(platform::ProviderContainer& container) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6) {
@@ -19,7 +20,7 @@ OwnerScopeBadge::OwnerScopeBadge(platform::ProviderContainer& container) : Gtk::
       *this, container, companyProvider, [this](const platform::AsyncValue<std::shared_ptr<User>>& state) {
         const std::shared_ptr<User>* loaded = state.isLoading() || state.hasError() ? nullptr : state.value();
         const std::shared_ptr<User> company = loaded ? *loaded : nullptr;
-        for (Gtk::Widget* child : get_children()) remove(*child);
+        discardChildren(*this);
         auto style = get_style_context();
         style->remove_class(company ? "personal" : "company");
         style->add_class(company ? "company" : "personal");

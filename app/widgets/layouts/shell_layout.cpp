@@ -29,6 +29,7 @@
 #include "shared/src/theme/color_scheme.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/app_chrome_scope.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 namespace {
@@ -222,7 +223,7 @@ void ShellLayout::rebuild() {
   parts.showNotifications = [store](Gtk::Widget& context) { showSystemNotificationsDialog(context, *store); };
 
   if (builtChrome_ != chrome_ || builtLocation_ != shown) {
-    for (Gtk::Widget* child : topBarSlot_->get_children()) topBarSlot_->remove(*child);
+    discardChildren(*topBarSlot_);
     if (chrome_.topBar) {
       auto* bar = Gtk::make_managed<UnifiedAppBar>(container, UnifiedAppBarOptions{.location = shown,
                                                                                    .backButton = chrome_.backButton,
@@ -244,7 +245,7 @@ void ShellLayout::rebuild() {
       sidebar_->setLocation(shown);
     }
   } else if (sidebar_) {
-    sidebarSlot_->remove(*sidebar_);
+    discardChild(*sidebarSlot_, *sidebar_);
     sidebar_ = nullptr;
   }
   if (chrome_.drawer) {
@@ -258,7 +259,7 @@ void ShellLayout::rebuild() {
       drawer_->setLocation(shown);
     }
   } else if (drawer_) {
-    static_cast<Gtk::Container*>(frame_)->remove(*drawer_);
+    discardChild(*frame_, *drawer_);
     drawer_ = nullptr;
     scrim_->hide();
   }

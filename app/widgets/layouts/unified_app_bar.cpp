@@ -24,6 +24,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 namespace {
@@ -122,7 +123,7 @@ UnifiedAppBar::UnifiedAppBar(platform::ProviderContainer& container, UnifiedAppB
 UnifiedAppBar::~UnifiedAppBar() = default;
 
 void UnifiedAppBar::rebuild() {
-  if (row_) remove(*row_);
+  if (row_) discardChild(*this, *row_);
   row_ = nullptr;
   actions_ = nullptr;
   const auto& theme = container_.read(themeControllerProvider);
@@ -196,7 +197,7 @@ void UnifiedAppBar::rebuild() {
 }
 
 void UnifiedAppBar::rebuildActions() {
-  for (Gtk::Widget* child : actions_->get_children()) actions_->remove(*child);
+  discardChildren(*actions_);
   const std::vector<PageAction>& actions = container_.read(pageActionsProvider(options_.location));
   const bool mobile = isMobileWidth(options_.width);
   const bool cluster = !mobile && !hasSidebarNavWidth(options_.width);

@@ -21,6 +21,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
 
 namespace tessarel {
@@ -105,7 +106,7 @@ MobileNavigationMenu::~MobileNavigationMenu() = default;
 
 void MobileNavigationMenu::rebuild() {
   pending_ = false;
-  for (Gtk::Widget* child : panel_->get_children()) panel_->remove(*child);
+  discardChildren(*panel_);
   const auto& preferences = container_.read(uIPreferencesControllerProvider);
   const AppUIPreferences shown = preferences.value() ? *preferences.value() : AppUIPreferences{};
   const std::shared_ptr<User>* user = container_.read(authControllerProvider).value();

@@ -18,6 +18,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 namespace {
@@ -145,7 +146,7 @@ void NavigationSidebar::applyWidth(double width) {
 
 void NavigationSidebar::buildFooter(bool wide) {
   footerShape_ = std::make_pair(wide, iconsOnly_);
-  for (Gtk::Widget* child : footer_->get_children()) footer_->remove(*child);
+  discardChildren(*footer_);
   version_ = nullptr;
   const std::string version = PackageInfo::version();
   if (!version.empty()) {

@@ -1,6 +1,6 @@
 #include "shared/src/widgets/box_children.h"
 
-#include <gtkmm/box.h>
+#include <gtkmm/container.h>
 
 #include <memory>
 
@@ -8,11 +8,13 @@
 
 namespace tessarel {
 
-void discardChildren(Gtk::Box& box) {
-  for (Gtk::Widget* child : box.get_children()) {
-    box.remove(*child);
-    platform::destroyLater(std::unique_ptr<Gtk::Widget>(child));
-  }
+void discardChild(Gtk::Container& parent, Gtk::Widget& child) {
+  parent.remove(child);
+  platform::destroyLater(std::unique_ptr<Gtk::Widget>(&child));
+}
+
+void discardChildren(Gtk::Container& parent) {
+  for (Gtk::Widget* child : parent.get_children()) discardChild(parent, *child);
 }
 
 }  // namespace tessarel

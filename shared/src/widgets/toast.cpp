@@ -14,8 +14,9 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
-#include "platform/async/main_loop.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/logging/user_notification_logger.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -102,9 +103,7 @@ class Toast : public Gtk::Box {
     if (closing_) return;
     closing_ = true;
     hideTimer_.cancel();
-    platform::postToMainLoop([gone = scope_.token(), this] {
-      if (!gone.isCancelled()) close_(*this);
-    });
+    platform::runLater(scope_, [this] { close_(*this); });
   }
 
   Gtk::Image icon_;
@@ -133,9 +132,8 @@ class HostedToast : public Gtk::Revealer {
     leaving_ = true;
     set_reveal_child(false);
     exitTimer_ = platform::Clock::current().timer(animation_, [this] {
-      platform::postToMainLoop([gone = scope_.token(), this] {
-        if (gone.isCancelled()) return;
-        if (auto* list = dynamic_cast<Gtk::Container*>(get_parent())) list->remove(*this);
+      platform::runLater(scope_, [this] {
+        if (auto* list = dynamic_cast<Gtk::Container*>(get_parent())) discardChild(*list, *this);
       });
     });
   }
@@ -219,11 +217,11 @@ bool showToast(Gtk::Widget& context, const std::string& message, ToastOptions op
   Gtk::Overlay* overlay = detail::nearestOverlay(context);
   if (!overlay) return false;
   for (Gtk::Widget* child : overlay->get_children()) {
-    if (child->get_name() == options.name) static_cast<Gtk::Container*>(overlay)->remove(*child);
+    if (child->get_name() == options.name) discardChild(*overlay, *child);
   }
   if (options.source) UserNotificationLogger::log(message, options.severity, *options.source);
   auto* toast = Gtk::manage(new Toast(message, options, [](Toast& shown) {
-    if (auto* parent = dynamic_cast<Gtk::Container*>(shown.get_parent())) parent->remove(shown);
+    if (auto* parent = dynamic_cast<Gtk::Container*>(shown.get_parent())) discardChild(*parent, shown);
   }));
   toast->set_valign(Gtk::ALIGN_END);
   toast->set_halign(Gtk::ALIGN_FILL);
