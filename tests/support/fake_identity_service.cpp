@@ -262,6 +262,7 @@ struct FakeIdentityService::Impl {
   std::map<std::string, std::string> accessOrigins;  // access token jti -> refresh token
   std::map<std::string, HostedCode> hostedCodes;
   std::map<std::string, std::size_t> calls;
+  std::map<std::string, FakeHold> holds;
   std::vector<std::string> secrets;
   std::size_t refreshes = 0;
   std::int64_t lifetimeSeconds = 3600;
@@ -626,11 +627,14 @@ struct FakeIdentityService::Impl {
         handler == table.end()) {
       return errorResponse({"UnknownOperationException", "Unknown operation " + target});
     }
+    FakeResponse response;
     try {
-      return okResponse((this->*handler->second)(body));
+      response = okResponse((this->*handler->second)(body));
     } catch (const ServiceError& error) {
-      return errorResponse(error);
+      response = errorResponse(error);
     }
+    if (const auto hold = holds.find(operation); hold != holds.end()) response.hold = hold->second;
+    return response;
   }
 
   FakeResponse handleAuthorize(const FakeRequest& request) {
@@ -749,6 +753,10 @@ std::optional<std::string> FakeIdentityService::accessTokenUser(const std::strin
 
 void FakeIdentityService::onCredentialsIssued(std::function<void(const platform::AwsCredentials&)> listener) {
   impl_->credentialsListener = std::move(listener);
+}
+
+void FakeIdentityService::holdReplies(const std::string& operation, FakeHold hold) {
+  impl_->holds.insert_or_assign(operation, std::move(hold));
 }
 
 std::size_t FakeIdentityService::callCount(const std::string& operation) const {

@@ -66,6 +66,10 @@ class FakeIdentityService {
   // Told of every set of AWS credentials the identity pool hands out, so that an object store can accept them.
   void onCredentialsIssued(std::function<void(const platform::AwsCredentials&)> listener);
 
+  // The replies to a JSON API operation from now on wait for `hold`, which the test releases: the service has done
+  // the work, and the client has not heard of it yet.
+  void holdReplies(const std::string& operation, FakeHold hold);
+
   // Calls of a JSON API operation ("InitiateAuth", "GetId", ...), and of InitiateAuth with REFRESH_TOKEN_AUTH.
   [[nodiscard]] std::size_t callCount(const std::string& operation) const;
   [[nodiscard]] std::size_t refreshCount() const;
