@@ -5,12 +5,14 @@
 
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
+#include "shared/src/logging/app_logging_service.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -76,6 +78,10 @@ class UpdateNoticeBannerTest : public testing::Test {
 
   platform::Future<void> launch(const std::string& url) {
     launched_.push_back(url);
+    if (holdLaunches_) {
+      heldLaunch_ = platform::Completer<void>();
+      return heldLaunch_.future();
+    }
     if (failingUrls_ > 0) {
       --failingUrls_;
       return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("launch_failed")));
@@ -101,6 +107,9 @@ class UpdateNoticeBannerTest : public testing::Test {
   std::unique_ptr<UpdateNoticeBanner> banner_;
   std::vector<std::string> launched_;
   int failingUrls_ = 0;
+  // While set, a launch answers only when the test completes heldLaunch_.
+  bool holdLaunches_ = false;
+  platform::Completer<void> heldLaunch_;
 };
 
 TEST_F(UpdateNoticeBannerTest, AnOptionalUpdateShowsItsTargetVersionAndMessage) {
@@ -199,6 +208,43 @@ TEST_F(UpdateNoticeBannerTest, AFailedLaunchTriesTheSecondDestinationThenSaysSo)
   test::findWidgetAs<Gtk::Button>(window_, "update_notice_update_button")->clicked();
   EXPECT_TRUE(test::runLoopUntil([this] { return toastSays("Unable to open the update link."); }));
   EXPECT_EQ(launched_, (std::vector<std::string>{kDownload, kFallback}));
+}
+
+TEST_F(UpdateNoticeBannerTest, ANoticeDestroyedWhileItsLaunchRunsOpensNothingMoreAndSaysNothing) {
+  struct Case {
+    std::string name;
+    Json channel;
+  };
+  const std::vector<Case> cases = {
+      {"the strip", {{"latestVersion", "1.6.0"}, {"downloadUrl", kDownload}, {"fallbackUrl", kFallback}}},
+      {"the required card", {{"minimumVersion", "1.5.0"}, {"downloadUrl", kDownload}, {"fallbackUrl", kFallback}}},
+  };
+  for (const Case& c : cases) {
+    serveChannel(c.channel);
+    start();
+    launched_.clear();
+    holdLaunches_ = true;
+    auto* update = test::findWidgetAs<Gtk::Button>(overlay_, "update_notice_update_button");
+    ASSERT_NE(update, nullptr) << c.name;
+    update->clicked();
+    test::pumpEvents();
+    ASSERT_EQ(launched_, std::vector<std::string>{kDownload}) << c.name;
+    const std::size_t firstRecord = AppLoggingService::instance().bufferedRecords().size();
+
+    page_.remove(*banner_);
+    banner_.reset();
+    heldLaunch_.completeError(std::make_exception_ptr(std::runtime_error("launch_failed")));
+    test::runPendingEvents();
+
+    EXPECT_EQ(launched_, std::vector<std::string>{kDownload}) << c.name << ": no second destination";
+    EXPECT_EQ(test::findWidgetByName(overlay_, "toast_text"), nullptr) << c.name;
+    const auto& records = AppLoggingService::instance().bufferedRecords();
+    for (std::size_t i = firstRecord; i < records.size(); ++i) {
+      EXPECT_NE(records[i]["level"], "warn") << c.name << ": " << records[i]["message"];
+      EXPECT_NE(records[i]["level"], "error") << c.name << ": " << records[i]["message"];
+    }
+    holdLaunches_ = false;
+  }
 }
 
 TEST_F(UpdateNoticeBannerTest, ANarrowStripPutsTheActionsUnderTheContent) {
