@@ -17,7 +17,7 @@
 
 #include "app/services/report_renderer/loopback_asset_server.h"
 #include "app/services/report_renderer/report_renderer_asset_server.h"
-#include "platform/storage/sigv4_signer.h"
+#include "platform/digest/sha256.h"
 #include "shared/src/models/html_render_payload.h"
 
 namespace tessarel {

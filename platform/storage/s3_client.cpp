@@ -11,6 +11,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
+#include "platform/digest/sha256.h"
 #include "platform/http/http_transport.h"
 #include "platform/http/transport_error.h"
 #include "platform/http/url_encoding.h"

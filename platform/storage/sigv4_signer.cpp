@@ -1,5 +1,6 @@
 #include "platform/storage/sigv4_signer.h"
 
+#include "platform/digest/sha256.h"
 #include "platform/http/url_encoding.h"
 
 #include <openssl/evp.h>
@@ -14,23 +15,6 @@ namespace tessarel::platform {
 namespace {
 
 constexpr std::chrono::seconds kMaxPresignExpiry{7 * 24 * 3600};
-
-std::string toHex(const unsigned char* data, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex(size * 2, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    hex[2 * i] = kDigits[data[i] >> 4];
-    hex[2 * i + 1] = kDigits[data[i] & 0x0f];
-  }
-  return hex;
-}
-
-// Fetched once: EVP_sha256() looks the implementation up again on every digest, which costs as much as hashing
-// half a kilobyte (a report payload hashes thousands of blocks of that size). Shared read-only by every thread.
-const EVP_MD* sha256Digest() {
-  static EVP_MD* const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-  return digest;
-}
 
 std::string hmacSha256(std::string_view key, std::string_view data) {
   unsigned char out[EVP_MAX_MD_SIZE];
@@ -92,17 +76,6 @@ void setHeader(HeaderFields& headers, std::string name, std::string value) {
 
 std::string awsUriEncode(std::string_view text, bool keepSlash) {
   return keepSlash ? encodePath(text) : encodeUriComponent(text);
-}
-
-std::string sha256Hex(std::span<const std::uint8_t> data) {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(data.data(), data.size(), out, &size, sha256Digest(), nullptr);
-  return toHex(out, size);
-}
-
-std::string sha256Hex(std::string_view data) {
-  return sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
 std::string formatAmzDate(std::int64_t wallMillis) {
@@ -167,7 +140,7 @@ std::string SigV4Signer::signature(std::string_view secretAccessKey, std::string
                                    const SigV4Request& request) const {
   const std::string key = signingKey(secretAccessKey, amzDate.substr(0, 8));
   const std::string mac = hmacSha256(key, stringToSign(amzDate, canonicalRequest(request)));
-  return toHex(reinterpret_cast<const unsigned char*>(mac.data()), mac.size());
+  return lowerHex(std::span(reinterpret_cast<const std::uint8_t*>(mac.data()), mac.size()));
 }
 
 void SigV4Signer::signHeaders(SigV4Request& request, const AwsCredentials& credentials,

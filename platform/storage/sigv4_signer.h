@@ -68,8 +68,6 @@ class SigV4Signer {
 
 // Percent-encodes every byte but A-Z, a-z, 0-9, "-", ".", "_" and "~" (and "/" when `keepSlash`), upper-case hex.
 [[nodiscard]] std::string awsUriEncode(std::string_view text, bool keepSlash);
-[[nodiscard]] std::string sha256Hex(std::span<const std::uint8_t> data);
-[[nodiscard]] std::string sha256Hex(std::string_view data);
 // "YYYYMMDDTHHMMSSZ" of a wall time in milliseconds since the Unix epoch.
 [[nodiscard]] std::string formatAmzDate(std::int64_t wallMillis);
 

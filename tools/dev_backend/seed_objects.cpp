@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/digest/sha256.h"
+
 namespace tessarel::devbackend {
 
 namespace {
@@ -118,14 +120,6 @@ std::string renderDocument(const Json& spec) {
   return pdf;
 }
 
-std::string sha256Hex(const std::string& data) {
-  gchar* hex =
-      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(data.data()), data.size());
-  std::string result = hex;
-  g_free(hex);
-  return result;
-}
-
 }  // namespace
 
 std::string renderSeedObject(const Json& spec) {
@@ -159,7 +153,7 @@ void SeedStorage::publish(SeedStore& store, test::FakeObjectStore& objects) cons
                       "\" needs an s3Objects record with a bucket and a key, and a render spec");
     }
     std::string bytes = renderSeedObject(*spec);
-    const Json facts{{"size", static_cast<std::int64_t>(bytes.size())}, {"fileHash", sha256Hex(bytes)}};
+    const Json facts{{"size", static_cast<std::int64_t>(bytes.size())}, {"fileHash", platform::sha256Hex(bytes)}};
     objects.putObject(*readString(*record, "bucket"), *readString(*record, "key"), std::move(bytes),
                       readString(*record, "contentType").value_or("binary/octet-stream"));
     Json* stored = store.findMutable("s3Objects", id);

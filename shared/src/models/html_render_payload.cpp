@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/digest/sha256.h"
 #include "platform/json/format_error.h"
 #include "platform/json/json_bounds.h"
-#include "platform/storage/sigv4_signer.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

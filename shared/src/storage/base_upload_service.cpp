@@ -1,7 +1,5 @@
 #include "shared/src/storage/base_upload_service.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <utility>
 
 #include "platform/async/worker.h"
+#include "platform/digest/sha256.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/utils/files/file_picker_lock.h"
@@ -117,21 +116,7 @@ Future<std::shared_ptr<S3Object>> reusableRecord(std::string hex) {
 
 }  // namespace
 
-std::string BaseUploadService::computeSha256Hex(const Bytes& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 is not available");
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xf];
-  }
-  return hex;
-}
+std::string BaseUploadService::computeSha256Hex(const Bytes& bytes) { return platform::sha256Hex(bytes); }
 
 std::string BaseUploadService::contentAddressedKey(std::string_view hexDigest) {
   return std::string(kKeyPrefix) + std::string(hexDigest);

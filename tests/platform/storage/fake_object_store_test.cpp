@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/async/clock.h"
+#include "platform/digest/sha256.h"
 #include "platform/storage/s3_error.h"
 #include "platform/storage/sigv4_signer.h"
 #include "tests/platform/storage/soup_exchange.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/digest/sha256.h"
 #include "tests/support/compiled_locale.h"
 
 namespace tessarel::test {

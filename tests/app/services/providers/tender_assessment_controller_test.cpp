@@ -8,7 +8,7 @@
 #include "app/services/providers/chat_delivery_selection_controller.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/line_items_notifications.h"
-#include "platform/storage/sigv4_signer.h"
+#include "platform/digest/sha256.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"

@@ -1,0 +1,40 @@
+#pragma once
+
+// SHA-256 as the lower-case hexadecimal text that content addresses, record hashes and request signatures use.
+// Pure and thread-safe: the worker pool hashes big inputs with it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+typedef struct evp_md_ctx_st EVP_MD_CTX;
+
+namespace tessarel::platform {
+
+// Two lower-case hexadecimal digits per byte.
+[[nodiscard]] std::string lowerHex(std::span<const std::uint8_t> bytes);
+
+[[nodiscard]] std::string sha256Hex(std::span<const std::uint8_t> data);
+[[nodiscard]] std::string sha256Hex(std::string_view data);
+
+// The same digest over input given in parts, for what is read in slices.
+class Sha256 {
+ public:
+  // Throws std::runtime_error when the library offers no SHA-256.
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+
+  void update(std::span<const std::uint8_t> part);
+  // The digest of everything given so far; the hasher is spent afterwards.
+  [[nodiscard]] std::string finishHex();
+
+ private:
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context_;
+};
+
+}  // namespace tessarel::platform
