@@ -13,6 +13,11 @@ namespace tessarel {
 PainterController::PainterController(PainterControllerValue value)
     : ValueNotifier<PainterControllerValue>(std::move(value)) {}
 
+void PainterController::setValue(PainterControllerValue value) {
+  if (value == this->value()) return;
+  ValueNotifier<PainterControllerValue>::setValue(std::move(value));
+}
+
 void PainterController::addDrawables(DrawableList drawables, bool newAction) {
   auto action = std::make_shared<AddDrawablesAction>(std::move(drawables));
   action->perform(*this);

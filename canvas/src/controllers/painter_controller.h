@@ -17,13 +17,16 @@ class ShapeFactory;
 // Owns the content of one drawing canvas. Every change of the drawable list is an undoable action; a change that
 // continues the previous step (`newAction` false) merges into it, so a whole gesture is one undo step however
 // many times it replaced its drawable. Listeners hear every new value synchronously, possibly several times in
-// one operation; events come on `events` after the operation, on the main loop. Main loop only; the view that
-// creates a controller owns it.
+// one operation, and nothing of a value equal to the current one; events come on `events` after the operation, on
+// the main loop. Main loop only; the view that creates a controller owns it.
 class PainterController : public ValueNotifier<PainterControllerValue> {
  public:
   using Actions = std::vector<std::shared_ptr<ControllerAction>>;
 
   explicit PainterController(PainterControllerValue value);
+
+  // Stores `value` and tells the listeners, unless it equals the current value.
+  void setValue(PainterControllerValue value);
 
   // Changes only, for as long as the controller lives.
   [[nodiscard]] platform::Stream<std::shared_ptr<const PainterEvent>> events() const { return events_.stream(); }

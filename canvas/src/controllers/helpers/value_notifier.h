@@ -1,15 +1,19 @@
 #pragma once
 
-#include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/async/stream.h"
+
 namespace tessarel {
 
-// Holds a value and tells its listeners, synchronously and in the order they came, each time a different value
-// is stored. Storing an equal value does nothing. Main loop only. A listener removed while others are being
-// told is not called after its removal.
+// Holds a value and tells its listeners, synchronously and in the order they came, each time a value is stored:
+// every set notifies, even of an equal value (a holder that skips equal values compares before it sets). A listen
+// returns the Subscription that ends it, at once also for a listener being told or about to be told in the same
+// round. Main loop only.
 template <class T>
 class ValueNotifier {
  public:
@@ -20,34 +24,50 @@ class ValueNotifier {
   [[nodiscard]] const T& value() const { return value_; }
 
   void setValue(T value) {
-    if (value == value_) return;
     value_ = std::move(value);
-    const auto listeners = listeners_;
-    for (const auto& [id, callback] : listeners) {
-      if (isListening(id)) callback();
-    }
+    notifyListeners();
   }
 
-  // Changes only; the id removes the listener again.
-  [[nodiscard]] std::uint64_t addListener(std::function<void()> callback) {
-    listeners_.emplace_back(++lastId_, std::move(callback));
-    return lastId_;
-  }
-  void removeListener(std::uint64_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  // Changes only.
+  [[nodiscard]] platform::Subscription addListener(std::function<void()> callback) {
+    auto listener = std::make_shared<Listener>();
+    listener->callback = std::move(callback);
+    Listener* raw = listener.get();
+    listener->detach = [weak = std::weak_ptr<Listeners>(listeners_), raw] {
+      if (auto listeners = weak.lock()) {
+        std::erase_if(*listeners, [raw](const auto& held) { return held.get() == raw; });
+      }
+    };
+    listeners_->push_back(listener);
+    return platform::Subscription(std::move(listener));
   }
 
  private:
-  [[nodiscard]] bool isListening(std::uint64_t id) const {
-    for (const auto& entry : listeners_) {
-      if (entry.first == id) return true;
+  struct Listener final : platform::detail::ListenerBase {
+    std::function<void()> callback;
+    void clearCallbacks() override { callback = nullptr; }
+  };
+  using Listeners = std::vector<std::shared_ptr<Listener>>;
+
+  void notifyListeners() {
+    const Listeners round = *listeners_;
+    for (const auto& listener : round) {
+      if (!listener->active || !listener->callback) continue;
+      listener->inCallback = true;
+      try {
+        listener->callback();
+      } catch (...) {
+        listener->inCallback = false;
+        if (!listener->active) listener->clearCallbacks();
+        throw;
+      }
+      listener->inCallback = false;
+      if (!listener->active) listener->clearCallbacks();
     }
-    return false;
   }
 
   T value_;
-  std::vector<std::pair<std::uint64_t, std::function<void()>>> listeners_;
-  std::uint64_t lastId_ = 0;
+  std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
 };
 
 }  // namespace tessarel

@@ -25,7 +25,7 @@ std::shared_ptr<const LineDrawable> line(double x = 1) {
 class PainterControllerTest : public testing::Test {
  protected:
   PainterControllerTest() {
-    (void)controller_.addListener([this] { ++notifications_; });
+    listening_ = controller_.addListener([this] { ++notifications_; });
     subscription_ = controller_.events().listen([this](const auto&) { ++events_; });
   }
 
@@ -39,6 +39,7 @@ class PainterControllerTest : public testing::Test {
 
   PainterController controller_{PainterControllerValue(std::make_shared<const PainterSettings>())};
   int notifications_ = 0;
+  platform::Subscription listening_;
   int events_ = 0;
   platform::Subscription subscription_;
 };
@@ -196,6 +197,13 @@ TEST_F(PainterControllerTest, SelectingIgnoresDrawablesNotInTheListAndTheCurrent
   controller_.selectObjectDrawable(a);
   EXPECT_EQ(notifications_, afterAdd + 1);
   EXPECT_EQ(controller_.doneActions().size(), 1u) << "selection records no step";
+}
+
+TEST_F(PainterControllerTest, SettingAnEqualValueTellsNobodyAndADifferentOneTellsAtOnce) {
+  controller_.setValue(controller_.value());
+  EXPECT_EQ(notifications_, 0);
+  controller_.setValue(controller_.value().copyWith({.drawables = DrawableList{line()}}));
+  EXPECT_EQ(notifications_, 1);
 }
 
 TEST_F(PainterControllerTest, SettingsChangesAlwaysNotifyAndRecordNoStep) {
