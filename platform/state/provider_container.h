@@ -52,7 +52,7 @@ class ProviderContainer {
     return element(provider).readValue();
   }
 
-  // The notifier of a notifier provider (StateProvider's is a StateController).
+  // The notifier of a notifier provider (StateProvider's is a StateNotifier).
   template <class P>
   typename P::Notifier& notifier(const P& provider) {
     return element(provider).notifier();

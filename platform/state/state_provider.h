@@ -11,9 +11,9 @@ namespace tessarel::platform {
 
 // The notifier of StateProvider: a plain value that callers set or update.
 template <class T>
-class StateController final : public Notifier<T> {
+class StateNotifier final : public Notifier<T> {
  public:
-  explicit StateController(std::function<T(Ref&)> initial) : initial_(std::move(initial)) {}
+  explicit StateNotifier(std::function<T(Ref&)> initial) : initial_(std::move(initial)) {}
   [[nodiscard]] T build() override { return initial_(this->ref()); }
 
   // Always notifies, also when `next` equals the current value.
@@ -33,8 +33,8 @@ class StateController final : public Notifier<T> {
 // A value that callers set: container.notifier(counterProvider).set(3), .update([](int& n) { ++n; }).
 //   inline const auto counterProvider = StateProvider<int>("counterProvider", [](Ref&) { return 0; });
 template <class T>
-class StateProvider : public NotifierProviderBase<StateController<T>, StateProvider<T>> {
-  using Base = NotifierProviderBase<StateController<T>, StateProvider<T>>;
+class StateProvider : public NotifierProviderBase<StateNotifier<T>, StateProvider<T>> {
+  using Base = NotifierProviderBase<StateNotifier<T>, StateProvider<T>>;
 
  public:
   using Build = std::function<T(Ref&)>;
@@ -52,7 +52,7 @@ class StateProvider : public NotifierProviderBase<StateController<T>, StateProvi
 
  private:
   static typename Base::Factory factoryFor(Build initial) {
-    return [initial = std::move(initial)] { return std::make_shared<StateController<T>>(initial); };
+    return [initial = std::move(initial)] { return std::make_shared<StateNotifier<T>>(initial); };
   }
 };
 
