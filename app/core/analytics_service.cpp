@@ -30,7 +30,7 @@ void AnalyticsService::trackEvent(const std::string& name, const LogProperties& 
       recorded.emplace_back(key, value);
     }
   }
-  logInfo("Analytics: " + name + " tracked", recorded);
+  logInfo(kAnalyticsTrackedLog + name + " tracked", recorded);
 }
 
 platform::Future<void> AnalyticsService::setUserId(std::optional<std::string> userId) {

@@ -8,6 +8,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kAnalyticsTrackedLog = "Analytics: ";
+
 // Product analytics as log records ("Analytics: <event> tracked"), which the telemetry relay sends with the
 // rest; in production only. Every operation completes at once and never fails. Main loop only.
 class AnalyticsService {

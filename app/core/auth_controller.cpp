@@ -194,7 +194,7 @@ Future<std::string> AuthController::fetchAccessToken(Self self, bool forceRefres
       }
       if (!attemptFailure) break;
       if (isSignedOutError(attemptFailure)) {
-        if (!quiet) logWarning("🚫 User is signed out (refresh token expired), skipping retries");
+        if (!quiet) logWarning(kSignedOutSkippingRetriesLog);
         std::rethrow_exception(attemptFailure);
       }
       Future<void> waiting = platform::Clock::current().delay(kTokenRetryStep * attempt);

@@ -17,6 +17,10 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kSignedOutSkippingRetriesLog =
+    "🚫 User is signed out (refresh token expired), skipping retries";
+
 class HttpClientWrapper;
 
 namespace platform {

@@ -36,9 +36,8 @@ platform::Future<void> switchBackendEnvironmentRuntime() {
   platform::Future<void> switching = BackendEnvironmentRuntimeSwitcher::run();
   co_await switching;
   const std::optional<ConfigEnvironment> override = Config::backendOverride();
-  logInfo("Backend environment runtime switched",
-          {{"backendOverride", override ? std::string(override->value()) : std::string("default")},
-           {"goRestUrl", Config::goRestUrl()}});
+  logInfo(kRuntimeSwitchedLog, {{"backendOverride", override ? std::string(override->value()) : std::string("default")},
+                                {"goRestUrl", Config::goRestUrl()}});
 }
 
 }  // namespace tessarel

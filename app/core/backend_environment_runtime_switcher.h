@@ -6,6 +6,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kRuntimeSwitchedLog = "Backend environment runtime switched";
+
 // The application-wide slot of the operation that moves the running application to the backend environment now in
 // force (a fresh root container, reconfigured identity and storage clients, the view tree mounted again). Start-up
 // fills it; the environment selector runs it. Main loop only.

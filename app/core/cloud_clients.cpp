@@ -137,10 +137,10 @@ Future<void> CloudClients::repairCorruptCredentialStore() {
       // The identity client then finds no version marker, as in a fresh store.
       Future<void> removing = store->remove(platform::credentialStoreVersionKey());
       co_await removing;
-      logWarning("Cleared corrupt Cognito credential-store version \"" + *version + "\"");
+      logWarning(kCorruptStoreVersionLog + ("\"" + *version + "\""));
     }
   } catch (const std::exception& error) {
-    logError(std::string("Credential-store version check failed: ") + error.what());
+    logError(kStoreVersionCheckFailedLog + std::string(error.what()));
   }
 }
 

@@ -11,6 +11,10 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike; each is followed by the value or the error.
+inline constexpr const char* kCorruptStoreVersionLog = "Cleared corrupt Cognito credential-store version ";
+inline constexpr const char* kStoreVersionCheckFailedLog = "Credential-store version check failed: ";
+
 // Opens the identity client's credential store in the desktop secret service.
 [[nodiscard]] CredentialStoreFactory authSecureStorageFactory();
 

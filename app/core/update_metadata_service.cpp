@@ -19,24 +19,22 @@ platform::Future<std::optional<UpdateMetadataFeed>> fetch(std::shared_ptr<platfo
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
-    logWarning("Update metadata fetch failed: " + describeException(std::current_exception()).text,
-               {{"feedUrl", feedUrl}});
+    logWarning(kFeedFetchFailedLog + describeException(std::current_exception()).text, {{"feedUrl", feedUrl}});
     co_return std::nullopt;
   }
   if (response.statusCode != 200) {
-    logWarning("Update metadata fetch returned non-200 status",
-               {{"statusCode", std::to_string(response.statusCode)}, {"feedUrl", feedUrl}});
+    logWarning(kFeedStatusLog, {{"statusCode", std::to_string(response.statusCode)}, {"feedUrl", feedUrl}});
     co_return std::nullopt;
   }
   Json root;
   try {
     root = parseJson(response.body);
   } catch (const FormatError& error) {
-    logWarning(std::string("Update metadata feed JSON parse failed: ") + error.what(), {{"feedUrl", feedUrl}});
+    logWarning(kFeedUnreadableLog + std::string(error.what()), {{"feedUrl", feedUrl}});
     co_return std::nullopt;
   }
   if (!root.is_object()) {
-    logWarning("Update metadata feed root is not a JSON object", {{"feedUrl", feedUrl}});
+    logWarning(kFeedNotAnObjectLog, {{"feedUrl", feedUrl}});
     co_return std::nullopt;
   }
   co_return UpdateMetadataFeed::fromJson(root, hosts);

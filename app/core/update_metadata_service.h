@@ -11,6 +11,12 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kFeedFetchFailedLog = "Update metadata fetch failed: ";
+inline constexpr const char* kFeedStatusLog = "Update metadata fetch returned non-200 status";
+inline constexpr const char* kFeedUnreadableLog = "Update metadata feed JSON parse failed: ";
+inline constexpr const char* kFeedNotAnObjectLog = "Update metadata feed root is not a JSON object";
+
 namespace platform {
 class HttpTransport;
 }

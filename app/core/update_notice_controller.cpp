@@ -110,7 +110,7 @@ platform::Future<void> UpdateNoticeController::runCheck(std::shared_ptr<UpdateNo
     co_return;
   } catch (...) {
     const std::string error = describeException(std::current_exception()).text;
-    logWarning("Update notice check failed: " + error,
+    logWarning(kUpdateCheckFailedLog + error,
                {{"channel", channel}, {"platform", updateTargetPlatformName(targetPlatform)}});
     if (!self->mounted()) co_return;
     self->setState({.status = UpdateNoticeStatus::errorNoNotice,

@@ -19,6 +19,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kUpdateCheckFailedLog = "Update notice check failed: ";
+
 namespace platform {
 class HttpTransport;
 }

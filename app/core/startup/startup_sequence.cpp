@@ -65,7 +65,7 @@ Future<void> initFileCache(std::filesystem::path directory) {
     // C++ exceptions carry no stack trace: the line break is followed by none.
     logError("[FileCacheService] INIT FAILED: " + describeException(failure).text + "\n");
   } else if (!FileCacheService::isEnabled()) {
-    logWarning("[FileCacheService] disabled (cache lock held by another instance)");
+    logWarning(kFileCacheDisabledLog);
   } else {
     logInfo("[FileCacheService] initialized OK, " + std::to_string(FileCacheService::count()) + " files cached (" +
             std::to_string(FileCacheService::totalBytes()) + " bytes)");

@@ -12,6 +12,10 @@ typedef struct _GtkContainer GtkContainer;
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kFileCacheDisabledLog =
+    "[FileCacheService] disabled (cache lock held by another instance)";
+
 // What the start-up runs against: the engine's view and the process's loader by default, stand-ins in tests.
 struct StartupOptions {
   // Where the root view goes.

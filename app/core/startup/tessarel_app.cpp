@@ -201,7 +201,7 @@ void TessarelApp::handleResume(std::optional<std::int64_t> backgroundedMillis) {
     queue_draw();
   }
   if (path.empty()) {
-    logWarning("[Lifecycle] resumed with empty route — routing to /");
+    logWarning(kResumedWithoutRouteLog);
     router->go("/");
   }
 }
@@ -209,7 +209,7 @@ void TessarelApp::handleResume(std::optional<std::int64_t> backgroundedMillis) {
 void TessarelApp::startSession() {
   if (started_ || container_.isDisposed()) return;
   started_ = true;
-  logInfo("Application initializing", {{"widget", "TessarelApp"}, {"platform", "native"}});
+  logInfo(kAppInitializingLog, {{"widget", "TessarelApp"}, {"platform", "native"}});
   AuthController& controller = container_.notifier(authControllerProvider);
   controller.setupAuthListener();
   platform::ProviderContainer* container = &container_;
@@ -224,7 +224,7 @@ Future<void> TessarelApp::restoreSession(platform::CancellationToken owner, plat
   Future<void> restoring = container->notifier(authControllerProvider).initializeFromSession();
   co_await restoring;
   if (owner.isCancelled()) co_return;
-  logInfo("Application initialized successfully");
+  logInfo(kAppInitializedLog);
 }
 
 // After a sign-in event that ended with a loaded user. The container is read only before the first wait: a backend

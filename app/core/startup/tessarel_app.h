@@ -17,6 +17,11 @@ class Window;
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kResumedWithoutRouteLog = "[Lifecycle] resumed with empty route — routing to /";
+inline constexpr const char* kAppInitializedLog = "Application initialized successfully";
+inline constexpr const char* kAppInitializingLog = "Application initializing";
+
 namespace platform {
 class Router;
 class RouterView;

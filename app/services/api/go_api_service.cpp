@@ -23,7 +23,7 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
                                                                std::string query) {
   const platform::Clock::TimePoint start = platform::Clock::current().now();
   const std::string endpoint = goApiUrl("/go-api/addresses/search?q=" + platform::encodeQueryValue(query));
-  logInfo("Starting address search", {{"query", query}, {"endpoint", endpoint}});
+  logInfo(kAddressSearchStartedLog, {{"query", query}, {"endpoint", endpoint}});
   std::exception_ptr failure;
   try {
     platform::Future<HttpResponse> sending = client->get(endpoint, "addressSearch");
@@ -35,9 +35,9 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
     std::vector<std::shared_ptr<Address>> found =
         addresses ? decodeStrictList<Address>(*addresses, "addresses") : std::vector<std::shared_ptr<Address>>();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(since(start));
-    logInfo("Address search completed successfully", {{"query", query},
-                                                      {"resultCount", std::to_string(found.size())},
-                                                      {"duration", std::to_string(elapsed.count())}});
+    logInfo(kAddressSearchCompletedLog, {{"query", query},
+                                         {"resultCount", std::to_string(found.size())},
+                                         {"duration", std::to_string(elapsed.count())}});
     co_return found;
   } catch (...) {
     failure = std::current_exception();

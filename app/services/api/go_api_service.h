@@ -8,6 +8,10 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kAddressSearchStartedLog = "Starting address search";
+inline constexpr const char* kAddressSearchCompletedLog = "Address search completed successfully";
+
 class Address;
 class HttpClientWrapper;
 

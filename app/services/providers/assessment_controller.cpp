@@ -70,7 +70,7 @@ void eraseIf(List& list, Drop drop) {
 }  // namespace
 
 platform::Future<AssessmentState> AssessmentController::build() {
-  logInfo("Initializing Assessment Controller", {{"provider", "AssessmentController"}, {"action", "build"}});
+  logInfo(kAssessmentControllerInitializingLog, {{"provider", "AssessmentController"}, {"action", "build"}});
   return fetchLists(ref().watch(signedInUserProvider));
 }
 
@@ -80,7 +80,7 @@ platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_p
   std::exception_ptr failure;
   try {
     if (!user) {
-      logError("Assessment fetch failed - user not authenticated");
+      logError(kAssessmentFetchUnauthenticatedLog);
       throw ApiError("User not logged in", "NOT_AUTHENTICATED");
     }
     logInfo("Fetching assessments for user",
@@ -102,11 +102,11 @@ platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_p
       lists.reports.insert(lists.reports.end(), assessment->reports.begin(), assessment->reports.end());
     }
     const Milliseconds duration = since(start);
-    logInfo("Assessment data fetch completed successfully", {{"totalAssessments", assessments.size()},
-                                                             {"recentCount", lists.recentAssessments.size()},
-                                                             {"upcomingCount", lists.upcomingAssessments.size()},
-                                                             {"reportsCount", lists.reports.size()},
-                                                             {"duration", duration.count()}});
+    logInfo(kAssessmentFetchCompletedLog, {{"totalAssessments", assessments.size()},
+                                           {"recentCount", lists.recentAssessments.size()},
+                                           {"upcomingCount", lists.upcomingAssessments.size()},
+                                           {"reportsCount", lists.reports.size()},
+                                           {"duration", duration.count()}});
     LogUtils::logApiCall(kAssessmentsEndpoint, "POST", std::chrono::duration_cast<std::chrono::microseconds>(duration),
                          true);
     if (lists.recentAssessments.size() > AssessmentState::kListLimit) {
@@ -123,7 +123,7 @@ platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_p
   const Milliseconds duration = since(start);
   CentralizedErrorHandler::instance().handleApiError(kAssessmentsEndpoint, failure, std::nullopt, std::nullopt,
                                                      duration);
-  logError("Assessment data fetch failed", {{"error", failureText(failure)}, {"duration", duration.count()}});
+  logError(kAssessmentFetchFailedLog, {{"error", failureText(failure)}, {"duration", duration.count()}});
   LogUtils::logApiCall(kAssessmentsEndpoint, "POST", std::chrono::duration_cast<std::chrono::microseconds>(duration),
                        false);
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
@@ -170,7 +170,7 @@ platform::Future<std::shared_ptr<Assessment>> AssessmentController::createAndRef
   Json body = fields;
   std::string keys;
   for (const auto& [key, value] : body.items()) keys += (keys.empty() ? "" : ",") + key;
-  logInfo("Creating assessment with data", {{"propertyId", propertyIdOf(property)}, {"assessmentDataKeys", keys}});
+  logInfo(kAssessmentCreatingLog, {{"propertyId", propertyIdOf(property)}, {"assessmentDataKeys", keys}});
   if (property) body["property"] = {{"id", property->id.value_or("")}};
 
   auto clientLoad = ref.future(httpClientControllerProvider);
@@ -253,7 +253,7 @@ platform::Future<void> AssessmentController::runDelete(Self self, platform::Ref 
   }
   if (isCancellation(failure)) std::rethrow_exception(failure);
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
-  logError("Error deleting assessment: " + failureText(failure));
+  logError(kAssessmentDeleteFailedLog + failureText(failure));
   throw ApiError("Failed to delete assessment: " + failureText(failure), "ASSESSMENT_DELETE_ERROR", failure);
 }
 

@@ -15,6 +15,14 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kAssessmentControllerInitializingLog = "Initializing Assessment Controller";
+inline constexpr const char* kAssessmentFetchCompletedLog = "Assessment data fetch completed successfully";
+inline constexpr const char* kAssessmentFetchUnauthenticatedLog = "Assessment fetch failed - user not authenticated";
+inline constexpr const char* kAssessmentFetchFailedLog = "Assessment data fetch failed";
+inline constexpr const char* kAssessmentCreatingLog = "Creating assessment with data";
+inline constexpr const char* kAssessmentDeleteFailedLog = "Error deleting assessment: ";
+
 class Assessment;
 class Property;
 class Report;

@@ -136,7 +136,7 @@ platform::Future<void> AssessmentDetailController::loadWithRetry(Self self, plat
     });
     co_return;
   }
-  logInfo("Token expired, retrying assessment load once...");
+  logInfo(kAssessmentLoadRetryLog);
   platform::Future<std::exception_ptr> reloading = failureOf(runLoad(self, ref, assessmentId));
   const std::exception_ptr retryFailure = co_await reloading;
   if (!retryFailure || self->disposed_ || isCancellation(retryFailure)) co_return;

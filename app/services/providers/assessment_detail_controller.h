@@ -23,6 +23,11 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kAssessmentLoadRetryLog = "Token expired, retrying assessment load once...";
+inline constexpr const char* kImageAnalysisFailedLog = "Image analysis failed: ";
+inline constexpr const char* kFileValidationFailedLog = "File validation failed: ";
+
 class Assessment;
 class AssessmentImage;
 class DamageItem;

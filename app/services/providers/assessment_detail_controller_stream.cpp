@@ -241,7 +241,7 @@ platform::Future<void> AssessmentDetailController::handleImageAnalysis(Self self
       platform::Future<AssessmentImage> fetching = AssessmentImagesApi(client).getById(data.imageId);
       auto image = std::make_shared<AssessmentImage>(co_await fetching);
       if (self->disposed_) co_return;
-      logWarning("Image analysis failed: " +
+      logWarning(kImageAnalysisFailedLog +
                  image->metadataAnalysisError.value_or(image->measurementAnalysisError.value_or("Analysis failed")));
       self->updateImageInState(image);
     } catch (...) {

@@ -119,7 +119,7 @@ platform::Future<void> AssessmentDetailController::runPickAndUpload(
   platform::Future<ValidationResult> validating = FileValidationHelper::validateFiles(files);
   const ValidationResult validation = co_await validating;
   if (!validation.isValid) {
-    logError("File validation failed: " + validation.errors.front());
+    logError(kFileValidationFailedLog + validation.errors.front());
     // Telling only the log would leave the user wondering why nothing happened.
     if (context->mounted()) context->showErrorToast(validation.errors.front());
     co_return;

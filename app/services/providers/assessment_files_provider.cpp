@@ -53,7 +53,7 @@ platform::Future<AssessmentFilesData> loadAssessmentFiles(platform::Ref ref, std
     co_return data;
   } catch (...) {
     if (!platform::AsyncError{std::current_exception(), {}}.isCancellation()) {
-      logError("Error fetching assessment files: " + describeException(std::current_exception()).text);
+      logError(kAssessmentFilesFetchFailedLog + describeException(std::current_exception()).text);
     }
     throw;
   }

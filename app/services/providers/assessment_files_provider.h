@@ -11,6 +11,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kAssessmentFilesFetchFailedLog = "Error fetching assessment files: ";
+
 class AssessmentFile;
 
 // A file the backend is still indexing: not deleted and neither SUCCEEDED nor ERRORED (NOT_STARTED counts).

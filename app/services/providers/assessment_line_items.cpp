@@ -142,7 +142,7 @@ platform::Future<LineItemsGroupedData> AssessmentLineItems::fetchTree(platform::
     failure = std::current_exception();
   }
   if (!platform::AsyncError{failure, {}}.isCancellation()) {
-    logError("Error fetching line items: " + describeException(failure).text);
+    logError(kLineItemsFetchFailedLog + describeException(failure).text);
   }
   std::rethrow_exception(failure);
 }

@@ -16,6 +16,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kLineItemsFetchFailedLog = "Error fetching line items: ";
+
 // The line-item tree of one assessment, fetched in one call, and the optimistic edits made on it before the backend
 // confirms them. Each local edit writes the edited fields, pushes the arithmetic through the tree, publishes it at
 // once and returns a journal of every field it touched; the field owner table remembers which edit last touched each

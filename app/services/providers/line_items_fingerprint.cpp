@@ -19,7 +19,7 @@ platform::Future<LineItemsFingerprint> fetchLineItemsFingerprint(platform::Ref r
       "getLineItemsFingerprint");
   const HttpResponse response = co_await fetching;
   if (response.statusCode() != 200) {
-    const std::string message = "Failed to fetch fingerprint: " + std::to_string(response.statusCode());
+    const std::string message = kFingerprintFetchFailedLog + std::to_string(response.statusCode());
     logError(message);
     throw std::runtime_error(message);
   }

@@ -10,6 +10,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kFingerprintFetchFailedLog = "Failed to fetch fingerprint: ";
+
 // A cheap summary of one assessment's line items as the backend counts them, by which a poller sees that the tree
 // changed without fetching it. Equal when both parts are exactly equal.
 struct LineItemsFingerprint {

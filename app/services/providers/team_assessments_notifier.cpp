@@ -32,7 +32,7 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifi
     failure = std::current_exception();
   }
   if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
-  logError("❌ Error loading team assessments: " + describeException(failure).text);
+  logError(kTeamAssessmentsLoadFailedLog + describeException(failure).text);
   co_return std::vector<std::shared_ptr<Assessment>>{};
 }
 

@@ -9,6 +9,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kTeamAssessmentsLoadFailedLog = "❌ Error loading team assessments: ";
+
 class Assessment;
 
 // The assessments of the signed-in user's team, newest createdAt first: the first 200, project management left out.

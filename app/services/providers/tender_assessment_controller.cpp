@@ -277,7 +277,8 @@ platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self,
         ++matched;
       }
     }
-    logInfo("Matched " + std::to_string(matched) + "/" + std::to_string(files.size()) + " file summaries");
+    logInfo(kFileSummariesMatchedLog + std::to_string(matched) + "/" + std::to_string(files.size()) +
+            " file summaries");
     self->write([&files](TenderAssessmentState& state) { state.files = files; });
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
@@ -312,7 +313,7 @@ TenderAssessmentController::fetchAssessmentSummary(Self self, platform::Ref ref,
     co_return result;
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logError("Error fetching assessment summary: " + failureText(std::current_exception()));
+      logError(kSummaryFetchFailedLog + failureText(std::current_exception()));
     }
   }
   co_return std::nullopt;
@@ -372,7 +373,7 @@ platform::Future<std::optional<AssessmentRunDispatch>> TenderAssessmentControlle
   }
   if (platform::isCancellation(failure)) co_return std::nullopt;
   if (flagged) self->write([](TenderAssessmentState& state) { state.isSummaryGenerating = false; });
-  logError("Failed to start the summary run: " + failureText(failure));
+  logError(kSummaryRunFailedLog + failureText(failure));
   co_return std::nullopt;
 }
 

@@ -26,6 +26,19 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kFileSummariesMatchedLog = "Matched ";
+inline constexpr const char* kSummaryFetchFailedLog = "Error fetching assessment summary: ";
+inline constexpr const char* kPollingErrorLog = "Polling error: ";
+inline constexpr const char* kSummaryRunFailedLog = "Failed to start the summary run: ";
+inline constexpr const char* kIndexingFailedLog = "Indexing failed for file ";
+inline constexpr const char* kIndexRetryFailedLog = "Error retrying index for file ";
+inline constexpr const char* kIndexRetryStartedLog = "Retry index started for file ";
+inline constexpr const char* kFileDeletedLog = "File deleted successfully: ";
+inline constexpr const char* kAppendedIndexingFailedLog = "Indexing failed for appended file ";
+inline constexpr const char* kLineItemUpdateFailedLog = "Error updating line item: ";
+inline constexpr const char* kLineItemDeleteFailedLog = "Error deleting line item: ";
+
 class Assessment;
 class AssessmentFile;
 class HttpClientWrapper;

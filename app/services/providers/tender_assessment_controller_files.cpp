@@ -96,7 +96,7 @@ platform::Future<void> TenderAssessmentController::uploadEach(Self self, platfor
         co_await indexing;
       } catch (...) {
         if (platform::isCancellation(std::current_exception())) throw;
-        logWarning("Indexing failed for file " + fileId + ", will retry: " + failureText(std::current_exception()));
+        logWarning(kIndexingFailedLog + fileId + ", will retry: " + failureText(std::current_exception()));
       }
     }
     if (self->disposed_) co_return;
@@ -156,13 +156,13 @@ platform::Future<void> TenderAssessmentController::runRetryIndexFile(Self self, 
   try {
     platform::Future<void> indexing = runIndexFile(self, ref, fileId);
     co_await indexing;
-    logInfo("Retry index started for file " + file->name.value_or(""));
+    logInfo(kIndexRetryStartedLog + file->name.value_or(""));
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!platform::isCancellation(failure)) {
-    logError("Error retrying index for file " + fileId + ": " + failureText(failure));
+    logError(kIndexRetryFailedLog + fileId + ": " + failureText(failure));
     self->setFileStatus(fileId, ProcessingStatus::errored);
   }
   std::rethrow_exception(failure);
@@ -201,7 +201,7 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
     });
     if (ref.mounted()) invalidateUserFileLists(ref.container());
     if (!self->current_.selectedFile) self->write([](TenderAssessmentState& state) { state.lineItems.clear(); });
-    logInfo("File deleted successfully: " + file->name.value_or(""));
+    logInfo(kFileDeletedLog + file->name.value_or(""));
     if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
       platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
     }
@@ -275,7 +275,7 @@ platform::Future<void> attachExistingFilesToAssessment(std::string assessmentId,
       co_await indexing;
     } catch (...) {
       if (platform::isCancellation(std::current_exception())) throw;
-      logWarning("Indexing failed for appended file " + fileId + ": " + failureText(std::current_exception()));
+      logWarning(kAppendedIndexingFailedLog + fileId + ": " + failureText(std::current_exception()));
     }
   }
 }

@@ -229,7 +229,7 @@ platform::Future<void> TenderAssessmentController::runUpdateLineItem(Self self, 
     co_await syncing;
   }
   if (!platform::isCancellation(failure)) {
-    logError("Error updating line item: " + failureText(failure));
+    logError(kLineItemUpdateFailedLog + failureText(failure));
     CentralizedErrorHandler::instance().handleException(failure, "Failed to update line item");
   }
   std::rethrow_exception(failure);
@@ -254,7 +254,7 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
     }
   } catch (...) {
     if (!platform::isCancellation(std::current_exception())) {
-      logError("Error deleting line item: " + failureText(std::current_exception()));
+      logError(kLineItemDeleteFailedLog + failureText(std::current_exception()));
       CentralizedErrorHandler::instance().handleException(std::current_exception(), "Failed to delete line item");
     }
   }

@@ -76,7 +76,7 @@ platform::Future<void> TenderAssessmentController::pollStep(Self self, platform:
     if (!self->current_.hasProcessingFiles() && !isScopeGenerating(self->current_.assessment)) self->poll_.stop();
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logError("Polling error: " + failureText(std::current_exception()));
+      logError(kPollingErrorLog + failureText(std::current_exception()));
     }
   }
 }

@@ -93,7 +93,7 @@ void CentralizedErrorHandler::handleException(const std::exception_ptr& error, s
                                    {"errorType", converted->errorTypeName()},
                                    {"canRetry", "false"}};
     if (shown) {
-      logInfo("Error shown to user: " + message, properties);
+      logInfo(kErrorShownToUserLog + message, properties);
     } else {
       logWarning("Error not shown to user: " + message, properties);
     }
@@ -110,7 +110,7 @@ void CentralizedErrorHandler::handleApiError(
     if (statusCode) properties.emplace_back("statusCode", std::to_string(*statusCode));
     if (responseBody) properties.emplace_back("responseBody", *responseBody);
     if (duration) properties.emplace_back("durationMs", formatWhole(duration->count()));
-    handleException(error, "API Error: " + std::string(endpoint),
+    handleException(error, kApiErrorLog + std::string(endpoint),
                     ErrorHandlingOptions{.additionalProperties = std::move(properties), .canRetry = true});
   } catch (...) {
   }

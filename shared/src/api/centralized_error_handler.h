@@ -15,6 +15,10 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kApiErrorLog = "API Error: ";
+inline constexpr const char* kErrorShownToUserLog = "Error shown to user: ";
+
 // The view a failure shown to the user belongs to. Opaque to this layer: the view layer makes one of a widget, and
 // its presenter finds where around it the message goes.
 class ViewContext;

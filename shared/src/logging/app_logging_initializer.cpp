@@ -56,7 +56,7 @@ platform::Future<void> submitErrorAsTelemetry(std::exception_ptr error, bool fat
 // The uncaught-error handler of the task runtime; C++ exceptions carry no stack trace.
 void onUncaughtError(std::exception_ptr error) {
   try {
-    logCritical("Uncaught zone error: " + describeException(error).text, {{"stackTrace", ""}});
+    logCritical(kUncaughtErrorLog + describeException(error).text, {{"stackTrace", ""}});
     (void)submitErrorAsTelemetry(error, true, "");
   } catch (...) {
   }

@@ -8,6 +8,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kUncaughtErrorLog = "Uncaught zone error: ";
+
 // The start-up side of telemetry: initialises the service and installs the hooks through which uncaught errors
 // become "exception" records. A caught crash does not end the process; a fatal one only raises the record's level
 // to "critical" and sends the buffered records at once.

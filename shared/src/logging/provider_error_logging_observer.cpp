@@ -28,7 +28,7 @@ void ProviderErrorLoggingObserver::providerDidFail(const platform::ProviderBase&
   try {
     if (!error || isExactlyAuthRequired(error)) return;
     const std::string name = provider.name().empty() ? provider.typeName() : provider.name();
-    logError("Provider failed: " + name,
+    logError(kProviderFailedLog + name,
              {{"provider", name}, {"error", describeException(error).text}, {"stackTrace", stackText}});
   } catch (...) {
   }

@@ -11,9 +11,9 @@ void UserNotificationLogger::log(std::string_view message, UserNotificationSever
   try {
     const LogProperties properties = {{"source", std::string(source)}, {"visibleToUser", "true"}};
     if (severity == UserNotificationSeverity::warning) {
-      logWarning("User-visible warning: " + std::string(message), properties);
+      logWarning(kUserVisibleWarningLog + std::string(message), properties);
     } else if (severity == UserNotificationSeverity::error) {
-      logError("User-visible error: " + std::string(message), properties);
+      logError(kUserVisibleErrorLog + std::string(message), properties);
     }
   } catch (...) {
   }

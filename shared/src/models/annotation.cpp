@@ -64,7 +64,7 @@ std::unique_ptr<Annotation> Annotation::fromJson(const Json& object) {
       const NestingGuard nested("metadata");
       return fromJson(inner);
     } catch (const std::exception& error) {
-      logWarning(std::string("Failed to parse annotation metadata: ") + error.what());
+      logWarning(std::string(kAnnotationMetadataUnreadableLog) + error.what());
     }
   }
   switch (AnnotationType::fromString(readString(object, "type"))) {

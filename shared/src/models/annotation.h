@@ -13,6 +13,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kAnnotationMetadataUnreadableLog = "Failed to parse annotation metadata: ";
+
 enum class PaintStyle { fill, stroke };
 
 // How a shape is drawn; only these three values are kept.

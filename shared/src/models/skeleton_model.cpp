@@ -24,9 +24,9 @@ FieldValue SkeletonModel::operator[](std::string_view name) const {
     }
     return {};
   } catch (const std::exception& error) {
-    logError("Error accessing property " + std::string(name) + ": " + error.what());
+    logError(kPropertyAccessFailedLog + std::string(name) + ": " + error.what());
   } catch (...) {
-    logError("Error accessing property " + std::string(name) + ": unknown error");
+    logError(kPropertyAccessFailedLog + std::string(name) + ": unknown error");
   }
   return {};
 }

@@ -14,6 +14,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kPropertyAccessFailedLog = "Error accessing property ";
+
 template <class T>
 [[nodiscard]] FieldValue fieldValue(const std::optional<T>& value) {
   return value ? FieldValue(*value) : FieldValue();

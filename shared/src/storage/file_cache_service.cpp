@@ -111,7 +111,7 @@ Future<void> FileCacheService::init(std::filesystem::path directory) {
   Future<bool> probing = platform::runOnWorker(&lockedByAnotherInstance, directory);
   const bool locked = co_await probing;
   if (locked) {
-    logWarning("File cache is locked by another running instance; continuing with the file cache disabled");
+    logWarning(kFileCacheLockedLog);
     co_return;
   }
   auto store = std::make_unique<BoxStore>(directory);

@@ -10,6 +10,10 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kFileCacheLockedLog =
+    "File cache is locked by another running instance; continuing with the file cache disabled";
+
 // The process-wide on-disk cache of object-storage bytes, keyed by object key, capped at kMaxBytes. Stored-file
 // records read it before downloading and fill it after. All state is class-level. Disabled until init has opened
 // both boxes, and for the whole run when another running instance holds them. Main loop only; get and put are

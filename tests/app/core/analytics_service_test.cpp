@@ -59,14 +59,14 @@ TEST_F(AnalyticsServiceTest, InProductionEachEventIsOneLogRecordWithItsPropertie
   const std::vector<Json> logged = records();
   ASSERT_EQ(logged.size(), 5u);
   const std::vector<std::pair<const char*, const char*>> expected = {
-      {"Analytics: login tracked", R"({"event":"login","method":"cognito"})"},
-      {"Analytics: login tracked", R"({"event":"login","method":"cognito","prop_user_id":"sub-1"})"},
-      {"Analytics: user_identified tracked", R"({"event":"user_identified","prop_user_id":"sub-1"})"},
-      {"Analytics: sign_up tracked", R"({"event":"sign_up","method":"cognito","prop_user_id":"new@example.com"})"},
-      {"Analytics: conversion tracked", R"({"event":"conversion","conversion_type":"sign_up","send_to":""})"},
+      {"login", R"({"event":"login","method":"cognito"})"},
+      {"login", R"({"event":"login","method":"cognito","prop_user_id":"sub-1"})"},
+      {"user_identified", R"({"event":"user_identified","prop_user_id":"sub-1"})"},
+      {"sign_up", R"({"event":"sign_up","method":"cognito","prop_user_id":"new@example.com"})"},
+      {"conversion", R"({"event":"conversion","conversion_type":"sign_up","send_to":""})"},
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(logged[i]["message"], expected[i].first);
+    EXPECT_EQ(logged[i]["message"], std::string(kAnalyticsTrackedLog) + expected[i].first + " tracked");
     EXPECT_EQ(logged[i]["level"], "info");
     EXPECT_EQ(propertiesOf(logged[i]), Json::parse(expected[i].second)) << logged[i].dump();
   }

@@ -74,7 +74,7 @@ TEST_F(AuthControllerTest, ASignedOutSessionFailsAtOnceWithTheIdentityClientsOwn
   EXPECT_EQ(elapsedUntilDone(fetching), 0ms);
   EXPECT_THROW((void)fetching.get(), platform::SignedOutError);
   EXPECT_TRUE(identityBackend_.requests().empty());
-  EXPECT_EQ(logged("warn"), std::vector<std::string>{"🚫 User is signed out (refresh token expired), skipping retries"});
+  EXPECT_EQ(logged("warn"), std::vector<std::string>{kSignedOutSkippingRetriesLog});
 }
 
 TEST_F(AuthControllerTest, ConcurrentCallersOfAnExpiredTokenShareOneRefresh) {

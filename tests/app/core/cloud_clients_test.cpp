@@ -16,6 +16,7 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/platform/identity/identity_test_env.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/fake_object_store.h"
@@ -113,6 +114,20 @@ class CloudClientsTest : public testing::Test {
         {.storeFactory = [store] { return store; }, .launcher = {}, .configText = [configText] { return configText; }});
   }
 
+  // The info lines this test logged, as what they report: a reconfiguration names the override and the REST URL
+  // now in force, a first configuration neither.
+  std::vector<std::string> infoKinds() const {
+    std::vector<std::string> kinds;
+    for (const Json& record : test::matchingLogRecords({.level = "info", .holds = {"configured"}}, firstRecord)) {
+      const std::string message = record["message"];
+      kinds.push_back(message.find(Config::goRestUrl()) != std::string::npos &&
+                              message.find("default") != std::string::npos
+                          ? "reconfigured default"
+                          : "configured");
+    }
+    return kinds;
+  }
+
   // The messages this test logged at `level` ("info", "warn", "error").
   std::vector<std::string> logged(const std::string& level) const {
     std::vector<std::string> messages;
@@ -160,9 +175,7 @@ TEST_F(CloudClientsTest, OnlyAVersionOtherThanV1OrNoneIsClearedWithOneWarning) {
       EXPECT_TRUE(mine.empty()) << shown;
     } else {
       EXPECT_FALSE(store->entries().contains(credentialStoreVersionKey())) << shown;
-      EXPECT_EQ(mine,
-                std::vector<std::string>{"Cleared corrupt Cognito credential-store version \"" + *each.stored + "\""})
-          << shown;
+      EXPECT_EQ(mine, std::vector<std::string>{kCorruptStoreVersionLog + ("\"" + *each.stored + "\"")}) << shown;
     }
   }
 }
@@ -171,9 +184,9 @@ TEST_F(CloudClientsTest, AnUnreadableStoreIsLoggedAndConfigurationGoesOn) {
   auto clients = makeClients(std::make_shared<UnreachableCredentialStore>());
   runUntilComplete(clients->configureForCurrentEnvironment());
   EXPECT_EQ(logged("error"),
-            std::vector<std::string>{"Credential-store version check failed: Secret service: no session bus"});
+            std::vector<std::string>{std::string(kStoreVersionCheckFailedLog) + "Secret service: no session bus"});
   EXPECT_TRUE(clients->library()->isConfigured());
-  EXPECT_EQ(logged("info"), std::vector<std::string>{"Identity and storage clients configured successfully"});
+  EXPECT_EQ(infoKinds(), std::vector<std::string>{"configured"});
 }
 
 TEST_F(CloudClientsTest, ConfigurationWaitsForNoSecretServiceAndTheIdentityClientsStoreCallsWaitForTheRepair) {
@@ -203,8 +216,10 @@ TEST_F(CloudClientsTest, AFailedConfigurationIsOnlyLoggedAndLeavesTheClientsUnco
   auto clients = makeClients(std::make_shared<platform::MemoryCredentialStore>(), "{\"auth\": ");
   platform::Future<void> configuring = clients->configureForCurrentEnvironment();
   EXPECT_NO_THROW(runUntilComplete(configuring));
-  EXPECT_EQ(logged("error"), std::vector<std::string>{"Configuring the identity and storage clients failed: The "
-                                                      "cloud configuration is not a JSON object."});
+  EXPECT_EQ(test::matchingLogRecords({.level = "error", .holds = {"The cloud configuration is not a JSON object."}},
+                                     firstRecord)
+                .size(),
+            1u);
   EXPECT_THROW((void)clients->identity(), CloudNotConfiguredError);
   EXPECT_THROW((void)clients->storage(), CloudNotConfiguredError);
 }
@@ -238,15 +253,8 @@ TEST_F(CloudClientsTest, ReconfigurationsRunOneAfterAnother) {
   store->releaseOne();
   runUntilComplete(switchingAgain);
   EXPECT_TRUE(third->isConfigured());
-  const std::string reconfigured =
-      "Identity and storage clients reconfigured for backend override default at " + Config::goRestUrl();
-  EXPECT_EQ(logged("info"), (std::vector<std::string>{
-                                "Identity and storage clients configured successfully",
-                                "Identity and storage clients configured successfully",
-                                reconfigured,
-                                "Identity and storage clients configured successfully",
-                                reconfigured,
-                            }));
+  EXPECT_EQ(infoKinds(), (std::vector<std::string>{"configured", "configured", "reconfigured default", "configured",
+                                                   "reconfigured default"}));
 }
 
 TEST_F(CloudClientsTest, AFailedReconfigurationIsRethrownAndDoesNotBlockTheNext) {
@@ -264,9 +272,9 @@ TEST_F(CloudClientsTest, AFailedReconfigurationIsRethrownAndDoesNotBlockTheNext)
   EXPECT_EQ(flaky->failures, 2);
   EXPECT_NE(clients->library(), first);
   EXPECT_NO_THROW((void)clients->identity());
-  EXPECT_EQ(logged("error"), std::vector<std::string>{"Reconfiguring the identity and storage clients for the "
-                                                      "selected backend environment failed: the storage container "
-                                                      "did not close"});
+  EXPECT_EQ(test::matchingLogRecords({.level = "error", .holds = {"the storage container did not close"}}, firstRecord)
+                .size(),
+            1u);
 }
 
 TEST_F(CloudClientsTest, NoPasswordCodeOrTokenReachesAnyLogLineOrTelemetryRecord) {

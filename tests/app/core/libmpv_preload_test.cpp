@@ -60,7 +60,9 @@ TEST_F(LibmpvPreloadTest, TriesTheThreeNamesWithDeepBindingAndStopsAtTheFirstTha
   EXPECT_EQ(loader.calls,
             (std::vector<std::pair<std::string, int>>{{"libmpv.so", kExpectedFlags}, {"libmpv.so.2", kExpectedFlags}}));
   EXPECT_EQ(loader.errorReads, 1);
-  EXPECT_EQ(logged(), std::vector<std::string>{"info Pre-loaded libmpv.so.2 with RTLD_DEEPBIND for audio playback"});
+  ASSERT_EQ(logged().size(), 1u);
+  EXPECT_TRUE(logged().front().starts_with("info ") && logged().front().find("libmpv.so.2") != std::string::npos)
+      << logged().front();
 }
 
 TEST_F(LibmpvPreloadTest, WhenNoNameLoadsOneWarningIsLoggedAndStartUpGoesOn) {

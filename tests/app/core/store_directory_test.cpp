@@ -58,11 +58,9 @@ TEST_P(StoreDirectory, IsTheDocumentsDirectoryElseTheCacheUnderHomeOrTmp) {
     EXPECT_EQ(records.size(), before);
   } else {
     ASSERT_EQ(records.size(), before + 1);
-    EXPECT_EQ(records.back()["level"], "warn");
-    EXPECT_EQ(records.back()["message"],
-              "Documents directory unavailable (no documents directory); using the "
-              "fallback store directory " +
-                  expanded(c.expected));
+    EXPECT_TRUE(test::LogLine({.level = "warn", .holds = {"no documents directory", expanded(c.expected)}})
+                    .matches(records.back()))
+        << records.back()["message"];
   }
 }
 

@@ -124,10 +124,10 @@ TEST_F(UpdateNoticeControllerTest, AnUnusableFeedEndsWithoutANoticeAndLogsWhy) {
     std::string warning;
   };
   const Case cases[] = {
-      {{.status = 503, .body = ""}, "Update metadata fetch returned non-200 status"},
-      {{.status = 200, .body = "{\"channels\": "}, "Update metadata feed JSON parse failed: "},
-      {{.status = 200, .body = "[1, 2]"}, "Update metadata feed root is not a JSON object"},
-      {{.fault = test::FakeFault::reset}, "Update metadata fetch failed: "},
+      {{.status = 503, .body = ""}, kFeedStatusLog},
+      {{.status = 200, .body = "{\"channels\": "}, kFeedUnreadableLog},
+      {{.status = 200, .body = "[1, 2]"}, kFeedNotAnObjectLog},
+      {{.fault = test::FakeFault::reset}, kFeedFetchFailedLog},
   };
   for (const Case& each : cases) {
     backend_.script("GET", kFeedPath, {each.reply});
@@ -146,7 +146,7 @@ TEST_F(UpdateNoticeControllerTest, AVersionTooLargeEndsInAnErrorWithoutANotice) 
   EXPECT_EQ(state.status, UpdateNoticeStatus::errorNoNotice);
   const Json* record = test::lastTelemetryRecord("trace");
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ((*record)["message"].get<std::string>().rfind("Update notice check failed: ", 0), 0u);
+  EXPECT_EQ((*record)["message"].get<std::string>().rfind(kUpdateCheckFailedLog, 0), 0u);
 }
 
 TEST_F(UpdateNoticeControllerTest, TheAppVersionProviderReadsThePackageVersion) {

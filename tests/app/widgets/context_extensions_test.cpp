@@ -8,6 +8,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "shared/src/logging/user_notification_logger.h"
 #include "shared/src/widgets/toast.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -77,7 +78,7 @@ TEST_F(ContextToastTest, OnlyWarningsAndErrorsAreRecordedAndAnErrorStaysFiveSeco
   EXPECT_EQ(records.size(), before);
   showErrorToast(content_, "Upload failed");
   ASSERT_EQ(records.size(), before + 1);
-  EXPECT_EQ(records.back()["message"], "User-visible error: Upload failed");
+  EXPECT_EQ(records.back()["message"], std::string(kUserVisibleErrorLog) + "Upload failed");
   EXPECT_EQ(records.back()["source"], "tessarel.toast");
 
   clock_.advance(4999ms);

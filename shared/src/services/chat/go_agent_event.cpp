@@ -387,7 +387,7 @@ GoAgentEvent GoAgentEvent::fromSseData(std::string_view eventName, const Json& d
     readFields(event, data);
   } else {
     event.type = Type::stateUpdate;
-    if (eventName != "snapshot") logWarning("Unknown SSE event type: " + std::string(eventName));
+    if (eventName != "snapshot") logWarning(kUnknownSseEventLog + std::string(eventName));
   }
   return event;
 }

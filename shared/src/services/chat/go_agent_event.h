@@ -19,6 +19,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kUnknownSseEventLog = "Unknown SSE event type: ";
+
 class GoAgentEventType {
  public:
   enum Value : std::uint8_t {

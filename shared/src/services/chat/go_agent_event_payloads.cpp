@@ -16,7 +16,7 @@ struct TriggerStateRule {
     try {
       return AgentTriggerState::fromJson(raw);
     } catch (const FormatError&) {
-      logWarning("Unknown chat trigger state: " + raw.value_or("null"));
+      logWarning(kUnknownTriggerStateLog + raw.value_or("null"));
       return std::nullopt;
     }
   }

@@ -10,6 +10,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kUnknownTriggerStateLog = "Unknown chat trigger state: ";
+
 // The payload records of the agent's stream events. Immutable values built from a string-keyed object: values read
 // as texts must be texts when present (JsonTypeError otherwise), absent ones take the default.
 

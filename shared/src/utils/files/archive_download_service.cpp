@@ -112,7 +112,7 @@ platform::Future<void> fetchWorker(std::shared_ptr<FetchState> state) {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure) logWarning("Batch download skipped " + item.name + ": " + errorText(failure));
+    if (failure) logWarning(kBatchItemSkippedLog + item.name + ": " + errorText(failure));
   }
 }
 
@@ -157,7 +157,7 @@ platform::Future<ArchiveDownloadResult> downloadZip(platform::FileSelectorClient
   platform::Future<void> saving =
       triggerBrowserDownload(*selector, std::move(archive.bytes), fileName, "application/zip");
   co_await saving;
-  logInfo("Zipped " + std::to_string(archive.result.zippedCount) + " file(s) into " + fileName + " (" +
+  logInfo(kArchiveZippedLog + std::to_string(archive.result.zippedCount) + " file(s) into " + fileName + " (" +
           std::to_string(size) + " bytes), " + std::to_string(archive.result.failedCount) + " failed");
   co_return archive.result;
 }

@@ -10,6 +10,10 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kBatchItemSkippedLog = "Batch download skipped ";
+inline constexpr const char* kArchiveZippedLog = "Zipped ";
+
 // One file of an archive: its path inside the archive ("/"-separated folders allowed) and the stored file.
 struct ArchiveDownloadItem {
   std::string name;

@@ -32,9 +32,9 @@ platform::Future<void> saveBytes(platform::FileSelectorClient* selector, std::ve
     std::rethrow_exception(failure);
   }
   if (!place) {
-    logInfo("File save cancelled by user for " + fileName);
+    logInfo(kFileSaveCancelledLog + fileName);
   } else {
-    logInfo("File saved to " + *place + " (" + std::to_string(size) + " bytes)");
+    logInfo(kFileSavedLog + *place + " (" + std::to_string(size) + " bytes)");
   }
 }
 
@@ -45,7 +45,7 @@ platform::Future<void> download(platform::FileSelectorClient* selector, Download
   try {
     platform::Future<std::vector<std::uint8_t>> fetching = file.getBinary();
     std::vector<std::uint8_t> bytes = co_await fetching;
-    logInfo("Fetched " + std::to_string(bytes.size()) + " bytes for " + fileName);
+    logInfo(kDocumentFetchedLog + std::to_string(bytes.size()) + " bytes for " + fileName);
     platform::Future<void> saving = triggerBrowserDownload(*selector, std::move(bytes), fileName, file.contentType);
     co_await saving;
   } catch (const platform::CancelledError&) {
@@ -54,7 +54,7 @@ platform::Future<void> download(platform::FileSelectorClient* selector, Download
     failure = std::current_exception();
   }
   if (failure) {
-    logError("Error downloading document: " + errorText(failure));
+    logError(kDocumentDownloadFailedLog + errorText(failure));
     std::rethrow_exception(failure);
   }
 }

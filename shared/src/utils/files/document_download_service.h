@@ -9,6 +9,12 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kFileSavedLog = "File saved to ";
+inline constexpr const char* kFileSaveCancelledLog = "File save cancelled by user for ";
+inline constexpr const char* kDocumentFetchedLog = "Fetched ";
+inline constexpr const char* kDocumentDownloadFailedLog = "Error downloading document: ";
+
 namespace platform {
 class FileSelectorClient;
 }

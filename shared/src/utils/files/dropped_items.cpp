@@ -98,7 +98,7 @@ platform::Future<std::vector<DroppedItem>> walkAndLog(std::string path) {
   Walk result = co_await walking;
   const std::string quoted = "\"" + path + "\"";
   if (!result.error.empty()) logError("Failed to read dropped folder " + quoted + ": " + result.error);
-  logInfo("Dropped folder " + quoted + " expanded to " + std::to_string(result.files.size()) + " file(s)");
+  logInfo(kDroppedFolderExpandedLog + quoted + " expanded to " + std::to_string(result.files.size()) + " file(s)");
   co_return std::move(result.files);
 }
 

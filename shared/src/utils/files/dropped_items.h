@@ -7,6 +7,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kDroppedFolderExpandedLog = "Dropped folder ";
+
 // One item of a desktop drop: a file, or a folder that may carry its children already.
 struct DroppedItem {
   enum class Kind { file, folder };

@@ -56,13 +56,12 @@ Future<std::vector<std::string>> guard(std::function<Future<std::vector<std::str
                                        bool allowMultiple) {
   const std::string multiple = allowMultiple ? "true" : "false";
   if (activeDialog()) {
-    logWarning("File picker request ignored because another picker is active",
-               {{"platform", kPlatform}, {"type", toString(type)}, {"allowMultiple", multiple}});
+    logWarning(kPickerIgnoredLog, {{"platform", kPlatform}, {"type", toString(type)}, {"allowMultiple", multiple}});
     co_return std::vector<std::string>{};
   }
   const Clock::TimePoint start = Clock::current().now();
   activeDialog() = start;
-  logInfo("Opening file picker", {{"platform", kPlatform}, {"type", toString(type)}, {"allowMultiple", multiple}});
+  logInfo(kPickerOpeningLog, {{"platform", kPlatform}, {"type", toString(type)}, {"allowMultiple", multiple}});
   std::exception_ptr failure;
   std::vector<std::string> paths;
   try {
@@ -75,11 +74,10 @@ Future<std::vector<std::string>> guard(std::function<Future<std::vector<std::str
   if (!failure) {
     if (!paths.empty()) {
       logInfo(
-          "File picker selected files",
+          kPickerSelectedLog,
           {{"platform", kPlatform}, {"fileCount", std::to_string(paths.size())}, {"durationMs", durationMs(start)}});
     } else {
-      logInfo("File picker closed without selecting files",
-              {{"platform", kPlatform}, {"durationMs", durationMs(start)}});
+      logInfo(kPickerClosedLog, {{"platform", kPlatform}, {"durationMs", durationMs(start)}});
     }
     co_return paths;
   }
@@ -91,13 +89,12 @@ Future<std::vector<std::string>> guard(std::function<Future<std::vector<std::str
   } catch (const platform::PluginChannelError& error) {
     refusedAsSecondDialog = error.code() == platform::FileSelectorClient::kMultipleRequest;
     if (refusedAsSecondDialog) {
-      logWarning("File picker native multiple request ignored",
-                 {{"platform", kPlatform}, {"durationMs", durationMs(start)}});
+      logWarning(kPickerMultipleRequestLog, {{"platform", kPlatform}, {"durationMs", durationMs(start)}});
     } else {
-      logError("File picker native failure", {{"platform", kPlatform},
-                                              {"code", error.code()},
-                                              {"message", error.message()},
-                                              {"durationMs", durationMs(start)}});
+      logError(kPickerNativeFailureLog, {{"platform", kPlatform},
+                                         {"code", error.code()},
+                                         {"message", error.message()},
+                                         {"durationMs", durationMs(start)}});
     }
   } catch (const std::exception& error) {
     logError("File picker failed",

@@ -9,6 +9,14 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kPickerIgnoredLog = "File picker request ignored because another picker is active";
+inline constexpr const char* kPickerOpeningLog = "Opening file picker";
+inline constexpr const char* kPickerSelectedLog = "File picker selected files";
+inline constexpr const char* kPickerClosedLog = "File picker closed without selecting files";
+inline constexpr const char* kPickerMultipleRequestLog = "File picker native multiple request ignored";
+inline constexpr const char* kPickerNativeFailureLog = "File picker native failure";
+
 namespace platform {
 class FileSelectorClient;
 }

@@ -56,7 +56,7 @@ bool SupportedUploadTypes::accepts(std::string_view name, const std::optional<st
 
 void SupportedUploadTypes::logRejected(const std::vector<std::string>& rejected, std::size_t acceptedCount) {
   if (rejected.empty()) return;
-  logWarning("Rejected " + std::to_string(rejected.size()) + " unsupported file(s) before upload",
+  logWarning(kUnsupportedFilesRejectedLog + std::to_string(rejected.size()) + " unsupported file(s) before upload",
              {{"rejected", joined(rejected.begin(), rejected.end())}, {"accepted", std::to_string(acceptedCount)}});
 }
 

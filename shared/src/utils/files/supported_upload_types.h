@@ -9,6 +9,9 @@
 
 namespace tessarel {
 
+// The fixed wording of its log lines, for the code and its tests alike.
+inline constexpr const char* kUnsupportedFilesRejectedLog = "Rejected ";
+
 // The outcome of filtering picked or dropped files by type: the accepted items and the rejected names, both in
 // input order.
 template <class T>

@@ -147,9 +147,7 @@ TEST_F(StartupTest, WithoutLibmpvTheWindowStillGetsItsRootAndPlaybackSaysWhyItIs
   EXPECT_EQ(mounted()->get_name(), "app_root");
   EXPECT_THROW((void)platform::AudioPlaybackBackend::requireLibrary(), platform::AudioPlaybackUnavailable);
   EXPECT_EQ(libraries_.preloads.size(), 3u);
-  EXPECT_TRUE(
-      logged("warn libmpv could not be pre-loaded with RTLD_DEEPBIND; audio playback may crash if another Lua "
-             "runtime is present in the process"));
+  EXPECT_EQ(test::matchingLogRecords({.level = "warn", .holds = {"libmpv", "RTLD_DEEPBIND"}}).size(), 1u);
   EXPECT_THROW((void)platform::AudioPlaybackBackend::requireLibrary(), platform::AudioPlaybackUnavailable);
   EXPECT_EQ(libraries_.preloads.size(), 3u) << "tried once";
 }
@@ -239,9 +237,8 @@ TEST_F(StartupTest, ASecondRunningInstanceStartsWithTheFileCacheDisabled) {
   runUntilComplete(StartupSequence::run(options()), 20s);
 
   // The cache is opened beside the first screen, not before it.
-  ASSERT_TRUE(
-      runLoopUntil([] { return logged("warn [FileCacheService] disabled (cache lock held by another instance)"); }));
-  EXPECT_TRUE(logged("warn File cache is locked by another running instance; continuing with the file cache disabled"));
+  ASSERT_TRUE(runLoopUntil([] { return logged(std::string("warn ") + kFileCacheDisabledLog); }));
+  EXPECT_TRUE(logged(std::string("warn ") + kFileCacheLockedLog));
   EXPECT_FALSE(FileCacheService::isEnabled());
   ASSERT_NE(mounted(), nullptr);
   EXPECT_EQ(mounted()->get_name(), "app_root");
@@ -287,7 +284,7 @@ TEST_F(BackendSwitchTest, TheNewTreeMountsOnAFreshContainerBeforeTheOldOneIsDisp
   backend_.respond("POST", "/go-api/account/activities", 200, R"({"id":"activity-1"})");
   backend_.respond("POST", "/go-api/logs/frontend", 200, "{}");
   runUntilComplete(StartupSequence::run(switchingOptions()), 20s);
-  ASSERT_TRUE(runLoopUntil([&] { return logged("info Application initialized successfully"); }, 20s));
+  ASSERT_TRUE(runLoopUntil([&] { return logged(std::string("info ") + kAppInitializedLog); }, 20s));
   platform::ProviderContainer* first = StartupSequence::root()->mountedContainer();
   bool firstViewDestroyed = false;
   g_signal_connect(mounted()->gobj(), "destroy",

@@ -179,7 +179,7 @@ TEST_F(TessarelAppTest, ResumingOnARouterWithoutALocationGoesToTheRoot) {
 
   app_->didChangeAppLifecycleState(AppLifecycleState::resumed);
   EXPECT_TRUE(lifecycleLines().back().starts_with("[Lifecycle] resumed: route=\"\" ")) << lifecycleLines().back();
-  EXPECT_EQ(logged("warn"), std::vector<std::string>{"[Lifecycle] resumed with empty route — routing to /"});
+  EXPECT_EQ(logged("warn"), std::vector<std::string>{kResumedWithoutRouteLog});
   EXPECT_EQ(unstarted->location(), "/");
 }
 

@@ -333,8 +333,8 @@ TEST_F(BackendSelectorTest, ChoosingAnEnvironmentShowsTheSwitchingPageThenASwitc
   EXPECT_EQ(screen()->restartCounter(), 1);
   EXPECT_TRUE(shown("sign_in_form"));
   EXPECT_EQ(toastText(), "Backend environment set to " + label + ". Cognito and API endpoints switched.");
-  EXPECT_EQ(logged("info").back(), "SharedLoginScreen: backend environment override set to " + label);
-  const auto records = test::logRecords("Backend environment runtime switched");
+  EXPECT_EQ(test::matchingLogRecords({.level = "info", .holds = {"override", label}}, firstRecord_).size(), 1u);
+  const auto records = test::logRecords(kRuntimeSwitchedLog);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records.front().dump().find("\"default\""), std::string::npos);
   EXPECT_NE(records.front().dump().find("\"dev\""), std::string::npos);
@@ -373,9 +373,11 @@ TEST_F(BackendSelectorTest, WithoutARegisteredSwitcherTheChoiceEndsInTheErrorToa
             "Failed to switch backend environment: Backend environment runtime switcher is not registered");
   EXPECT_EQ(screen()->restartCounter(), 0);
   EXPECT_FALSE(screen()->switching());
-  EXPECT_EQ(logged("error").back(),
-            "SharedLoginScreen: failed to save backend environment override: Backend environment runtime switcher is "
-            "not registered");
+  EXPECT_EQ(test::matchingLogRecords(
+                {.level = "error", .holds = {"override", "Backend environment runtime switcher is not registered"}},
+                firstRecord_)
+                .size(),
+            1u);
 }
 
 }  // namespace

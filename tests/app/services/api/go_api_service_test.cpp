@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/address.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
@@ -59,23 +60,23 @@ TEST_F(GoApiServiceTest, AddressSearchLogsItsStartAndItsResultCount) {
   EXPECT_TRUE(found.empty());
 
   const std::string endpoint = backend_.baseUrl() + "/go-api/addresses/search?q=Queen+St";
-  const std::vector<Json> started = recordsWithMessage("Starting address search");
+  const std::vector<Json> started = recordsWithMessage(kAddressSearchStartedLog);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].value("query", ""), "Queen St");
   EXPECT_EQ(started[0].value("endpoint", ""), endpoint);
-  const std::vector<Json> completed = recordsWithMessage("Address search completed successfully");
+  const std::vector<Json> completed = recordsWithMessage(kAddressSearchCompletedLog);
   ASSERT_EQ(completed.size(), 1u);
   EXPECT_EQ(completed[0].value("query", ""), "Queen St");
   EXPECT_EQ(completed[0].value("resultCount", ""), "0");
   EXPECT_TRUE(completed[0].contains("duration"));
-  EXPECT_FALSE(anyRecordMentions("API Error"));
+  EXPECT_FALSE(anyRecordMentions(kApiErrorLog));
 }
 
 TEST_F(GoApiServiceTest, AFailedSearchIsReportedToTheErrorHandlerBeforeItReachesTheCaller) {
   backend_.respond("GET", "/go-api/addresses/search", 200, R"({"addresses":["1 Main St"]})");
   EXPECT_THROW((void)test::runUntilComplete(GoApiService(client_).addressSearch("Main")), JsonTypeError);
-  EXPECT_TRUE(anyRecordMentions("API Error: " + backend_.baseUrl() + "/go-api/addresses/search?q=Main"));
-  EXPECT_TRUE(recordsWithMessage("Address search completed successfully").empty());
+  EXPECT_TRUE(anyRecordMentions(kApiErrorLog + backend_.baseUrl() + "/go-api/addresses/search?q=Main"));
+  EXPECT_TRUE(recordsWithMessage(kAddressSearchCompletedLog).empty());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/utils/files/log_records.h"
 
 namespace tessarel {
 namespace {
@@ -57,22 +59,22 @@ TEST_F(LineItemEditServiceTest, TheBatchIsPutAsOneJsonTextAndItsReplyDecoded) {
 TEST_F(LineItemEditServiceTest, ASuccessfulCallIsLoggedWithItsStatus) {
   backend_.respond("PUT", "/go-api/line-items/batch-edit", 200, R"({"items":[]})");
   EXPECT_EQ(outcomeOf(kEdit(client_)), "items []");
-  EXPECT_EQ(recordsOf("trace", "message", "PUT " + endpoint() + " - SUCCESS (200)"), 1U);
-  EXPECT_EQ(recordsOf("exception", "context", "API Error: " + endpoint()), 0U);
+  EXPECT_EQ(test::matchingLogRecords({.level = "info", .holds = {"PUT", endpoint(), "200"}}).size(), 1U);
+  EXPECT_EQ(recordsOf("exception", "context", kApiErrorLog + endpoint()), 0U);
 }
 
 TEST_F(LineItemEditServiceTest, AServerErrorIsRetriedThenReportedOnceAndRethrown) {
   backend_.respond("PUT", "/go-api/line-items/batch-edit", 500, "down");
   EXPECT_EQ(outcomeOf(kEdit(client_)), "ServerError SERVER_ERROR");
   EXPECT_EQ(backend_.requests().size(), 3U);
-  EXPECT_EQ(recordsOf("exception", "context", "API Error: " + endpoint()), 1U);
+  EXPECT_EQ(recordsOf("exception", "context", kApiErrorLog + endpoint()), 1U);
 }
 
 TEST_F(LineItemEditServiceTest, ADecodingErrorIsReportedAndRethrownWithoutARetry) {
   backend_.respond("PUT", "/go-api/line-items/batch-edit", 200, R"({"items":"x"})");
   EXPECT_EQ(outcomeOf(kEdit(client_)), "JsonTypeError items");
   EXPECT_EQ(backend_.requests().size(), 1U);
-  EXPECT_EQ(recordsOf("exception", "context", "API Error: " + endpoint()), 1U);
+  EXPECT_EQ(recordsOf("exception", "context", kApiErrorLog + endpoint()), 1U);
 }
 
 TEST_F(LineItemEditServiceTest, AMarginOrDiscountAUserMayNotGiveFailsTheCallAndNothingIsSent) {

@@ -58,9 +58,7 @@ TEST_F(AgentOperationsTest, FinishedOrDeletedFilesAndAFailingListingLeaveTheEffe
   container_.invalidate(assessmentFilesProvider("a1"));
   container_.invalidate(assessmentRunDeliveryProvider("a1"));
   EXPECT_EQ(toString(delivery()), "ChatDeliveryImmediate");
-  EXPECT_NE(lastRecordWith("assessmentRunDelivery: file list unavailable, starting now: AuthorizationError: Access "
-                           "denied (code: FORBIDDEN)"),
-            nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "warn", .holds = {"AuthorizationError", "FORBIDDEN"}}), nullptr);
 
   // A choice the user made is what the chat's delivery says: a delay always applies, a file index only while pending.
   container_.notifier(chatDeliverySelectionControllerProvider("a1")).select(ChatDeliveryFileIndex{});

@@ -107,13 +107,13 @@ TEST_F(AssessmentControllerTest, TheListsAreOnePageOf30SplitIntoRecentAndUpcomin
   ASSERT_EQ(lists.reports.size(), 25U);
   EXPECT_EQ(lists.reports.front()->id, "r-a25");
   EXPECT_EQ(lists.reports.back()->id, "r-a1");
-  const Json* done = lastRecordWith("Assessment data fetch completed successfully");
+  const Json* done = lastRecordWith(kAssessmentFetchCompletedLog);
   ASSERT_NE(done, nullptr);
   EXPECT_EQ((*done)["totalAssessments"], 29);
   EXPECT_EQ((*done)["recentCount"], 25);
   EXPECT_EQ((*done)["upcomingCount"], 3);
   EXPECT_EQ((*done)["reportsCount"], 25);
-  EXPECT_NE(lastRecordWith("Initializing Assessment Controller"), nullptr);
+  EXPECT_NE(lastRecordWith(kAssessmentControllerInitializingLog), nullptr);
 }
 
 TEST_F(AssessmentControllerTest, WithoutASignedInUserTheFetchFailsWithoutARequest) {
@@ -124,8 +124,8 @@ TEST_F(AssessmentControllerTest, WithoutASignedInUserTheFetchFailsWithoutAReques
   EXPECT_EQ(error->message(), "Failed to fetch assessments: ApiError: User not logged in (code: NOT_AUTHENTICATED)");
   EXPECT_TRUE(state().hasError());
   EXPECT_TRUE(backend_.requests().empty());
-  EXPECT_NE(lastRecordWith("Assessment fetch failed - user not authenticated"), nullptr);
-  EXPECT_NE(lastRecordWith("Assessment data fetch failed"), nullptr);
+  EXPECT_NE(lastRecordWith(kAssessmentFetchUnauthenticatedLog), nullptr);
+  EXPECT_NE(lastRecordWith(kAssessmentFetchFailedLog), nullptr);
 }
 
 TEST_F(AssessmentControllerTest, CreatingSendsTheFieldsWithThePropertyRefetchesAndMarksTheFullListStale) {
@@ -140,7 +140,7 @@ TEST_F(AssessmentControllerTest, CreatingSendsTheFieldsWithThePropertyRefetchesA
   EXPECT_EQ(listFetches(), 2U);
   EXPECT_TRUE(state().hasValue() && !state().isLoading());
   EXPECT_TRUE(test::runLoopUntil([this] { return allAssessmentFetches() == 2; }));
-  const Json* logged = lastRecordWith("Creating assessment with data");
+  const Json* logged = lastRecordWith(kAssessmentCreatingLog);
   ASSERT_NE(logged, nullptr);
   EXPECT_EQ((*logged)["assessmentDataKeys"], "name");
   EXPECT_EQ((*logged)["propertyId"], "p1");
@@ -220,7 +220,7 @@ TEST_F(AssessmentControllerTest, AFailedDeleteFailsForTheCallerAndLeavesTheLists
   auto error = test::apiFailureOf(controller().deleteAssessment(*target));
   EXPECT_EQ(error->code(), "ASSESSMENT_DELETE_ERROR");
   EXPECT_EQ(state().value()->recentAssessments.size(), 20U);
-  EXPECT_NE(lastRecordWith("Error deleting assessment: " + std::string(error->message()).substr(29)), nullptr);
+  EXPECT_NE(lastRecordWith(kAssessmentDeleteFailedLog + std::string(error->message()).substr(29)), nullptr);
 
   signOutUser();
   error = test::apiFailureOf(controller().deleteAssessment(*target));

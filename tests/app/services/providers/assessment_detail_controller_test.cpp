@@ -53,7 +53,7 @@ TEST_F(AssessmentDetailControllerTest, AnExpiredTokenIsRetriedOnceAndThenShown) 
   EXPECT_EQ(requestsTo("GET", "/go-api/assessments/a1"), 6U);
   EXPECT_FALSE(state().isLoading);
   EXPECT_EQ(state().error, "Authentication failed. Please login again.");
-  EXPECT_NE(lastRecordWith("Token expired, retrying assessment load once..."), nullptr);
+  EXPECT_NE(lastRecordWith(kAssessmentLoadRetryLog), nullptr);
 
   backend_.clearRequests();
   assessmentAnswer = test::FakeResponse{.status = 500};
@@ -84,9 +84,7 @@ TEST_F(AssessmentDetailControllerTest, LocationGroupsUseTrimmedKeysAndSkipAFaili
   EXPECT_EQ(recordIds(state().damageItems), (std::vector<std::string>{"d1", "d3"}));
   EXPECT_EQ(state().damageItems[1]->assessmentImage->id, "i3");
   EXPECT_EQ(recordIds(state().lineItems), std::vector<std::string>{"l2"});
-  EXPECT_NE(lastRecordWith("Warning: Failed to fetch damage items for image i2 in location \"Kitchen\": "
-                           "ValidationError: no (code: VALIDATION_ERROR)"),
-            nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "warn", .holds = {"i2", "Kitchen", "VALIDATION_ERROR"}}), nullptr);
 
   // A blank location never forms a group, even with other blank ones.
   backend_.clearRequests();

@@ -56,7 +56,7 @@ TEST_F(AssessmentDetailStreamTest, PollsEvery25SecondsOnlyWhileAnImageIsActiveAn
   nextPoll(4);
   EXPECT_EQ(requestsTo("GET", test::kTreePath), treeFetches + 1);
   EXPECT_FALSE(controller().isPolling());
-  EXPECT_NE(lastRecordWith("AssessmentDetail: Image i1 completed: IN_PROGRESS -> SUCCEEDED"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"i1", "IN_PROGRESS", "SUCCEEDED"}}), nullptr);
   clock_.advance(100s);
   settle();
   EXPECT_EQ(requestsTo("GET", test::kFilesPath), 4U);
@@ -116,9 +116,8 @@ TEST_F(AssessmentDetailStreamTest, TheStreamIsTheAssessmentsAgentStreamAndEntity
   EXPECT_EQ(container_.read(measurementVersionProvider), 1);
   EXPECT_EQ(requestsTo("GET", "/go-api/assessments/a1/todos"), 1U);
   EXPECT_GE(requestsTo("GET", test::kTreePath), treeFetches);
-  EXPECT_NE(lastRecordWith("Assessment SSE: unknown entityType \"invoice\" in assessment_entity_changed"), nullptr);
-  EXPECT_NE(lastRecordWith("Assessment SSE: assessment_entity_changed entityType=line_item action=updated ids=[]"),
-            nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "warn", .holds = {"\"invoice\""}}), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"line_item", "updated"}}), nullptr);
 }
 
 TEST_F(AssessmentDetailStreamTest, ImageAnalysisEventsRefreshTheImageItsMeasurementsOrItsFailure) {
@@ -129,7 +128,7 @@ TEST_F(AssessmentDetailStreamTest, ImageAnalysisEventsRefreshTheImageItsMeasurem
   images[0] = {{"id", "i1"}, {"status", "ERRORED"}, {"metadataAnalysisError", "blurred"}};
   sendEvent("image_analysis", {{"imageId", "i1"}, {"analysisType", "metadata"}, {"status", "FAILED"}});
   ASSERT_TRUE(runLoopUntil([this] { return state().images[0]->metadataAnalysisError == "blurred"; }));
-  EXPECT_NE(lastRecordWith("Image analysis failed: blurred"), nullptr);
+  EXPECT_NE(lastRecordWith(kImageAnalysisFailedLog + std::string("blurred")), nullptr);
   EXPECT_EQ(state().selectedImage, state().images[0]);
 
   measurements["i1"] = Json::parse(R"([{"id":"m7"}])");

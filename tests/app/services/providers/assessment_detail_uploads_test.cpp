@@ -204,7 +204,9 @@ TEST_F(AssessmentDetailUploadsTest, TheFirstValidationFailureOfAPickIsShownAndNo
   auto context = std::make_shared<RecordingPickContext>(transport);
   runUntilComplete(controller().pickAndUploadImages(state().assessment, context, "Front", {}, "Hall"));
   EXPECT_EQ(context->toasts, std::vector<std::string>{"notes.txt has unsupported format (txt)"});
-  EXPECT_NE(lastRecordWith("File validation failed: notes.txt has unsupported format (txt)"), nullptr);
+  EXPECT_NE(
+      lastRecordMatching({.level = "error", .startsWith = kFileValidationFailedLog, .holds = {"notes.txt", "txt"}}),
+      nullptr);
   EXPECT_TRUE(state().pendingUploads.empty());
   EXPECT_EQ(requestsTo("POST", "/go-api/assessment-images"), 0U);
 }

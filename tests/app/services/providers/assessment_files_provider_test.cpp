@@ -75,9 +75,9 @@ TEST_F(AssessmentFilesProviderTest, ARefreshLeavesTheOlderTimerWithoutEffectAndA
   ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(assessmentFilesProvider("a1")).hasError(); }));
   clock_.setAutoAdvance(false);
   EXPECT_TRUE(container_.read(assessmentFilesProvider("a1")).hasValue()) << "the last list stays";
-  EXPECT_NE(lastRecordWith("Error fetching assessment files: ServerError: Server error occurred. Please try again "
-                           "later. (code: SERVER_ERROR)"),
-            nullptr);
+  EXPECT_NE(
+      lastRecordMatching({.level = "error", .startsWith = kAssessmentFilesFetchFailedLog, .holds = {"SERVER_ERROR"}}),
+      nullptr);
   EXPECT_FALSE(clock_.hasPendingTimers());
 }
 

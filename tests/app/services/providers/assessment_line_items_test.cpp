@@ -86,7 +86,7 @@ TEST_F(AssessmentLineItemsTest, AMemberFetchesItsTreeOnceAndPublishesTheBackends
   EXPECT_EQ(request.method, "GET");
   EXPECT_EQ(request.path, kTreePath);
   EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
-  EXPECT_NE(lastRecordWith("assessmentLineItemsProvider: Fetching line items for a1"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"a1"}}), nullptr);
 
   (void)edit("m", Json{{"name", "Bolts"}});
   EXPECT_EQ(container_.read(tree_).value()->totalCount, 3) << "after a local edit, every item at every depth";
@@ -110,7 +110,7 @@ TEST_F(AssessmentLineItemsTest, AFetchThatDoesNotAnswer200WithATreeEndsInTheErro
     const std::string message = test::failureOf<std::runtime_error>(container_.future(bad)).what();
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_TRUE(container_.read(bad).hasError());
-    EXPECT_NE(lastRecordWith("Error fetching line items: " + message), nullptr);
+    EXPECT_NE(lastRecordWith(kLineItemsFetchFailedLog + message), nullptr);
   }
 }
 

@@ -37,7 +37,7 @@ TEST_F(ClarificationsProviderTest, TheListKeepsTheBackendsOrderAndReloadsWhenAnA
   std::vector<std::string> ids;
   for (const Clarification& c : *loaded().value()) ids.push_back(c.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"c2", "c1"}));
-  EXPECT_NE(lastRecordWith("clarificationsProvider: fetching for a1"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"a1"}}), nullptr);
   EXPECT_EQ(clarificationsProvider("a1").name(), "clarificationsProvider(a1)");
 
   backend_.respond("GET", kListPath, 200, R"({"clarifications":[]})");

@@ -35,7 +35,7 @@ TEST_F(LineItemsFingerprintTest, ASuccessOtherThan200FailsAndIsLoggedWhileAnErro
   backend_.respond("GET", "/go-api/assessments/a1/line-items-fingerprint", 204, "");
   EXPECT_EQ(test::failureMessageOf<std::runtime_error>(fetchLineItemsFingerprint(providerRef(), "a1")),
             "Failed to fetch fingerprint: 204");
-  EXPECT_NE(lastRecordWith("Failed to fetch fingerprint: 204"), nullptr);
+  EXPECT_NE(lastRecordWith(kFingerprintFetchFailedLog + std::string("204")), nullptr);
   backend_.respond("GET", "/go-api/assessments/a1/line-items-fingerprint", 403, "");
   (void)test::failureOf<AuthorizationError>(fetchLineItemsFingerprint(providerRef(), "a1"));
 }

@@ -15,6 +15,7 @@
 #include "shared/src/models/user.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/shared/src/utils/files/log_records.h"
 
 namespace tessarel::test {
 
@@ -63,6 +64,14 @@ class ProvidersTest : private TelemetryStarted, public SignedInBackendTest {
   static std::vector<std::string> loggedMessages() { return bufferedLogMessages(); }
   // The newest buffered record whose message is `message`, or null.
   static const Json* lastRecordWith(const std::string& message) { return lastLogRecordWith(message); }
+  // The newest buffered record that is `line`, or null.
+  static const Json* lastRecordMatching(const LogLine& line) {
+    const auto& records = AppLoggingService::instance().bufferedRecords();
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+      if (line.matches(*record)) return &*record;
+    }
+    return nullptr;
+  }
 
  private:
   platform::ProviderSubscription holdingRef_;

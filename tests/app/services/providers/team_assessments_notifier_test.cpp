@@ -29,8 +29,7 @@ TEST_F(TeamAssessmentsNotifierTest, TheTeamListIsOneRequestSortedNewestFirst) {
   ASSERT_EQ(team.size(), 2U);
   EXPECT_EQ(team[0]->id, "new");
   EXPECT_EQ(onlyRequest().body, R"({"first":200,"offset":0,"excludeProjectManagement":true})");
-  EXPECT_NE(lastRecordWith("🔍 Loading team assessments"), nullptr);
-  EXPECT_NE(lastRecordWith("✅ Loaded 2 team assessments"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"2", "team assessments"}}), nullptr);
 }
 
 TEST_F(TeamAssessmentsNotifierTest, AFailureGivesAnEmptyListAndNeverAnError) {
@@ -39,7 +38,7 @@ TEST_F(TeamAssessmentsNotifierTest, AFailureGivesAnEmptyListAndNeverAnError) {
   EXPECT_FALSE(container_.read(teamAssessmentsProvider).hasError());
   const auto& records = AppLoggingService::instance().bufferedRecords();
   EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const Json& record) {
-    return record["message"].get<std::string>().starts_with("❌ Error loading team assessments: ");
+    return record["message"].get<std::string>().starts_with(kTeamAssessmentsLoadFailedLog);
   }));
 }
 

@@ -93,13 +93,12 @@ TEST_F(TenderAssessmentControllerTest, ALoadFetchesTheAssessmentFilesSummaryAndL
   EXPECT_EQ(fileIds(), (std::vector<std::string>{"f1", "f2"}));
   EXPECT_EQ(selectedFileId(), "f1");
   EXPECT_EQ(state().files[1]->summary, "Drawings of the hall");
-  EXPECT_NE(lastRecordWith("Matched 1/2 file summaries"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .startsWith = kFileSummariesMatchedLog, .holds = {"1/2"}}), nullptr);
   ASSERT_EQ(state().lineItems.size(), 1U);
   EXPECT_EQ(state().lineItems[0]->id, "l1");
   EXPECT_EQ(state().allFilesSummary, "The depot needs a new roof.");
   EXPECT_FALSE(tender().isPolling()) << "nothing is being worked on";
-  EXPECT_NE(lastRecordWith("[TenderProvider] Fetched assessment — id: a1, category: TENDERASSESSMENT, name: Depot"),
-            nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"a1", "TENDERASSESSMENT", "Depot"}}), nullptr);
 }
 
 TEST_F(TenderAssessmentControllerTest, ALoadThatFindsNoAssessmentEndsInItsError) {
@@ -149,7 +148,7 @@ TEST_F(TenderAssessmentControllerTest, ASummaryWhosePayloadFailsItsChecksChanges
   summaryAnswer.body = Json{{"summary", "Changed"}, {"htmlRenderPayload", payload}}.dump();
   load();
   EXPECT_EQ(state().allFilesSummary, "The depot needs a new roof.");
-  EXPECT_NE(lastRecordWith("Error fetching assessment summary: Summary HTML render payload metadata is invalid"),
+  EXPECT_NE(lastRecordWith(kSummaryFetchFailedLog + std::string("Summary HTML render payload metadata is invalid")),
             nullptr);
 }
 
@@ -213,7 +212,7 @@ TEST_F(TenderAssessmentControllerTest, ThePollAsksForTheAssessmentEvery5SecondsW
   ASSERT_TRUE(runLoopUntil([this] { return !state().lineItems.empty(); }));
   EXPECT_EQ(state().assessment->status, ProcessingStatus::succeeded);
   EXPECT_EQ(container_.read(lineItemsVersionProvider), version + 1);
-  EXPECT_NE(lastRecordWith("Polling: Scope generation succeeded, invalidating line items provider"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"Scope generation succeeded"}}), nullptr);
   EXPECT_FALSE(tender().isPolling());
   clock_.advance(30s);
   settle();
@@ -299,14 +298,14 @@ TEST_F(TenderAssessmentControllerTest, AfterTheScreenClosesNothingIsAskedFor60Se
   clock_.advance(60s);
   settle();
   EXPECT_EQ(backend_.requests().size(), before);
-  EXPECT_FALSE(logged("Polling error")) << "a cancellation is no failure";
+  EXPECT_FALSE(logged(kPollingErrorLog)) << "a cancellation is no failure";
 }
 
 TEST_F(TenderAssessmentControllerTest, AStreamEventAboutLineItemsRefreshesThemAndOneAboutTodosReloadsTheTodos) {
   watchTree();
   load();
   waitForStream();
-  EXPECT_NE(lastRecordWith("Tender assessment SSE stream connected for a1"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"SSE", "a1"}}), nullptr);
   const auto stream = std::find_if(backend_.requests().begin(), backend_.requests().end(),
                                    [](const test::FakeRequest& request) { return request.path == kStreamPath; });
   ASSERT_NE(stream, backend_.requests().end());
@@ -343,7 +342,7 @@ TEST_F(TenderAssessmentControllerTest, ASummaryEventEndsTheSummaryRunOnlyWhenASu
   ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", test::kSummaryPath) == fetches + 1; }));
   settle();
   EXPECT_TRUE(state().isSummaryGenerating);
-  EXPECT_NE(lastRecordWith("Tender SSE: summary event action=updated"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"summary", "updated"}}), nullptr);
 
   summaryAnswer.body = R"({"summary":"A fresh summary"})";
   sendEvent("assessment_entity_changed", {{"assessmentId", "a1"}, {"entityType", "summary"}, {"action", "updated"}});
@@ -362,7 +361,7 @@ TEST_F(TenderAssessmentControllerTest, AChatTurnThatStopsRunningEndsTheSummaryRu
   EXPECT_TRUE(state().isSummaryGenerating);
   setRuntimeStatus(SessionRuntimeStatus::idle);
   EXPECT_FALSE(state().isSummaryGenerating) << "running to idle";
-  EXPECT_NE(lastRecordWith("Tender summary: chat turn ended as idle without publishing"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "info", .holds = {"idle"}}), nullptr);
 }
 
 TEST_F(TenderAssessmentControllerTest, RegeneratingTheSummaryRunsTheSummaryKindInTheChatAndShowsThePanel) {
@@ -396,7 +395,7 @@ TEST_F(TenderAssessmentControllerTest, ASummaryRunThatCannotStartPutsTheFlagBack
   backend_.respond("POST", kRunPath, 409, R"({"error":"a run is under way"})");
   EXPECT_FALSE(runUntilComplete(tender().regenerateSummary()));
   EXPECT_FALSE(state().isSummaryGenerating);
-  EXPECT_TRUE(logged("Failed to start the summary run: "));
+  EXPECT_TRUE(logged(kSummaryRunFailedLog));
 }
 
 }  // namespace

@@ -121,10 +121,11 @@ TEST_F(TenderAssessmentFilesTest, AFileWhoseIndexingCannotStartDoesNotStopTheBat
   EXPECT_EQ(fileIds(), (std::vector<std::string>{"nf-1", "nf-2", "nf-3"}));
   const std::vector<std::string> messages = loggedMessages();
   EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
-                          [](const std::string& m) { return m.starts_with("Indexing failed for file "); }),
+                          [](const std::string& m) { return m.starts_with(kIndexingFailedLog); }),
             1);
-  EXPECT_NE(lastRecordWith("Indexing failed for file nf-2, will retry: ValidationError: no (code: VALIDATION_ERROR)"),
-            nullptr);
+  EXPECT_NE(
+      lastRecordMatching({.level = "warn", .startsWith = kIndexingFailedLog, .holds = {"nf-2", "VALIDATION_ERROR"}}),
+      nullptr);
 }
 
 TEST_F(TenderAssessmentFilesTest, AFileThatCannotBeCreatedStopsTheBatchThere) {
@@ -156,13 +157,15 @@ TEST_F(TenderAssessmentFilesTest, ARetryShowsTheFileQueuedAtOnceAndErroredWhenIt
   EXPECT_EQ(heldFile("f1")->status, ProcessingStatus::queued);
   (void)test::failureOf<ValidationError>(retrying);
   EXPECT_EQ(heldFile("f1")->status, ProcessingStatus::errored);
-  EXPECT_NE(lastRecordWith("Error retrying index for file f1: ValidationError: no (code: VALIDATION_ERROR)"), nullptr);
+  EXPECT_NE(
+      lastRecordMatching({.level = "error", .startsWith = kIndexRetryFailedLog, .holds = {"f1", "VALIDATION_ERROR"}}),
+      nullptr);
 
   refusedIndexes.clear();
   runUntilComplete(tender().retryIndexFile(heldFile("f1")));
   EXPECT_EQ(heldFile("f1")->status, ProcessingStatus::queued);
   EXPECT_TRUE(tender().isPolling());
-  EXPECT_NE(lastRecordWith("Retry index started for file f1.pdf"), nullptr);
+  EXPECT_NE(lastRecordWith(kIndexRetryStartedLog + std::string("f1.pdf")), nullptr);
 }
 
 TEST_F(TenderAssessmentFilesTest, ADeleteAnswered204IsASuccessAndTheSelectionMovesOnlyOffTheDeletedFile) {
@@ -185,7 +188,7 @@ TEST_F(TenderAssessmentFilesTest, ADeleteAnswered204IsASuccessAndTheSelectionMov
   runUntilComplete(tender().deleteFile(heldFile("f2")));
   EXPECT_EQ(selectedFileId(), "none");
   EXPECT_TRUE(state().lineItems.empty());
-  EXPECT_NE(lastRecordWith("File deleted successfully: f2.pdf"), nullptr);
+  EXPECT_NE(lastRecordWith(kFileDeletedLog + std::string("f2.pdf")), nullptr);
 }
 
 TEST_F(TenderAssessmentFilesTest, ARefusedDeleteLeavesTheFilesAndIsPassedOn) {
@@ -218,7 +221,8 @@ TEST_F(TenderAssessmentFilesTest, AttachedFilesAreLinkedThenIndexedOneAfterTheOt
             R"({"assessmentFileIds":["f9","f8"]})");
   EXPECT_EQ(requestsTo("POST", indexPath("f9")), 1U);
   EXPECT_EQ(requestsTo("POST", indexPath("f8")), 1U);
-  EXPECT_NE(lastRecordWith("Indexing failed for appended file f9: ValidationError: no (code: VALIDATION_ERROR)"),
+  EXPECT_NE(lastRecordMatching(
+                {.level = "warn", .startsWith = kAppendedIndexingFailedLog, .holds = {"f9", "VALIDATION_ERROR"}}),
             nullptr);
   EXPECT_EQ(fileIds(), (std::vector<std::string>{"f9", "f8"}));
   EXPECT_FALSE(state().isLoading);

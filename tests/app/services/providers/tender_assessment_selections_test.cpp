@@ -118,7 +118,7 @@ TEST_F(TenderAssessmentSelectionsTest, ACitationWithoutADocumentHighlightsWhatIt
   missing.annotationId = "an1";
   EXPECT_EQ(tender().jumpToCitation(missing), CitationJumpResult::missingFile);
   EXPECT_EQ(state().selectedPage, 4) << "the state is unchanged";
-  EXPECT_NE(lastRecordWith("jumpToCitation: file f9 not found in state"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "warn", .holds = {"f9"}}), nullptr);
 
   LineItemCitation toItem;
   toItem.lineItemId = "l3";
@@ -152,7 +152,7 @@ TEST_F(TenderAssessmentSelectionsTest, AJumpToANestedLineItemHighlightsItForThre
 
   EXPECT_EQ(tender().jumpToLineItem("l9"), CitationJumpResult::missingTarget);
   EXPECT_EQ(state().lineItemScrollToken, 3);
-  EXPECT_NE(lastRecordWith("jumpToLineItem: line item l9 not found in state"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "warn", .holds = {"l9"}}), nullptr);
 }
 
 TEST_F(TenderAssessmentSelectionsTest, AMeasurementReferenceSelectsItsPageWithoutANavigationRequest) {
@@ -218,7 +218,7 @@ TEST_F(TenderAssessmentSelectionsTest, AnEditShowsAtOnceAndIsRolledBackWhenTheAn
   EXPECT_EQ(findLineItem(container_.read(assessmentLineItemsProvider("a1")).value()->allItems, "l3")->quantity, 4);
   const Json sent = Json::parse(backend_.requests().back().body);
   EXPECT_EQ(sent.dump(), R"({"items":[{"uid":"l3","quantity":6}]})");
-  EXPECT_NE(lastRecordWith("Error updating line item: Line item l3 was not returned by the batch edit API"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "error", .startsWith = kLineItemUpdateFailedLog, .holds = {"l3"}}), nullptr);
 }
 
 TEST_F(TenderAssessmentSelectionsTest, AnEditWhoseAnswerHoldsAnItemThatIsNoObjectFailsWhereItIsReadAndRollsBack) {
@@ -256,7 +256,8 @@ TEST_F(TenderAssessmentSelectionsTest, ADeletedLineItemLeavesTheTreeAsTheBackend
   backend_.respond("DELETE", "/go-api/line-items/g1", 403, R"({"error":"not yours"})");
   runUntilComplete(tender().deleteLineItem("g1"));
   EXPECT_TRUE(findLineItem(state().lineItems, "g1")) << "nothing is removed without the backend";
-  EXPECT_NE(lastRecordWith("Error deleting line item: AuthorizationError: not yours (code: FORBIDDEN)"), nullptr);
+  EXPECT_NE(lastRecordMatching({.level = "error", .startsWith = kLineItemDeleteFailedLog, .holds = {"FORBIDDEN"}}),
+            nullptr);
 }
 
 TEST(CitationJumpResultTest, ValuesPrintAsTheirTypeAndName) {

@@ -118,7 +118,8 @@ TEST_F(CentralizedErrorHandlerTest, AShownFailureGoesToThePresenterAndWithoutOne
   EXPECT_EQ(shown[0].second, "Connection error. Please check your internet and try again.");
   const Json* logged = test::lastTelemetryRecord("trace");
   ASSERT_NE(logged, nullptr);
-  EXPECT_EQ((*logged)["message"], "Error shown to user: Connection error. Please check your internet and try again.");
+  EXPECT_EQ((*logged)["message"],
+            std::string(kErrorShownToUserLog) + "Connection error. Please check your internet and try again.");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(CrashHooksTest, AnExceptionEscapingATaskGivesACriticalTraceAndRecordSentA
   ASSERT_EQ(sent_.size(), 2U);
   EXPECT_EQ(sent_[0]["kind"], "trace");
   EXPECT_EQ(sent_[0]["level"], "critical");
-  EXPECT_EQ(sent_[0]["message"], "Uncaught zone error: late failure");
+  EXPECT_EQ(sent_[0]["message"], std::string(kUncaughtErrorLog) + "late failure");
   EXPECT_EQ(sent_[0]["stackTrace"], "");
   EXPECT_EQ(sent_[1]["kind"], "exception");
   EXPECT_EQ(sent_[1]["level"], "critical");
@@ -68,7 +68,7 @@ TEST_F(CrashHooksTest, AnExceptionThrownByTheBodyItselfIsCaughtToo) {
   const std::size_t before = service().bufferedRecords().size();
   AppLoggingInitializer::enableCrashReporting([]() -> Future<void> { throw std::logic_error("no window"); });
   ASSERT_EQ(service().bufferedRecords().size(), before + 2);
-  EXPECT_EQ(service().bufferedRecords()[before]["message"], "Uncaught zone error: no window");
+  EXPECT_EQ(service().bufferedRecords()[before]["message"], std::string(kUncaughtErrorLog) + "no window");
 }
 
 TEST_F(CrashHooksTest, AToolkitErrorGivesOneErrorRecordAndNoTrace) {

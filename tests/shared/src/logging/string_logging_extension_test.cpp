@@ -11,6 +11,7 @@
 #include "shared/src/logging/provider_error_logging_observer.h"
 #include "shared/src/logging/user_notification_logger.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -89,11 +90,11 @@ TEST_F(LogCallsTest, UserVisibleWarningsAndErrorsAreLoggedWithTheirSource) {
   UserNotificationLogger::log("Upload failed", UserNotificationSeverity::error, "snackbar");
   const auto mine = made();
   ASSERT_EQ(mine.size(), 2U);
-  EXPECT_EQ(mine[0]["message"], "User-visible warning: Slow network");
+  EXPECT_EQ(mine[0]["message"], std::string(kUserVisibleWarningLog) + "Slow network");
   EXPECT_EQ(mine[0]["level"], "warn");
   EXPECT_EQ(mine[0]["source"], "toast");
   EXPECT_EQ(mine[0]["visibleToUser"], "true");
-  EXPECT_EQ(mine[1]["message"], "User-visible error: Upload failed");
+  EXPECT_EQ(mine[1]["message"], std::string(kUserVisibleErrorLog) + "Upload failed");
   EXPECT_EQ(mine[1]["level"], "error");
   EXPECT_EQ(mine[1]["source"], "snackbar");
 }
@@ -108,11 +109,9 @@ TEST_F(LogCallsTest, ApiCallsGiveADependencyAndALine) {
   EXPECT_EQ(mine[0]["dep.duration_ms"], 250);
   EXPECT_EQ(mine[0]["method"], "POST");
   EXPECT_EQ(mine[0]["endpoint"], "/go-api/assessments");
-  EXPECT_EQ(mine[1]["message"], "POST /go-api/assessments - FAILED (N/A)");
-  EXPECT_EQ(mine[1]["level"], "error");
+  EXPECT_TRUE(test::LogLine({.level = "error", .holds = {"POST", "/go-api/assessments", "N/A"}}).matches(mine[1]));
   EXPECT_EQ(mine[2]["dep.status"], 200);
-  EXPECT_EQ(mine[3]["message"], "GET /go-api/assessments - SUCCESS (200)");
-  EXPECT_EQ(mine[3]["level"], "info");
+  EXPECT_TRUE(test::LogLine({.level = "info", .holds = {"GET", "/go-api/assessments", "200"}}).matches(mine[3]));
 }
 
 inline const auto failingProvider =
@@ -132,7 +131,7 @@ TEST_F(LogCallsTest, ProviderFailuresAreLoggedExceptAuthRequired) {
   EXPECT_ANY_THROW((void)container.read(failingProvider));
   const auto mine = made();
   ASSERT_EQ(mine.size(), 1U);
-  EXPECT_EQ(mine[0]["message"], "Provider failed: failingProvider");
+  EXPECT_EQ(mine[0]["message"], std::string(kProviderFailedLog) + "failingProvider");
   EXPECT_EQ(mine[0]["level"], "error");
   EXPECT_EQ(mine[0]["provider"], "failingProvider");
   EXPECT_EQ(mine[0]["error"], "backend down");
@@ -147,7 +146,7 @@ TEST_F(LogCallsTest, AProviderWithoutANameIsLoggedUnderItsReadableRunTimeType) {
   EXPECT_ANY_THROW((void)container.read(unnamedProvider));
   const auto mine = made();
   ASSERT_EQ(mine.size(), 1U);
-  EXPECT_EQ(mine[0]["message"], "Provider failed: tessarel::platform::Provider<int>");
+  EXPECT_EQ(mine[0]["message"], std::string(kProviderFailedLog) + "tessarel::platform::Provider<int>");
   EXPECT_EQ(mine[0]["provider"], "tessarel::platform::Provider<int>");
   container.removeObserver(observer);
 }

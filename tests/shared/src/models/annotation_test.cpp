@@ -88,7 +88,7 @@ TEST(AnnotationTest, UnreadableMetadataTextFallsBackToTheOuterObjectWhichThenFai
     }
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back()["level"], "warn");
-    EXPECT_TRUE(records.back()["message"].get<std::string>().starts_with("Failed to parse annotation metadata: "));
+    EXPECT_TRUE(records.back()["message"].get<std::string>().starts_with(kAnnotationMetadataUnreadableLog));
   }
 }
 

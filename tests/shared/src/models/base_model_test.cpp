@@ -10,6 +10,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/base_model_with_status.h"
+#include "shared/src/models/skeleton_model.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
@@ -131,7 +132,7 @@ TEST(BaseModelTest, FieldAccessNeverThrowsAndLogsTheFailure) {
   FailingRecord record;
   EXPECT_FALSE(record["anything"].has_value());
   ASSERT_EQ(records.size(), before + 1);
-  EXPECT_EQ(records.back()["message"], "Error accessing property anything: broken");
+  EXPECT_EQ(records.back()["message"], std::string(kPropertyAccessFailedLog) + "anything: broken");
   EXPECT_EQ(records.back()["level"], "error");
   // The base fields are answered without the map.
   EXPECT_FALSE(record["id"].has_value());

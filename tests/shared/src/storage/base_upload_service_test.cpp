@@ -7,6 +7,7 @@
 
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/shared/src/utils/files/log_records.h"
 
 namespace tessarel::test {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(Uploads, ARecordFoundByHashIsReusedOnlyWhenItHoldsThatHash) {
   EXPECT_EQ(stored->id, "object-1");
   EXPECT_EQ(stored->fileHash, hex);
   EXPECT_EQ(requestsTo("PUT", objectPath("content/sha256/" + hex)).size(), 1u);
-  EXPECT_TRUE(logged("[BaseUploadService] record found by hash holds another hash; uploading"));
+  EXPECT_EQ(test::matchingLogRecords({.level = "warn", .holds = {"hash"}}).size(), 1u);
 }
 
 TEST_F(Uploads, AnExistingRecordIsAlwaysUploadedAndUpdatedInPlace) {

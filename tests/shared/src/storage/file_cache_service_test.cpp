@@ -79,7 +79,7 @@ TEST_F(FileCacheServiceTest, ASecondInstanceRunsWithTheCacheDisabled) {
   ASSERT_EQ(line, "enabled");
 
   open();
-  EXPECT_TRUE(logged("File cache is locked by another running instance; continuing with the file cache disabled"));
+  EXPECT_TRUE(logged(kFileCacheLockedLog));
   EXPECT_FALSE(FileCacheService::isEnabled());
   put("content/sha256/aa", filled(3));
   EXPECT_EQ(FileCacheService::count(), 0u);

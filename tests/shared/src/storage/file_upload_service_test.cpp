@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/shared/src/utils/files/log_records.h"
 
 namespace tessarel::test {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(FileUploads, AFailedRegistrationIsLoggedOnceAndGivesNone) {
   EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                           [](const std::string& m) { return m.starts_with("[registerUserFile] Error registering "); }),
             1);
-  EXPECT_TRUE(logged("FileUploadService: register returned null for a"));
+  EXPECT_EQ(test::matchingLogRecords({.level = "warn", .holds = {"register", " a"}}).size(), 1u);
 }
 
 TEST_F(FileUploads, KnownContentReusesItsRecordAndAFailedIndexStillGivesTheId) {

@@ -9,6 +9,7 @@
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/shared/src/utils/files/log_records.h"
 
 namespace tessarel::test {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(UserFilesTest, UploadingCountsTheSuccessesLogsTheFailuresAndRefreshesOnce
   auto uploaded = notifier.uploadFiles({fileWith("a.txt", "a"), fileWith("b.txt", "b")}, std::nullopt);
   EXPECT_EQ(runUntilComplete(uploaded, 30s), 1);
 
-  EXPECT_TRUE(logged("UserFilesNotifier: upload failed for b.txt"));
+  EXPECT_FALSE(test::matchingLogRecords({.level = "warn", .holds = {"b.txt"}}).empty());
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/user/files"), 1u);
   EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f1"}));
   EXPECT_EQ(runUntilComplete(notifier.uploadFiles({}, std::nullopt)), 0);

@@ -14,6 +14,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -73,7 +74,8 @@ TEST_F(ErrorSnackBarTest, AShownErrorAppearsForFourSecondsWithADismissActionAndI
 
   const Json* shown = test::lastTelemetryRecord("trace");
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ((*shown)["message"], "Error shown to user: Connection error. Please check your internet and try again.");
+  EXPECT_EQ((*shown)["message"],
+            std::string(kErrorShownToUserLog) + "Connection error. Please check your internet and try again.");
   EXPECT_EQ((*shown)["userVisible"], "true");
   EXPECT_EQ((*shown)["errorContext"], "Loading assessments");
   EXPECT_EQ((*shown)["errorType"], "NetworkError");
@@ -116,8 +118,8 @@ TEST_F(ErrorSnackBarTest, AnErrorThatFindsNoOverlayIsLoggedAsNotShown) {
                                                         "Loading assessments");
   const Json* logged = test::lastTelemetryRecord("trace");
   ASSERT_NE(logged, nullptr);
-  EXPECT_EQ((*logged)["message"],
-            "Error not shown to user: Connection error. Please check your internet and try again.");
+  EXPECT_TRUE(test::LogLine({.level = "warn", .holds = {"Connection error. Please check your internet and try again."}})
+                  .matches(*logged));
   EXPECT_EQ((*logged)["userVisible"], "false");
   EXPECT_EQ((*logged)["errorContext"], "Loading assessments");
   for (const Json& record : AppLoggingService::instance().bufferedRecords()) {

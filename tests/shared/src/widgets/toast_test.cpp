@@ -8,6 +8,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "shared/src/logging/user_notification_logger.h"
 #include "shared/src/theme/theme_css.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -79,7 +80,7 @@ TEST_F(ToastTest, OnlyAToastWithASourceIsRecordedAndNothingIsShownWithoutAnOverl
   (void)showToast(content_, "Upload failed", {.severity = UserNotificationSeverity::error});
   (void)showToast(content_, "Upload failed", {.severity = UserNotificationSeverity::error, .source = "tessarel.toast"});
   ASSERT_EQ(records.size(), before + 1);
-  EXPECT_EQ(records.back()["message"], "User-visible error: Upload failed");
+  EXPECT_EQ(records.back()["message"], std::string(kUserVisibleErrorLog) + "Upload failed");
   EXPECT_EQ(records.back()["source"], "tessarel.toast");
 
   Gtk::Label alone("alone");

@@ -7,6 +7,7 @@
 #include "platform/async/clock.h"
 #include "platform/json/format_error.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "shared/src/services/chat/go_agent_event_payloads.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -55,9 +56,9 @@ TEST_F(GoAgentEventTest, EntityChangesAndImageAnalysesTakeEmptyTextsForMissingFi
 
 TEST_F(GoAgentEventTest, AnUnknownNameIsAStateUpdateWithAWarningExceptSnapshot) {
   EXPECT_EQ(decode("mystery_event", "{}").type, GoAgentEventType::stateUpdate);
-  EXPECT_TRUE(logged("Unknown SSE event type: mystery_event"));
+  EXPECT_TRUE(logged(std::string(kUnknownSseEventLog) + "mystery_event"));
   EXPECT_EQ(decode("snapshot", "{}").type, GoAgentEventType::stateUpdate);
-  EXPECT_FALSE(logged("Unknown SSE event type: snapshot"));
+  EXPECT_FALSE(logged(std::string(kUnknownSseEventLog) + "snapshot"));
   EXPECT_EQ(decode("part.updated", R"({"part":{"id":"p"}})").part->id, "p");
   EXPECT_EQ(decode("part_updated", "{}").type, GoAgentEventType::part);
 }
@@ -145,7 +146,7 @@ TEST_F(GoAgentEventTest, TriggerUpdatesWithoutATriggerHaveNoStateAndWarn) {
   const GoAgentEvent event = decode("chat_trigger_updated", "{}");
   EXPECT_EQ(event.chatTrigger->id, "");
   EXPECT_FALSE(event.chatTrigger->state);
-  EXPECT_TRUE(logged("Unknown chat trigger state: null"));
+  EXPECT_TRUE(logged(std::string(kUnknownTriggerStateLog) + "null"));
   EXPECT_EQ(decode("chat_trigger_updated", R"({"chat_trigger":{"id":"t","state":"firing"}})").chatTrigger->state,
             AgentTriggerState::firing);
   EXPECT_THROW((void)decode("chat_trigger_updated", R"({"chat_trigger":{"state":1}})"), JsonTypeError);

@@ -7,6 +7,7 @@
 
 #include "platform/channels/file_selector_client.h"
 #include "plugins/file_selector/file_selector_plugin.h"
+#include "shared/src/utils/files/document_download_service.h"
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/sandbox.h"
@@ -114,7 +115,9 @@ TEST(ArchiveDownloadService, AtMostFourFetchesRunAndFailedOnesAreCounted) {
   ArchiveBuild archive = runUntilComplete(building);
   EXPECT_EQ(fetches->maxInFlight, 4u);
   EXPECT_EQ(archive.result, (ArchiveDownloadResult{7, 3}));
-  EXPECT_EQ(logRecords("Batch download skipped photo5.jpg: HTTP 404").size(), 1u);
+  EXPECT_EQ(
+      matchingLogRecords({.level = "warn", .startsWith = kBatchItemSkippedLog, .holds = {"photo5.jpg", "404"}}).size(),
+      1u);
 }
 
 TEST(ArchiveDownloadService, TheArchiveHoldsDeflatedReadableEntriesInItemOrder) {
@@ -186,8 +189,10 @@ TEST_F(DownloadDialogTest, AZipIsSavedWhereTheUserChoseAndACancelledDialogStillC
   EXPECT_EQ(runUntilComplete(downloading), (ArchiveDownloadResult{2, 0}));
   EXPECT_TRUE(std::filesystem::exists(target));
   const std::string size = std::to_string(std::filesystem::file_size(target));
-  EXPECT_EQ(logRecords("File saved to " + target + " (" + size + " bytes)").size(), 1u);
-  EXPECT_EQ(logRecords("Zipped 2 file(s) into site.zip (" + size + " bytes), 0 failed").size(), 1u);
+  EXPECT_EQ(matchingLogRecords({.level = "info", .startsWith = kFileSavedLog, .holds = {target, size}}).size(), 1u);
+  EXPECT_EQ(
+      matchingLogRecords({.level = "info", .startsWith = kArchiveZippedLog, .holds = {"2", "site.zip", size}}).size(),
+      1u);
 
   auto cancelled = service.downloadAsZip("again", itemsOf({"a.pdf"}, fetches));
   fetches->pending.back().completer.complete(bytesOf("pdf"));
@@ -195,7 +200,8 @@ TEST_F(DownloadDialogTest, AZipIsSavedWhereTheUserChoseAndACancelledDialogStillC
   ASSERT_NE(dialog, nullptr);
   PluginHost::answer(dialog);
   EXPECT_EQ(runUntilComplete(cancelled), (ArchiveDownloadResult{1, 0}));
-  EXPECT_EQ(logRecords("File save cancelled by user for again.zip").size(), 1u);
+  EXPECT_EQ(matchingLogRecords({.level = "info", .startsWith = kFileSaveCancelledLog, .holds = {"again.zip"}}).size(),
+            1u);
 }
 
 TEST_F(DownloadDialogTest, AStoredFileIsOfferedUnderTheLastSegmentOfItsKey) {
@@ -211,7 +217,7 @@ TEST_F(DownloadDialogTest, AStoredFileIsOfferedUnderTheLastSegmentOfItsKey) {
   g_free(suggested);
   PluginHost::answer(dialog, target);
   runUntilComplete(downloading);
-  EXPECT_EQ(logRecords("Fetched 4 bytes for " + hash).size(), 1u);
+  EXPECT_EQ(matchingLogRecords({.level = "info", .startsWith = kDocumentFetchedLog, .holds = {"4", hash}}).size(), 1u);
   std::stringstream saved;
   saved << std::ifstream(target).rdbuf();
   EXPECT_EQ(saved.str(), "%PDF");
@@ -223,7 +229,9 @@ TEST_F(DownloadDialogTest, AFailedFetchIsLoggedAndReachesTheCaller) {
       {"docs/plan.pdf", "application/pdf",
        [] { return platform::Future<Bytes>::failed(std::make_exception_ptr(std::runtime_error("offline"))); }});
   EXPECT_THROW(runUntilComplete(downloading), std::runtime_error);
-  EXPECT_EQ(logRecords("Error downloading document: offline").size(), 1u);
+  EXPECT_EQ(
+      matchingLogRecords({.level = "error", .startsWith = kDocumentDownloadFailedLog, .holds = {"offline"}}).size(),
+      1u);
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ TEST_F(DroppedItemsTest, AFolderGivesItsFilesButNothingHidden) {
   touch(root_ / "job" / ".git" / "objects" / "pack.pdf");
   EXPECT_EQ(pathsOf(expand({DroppedItem::folder((root_ / "job").string())})), std::vector<std::string>{a});
   const std::string quoted = "\"" + (root_ / "job").string() + "\"";
-  EXPECT_EQ(logRecords("Dropped folder " + quoted + " expanded to 1 file(s)").size(), 1u);
+  EXPECT_EQ(
+      matchingLogRecords({.level = "info", .startsWith = kDroppedFolderExpandedLog, .holds = {quoted, "1"}}).size(),
+      1u);
 }
 
 TEST_F(DroppedItemsTest, NestedFoldersExpandDepthFirstInListingOrder) {
@@ -87,13 +89,10 @@ TEST_F(DroppedItemsTest, AFolderThatCannotBeReadGivesNoFilesAnErrorAndTheCount) 
   const auto kept = touch(root_ / "kept.pdf");
   EXPECT_EQ(pathsOf(expand({DroppedItem::folder(missing), DroppedItem::file(kept)})), std::vector<std::string>{kept});
   const std::string quoted = "\"" + missing + "\"";
-  int errors = 0;
-  for (const auto& record : AppLoggingService::instance().bufferedRecords()) {
-    const std::string message = record["message"];
-    if (message.starts_with("Failed to read dropped folder " + quoted + ": ")) ++errors;
-  }
-  EXPECT_EQ(errors, 1);
-  EXPECT_EQ(logRecords("Dropped folder " + quoted + " expanded to 0 file(s)").size(), 1u);
+  EXPECT_EQ(matchingLogRecords({.level = "error", .holds = {quoted}}).size(), 1u);
+  EXPECT_EQ(
+      matchingLogRecords({.level = "info", .startsWith = kDroppedFolderExpandedLog, .holds = {quoted, "0"}}).size(),
+      1u);
 }
 
 TEST_F(DroppedItemsTest, ALinkBackIntoTheFolderEndsTheWalkAndBrokenLinksAreSkipped) {

@@ -41,7 +41,7 @@ TEST_F(FilePickerLockTest, ASecondPickerWhileOneIsOpenGetsNothingAndTheFirstIsUn
   auto second = FilePickerLock::pickFiles(selector_, {.type = PickerFileType::image});
   ASSERT_TRUE(second.isReady()) << "the second request must complete at once";
   EXPECT_TRUE(second.get().empty());
-  auto ignored = logRecords("File picker request ignored because another picker is active");
+  auto ignored = logRecords(kPickerIgnoredLog);
   ASSERT_EQ(ignored.size(), 1u);
   EXPECT_EQ(ignored[0]["level"], "warn");
   EXPECT_EQ(ignored[0]["platform"], "linux");
@@ -55,11 +55,11 @@ TEST_F(FilePickerLockTest, ASecondPickerWhileOneIsOpenGetsNothingAndTheFirstIsUn
   EXPECT_EQ(files[0].path(), plan);
   EXPECT_EQ(runUntilComplete(files[0].length()), 1);
   EXPECT_FALSE(FilePickerLock::isActive());
-  auto selected = logRecords("File picker selected files");
+  auto selected = logRecords(kPickerSelectedLog);
   ASSERT_EQ(selected.size(), 1u);
   EXPECT_EQ(selected[0]["fileCount"], "1");
   EXPECT_TRUE(selected[0]["durationMs"].is_string());
-  EXPECT_EQ(logRecords("Opening file picker").size(), 1u);
+  EXPECT_EQ(logRecords(kPickerOpeningLog).size(), 1u);
 }
 
 TEST_F(FilePickerLockTest, ADialogClosedWithoutAChoiceGivesNothing) {
@@ -68,7 +68,7 @@ TEST_F(FilePickerLockTest, ADialogClosedWithoutAChoiceGivesNothing) {
   ASSERT_NE(dialog, nullptr);
   PluginHost::answer(dialog);
   EXPECT_EQ(runUntilComplete(picking), std::nullopt);
-  auto closed = logRecords("File picker closed without selecting files");
+  auto closed = logRecords(kPickerClosedLog);
   ASSERT_EQ(closed.size(), 1u);
   EXPECT_FALSE(closed[0].contains("fileCount"));
 }
@@ -79,7 +79,7 @@ TEST_F(FilePickerLockTest, ThePlatformRefusingASecondDialogGivesNothingAndAWarni
   GtkFileChooserDialog* dialog = PluginHost::openDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(runUntilComplete(FilePickerLock::pickFiles(selector_)).empty());
-  EXPECT_EQ(logRecords("File picker native multiple request ignored").size(), 1u);
+  EXPECT_EQ(logRecords(kPickerMultipleRequestLog).size(), 1u);
   EXPECT_FALSE(FilePickerLock::isActive());
   PluginHost::answer(dialog);
   (void)runUntilComplete(outside);
@@ -90,7 +90,7 @@ TEST(FilePickerLock, OtherPlatformFailuresAreLoggedWithTheirCodeAndRethrown) {
   PluginHost host;  // no plugin: every call answers "not implemented"
   platform::FileSelectorClient selector(host.transport());
   EXPECT_THROW(runUntilComplete(FilePickerLock::pickFile(selector)), platform::PluginChannelError);
-  auto failures = logRecords("File picker native failure");
+  auto failures = logRecords(kPickerNativeFailureLog);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0]["level"], "error");
   EXPECT_EQ(failures[0]["code"], "not_implemented");
@@ -110,7 +110,7 @@ TEST_F(FilePickerLockTest, TheSupportedPickerOffersTheSupportedTypesAndFiltersTh
   ASSERT_EQ(result.accepted.size(), 1u);
   EXPECT_EQ(result.accepted[0].name(), "report.PDF");
   EXPECT_TRUE(result.rejected.empty());
-  EXPECT_EQ(logRecords("Opening file picker")[0]["type"], "custom");
+  EXPECT_EQ(logRecords(kPickerOpeningLog)[0]["type"], "custom");
 }
 
 TEST(LocalPlatformFile, ADroppedFileCarriesItsBytesAndNoPath) {

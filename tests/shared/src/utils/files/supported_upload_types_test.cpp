@@ -35,9 +35,8 @@ TEST(SupportedUploadTypes, ANarrowingListIsLowerCasedAndOnlyNarrows) {
   EXPECT_EQ(result.accepted, std::vector<std::string>{"a.pdf"});
   EXPECT_EQ(result.rejected, (std::vector<std::string>{" b.docx ", "c.mkv"}));
   EXPECT_EQ(result.supportedSummary, "PDF only");
-  auto warnings = logRecords("Rejected 2 unsupported file(s) before upload");
+  auto warnings = matchingLogRecords({.level = "warn", .startsWith = kUnsupportedFilesRejectedLog, .holds = {"2"}});
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0]["level"], "warn");
   EXPECT_EQ(warnings[0]["rejected"], " b.docx , c.mkv");
   EXPECT_EQ(warnings[0]["accepted"], "1");
 }

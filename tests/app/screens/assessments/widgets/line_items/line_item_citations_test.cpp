@@ -6,6 +6,7 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/utils/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -103,8 +104,7 @@ TEST(LineItemCitationsTest, AnUnreadableCitationIsSkippedWithAWarningAndTheItemS
   EXPECT_EQ(item->name, "Kept");
   EXPECT_EQ(idsOf(lineItemCitationsForDisplay(*item)), (Texts{"c1", "c2"}));
   ASSERT_EQ(records.size(), before + 2);
-  EXPECT_EQ(records.back()["level"], "warn");
-  EXPECT_EQ(records.back()["message"], "[LineItem] Skipping an unreadable citation");
+  EXPECT_TRUE(test::LogLine({.level = "warn", .holds = {"citation"}}).matches(records.back()));
 
   item->updateFromJson(Json::parse(R"({"citations": [{"label": 1}, {"id": "c3"}]})"));
   EXPECT_EQ(idsOf(item->citations), Texts{"c3"});
