@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 
 namespace tessarel {
@@ -23,7 +25,7 @@ namespace tessarel {
 // the picker again), with one `onFailure` per failed attempt. Main loop only; held by shared_ptr, and a fetch under
 // way is dropped once the pager is gone.
 template <class T>
-class SearchableDropdownPager : public std::enable_shared_from_this<SearchableDropdownPager<T>> {
+class SearchableDropdownPager {
  public:
   static constexpr std::chrono::milliseconds kDebounce{500};
 
@@ -102,8 +104,7 @@ class SearchableDropdownPager : public std::enable_shared_from_this<SearchableDr
     if (loading_ || !hasMore_) return;
     loading_ = true;
     changed();
-    platform::Future<void> running = runFetch(this->weak_from_this(), fetch_, search_, items_.size(), generation_);
-    (void)running;
+    platform::spawn(scope_, runFetch(scope_.token(), this, fetch_, search_, items_.size(), generation_));
   }
 
   // The list's scroll position: 80 % of the way loads the next page.
@@ -119,20 +120,20 @@ class SearchableDropdownPager : public std::enable_shared_from_this<SearchableDr
     if (hooks_.onChanged) hooks_.onChanged();
   }
 
-  static platform::Future<void> runFetch(std::weak_ptr<SearchableDropdownPager> weak, Fetch fetch, std::string search,
-                                         std::size_t offset, std::uint64_t generation) {
+  static platform::Future<void> runFetch(platform::CancellationToken owner, SearchableDropdownPager* self, Fetch fetch,
+                                         std::string search, std::size_t offset, std::uint64_t generation) {
     std::vector<T> page;
     std::exception_ptr error;
     try {
       platform::Future<std::vector<T>> fetching = fetch(std::move(search), offset);
       page = co_await fetching;
     } catch (const platform::CancelledError&) {
-      if (auto self = weak.lock()) self->finish(generation, {}, nullptr, true);
+      if (!owner.isCancelled()) self->finish(generation, {}, nullptr, true);
       co_return;
     } catch (...) {
       error = std::current_exception();
     }
-    if (auto self = weak.lock()) self->finish(generation, std::move(page), error, false);
+    if (!owner.isCancelled()) self->finish(generation, std::move(page), error, false);
   }
 
   void finish(std::uint64_t generation, std::vector<T> page, std::exception_ptr error, bool cancelled) {
@@ -168,6 +169,7 @@ class SearchableDropdownPager : public std::enable_shared_from_this<SearchableDr
   bool failed_ = false;
   std::uint64_t generation_ = 0;
   platform::Timer debounce_;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel
