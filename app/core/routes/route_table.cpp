@@ -16,9 +16,11 @@
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
 #include "app/widgets/layouts/shell_layout.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -260,7 +262,8 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
   shell.page = [ref](platform::BranchContainer& branches) -> Gtk::Widget* {
     platform::ProviderContainer* container = &ref.container();
     return Gtk::make_managed<ShellLayout>(branches, ref, [container](Gtk::Widget& context) {
-      static_cast<void>(ProfileDialog::show(context, *container, ProfileDialog::Closing::dismissible));
+      platform::spawn(platform::widgetScope(context),
+                      ProfileDialog::show(context, *container, ProfileDialog::Closing::dismissible));
     });
   };
   Route settings = plain("/settings", placeholder("SettingsScreen"),
