@@ -10,8 +10,8 @@
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
-#include "app/core/startup/platform_services.h"
-#include "app/core/startup/startup_sequence.h"
+#include "app/startup/platform_services.h"
+#include "app/startup/startup_sequence.h"
 #include "engine/entry_point.h"
 #include "shared/src/config/deployment_file.h"
 #include "shared/src/logging/app_logging_service.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/core/auth_controller.h"
-#include "app/core/router/auth_router.h"
-#include "app/core/routes/route_table.h"
+#include "app/router/auth_router.h"
+#include "app/routes/route_table.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"

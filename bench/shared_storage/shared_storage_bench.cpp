@@ -13,7 +13,7 @@
 
 #include "platform/async/future.h"
 #include "shared/src/storage/file_cache_service.h"
-#include "shared/src/utils/files/sha256_file.h"
+#include "shared/src/files/sha256_file.h"
 
 namespace {
 

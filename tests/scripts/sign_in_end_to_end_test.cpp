@@ -19,8 +19,8 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/cloud_clients.h"
-#include "app/core/router/auth_router.h"
-#include "app/core/startup/startup_sequence.h"
+#include "app/router/auth_router.h"
+#include "app/startup/startup_sequence.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/secret_credential_store.h"
 #include "platform/router/location.h"

@@ -16,7 +16,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
-#include "shared/src/utils/files/error_text.h"
+#include "shared/src/files/error_text.h"
 
 namespace tessarel {
 

@@ -8,8 +8,8 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/cloud_clients.h"
-#include "app/core/router/auth_router.h"
-#include "app/core/router/pending_deep_link_notifier.h"
+#include "app/router/auth_router.h"
+#include "app/router/pending_deep_link_notifier.h"
 #include "app/screens/auth/profile_dialog.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"

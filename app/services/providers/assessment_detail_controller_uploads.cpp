@@ -24,8 +24,8 @@
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
 #include "shared/src/storage/assessment_image_upload_service.h"
-#include "shared/src/utils/files/exif_metadata_extractor.h"
-#include "shared/src/utils/files/file_picker_lock.h"
+#include "shared/src/files/exif_metadata_extractor.h"
+#include "shared/src/files/file_picker_lock.h"
 
 namespace tessarel {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/utils/files/supported_upload_types.h"
+#include "shared/src/files/supported_upload_types.h"
 
 namespace tessarel {
 

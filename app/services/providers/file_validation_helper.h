@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/async/future.h"
-#include "shared/src/utils/files/platform_file.h"
+#include "shared/src/files/platform_file.h"
 
 namespace tessarel {
 

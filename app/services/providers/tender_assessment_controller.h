@@ -21,8 +21,8 @@
 #include "platform/state/provider_family.h"
 #include "platform/state/provider_subscription.h"
 #include "shared/src/models/chat/agent_wire_enumerations.h"
-#include "shared/src/utils/files/dropped_items.h"
-#include "shared/src/utils/files/platform_file.h"
+#include "shared/src/files/dropped_items.h"
+#include "shared/src/files/platform_file.h"
 
 namespace tessarel {
 

@@ -5,7 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
-#include "app/core/router/page_actions_provider.h"
+#include "app/router/page_actions_provider.h"
 #include "app/core/update_notice_controller.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/widgets/context_extensions.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/widgets/layouts/account_menu_button.h"
-#include "app/widgets/navigation/system_notification_controller.h"
+#include "app/services/providers/system_notification_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_subscription.h"

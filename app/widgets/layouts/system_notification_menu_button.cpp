@@ -7,7 +7,7 @@
 
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/material_icon.h"
-#include "app/widgets/navigation/system_notification_controller.h"
+#include "app/services/providers/system_notification_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "app/widgets/navigation/system_notification_controller.h"
+#include "app/services/providers/system_notification_controller.h"
 
 namespace tessarel {
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/router/page_actions_provider.h"
+#include "app/router/page_actions_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/layouts/global_utility_actions.h"

@@ -15,7 +15,7 @@
 #include "app/widgets/navigation/help_wiki.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
-#include "app/widgets/navigation/system_notification_controller.h"
+#include "app/services/providers/system_notification_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"

@@ -11,7 +11,7 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/utils/files/error_text.h"
+#include "shared/src/files/error_text.h"
 
 namespace tessarel {
 platform::Future<void> signOutOfApplication(platform::ProviderContainer& container) {

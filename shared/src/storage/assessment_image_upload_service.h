@@ -6,7 +6,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
-#include "shared/src/utils/files/platform_file.h"
+#include "shared/src/files/platform_file.h"
 
 namespace tessarel {
 

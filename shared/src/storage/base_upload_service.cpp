@@ -10,8 +10,8 @@
 #include "platform/digest/sha256.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/object_storage.h"
-#include "shared/src/utils/files/file_picker_lock.h"
-#include "shared/src/utils/files/supported_upload_types.h"
+#include "shared/src/files/file_picker_lock.h"
+#include "shared/src/files/supported_upload_types.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {

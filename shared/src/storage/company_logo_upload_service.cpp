@@ -11,7 +11,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/utils/files/supported_upload_types.h"
+#include "shared/src/files/supported_upload_types.h"
 
 namespace tessarel {
 namespace {

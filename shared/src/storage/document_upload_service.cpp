@@ -7,7 +7,7 @@
 #include "platform/async/cancellation.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/utils/files/error_text.h"
+#include "shared/src/files/error_text.h"
 
 namespace tessarel {
 

@@ -9,7 +9,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/utils/files/platform_file.h"
+#include "shared/src/files/platform_file.h"
 
 namespace tessarel {
 

@@ -9,7 +9,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/file_cache_service.h"
-#include "shared/src/utils/files/error_text.h"
+#include "shared/src/files/error_text.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

@@ -9,7 +9,7 @@
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 #include "shared/src/storage/user_files_api.h"
-#include "shared/src/utils/files/platform_file.h"
+#include "shared/src/files/platform_file.h"
 
 namespace tessarel {
 

@@ -9,7 +9,7 @@
 #include "app/core/push_notification_service.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/app_logging_service.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {

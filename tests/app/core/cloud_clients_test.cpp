@@ -16,7 +16,7 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/platform/identity/identity_test_env.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/fake_object_store.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shared/src/logging/app_logging_service.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {

@@ -22,7 +22,7 @@
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/config/deployment_settings.h"
 #include "shared/src/logging/app_logging_service.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/run_loop.h"

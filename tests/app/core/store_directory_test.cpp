@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shared/src/logging/app_logging_service.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel {

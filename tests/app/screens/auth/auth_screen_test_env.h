@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "app/core/router/auth_router.h"
-#include "app/core/routes/route_table.h"
+#include "app/router/auth_router.h"
+#include "app/routes/route_table.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/widget_binding.h"

@@ -6,7 +6,7 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 
 namespace tessarel {
 namespace {

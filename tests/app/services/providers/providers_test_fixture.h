@@ -15,7 +15,7 @@
 #include "shared/src/models/user.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 
 namespace tessarel::test {
 

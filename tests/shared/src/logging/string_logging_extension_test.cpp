@@ -11,7 +11,7 @@
 #include "shared/src/logging/provider_error_logging_observer.h"
 #include "shared/src/logging/user_notification_logger.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {

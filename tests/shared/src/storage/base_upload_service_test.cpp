@@ -7,7 +7,7 @@
 
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 
 namespace tessarel::test {
 namespace {

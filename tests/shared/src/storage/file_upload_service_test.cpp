@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/shared/src/storage/upload_test_support.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 
 namespace tessarel::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/object_storage.h"
-#include "shared/src/utils/files/platform_file.h"
+#include "shared/src/files/platform_file.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"

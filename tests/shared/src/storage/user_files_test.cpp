@@ -9,7 +9,7 @@
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/shared/src/storage/upload_test_support.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 
 namespace tessarel::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 

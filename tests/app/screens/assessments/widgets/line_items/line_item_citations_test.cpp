@@ -6,7 +6,7 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
-#include "tests/shared/src/utils/files/log_records.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {

@@ -1,0 +1,47 @@
+#include "app/router/auth_router.h"
+
+#include "app/router/pending_deep_link_notifier.h"
+#include "shared/src/models/user.h"
+
+namespace tessarel {
+
+using platform::RouteState;
+
+const platform::NavigatorKey rootNavigatorKey("root");
+
+std::optional<platform::Navigator> rootNavigatorContext() { return rootNavigatorKey.navigator(); }
+
+bool isPublicShareLocation(std::string_view location) {
+  if (!location.starts_with("/s/")) return false;
+  const std::string_view ref = location.substr(3);
+  return ref.starts_with("recordpub_") || ref.starts_with("reportpub_");
+}
+
+std::optional<std::string> reportTemplatesLegacyRedirect(const RouteState& state) {
+  if ((state.path == "/settings" && state.queryParameter("tab") == "Templates") ||
+      state.path == "/settings/templates") {
+    return "/reports?view=templates";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> authRedirect(const RouteState& state, bool signedIn, bool testEnvironment,
+                                        PendingDeepLinkNotifier& pending) {
+  const std::string& matched = state.matchedLocation;
+  if (matched == "/cadix") return "/cadix/today";
+  if (signedIn && (matched == "/login" || matched == "/signup")) return kSignInLandingLocation;
+  if (matched == "/signup") return testEnvironment ? std::optional<std::string>("/login") : std::nullopt;
+  if (matched.starts_with("/auth/callback") || isPublicShareLocation(matched)) return std::nullopt;
+  if (!signedIn && matched != "/login") {
+    if (state.location.starts_with("/s/")) pending.store(state.location);
+    return "/login";
+  }
+  return std::nullopt;
+}
+
+bool isSignedIn(const platform::AsyncValue<std::shared_ptr<User>>& state) {
+  const std::shared_ptr<User>* user = state.value();
+  return user && *user && !state.isLoading();
+}
+
+}  // namespace tessarel

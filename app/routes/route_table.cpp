@@ -1,0 +1,338 @@
+#include "app/routes/route_table.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <utility>
+
+#include "app/core/auth_controller.h"
+#include "app/router/auth_router.h"
+#include "app/screens/auth/oauth_callback_handler.h"
+#include "app/router/pending_deep_link_notifier.h"
+#include "app/widgets/route_placeholder.h"
+#include "app/screens/auth/login_screen.h"
+#include "app/screens/auth/profile_dialog.h"
+#include "app/screens/auth/sign_in_landing_screen.h"
+#include "app/screens/auth/signup_screen.h"
+#include "app/widgets/layouts/shell_layout.h"
+#include "platform/async/owned_work.h"
+#include "platform/router/location.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/config/config.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/event.h"
+#include "shared/src/models/property.h"
+#include "shared/src/models/report.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/error_view.h"
+
+namespace tessarel {
+
+// The one value every file viewer opens with (the files subsystem's record); the route table only tests payloads
+// for it.
+struct FileViewerItem;
+
+using platform::PageKind;
+using platform::Route;
+using platform::RouteState;
+
+namespace {
+
+const platform::NavigatorKey dashboardNavigatorKey("dashboard");
+const platform::NavigatorKey cadixNavigatorKey("cadix");
+const platform::NavigatorKey contactsNavigatorKey("contacts");
+const platform::NavigatorKey propertiesNavigatorKey("properties");
+const platform::NavigatorKey filesNavigatorKey("files");
+const platform::NavigatorKey recordsNavigatorKey("records");
+const platform::NavigatorKey claimsNavigatorKey("claims");
+const platform::NavigatorKey scheduleNavigatorKey("schedule");
+const platform::NavigatorKey analyticsNavigatorKey("analytics");
+const platform::NavigatorKey settingsNavigatorKey("settings");
+const platform::NavigatorKey ticketsNavigatorKey("tickets");
+const platform::NavigatorKey reportsNavigatorKey("reports");
+
+using Given = std::vector<std::pair<std::string, std::string>>;
+
+template <class T>
+std::shared_ptr<T> payloadAs(const std::any& payload) {
+  const auto* held = std::any_cast<std::shared_ptr<T>>(&payload);
+  return held ? *held : nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> payloadEntry(const RouteState& state, const std::string& key) {
+  const auto* map = std::any_cast<platform::RoutePayloadMap>(&state.payload);
+  if (!map) return nullptr;
+  const auto found = map->find(key);
+  return found == map->end() ? nullptr : payloadAs<T>(found->second);
+}
+
+template <class T>
+std::string idOrNone(const std::shared_ptr<T>& record) {
+  return record ? record->id.value_or("") : "none";
+}
+
+Route plain(std::string path, platform::PageBuilder page, std::vector<Route> children = {}) {
+  Route route;
+  route.path = std::move(path);
+  route.page = std::move(page);
+  route.children = std::move(children);
+  return route;
+}
+
+Route standard(std::string path, platform::PageBuilder page) {
+  Route route = plain(std::move(path), std::move(page));
+  route.kind = PageKind::transition;
+  return route;
+}
+
+Route aboveShell(Route route) {
+  route.aboveShell = true;
+  return route;
+}
+
+Route redirectOnly(std::string path, platform::Redirect redirect) {
+  Route route;
+  route.path = std::move(path);
+  route.redirect = std::move(redirect);
+  return route;
+}
+
+platform::PageBuilder placeholder(std::string screen) {
+  return [screen = std::move(screen)](const RouteState& state) { return makeRoutePlaceholder(screen, state); };
+}
+
+// A placeholder that also names the record of type T the payload carries, as `name`.
+template <class T>
+platform::PageBuilder placeholderWithRecord(std::string screen, std::string name) {
+  return [screen = std::move(screen), name = std::move(name)](const RouteState& state) {
+    return makeRoutePlaceholder(screen, state, {{name, idOrNone(payloadAs<T>(state.payload))}});
+  };
+}
+
+platform::Redirect always(std::string location) {
+  return [location = std::move(location)](const RouteState&) { return std::optional<std::string>(location); };
+}
+
+// The payload of the assessment routes: a map with "assessment" and "isSnapshot", or the assessment itself.
+struct AssessmentPayload {
+  std::shared_ptr<Assessment> assessment;
+  bool isSnapshot = false;
+};
+
+AssessmentPayload assessmentPayload(const RouteState& state) {
+  AssessmentPayload read;
+  if (const auto* map = std::any_cast<platform::RoutePayloadMap>(&state.payload)) {
+    read.assessment = payloadEntry<Assessment>(state, "assessment");
+    if (const auto snapshot = map->find("isSnapshot"); snapshot != map->end()) {
+      if (const bool* flag = std::any_cast<bool>(&snapshot->second)) read.isSnapshot = *flag;
+    }
+  } else {
+    read.assessment = payloadAs<Assessment>(state.payload);
+  }
+  return read;
+}
+
+}  // namespace
+
+Gtk::Widget* makeAssessmentWorkspacePage(const RouteState& state, bool tenderRoute) {
+  const AssessmentPayload payload = assessmentPayload(state);
+  const Given given = {{"isSnapshot", payload.isSnapshot ? "true" : "false"}};
+  if (payload.assessment) {
+    const bool tender = tenderRoute || payload.assessment->category == "TENDERASSESSMENT";
+    Given withAssessment = given;
+    withAssessment.emplace_back("assessment", idOrNone(payload.assessment));
+    return makeRoutePlaceholder(tender ? "TenderAssessmentDetailScreen" : "AssessmentDetailScreen", state,
+                                withAssessment);
+  }
+  const std::string id = state.pathParameter("id").value_or("");
+  if (id.empty()) {
+    logWarning(tenderRoute ? "[Router] /assessments/tender/:id — NO assessment in extra and no id param; cannot load"
+                           : "[Router] /assessments/:id — NO assessment in extra and no id param; cannot load");
+    return makeCentredMessagePage("Assessment not found");
+  }
+  return makeRoutePlaceholder(tenderRoute ? "TenderAssessmentDetailScreen" : "AssessmentRouteResolver", state, given);
+}
+
+namespace {
+
+Gtk::Widget* sharePage(const RouteState& state) {
+  const std::string ref = state.pathParameter("ref").value_or("");
+  if (ref.starts_with("recordpub_")) return makeRoutePlaceholder("PublicRecordScreen", state);
+  if (ref.starts_with("reportpub_")) return makeRoutePlaceholder("PublicReportScreen", state);
+  return makeRoutePlaceholder("ShareResolverScreen", state);
+}
+
+Gtk::Widget* notFoundPage(const RouteState& state) {
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  page->set_name("not_found_page");
+  page->set_valign(Gtk::ALIGN_CENTER);
+  auto* code = Gtk::make_managed<Gtk::Label>();
+  code->set_name("not_found_code");
+  code->set_markup("<span size='xx-large' weight='bold'>404</span>");
+  auto* text = Gtk::make_managed<Gtk::Label>("Page not found: " + state.path);
+  text->set_name("not_found_text");
+  auto* home = Gtk::make_managed<Gtk::Button>("Go to Dashboard");
+  home->set_name("not_found_dashboard");
+  home->set_halign(Gtk::ALIGN_CENTER);
+  home->get_style_context()->add_class("suggested-action");
+  home->signal_clicked().connect([home] { platform::Navigator::of(*home).go("/dashboard"); });
+  page->pack_start(*code, false, false);
+  page->pack_start(*text, false, false);
+  page->pack_start(*home, false, false);
+  page->show_all();
+  return page;
+}
+
+// A page whose build failed, as every failed view shows: the error view in the theme on the screen.
+Gtk::Widget* errorPage(const RouteState&, const std::string& error) {
+  return Gtk::make_managed<ErrorView>(ThemeStyleProvider::currentTheme(), error);
+}
+
+// The page of "/file-preview": the preview of a file viewer item, given as the payload or as a map's "item" (with
+// its "assessmentId"); any other payload has nothing to preview.
+Gtk::Widget* filePreviewPage(const RouteState& state) {
+  std::shared_ptr<FileViewerItem> item = payloadAs<FileViewerItem>(state.payload);
+  std::string assessmentId;
+  if (!item) {
+    item = payloadEntry<FileViewerItem>(state, "item");
+    if (const auto* map = std::any_cast<platform::RoutePayloadMap>(&state.payload)) {
+      if (const auto given = map->find("assessmentId"); given != map->end()) {
+        if (const auto* id = std::any_cast<std::string>(&given->second)) assessmentId = *id;
+      }
+    }
+  }
+  if (!item) return makeCentredMessagePage("File preview not available");
+  return makeRoutePlaceholder("FilePreviewScreen", state, {{"assessmentId", assessmentId}});
+}
+
+std::vector<Route> topLevelRoutes(platform::Ref ref) {
+  std::vector<Route> routes;
+  routes.push_back(redirectOnly("/", always("/dashboard")));
+  routes.push_back(plain("/auth/callback", [ref](const RouteState&) -> Gtk::Widget* {
+    return Gtk::make_managed<OAuthCallbackHandler>(ref);
+  }));
+  routes.push_back(plain(
+      "/login", [ref](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<LoginScreen>(ref.container()); }));
+  routes.push_back(
+      plain("/signup", [](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<SignupScreen>(); }));
+  routes.push_back(plain(kSignInLandingLocation, [ref](const RouteState&) -> Gtk::Widget* {
+    return Gtk::make_managed<SignInLandingScreen>(ref.container());
+  }));
+  routes.push_back(plain("/voice-recording", placeholder("VoiceRecordingScreen")));
+  routes.push_back(plain("/s/:ref", sharePage));
+  routes.push_back(aboveShell(redirectOnly("/assessments", always("/dashboard"))));
+  routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));
+  routes.push_back(aboveShell(standard("/custom-prompts", placeholder("CustomPromptsScreen"))));
+  routes.push_back(
+      standard("/assessments/:id", [](const RouteState& state) { return makeAssessmentWorkspacePage(state, false); }));
+  routes.push_back(standard("/assessments/tender/:id",
+                            [](const RouteState& state) { return makeAssessmentWorkspacePage(state, true); }));
+  routes.push_back(standard("/assessments/:assessmentId/quotes/:quoteRequestId", [](const RouteState& state) {
+    return makeRoutePlaceholder("QuoteRequestDetailScreen", state,
+                                {{"assessment", idOrNone(payloadEntry<Assessment>(state, "assessment"))}});
+  }));
+  routes.push_back(
+      standard("/assessments/:assessmentId/quotes/:quoteRequestId/comparison", [](const RouteState& state) {
+        return makeRoutePlaceholder("QuoteComparisonScreen", state,
+                                    {{"assessment", idOrNone(payloadEntry<Assessment>(state, "assessment"))}});
+      }));
+  routes.push_back(standard("/assessments/:assessmentId/reports/:reportId",
+                            placeholderWithRecord<Report>("ReportDetailScreen", "report")));
+  routes.push_back(standard("/assessments/:assessmentId/customer-quotes/:customerQuoteId",
+                            placeholder("CustomerQuoteDetailScreen")));
+  return routes;
+}
+
+platform::ShellBranch branch(const platform::NavigatorKey& key, std::vector<Route> routes,
+                             std::optional<std::string> initialLocation = std::nullopt) {
+  platform::ShellBranch made;
+  made.navigatorKey = &key;
+  made.routes = std::move(routes);
+  made.initialLocation = std::move(initialLocation);
+  return made;
+}
+
+platform::ShellRoute shellRoute(platform::Ref ref) {
+  platform::ShellRoute shell;
+  shell.page = [ref](platform::BranchContainer& branches) -> Gtk::Widget* {
+    platform::ProviderContainer* container = &ref.container();
+    return Gtk::make_managed<ShellLayout>(branches, ref, [container](Gtk::Widget& context) {
+      platform::spawn(platform::widgetScope(context),
+                      ProfileDialog::show(context, *container, ProfileDialog::Closing::dismissible));
+    });
+  };
+  Route settings = plain("/settings", placeholder("SettingsScreen"),
+                         {redirectOnly("templates", reportTemplatesLegacyRedirect),
+                          aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),
+                          plain("policies/:policyId", placeholder("PolicyDetailScreen")),
+                          plain("email", placeholder("EmailInboxScreen"),
+                                {aboveShell(standard("preferences", placeholder("EmailSettingsScreen")))})});
+  settings.redirect = reportTemplatesLegacyRedirect;
+  shell.branches = {
+      branch(dashboardNavigatorKey, {plain("/dashboard", placeholder("DashboardScreen"))}),
+      branch(cadixNavigatorKey,
+             {plain("/cadix", placeholder("CadixScreen"), {plain(":section", placeholder("CadixScreen"))})},
+             "/cadix/projects"),
+      branch(contactsNavigatorKey, {plain("/contacts", placeholder("ContactsScreen"),
+                                          {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
+                                           plain(":contactId/rates", placeholder("ContactSupplierRatesScreen"))})}),
+      branch(propertiesNavigatorKey, {plain("/properties", placeholder("PropertiesScreen"),
+                                            {plain(":propertyId",
+                                                   [](const RouteState& state) {
+                                                     const auto property = payloadAs<Property>(state.payload);
+                                                     return makeRoutePlaceholder(
+                                                         property ? "PropertyDetailScreen" : "PropertiesScreen", state);
+                                                   })})}),
+      branch(filesNavigatorKey, {plain("/files", placeholder("GlobalFilesScreen"))}),
+      branch(recordsNavigatorKey, {plain("/records", placeholder("RecordsScreen"),
+                                         {plain(":recordId", placeholder("RecordDetailScreen"))})}),
+      branch(claimsNavigatorKey,
+             {plain("/claims", placeholder("ClaimsScreen"),
+                    {plain(":eventId", placeholderWithRecord<Event>("EventDetailScreen", "event"))})}),
+      branch(scheduleNavigatorKey, {plain("/schedule", placeholder("ScheduleScreen"))}),
+      branch(analyticsNavigatorKey, {plain("/analytics", placeholder("AnalyticsScreen"))}),
+      branch(settingsNavigatorKey, {plain("/settings/profile", placeholder("ProfileScreen")), settings}),
+      branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),
+      branch(reportsNavigatorKey,
+             {plain("/reports", placeholder("GlobalReportsScreen"),
+                    {plain(":reportId", placeholderWithRecord<Report>("ReportDetailScreen", "report"))})}),
+  };
+  return shell;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Router> authRouter(platform::Ref& ref) {
+  const bool signedIn = isSignedIn(ref.watch(authControllerProvider));
+  platform::RouterConfig config;
+  config.rootNavigatorKey = &rootNavigatorKey;
+  config.routes.reserve(18);
+  for (Route& route : topLevelRoutes(ref)) config.routes.emplace_back(std::move(route));
+  config.routes.emplace_back(shellRoute(ref));
+  config.routes.emplace_back(aboveShell(plain("/tickets/:ticketId", placeholder("TicketDetailScreen"))));
+  config.redirect = [ref, signedIn](const RouteState& state) -> std::optional<std::string> {
+    if (!ref.mounted()) return std::nullopt;
+    return authRedirect(state, signedIn, Config::isTest(), ref.container().notifier(pendingDeepLinkProvider));
+  };
+  config.notFound = notFoundPage;
+  config.errorPage = errorPage;
+  return platform::Router::create(std::move(config));
+}
+
+std::shared_ptr<platform::Router> AuthRouterNotifier::build() {
+  std::shared_ptr<platform::Router> router = authRouter(ref());
+  if (previous_) {
+    router->takeOver(*previous_);
+  } else {
+    router->start(platform::launchLocation());
+  }
+  previous_ = router;
+  return router;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,94 @@
+#include "app/services/providers/system_notification_controller.h"
+
+#include <exception>
+
+#include "platform/async/cancellation.h"
+#include "platform/json/json_reader.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/config/config.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/files/error_text.h"
+
+namespace tessarel {
+namespace {
+
+SystemNotificationSeverity severityOf(const std::string& wire) {
+  if (wire == "info") return SystemNotificationSeverity::info;
+  if (wire == "warning") return SystemNotificationSeverity::warning;
+  if (wire == "critical") return SystemNotificationSeverity::critical;
+  return SystemNotificationSeverity::unknown;
+}
+
+}  // namespace
+
+bool showsInNotificationDialog(const SystemNotification& notification) {
+  if (notification.type == "announcement" || notification.type == "maintenance") return true;
+  for (const char* source :
+       {"ticket_created", "ticket_replied", "hub_task_created", "hub_task_updated", "blocking_question"}) {
+    if (notification.source == source) return true;
+  }
+  return false;
+}
+
+std::set<std::string> activeSystemNotificationIds(const SystemNotificationState& state) {
+  std::set<std::string> ids;
+  for (const SystemNotification& notification : state.activeNotifications) {
+    if (showsInNotificationDialog(notification)) ids.insert(notification.id);
+  }
+  return ids;
+}
+
+std::vector<SystemNotification> parseActiveSystemNotifications(const std::string& body) {
+  const Json reply = parseJson(body);
+  expectObject(reply, "active notifications");
+  std::vector<SystemNotification> notifications;
+  const Json* list = readArray(reply, "notifications");
+  if (!list) return notifications;
+  for (const Json& entry : *list) {
+    expectObject(entry, "notification");
+    SystemNotification notification;
+    notification.id = readString(entry, "id").value_or("");
+    notification.title = readString(entry, "title").value_or("");
+    notification.type = readString(entry, "type").value_or("");
+    notification.source = readString(entry, "source").value_or("");
+    notification.severity = severityOf(readString(entry, "severity").value_or(""));
+    if (!notification.id.empty()) notifications.push_back(std::move(notification));
+  }
+  return notifications;
+}
+
+platform::Future<void> SystemNotificationController::refresh() { return runRefresh(ref(), this, scope_.token()); }
+
+platform::Future<void> SystemNotificationController::runRefresh(platform::Ref ref, SystemNotificationController* self,
+                                                                platform::CancellationToken token) {
+  SystemNotificationState loading = self->state();
+  loading.isLoading = true;
+  self->setState(loading);
+  std::exception_ptr failure;
+  std::vector<SystemNotification> notifications;
+  try {
+    auto clientLoad = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    auto reply = client->get(Config::goRestUrl() + "/go-api/notifications/active", "fetchActiveSystemNotifications", {},
+                             {}, token);
+    const HttpResponse response = co_await reply;
+    notifications = parseActiveSystemNotifications(response.body());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled()) co_return;
+  SystemNotificationState next;
+  if (failure) {
+    if (platform::isCancellation(failure)) co_return;
+    const std::string text = errorText(failure);
+    logWarning("System notification refresh failed: " + text);
+    next.errorMessage = text;
+  } else {
+    next.activeNotifications = std::move(notifications);
+  }
+  self->setState(std::move(next));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,76 @@
+#include "app/startup/platform_services.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "app/core/cloud_clients.h"
+#include "platform/channels/channel_transport.h"
+#include "platform/channels/file_selector_client.h"
+#include "platform/channels/url_launcher_client.h"
+#include "shared/src/errors/exception_text.h"
+
+namespace tessarel {
+namespace {
+
+struct Services {
+  std::unique_ptr<platform::EngineHostTransport> transport;
+  std::unique_ptr<platform::FileSelectorClient> fileSelector;
+  std::unique_ptr<platform::UrlLauncherClient> urlLauncher;
+};
+
+Services& services() {
+  static auto* instance = new Services;  // never destroyed: the host's channels outlive static destruction order
+  return *instance;
+}
+
+template <class T>
+T& registered(const std::unique_ptr<T>& service, const char* name) {
+  if (!service) throw std::logic_error(std::string("The platform service is not registered: ") + name);
+  return *service;
+}
+
+}  // namespace
+
+std::vector<std::string> PlatformServices::registerAll(const std::vector<Registration>& registrations) {
+  std::vector<std::string> failed;
+  for (const Registration& registration : registrations) {
+    try {
+      registration.perform();
+    } catch (...) {
+      const std::string error = describeException(std::current_exception()).text;
+      std::fprintf(stderr, "Registering the platform service \"%s\" failed: %s\n", registration.service.c_str(),
+                   error.c_str());
+      failed.push_back(registration.service);
+    }
+  }
+  return failed;
+}
+
+void PlatformServices::registerApplicationServices(const EngineHostApi& host) {
+  Services& all = services();
+  all.transport = std::make_unique<platform::EngineHostTransport>(host);
+  (void)registerAll({
+      {"file selection dialogs",
+       [&all] { all.fileSelector = std::make_unique<platform::FileSelectorClient>(*all.transport); }},
+      {"URL launching",
+       [&all] {
+         all.urlLauncher = std::make_unique<platform::UrlLauncherClient>(*all.transport);
+         platform::UrlLauncherClient* launcher = all.urlLauncher.get();
+         CloudClients::instance().setUrlLauncher([launcher](std::string url) { return launcher->launch(url); });
+       }},
+  });
+}
+
+platform::ChannelTransport& PlatformServices::transport() { return registered(services().transport, "transport"); }
+
+platform::FileSelectorClient& PlatformServices::fileSelector() {
+  return registered(services().fileSelector, "file selection dialogs");
+}
+
+platform::UrlLauncherClient& PlatformServices::urlLauncher() {
+  return registered(services().urlLauncher, "URL launching");
+}
+
+}  // namespace tessarel

@@ -1,0 +1,218 @@
+#include "shared/src/files/archive_download_service.h"
+
+#include <glib.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/clock.h"
+#include "platform/async/worker.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/files/error_text.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Replaces each run of the characters in `set` by one "_".
+std::string collapsed(const std::string& text, std::string_view set) {
+  std::string result;
+  bool inRun = false;
+  for (char c : text) {
+    if (set.find(c) != std::string_view::npos) {
+      if (!inRun) result += '_';
+      inRun = true;
+    } else {
+      result += c;
+      inRun = false;
+    }
+  }
+  return result;
+}
+
+struct Entry {
+  std::string name;
+  Bytes bytes;
+};
+
+struct ZipJob {
+  std::vector<Entry> entries;
+  std::time_t modified;
+};
+
+[[noreturn]] void failZip(const std::string& what, zip_error_t* error) {
+  const std::string text = what + ": " + zip_error_strerror(error);
+  zip_error_fini(error);
+  throw std::runtime_error(text);
+}
+
+Bytes encodeZip(ZipJob job) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!buffer) failZip("Cannot create the archive", &error);
+  std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> holding(buffer, &zip_source_free);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (!archive) failZip("Cannot create the archive", &error);
+  zip_source_keep(buffer);  // read back after zip_close
+  for (const Entry& entry : job.entries) {
+    zip_source_t* contents = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
+    const zip_int64_t index =
+        contents ? zip_file_add(archive, entry.name.c_str(), contents, ZIP_FL_ENC_UTF_8) : zip_int64_t(-1);
+    if (index < 0) {
+      if (contents) zip_source_free(contents);
+      const std::string text = std::string("Cannot add \"") + entry.name + "\": " + zip_strerror(archive);
+      zip_discard(archive);
+      throw std::runtime_error(text);
+    }
+    const auto at = static_cast<zip_uint64_t>(index);
+    zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0);
+    zip_file_set_mtime(archive, at, job.modified, 0);
+    zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | 0644) << 16);
+  }
+  if (zip_close(archive) != 0) {
+    const std::string text = std::string("Cannot write the archive: ") + zip_strerror(archive);
+    zip_discard(archive);
+    throw std::runtime_error(text);
+  }
+  Bytes bytes;
+  if (zip_source_open(buffer) != 0) throw std::runtime_error("Cannot read the archive back");
+  zip_source_seek(buffer, 0, SEEK_END);
+  bytes.resize(static_cast<std::size_t>(zip_source_tell(buffer)));
+  zip_source_seek(buffer, 0, SEEK_SET);
+  const zip_int64_t got = zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  if (got != static_cast<zip_int64_t>(bytes.size())) throw std::runtime_error("Cannot read the archive back");
+  return bytes;
+}
+
+struct FetchState {
+  std::vector<ArchiveDownloadItem> items;
+  std::vector<std::optional<Bytes>> slots;
+  std::size_t next = 0;
+};
+
+// One of the parallel fetchers; they share the next index on the main loop, so no lock is needed.
+platform::Future<void> fetchWorker(std::shared_ptr<FetchState> state) {
+  while (state->next < state->items.size()) {
+    const std::size_t index = state->next++;
+    const ArchiveDownloadItem& item = state->items[index];
+    std::exception_ptr failure;
+    try {
+      platform::Future<Bytes> fetching = item.source.getBinary();
+      state->slots[index] = co_await fetching;
+    } catch (const platform::CancelledError&) {
+      throw;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) logWarning(kBatchItemSkippedLog + item.name + ": " + errorText(failure));
+  }
+}
+
+platform::Future<ArchiveBuild> build(std::vector<ArchiveDownloadItem> items) {
+  if (items.empty()) throw std::invalid_argument("Nothing to download");
+  auto state = std::make_shared<FetchState>();
+  state->items = std::move(items);
+  state->slots.resize(state->items.size());
+  std::vector<platform::Future<void>> workers;
+  const std::size_t count = std::min(ArchiveDownloadService::kParallelFetches, state->items.size());
+  for (std::size_t i = 0; i < count; ++i) workers.push_back(fetchWorker(state));
+  for (auto& worker : workers) co_await worker;
+
+  ZipJob job;
+  job.modified = static_cast<std::time_t>(platform::Clock::current().wallMillis() / 1000);
+  std::set<std::string> used;
+  ArchiveDownloadResult result;
+  for (std::size_t i = 0; i < state->items.size(); ++i) {
+    if (!state->slots[i]) {
+      ++result.failedCount;
+      continue;
+    }
+    job.entries.push_back(
+        {ArchiveDownloadService::uniqueName(state->items[i].name, used), std::move(*state->slots[i])});
+  }
+  if (job.entries.empty()) {
+    throw std::logic_error("None of the " + std::to_string(state->items.size()) +
+                           " selected files could be downloaded");
+  }
+  result.zippedCount = static_cast<int>(job.entries.size());
+  platform::Future<Bytes> encoding = platform::runOnWorker(&encodeZip, std::move(job));
+  Bytes bytes = co_await encoding;
+  co_return ArchiveBuild{std::move(bytes), result};
+}
+
+platform::Future<ArchiveDownloadResult> downloadZip(platform::FileSelectorClient* selector, std::string archiveName,
+                                                    std::vector<ArchiveDownloadItem> items) {
+  platform::Future<ArchiveBuild> building = build(std::move(items));
+  ArchiveBuild archive = co_await building;
+  const std::string fileName = ArchiveDownloadService::zipFileName(archiveName);
+  const std::size_t size = archive.bytes.size();
+  platform::Future<void> saving =
+      triggerBrowserDownload(*selector, std::move(archive.bytes), fileName, "application/zip");
+  co_await saving;
+  logInfo(kArchiveZippedLog + std::to_string(archive.result.zippedCount) + " file(s) into " + fileName + " (" +
+          std::to_string(size) + " bytes), " + std::to_string(archive.result.failedCount) + " failed");
+  co_return archive.result;
+}
+
+}  // namespace
+
+platform::Future<ArchiveDownloadResult> ArchiveDownloadService::downloadAsZip(std::string archiveName,
+                                                                              std::vector<ArchiveDownloadItem> items) {
+  return downloadZip(&selector_, std::move(archiveName), std::move(items));
+}
+
+platform::Future<ArchiveBuild> ArchiveDownloadService::buildZip(std::vector<ArchiveDownloadItem> items) {
+  return build(std::move(items));
+}
+
+std::string ArchiveDownloadService::zipFileName(const std::string& name) {
+  const std::string collapsedName = collapsed(name, "\\/:*?\"<>|");
+  std::string result(trimText(collapsedName));
+  if (result.empty()) result = "files";
+  gchar* lower = g_ascii_strdown(result.c_str(), -1);
+  const bool hasExtension = g_str_has_suffix(lower, ".zip");
+  g_free(lower);
+  return hasExtension ? result : result + ".zip";
+}
+
+std::string ArchiveDownloadService::uniqueName(const std::string& name, std::set<std::string>& used) {
+  std::string joined;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("\\/", start);
+    if (end == std::string::npos) end = name.size();
+    const std::string collapsedSegment = collapsed(name.substr(start, end - start), ":*?\"<>|");
+    const std::string segment(trimText(collapsedSegment));
+    if (!segment.empty() && segment != "." && segment != "..") {
+      if (!joined.empty()) joined += '/';
+      joined += segment;
+    }
+    start = end + 1;
+  }
+  if (joined.empty()) joined = "file";
+  if (used.insert(joined).second) return joined;
+
+  const auto slash = joined.rfind('/');
+  const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+  const auto dot = joined.rfind('.');
+  std::string stem = joined;
+  std::string extension;
+  if (dot != std::string::npos && dot > baseStart) {
+    stem = joined.substr(0, dot);
+    extension = joined.substr(dot);
+  }
+  for (int n = 2;; ++n) {
+    std::string candidate = stem + " (" + std::to_string(n) + ")" + extension;
+    if (used.insert(candidate).second) return candidate;
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,73 @@
+#include "shared/src/files/document_download_service.h"
+
+#include <exception>
+
+#include "platform/async/cancellation.h"
+#include "platform/channels/file_selector_client.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/files/error_text.h"
+
+namespace tessarel {
+namespace {
+
+platform::Future<void> saveBytes(platform::FileSelectorClient* selector, std::vector<std::uint8_t> bytes,
+                                 std::string fileName) {
+  const std::size_t size = bytes.size();
+  std::exception_ptr failure;
+  std::optional<std::string> place;
+  try {
+    platform::SaveFileOptions options;
+    options.dialog.title = "Save " + fileName;
+    options.suggestedName = fileName;
+    options.data = std::move(bytes);
+    platform::Future<std::optional<std::string>> saving = selector->saveFile(std::move(options));
+    place = co_await saving;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    logError("File save failed for " + fileName + ": " + errorText(failure));
+    std::rethrow_exception(failure);
+  }
+  if (!place) {
+    logInfo(kFileSaveCancelledLog + fileName);
+  } else {
+    logInfo(kFileSavedLog + *place + " (" + std::to_string(size) + " bytes)");
+  }
+}
+
+platform::Future<void> download(platform::FileSelectorClient* selector, DownloadSource file) {
+  const auto slash = file.key.rfind('/');
+  const std::string fileName = slash == std::string::npos ? file.key : file.key.substr(slash + 1);
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::vector<std::uint8_t>> fetching = file.getBinary();
+    std::vector<std::uint8_t> bytes = co_await fetching;
+    logInfo(kDocumentFetchedLog + std::to_string(bytes.size()) + " bytes for " + fileName);
+    platform::Future<void> saving = triggerBrowserDownload(*selector, std::move(bytes), fileName, file.contentType);
+    co_await saving;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    logError(kDocumentDownloadFailedLog + errorText(failure));
+    std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace
+
+platform::Future<void> triggerBrowserDownload(platform::FileSelectorClient& selector, std::vector<std::uint8_t> bytes,
+                                              std::string fileName, std::string contentType) {
+  return saveBytes(&selector, std::move(bytes), std::move(fileName));
+}
+
+platform::Future<void> DocumentDownloadService::downloadDocument(DownloadSource file) {
+  return download(&selector_, std::move(file));
+}
+
+}  // namespace tessarel
