@@ -81,9 +81,14 @@ FakeResponse FakeAgentService::answerSessionPath(const FakeRequest& request) {
   }
   if (tail == "/state") {
     const auto state = states_.find(id);
-    return jsonAnswer(state == states_.end()
-                          ? nlohmann::ordered_json{{"version", 0}, {"messages", nlohmann::ordered_json::array()}}
-                          : state->second);
+    FakeResponse answer =
+        stateFailure_
+            ? failure(*stateFailure_)
+            : jsonAnswer(state == states_.end()
+                             ? nlohmann::ordered_json{{"version", 0}, {"messages", nlohmann::ordered_json::array()}}
+                             : state->second);
+    answer.hold = stateHold_;
+    return answer;
   }
   if (tail == "/stream") {
     auto& failures = streamFailures_[id];
@@ -92,10 +97,42 @@ FakeResponse FakeAgentService::answerSessionPath(const FakeRequest& request) {
       failures.pop_front();
       return failure(status);
     }
-    streams_[id].emplace_back();
-    return FakeResponse::streaming(streams_[id].back());
+    return openStream(known->second);
   }
+  if (tail.starts_with("/chat-sync/")) return answerChatSync(id, tail, request);
   return failure(404);
+}
+
+FakeResponse FakeAgentService::openStream(const Session& session) {
+  FakeStream& stream = streams_[session.id].emplace_back();
+  if (greetStreams_) {
+    const nlohmann::ordered_json greeting = {{"session_id", session.id},
+                                             {"status", session.status},
+                                             {"agent_type", session.agentType},
+                                             {"worker_connected", session.workerConnected}};
+    stream.write("event: connected\ndata: " + greeting.dump() + "\n\n");
+  }
+  return FakeResponse::streaming(stream);
+}
+
+FakeResponse FakeAgentService::answerChatSync(const std::string& sessionId, const std::string& tail,
+                                              const FakeRequest& request) {
+  FakeResponse answer;
+  if (tail == "/chat-sync/bootstrap") {
+    const auto bootstrap = bootstraps_.find(sessionId);
+    answer = bootstrap == bootstraps_.end() ? failure(404) : jsonAnswer(bootstrap->second);
+    answer.hold = bootstrapHold_;
+  } else if (tail == "/chat-sync/changes") {
+    const auto after = request.queryParams.find("after");
+    const auto& pages = changes_[sessionId];
+    const auto page = after == request.queryParams.end() ? pages.end() : pages.find(after->second);
+    answer = page == pages.end() ? FakeResponse{.status = 410, .body = R"({"reason":"cursor_gap"})"}
+                                 : jsonAnswer(page->second);
+    answer.hold = changesHold_;
+  } else {
+    answer = failure(404);
+  }
+  return answer;
 }
 
 void FakeAgentService::scriptWorker(const std::string& sessionId, std::vector<bool> connected) {
@@ -113,8 +150,9 @@ void FakeAgentService::keepStreamsAlive() {
 }
 
 void FakeAgentService::sendEvent(const std::string& sessionId, const std::string& type,
-                                 const nlohmann::ordered_json& data) {
-  streams_[sessionId].back().write("event: " + type + "\ndata: " + data.dump() + "\n\n");
+                                 const nlohmann::ordered_json& data, std::optional<std::string> id) {
+  const std::string idLine = id ? "id: " + *id + "\n" : "";
+  streams_[sessionId].back().write(idLine + "event: " + type + "\ndata: " + data.dump() + "\n\n");
 }
 
 std::vector<nlohmann::ordered_json> FakeAgentService::creations() const {
@@ -133,6 +171,21 @@ std::size_t FakeAgentService::sessionReads(const std::string& sessionId) const {
 
 std::size_t FakeAgentService::stateReads(const std::string& sessionId) const {
   return backend_.requestCount("GET", std::string(kSessions) + "/" + sessionId + "/state");
+}
+
+std::vector<std::string> FakeAgentService::chatSyncChangeCursors(const std::string& sessionId) const {
+  std::vector<std::string> cursors;
+  const std::string path = std::string(kSessions) + "/" + sessionId + "/chat-sync/changes";
+  for (const RecordedRequest& request : backend_.requests()) {
+    if (request.method != "GET" || request.path != path) continue;
+    const auto after = request.queryParams.find("after");
+    cursors.push_back(after == request.queryParams.end() ? "" : after->second);
+  }
+  return cursors;
+}
+
+std::size_t FakeAgentService::chatSyncBootstraps(const std::string& sessionId) const {
+  return backend_.requestCount("GET", std::string(kSessions) + "/" + sessionId + "/chat-sync/bootstrap");
 }
 
 std::size_t FakeAgentService::streamRequests(const std::string& sessionId) const {

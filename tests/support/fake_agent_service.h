@@ -53,6 +53,29 @@ class FakeAgentService {
 
   // The body of the session's state; an empty state by default.
   void setState(const std::string& sessionId, nlohmann::ordered_json body) { states_[sessionId] = std::move(body); }
+  // Holds the answers of the state reads until the hold is released.
+  void holdStateReads(FakeHold hold) { stateHold_ = std::move(hold); }
+  // A read of the state answers this status; none again for the state set.
+  void failStateReads(std::optional<unsigned> status) { stateFailure_ = status; }
+
+  // Durable chat sync. Without a bootstrap body the service does not offer it: the bootstrap answers 404.
+  void setChatSyncBootstrap(const std::string& sessionId, nlohmann::ordered_json body) {
+    bootstraps_[sessionId] = std::move(body);
+  }
+  void holdChatSyncBootstraps(FakeHold hold) { bootstrapHold_ = std::move(hold); }
+  // The change page after a cursor, as "changes?after=<cursor>" asks; a cursor without a page answers 410 with
+  // {"reason": "cursor_gap"}.
+  void setChatSyncChanges(const std::string& sessionId, const std::string& after, nlohmann::ordered_json page) {
+    changes_[sessionId][after] = std::move(page);
+  }
+  void holdChatSyncChanges(FakeHold hold) { changesHold_ = std::move(hold); }
+  // The "after" cursors of the change requests, in order.
+  [[nodiscard]] std::vector<std::string> chatSyncChangeCursors(const std::string& sessionId) const;
+  [[nodiscard]] std::size_t chatSyncBootstraps(const std::string& sessionId) const;
+
+  // Each stream opened from now on starts with the "connected" event that the service sends: the session's status
+  // and worker flag.
+  void greetStreams(bool on = true) { greetStreams_ = on; }
 
   // The next stream requests of a session answer these statuses, one each, with no stream; later ones open a
   // stream.
@@ -61,8 +84,9 @@ class FakeAgentService {
   [[nodiscard]] std::vector<FakeStream>& streams(const std::string& sessionId) { return streams_[sessionId]; }
   // Writes a comment to the newest stream of every session, as a server does to keep its streams alive.
   void keepStreamsAlive();
-  // Writes one event to the session's newest stream.
-  void sendEvent(const std::string& sessionId, const std::string& type, const nlohmann::ordered_json& data);
+  // Writes one event to the session's newest stream, with the event id when given.
+  void sendEvent(const std::string& sessionId, const std::string& type, const nlohmann::ordered_json& data,
+                 std::optional<std::string> id = std::nullopt);
 
   // The bodies of the creation requests, in order.
   [[nodiscard]] std::vector<nlohmann::ordered_json> creations() const;
@@ -76,6 +100,9 @@ class FakeAgentService {
  private:
   [[nodiscard]] FakeResponse create(const FakeRequest& request);
   [[nodiscard]] FakeResponse answerSessionPath(const FakeRequest& request);
+  [[nodiscard]] FakeResponse answerChatSync(const std::string& sessionId, const std::string& tail,
+                                            const FakeRequest& request);
+  [[nodiscard]] FakeResponse openStream(const Session& session);
 
   FakeBackend& backend_;
   std::deque<Session> queued_;
@@ -87,6 +114,13 @@ class FakeAgentService {
   std::optional<FakeHold> readHold_;
   std::optional<unsigned> readFailure_;
   std::map<std::string, nlohmann::ordered_json> states_;
+  std::optional<FakeHold> stateHold_;
+  std::optional<unsigned> stateFailure_;
+  std::map<std::string, nlohmann::ordered_json> bootstraps_;
+  std::optional<FakeHold> bootstrapHold_;
+  std::map<std::string, std::map<std::string, nlohmann::ordered_json>> changes_;
+  std::optional<FakeHold> changesHold_;
+  bool greetStreams_ = false;
   std::map<std::string, std::deque<unsigned>> streamFailures_;
   std::map<std::string, std::vector<FakeStream>> streams_;
 };

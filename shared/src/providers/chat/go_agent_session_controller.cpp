@@ -44,8 +44,6 @@ AgentSessionOptions sessionOptions(const std::optional<ChatSessionParams>& param
 // A fingerprint as the log shows it: a text as it is, any other value as JSON.
 std::string fingerprintText(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
-std::string sessionIdOf(const GoAgentSessionState& state) { return state.session ? state.session->sessionId : ""; }
-
 }  // namespace
 
 GoAgentSessionController::GoAgentSessionController(std::string sessionKey) : sessionKey_(std::move(sessionKey)) {}
@@ -242,27 +240,6 @@ platform::Future<void> GoAgentSessionController::resumeSession(Self self) {
   logWarning("Failed to reconnect SSE, will retry later", {{"error", failureText(failure)}});
 }
 
-platform::Future<void> GoAgentSessionController::fetchAndApplyState(Self self, bool force) {
-  const std::shared_ptr<GoAgentRestService> rest = self->rest_;
-  if (!rest || !self->state().session) co_return;
-  try {
-    platform::Future<SessionStateBuffer> reading = rest->getState(self->state().session->sessionId);
-    // The buffer is read and checked; projecting it onto the state is not built yet.
-    (void)co_await reading;
-  } catch (...) {
-    if (!platform::isCancellation(std::current_exception()) && self->mounted()) {
-      logWarning("Failed to fetch state buffer: " + failureText(std::current_exception()));
-    }
-  }
-}
-
-platform::Future<bool> GoAgentSessionController::bootstrapDurableChat(Self self) {
-  // Durable chat sync is not built yet: every session streams without it.
-  self->durableChatActive_ = false;
-  self->durableEventCursor_.reset();
-  return platform::Future<bool>::ready(false);
-}
-
 // The stream.
 
 platform::Future<void> GoAgentSessionController::connectSse() {
@@ -352,10 +329,6 @@ void GoAgentSessionController::subscribeToSseService() {
   subscribedSse_ = sse_;
 }
 
-void GoAgentSessionController::handleEvent(const GoAgentEvent& event) {
-  // The stream's events change nothing until the event handling is built.
-}
-
 void GoAgentSessionController::handleConnectionStatus(SseConnectionStatus status) {
   if (!mounted()) return;
   const bool connected = status == SseConnectionStatus::connected;
@@ -375,7 +348,7 @@ void GoAgentSessionController::handleConnectionStatus(SseConnectionStatus status
 
 void GoAgentSessionController::syncConnectionStateFromTransport() {
   if (!sse_ || !sse_->isStreamOpen() || state().isConnected) return;
-  const std::string sessionId = sessionIdOf(state());
+  const std::string sessionId = currentSessionId();
   logInfo("SSE transport is up but session state was stale; reconciling",
           {{"sessionId", sessionId.empty() ? "unknown" : sessionId}});
   handleConnectionStatus(SseConnectionStatus::connected);
@@ -500,7 +473,7 @@ platform::Future<void> GoAgentSessionController::runWorkerPoll(Self self) {
     platform::Future<AgentSession> reading = rest->getSession(sessionId);
     const AgentSession session = co_await reading;
     // A reply for a session that was replaced meanwhile says nothing about the current one.
-    if (!self->isCurrent(generation) || sessionIdOf(self->state()) != sessionId) co_return;
+    if (!self->isCurrent(generation) || self->currentSessionId() != sessionId) co_return;
     if (session.workerConnected) {
       self->workerPollCount_ = 0;
       self->update({.session = std::make_shared<const AgentSession>(session),

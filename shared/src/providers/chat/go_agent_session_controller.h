@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
@@ -116,10 +118,6 @@ class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
   [[nodiscard]] static platform::Future<void> runReconnect(Self self);
   [[nodiscard]] static platform::Future<void> runWorkerPoll(Self self);
   [[nodiscard]] static platform::Future<void> runFingerprintPoll(Self self, bool force, platform::Future<void> before);
-  // Whether durable chat sync is in use for the session; answers no until the sync comes.
-  [[nodiscard]] static platform::Future<bool> bootstrapDurableChat(Self self);
-  // Fetches the server's state of the session; never fails (a failure is logged).
-  [[nodiscard]] static platform::Future<void> fetchAndApplyState(Self self, bool force);
 
   // The key's newest adapter, or null (also once disposed).
   [[nodiscard]] std::shared_ptr<const ChatDomainAdapter> adapter();
@@ -129,13 +127,54 @@ class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
   void update(GoAgentSessionStateChanges changes);
 
   void subscribeToSseService();
-  void handleEvent(const GoAgentEvent& event);
   void handleConnectionStatus(SseConnectionStatus status);
   void syncConnectionStateFromTransport();
   void startWorkerStatusPoll();
   void stopWorkerStatusPoll();
   void stopFingerprintPoll();
   void cleanup();
+  [[nodiscard]] std::string currentSessionId() const { return state().session ? state().session->sessionId : ""; }
+
+  // The stream's events, one at a time as they arrive (go_agent_session_controller_events.cpp). An event that
+  // cannot be applied is logged and changes nothing.
+  void handleEvent(const GoAgentEvent& event);
+  void applyEvent(const GoAgentEvent& event);
+  void handleConnectedEvent(const GoAgentEvent& event);
+  // Folds a streamed delta that starts at byte `offset` of the server's text into streamingMessage; a hole or a
+  // cut character invalidates the fold and reads the state afresh.
+  void foldStreamingDelta(std::string_view text, std::optional<std::int64_t> offset);
+  void handleToolResult(const Json& result);
+  void handleQuestionEnded(const GoAgentEvent& event, bool answered);
+  void handleStatusChanged(const std::optional<std::string>& text);
+  void handleChatChanged(const Json& payload);
+  // Drops the queued message with the id; also after the server removed it at the user's wish.
+  void handleMessageRemoved(const std::string& queueId);
+
+  // The server's projections of the state (go_agent_session_controller_projections.cpp).
+  void noteTypedSnapshot(bool transcript);
+  void scheduleLegacyBootstrapFallback();
+  void applyTypedSnapshot(const GoAgentEvent& event);
+  void applyStateDiff(const Json& diff, const BigInteger& version);
+  void applyRuntimeSnapshot(const Json& snapshot);
+  void applyTranscriptSnapshot(const Json& snapshot);
+  // Starts fetchAndApplyState as the controller's own work.
+  void startStateFetch(bool force, std::optional<BigInteger> serverVersion = std::nullopt);
+  // Reads the server's state of the session and applies it unless it is older than what is shown; unforced, only
+  // when `serverVersion` is newer. Never fails: a failure is logged and changes nothing.
+  [[nodiscard]] static platform::Future<void> fetchAndApplyState(
+      Self self, bool force, std::optional<BigInteger> serverVersion = std::nullopt);
+  [[nodiscard]] static platform::Future<void> refetchTranscript(Self self);
+
+  // Durable chat sync (go_agent_session_controller_durable_sync.cpp). Each result that returns after a cleanup, a
+  // newer bootstrap or a change of session is dropped.
+  // Loads the durable transcript and cursor; whether durable chat sync is in use for the session. Never fails.
+  [[nodiscard]] static platform::Future<bool> bootstrapDurableChat(Self self);
+  // Catches up to the cursor's revision: one catch-up loop at a time, whose target a later request raises.
+  // Completes when the loop ends; never fails.
+  [[nodiscard]] platform::Future<void> requestDurableChatSync(std::string cursor);
+  [[nodiscard]] static platform::Future<void> runDurableChatSync(Self self);
+  // Takes the pending messages of the server's state; false when it has none or the read failed.
+  [[nodiscard]] static platform::Future<bool> refreshPendingMessages(Self self);
 
   std::string sessionKey_;
   platform::CancellationScope lifetime_;
@@ -146,6 +185,10 @@ class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
   platform::Subscription statusSubscription_;
   std::shared_ptr<GoAgentSseService> subscribedSse_;
 
+  // Questions answered here or on the stream; a projection never brings one back. Never emptied.
+  std::unordered_set<std::string> answeredQuestionIds_;
+  // A full state read that a transcript suffix asked for is under way.
+  bool transcriptRefetchInFlight_ = false;
   // Bookkeeping of the stream's events and of durable chat sync; reset by every cleanup.
   std::int64_t lastEventSequence_ = 0;
   bool typedSnapshotSeen_ = false;

@@ -57,7 +57,7 @@ namespace session_fields {
   return state.pendingQuestion;
 }
 [[nodiscard]] inline SharedList<ChatMessage> messages(const GoAgentSessionState& state) { return state.messages; }
-[[nodiscard]] inline std::string streamingMessage(const GoAgentSessionState& state) { return state.streamingMessage; }
+[[nodiscard]] inline SharedText streamingMessage(const GoAgentSessionState& state) { return state.streamingMessage; }
 [[nodiscard]] inline SharedList<QueuedMessageData> queuedMessages(const GoAgentSessionState& state) {
   return state.queuedMessages;
 }
@@ -88,7 +88,7 @@ inline const auto goAgentPendingQuestionProvider =
 inline const auto goAgentMessagesProvider =
     GoAgentSessionFieldFamily<SharedList<ChatMessage>, session_fields::messages>("goAgentMessagesProvider");
 inline const auto goAgentStreamingMessageProvider =
-    GoAgentSessionFieldFamily<std::string, session_fields::streamingMessage>("goAgentStreamingMessageProvider");
+    GoAgentSessionFieldFamily<SharedText, session_fields::streamingMessage>("goAgentStreamingMessageProvider");
 inline const auto goAgentQueuedMessagesProvider =
     GoAgentSessionFieldFamily<SharedList<QueuedMessageData>, session_fields::queuedMessages>(
         "goAgentQueuedMessagesProvider");

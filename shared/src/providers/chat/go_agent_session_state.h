@@ -19,6 +19,7 @@
 #include "shared/src/models/chat/session_state_buffer.h"
 #include "shared/src/models/chat/subagent_runtime_state.h"
 #include "shared/src/providers/chat/shared_list.h"
+#include "shared/src/providers/chat/shared_text.h"
 #include "shared/src/services/chat/go_agent_sse_service.h"
 #include "shared/src/utils/date_time.h"
 
@@ -63,7 +64,7 @@ struct GoAgentSessionState {
   bool workerConnected = false;      // a worker runs the agent
   GoAgentSessionPhase phase = GoAgentSessionPhase::idle;
   SessionRuntimeStatus runtimeStatus = SessionRuntimeStatus::unknown;
-  std::string streamingMessage;       // the assistant message being streamed
+  SharedText streamingMessage;        // the assistant message being streamed
   std::int64_t streamFoldOffset = 0;  // UTF-8 bytes of the streamed text that streamingMessage holds
   bool streamFoldValid = false;       // the offset may fold the next delta
   bool isStreaming = false;
@@ -109,7 +110,7 @@ struct GoAgentSessionStateChanges {
   std::optional<bool> workerConnected;
   std::optional<GoAgentSessionPhase> phase;
   std::optional<SessionRuntimeStatus> runtimeStatus;
-  std::optional<std::string> streamingMessage;
+  std::optional<SharedText> streamingMessage;
   std::optional<std::int64_t> streamFoldOffset;
   std::optional<bool> streamFoldValid;
   std::optional<bool> isStreaming;

@@ -61,10 +61,7 @@ std::optional<std::string> sessionSegment(std::string_view url) {
 }
 
 // A "v2:" cursor's number; -1 when it does not parse.
-std::int64_t durableNumber(std::string_view cursor) {
-  const auto number = parseDecimalInt(cursor.substr(3));
-  return number ? *number : -1;
-}
+std::int64_t durableNumber(std::string_view cursor) { return durableCursorRevision(cursor).value_or(-1); }
 
 }  // namespace
 
@@ -366,10 +363,15 @@ void GoAgentSseService::onHeartbeatTimer() {
   handleDisconnect();
 }
 
+std::optional<std::int64_t> durableCursorRevision(std::string_view cursor) {
+  const std::string_view trimmed = trimText(cursor);
+  if (!trimmed.starts_with("v2:")) return std::nullopt;
+  return parseDecimalInt(trimmed.substr(3));
+}
+
 void GoAgentSseService::acknowledgeDurableCursor(std::string_view cursor) {
   const std::string_view trimmed = trimText(cursor);
-  if (!trimmed.starts_with("v2:")) return;
-  const auto number = parseDecimalInt(trimmed.substr(3));
+  const auto number = durableCursorRevision(trimmed);
   if (!number || *number < 0) return;
   if (durableCursor_ && durableCursor_->starts_with("v2:") && durableNumber(*durableCursor_) > *number) return;
   durableCursor_ = std::string(trimmed);

@@ -37,6 +37,10 @@ class AgentTransportUnavailableException : public std::runtime_error {
       : std::runtime_error("Could not reach the assistant. Check your connection and try again.") {}
 };
 
+// The event revision of a durable chat cursor ("v2:" and a decimal revision): the number after "v2:" once the text
+// is trimmed; none for any other text ("v3:17", "17", "v2:x").
+[[nodiscard]] std::optional<std::int64_t> durableCursorRevision(std::string_view cursor);
+
 // Steps 1 to 3 of handling one complete event: its data decoded as a JSON object (a list is accepted for
 // "snapshot" and wrapped under "sessions"), "session_id" filled in from `sessionId` when absent, then the event
 // decoder. Throws FormatError, JsonTypeError or the decoder's error.

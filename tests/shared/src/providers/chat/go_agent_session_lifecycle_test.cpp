@@ -123,6 +123,7 @@ TEST_P(StateBeforeStreamTest, AnExistingTranscriptIsLoadedBeforeTheStreamOpens) 
   for (const auto& request : backend_.requests()) paths.push_back(request.method + " " + request.path);
   std::vector<std::string> expected = {"POST /go-api/agent/sessions"};
   if (readsState) expected.push_back("GET /go-api/agent/sessions/s1/state");
+  expected.push_back("GET /go-api/agent/sessions/s1/chat-sync/bootstrap");
   expected.push_back("GET /go-api/agent/sessions/s1/stream");
   EXPECT_EQ(paths, expected) << "message count " << messageCount;
   EXPECT_EQ(logged("Loading existing worker state"), readsState);
@@ -389,6 +390,7 @@ TEST_F(GoAgentSessionLifecycleTest, AStreamThatIsNotConnectedMakesTheRuntimeAndE
 }
 
 TEST_F(GoAgentSessionLifecycleTest, AnUnaskedDisconnectReconnectsTheSession) {
+  agent_.greetStreams();  // the "close" event left no worker until the new stream says so
   init();
   closeStreamFromServer("s1");
   waitFor([&] { return agent_.streamRequests("s1") == 2U; }, "a second stream");

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +37,13 @@ class TestChatAdapter final : public ChatDomainAdapter {
   [[nodiscard]] ChatSessionParams sessionParams() const override { return params_; }
   [[nodiscard]] ChatFingerprintProbe fingerprint() const override { return probe; }
   void onFingerprintChanged(const platform::Ref&) const override { ++*changes; }
+  void onToolCompleted(const platform::Ref&, const std::string& toolName) const override {
+    completedTools->push_back(toolName);
+  }
 
   ChatFingerprintProbe probe;
   std::shared_ptr<int> changes = std::make_shared<int>(0);
+  std::shared_ptr<std::vector<std::string>> completedTools = std::make_shared<std::vector<std::string>>();
 
  private:
   std::string key_;
@@ -81,6 +86,12 @@ class GoAgentSessionTest : private ChatTelemetryStarted, public SignedInBackendT
     agent_.keepStreamsAlive();
     settle();
     clock_.advance(by);
+    settle();
+  }
+  // The server writes one event to the session's stream, which the controller then handles.
+  void send(const std::string& type, const Json& data, std::optional<std::string> id = std::nullopt,
+            const std::string& sessionId = "s1") {
+    agent_.sendEvent(sessionId, type, data, std::move(id));
     settle();
   }
   void waitFor(const std::function<bool()>& condition, const char* what) {
