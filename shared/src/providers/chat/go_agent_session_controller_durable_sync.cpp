@@ -150,7 +150,8 @@ platform::Future<void> GoAgentSessionController::runDurableChatSync(Self self) {
           self->appliedRevisions_ = next;
           self->durableEventCursor_ = page.nextCursor;
           if (self->sse_) self->sse_->acknowledgeDurableCursor(page.nextCursor);
-          if (!page.hasMore) co_return;
+          // A page with more is followed at once, and so is a target that a notice raised meanwhile: the request
+          // that raised it waits for this run to cover it.
           continue;
         }
       } catch (const ChatSyncResetRequiredException&) {
