@@ -511,7 +511,7 @@ void GoAgentSessionController::handleChatChanged(const Json& payload) {
       revisions && revisions->is_object() ? ChatSyncRevisions::fromJson(*revisions) : ChatSyncRevisions{};
   const Json* cursorValue = findValue(payload, "event_cursor");
   std::string cursor;
-  if (cursorValue && cursorValue->is_string()) {
+  if (cursorValue && cursorValue->is_string() && !trimText(cursorValue->get_ref<const std::string&>()).empty()) {
     cursor = cursorValue->get<std::string>();
   } else if (read.event >= 1) {
     cursor = "v2:" + std::to_string(read.event);

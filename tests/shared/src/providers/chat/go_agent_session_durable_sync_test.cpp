@@ -120,7 +120,8 @@ TEST_F(GoAgentSessionDurableSyncTest, AChangeNoticeWithoutCursorNamesItByItsEven
   send("chat.changed", {{"revisions", {{"event", 0}}}});
   send("chat.changed", Json::object());
   EXPECT_TRUE(cursors().empty());
-  send("chat.changed", {{"projection_revisions", {{"event", 6}}}, {"revisions", {{"event", 9}}}});
+  send("chat.changed",
+       {{"event_cursor", " "}, {"projection_revisions", {{"event", 6}}}, {"revisions", {{"event", 9}}}});
   EXPECT_EQ(cursors(), (std::vector<std::string>{"v2:5"}));
 }
 
