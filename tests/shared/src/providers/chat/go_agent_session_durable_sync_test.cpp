@@ -213,10 +213,7 @@ TEST_F(GoAgentSessionDurableSyncTest, AdmissionsThatCannotBeReadStopTheCatchUpWh
 
 TEST_F(GoAgentSessionDurableSyncTest, ANewTriggerRevisionIsAnnouncedForTheSessionKey) {
   std::vector<std::optional<TriggerAnnouncement>> announced;
-  const platform::ProviderSubscription listening =
-      container_.listen(goAgentTriggerAnnouncementProvider(test::kChatKey),
-                        [&announced](const std::optional<TriggerAnnouncement>*,
-                                     const std::optional<TriggerAnnouncement>& next) { announced.push_back(next); });
+  const platform::ProviderSubscription listening = recordAnnouncements(announced);
   initDurable();
   agent_.setChatSyncChanges("s1", "v2:5", page({6}, 6, revisions(6, 3, 2, 4)));
   agent_.setChatSyncChanges("s1", "v2:6", page({7}, 7, revisions(7, 3, 2, 4)));

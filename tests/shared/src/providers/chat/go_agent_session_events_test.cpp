@@ -210,10 +210,7 @@ TEST_F(GoAgentSessionEventsTest, ASubagentStatusChangeUpdatesOnlyAKnownSubagent)
 
 TEST_F(GoAgentSessionEventsTest, ATriggerUpdateWithAStateIsAnnouncedForTheSessionKey) {
   std::vector<std::optional<TriggerAnnouncement>> announced;
-  const platform::ProviderSubscription listening =
-      container_.listen(goAgentTriggerAnnouncementProvider(test::kChatKey),
-                        [&announced](const std::optional<TriggerAnnouncement>*,
-                                     const std::optional<TriggerAnnouncement>& next) { announced.push_back(next); });
+  const platform::ProviderSubscription listening = recordAnnouncements(announced);
   init();
   send("chat_trigger_updated", {{"chat_trigger", {{"id", " t1 "}, {"state", "FIRING"}}}});
   send("chat_trigger_updated", {{"chat_trigger", {{"id", "t2"}}}});

@@ -17,6 +17,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/providers/chat/go_agent_trigger_announcement.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -97,6 +98,13 @@ class GoAgentSessionTest : private ChatTelemetryStarted, public SignedInBackendT
   void waitFor(const std::function<bool()>& condition, const char* what) {
     ASSERT_TRUE(runLoopUntil(condition)) << what;
     settle();
+  }
+
+  // Keeps every announcement of the key's trigger notifier in `into` while the subscription lives.
+  platform::ProviderSubscription recordAnnouncements(std::vector<std::optional<TriggerAnnouncement>>& into) {
+    return container_.listen(goAgentTriggerAnnouncementProvider(kChatKey),
+                             [&into](const std::optional<TriggerAnnouncement>*,
+                                     const std::optional<TriggerAnnouncement>& next) { into.push_back(next); });
   }
 
   static std::vector<std::string> loggedMessages() { return bufferedLogMessages(); }
