@@ -8,11 +8,13 @@ platform::HttpHeaderList plainBearerHeaders(std::string_view accessToken) {
   return {{"Authorization", "Bearer " + std::string(accessToken)}, {"Content-Type", "application/json"}};
 }
 
-platform::Future<platform::HttpRawResponse> sendPlainHttpRequest(platform::HttpRequest request) {
+platform::Future<platform::HttpRawResponse> sendPlainHttpRequest(platform::HttpRequest request,
+                                                                 std::chrono::milliseconds timeLimit,
+                                                                 platform::CancellationToken cancel) {
   // The transport lives in this frame until the answer is in: destroying it would abort the request.
   platform::HttpTransport transport;
-  platform::Future<platform::HttpRawResponse> sending =
-      transport.send(std::move(request), kPlainRequestTimeLimit, platform::HttpTimeLimitScope::wholeResponse);
+  platform::Future<platform::HttpRawResponse> sending = transport.send(
+      std::move(request), timeLimit, platform::HttpTimeLimitScope::wholeResponse, std::move(cancel));
   co_return co_await sending;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/http/http_transport.h"
 
@@ -21,9 +22,12 @@ inline constexpr std::chrono::seconds kPlainRequestTimeLimit{30};
 [[nodiscard]] platform::HttpHeaderList plainBearerHeaders(std::string_view accessToken);
 
 // Sends `request` once on a platform client of its own and answers with any status (the duplication call's
-// PlainHttpPost). Fails with TimeoutError when
-// the whole answer has not arrived within kPlainRequestTimeLimit, with GlibError for a transport failure.
-[[nodiscard]] platform::Future<platform::HttpRawResponse> sendPlainHttpRequest(platform::HttpRequest request);
+// PlainHttpPost). Fails with TimeoutError when the whole answer has not arrived within `timeLimit` (a call whose
+// peer works longer, such as reading a drawing's scale, gives its own), with GlibError for a transport failure, with
+// CancelledError once `cancel` is cancelled.
+[[nodiscard]] platform::Future<platform::HttpRawResponse> sendPlainHttpRequest(
+    platform::HttpRequest request, std::chrono::milliseconds timeLimit = kPlainRequestTimeLimit,
+    platform::CancellationToken cancel = {});
 
 // As sendPlainHttpRequest for a file: a 2xx body goes to `destination` as it arrives (HttpTransport::download), so
 // the time limit covers the head only and the body takes as long as it needs. A cut or failed download leaves

@@ -1,0 +1,44 @@
+#include "app/services/scale_extraction_service.h"
+
+#include <utility>
+
+#include "platform/http/url_encoding.h"
+#include "platform/json/json_bounds.h"
+#include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/models/plain_http_request.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr const char* kFailed = "Scale extraction failed";
+
+}  // namespace
+
+platform::Future<ScaleExtractionResult> ScaleExtractionService::extractScale(std::string accessToken,
+                                                                             std::string assessmentId,
+                                                                             std::string fileId,
+                                                                             std::int64_t pageNumber,
+                                                                             platform::CancellationToken cancel) const {
+  platform::HttpRequest request{
+      .method = "POST",
+      .url = Config::goRestUrl() + "/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
+             platform::encodePathSegment(fileId) + "/page/" + std::to_string(pageNumber) + "/extract-scale",
+      .headers = {{"Authorization", "Bearer " + accessToken}},
+      .maxBodyBytes = kMaxReplyBytes};
+  platform::Future<platform::HttpRawResponse> sending =
+      sendPlainHttpRequest(std::move(request), kTimeLimit, std::move(cancel));
+  const platform::HttpRawResponse response = co_await sending;
+  if (response.statusCode < 200 || response.statusCode > 299) {
+    const std::string status = std::to_string(response.statusCode);
+    throw ApiError(std::string(kFailed) + ": " + status + " - " + excerptOf(response.body), "HTTP_" + status,
+                   excerptOf(response.body));
+  }
+  const Json answer = parseJson(response.body);
+  const Json& object = expectObject(answer, "ScaleExtractionResult");
+  if (readBool(object, "success").value_or(false)) co_return ScaleExtractionResult::fromJson(object);
+  throw ApiError(readString(object, "error").value_or(kFailed));
+}
+
+}  // namespace tessarel
