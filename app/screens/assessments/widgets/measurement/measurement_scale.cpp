@@ -36,6 +36,12 @@ std::optional<std::string> paperFormatKey(std::optional<std::string_view> paperF
   return format ? std::optional<std::string>(format->key) : std::nullopt;
 }
 
+std::vector<std::string> paperFormatKeys() {
+  std::vector<std::string> keys;
+  for (const PaperFormat& format : kPaperFormats) keys.emplace_back(format.key);
+  return keys;
+}
+
 std::optional<Size2D> paperFormatSize(std::optional<std::string_view> paperFormat) {
   const PaperFormat* format = findPaperFormat(paperFormat);
   return format ? std::optional<Size2D>(format->size) : std::nullopt;

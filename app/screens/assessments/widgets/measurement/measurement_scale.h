@@ -24,6 +24,8 @@ inline constexpr double kSquareMillimetresPerSquareMetre = 1000000;
 // "A0" to "A4" from the text's first word (up to the first blank), upper-cased: "a3 x" is A3, " A3" and "A5" are
 // none.
 [[nodiscard]] std::optional<std::string> paperFormatKey(std::optional<std::string_view> paperFormat);
+// "A0" to "A4", largest first: every format of the table.
+[[nodiscard]] std::vector<std::string> paperFormatKeys();
 // The format's size in millimetres, the long side as its width.
 [[nodiscard]] std::optional<Size2D> paperFormatSize(std::optional<std::string_view> paperFormat);
 

@@ -31,6 +31,7 @@ TEST(MeasurementScaleTest, OnlyTheFirstWordUpperCasedNamesAPaperFormat) {
   EXPECT_EQ(paperFormatSize("A2"), (Size2D{594, 420}));
   EXPECT_EQ(paperFormatSize("A3"), (Size2D{420, 297}));
   EXPECT_EQ(paperFormatSize("A4"), (Size2D{297, 210}));
+  EXPECT_EQ(paperFormatKeys(), (std::vector<std::string>{"A0", "A1", "A2", "A3", "A4"}));
 }
 
 TEST(MeasurementScaleTest, TheImageIsFittedIntoTheViewCentredKeepingItsAspectRatio) {
