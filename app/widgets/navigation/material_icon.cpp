@@ -11,6 +11,8 @@
 
 #include "app/widgets/navigation/bundle_asset.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/theme/text_style.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -60,6 +62,12 @@ Gtk::Label* makeMaterialIcon(const std::string& name, int size) {
                    Glib::Markup::escape_text(name) + "</span>");
   icon->get_style_context()->add_class("material-icon");
   return icon;
+}
+
+std::string materialIconMarkup(const std::string& name, int size, Color color) {
+  return styledSpan(
+      "<span font_family=\"" + std::string(kMaterialIconsFamily) + "\">" + Glib::Markup::escape_text(name) + "</span>",
+      TextStyle{.fontSize = static_cast<double>(size)}, color);
 }
 
 }  // namespace tessarel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shared/src/theme/color.h"
+
 namespace Gtk {
 class Label;
 }
@@ -18,5 +20,9 @@ bool ensureIconFont();
 // A label that draws the icon `name` at `size` pixels in the icon font, with style class "material-icon" so that
 // the chrome's sheet colours it like text.
 [[nodiscard]] Gtk::Label* makeMaterialIcon(const std::string& name, int size);
+
+// The markup that draws the icon `name` at `size` pixels in `color` (without its opacity), for an icon label that
+// shows a colour of its own rather than the sheet's.
+[[nodiscard]] std::string materialIconMarkup(const std::string& name, int size, Color color);
 
 }  // namespace tessarel

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <glibmm/refptr.h>
+#include <gtkmm/container.h>
+#include <sigc++/signal.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace Gtk {
+class EventBox;
+class GestureDrag;
+}  // namespace Gtk
+
+namespace tessarel {
+
+class ResizableDivider;
+struct ColorScheme;
+
+// One area of a split: its share of the split's width and the least share it keeps while the user drags, both as
+// fractions of the width left between the dividers.
+struct SplitArea {
+  double flex = 0;
+  double minimum = 0;
+
+  friend bool operator==(const SplitArea&, const SplitArea&) = default;
+};
+
+// The areas of one split, in order. The split view lays them out and writes the shares back after every layout
+// and drag, so that a split view built again on the same controller (after a rebuild of its screen) shows the same
+// sizes. A screen that wants other defaults makes a new controller. Main loop only.
+class SplitViewController {
+ public:
+  explicit SplitViewController(std::vector<SplitArea> areas) : areas_(std::move(areas)) {}
+
+  [[nodiscard]] const std::vector<SplitArea>& areas() const { return areas_; }
+  // The shares in area order; a list of another length is ignored.
+  void setFlexes(const std::vector<double>& flexes);
+
+ private:
+  std::vector<SplitArea> areas_;
+};
+
+// The sizes of a split's areas after its width changed from the sum of `previous` to `total`. Shrinking, the last
+// area gives way first, down to its minimum, then the one before it, and so on; when all are at their minimum they
+// go under it in the same order. Growing, areas under their minimum recover first, from the first to the last, and
+// the last area takes what is left. Sizes and minimums in pixels; a `previous` of zeros (never laid out) is read as
+// sizes of zero, so the first area recovers first.
+[[nodiscard]] std::vector<double> layoutSplitSizes(const std::vector<double>& previous,
+                                                   const std::vector<double>& minimums, double total);
+
+// The sizes after the divider before area `divider` + 1 moved by `delta` pixels from where a drag started with
+// `start`: the two areas beside it trade width, neither going under its minimum.
+[[nodiscard]] std::vector<double> dragSplitDivider(const std::vector<double>& start,
+                                                   const std::vector<double>& minimums, std::size_t divider,
+                                                   double delta);
+
+// A horizontal split of the widget `areas`, side by side, with a draggable divider between each two (drawn by
+// buildResizableDivider, thick and tinted while dragged or hovered). Each area's content is clipped to its area.
+// The first layout takes the shares of the controller (minimums recovered as layoutSplitSizes does); later width
+// changes follow layoutSplitSizes. Named "split_view", its dividers "split_view_divider_<n>". Main loop only.
+class SplitView : public Gtk::Container {
+ public:
+  static constexpr int kDividerThickness = 8;
+
+  SplitView(std::shared_ptr<SplitViewController> controller, const std::vector<Gtk::Widget*>& areas,
+            const ColorScheme& scheme);
+  ~SplitView() override;
+
+  [[nodiscard]] const std::shared_ptr<SplitViewController>& controller() const { return controller_; }
+  // The areas' widths as last laid out; empty before the first layout.
+  [[nodiscard]] const std::vector<double>& sizes() const { return sizes_; }
+  // Moves divider `divider` (0-based) by `delta` pixels, as a drag would.
+  void dragDivider(std::size_t divider, double delta);
+
+ protected:
+  GType child_type_vfunc() const override;
+  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer callbackData) override;
+  void on_add(Gtk::Widget* child) override;
+  void on_remove(Gtk::Widget* child) override;
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  struct Divider {
+    Gtk::EventBox* handle = nullptr;
+    ResizableDivider* bar = nullptr;
+    Glib::RefPtr<Gtk::GestureDrag> drag;
+    bool hovered = false;
+    bool dragged = false;
+  };
+
+  [[nodiscard]] double contentWidth() const;
+  [[nodiscard]] std::vector<double> minimumSizes(double width) const;
+  void storeFlexes();
+
+  std::shared_ptr<SplitViewController> controller_;
+  std::vector<Gtk::Widget*> areas_;
+  std::vector<Divider> dividers_;
+  std::vector<double> sizes_;
+  std::vector<double> dragStart_;
+};
+
+}  // namespace tessarel
