@@ -8,14 +8,17 @@
 
 #include "app/core/auth_controller.h"
 #include "app/router/auth_router.h"
-#include "app/screens/auth/oauth_callback_handler.h"
 #include "app/router/pending_deep_link_notifier.h"
-#include "app/widgets/route_placeholder.h"
+#include "app/screens/assessments/assessment_detail_screen.h"
+#include "app/screens/assessments/assessment_route_resolver.h"
+#include "app/screens/assessments/recent_assessments_list.h"
 #include "app/screens/auth/login_screen.h"
+#include "app/screens/auth/oauth_callback_handler.h"
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
 #include "app/widgets/layouts/shell_layout.h"
+#include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
@@ -139,15 +142,18 @@ AssessmentPayload assessmentPayload(const RouteState& state) {
 
 }  // namespace
 
-Gtk::Widget* makeAssessmentWorkspacePage(const RouteState& state, bool tenderRoute) {
+Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container, const RouteState& state,
+                                         bool tenderRoute) {
   const AssessmentPayload payload = assessmentPayload(state);
   const Given given = {{"isSnapshot", payload.isSnapshot ? "true" : "false"}};
+  const std::optional<AssessmentChatIntent> intent = AssessmentChatIntent::fromQueryParameters(state.queryParameters);
   if (payload.assessment) {
-    const bool tender = tenderRoute || payload.assessment->category == "TENDERASSESSMENT";
-    Given withAssessment = given;
-    withAssessment.emplace_back("assessment", idOrNone(payload.assessment));
-    return makeRoutePlaceholder(tender ? "TenderAssessmentDetailScreen" : "AssessmentDetailScreen", state,
-                                withAssessment);
+    if (tenderRoute || payload.assessment->category == "TENDERASSESSMENT") {
+      Given withAssessment = given;
+      withAssessment.emplace_back("assessment", idOrNone(payload.assessment));
+      return makeRoutePlaceholder("TenderAssessmentDetailScreen", state, withAssessment);
+    }
+    return Gtk::make_managed<AssessmentDetailScreen>(container, payload.assessment, payload.isSnapshot, intent);
   }
   const std::string id = state.pathParameter("id").value_or("");
   if (id.empty()) {
@@ -155,7 +161,14 @@ Gtk::Widget* makeAssessmentWorkspacePage(const RouteState& state, bool tenderRou
                            : "[Router] /assessments/:id — NO assessment in extra and no id param; cannot load");
     return makeCentredMessagePage("Assessment not found");
   }
-  return makeRoutePlaceholder(tenderRoute ? "TenderAssessmentDetailScreen" : "AssessmentRouteResolver", state, given);
+  if (tenderRoute) return makeRoutePlaceholder("TenderAssessmentDetailScreen", state, given);
+  // The tender workspace is still the route table's stand-in, given what the resolver fetched.
+  TenderWorkspaceBuilder tender = [state](std::shared_ptr<Assessment> assessment, bool isSnapshot,
+                                          std::optional<AssessmentChatIntent>) {
+    return makeRoutePlaceholder("TenderAssessmentDetailScreen", state,
+                                {{"isSnapshot", isSnapshot ? "true" : "false"}, {"assessment", idOrNone(assessment)}});
+  };
+  return Gtk::make_managed<AssessmentRouteResolver>(container, id, payload.isSnapshot, intent, std::move(tender));
 }
 
 namespace {
@@ -228,10 +241,12 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
   routes.push_back(aboveShell(redirectOnly("/assessments", always("/dashboard"))));
   routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));
   routes.push_back(aboveShell(standard("/custom-prompts", placeholder("CustomPromptsScreen"))));
-  routes.push_back(
-      standard("/assessments/:id", [](const RouteState& state) { return makeAssessmentWorkspacePage(state, false); }));
-  routes.push_back(standard("/assessments/tender/:id",
-                            [](const RouteState& state) { return makeAssessmentWorkspacePage(state, true); }));
+  routes.push_back(standard("/assessments/:id", [ref](const RouteState& state) {
+    return makeAssessmentWorkspacePage(ref.container(), state, false);
+  }));
+  routes.push_back(standard("/assessments/tender/:id", [ref](const RouteState& state) {
+    return makeAssessmentWorkspacePage(ref.container(), state, true);
+  }));
   routes.push_back(standard("/assessments/:assessmentId/quotes/:quoteRequestId", [](const RouteState& state) {
     return makeRoutePlaceholder("QuoteRequestDetailScreen", state,
                                 {{"assessment", idOrNone(payloadEntry<Assessment>(state, "assessment"))}});
@@ -274,7 +289,17 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                 {aboveShell(standard("preferences", placeholder("EmailSettingsScreen")))})});
   settings.redirect = reportTemplatesLegacyRedirect;
   shell.branches = {
-      branch(dashboardNavigatorKey, {plain("/dashboard", placeholder("DashboardScreen"))}),
+      branch(dashboardNavigatorKey,
+             {plain("/dashboard",
+                    [ref](const RouteState& state) -> Gtk::Widget* {
+                      // Until the dashboard has its screen, its stand-in lists the recent assessments to open.
+                      auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+                      page->set_valign(Gtk::ALIGN_CENTER);
+                      page->pack_start(*makeRoutePlaceholder("DashboardScreen", state), false, false);
+                      page->pack_start(*Gtk::make_managed<RecentAssessmentsList>(ref.container()), false, false);
+                      page->show_all();
+                      return page;
+                    })}),
       branch(cadixNavigatorKey,
              {plain("/cadix", placeholder("CadixScreen"), {plain(":section", placeholder("CadixScreen"))})},
              "/cadix/projects"),

@@ -13,10 +13,15 @@ class Widget;
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
+
 // The page of "/assessments/:id" (or, for `tenderRoute`, "/assessments/tender/:id"): the payload's assessment (a
 // map's "assessment", else the payload itself) picks the workspace; without one the id loads it, and without an id
-// the page says "Assessment not found".
-[[nodiscard]] Gtk::Widget* makeAssessmentWorkspacePage(const platform::RouteState& state, bool tenderRoute);
+// the page says "Assessment not found". The query's chat intent and the payload's "isSnapshot" go to the workspace.
+[[nodiscard]] Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container,
+                                                       const platform::RouteState& state, bool tenderRoute);
 // The application's router for the auth state as it is now, not yet started. Its pages read the container
 // through `ref`.
 [[nodiscard]] std::shared_ptr<platform::Router> authRouter(platform::Ref& ref);

@@ -110,7 +110,7 @@ TEST_F(RouteTableViewTest, AnAssessmentRouteWithoutPayloadOrIdSaysSoAndLogsIt) {
   platform::RouteState state;
   state.location = state.path = "/assessments/";
   Gtk::Window window;
-  window.add(*makeAssessmentWorkspacePage(state, false));
+  window.add(*makeAssessmentWorkspacePage(container_, state, false));
   auto* label = test::findWidgetAs<Gtk::Label>(window, "centred_message");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->get_text(), "Assessment not found");

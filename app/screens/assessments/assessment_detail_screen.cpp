@@ -1,0 +1,469 @@
+#include "app/screens/assessments/assessment_detail_screen.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/spinner.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/core/auth_controller.h"
+#include "app/core/rbac_controller.h"
+#include "app/screens/assessments/assessment_header.h"
+#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/assessment_todos_notifier.h"
+#include "app/services/providers/floating_chat_panel_controller.h"
+#include "app/services/providers/focused_clarification.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/global_chat_context_provider.h"
+#include "app/widgets/layouts/split_view.h"
+#include "app/widgets/layouts/tab_bar.h"
+#include "app/widgets/layouts/tab_controller.h"
+#include "platform/async/owned_work.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/currency_format.h"
+#include "shared/src/models/user.h"
+#include "shared/src/providers/chat/go_agent_session_providers.h"
+#include "shared/src/theme/text_style.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/decorated_box.h"
+
+namespace tessarel {
+namespace {
+
+// The names and views of the pages' stand-ins, in tab order.
+struct PageStandIn {
+  std::string name;
+  std::string view;
+};
+
+PageStandIn desktopPage(const std::string& tab) {
+  if (tab == "Details") return {"responsive_assessment_layout", "ResponsiveAssessmentLayout"};
+  if (tab == "Todos") return {"assessment_todos_tab", "AssessmentTodosTab"};
+  if (tab == "Material List") return {"material_list_tab", "MaterialListTab"};
+  if (tab == "Measure") return {"measurements_tab_view", "MeasurementsTabView"};
+  if (tab == "Files") return {"files_tab_view", "FilesTabView"};
+  if (tab == "Team") return {"team_tab_view", "TeamTabView"};
+  if (tab == "Memory") return {"memory_tab", "MemoryTab"};
+  if (tab == "Reports") return {"reports_tab", "ReportsTab"};
+  if (tab == "Quote Requests") return {"quote_requests_tab", "QuoteRequestsTab"};
+  return {"customer_quotes_tab", "CustomerQuotesTab"};
+}
+
+PageStandIn mobilePage(const std::string& tab) {
+  if (tab == "Images") return {"grouped_image_panel", "GroupedImagePanel"};
+  if (tab == "Items") return {"mobile_items_tab", "MobileItemsTab"};
+  if (tab == "Chat") return {"floating_chat_panel", "FloatingChatPanel"};
+  if (tab == "Materials") return {"material_list_tab", "MaterialListTab"};
+  return desktopPage(tab);
+}
+
+Color tertiaryOf(const ColorScheme& scheme) { return scheme.tertiary.alpha() ? scheme.tertiary : scheme.secondary; }
+
+const User* userIn(platform::ProviderContainer& container) {
+  const std::shared_ptr<User>* user = container.read(authControllerProvider).value();
+  return user ? user->get() : nullptr;
+}
+
+// The todo banner of the assessment, until the collaboration screens bring it: an empty strip in its place.
+Gtk::Widget* makeAssessmentTodoBanner() {
+  auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  banner->set_name("AssessmentTodoBanner");
+  return banner;
+}
+
+}  // namespace
+
+AssessmentDetailScreen::AssessmentDetailScreen(platform::ProviderContainer& container,
+                                               std::shared_ptr<Assessment> assessment, bool isSnapshot,
+                                               std::optional<AssessmentChatIntent> chatIntent)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      assessment_(assessment ? std::move(assessment) : std::make_shared<Assessment>("")),
+      assessmentId_(assessment_->id.value_or("")),
+      isSnapshot_(isSnapshot),
+      chatIntent_(std::move(chatIntent)) {
+  set_name("assessment_detail_screen");
+  tabController_ = std::make_shared<TabController>(static_cast<int>(desktopWorkspaceTabs(false).size()));
+  mobileTabController_ = std::make_shared<TabController>(static_cast<int>(mobileWorkspaceTabs(false).size()));
+  // Held for the screen's life, so every tab and dialog finds the tree loaded; its changes rebuild.
+  using LineItemTree = platform::AsyncValue<LineItemsGroupedData>;
+  lineItems_ = container_.listen(assessmentLineItemsProvider(assessmentId_),
+                                 [this](const LineItemTree*, const LineItemTree&) { scheduleRebuild(); });
+  splitController_ = std::make_shared<SplitViewController>(workspaceSplitAreas(kWorkspaceWideSplitWidth));
+
+  currency_ = Gtk::make_managed<CurrencyScope>();
+  page_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  page_->set_name("assessment_detail_page");
+  currency_->pack_start(*page_, true, true);
+  pack_start(*currency_, true, true);
+
+  const auto rebuildOnChange = [this](const auto&) { scheduleRebuild(); };
+  platform::bindProvider(*this, container_, assessmentDetailControllerProvider(assessmentId_), rebuildOnChange);
+  platform::bindProvider(*this, container_, assessmentTodosProvider(assessmentId_), rebuildOnChange);
+  platform::bindProvider(*this, container_, authControllerProvider, rebuildOnChange);
+  platform::bindProvider(*this, container_, canEditAssessmentsProvider, rebuildOnChange);
+  platform::bindProvider(*this, container_, goAgentIsProcessingProvider(assessmentId_), rebuildOnChange);
+  // A change of the damage items refreshes the selection's; the controller's new state rebuilds.
+  damageItemsVersion_ = container_.listen(damageItemsVersionProvider, [this](const int*, const int&) {
+    platform::spawn(scope_, controller().refreshDamageItems());
+  });
+  rebuild();
+  show_all();
+}
+
+AssessmentDetailScreen::~AssessmentDetailScreen() { stop(); }
+
+void AssessmentDetailScreen::stop() {
+  if (scope_.isCancelled()) return;
+  scope_.cancel();
+  platform::unbindProviders(*this);
+  lineItems_.close();
+  damageItemsVersion_.close();
+  releaseGlobalChat();
+}
+
+void AssessmentDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
+  Gtk::Box::on_parent_changed(previousParent);
+  if (previousParent && !get_parent()) stop();
+}
+
+const std::shared_ptr<SplitViewController>& AssessmentDetailScreen::detailsTabSplitController() {
+  if (!detailsTabSplitController_) {
+    detailsTabSplitController_ =
+        std::make_shared<SplitViewController>(std::vector<SplitArea>{{0.65, 0.3}, {0.35, 0.2}});
+  }
+  return detailsTabSplitController_;
+}
+
+AssessmentDetailController& AssessmentDetailScreen::controller() {
+  return container_.notifier(assessmentDetailControllerProvider(assessmentId_));
+}
+
+WorkspaceInputs AssessmentDetailScreen::readInputs() const {
+  platform::ProviderContainer& container = container_;
+  WorkspaceInputs inputs;
+  inputs.state = &container.read(assessmentDetailControllerProvider(assessmentId_));
+  inputs.opened = assessment_.get();
+  inputs.isSnapshot = isSnapshot_;
+  inputs.user = userIn(container);
+  inputs.roleMayEditAssessments = container.read(canEditAssessmentsProvider);
+  const auto& todos = container.read(assessmentTodosProvider(assessmentId_));
+  inputs.hasTodos = todos.value() && todos.value()->allTotal > 0;
+  inputs.agentRunning = container.read(goAgentIsProcessingProvider(assessmentId_));
+  inputs.width = screenWidth(*this);
+  return inputs;
+}
+
+void AssessmentDetailScreen::scheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  platform::runLater(scope_, [this] {
+    if (rebuildPending_) rebuild();
+  });
+}
+
+void AssessmentDetailScreen::rebuild() {
+  rebuildPending_ = false;
+  ++rebuilds_;
+  const ThemeSheet* sheet = ThemeStyleProvider::screenSheet();
+  if (sheet != builtSheet_) {
+    built_.reset();
+    builtSheet_ = sheet;
+  }
+  const WorkspaceInputs inputs = readInputs();
+  const WorkspaceFrame next = workspaceFrameFor(inputs);
+  const bool replaced = syncTabControllers(static_cast<int>(desktopWorkspaceTabs(next.hasTodos).size()),
+                                           static_cast<int>(mobileWorkspaceTabs(next.hasTodos).size()), next.hasTodos);
+  currency_->update(resolveAssessmentCurrency(inputs.state->assessment.get(), inputs.user));
+  const std::optional<WorkspaceFrame> before = built_;
+  frame_ = next;
+  if (next.page != WorkspacePage::workspace) {
+    if (!before || before->page != next.page || before->error != next.error) buildStatusPage();
+  } else {
+    const bool fresh = !before || before->page != WorkspacePage::workspace;
+    const auto differs = [&before, &next](auto field) { return (*before).*field != next.*field; };
+    const bool headerChanged = fresh || replaced || differs(&WorkspaceFrame::isMobile) ||
+                               differs(&WorkspaceFrame::headerTabs) || differs(&WorkspaceFrame::hasTodos) ||
+                               differs(&WorkspaceFrame::run) || differs(&WorkspaceFrame::generateReport) ||
+                               differs(&WorkspaceFrame::editAssessment) || differs(&WorkspaceFrame::snapshots) ||
+                               differs(&WorkspaceFrame::clearChat) || differs(&WorkspaceFrame::hasUnanalysedImages) ||
+                               differs(&WorkspaceFrame::isProcessing) || differs(&WorkspaceFrame::isAgentIdle) ||
+                               differs(&WorkspaceFrame::assessmentId) || differs(&WorkspaceFrame::category);
+    const bool bodyChanged = fresh || replaced || splitReplaced_ || differs(&WorkspaceFrame::body) ||
+                             differs(&WorkspaceFrame::hasTodos) || differs(&WorkspaceFrame::imageCount) ||
+                             differs(&WorkspaceFrame::chatAvailable) || differs(&WorkspaceFrame::emptyStateName);
+    if (fresh) {
+      discardChildren(*page_);
+      if (next.snapshotStrip) page_->pack_start(*buildSnapshotStrip(), false, false);
+      headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      page_->pack_start(*headerSlot_, false, false);
+      page_->pack_start(*makeAssessmentTodoBanner(), false, false);
+      bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      bodySlot_->set_name("assessment_workspace_body");
+      page_->pack_start(*bodySlot_, true, true);
+      bottomSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      page_->pack_start(*bottomSlot_, false, false);
+    }
+    buildWorkspace(headerChanged, bodyChanged);
+    if (!chatSyncPending_) {
+      chatSyncPending_ = true;
+      platform::runAfterFrame(scope_, [this] { syncGlobalChat(); });
+    }
+  }
+  splitReplaced_ = false;
+  built_ = next;
+  page_->show_all();
+}
+
+bool AssessmentDetailScreen::syncTabControllers(int desktopCount, int mobileCount, bool hasTodos) {
+  const bool changed = hasTodos != showTodosTab_;
+  const int desktopIndex = syncedTabIndex(tabController_->index(), desktopCount, changed, hasTodos);
+  const int mobileIndex = syncedTabIndex(mobileTabController_->index(), mobileCount, changed, hasTodos);
+  showTodosTab_ = hasTodos;
+  bool replaced = false;
+  if (changed || desktopCount != tabController_->length()) {
+    tabController_ = std::make_shared<TabController>(desktopCount, desktopIndex);
+    replaced = true;
+  }
+  if (changed || mobileCount != mobileTabController_->length()) {
+    mobileTabController_ = std::make_shared<TabController>(mobileCount, mobileIndex);
+    replaced = true;
+  }
+  return replaced;
+}
+
+void AssessmentDetailScreen::afterFirstFrame() {
+  splitController_ = std::make_shared<SplitViewController>(workspaceSplitAreas(screenWidth(*this)));
+  splitReplaced_ = true;
+  scheduleRebuild();
+  platform::spawn(scope_, controller().loadAssessment(assessment_));
+  // The accounting integrations' load starts here too, without waiting, once they bring their controller.
+  applyChatIntent();
+}
+
+void AssessmentDetailScreen::applyChatIntent() {
+  if (!chatIntent_) return;
+  if (chatIntent_->questionId) {
+    container_.notifier(focusedClarificationProvider(assessmentId_)).focus(*chatIntent_->questionId);
+  }
+  if (!chatIntent_->openChat) return;
+  if (isMobile(*this)) {
+    mobileTabController_->animateTo(mobileChatTabIndex(showTodosTab_));
+    return;
+  }
+  FloatingChatPanelController& panel = container_.notifier(floatingChatPanelControllerProvider);
+  if (panel.state().isMinimized) panel.setMinimized(false);
+}
+
+void AssessmentDetailScreen::syncGlobalChat() {
+  chatSyncPending_ = false;
+  if (frame_.page != WorkspacePage::workspace || !frame_.chatAvailable || frame_.isMobile) {
+    releaseGlobalChat();
+    return;
+  }
+  auto& chat = container_.notifier(globalChatContextProvider);
+  const std::optional<GlobalChatContextState>& shown = chat.state();
+  if (shown && shown->sessionKey == assessmentId_ && shown->active && shown->mode == ChatPanelMode::primary) return;
+  chat.set(GlobalChatContextState{.sessionKey = assessmentId_, .mode = ChatPanelMode::primary, .active = true});
+}
+
+void AssessmentDetailScreen::releaseGlobalChat() {
+  if (container_.isDisposed()) return;
+  auto& chat = container_.notifier(globalChatContextProvider);
+  if (chat.state() && chat.state()->sessionKey == assessmentId_) chat.set(std::nullopt);
+}
+
+void AssessmentDetailScreen::buildStatusPage() {
+  discardChildren(*page_);
+  headerSlot_ = bodySlot_ = bottomSlot_ = nullptr;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  page_->pack_start(*buildHeader(true), false, false);
+  Gtk::Box* column = nullptr;
+  if (frame_.page == WorkspacePage::loading) {
+    column = makeCentredColumn("assessment_loading_page");
+    column->set_spacing(16);
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(36, 36);
+    spinner->start();
+    column->pack_start(*spinner, false, false);
+    column->pack_start(*makeStyledLabel("Loading assessment...", theme.textTheme.bodyLarge, theme.colorScheme.onSurface,
+                                        "assessment_loading_text"),
+                       false, false);
+  } else {
+    column = makeCentredColumn("assessment_error_page");
+    column->pack_start(*makeColoredIcon("error_outline", 64, theme.colorScheme.error), false, false);
+    column->pack_start(*makeStyledLabel("Error loading assessment", theme.textTheme.headlineSmall,
+                                        theme.colorScheme.onSurface, "assessment_error_title"),
+                       false, false, 16);
+    column->pack_start(*makeStyledLabel(frame_.error, theme.textTheme.bodyMedium, theme.colorScheme.onSurface,
+                                        "assessment_error_text"),
+                       false, false);
+    auto* retry = makeRaisedButton("assessment_error_retry", "Retry");
+    retry->signal_clicked().connect([this] { handleLoad(); });
+    column->pack_start(*retry, false, false, 16);
+  }
+  page_->pack_start(*column, true, true);
+}
+
+void AssessmentDetailScreen::buildWorkspace(bool headerChanged, bool bodyChanged) {
+  if (headerChanged) {
+    discardChildren(*headerSlot_);
+    headerSlot_->pack_start(*buildHeader(false), false, false);
+  }
+  if (bodyChanged) {
+    discardChildren(*bodySlot_);
+    bodySlot_->pack_start(*buildBody(), true, true);
+    discardChildren(*bottomSlot_);
+    if (frame_.bottomBar) bottomSlot_->pack_start(*buildBottomBar(), false, false);
+  }
+}
+
+Gtk::Widget* AssessmentDetailScreen::buildHeader(bool minimal) {
+  AssessmentHeaderOptions options;
+  options.onBack = [this] { handleBack(); };
+  options.mobile = frame_.isMobile;
+  if (minimal) {
+    // Before the assessment is loaded: no tabs, no assessment, no command beyond refresh and back.
+    options.onRefresh = [this] { handleLoad(); };
+    return Gtk::make_managed<AssessmentHeader>(std::move(options));
+  }
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  if (frame_.headerTabs) options.tabController = tabController_;
+  options.onRefresh = [this] { handleRefresh(); };
+  options.assessmentId = frame_.assessmentId;
+  options.assessment = state.assessment;
+  options.tabs = desktopWorkspaceTabs(frame_.hasTodos);
+  if (frame_.run) options.onRunDamageDetection = [this] { handleRunDamageDetection(); };
+  if (frame_.generateReport) options.onGenerateReport = [this] { handleGenerateReport(); };
+  options.useRunMenu = true;
+  options.category = frame_.category;
+  options.hasUnanalysedImages = frame_.hasUnanalysedImages;
+  options.isProcessing = frame_.isProcessing;
+  if (frame_.snapshots) options.onShowSnapshots = [this] { handleShowSnapshots(); };
+  if (frame_.clearChat) options.onClearChat = [this] { handleClearChat(); };
+  options.isAgentIdle = frame_.isAgentIdle;
+  if (frame_.editAssessment) options.onEditAssessment = [this] { handleEditAssessment(); };
+  return Gtk::make_managed<AssessmentHeader>(std::move(options));
+}
+
+Gtk::Widget* AssessmentDetailScreen::buildBody() {
+  if (frame_.body == WorkspaceBody::emptyUpload) {
+    return makeWorkspacePlaceholder("empty_state_upload_widget", "EmptyStateUploadWidget",
+                                    {{"assessment", frame_.emptyStateName}});
+  }
+  const bool mobile = frame_.body == WorkspaceBody::mobile;
+  const std::vector<TabBarItem> tabs =
+      mobile ? mobileWorkspaceTabs(frame_.hasTodos) : desktopWorkspaceTabs(frame_.hasTodos);
+  std::vector<Gtk::Widget*> pages;
+  for (const TabBarItem& tab : tabs) {
+    const PageStandIn page = mobile ? mobilePage(tab.label) : desktopPage(tab.label);
+    if (mobile && tab.label == "Chat" && !frame_.chatAvailable) {
+      const ThemeData& theme = ThemeStyleProvider::currentTheme();
+      auto* column = makeCentredColumn("mobile_chat_unavailable");
+      column->pack_start(*makeStyledLabel("Chat is not available", theme.textTheme.bodyMedium,
+                                          theme.colorScheme.onSurface.withOpacity(0.6)),
+                         false, false);
+      pages.push_back(column);
+      continue;
+    }
+    pages.push_back(makeWorkspacePlaceholder(page.name, page.view, {{"assessment", assessmentId_}}));
+  }
+  if (mobile) return Gtk::make_managed<TabPageView>(mobileTabController_, pages);
+  auto* imagePanel = makeWorkspacePlaceholder("grouped_image_panel", "GroupedImagePanel",
+                                              {{"images", std::to_string(frame_.imageCount)}});
+  auto* tabPages = Gtk::make_managed<TabPageView>(tabController_, pages);
+  return Gtk::make_managed<SplitView>(splitController_, std::vector<Gtk::Widget*>{imagePanel, tabPages},
+                                      ThemeStyleProvider::currentTheme().colorScheme);
+}
+
+Gtk::Widget* AssessmentDetailScreen::buildBottomBar() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
+                                                                        : theme.colorScheme.surface;
+  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
+  bar->set_name("mobile_bottom_tab_bar");
+  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+  bar->pack_start(*Gtk::make_managed<TabBar>(mobileTabController_, mobileWorkspaceTabs(frame_.hasTodos),
+                                             TabBarForm::iconAboveLabel, theme, "mobile_tab_"),
+                  false, false);
+  return bar;
+}
+
+Gtk::Widget* AssessmentDetailScreen::buildSnapshotStrip() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Color tint = tertiaryOf(theme.colorScheme);
+  auto* strip = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = tint.withOpacity(0.15)});
+  strip->set_name("assessment_snapshot_strip");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  row->set_margin_top(6);
+  row->set_margin_bottom(6);
+  row->pack_start(*makeColoredIcon("visibility", 14, tint), false, false);
+  TextStyle style = theme.textTheme.bodySmall;
+  style.fontWeight = 600;
+  row->pack_start(*makeStyledLabel("Snapshot - Read Only", style, tint, "assessment_snapshot_text"), false, false);
+  strip->pack_start(*row, true, true);
+  return strip;
+}
+
+void AssessmentDetailScreen::handleLoad() { platform::spawn(scope_, controller().loadAssessment(assessment_)); }
+
+void AssessmentDetailScreen::handleRefresh() { platform::spawn(scope_, controller().refresh()); }
+
+void AssessmentDetailScreen::handleBack() {
+  const platform::Navigator navigator = platform::Navigator::of(*this);
+  if (navigator.canPop()) {
+    navigator.pop();
+  } else {
+    navigator.go("/dashboard");
+  }
+}
+
+// The run menu, report options, edit and snapshot dialogs and clearing the chat come with the workspace's commands;
+// until then the header offers them under the same conditions and they do nothing.
+void AssessmentDetailScreen::handleRunDamageDetection() {}
+void AssessmentDetailScreen::handleGenerateReport() {}
+void AssessmentDetailScreen::handleShowSnapshots() {}
+void AssessmentDetailScreen::handleClearChat() {}
+void AssessmentDetailScreen::handleEditAssessment() {}
+
+void AssessmentDetailScreen::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  // Never rebuild inside a layout: a width of another class waits for after it.
+  const double width = screenWidth(*this);
+  if (built_ && built_->isMobile != (width > 0 && isMobileWidth(width))) scheduleRebuild();
+}
+
+void AssessmentDetailScreen::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  // Made away from its window (a route page is), the first build took the desktop; a narrow window corrects that
+  // before anything is drawn.
+  const double width = screenWidth(*this);
+  if (built_ && width > 0 && built_->isMobile != isMobileWidth(width)) rebuild();
+}
+
+bool AssessmentDetailScreen::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!firstFrameSeen_) {
+    firstFrameSeen_ = true;
+    platform::runAfterFrame(scope_, [this] { afterFirstFrame(); });
+  }
+  return Gtk::Box::on_draw(cr);
+}
+
+void AssessmentDetailScreen::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  if (built_ && ThemeStyleProvider::screenSheet() != builtSheet_) scheduleRebuild();
+}
+
+}  // namespace tessarel

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/screens/assessments/assessment_chat_intent.h"
+#include "app/screens/assessments/assessment_workspace_frame.h"
+#include "app/screens/assessments/selection_state.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/state/provider_subscription.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class Assessment;
+class AssessmentDetailController;
+class CurrencyScope;
+class LineItem;
+class SplitViewController;
+class TabController;
+struct ThemeSheet;
+
+// The workspace of one assessment of any category but "TENDERASSESSMENT" ("assessment_detail_screen"). Top to
+// bottom: for a snapshot the strip "Snapshot - Read Only" ("assessment_snapshot_strip"), the AssessmentHeader, the
+// todo banner ("AssessmentTodoBanner"), and the body ("assessment_workspace_body"): the desktop split of the image
+// panel and the desktop tab pages, the mobile tab pages with the bottom tab bar ("mobile_bottom_tab_bar") under a
+// width of 768, or, while the assessment has no images, the upload empty state ("empty_state_upload_widget").
+// Before the assessment is loaded it shows the loading page ("assessment_loading_page"), after a failed load the
+// error page ("assessment_error_page", its button "assessment_error_retry"); a reload of a loaded assessment keeps
+// the workspace. The views of the pages and the image panel, the todo banner and the upload empty state are named
+// stand-ins until their parts of the workspace come.
+//
+// All of the assessment's data is its AssessmentDetailController's (assessmentDetailControllerProvider of the id);
+// the screen keeps view state only. When made it creates the two tab controllers and the default split and keeps the
+// assessment's line-item tree loaded while it lives. After its first frame it sets the split by the window's width,
+// starts the controller's load and applies the chat intent (the question is focused; on a mobile width the pages
+// move to "Chat", on a desktop one a minimised chat panel is restored). The tab controllers are replaced, inside a
+// build and before the views that show them, when the Todos tab comes or goes, keeping the page shown.
+//
+// Provider changes, width classes crossed and theme changes rebuild once per turn, after the frame, and only the
+// parts of the frame that changed. Destroyed or taken off its parent, it drops its bindings (the per-assessment
+// providers go once nothing else watches them, which stops the controller's poll and change stream) and its deferred
+// work. Main loop only; `container` outlives the screen.
+class AssessmentDetailScreen : public Gtk::Box {
+ public:
+  AssessmentDetailScreen(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment,
+                         bool isSnapshot, std::optional<AssessmentChatIntent> chatIntent);
+  ~AssessmentDetailScreen() override;
+
+  [[nodiscard]] const std::string& assessmentId() const { return assessmentId_; }
+  [[nodiscard]] bool isSnapshot() const { return isSnapshot_; }
+  [[nodiscard]] const std::optional<AssessmentChatIntent>& chatIntent() const { return chatIntent_; }
+  // How many builds ran, the first included.
+  [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
+  // The frame of the last build.
+  [[nodiscard]] const WorkspaceFrame& frame() const { return frame_; }
+  [[nodiscard]] const std::shared_ptr<TabController>& tabController() const { return tabController_; }
+  [[nodiscard]] const std::shared_ptr<TabController>& mobileTabController() const { return mobileTabController_; }
+  [[nodiscard]] bool showsTodosTab() const { return showTodosTab_; }
+  [[nodiscard]] const std::shared_ptr<SplitViewController>& splitController() const { return splitController_; }
+  // The split inside the Details page: main content 0.65 (at least 0.3), details panel 0.35 (at least 0.2); made
+  // on first use.
+  [[nodiscard]] const std::shared_ptr<SplitViewController>& detailsTabSplitController();
+  [[nodiscard]] SelectionType selectionType() const { return selectionType_; }
+  [[nodiscard]] const std::shared_ptr<LineItem>& selectedLineItem() const { return selectedLineItem_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_style_updated() override;
+  // Taken off its parent (the router's view, or the route page that held it), the screen stops for good.
+  void on_parent_changed(Gtk::Widget* previousParent) override;
+
+ private:
+  // Ends the bindings, subscriptions and deferred work, and releases the chat panel; later calls do nothing.
+  void stop();
+  [[nodiscard]] AssessmentDetailController& controller();
+  [[nodiscard]] WorkspaceInputs readInputs() const;
+  void scheduleRebuild();
+  void rebuild();
+  // Replaces a controller whose tab count changed, at the index that keeps its page; true when one was replaced.
+  bool syncTabControllers(int desktopCount, int mobileCount, bool hasTodos);
+  void afterFirstFrame();
+  void applyChatIntent();
+  // Offers the assessment's chat to the one chat panel on a desktop width with chat available, else releases it.
+  void syncGlobalChat();
+  void releaseGlobalChat();
+
+  void buildStatusPage();
+  void buildWorkspace(bool headerChanged, bool bodyChanged);
+  [[nodiscard]] Gtk::Widget* buildHeader(bool minimal);
+  [[nodiscard]] Gtk::Widget* buildBody();
+  [[nodiscard]] Gtk::Widget* buildBottomBar();
+  [[nodiscard]] Gtk::Widget* buildSnapshotStrip();
+
+  // The commands the header offers.
+  void handleRefresh();
+  void handleBack();
+  void handleLoad();
+  void handleRunDamageDetection();
+  void handleGenerateReport();
+  void handleShowSnapshots();
+  void handleClearChat();
+  void handleEditAssessment();
+
+  platform::ProviderContainer& container_;
+  std::shared_ptr<Assessment> assessment_;
+  std::string assessmentId_;
+  bool isSnapshot_;
+  std::optional<AssessmentChatIntent> chatIntent_;
+
+  std::shared_ptr<SplitViewController> splitController_;
+  std::shared_ptr<SplitViewController> detailsTabSplitController_;
+  std::shared_ptr<TabController> tabController_;
+  std::shared_ptr<TabController> mobileTabController_;
+  SelectionType selectionType_ = SelectionType::none;
+  std::shared_ptr<LineItem> selectedLineItem_;
+  bool showTodosTab_ = false;
+
+  WorkspaceFrame frame_;
+  std::optional<WorkspaceFrame> built_;
+  const ThemeSheet* builtSheet_ = nullptr;
+  bool splitReplaced_ = false;
+  std::size_t rebuilds_ = 0;
+  bool rebuildPending_ = false;
+  bool firstFrameSeen_ = false;
+  bool chatSyncPending_ = false;
+
+  CurrencyScope* currency_ = nullptr;
+  Gtk::Box* page_ = nullptr;
+  Gtk::Box* headerSlot_ = nullptr;
+  Gtk::Box* bodySlot_ = nullptr;
+  Gtk::Box* bottomSlot_ = nullptr;
+
+  platform::ProviderSubscription lineItems_;
+  platform::ProviderSubscription damageItemsVersion_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

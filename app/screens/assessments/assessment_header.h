@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/assessment_header_chrome.h"
+#include "platform/async/cancellation_scope.h"
+
+namespace tessarel {
+
+class Assessment;
+class TabController;
+
+// What the workspace header offers; an absent command is not offered.
+struct AssessmentHeaderOptions {
+  // Absent: no tab bar.
+  std::shared_ptr<TabController> tabController;
+  std::function<void()> onRefresh;
+  std::function<void()> onBack;
+  // Of the loaded assessment; absent before it is loaded.
+  std::optional<std::string> assessmentId;
+  std::shared_ptr<Assessment> assessment;
+  std::vector<TabBarItem> tabs;
+  std::function<void()> onRunDamageDetection;
+  std::function<void()> onGenerateReport;
+  bool useRunMenu = false;
+  std::optional<std::string> category;
+  bool hasUnanalysedImages = false;
+  bool isProcessing = false;
+  std::function<void()> onShowSnapshots;
+  std::function<void()> onClearChat;
+  bool isAgentIdle = true;
+  std::function<void()> onEditAssessment;
+  // The mobile form of the chrome.
+  bool mobile = false;
+};
+
+// The run control of the desktop header: offered with a run command; the run menu only with `useRunMenu` and an
+// assessment id; disabled while an image is being processed; the dot for unanalysed images only when none is.
+struct HeaderRunControl {
+  bool present = false;
+  bool menu = false;
+  bool enabled = true;
+  bool dot = false;
+
+  friend bool operator==(const HeaderRunControl&, const HeaderRunControl&) = default;
+};
+
+[[nodiscard]] HeaderRunControl headerRunControl(const AssessmentHeaderOptions& options);
+
+// The mobile menu, in order: "refresh" always; "snapshots", "export" (with an assessment id), "edit" and
+// "clear_chat" (enabled only while the agent is idle) when offered.
+[[nodiscard]] std::vector<HeaderMenuEntry> headerMobileMenuEntries(const AssessmentHeaderOptions& options);
+
+// The workspace header: one AssessmentHeaderChrome with the commands `options` offers. Desktop actions, left to right
+// ("assessment_header_<command>"): the run control ("run", tooltip "Run", with the 8-pixel dot
+// "assessment_header_unanalysed_dot" 6 in from its top right), "generate_report", "edit", "snapshots", "refresh" and,
+// with an assessment id, the ExportButton. The mobile menu offers neither Run nor Generate Report. The run menu
+// itself comes with the workspace's commands; until then the run control is the plain "Run" button. Main loop only.
+class AssessmentHeader : public Gtk::Box {
+ public:
+  explicit AssessmentHeader(AssessmentHeaderOptions options);
+
+  [[nodiscard]] AssessmentHeaderChrome& chrome() { return *chrome_; }
+  // What a choice of the mobile menu does.
+  void selectMobileEntry(const std::string& value);
+
+ private:
+  [[nodiscard]] std::vector<Gtk::Widget*> buildDesktopActions();
+
+  AssessmentHeaderOptions options_;
+  AssessmentHeaderChrome* chrome_ = nullptr;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

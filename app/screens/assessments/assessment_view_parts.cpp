@@ -1,0 +1,71 @@
+#include "app/screens/assessments/assessment_view_parts.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "app/widgets/navigation/material_icon.h"
+#include "shared/src/theme/text_style.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+
+Gtk::Label* makeColoredIcon(const std::string& name, int size, Color color) {
+  auto* icon = makeMaterialIcon(name, size);
+  icon->set_markup(materialIconMarkup(name, size, color));
+  return icon;
+}
+
+Gtk::Label* makeStyledLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(styledText(text, style, color));
+  label->set_line_wrap(true);
+  label->set_justify(Gtk::JUSTIFY_CENTER);
+  if (!name.empty()) label->set_name(name);
+  return label;
+}
+
+Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_tooltip_text(tooltip);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_size_request(40, 40);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  button->add(*makeMaterialIcon(icon, 20));
+  return button;
+}
+
+Gtk::Button* makeRaisedButton(const std::string& name, const std::string& label) {
+  auto* button = Gtk::make_managed<Gtk::Button>(label);
+  button->set_name(name);
+  button->set_halign(Gtk::ALIGN_CENTER);
+  button->get_style_context()->add_class("suggested-action");
+  return button;
+}
+
+Gtk::Box* makeCentredColumn(const std::string& name) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  if (!name.empty()) column->set_name(name);
+  column->set_halign(Gtk::ALIGN_CENTER);
+  column->set_valign(Gtk::ALIGN_CENTER);
+  return column;
+}
+
+Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string& view,
+                                      const std::vector<std::pair<std::string, std::string>>& given) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* column = makeCentredColumn(name);
+  column->set_spacing(6);
+  column->pack_start(*makeStyledLabel(view, theme.textTheme.titleMedium, theme.colorScheme.onSurfaceVariant), false,
+                     false);
+  for (const auto& [key, value] : given) {
+    column->pack_start(*makeStyledLabel(key + ": " + value, theme.textTheme.bodySmall, theme.colorScheme.outline),
+                       false, false);
+  }
+  column->show_all();
+  return column;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shared/src/theme/color.h"
+
+namespace Gtk {
+class Box;
+class Button;
+class Label;
+class Widget;
+}  // namespace Gtk
+
+namespace tessarel {
+
+struct TextStyle;
+
+// The small views the assessment screens are built from, drawn in the colours of the theme now applied. Main loop
+// only; each returns a managed widget.
+
+// The icon-font glyph `name` at `size` pixels in `color`.
+[[nodiscard]] Gtk::Label* makeColoredIcon(const std::string& name, int size, Color color);
+
+// `text` in `style` and `color`, named `name` when given.
+[[nodiscard]] Gtk::Label* makeStyledLabel(const std::string& text, const TextStyle& style, Color color,
+                                          const std::string& name = {});
+
+// A flat icon button with a tooltip, 40 by 40.
+[[nodiscard]] Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip);
+
+// A raised button with a label.
+[[nodiscard]] Gtk::Button* makeRaisedButton(const std::string& name, const std::string& label);
+
+// A column centred in the space it is given.
+[[nodiscard]] Gtk::Box* makeCentredColumn(const std::string& name);
+
+// The stand-in of a view that a later part of the workspace brings: a centred column named `name` with the view's
+// name and one line per `given` ("name: value").
+[[nodiscard]] Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string& view,
+                                                    const std::vector<std::pair<std::string, std::string>>& given = {});
+
+}  // namespace tessarel

@@ -1,0 +1,67 @@
+#include "app/screens/assessments/export_button.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <utility>
+
+#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+
+namespace tessarel {
+
+ExportButton::ExportButton(std::string assessmentId, std::shared_ptr<Assessment> assessment, bool iconOnly)
+    : assessmentId_(std::move(assessmentId)), assessment_(std::move(assessment)) {
+  set_name("export_button");
+  set_relief(Gtk::RELIEF_NONE);
+  set_valign(Gtk::ALIGN_CENTER);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* face = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.border = BoxBorder{.color = theme.colorScheme.outline.withOpacity(0.5), .width = 1},
+                    .radius = BorderRadius::circular(8)});
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  content->set_halign(Gtk::ALIGN_CENTER);
+  content->set_valign(Gtk::ALIGN_CENTER);
+  content->property_margin() = iconOnly ? 3 : 6;
+  content->pack_start(*makeMaterialIcon("ios_share", iconOnly ? 18 : 16), false, false);
+  if (iconOnly) {
+    set_tooltip_text("Export");
+  } else {
+    content->pack_start(*Gtk::make_managed<Gtk::Label>("Export"), false, false);
+    face->set_size_request(-1, 36);
+  }
+  face->pack_start(*content, true, true);
+  add(*face);
+  signal_clicked().connect([this] { platform::spawn(scope_, showExportDialog(*this, assessmentId_, assessment_)); });
+}
+
+platform::Future<void> ExportButton::showExportDialog(Gtk::Widget& context, std::string assessmentId,
+                                                      std::shared_ptr<Assessment> assessment) {
+  if (!detail::nearestOverlay(context)) co_return;
+  const std::string name = assessment && assessment->name ? *assessment->name : assessmentId;
+  OverlayDialogBuilder<bool> builder = [name](OverlayDialogComplete<bool> complete) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto card = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    card->set_name("ExportDialog");
+    card->set_border_width(24);
+    card->get_style_context()->add_class("background");
+    card->pack_start(*makeStyledLabel("ExportDialog", theme.textTheme.titleMedium, theme.colorScheme.onSurface), false,
+                     false);
+    card->pack_start(*makeStyledLabel("assessment: " + name, theme.textTheme.bodySmall, theme.colorScheme.outline),
+                     false, false);
+    auto* close = makeRaisedButton("export_dialog_close", "Close");
+    close->signal_clicked().connect([complete] { complete(true); });
+    card->pack_start(*close, false, false);
+    card->show_all();
+    return std::unique_ptr<Gtk::Widget>(std::move(card));
+  };
+  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(context, std::move(builder));
+  co_await shown;
+}
+
+}  // namespace tessarel

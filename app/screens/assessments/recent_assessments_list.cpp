@@ -1,0 +1,71 @@
+#include "app/screens/assessments/recent_assessments_list.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/assessment_display_ext.h"
+#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/services/providers/all_assessments_provider.h"
+#include "platform/http/url_encoding.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+
+namespace tessarel {
+
+RecentAssessmentsList::RecentAssessmentsList(platform::ProviderContainer& container)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
+  set_name("recent_assessments_list");
+  set_halign(Gtk::ALIGN_CENTER);
+  set_margin_top(16);
+  using Assessments = std::vector<std::shared_ptr<Assessment>>;
+  platform::bindProvider(
+      *this, container, allAssessmentsProvider, [this](const platform::AsyncValue<Assessments>& state) {
+        discardChildren(*this);
+        const ThemeData& theme = ThemeStyleProvider::currentTheme();
+        pack_start(*makeStyledLabel("Recent assessments", theme.textTheme.titleMedium, theme.colorScheme.onSurface),
+                   false, false, 4);
+        if (const Assessments* assessments = state.value()) {
+          const std::size_t shown = std::min(assessments->size(), kShown);
+          for (std::size_t i = 0; i < shown; ++i) {
+            const Assessment& assessment = *(*assessments)[i];
+            const std::string id = assessment.id.value_or("");
+            if (id.empty() || id == "." || id == "..") continue;
+            auto* row = Gtk::make_managed<Gtk::Button>();
+            row->set_name("recent_assessment_" + id);
+            row->set_relief(Gtk::RELIEF_NONE);
+            auto* text =
+                Gtk::make_managed<Gtk::Label>(assessment.name.value_or(id) + " — " + displayDamageType(assessment));
+            text->set_halign(Gtk::ALIGN_START);
+            row->add(*text);
+            row->signal_clicked().connect(
+                [row, id] { platform::Navigator::of(*row).push("/assessments/" + platform::encodePathSegment(id)); });
+            pack_start(*row, false, false);
+          }
+          if (shown == 0) {
+            pack_start(*makeStyledLabel("No assessments yet", theme.textTheme.bodyMedium, theme.colorScheme.outline),
+                       false, false);
+          }
+        } else if (state.hasError()) {
+          pack_start(*makeStyledLabel("Could not load the assessments.", theme.textTheme.bodyMedium,
+                                      theme.colorScheme.error, "recent_assessments_error"),
+                     false, false);
+        } else {
+          auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+          spinner->start();
+          pack_start(*spinner, false, false);
+        }
+        show_all();
+      });
+}
+
+}  // namespace tessarel

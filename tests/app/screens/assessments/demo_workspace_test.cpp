@@ -1,0 +1,120 @@
+// The workspace as scripts/run shows it: the development backend with its seed in this process, the demo account
+// signed in through the application's own cloud clients, and the application's route table in a real window.
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
+#include "app/core/cloud_clients.h"
+#include "app/routes/route_table.h"
+#include "app/screens/assessments/assessment_detail_screen.h"
+#include "app/screens/assessments/assessment_route_resolver.h"
+#include "app/widgets/layouts/tab_controller.h"
+#include "platform/identity/credential_store.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/global_provider_container.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/config/deployment_settings.h"
+#include "shared/src/models/user.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+#include "tools/dev_backend/dev_backend.h"
+
+namespace tessarel {
+namespace {
+
+using test::runLoopUntil;
+using test::runUntilComplete;
+
+constexpr auto kBound = std::chrono::seconds(20);
+
+class DemoWorkspaceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    useDeploymentSettings(backend_.deployment());
+    auto store = std::make_shared<platform::MemoryCredentialStore>();
+    CloudClients::install(
+        CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}}));
+    runUntilComplete(CloudClients::instance().configureForCurrentEnvironment(), kBound);
+    runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
+                     kBound);
+    AuthControllerProviderSeam::install();
+    platform::setGlobalProviderContainer(container_);
+    runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
+    ASSERT_TRUE(container_.notifier(authControllerProvider).currentUser());
+  }
+  void TearDown() override {
+    window_.reset();
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    container_.dispose();
+    platform::clearGlobalProviderContainer();
+    installAuthControllerSeam(nullptr);
+    CloudClients::install(nullptr);
+    useBuiltInDeploymentSettings();
+  }
+
+  void show(const std::string& location) {
+    g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(1280, 800);
+    auto* root = Gtk::make_managed<Gtk::Overlay>();
+    root->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
+    window_->add(*root);
+    window_->show_all();
+    g_unsetenv("TESSAREL_START_LOCATION");
+  }
+  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  // The workspace once its assessment is loaded.
+  AssessmentDetailScreen* loadedWorkspace() {
+    auto* screen = test::findWidgetAs<AssessmentDetailScreen>(*window_, "assessment_detail_screen");
+    return screen && screen->frame().assessmentId ? screen : nullptr;
+  }
+
+  devbackend::DevBackend backend_{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
+  platform::ProviderContainer container_;
+  std::unique_ptr<Gtk::Window> window_;
+};
+
+TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWorkspaceByItsPath) {
+  show("/dashboard");
+  for (const char* id : {"asm-1001", "asm-1002", "asm-1003", "asm-1004", "asm-1005"}) {
+    ASSERT_TRUE(runLoopUntil([&] { return find(std::string("recent_assessment_") + id) != nullptr; }, kBound)) << id;
+  }
+  test::findWidgetAs<Gtk::Button>(*window_, "recent_assessment_asm-1004")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_route_resolver") != nullptr; }, kBound))
+      << "opened by its path alone";
+  EXPECT_EQ(container_.read(authRouterProvider)->location(), "/assessments/asm-1004");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && loadedWorkspace()->frame().imageCount == 2; }, kBound));
+  const WorkspaceFrame& rapid = loadedWorkspace()->frame();
+  EXPECT_TRUE(rapid.isBasic);
+  EXPECT_TRUE(rapid.canEdit) << "the demo user owns it";
+  EXPECT_FALSE(rapid.run);
+  EXPECT_EQ(rapid.body, WorkspaceBody::desktop);
+}
+
+TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFirst) {
+  show("/assessments/asm-1005");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr; }, kBound));
+  EXPECT_EQ(loadedWorkspace()->frame().body, WorkspaceBody::emptyUpload);
+  container_.read(authRouterProvider)->go("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return loadedWorkspace() && loadedWorkspace()->assessmentId() == "asm-1001" &&
+               loadedWorkspace()->showsTodosTab();
+      },
+      kBound));
+  EXPECT_EQ(loadedWorkspace()->tabController()->length(), 10);
+  EXPECT_EQ(loadedWorkspace()->frame().imageCount, 3u);
+}
+
+}  // namespace
+}  // namespace tessarel
