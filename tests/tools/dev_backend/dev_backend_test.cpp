@@ -17,6 +17,7 @@
 #include "app/core/update_notice_controller.h"
 #include "app/services/api/account_data_api.h"
 #include "app/services/api/assessment_files_api.h"
+#include "app/services/api/assessment_todos_api.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/api/company_data_api.h"
 #include "app/services/api/damage_items_api.h"
@@ -156,10 +157,10 @@ TEST_F(DevBackendTest, TheUpdateFeedOffersAnOptionalUpdateWithoutSignIn) {
 TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   const auto client = signedInClient();
   const auto assessments = runUntilComplete(AssessmentsApi(client).getTeamAssessments(), kBound);
-  ASSERT_EQ(assessments.size(), 3u);
+  ASSERT_EQ(assessments.size(), 5u);
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
-  EXPECT_EQ(images, 8u) << "the list embeds each assessment's images";
+  EXPECT_EQ(images, 10u) << "the list embeds each assessment's images";
 
   const std::optional<Assessment> detail = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1001"), kBound);
   ASSERT_TRUE(detail);
@@ -178,6 +179,31 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
       runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1001", "img-1001-1"), kBound);
   ASSERT_EQ(damage.size(), 2u);
   EXPECT_EQ(damage[0]->name, "Dislodged ridge capping");
+}
+
+TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndTwoTodos) {
+  const auto client = signedInClient();
+  const std::optional<Assessment> rapid = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1004"), kBound);
+  ASSERT_TRUE(rapid);
+  EXPECT_EQ(rapid->category, "BASICASSESSMENT");
+  const AssessmentFilesData rapidFiles =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1004"), kBound);
+  ASSERT_EQ(rapidFiles.images.size(), 2u);
+  for (const auto& image : rapidFiles.images) {
+    const auto damage =
+        runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1004", image->id.value_or("")), kBound);
+    EXPECT_EQ(damage.size(), 1u) << image->id.value_or("");
+  }
+  const Json tree = treeOf(
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/assessments/asm-1004/line-items-tree"), kBound));
+  EXPECT_EQ(tree["totalCount"], 3);
+
+  EXPECT_TRUE(runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1005"), kBound).images.empty());
+
+  const AssessmentTodosPage todos = runUntilComplete(AssessmentTodosApi(client).list("asm-1001"), kBound);
+  ASSERT_EQ(todos.todos.size(), 2u);
+  EXPECT_EQ(todos.allTotal, 2);
+  EXPECT_EQ(runUntilComplete(AssessmentTodosApi(client).list("asm-1002"), kBound).allTotal, 0);
 }
 
 TEST_F(DevBackendTest, TheSeededFilesDownloadWithTheIdentityPoolsCredentials) {

@@ -46,9 +46,9 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeed / "records");
-  const std::pair<const char*, std::size_t> families[] = {{"users", 1},      {"companies", 1}, {"assessments", 3},
-                                                          {"images", 8},     {"files", 4},     {"damageItems", 11},
-                                                          {"lineItems", 43}, {"s3Objects", 12}};
+  const std::pair<const char*, std::size_t> families[] = {{"users", 1},        {"companies", 1},  {"assessments", 5},
+                                                          {"images", 10},      {"files", 4},      {"todos", 2},
+                                                          {"damageItems", 13}, {"lineItems", 46}, {"s3Objects", 14}};
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;
   }
