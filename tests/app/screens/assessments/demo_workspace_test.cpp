@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -35,6 +36,17 @@ using test::runLoopUntil;
 using test::runUntilComplete;
 
 constexpr auto kBound = std::chrono::seconds(20);
+
+// True while a page of the router still slides in.
+bool sliding(Gtk::Widget& widget) {
+  if (auto* stack = dynamic_cast<Gtk::Stack*>(&widget); stack && stack->get_transition_running()) return true;
+  auto* container = dynamic_cast<Gtk::Container*>(&widget);
+  if (!container) return false;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (sliding(*child)) return true;
+  }
+  return false;
+}
 
 class DemoWorkspaceTest : public testing::Test {
  protected:
@@ -89,6 +101,7 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
   for (const char* id : {"asm-1001", "asm-1002", "asm-1003", "asm-1004", "asm-1005"}) {
     ASSERT_TRUE(runLoopUntil([&] { return find(std::string("recent_assessment_") + id) != nullptr; }, kBound)) << id;
   }
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_dashboard"));
   test::findWidgetAs<Gtk::Button>(*window_, "recent_assessment_asm-1004")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return find("assessment_route_resolver") != nullptr; }, kBound))
       << "opened by its path alone";
@@ -99,6 +112,9 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
   EXPECT_TRUE(rapid.canEdit) << "the demo user owns it";
   EXPECT_FALSE(rapid.run);
   EXPECT_EQ(rapid.body, WorkspaceBody::desktop);
+  ASSERT_NE(find("assessment_header_tab_bar"), nullptr) << "the desktop tabs of a workspace with images";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_workspace"));
 }
 
 TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFirst) {
