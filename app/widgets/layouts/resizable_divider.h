@@ -2,9 +2,9 @@
 
 #include <gtkmm/drawingarea.h>
 
-#include "app/widgets/navigation/frame_animation.h"
 #include "platform/async/clock.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/frame_animation.h"
 
 namespace tessarel {
 

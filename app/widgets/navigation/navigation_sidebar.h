@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/widgets/navigation/frame_animation.h"
 #include "app/widgets/navigation/navigation_chrome_parts.h"
 #include "platform/async/clock.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
+#include "shared/src/widgets/frame_animation.h"
 
 namespace Gtk {
 class Box;

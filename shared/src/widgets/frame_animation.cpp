@@ -1,4 +1,4 @@
-#include "app/widgets/navigation/frame_animation.h"
+#include "shared/src/widgets/frame_animation.h"
 
 #include <gtkmm/widget.h>
 
