@@ -2,10 +2,10 @@
 
 namespace tessarel {
 
-FreeStyleDrawable::FreeStyleDrawable(std::vector<Point2D> path, double strokeWidth, Color color)
+FreeStyleDrawable::FreeStyleDrawable(PathPoints path, double strokeWidth, Color color)
     : PathDrawable(std::move(path), strokeWidth), color_(color) {}
 
-std::shared_ptr<const FreeStyleDrawable> FreeStyleDrawable::copyWith(std::vector<Point2D> path) const {
+std::shared_ptr<const FreeStyleDrawable> FreeStyleDrawable::copyWith(PathPoints path) const {
   return std::make_shared<const FreeStyleDrawable>(std::move(path), strokeWidth(), color_);
 }
 

@@ -9,15 +9,16 @@ namespace tessarel {
 // A coloured free-hand stroke.
 class FreeStyleDrawable final : public PathDrawable {
  public:
-  FreeStyleDrawable(std::vector<Point2D> path, double strokeWidth, Color color);
+  FreeStyleDrawable(PathPoints path, double strokeWidth, Color color);
 
   [[nodiscard]] Color color() const { return color_; }
 
   // The same colour and width along a new path.
-  [[nodiscard]] std::shared_ptr<const FreeStyleDrawable> copyWith(std::vector<Point2D> path) const;
+  [[nodiscard]] std::shared_ptr<const FreeStyleDrawable> copyWith(PathPoints path) const;
 
  protected:
   void completePaint(Paint& paint) const override;
+  std::shared_ptr<const PathDrawable> copyPath(PathPoints path) const override { return copyWith(std::move(path)); }
 
  private:
   Color color_;

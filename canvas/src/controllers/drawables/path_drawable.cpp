@@ -2,8 +2,7 @@
 
 namespace tessarel {
 
-PathDrawable::PathDrawable(std::vector<Point2D> path, double strokeWidth)
-    : path_(std::move(path)), strokeWidth_(strokeWidth) {}
+PathDrawable::PathDrawable(PathPoints path, double strokeWidth) : path_(std::move(path)), strokeWidth_(strokeWidth) {}
 
 void PathDrawable::draw(cairo_t* cr, Size2D) const {
   if (path_.empty()) return;
