@@ -7,6 +7,7 @@
 #include "canvas/src/controllers/actions/merge_drawables_action.h"
 #include "canvas/src/controllers/actions/remove_drawable_action.h"
 #include "canvas/src/controllers/actions/replace_drawable_action.h"
+#include "canvas/src/controllers/painter_controller_scope.h"
 
 namespace tessarel {
 
@@ -16,6 +17,10 @@ PainterController::PainterController(PainterControllerValue value)
 void PainterController::setValue(PainterControllerValue value) {
   if (value == this->value()) return;
   ValueNotifier<PainterControllerValue>::setValue(std::move(value));
+}
+
+PainterController& PainterController::of(const PainterControllerContext& context) {
+  return PainterControllerScope::of(context).controller();
 }
 
 void PainterController::addDrawables(DrawableList drawables, bool newAction) {

@@ -5,6 +5,7 @@
 
 #include "canvas/src/controllers/actions/controller_action.h"
 #include "canvas/src/controllers/events/painter_event.h"
+#include "canvas/src/controllers/helpers/canvas_surface_key.h"
 #include "canvas/src/controllers/helpers/matrix4.h"
 #include "canvas/src/controllers/helpers/value_notifier.h"
 #include "canvas/src/controllers/painter_controller_value.h"
@@ -12,6 +13,7 @@
 
 namespace tessarel {
 
+class PainterControllerContext;
 class ShapeFactory;
 
 // Owns the content of one drawing canvas. Every change of the drawable list is an undoable action; a change that
@@ -27,6 +29,10 @@ class PainterController : public ValueNotifier<PainterControllerValue> {
 
   // Stores `value` and tells the listeners, unless it equals the current value.
   void setValue(PainterControllerValue value);
+
+  // The controller of the canvas around `context`, through its PainterControllerScope; fails with
+  // std::logic_error for a view that is not inside a canvas.
+  [[nodiscard]] static PainterController& of(const PainterControllerContext& context);
 
   // Changes only, for as long as the controller lives.
   [[nodiscard]] platform::Stream<std::shared_ptr<const PainterEvent>> events() const { return events_.stream(); }
@@ -71,6 +77,10 @@ class PainterController : public ValueNotifier<PainterControllerValue> {
   // The transformation of the canvas's viewer: the identity unless code sets it, since the canvas does not zoom.
   ValueNotifier<Matrix4> viewTransform{kIdentityMatrix4};
 
+  // Where the canvas showing this controller keeps its drawing surface.
+  [[nodiscard]] CanvasSurfaceKey& canvasSurfaceKey() { return canvasSurfaceKey_; }
+  [[nodiscard]] const CanvasSurfaceKey& canvasSurfaceKey() const { return canvasSurfaceKey_; }
+
  private:
   void record(std::shared_ptr<ControllerAction> action, bool newAction);
   void mergeLastTwo();
@@ -78,6 +88,7 @@ class PainterController : public ValueNotifier<PainterControllerValue> {
   Actions doneActions_;
   Actions undoneActions_;
   platform::StreamController<std::shared_ptr<const PainterEvent>> events_{platform::StreamKind::broadcast};
+  CanvasSurfaceKey canvasSurfaceKey_;
 };
 
 }  // namespace tessarel
