@@ -4,10 +4,19 @@
 //   BM_HitTestTexts: the same over 5,000 texts, whose sizes come from their layouts.
 //   BM_UndoInLongHistory: one undo at the top of a 10,000-step history of adds, gestures and removals (the redo
 //   that restores the state is not timed); BM_UndoRedoInLongHistory times both.
+//   BM_FreeHandMove: one pointer move of a free-hand stroke near its 2,000th point as the canvas does it (the
+//   stroke's drawable replaced by one a point longer, then the whole canvas repainted), against
+//   BM_FreeHandMoveBaseline, which appends the point to a vector and strokes that path with Cairo on the same
+//   surface. BM_FreeHandMoveCopyingPath is the move with a stroke that copies its path each time instead of sharing
+//   the stroke's point store. Argument 0 times the replacement alone, 1 the replacement and the repaint.
 
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
+
+#include <cmath>
 #include <random>
+#include <vector>
 
 #include "canvas/src/controllers/drawables/arrow_drawable.h"
 #include "canvas/src/controllers/drawables/free_style_drawable.h"
@@ -16,6 +25,7 @@
 #include "canvas/src/controllers/drawables/rectangle_drawable.h"
 #include "canvas/src/controllers/drawables/text_drawable.h"
 #include "canvas/src/controllers/helpers/object_hit_test.h"
+#include "canvas/src/controllers/painter.h"
 #include "canvas/src/controllers/painter_controller.h"
 
 namespace {
@@ -124,6 +134,133 @@ void BM_UndoRedoInLongHistory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoRedoInLongHistory)->Unit(benchmark::kMicrosecond);
+
+// The moves timed lie between these two lengths of the stroke; reaching the second, the stroke starts over at the
+// first, untimed. A fixed count of moves keeps those restarts few where a move alone takes a microsecond.
+constexpr std::size_t kStrokeFrom = 1990;
+constexpr std::size_t kStrokeTo = 2010;
+constexpr int kSurfaceWidth = 1280;
+constexpr int kSurfaceHeight = 800;
+constexpr double kStrokeWidth = 3;
+
+// A wavy stroke across the surface, as a hand draws one.
+Point2D strokePoint(std::size_t index) {
+  const double i = static_cast<double>(index);
+  return {40 + std::fmod(i * 0.6, kSurfaceWidth - 80.0), kSurfaceHeight / 2.0 + 250 * std::sin(i * 0.02)};
+}
+
+class BenchSurface {
+ public:
+  BenchSurface()
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSurfaceWidth, kSurfaceHeight)),
+        cr_(cairo_create(surface_)) {}
+  ~BenchSurface() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  BenchSurface(const BenchSurface&) = delete;
+  BenchSurface& operator=(const BenchSurface&) = delete;
+
+  [[nodiscard]] cairo_t* cr() const { return cr_; }
+  // As a new frame of the toolkit starts: nothing painted.
+  void clear() const {
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+  }
+  void flush() const { cairo_surface_flush(surface_); }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+// A controller holding one stroke of kStrokeFrom points, drawn move by move as the free-style layer draws it.
+struct StrokeInProgress {
+  explicit StrokeInProgress(bool sharePoints) : sharePoints(sharePoints) {
+    stroke = std::make_shared<const FreeStyleDrawable>(PathPoints{strokePoint(0)}, kStrokeWidth, Color{0xFFDC2626});
+    controller.addDrawables({stroke});
+    // Set up the quick way whatever the moves timed do.
+    while (stroke->path().size() < kStrokeFrom) move(true);
+  }
+
+  void move() { move(sharePoints); }
+  void move(bool share) {
+    const Point2D next = strokePoint(stroke->path().size());
+    std::shared_ptr<const FreeStyleDrawable> longer;
+    if (share) {
+      longer = stroke->copyWith(stroke->path().appended(next));
+    } else {
+      std::vector<Point2D> copied(stroke->path().begin(), stroke->path().end());
+      copied.push_back(next);
+      longer = stroke->copyWith(PathPoints(std::move(copied)));
+    }
+    controller.replaceDrawable(stroke, longer, false);
+    stroke = std::move(longer);
+  }
+
+  void repaint(const BenchSurface& surface) const {
+    const PainterControllerValue& value = controller.value();
+    surface.clear();
+    Painter(value.background(), value.drawables()).paint(surface.cr(), Size2D{kSurfaceWidth, kSurfaceHeight});
+    surface.flush();
+  }
+
+  bool sharePoints;
+  PainterController controller{PainterControllerValue(std::make_shared<const PainterSettings>())};
+  std::shared_ptr<const FreeStyleDrawable> stroke;
+};
+
+void freeHandMove(benchmark::State& state, bool sharePoints) {
+  const BenchSurface surface;
+  auto stroke = std::make_unique<StrokeInProgress>(sharePoints);
+  const bool repaint = state.range(0) == 1;
+  for (auto _ : state) {
+    stroke->move();
+    if (repaint) stroke->repaint(surface);
+    if (stroke->stroke->path().size() >= kStrokeTo) {
+      state.PauseTiming();
+      stroke = std::make_unique<StrokeInProgress>(sharePoints);
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(repaint ? "replace and repaint" : "replace only");
+}
+
+void BM_FreeHandMove(benchmark::State& state) { freeHandMove(state, true); }
+void BM_FreeHandMoveCopyingPath(benchmark::State& state) { freeHandMove(state, false); }
+BENCHMARK(BM_FreeHandMove)->Arg(0)->Arg(1)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreeHandMoveCopyingPath)->Arg(0)->Arg(1)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+void BM_FreeHandMoveBaseline(benchmark::State& state) {
+  const BenchSurface surface;
+  std::vector<Point2D> path;
+  const auto restart = [&path] {
+    path.clear();
+    for (std::size_t i = 0; i < kStrokeFrom; ++i) path.push_back(strokePoint(i));
+  };
+  restart();
+  for (auto _ : state) {
+    path.push_back(strokePoint(path.size()));
+    cairo_t* cr = surface.cr();
+    surface.clear();
+    cairo_set_source_rgba(cr, 0.86, 0.15, 0.15, 1);
+    cairo_set_line_width(cr, kStrokeWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, path.front().x, path.front().y);
+    for (const Point2D& point : path) cairo_line_to(cr, point.x, point.y);
+    cairo_stroke(cr);
+    surface.flush();
+    if (path.size() >= kStrokeTo) {
+      state.PauseTiming();
+      restart();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_FreeHandMoveBaseline)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
