@@ -1,8 +1,6 @@
 // The assessment detail controller's uploads: picked and dropped photos become pending records that are uploaded,
 // added to the images and handed to the backend's analysis with their EXIF authenticity score.
 
-#include <glib.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -18,14 +16,15 @@
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/exif_metadata_extractor.h"
+#include "shared/src/files/file_picker_lock.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
 #include "shared/src/storage/assessment_image_upload_service.h"
-#include "shared/src/files/exif_metadata_extractor.h"
-#include "shared/src/files/file_picker_lock.h"
+#include "shared/src/utils/random_uuid.h"
 
 namespace tessarel {
 
@@ -34,13 +33,6 @@ namespace {
 std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
-std::string newUuid() {
-  gchar* text = g_uuid_string_random();
-  std::string uuid = text;
-  g_free(text);
-  return uuid;
-}
 
 bool isGiven(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -125,7 +117,7 @@ platform::Future<void> AssessmentDetailController::runPickAndUpload(
     co_return;
   }
   std::vector<platform::Future<PendingImageUpload>> creating;
-  for (const PlatformFile& file : files) creating.push_back(PendingImageUpload::create(file, newUuid()));
+  for (const PlatformFile& file : files) creating.push_back(PendingImageUpload::create(file, randomUuid()));
   std::vector<PendingImageUpload> uploads;
   for (const auto& pending : creating) {
     PendingImageUpload upload = co_await pending;
