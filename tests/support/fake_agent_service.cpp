@@ -20,6 +20,10 @@ FakeAgentService::FakeAgentService(FakeBackend& backend) : backend_(backend) {
   backend_.on("POST", kSessions, [this](const FakeRequest& request) { return create(request); });
   backend_.onPrefix("GET", std::string(kSessions) + "/",
                     [this](const FakeRequest& request) { return answerSessionPath(request); });
+  for (const char* method : {"POST", "PATCH", "DELETE"}) {
+    backend_.onPrefix(method, std::string(kSessions) + "/",
+                      [this](const FakeRequest& request) { return acceptCommand(request); });
+  }
 }
 
 nlohmann::ordered_json FakeAgentService::sessionJson(const Session& session) {
@@ -62,6 +66,7 @@ FakeResponse FakeAgentService::answerSessionPath(const FakeRequest& request) {
   const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
   const auto known = sessions_.find(id);
   if (known == sessions_.end()) return failure(404);
+  if (tail == "/triggers") return jsonAnswer({{"triggers", nlohmann::ordered_json::array()}, {"has_more", false}});
 
   if (tail.empty()) {
     FakeResponse answer;
@@ -135,6 +140,12 @@ FakeResponse FakeAgentService::answerChatSync(const std::string& sessionId, cons
   return answer;
 }
 
+FakeResponse FakeAgentService::acceptCommand(const FakeRequest& request) {
+  const std::string rest = request.path.substr(std::string(kSessions).size() + 1);
+  const std::string id = rest.substr(0, rest.find('/'));
+  return sessions_.contains(id) ? jsonAnswer(nlohmann::ordered_json::object()) : failure(404);
+}
+
 void FakeAgentService::scriptWorker(const std::string& sessionId, std::vector<bool> connected) {
   workerScripts_[sessionId] = std::deque<bool>(connected.begin(), connected.end());
 }
@@ -190,6 +201,31 @@ std::size_t FakeAgentService::chatSyncBootstraps(const std::string& sessionId) c
 
 std::size_t FakeAgentService::streamRequests(const std::string& sessionId) const {
   return backend_.requestCount("GET", std::string(kSessions) + "/" + sessionId + "/stream");
+}
+
+std::vector<nlohmann::ordered_json> FakeAgentService::bodies(const std::string& method, const std::string& sessionId,
+                                                             const std::string& tail) const {
+  std::vector<nlohmann::ordered_json> found;
+  const std::string path = sessionPath(sessionId, tail);
+  for (const RecordedRequest& request : backend_.requests()) {
+    if (request.method != method || request.path != path) continue;
+    found.push_back(request.body.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(request.body));
+  }
+  return found;
+}
+
+std::string FakeAgentService::sessionPath(const std::string& sessionId, const std::string& tail) {
+  return std::string(kSessions) + "/" + sessionId + tail;
+}
+
+nlohmann::ordered_json FakeAgentService::triggerJson(const std::string& id, const std::string& state,
+                                                     const std::string& content) {
+  return {{"id", id},
+          {"type", "delay"},
+          {"state", state},
+          {"message", {{"content", content}}},
+          {"created_at", "2024-05-01T10:00:00Z"},
+          {"updated_at", "2024-05-01T10:00:00Z"}};
 }
 
 }  // namespace tessarel::test

@@ -15,9 +15,10 @@
 namespace tessarel::test {
 
 // The agent service's session routes on a FakeBackend, as the session controller meets them: it creates sessions
-// on POST "/go-api/agent/sessions", answers GET "/go-api/agent/sessions/<id>" (the worker polls), "<id>/state" and
-// "<id>/stream", with the answers a test scripts. The backend records every request; routes a test adds to the
-// backend later win over these. Main loop only, like the backend.
+// on POST "/go-api/agent/sessions", answers GET "/go-api/agent/sessions/<id>" (the worker polls), "<id>/state",
+// "<id>/stream" and "<id>/triggers" (an empty list), with the answers a test scripts, and accepts the session's
+// commands: every POST, PATCH and DELETE under a known session answers 200 with {}. The backend records every request;
+// routes a test adds to the backend later win over these. Main loop only, like the backend.
 class FakeAgentService {
  public:
   // One session as the service reports it.
@@ -97,12 +98,23 @@ class FakeAgentService {
   // The JSON of a session record.
   [[nodiscard]] static nlohmann::ordered_json sessionJson(const Session& session);
 
+  // The JSON bodies of the requests of `method` to the session's path `tail` ("/messages", "/command", ...), in
+  // order.
+  [[nodiscard]] std::vector<nlohmann::ordered_json> bodies(const std::string& method, const std::string& sessionId,
+                                                           const std::string& tail) const;
+  // The path of a session's `tail`: "/go-api/agent/sessions/<id><tail>".
+  [[nodiscard]] static std::string sessionPath(const std::string& sessionId, const std::string& tail = {});
+  // A message trigger as the service lists it: a delay trigger with the content, made 2024-05-01.
+  [[nodiscard]] static nlohmann::ordered_json triggerJson(const std::string& id, const std::string& state = "ACTIVE",
+                                                          const std::string& content = "Later");
+
  private:
   [[nodiscard]] FakeResponse create(const FakeRequest& request);
   [[nodiscard]] FakeResponse answerSessionPath(const FakeRequest& request);
   [[nodiscard]] FakeResponse answerChatSync(const std::string& sessionId, const std::string& tail,
                                             const FakeRequest& request);
   [[nodiscard]] FakeResponse openStream(const Session& session);
+  [[nodiscard]] FakeResponse acceptCommand(const FakeRequest& request);
 
   FakeBackend& backend_;
   std::deque<Session> queued_;

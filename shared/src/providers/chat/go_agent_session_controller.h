@@ -18,9 +18,12 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/models/chat/agent_trigger_records.h"
 #include "shared/src/models/chat/chat_message_mixin.h"
 #include "shared/src/models/chat/chat_sync_records.h"
+#include "shared/src/models/chat/go_agent_compaction_records.h"
 #include "shared/src/providers/chat/go_agent_session_state.h"
+#include "shared/src/providers/chat/outgoing_message_options.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "shared/src/services/chat/go_agent_event.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
@@ -71,6 +74,49 @@ class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
   [[nodiscard]] platform::Future<std::shared_ptr<GoAgentRestService>> createRestService();
   [[nodiscard]] platform::Future<std::shared_ptr<GoAgentSseService>> createSseService();
 
+  // The session's commands (go_agent_session_controller_commands.cpp). Each works on the state that is current when
+  // it reads it, and each reports a failure in the one way fixed for it: a guard that fails before any request
+  // throws StateError at once and changes nothing, the others set the state's error, pass the failure on, or both.
+  // A reply that comes after the session was replaced changes nothing.
+
+  // Sends the text with its attachments, image URLs, subtype and metadata (the adapter's when none is given) and a
+  // fresh request id; completes when the server accepted it and, under durable chat sync, the sync reached the
+  // reply's cursor. StateError "Session not ready. Call initSession first." without a session;
+  // AgentTransportUnavailableException when the stream is still down after one reconnect; StateError "Session
+  // connected, but no worker is available yet." when no worker came after one refresh. A failed request is shown
+  // as a system message (the formatted text) and in error, and passed on.
+  [[nodiscard]] platform::Future<void> sendMessage(std::string text, OutgoingMessageOptions options = {});
+  // The message sendMessage would send, for a delivery that the server sends later.
+  [[nodiscard]] AgentTriggerMessage buildOutgoingMessage(const std::string& text,
+                                                         const OutgoingMessageOptions& options = {});
+  // Clears the server's conversation (a failure only logged), then the local transcript.
+  [[nodiscard]] platform::Future<void> clearSession();
+  // The server's reply; a successful "/clear" or "/reset" clears the local transcript, and the state is read
+  // afresh whatever the reply said. StateError "No active chat session." without a session.
+  [[nodiscard]] platform::Future<Json> executeSlashCommand(std::string input);
+  // Never fails: a failure is the result (and the state's error).
+  [[nodiscard]] platform::Future<GoAgentCompactionResult> compactSession();
+  // Removes the queued message at the server (gone already counts as removed), then locally.
+  [[nodiscard]] platform::Future<void> removeQueuedMessage(std::string queueId);
+  // Stops the running turn: the idle look at once, and a running status from the server reads idle for 5 seconds.
+  // A failure is the state's error.
+  [[nodiscard]] platform::Future<void> cancelAgent();
+  // StateError "No active chat session." without a session.
+  [[nodiscard]] platform::Future<void> rewindSession(std::string messageId);
+  // StateError "No pending question to answer." without a question on a connected session; the question is
+  // cleared before the request and stays so.
+  [[nodiscard]] platform::Future<void> answerQuestion(std::string answer);
+  // "Approve", "Deny" and "Always allow" (which sends `rule`); any other label denies. StateError "Session not
+  // ready to resolve permission." without a connected session.
+  [[nodiscard]] platform::Future<void> resolvePermission(std::string optionLabel, std::string permissionId,
+                                                         std::optional<std::string> rule);
+  // Flips auto-answer at once; a failure flips it back.
+  [[nodiscard]] platform::Future<void> toggleAutoAnswer();
+  // A failure is the state's error; the goal itself comes with the server's next state.
+  [[nodiscard]] platform::Future<void> pauseGoal();
+  [[nodiscard]] platform::Future<void> resumeGoal();
+  [[nodiscard]] platform::Future<void> clearGoal();
+
   // The steps that the session's commands and its stream handling take.
 
   // One connect attempt at a time: a call while one runs joins it.
@@ -105,6 +151,8 @@ class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
 
  private:
   using Self = std::shared_ptr<GoAgentSessionController>;
+  // The commands' steps, in go_agent_session_controller_commands.cpp.
+  friend class GoAgentSessionCommands;
 
   [[nodiscard]] static platform::Future<void> runInitSession(Self self);
   [[nodiscard]] static platform::Future<void> createNewSession(Self self, ChatSessionParams params);
