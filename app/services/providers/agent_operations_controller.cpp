@@ -6,9 +6,6 @@
 
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/providers/assessment_files_provider.h"
-#include "app/services/providers/chat_delivery_selection_controller.h"
-#include "app/services/providers/effective_chat_delivery_provider.h"
-#include "app/services/providers/go_agent_triggers_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -17,6 +14,9 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/providers/chat/chat_delivery_selection_controller.h"
+#include "shared/src/providers/chat/effective_chat_delivery_provider.h"
+#include "shared/src/providers/chat/go_agent_triggers_controller.h"
 
 namespace tessarel {
 

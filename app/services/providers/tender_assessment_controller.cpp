@@ -9,8 +9,6 @@
 #include "app/services/providers/agent_operations_controller.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/assessment_line_items.h"
-#include "app/services/providers/chat_delivery_selection_controller.h"
-#include "app/services/providers/effective_chat_delivery_provider.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/async/owned_work.h"
@@ -28,6 +26,8 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/providers/chat/chat_delivery_selection_controller.h"
+#include "shared/src/providers/chat/effective_chat_delivery_provider.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 
 namespace tessarel {

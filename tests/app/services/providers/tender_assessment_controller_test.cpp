@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/services/providers/assessment_files_provider.h"
-#include "app/services/providers/chat_delivery_selection_controller.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/digest/sha256.h"
@@ -13,6 +12,8 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/services/chat/go_agent_event_payloads.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
@@ -34,6 +35,14 @@ Json summaryPayload(const std::string& html) {
               {"assessmentUid", "0xA1"}, {"html", html},
               {"contentFormat", "HTML"}, {"bodySha256", platform::sha256Hex(html)}};
 }
+
+// The chat adapter of a1 while one of its files is still being indexed.
+class IndexingChatAdapter final : public ChatDomainAdapter {
+ public:
+  [[nodiscard]] std::string sessionKey() const override { return "a1"; }
+  [[nodiscard]] ChatSessionParams sessionParams() const override { return {.assessmentUid = "a1"}; }
+  [[nodiscard]] bool eventTriggerPending(const platform::Ref&) const override { return true; }
+};
 
 class TenderAssessmentControllerTest : public test::TenderAssessmentTest {
  protected:
@@ -381,6 +390,14 @@ TEST_F(TenderAssessmentControllerTest, RegeneratingTheSummaryRunsTheSummaryKindI
   EXPECT_TRUE(body.contains("trigger"));
   EXPECT_FALSE(state().isSummaryGenerating);
   EXPECT_FALSE(container_.read(chatDeliverySelectionControllerProvider("a1")));
+
+  // The file-index choice applies while the chat's adapter reports a file being indexed.
+  container_.read(chatAdapterRegistryProvider)->registerAdapter("a1", std::make_shared<IndexingChatAdapter>());
+  container_.notifier(chatDeliverySelectionControllerProvider("a1")).select(ChatDeliveryFileIndex{});
+  ASSERT_TRUE(runUntilComplete(tender().regenerateSummary()));
+  EXPECT_EQ(Json::parse(backend_.requests().back().body)["trigger"],
+            (Json{{"type", "assessment_file_index_finished"}}));
+  EXPECT_FALSE(state().isSummaryGenerating);
 
   backend_.respond("POST", kRunPath, 200, R"({"session_id":"s2"})");
   const std::optional<AssessmentRunDispatch> dispatch = runUntilComplete(tender().regenerateSummary());

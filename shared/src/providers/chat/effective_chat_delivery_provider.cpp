@@ -1,0 +1,29 @@
+#include "shared/src/providers/chat/effective_chat_delivery_provider.h"
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "platform/state/provider_container.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/providers/chat/go_agent_session_providers.h"
+
+namespace tessarel {
+
+bool chatFileIndexPending(platform::Ref& ref, const std::string& sessionKey) {
+  const std::shared_ptr<ChatAdapterRegistry>& registry = ref.watch(chatAdapterRegistryProvider);
+  const std::shared_ptr<const ChatDomainAdapter> adapter = registry->maybeAdapterFor(sessionKey);
+  return adapter && adapter->eventTriggerPending(ref);
+}
+
+ChatDeliverySelection effectiveChatDelivery(platform::Ref& ref, const std::string& sessionKey) {
+  const std::optional<ChatDeliverySelection> choice = ref.watch(chatDeliverySelectionControllerProvider(sessionKey));
+  const bool processing = ref.watch(goAgentIsProcessingProvider(sessionKey));
+  const bool fileIndexPending = ref.watch(chatFileIndexPendingProvider(sessionKey));
+  if (!choice) return ChatDeliveryImmediate{};
+  if (std::holds_alternative<ChatDeliveryAfterCurrentTurn>(*choice) && !processing) return ChatDeliveryImmediate{};
+  if (std::holds_alternative<ChatDeliveryFileIndex>(*choice) && !fileIndexPending) return ChatDeliveryImmediate{};
+  return *choice;
+}
+
+}  // namespace tessarel
