@@ -105,8 +105,7 @@ platform::Future<Triggers> GoAgentTriggersController::load(Self self, platform::
 platform::Future<GoAgentTriggersController::Service> GoAgentTriggersController::service(Self self) {
   const std::optional<std::string> sessionId = self->ref().read(goAgentSessionIdProvider(self->sessionKey_));
   if (!sessionId || sessionId->empty()) throw platform::StateError("No active chat session.");
-  platform::Future<std::shared_ptr<GoAgentRestService>> loading =
-      self->ref().container().future(goAgentRestServiceProvider);
+  platform::Future<std::shared_ptr<GoAgentRestService>> loading = self->ref().future(goAgentRestServiceProvider);
   std::shared_ptr<GoAgentRestService> rest = co_await loading;
   co_return Service{*sessionId, std::move(rest)};
 }

@@ -202,6 +202,21 @@ TEST_F(GoAgentSessionCommandsTest, AFailedSendIsShownAsASystemMessageAndTheRawEr
   EXPECT_EQ((*lastRecordWith("Failed to send message"))["error"], kRefusedText);
 }
 
+TEST_F(GoAgentSessionCommandsTest, ASendThatFailsAfterTheSessionWasReplacedIsPassedOnAndShownNowhere) {
+  init();
+  test::FakeHold hold;
+  backend_.script("POST", path("/messages"), {FakeResponse{.status = 409, .body = kRefused, .hold = hold}});
+  platform::Future<void> sending = controller().sendMessage("Hello");
+  settle();
+  container_.invalidate(goAgentSessionControllerProvider(test::kChatKey));
+  settle();
+  hold.release();
+  EXPECT_EQ(test::failureOf<ApiError>(sending).code(), "HTTP_409");
+  EXPECT_TRUE(systemMessages().empty());
+  EXPECT_FALSE(state().error);
+  EXPECT_FALSE(logged("Failed to send message"));
+}
+
 // The outgoing message.
 
 struct OutgoingCase {

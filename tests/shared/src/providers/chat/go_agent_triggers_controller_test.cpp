@@ -268,5 +268,20 @@ TEST_F(GoAgentTriggersControllerTest, AStateAnnouncementBeforeTheListIsLoadedRel
   EXPECT_EQ(listedIds(), (std::vector<std::string>{"t1"}));
 }
 
+TEST_F(GoAgentTriggersControllerTest, AControllerDisposedDuringAReloadTouchesNothingWhenTheAnswerComes) {
+  startWith({FakeAgentService::triggerJson("t1")});
+  test::FakeHold hold;
+  backend_.script("GET", path("/triggers"), {FakeResponse{.status = 403, .body = R"({"error":"no"})", .hold = hold}});
+  platform::Future<void> reloading = triggers().reload();
+  settle();
+  watching_.close();
+  settle();
+  const std::size_t records = loggedMessages().size();
+  hold.release();
+  runUntilComplete(reloading);
+  settle();
+  EXPECT_EQ(loggedMessages().size(), records) << "nothing is logged for a controller that is gone";
+}
+
 }  // namespace
 }  // namespace tessarel
