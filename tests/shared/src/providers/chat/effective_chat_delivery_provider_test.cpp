@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,11 @@ struct DeliveryCase {
   bool pending;
   const char* effective;
 };
+
+void PrintTo(const DeliveryCase& c, std::ostream* out) {
+  *out << (c.choice ? toString(*c.choice) : "no choice") << ", processing " << c.processing << ", pending "
+       << c.pending;
+}
 
 class EffectiveDeliveryTest : public ChatDeliveryTest, public testing::WithParamInterface<DeliveryCase> {};
 

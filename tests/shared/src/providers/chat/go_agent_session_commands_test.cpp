@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -226,6 +227,8 @@ struct OutgoingCase {
   int adapterCalls;
 };
 
+void PrintTo(const OutgoingCase& c, std::ostream* out) { *out << c.label; }
+
 class OutgoingMessageTest : public GoAgentSessionCommandsTest, public testing::WithParamInterface<OutgoingCase> {};
 
 TEST_P(OutgoingMessageTest, TheMetadataIsTheGivenMapOrTheAdaptersWithTheAttachmentsAndSubtypeOnTop) {
@@ -313,6 +316,8 @@ struct SlashCase {
   bool clears;
 };
 
+void PrintTo(const SlashCase& c, std::ostream* out) { *out << '"' << c.input << "\", success " << c.success; }
+
 class SlashCommandTest : public GoAgentSessionCommandsTest, public testing::WithParamInterface<SlashCase> {};
 
 TEST_P(SlashCommandTest, OnlyASuccessfulClearOrResetClearsAndTheStateIsReadEitherWay) {
@@ -342,6 +347,7 @@ struct CompactCase {
   bool note;
   std::optional<std::string> error;
 };
+void PrintTo(const CompactCase& c, std::ostream* out) { *out << c.label; }
 
 class CompactionTest : public GoAgentSessionCommandsTest, public testing::WithParamInterface<CompactCase> {};
 
@@ -353,7 +359,9 @@ TEST_P(CompactionTest, TheReplyBecomesTheResultANoteOrTheError) {
   EXPECT_EQ(runUntilComplete(controller().compactSession()), row.result) << row.label;
   EXPECT_EQ(bodies("POST", "/command")[0], (Json{{"command", "compact"}})) << row.label;
   EXPECT_EQ(systemMessages().size(), row.note ? 1U : 0U) << row.label;
-  if (row.note) EXPECT_EQ(systemMessages()[0].content, row.result.message) << row.label;
+  if (row.note) {
+    EXPECT_EQ(systemMessages()[0].content, row.result.message) << row.label;
+  }
   EXPECT_EQ(state().error, row.error) << row.label;
   EXPECT_EQ(agent_.stateReads("s1"), reads + (row.result.success ? 1 : 0)) << row.label;
 }
@@ -516,6 +524,8 @@ struct PermissionCase {
   std::optional<std::string> rule;
   Json body;
 };
+
+void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.label << ", rule " << c.rule.value_or("none"); }
 
 class PermissionTest : public GoAgentSessionCommandsTest, public testing::WithParamInterface<PermissionCase> {};
 
