@@ -190,6 +190,28 @@ TEST_F(GoAgentSessionCommandsTest, AnIdleSessionShowsSendingAndPollsTheFingerpri
   EXPECT_EQ(probes, 1) << "the poll the send started";
 }
 
+TEST_F(GoAgentSessionCommandsTest, UnderDurableChatSyncASendCompletesWhenTheCatchUpToItsCursorHasEnded) {
+  agent_.setChatSyncBootstrap("s1", Json{{"protocol_version", 2},
+                                         {"event_cursor", "v2:5"},
+                                         {"projection_revisions", {{"event", 5}}},
+                                         {"transcript", {{"messages", Json::array()}}}});
+  init();
+  test::FakeHold catchUp;
+  agent_.holdChatSyncChanges(catchUp);
+  agent_.setChatSyncChanges("s1", "v2:5",
+                            Json{{"changes", {{{"revisions", {{"event", 6}}}}}},
+                                 {"projection_revisions", {{"event", 6}}},
+                                 {"next_cursor", "v2:6"},
+                                 {"has_more", false}});
+  backend_.respond("POST", path("/messages"), 200, R"({"status":"accepted","event_cursor":"v2:6"})");
+  platform::Future<void> sending = controller().sendMessage("Hello");
+  settle();
+  EXPECT_EQ(agent_.chatSyncChangeCursors("s1"), (std::vector<std::string>{"v2:5"})) << "the catch-up to v2:6";
+  EXPECT_FALSE(sending.isReady()) << "waits for the catch-up";
+  catchUp.release();
+  runUntilComplete(sending);
+}
+
 TEST_F(GoAgentSessionCommandsTest, AFailedSendIsShownAsASystemMessageAndTheRawErrorThenPassedOn) {
   init();
   refuse("POST", "/messages");
