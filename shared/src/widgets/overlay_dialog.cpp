@@ -66,8 +66,9 @@ class OverlayEntryImpl final : public OverlayEntry {
     if (options.barrierLabel) barrier_.get_accessible()->set_name(*options.barrierLabel);
     layers_.add(barrier_);
     if (content_) {
-      content_->set_halign(Gtk::ALIGN_CENTER);
-      content_->set_valign(Gtk::ALIGN_CENTER);
+      const bool bottom = options.placement == OverlayDialogPlacement::bottom;
+      content_->set_halign(bottom ? Gtk::ALIGN_FILL : Gtk::ALIGN_CENTER);
+      content_->set_valign(bottom ? Gtk::ALIGN_END : Gtk::ALIGN_CENTER);
       layers_.add_overlay(*content_);
     }
     overlay_.add_overlay(layers_);

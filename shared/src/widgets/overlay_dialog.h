@@ -18,12 +18,16 @@ class Widget;
 
 namespace tessarel {
 
+// Where the content sits over the barrier: centred at its own size, or across the bottom edge at the overlay's width.
+enum class OverlayDialogPlacement { center, bottom };
+
 struct OverlayDialogOptions {
   Color barrierColor{0x8A000000};
   // A tap on the barrier closes the dialog without a result.
   bool barrierDismissible = true;
   // The barrier's accessible name.
   std::optional<std::string> barrierLabel;
+  OverlayDialogPlacement placement = OverlayDialogPlacement::center;
 };
 
 template <class T>

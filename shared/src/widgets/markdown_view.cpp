@@ -1,0 +1,391 @@
+#include "shared/src/widgets/markdown_view.h"
+
+#include <glib.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+#include <gtkmm/texttagtable.h>
+#include <md4c.h>
+#include <pango/pango.h>
+
+#include <vector>
+
+namespace tessarel {
+namespace {
+
+constexpr const char* kStyleClass = "markdown-view";
+
+// The view draws on whatever it sits on; its sheet otherwise fills the text area.
+void installTransparency() {
+  static bool installed = false;
+  if (installed) return;
+  const Glib::RefPtr<Gdk::Screen> screen = Gdk::Screen::get_default();
+  if (!screen) return;
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data(".markdown-view, .markdown-view text { background-color: transparent; }");
+  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  installed = true;
+}
+
+Gdk::RGBA rgba(Color color) { return Gdk::RGBA(color.css()); }
+
+// Pango sizes are points: 3/4 of a logical pixel at 96 dpi.
+int pangoSize(double pixels) { return static_cast<int>(pixels * 0.75 * PANGO_SCALE); }
+
+void applyRole(const Glib::RefPtr<Gtk::TextTag>& tag, const MarkdownTextRole& role) {
+  if (role.fontSize) tag->property_size() = pangoSize(*role.fontSize);
+  if (role.fontWeight) tag->property_weight() = *role.fontWeight;
+  if (role.color) tag->property_foreground_rgba() = rgba(*role.color);
+  if (role.background) tag->property_background_rgba() = rgba(*role.background);
+}
+
+// The few named entities markdown writers use, and numeric ones; others stay as written.
+std::string decodeEntity(const std::string& name) {
+  if (name == "&amp;") return "&";
+  if (name == "&lt;") return "<";
+  if (name == "&gt;") return ">";
+  if (name == "&quot;") return "\"";
+  if (name == "&nbsp;") return "\xC2\xA0";
+  if (name.size() > 3 && name[1] == '#') {
+    const bool hex = name[2] == 'x' || name[2] == 'X';
+    const auto code = static_cast<gunichar>(g_ascii_strtoull(name.c_str() + (hex ? 3 : 2), nullptr, hex ? 16 : 10));
+    if (code != 0 && g_unichar_validate(code)) {
+      char buffer[6];
+      return std::string(buffer, static_cast<std::size_t>(g_unichar_to_utf8(code, buffer)));
+    }
+  }
+  return name;
+}
+
+// Writes md4c's events into a buffer: one buffer paragraph per block, tags for what is open.
+class BufferWriter {
+ public:
+  BufferWriter(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const MarkdownViewOptions& options)
+      : buffer_(buffer), table_(buffer->get_tag_table()), options_(options) {}
+
+  void write(std::string_view markdown) {
+    MD_PARSER parser{};
+    parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_TABLES | MD_FLAG_NOHTML;
+    parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
+      return static_cast<BufferWriter*>(self)->enterBlock(type, detail);
+    };
+    parser.leave_block = [](MD_BLOCKTYPE type, void*, void* self) {
+      return static_cast<BufferWriter*>(self)->leaveBlock(type);
+    };
+    parser.enter_span = [](MD_SPANTYPE type, void*, void* self) {
+      return static_cast<BufferWriter*>(self)->span(type, true);
+    };
+    parser.leave_span = [](MD_SPANTYPE type, void*, void* self) {
+      return static_cast<BufferWriter*>(self)->span(type, false);
+    };
+    parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
+      return static_cast<BufferWriter*>(self)->text(type, std::string(text, size));
+    };
+    if (md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, this) != 0) {
+      buffer_->set_text(Glib::ustring(markdown.data(), markdown.data() + markdown.size()));
+      buffer_->apply_tag_by_name("body", buffer_->begin(), buffer_->end());
+    }
+  }
+
+ private:
+  struct ListLevel {
+    bool ordered = false;
+    unsigned next = 1;
+  };
+
+  Glib::RefPtr<Gtk::TextTag> tag(const std::string& name) { return table_->lookup(name); }
+
+  // The tag of a list level, made on first use: a hanging indent one step deeper per level.
+  Glib::RefPtr<Gtk::TextTag> listTag(std::size_t level) {
+    const std::string name = "list-" + std::to_string(level);
+    if (Glib::RefPtr<Gtk::TextTag> found = tag(name)) return found;
+    Glib::RefPtr<Gtk::TextTag> made = Gtk::TextTag::create(name);
+    made->property_left_margin() = options_.indent * static_cast<int>(level);
+    made->property_indent() = -options_.indent;
+    table_->add(made);
+    return made;
+  }
+
+  void startParagraph() {
+    if (buffer_->size() > 0) insert("\n");
+  }
+
+  void insert(const std::string& text) {
+    std::vector<Glib::RefPtr<Gtk::TextTag>> tags{tag("body")};
+    tags.insert(tags.end(), blocks_.begin(), blocks_.end());
+    tags.insert(tags.end(), spans_.begin(), spans_.end());
+    buffer_->insert_with_tags(buffer_->end(), text, tags);
+  }
+
+  void push(std::vector<Glib::RefPtr<Gtk::TextTag>>& stack, const std::string& name) { stack.push_back(tag(name)); }
+  static void pop(std::vector<Glib::RefPtr<Gtk::TextTag>>& stack) {
+    if (!stack.empty()) stack.pop_back();
+  }
+
+  int enterBlock(MD_BLOCKTYPE type, void* detail) {
+    switch (type) {
+      case MD_BLOCK_P:
+        if (!firstInItem_) startParagraph();
+        firstInItem_ = false;
+        break;
+      case MD_BLOCK_H: {
+        startParagraph();
+        const unsigned level = static_cast<MD_BLOCK_H_DETAIL*>(detail)->level;
+        push(blocks_, "h" + std::to_string(level <= 1 ? 1 : level == 2 ? 2 : 3));
+        break;
+      }
+      case MD_BLOCK_UL:
+      case MD_BLOCK_OL:
+        lists_.push_back(
+            {type == MD_BLOCK_OL, type == MD_BLOCK_OL ? static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start : 1u});
+        blocks_.push_back(listTag(lists_.size()));
+        break;
+      case MD_BLOCK_LI: {
+        startParagraph();
+        ListLevel& level = lists_.back();
+        push(spans_, "bullet");
+        insert(level.ordered ? std::to_string(level.next++) + ". " : "• ");
+        pop(spans_);
+        firstInItem_ = true;
+        break;
+      }
+      case MD_BLOCK_QUOTE:
+        push(blocks_, "quote");
+        break;
+      case MD_BLOCK_CODE:
+        startParagraph();
+        push(blocks_, "code-block");
+        code_.clear();
+        break;
+      case MD_BLOCK_HR:
+        startParagraph();
+        insert("──────────");
+        break;
+      case MD_BLOCK_TR:
+        startParagraph();
+        cell_ = 0;
+        break;
+      case MD_BLOCK_TH:
+      case MD_BLOCK_TD:
+        if (cell_++ > 0) insert("  |  ");
+        if (type == MD_BLOCK_TH) push(spans_, "strong");
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  int leaveBlock(MD_BLOCKTYPE type) {
+    switch (type) {
+      case MD_BLOCK_H:
+      case MD_BLOCK_QUOTE:
+        pop(blocks_);
+        break;
+      case MD_BLOCK_UL:
+      case MD_BLOCK_OL:
+        lists_.pop_back();
+        pop(blocks_);
+        break;
+      case MD_BLOCK_LI:
+        firstInItem_ = false;
+        break;
+      case MD_BLOCK_CODE:
+        while (!code_.empty() && code_.back() == '\n') code_.pop_back();
+        insert(code_);
+        pop(blocks_);
+        break;
+      case MD_BLOCK_TH:
+        pop(spans_);
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  int span(MD_SPANTYPE type, bool entering) {
+    const char* name = nullptr;
+    switch (type) {
+      case MD_SPAN_EM:
+        name = "emphasis";
+        break;
+      case MD_SPAN_STRONG:
+        name = "strong";
+        break;
+      case MD_SPAN_CODE:
+        name = "code";
+        break;
+      case MD_SPAN_DEL:
+        name = "strike";
+        break;
+      case MD_SPAN_A:
+        name = "link";
+        break;
+      case MD_SPAN_U:
+        name = "underline";
+        break;
+      default:
+        return 0;
+    }
+    if (entering) {
+      push(spans_, name);
+    } else {
+      pop(spans_);
+    }
+    return 0;
+  }
+
+  int text(MD_TEXTTYPE type, std::string text) {
+    if (!blocks_.empty() && blocks_.back() == tag("code-block")) {
+      code_ += text;
+      return 0;
+    }
+    switch (type) {
+      case MD_TEXT_BR:
+        // A line separator breaks the line inside the paragraph, without the space after a block.
+        insert("\xE2\x80\xA8");
+        break;
+      case MD_TEXT_SOFTBR:
+        insert(options_.softLineBreaks ? "\xE2\x80\xA8" : " ");
+        break;
+      case MD_TEXT_NULLCHAR:
+        insert("\xEF\xBF\xBD");
+        break;
+      case MD_TEXT_ENTITY:
+        insert(decodeEntity(text));
+        break;
+      default:
+        insert(text);
+        break;
+    }
+    return 0;
+  }
+
+  Glib::RefPtr<Gtk::TextBuffer> buffer_;
+  Glib::RefPtr<Gtk::TextTagTable> table_;
+  const MarkdownViewOptions& options_;
+  std::vector<Glib::RefPtr<Gtk::TextTag>> blocks_;
+  std::vector<Glib::RefPtr<Gtk::TextTag>> spans_;
+  std::vector<ListLevel> lists_;
+  std::string code_;
+  bool firstInItem_ = false;
+  unsigned cell_ = 0;
+};
+
+// The tags of one set of options; later tags win over earlier ones where both set a property.
+Glib::RefPtr<Gtk::TextTagTable> tagTable(const MarkdownViewOptions& options) {
+  auto table = Gtk::TextTagTable::create();
+  const double bodySize = options.body.fontSize.value_or(14);
+  const auto add = [&](const std::string& name) {
+    Glib::RefPtr<Gtk::TextTag> made = Gtk::TextTag::create(name);
+    table->add(made);
+    return made;
+  };
+  Glib::RefPtr<Gtk::TextTag> body = add("body");
+  applyRole(body, options.body);
+  body->property_pixels_below_lines() = static_cast<int>(options.blockSpacing);
+  body->property_pixels_inside_wrap() = static_cast<int>(std::max(0.0, (options.lineHeight - 1) * bodySize));
+  for (int level = 1; level <= 3; ++level) {
+    Glib::RefPtr<Gtk::TextTag> heading = add("h" + std::to_string(level));
+    heading->property_size() = pangoSize(bodySize * options.headingScale[level - 1]);
+    heading->property_weight() = 700;
+  }
+  Glib::RefPtr<Gtk::TextTag> quote = add("quote");
+  quote->property_left_margin() = options.indent;
+  quote->property_style() = Pango::STYLE_ITALIC;
+  applyRole(quote, options.quote);
+  Glib::RefPtr<Gtk::TextTag> codeBlock = add("code-block");
+  codeBlock->property_family() = "monospace";
+  codeBlock->property_left_margin() = options.indent / 2;
+  codeBlock->property_right_margin() = options.indent / 2;
+  codeBlock->property_pixels_below_lines() = 0;
+  codeBlock->property_wrap_mode() = Gtk::WRAP_CHAR;
+  applyRole(codeBlock, options.codeBlock);
+  if (options.codeBlock.background) {
+    codeBlock->property_paragraph_background_rgba() = rgba(*options.codeBlock.background);
+    codeBlock->property_background_set() = false;
+  }
+  Glib::RefPtr<Gtk::TextTag> bullet = add("bullet");
+  applyRole(bullet, options.bullet);
+  Glib::RefPtr<Gtk::TextTag> strong = add("strong");
+  applyRole(strong, options.strong);
+  Glib::RefPtr<Gtk::TextTag> emphasis = add("emphasis");
+  emphasis->property_style() = Pango::STYLE_ITALIC;
+  applyRole(emphasis, options.emphasis);
+  Glib::RefPtr<Gtk::TextTag> code = add("code");
+  code->property_family() = "monospace";
+  applyRole(code, options.code);
+  Glib::RefPtr<Gtk::TextTag> strike = add("strike");
+  strike->property_strikethrough() = true;
+  Glib::RefPtr<Gtk::TextTag> underline = add("underline");
+  underline->property_underline() = Pango::UNDERLINE_SINGLE;
+  Glib::RefPtr<Gtk::TextTag> link = add("link");
+  if (options.underlineLinks) link->property_underline() = Pango::UNDERLINE_SINGLE;
+  applyRole(link, options.link);
+  return table;
+}
+
+}  // namespace
+
+MarkdownView::MarkdownView(MarkdownViewOptions options) : options_(std::move(options)) {
+  installTransparency();
+  get_style_context()->add_class(kStyleClass);
+  set_editable(false);
+  set_cursor_visible(false);
+  set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  set_accepts_tab(false);
+  setOptions(options_);
+}
+
+void MarkdownView::setOptions(MarkdownViewOptions options) {
+  options_ = std::move(options);
+  set_can_focus(options_.selectable);
+  applyCursor();
+  set_buffer(Gtk::TextBuffer::create(tagTable(options_)));
+  render();
+}
+
+void MarkdownView::setMarkdown(std::string_view markdown) {
+  if (rendered_ && markdown == markdown_) return;
+  markdown_ = std::string(markdown);
+  render();
+}
+
+bool MarkdownView::on_button_press_event(GdkEventButton* event) {
+  return options_.selectable && Gtk::TextView::on_button_press_event(event);
+}
+
+bool MarkdownView::on_button_release_event(GdkEventButton* event) {
+  return options_.selectable && Gtk::TextView::on_button_release_event(event);
+}
+
+bool MarkdownView::on_motion_notify_event(GdkEventMotion* event) {
+  return options_.selectable && Gtk::TextView::on_motion_notify_event(event);
+}
+
+void MarkdownView::on_realize() {
+  Gtk::TextView::on_realize();
+  applyCursor();
+}
+
+// The text cursor only where text can be selected.
+void MarkdownView::applyCursor() {
+  const Glib::RefPtr<Gdk::Window> text = get_window(Gtk::TEXT_WINDOW_TEXT);
+  if (!text) return;
+  if (options_.selectable) {
+    text->set_cursor(Gdk::Cursor::create(text->get_display(), "text"));
+  } else {
+    text->set_cursor();
+  }
+}
+
+std::string MarkdownView::shownText() const { return get_buffer()->get_text(true); }
+
+void MarkdownView::render() {
+  const Glib::RefPtr<Gtk::TextBuffer> buffer = get_buffer();
+  buffer->set_text("");
+  BufferWriter(buffer, options_).write(markdown_);
+  rendered_ = true;
+}
+
+}  // namespace tessarel

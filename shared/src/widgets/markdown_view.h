@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gtkmm/textview.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/src/theme/color.h"
+
+namespace tessarel {
+
+// How one kind of text of a markdown view is drawn; what is absent is inherited from the body (and the body's from
+// the view's sheet). Sizes are logical pixels; a colour may carry an opacity.
+struct MarkdownTextRole {
+  std::optional<double> fontSize;
+  std::optional<int> fontWeight;
+  std::optional<Color> color;
+  std::optional<Color> background;
+};
+
+struct MarkdownViewOptions {
+  // The user may select and copy the text; otherwise the view takes no pointer selection and no focus.
+  bool selectable = false;
+  // A soft line break (a single newline inside a paragraph) breaks the line, as in chat text; CommonMark reads it
+  // as a space.
+  bool softLineBreaks = false;
+  MarkdownTextRole body{.fontSize = 14};
+  MarkdownTextRole strong{.fontWeight = 700};
+  MarkdownTextRole emphasis;
+  // Inline code and code blocks are set in a monospace family.
+  MarkdownTextRole code{.fontSize = 12};
+  MarkdownTextRole codeBlock{.fontSize = 12};
+  MarkdownTextRole link;
+  MarkdownTextRole bullet;
+  MarkdownTextRole quote;
+  // Headings of levels 1, 2 and 3 or more are the body's size times these.
+  double headingScale[3] = {1.5, 1.3, 1.15};
+  bool underlineLinks = true;
+  // Line height as a multiple of the body's size, and the space after each block (paragraph, list item, heading).
+  double lineHeight = 1.3;
+  double blockSpacing = 8;
+  // Indent per list level and of quotes and code blocks.
+  int indent = 16;
+};
+
+// A read-only view of markdown (CommonMark with tables and strikethrough) in a GtkTextView: emphasis, strong, code,
+// strikethrough, links, headings, lists, quotes, rules and tables keep their look; raw HTML is shown as text and
+// links open nothing. It wraps at word boundaries and takes the height its text needs at its width. setMarkdown and
+// setOptions replace the shown text, so a recycled row sets a new text on the same view. Main loop only.
+class MarkdownView : public Gtk::TextView {
+ public:
+  explicit MarkdownView(MarkdownViewOptions options = {});
+
+  void setMarkdown(std::string_view markdown);
+  void setOptions(MarkdownViewOptions options);
+
+  [[nodiscard]] const std::string& markdown() const { return markdown_; }
+  // The text as shown, without its marks.
+  [[nodiscard]] std::string shownText() const;
+
+ protected:
+  // Without selection the view handles no pointer presses, so they reach what holds it (a card's tap).
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_button_release_event(GdkEventButton* event) override;
+  bool on_motion_notify_event(GdkEventMotion* event) override;
+  void on_realize() override;
+
+ private:
+  void render();
+  void applyCursor();
+
+  MarkdownViewOptions options_;
+  std::string markdown_;
+  bool rendered_ = false;
+};
+
+}  // namespace tessarel
