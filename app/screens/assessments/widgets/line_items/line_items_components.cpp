@@ -118,6 +118,10 @@ std::shared_ptr<LineItem> findLineItemByUid(const std::vector<std::shared_ptr<Li
   return findOnce(items, id, visited);
 }
 
+std::string lastModifiedByName(const LineItem& item) {
+  return item.modifiedBy.empty() ? std::string() : editLogUserName(item.modifiedBy.back());
+}
+
 std::optional<std::string> approvalSummary(const LineItem& item) {
   if (item.approvedBy.empty()) return std::nullopt;
   const EditLog& latest = item.approvedBy.back();

@@ -30,6 +30,9 @@ namespace tessarel::LineItemsComponents {
 [[nodiscard]] std::shared_ptr<LineItem> findLineItemByUid(const std::vector<std::shared_ptr<LineItem>>& items,
                                                           std::string_view id);
 
+// The first and last name of the item's last modifier that are not empty, joined by a space; "" without one.
+[[nodiscard]] std::string lastModifiedByName(const LineItem& item);
+
 // "Approved by <name> · <date>" of the item's latest approval, shortened when the name or the date is missing;
 // none when it was never approved. The date is local time, "May 1, 2024 2:05 PM".
 [[nodiscard]] std::optional<std::string> approvalSummary(const LineItem& item);

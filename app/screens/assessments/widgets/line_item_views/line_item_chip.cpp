@@ -1,0 +1,74 @@
+#include "app/screens/assessments/widgets/line_item_views/line_item_chip.h"
+
+#include <algorithm>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
+#include "app/widgets/navigation/material_icon.h"
+
+namespace tessarel {
+
+LineItemChip::LineItemChip() : DecoratedBox(BoxDecoration{}), row_(Gtk::ORIENTATION_HORIZONTAL) {
+  set_halign(Gtk::ALIGN_START);
+  set_valign(Gtk::ALIGN_CENTER);
+  row_.set_valign(Gtk::ALIGN_CENTER);
+  label_.set_single_line_mode(true);
+  label_.set_xalign(0);
+  row_.pack_start(label_, Gtk::PACK_SHRINK);
+  pack_start(row_, Gtk::PACK_SHRINK);
+  row_.show();
+  sealLineItemView(*this);
+}
+
+LineItemChip::LineItemChip(const LineItemChipLook& look) : LineItemChip() { bind(look); }
+
+void LineItemChip::bind(const LineItemChipLook& look) {
+  if (bound_ && look == look_) return;
+  const bool iconChanged = !bound_ || look.icon != look_.icon || look.iconSize != look_.iconSize;
+  if (iconChanged) {
+    delete icon_;  // leaves the row as it goes
+    icon_ = nullptr;
+    if (!look.icon.empty()) {
+      icon_ = makeMaterialIcon(look.icon, look.iconSize);
+      row_.pack_start(*icon_, Gtk::PACK_SHRINK);
+      row_.reorder_child(*icon_, 0);
+      icon_->show();
+    }
+  }
+  if (icon_ && (iconChanged || look.iconColor != look_.iconColor)) {
+    icon_->override_color(Gdk::RGBA(look.iconColor.css()));
+  }
+  if (!bound_ || look.markup != look_.markup) {
+    label_.set_markup(look.markup);
+    label_.set_visible(!look.markup.empty());
+  }
+  if (!bound_ || look.decoration != look_.decoration) setDecoration(look.decoration);
+  row_.set_spacing(look.gap);
+  row_.set_margin_start(look.paddingX);
+  row_.set_margin_end(look.paddingX);
+  row_.set_margin_top(look.paddingY);
+  row_.set_margin_bottom(look.paddingY);
+  if (!bound_ || look.tooltip != look_.tooltip) {
+    if (look.tooltip.empty()) {
+      set_has_tooltip(false);
+    } else {
+      set_tooltip_text(look.tooltip);
+    }
+  }
+  const std::string name = look.accessibleName.empty() ? std::string(label_.get_text()) : look.accessibleName;
+  get_accessible()->set_name(name);
+  // Only a chip with a width limit gives way, with an ellipsis; the others keep their text whole.
+  label_.set_ellipsize(look.maxWidth ? Pango::ELLIPSIZE_END : Pango::ELLIPSIZE_NONE);
+  const bool widthChanged = bound_ && look.maxWidth != look_.maxWidth;
+  look_ = look;
+  bound_ = true;
+  if (widthChanged) queue_resize();
+}
+
+void LineItemChip::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  DecoratedBox::get_preferred_width_vfunc(minimum, natural);
+  if (!look_.maxWidth) return;
+  natural = std::min(natural, *look_.maxWidth);
+  minimum = std::min(minimum, natural);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,188 @@
+#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
+
+#include <gtk/gtk.h>
+#include <gtkmm/settings.h>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_drag_feedback.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
+#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+
+namespace {
+
+std::vector<Gtk::TargetEntry> dragTargets() { return {Gtk::TargetEntry(kLineItemDragTarget, Gtk::TARGET_SAME_APP, 0)}; }
+
+}  // namespace
+
+LineItemDragHandle::LineItemDragHandle()
+    : icon_(makeMaterialIcon("drag_indicator", 18)), fade_(*this, kFade, [this](double t) {
+        const double to = targetOpacity();
+        set_opacity(fadeFrom_ + (to - fadeFrom_) * t);
+      }) {
+  set_name("line_item_drag_handle");
+  set_visible_window(true);
+  set_app_paintable(true);
+  set_above_child(true);
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
+  add(*icon_);
+  icon_->show();
+  sealLineItemView(*this);
+  set_opacity(0.18);
+  longPress_ = Gtk::GestureLongPress::create(*this);
+  // GTK times long presses by its own setting; the factor brings it to 500 ms.
+  const int longPressTime =
+      Gtk::Settings::get_default() ? Gtk::Settings::get_default()->property_gtk_long_press_time() : 500;
+  longPress_->property_delay_factor() = static_cast<double>(kLongPress.count()) / std::max(1, longPressTime);
+  longPress_->signal_pressed().connect([this](double x, double y) {
+    if (!inputs_.longPress || inputs_.items.empty()) return;
+    const Glib::RefPtr<Gtk::TargetList> targets = Gtk::TargetList::create(dragTargets());
+    gtk_drag_begin_with_coordinates(GTK_WIDGET(gobj()), targets->gobj(), GDK_ACTION_MOVE, 1, nullptr,
+                                    static_cast<int>(x), static_cast<int>(y));
+  });
+}
+
+LineItemDragHandle::~LineItemDragHandle() { hideTooltip(); }
+
+void LineItemDragHandle::bind(LineItemDragHandleInputs inputs) {
+  const bool wasActive = bound_ && inputs_.active;
+  const bool fade = bound_ && wasActive != inputs.active;
+  inputs_ = std::move(inputs);
+  applyLook();
+  applyDragSource();
+  if (fade) {
+    fadeFrom_ = get_opacity();
+    fade_.start();
+  } else if (!fade_.running()) {
+    set_opacity(targetOpacity());
+  }
+  bound_ = true;
+}
+
+void LineItemDragHandle::applyLook() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Color base = inputs_.touch ? theme.colorScheme.onSurfaceVariant : theme.colorScheme.onSurface;
+  iconColor_ = base.withOpacity((inputs_.active ? 170 : 120) / 255.0);
+  if (inputs_.iconSize != shownIconSize_) {
+    delete icon_;  // leaves the handle as it goes
+    icon_ = makeMaterialIcon("drag_indicator", inputs_.iconSize);
+    shownIconSize_ = inputs_.iconSize;
+    add(*icon_);
+    icon_->show();
+  }
+  icon_->override_color(Gdk::RGBA(iconColor_.css()));
+  icon_->set_halign(Gtk::ALIGN_CENTER);
+  icon_->set_valign(inputs_.touch ? Gtk::ALIGN_CENTER : Gtk::ALIGN_START);
+  icon_->set_margin_top(inputs_.touch ? 0 : 14);
+  icon_->set_opacity(dragging_ ? 0 : 1);
+  set_size_request(inputs_.size, inputs_.size);
+  const Glib::RefPtr<Atk::Object> accessible = get_accessible();
+  if (inputs_.longPress) {
+    set_has_tooltip(false);
+    accessible->set_name(kLongPressLabel);
+    accessible->set_role(Atk::ROLE_PUSH_BUTTON);
+  } else {
+    accessible->set_name(kTooltip);
+    accessible->set_role(Atk::ROLE_UNKNOWN);
+  }
+}
+
+void LineItemDragHandle::applyDragSource() {
+  // A long press starts the drag itself; otherwise GTK starts it as the pointer moves with the button down.
+  const bool immediate = !inputs_.longPress && !inputs_.items.empty();
+  if (immediate && !sourceSet_) {
+    drag_source_set(dragTargets(), Gdk::BUTTON1_MASK, Gdk::ACTION_MOVE);
+    sourceSet_ = true;
+  } else if (!immediate && sourceSet_) {
+    drag_source_unset();
+    sourceSet_ = false;
+  }
+}
+
+void LineItemDragHandle::on_realize() {
+  Gtk::EventBox::on_realize();
+  if (const Glib::RefPtr<Gdk::Window> window = get_window()) {
+    window->set_cursor(Gdk::Cursor::create(window->get_display(), kCursor));
+  }
+}
+
+bool LineItemDragHandle::on_enter_notify_event(GdkEventCrossing* event) {
+  if (!inputs_.longPress && !dragging_) {
+    tooltipTimer_ = platform::Clock::current().timer(kTooltipDelay, [this] { showTooltip(); });
+  }
+  return Gtk::EventBox::on_enter_notify_event(event);
+}
+
+bool LineItemDragHandle::on_leave_notify_event(GdkEventCrossing* event) {
+  tooltipTimer_.cancel();
+  hideTooltip();
+  return Gtk::EventBox::on_leave_notify_event(event);
+}
+
+bool LineItemDragHandle::on_button_press_event(GdkEventButton* event) {
+  tooltipTimer_.cancel();
+  hideTooltip();
+  return Gtk::EventBox::on_button_press_event(event);
+}
+
+// GTK times its own tooltips (500 ms) and cannot be told otherwise: the handle shows its own, in the theme's tooltip
+// tokens, under the pointer.
+void LineItemDragHandle::showTooltip() {
+  if (!get_mapped()) return;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  tooltip_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
+  tooltip_->set_name("line_item_drag_handle_tooltip");
+  tooltip_->set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLTIP);
+  auto* surface = Gtk::make_managed<DecoratedBox>(theme.tooltipTheme.decoration);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  const TextStyle& style = theme.tooltipTheme.textStyle;
+  label->set_markup(styledText(kTooltip, style, style.color.value_or(theme.colorScheme.onInverseSurface)));
+  const EdgeInsets& padding = theme.tooltipTheme.padding;
+  label->set_margin_start(static_cast<int>(padding.left));
+  label->set_margin_end(static_cast<int>(padding.right));
+  label->set_margin_top(static_cast<int>(padding.top));
+  label->set_margin_bottom(static_cast<int>(padding.bottom));
+  surface->pack_start(*label, Gtk::PACK_SHRINK);
+  tooltip_->add(*surface);
+  int originX = 0;
+  int originY = 0;
+  get_window()->get_origin(originX, originY);
+  const Gtk::Allocation allocation = get_allocation();
+  tooltip_->move(originX + allocation.get_width() / 2, originY + allocation.get_height() + 4);
+  tooltip_->show_all();
+}
+
+void LineItemDragHandle::hideTooltip() { tooltip_.reset(); }
+
+Gtk::Window* LineItemDragHandle::shownTooltip() {
+  return tooltip_ && tooltip_->get_visible() ? tooltip_.get() : nullptr;
+}
+
+void LineItemDragHandle::on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& context) {
+  tooltipTimer_.cancel();
+  hideTooltip();
+  dragging_ = true;
+  // The handle's place stays, empty.
+  icon_->set_opacity(0);
+  feedback_ = std::make_unique<LineItemDragFeedback>(inputs_.items);
+  gtk_drag_set_icon_widget(context->gobj(), GTK_WIDGET(feedback_->gobj()), 0, 0);
+}
+
+void LineItemDragHandle::on_drag_end(const Glib::RefPtr<Gdk::DragContext>&) {
+  dragging_ = false;
+  icon_->set_opacity(1);
+  feedback_.reset();
+}
+
+void LineItemDragHandle::on_drag_data_get(const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& selection, guint,
+                                          guint) {
+  if (inputs_.items.empty() || !inputs_.items.front()) return;
+  const std::string id(lineItemIdOf(*inputs_.items.front()));
+  selection.set(kLineItemDragTarget, 8, reinterpret_cast<const guint8*>(id.data()), static_cast<int>(id.size()));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel {
+
+// The layout rules the line-item views add to the screen's sheet, once: compact icon buttons ("line-item-icon-button":
+// no padding, border, fill or minimum size, so a 26 px toggle is 26 px) and compact check boxes
+// ("line-item-check"). No colours: those come from the theme's tokens at bind time. Main loop only.
+void ensureLineItemViewStyle();
+
+// Shows `view` and keeps a show_all() of whatever holds it from reaching inside: the view decides on every bind
+// which of its parts show. Each view calls it last in its constructor.
+void sealLineItemView(Gtk::Widget& view);
+
+}  // namespace tessarel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtkmm/container.h>
+
+#include <functional>
+
+namespace tessarel {
+
+// Shows one of two layouts of a row by the width it is given: the wide one above `kWideAbove` pixels, else the
+// narrow one. The choice is a function of the width alone, so layout never loops, and it changes only when an
+// allocation crosses the threshold; `onSwitch` then runs (inside the allocation, before the newly shown layout is
+// allocated) so the owner can move views that only one layout can hold. Height for width: asked for a width, it
+// answers with the height of the layout that width selects.
+class LineItemWidthSwitch : public Gtk::Container {
+ public:
+  static constexpr int kWideAbove = 800;
+
+  LineItemWidthSwitch(Gtk::Widget& narrow, Gtk::Widget& wide, std::function<void(bool wide)> onSwitch);
+  ~LineItemWidthSwitch() override;
+
+  // The layout allocated last (narrow before the first allocation).
+  [[nodiscard]] bool wide() const { return wide_; }
+  [[nodiscard]] static bool wideFor(int width) { return width > kWideAbove; }
+
+ protected:
+  GType child_type_vfunc() const override;
+  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
+  void on_add(Gtk::Widget* child) override;
+  void on_remove(Gtk::Widget* child) override;
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  Gtk::Widget* narrow_;
+  Gtk::Widget* wide_child_;
+  std::function<void(bool)> onSwitch_;
+  bool wide_ = false;
+};
+
+}  // namespace tessarel

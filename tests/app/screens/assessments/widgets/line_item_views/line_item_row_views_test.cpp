@@ -1,0 +1,529 @@
+// The card and the group header in a real window: layouts by width, keys, menus, actions, selection, citations and
+// the id label, as the list binds them.
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_uid_label.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_width_switch.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/currency_scope.h"
+#include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
+
+namespace tessarel {
+namespace {
+
+using test::itemFrom;
+
+std::vector<LineItemCitation> citations(int count) {
+  std::vector<LineItemCitation> list;
+  for (int i = 0; i < count; ++i) {
+    LineItemCitation citation;
+    citation.id = "c" + std::to_string(i + 1);
+    citation.fileId = "f-1";
+    citation.fileName = "Plans.pdf";
+    citation.pageNumber = i + 1;
+    list.push_back(citation);
+  }
+  return list;
+}
+
+// The entries of the menu the button opened, in order.
+std::vector<std::string> menuEntries(LineItemRowMenuButton& button) {
+  std::vector<std::string> entries;
+  if (!button.menu()) return entries;
+  for (Gtk::Widget* child : button.menu()->get_children()) {
+    entries.push_back(child->get_name());
+  }
+  return entries;
+}
+
+// Opened by a real click, as GTK wants a triggering event for a menu.
+void open(LineItemRowMenuButton& button) { test::clickAt(button, 4, 4); }
+
+void activate(LineItemRowMenuButton& button, const std::string& value) {
+  open(button);
+  for (Gtk::Widget* child : button.menu()->get_children()) {
+    if (child->get_name() == "line_item_row_menu_" + value) static_cast<Gtk::MenuItem*>(child)->activate();
+  }
+  button.menu()->popdown();
+  test::pumpEvents();
+}
+
+class LineItemCardTest : public test::LineItemViewWindowTest {
+ protected:
+  LineItemCardInputs inputs() {
+    LineItemCardInputs in;
+    in.onDetails = [this] { calls_.push_back("details"); };
+    in.onEdit = [this](const std::shared_ptr<LineItem>& item) { calls_.push_back("edit " + *item->id); };
+    in.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { calls_.push_back("child " + *item->id); };
+    in.onDelete = [this](const std::shared_ptr<LineItem>& item) { calls_.push_back("delete " + *item->id); };
+    in.onTap = [this] { calls_.push_back("tap"); };
+    return in;
+  }
+
+  LineItemRowMenuButton* menuButton() {
+    std::vector<LineItemRowMenuButton*> found;
+    collectMenus(card_, found);
+    return found.empty() ? nullptr : found.front();
+  }
+
+  static void collectMenus(Gtk::Widget& widget, std::vector<LineItemRowMenuButton*>& found) {
+    if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* button = dynamic_cast<LineItemRowMenuButton*>(&widget)) found.push_back(button);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) collectMenus(*child, found);
+    }
+  }
+
+  std::vector<std::string> calls_;
+  platform::CancellationScope scope_;
+  LineItemCard card_;
+};
+
+// The card chooses inside its 12 px padding: a card of 824 offers its layout 800.
+TEST_F(LineItemCardTest, ALayoutWidthOf800GivesTheNarrowLayoutAnd801TheWide) {
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","quantity":3,"unitPrice":12,"confidenceScore":0.9})"), inputs());
+  show(card_, 824);
+  EXPECT_EQ(card_.get_allocated_width(), 824);
+  EXPECT_EQ(card_.layout(), LineItemCard::Layout::narrow);
+  show(card_, 825);
+  EXPECT_EQ(card_.layout(), LineItemCard::Layout::wide);
+  show(card_, 824);
+  EXPECT_EQ(card_.layout(), LineItemCard::Layout::narrow);
+  EXPECT_TRUE(LineItemWidthSwitch::wideFor(801));
+  EXPECT_FALSE(LineItemWidthSwitch::wideFor(800));
+}
+
+TEST_F(LineItemCardTest, TheNarrowLayoutShowsPricingChipsThePreMarginTextAndTheGroundingBadgeByItsKey) {
+  LineItemCardInputs in = inputs();
+  in.showCostBeforeMargin = true;
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","quantity":3,"unitPrice":12,"margin":0.2,
+      "costBeforeMargin":80,"costExplanation":"**Grounding:** qty GROUNDED"})"),
+             in);
+  show(card_, 700);
+  const std::vector<std::string> texts = textsIn(card_);
+  for (const char* expected : {"Studs", "3 ea", "$12.00/ea", "Margin 20.0%", "Before margin: $80.00", "Grounded"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+  EXPECT_TRUE(shown("line_item_card_li-1_grounding"));
+  in.showMarkup = true;
+  card_.bind(card_.item(), in);
+  settle();
+  const std::vector<std::string> markup = textsIn(card_);
+  EXPECT_NE(std::find(markup.begin(), markup.end(), "Before markup: $80.00"), markup.end());
+  EXPECT_NE(std::find(markup.begin(), markup.end(), "Markup 25.0%"), markup.end());
+}
+
+TEST_F(LineItemCardTest, AnItemWithoutCostButWithAWarningStillShowsTheDetailLineFromZero) {
+  LineItemCardInputs in = inputs();
+  in.config.showMargin = false;
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","warningMessage":"Check"})"), in);
+  show(card_, 700);
+  const std::vector<std::string> texts = textsIn(card_);
+  const auto name = std::find(texts.begin(), texts.end(), "Studs");
+  ASSERT_NE(name, texts.end());
+  EXPECT_EQ(*(name + 1), "$0.00");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Warning"), texts.end());
+}
+
+TEST_F(LineItemCardTest, TheToggleIsKeyedByIdAndTellsWhatItWillDo) {
+  LineItemCardInputs in = inputs();
+  in.onToggleExpand = [this] { calls_.push_back("toggle"); };
+  in.isExpanded = true;
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs"})"), in);
+  show(card_, 700);
+  auto* toggle = findAs<Gtk::Button>("line_item_expand_li-1");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->get_tooltip_text(), "Collapse line item");
+  toggle->clicked();
+  EXPECT_EQ(calls_, std::vector<std::string>{"toggle"});
+  in.isExpanded = false;
+  card_.bind(card_.item(), in);
+  EXPECT_EQ(findAs<Gtk::Button>("line_item_expand_li-1")->get_tooltip_text(), "Expand line item");
+  in.onToggleExpand = nullptr;
+  card_.bind(card_.item(), in);
+  settle();
+  EXPECT_FALSE(shown("line_item_expand_li-1"));
+}
+
+TEST_F(LineItemCardTest, TheNarrowMenuOffersTheIdFirstAndRaisesEachAction) {
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs"})"), inputs());
+  show(card_, 700);
+  LineItemRowMenuButton* button = menuButton();
+  ASSERT_NE(button, nullptr);
+  open(*button);
+  EXPECT_EQ(menuEntries(*button),
+            (std::vector<std::string>{"line_item_row_menu_copy_uid", "line_item_row_menu_edit",
+                                      "line_item_row_menu_create_child", "line_item_row_menu_details",
+                                      "line_item_row_menu_delete"}));
+  button->menu()->popdown();
+  for (const char* value : {"edit", "create_child", "details", "delete"}) activate(*button, value);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"edit li-1", "child li-1", "details", "delete li-1"}));
+  activate(*button, "copy_uid");
+  EXPECT_EQ(clipboardText(), "li-1");
+  EXPECT_EQ(toastText(), "");
+
+  LineItemCardInputs without = inputs();
+  without.onEdit = nullptr;
+  without.onCreateChild = nullptr;
+  without.config.showDeleteAction = false;
+  card_.bind(itemFrom(R"({"id":"","name":"Studs"})"), without);
+  open(*button);
+  EXPECT_EQ(menuEntries(*button), std::vector<std::string>{"line_item_row_menu_details"});
+  button->menu()->popdown();
+}
+
+TEST_F(LineItemCardTest, TheWideLayoutOffersCompactActionsAndThePriceBlockOnlyWithARate) {
+  LineItemCardInputs in = inputs();
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","cost":1000,"margin":0.2,"quantity":2})"), in);
+  show(card_, 1000);
+  std::vector<std::string> tooltips;
+  for (const char* value : {"edit", "create_child", "details", "delete"}) {
+    auto* action = findAs<Gtk::Button>(std::string("line_item_card_action_") + value);
+    ASSERT_NE(action, nullptr) << value;
+    tooltips.push_back(action->get_tooltip_text());
+    action->clicked();
+  }
+  EXPECT_EQ(tooltips, (std::vector<std::string>{"Edit", "Add child lineitem", "Details", "Delete"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"edit li-1", "child li-1", "details", "delete li-1"}));
+  std::vector<std::string> texts = textsIn(card_);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "$1,000.00"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Total (ex GST)"), texts.end());
+
+  in.taxRate = 0.1;
+  card_.bind(card_.item(), in);
+  settle();
+  texts = textsIn(card_);
+  for (const char* expected : {"Total (ex GST)", "$1,000.00", "inc GST $1,100.00", "Margin 20.0%"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+  in.config.showPricingChips = false;
+  card_.bind(card_.item(), in);
+  settle();
+  texts = textsIn(card_);
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Margin 20.0%"), texts.end());
+  show(card_, 700);
+  texts = textsIn(card_);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Margin 20.0%"), texts.end());
+}
+
+TEST_F(LineItemCardTest, AProgressIndicatorShowsOnlyForWorkingStatusesAndTheOverrideWins) {
+  LineItemCardInputs in = inputs();
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","status":"ERRORED"})"), in);
+  show(card_, 700);
+  const auto spinnerShown = [this] {
+    std::vector<Gtk::Spinner*> spinners;
+    std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+      if (!widget.get_visible() || !widget.get_child_visible()) return;
+      if (auto* spinner = dynamic_cast<Gtk::Spinner*>(&widget)) spinners.push_back(spinner);
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        for (Gtk::Widget* child : container->get_children()) walk(*child);
+      }
+    };
+    walk(card_);
+    return spinners.empty() ? std::string() : std::string(spinners.front()->get_tooltip_text());
+  };
+  EXPECT_EQ(spinnerShown(), "");
+  in.statusOverride = ProcessingStatus::queued;
+  card_.bind(card_.item(), in);
+  EXPECT_EQ(spinnerShown(), "Queued");
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","status":"SUMMARIZING"})"), inputs());
+  EXPECT_EQ(spinnerShown(), "Summarizing");
+}
+
+TEST_F(LineItemCardTest, APartlyTickedThreeStateBoxRaisesTrueAndATickedOneFalse) {
+  std::vector<bool> raised;
+  LineItemCardInputs in = inputs();
+  in.onSelectionChanged = [&](bool value) { raised.push_back(value); };
+  in.isTristate = true;
+  in.selectionState = std::nullopt;
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","childLineItems":[{"id":"c"}]})"), in);
+  show(card_, 700);
+  std::vector<LineItemSelectionBox*> boxes;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* box = dynamic_cast<LineItemSelectionBox*>(&widget)) boxes.push_back(box);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) walk(*child);
+    }
+  };
+  walk(card_);
+  ASSERT_EQ(boxes.size(), 1U);
+  EXPECT_TRUE(boxes.front()->get_inconsistent());
+  boxes.front()->clicked();
+  in.selectionState = true;
+  card_.bind(card_.item(), in);
+  boxes.front()->clicked();
+  EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+  // The box shows what it is given until the list binds the new state.
+  EXPECT_TRUE(boxes.front()->get_active());
+}
+
+TEST_F(LineItemCardTest, FiveCitationsShowThreeChipsAndALinkToTheRest) {
+  std::vector<std::string> taps;
+  LineItemCardInputs in = inputs();
+  in.citations = citations(5);
+  in.onCitationTap = [&](const LineItemCitation& citation) { taps.push_back(citation.id); };
+  in.onShowAllCitations = [&] { taps.push_back("all"); };
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs"})"), in);
+  show(card_, 700);
+  EXPECT_TRUE(shown("line_item_citation_c1"));
+  EXPECT_TRUE(shown("line_item_citation_c3"));
+  EXPECT_FALSE(shown("line_item_citation_c4"));
+  auto* more = find("line_item_citations_more");
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(textsIn(*more), std::vector<std::string>{"+2 more"});
+  EXPECT_EQ(more->get_tooltip_text(), "Show all source citations");
+  test::clickAt(*find("line_item_citation_c2"));
+  test::clickAt(*more);
+  EXPECT_EQ(taps, (std::vector<std::string>{"c2", "all"}));
+  in.citations.clear();
+  card_.bind(card_.item(), in);
+  settle();
+  EXPECT_FALSE(shown("line_item_citation_c1"));
+}
+
+TEST_F(LineItemCardTest, ATapOnTheCardRaisesOnTapAndTheAccentFollowsThePreferences) {
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs"})"), inputs());
+  show(card_, 700);
+  test::clickAt(card_, 300, 10);
+  EXPECT_EQ(calls_, std::vector<std::string>{"tap"});
+  EXPECT_EQ(card_.accentColor(), ThemeStyleProvider::currentTheme().colorScheme.primary);
+
+  platform::ProviderContainer container;
+  LineItemCard following(&container);
+  LineItemCardInputs highlighted = inputs();
+  highlighted.isHighlighted = true;
+  following.bind(itemFrom(R"({"id":"li-2","name":"Nails"})"), highlighted);
+  ASSERT_TRUE(test::runLoopUntil([&] { return following.accentColor() == AppUIPreferences::kDefaultAccent; }));
+  const Color chosen{0xFFC2185B};
+  platform::spawn(scope_, container.notifier(uIPreferencesControllerProvider).setAccentColor(chosen));
+  ASSERT_TRUE(test::runLoopUntil([&] { return following.accentColor() == chosen; }));
+  ASSERT_TRUE(following.surface().border.has_value());
+  EXPECT_EQ(following.surface().border->color, chosen);
+  EXPECT_EQ(following.surface().border->width, 2);
+}
+
+TEST_F(LineItemCardTest, TheClassicLayoutNamesUnnamedItemsAndOffersItsActionButtons) {
+  LineItemCardInputs in = inputs();
+  in.config.showTypeBadge = false;
+  in.config.showTaxPricing = false;
+  in.config.showQuantity = true;
+  card_.bind(itemFrom(R"({"id":"li-1","quantity":3,"unit":"m","costExplanation":"Rate book"})"), in);
+  show(card_, 700);
+  EXPECT_EQ(card_.layout(), LineItemCard::Layout::classic);
+  EXPECT_EQ(card_.title(), "Unnamed");
+  for (const char* value : {"edit", "cost_explanation", "delete"}) {
+    auto* button = findAs<Gtk::Button>(std::string("line_item_card_classic_") + value);
+    ASSERT_NE(button, nullptr) << value;
+    button->clicked();
+  }
+  EXPECT_EQ(calls_, (std::vector<std::string>{"edit li-1", "details", "delete li-1"}));
+  card_.bind(itemFrom(R"({"id":"li-1","name":""})"), in);
+  EXPECT_EQ(card_.title(), "");
+}
+
+TEST_F(LineItemCardTest, MoneyFollowsTheCurrencyScopeItSitsIn) {
+  CurrencyScope scope(CurrencyFormat{"EUR", "€"});
+  scope.pack_start(card_, Gtk::PACK_SHRINK);
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","cost":5})"), inputs());
+  show(scope, 700);
+  std::vector<std::string> texts = textsIn(card_);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "€5.00"), texts.end());
+  scope.update(CurrencyFormat{"GBP", "£"});
+  texts = textsIn(card_);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "£5.00"), texts.end());
+  scope.remove(card_);
+}
+
+TEST_F(LineItemCardTest, TheIdLabelCopiesAndToastsOnlyWithAnId) {
+  LineItemUidLabel label;
+  label.bind("li-9", ThemeStyleProvider::currentTheme());
+  show(label, 400);
+  EXPECT_EQ(label.text(), "UID: li-9");
+  test::clickAt(label);
+  EXPECT_EQ(clipboardText(), "li-9");
+  EXPECT_EQ(toastText(), "UID copied: li-9");
+  Gtk::Clipboard::get()->set_text("before");
+  label.bind("", ThemeStyleProvider::currentTheme());
+  EXPECT_EQ(label.text(), "UID: -");
+  test::clickAt(label);
+  EXPECT_EQ(clipboardText(), "before");
+}
+
+class LineItemGroupHeaderTest : public test::LineItemViewWindowTest {
+ protected:
+  LineItemGroupHeaderInputs inputs() {
+    LineItemGroupHeaderInputs in;
+    in.onToggleExpand = [this] { calls_.push_back("toggle"); };
+    in.onDetails = [this] { calls_.push_back("details"); };
+    in.onEdit = [this](const std::shared_ptr<LineItem>& item) { calls_.push_back("edit " + *item->id); };
+    in.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { calls_.push_back("child " + *item->id); };
+    in.onDelete = [this](const std::shared_ptr<LineItem>& item) { calls_.push_back("delete " + *item->id); };
+    return in;
+  }
+
+  std::vector<std::string> calls_;
+  LineItemGroupHeader header_;
+};
+
+const char* kLeafGroup = R"({"id":"g-1","name":"Framing","lineItemType":"GROUP","quantity":2,"unitPrice":500,
+    "margin":0.2,"confidenceScore":0.9,"childLineItems":[
+    {"id":"a","lineItemType":"MATERIAL","cost":600},{"id":"b","lineItemType":"MATERIAL"},
+    {"id":"c","lineItemType":"LABOUR","cost":400},{"id":"p","lineItemType":"PRODUCT","cost":50}]})";
+
+// The location is the item's image's; the record reads no key of its own for it.
+std::shared_ptr<LineItem> leafGroup() {
+  auto group = itemFrom(kLeafGroup);
+  group->location = "Level 1";
+  return group;
+}
+
+TEST_F(LineItemGroupHeaderTest, TheNarrowLineShowsTaxChipsAndTheBreakdownOfLeafChildren) {
+  LineItemGroupHeaderInputs in = inputs();
+  in.taxRate = 0.15;
+  header_.bind(leafGroup(), in);
+  show(header_, 800);
+  EXPECT_FALSE(header_.wide());
+  EXPECT_EQ(header_.detailTexts(),
+            (std::vector<std::string>{"$1,000.00", "inc GST $1,150.00", "2 ea", "$500.00/ea", "Margin 20.0%", "Level 1",
+                                      "90% High", "Material $600.00", "Labour $400.00", "Product $50.00"}));
+  in.taxRate = 0;
+  header_.bind(header_.item(), in);
+  EXPECT_EQ(header_.detailTexts()[1], "inc GST $1,000.00");
+}
+
+TEST_F(LineItemGroupHeaderTest, TheWideLayoutHasNoMenuLocationOrConfidenceAndItsOwnActions) {
+  LineItemGroupHeaderInputs in = inputs();
+  in.taxRate = 0.15;
+  header_.bind(leafGroup(), in);
+  show(header_, 801);
+  EXPECT_TRUE(header_.wide());
+  const std::vector<std::string> texts = header_.detailTexts();
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "90% High"), texts.end());
+  for (const char* expected : {"2 ea", "$500.00/ea", "Material $600.00", "$1,000.00", "inc GST $1,150.00"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+  std::vector<std::string> tooltips;
+  for (const char* value : {"edit", "create_child", "details", "delete"}) {
+    auto* action = findAs<Gtk::Button>(std::string("line_item_group_action_") + value);
+    ASSERT_NE(action, nullptr) << value;
+    tooltips.push_back(action->get_tooltip_text());
+    action->clicked();
+  }
+  EXPECT_EQ(tooltips, (std::vector<std::string>{"Edit", "Add subline", "Details", "Delete"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"edit g-1", "child g-1", "details", "delete g-1"}));
+}
+
+TEST_F(LineItemGroupHeaderTest, AGroupOfGroupsShowsNoQuantityRateOrBreakdown) {
+  header_.bind(itemFrom(R"({"id":"g-1","lineItemType":"GROUP","quantity":2,"unitPrice":500,"childLineItems":[
+      {"id":"s","lineItemType":"GROUP","cost":10},{"id":"a","cost":5}]})"),
+               inputs());
+  show(header_, 700);
+  EXPECT_EQ(header_.title(), "Group");
+  EXPECT_EQ(header_.detailTexts(), std::vector<std::string>{"$15.00"});
+}
+
+TEST_F(LineItemGroupHeaderTest, TheToggleTurnsAQuarterOver200MsAndTellsWhatItWillDo) {
+  LineItemGroupHeaderInputs in = inputs();
+  header_.bind(itemFrom(kLeafGroup), in);
+  show(header_, 700);
+  std::vector<LineItemGroupToggle*> toggles;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* toggle = dynamic_cast<LineItemGroupToggle*>(&widget)) toggles.push_back(toggle);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) walk(*child);
+    }
+  };
+  walk(header_);
+  ASSERT_EQ(toggles.size(), 1U);
+  LineItemGroupToggle& toggle = *toggles.front();
+  EXPECT_EQ(toggle.get_tooltip_text(), "Expand group");
+  EXPECT_DOUBLE_EQ(toggle.turns(), 0);
+  toggle.clicked();
+  EXPECT_EQ(calls_, std::vector<std::string>{"toggle"});
+  in.isExpanded = true;
+  header_.bind(header_.item(), in);
+  EXPECT_EQ(toggle.get_tooltip_text(), "Collapse group");
+  EXPECT_DOUBLE_EQ(toggle.targetTurns(), 0.25);
+  clock_.advance(std::chrono::milliseconds(100));
+  EXPECT_NEAR(toggle.turns(), 0.125, 1e-9);
+  advance(std::chrono::milliseconds(100));
+  EXPECT_DOUBLE_EQ(toggle.turns(), 0.25);
+  // Another group shows its own state at once.
+  header_.bind(itemFrom(R"({"id":"g-2","lineItemType":"GROUP"})"), inputs());
+  EXPECT_DOUBLE_EQ(toggle.turns(), 0);
+}
+
+TEST_F(LineItemGroupHeaderTest, ATapWithoutOnTapTogglesAndWithItTaps) {
+  LineItemGroupHeaderInputs in = inputs();
+  header_.bind(itemFrom(R"({"id":"g-1","name":"Framing","lineItemType":"GROUP"})"), in);
+  show(header_, 700);
+  test::clickAt(header_, 400, 10);
+  in.onTap = [this] { calls_.push_back("tap"); };
+  header_.bind(header_.item(), in);
+  test::clickAt(header_, 400, 10);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"toggle", "tap"}));
+}
+
+TEST_F(LineItemGroupHeaderTest, EveryWarningBelowAndTheWeakestEvidenceShowOnTheHeader) {
+  header_.bind(itemFrom(R"({"id":"g-1","name":"Framing","lineItemType":"GROUP","childLineItems":[
+      {"id":"a","name":"Studs","warningMessage":"Check count","costExplanation":"**Grounding:** qty ASSUMED"},
+      {"id":"b","name":"Nails","warningMessage":" Too many ","costExplanation":"**Grounding:** qty ALLOWED"}]})"),
+               inputs());
+  show(header_, 700);
+  auto* badge = findAs<LineItemChip>("line_item_group_g-1_grounding");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->text(), "Allowed");
+  EXPECT_NE(badge->look().tooltip.find("Weakest item: Nails"), std::string::npos);
+  const std::vector<std::string> texts = header_.detailTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Warnings 2"), texts.end());
+  std::vector<LineItemChip*> chips;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* chip = dynamic_cast<LineItemChip*>(&widget); chip && chip->text() == "Warnings 2") chips.push_back(chip);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) walk(*child);
+    }
+  };
+  walk(header_);
+  ASSERT_EQ(chips.size(), 1U);
+  EXPECT_EQ(chips.front()->look().tooltip, "Studs: Check count\n\nNails: Too many");
+}
+
+TEST_F(LineItemGroupHeaderTest, TheNarrowMenuOmitsTheIdWithoutOneAndAlwaysOffersDetails) {
+  LineItemGroupHeaderInputs in = inputs();
+  in.onEdit = nullptr;
+  header_.bind(itemFrom(R"({"id":"","lineItemType":"GROUP"})"), in);
+  show(header_, 700);
+  std::vector<LineItemRowMenuButton*> menus;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* menu = dynamic_cast<LineItemRowMenuButton*>(&widget)) menus.push_back(menu);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) walk(*child);
+    }
+  };
+  walk(header_);
+  ASSERT_EQ(menus.size(), 1U);
+  open(*menus.front());
+  EXPECT_EQ(menuEntries(*menus.front()),
+            (std::vector<std::string>{"line_item_row_menu_create_child", "line_item_row_menu_details",
+                                      "line_item_row_menu_delete"}));
+  menus.front()->menu()->popdown();
+}
+
+}  // namespace
+}  // namespace tessarel

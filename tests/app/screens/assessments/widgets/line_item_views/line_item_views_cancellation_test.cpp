@@ -1,0 +1,74 @@
+// Work a line-item view starts belongs to it: the drag handle's tooltip timer and the outline button's sheet end
+// with the view, and nothing more is shown, selected or logged after it has gone.
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
+#include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
+#include "tests/support/log_capture.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool toplevelShown(const std::string& name) { return test::findToplevel(name) != nullptr; }
+
+class LineItemViewsCancellationTest : public test::LineItemViewWindowTest {
+ protected:
+  void SetUp() override {
+    test::LineItemViewWindowTest::SetUp();
+    test::LogCapture::install();
+    linesBefore_ = test::LogCapture::lines().size();
+  }
+
+  [[nodiscard]] std::vector<std::string> newLogLines() const {
+    const auto& lines = test::LogCapture::lines();
+    return {lines.begin() + static_cast<std::ptrdiff_t>(linesBefore_), lines.end()};
+  }
+
+  std::size_t linesBefore_ = 0;
+};
+
+TEST_F(LineItemViewsCancellationTest, AHandleThatGoesWhileItsTooltipWaitsShowsNoTooltip) {
+  auto handle = std::make_unique<LineItemDragHandle>();
+  handle->bind({.items = test::itemsFrom(R"([{"id":"a"}])"), .active = true});
+  show(*handle, 200);
+  cross(*handle, true);
+  advance(200ms);
+  content_.remove(*handle);
+  handle.reset();
+  advance(400ms);
+  EXPECT_FALSE(toplevelShown("line_item_drag_handle_tooltip"));
+  EXPECT_FALSE(clock_.hasPendingTimers());
+  EXPECT_EQ(newLogLines(), std::vector<std::string>{});
+}
+
+TEST_F(LineItemViewsCancellationTest, AnOutlineButtonThatGoesClosesItsSheetAndSelectsNothing) {
+  std::vector<std::string> selected;
+  auto button = std::make_unique<LineItemOutlineSheetButton>();
+  button->bind({.nodes = buildLineItemOutline(test::itemsFrom(
+                    R"([{"id":"A","lineItemType":"GROUP","childLineItems":[{"id":"B","lineItemType":"GROUP"}]}])")),
+                .onSelect = [&](const std::string& id) { selected.push_back(id); }});
+  show(*button, 900, 700);
+  button->clicked();
+  settle();
+  Gtk::Widget* node = find("line_item_outline_node_A");
+  ASSERT_NE(node, nullptr);
+  content_.remove(*button);
+  button.reset();
+  settle();
+  EXPECT_EQ(find("line_item_outline_sheet"), nullptr);
+  advance(1s);
+  EXPECT_EQ(selected, std::vector<std::string>{});
+  EXPECT_EQ(newLogLines(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tessarel

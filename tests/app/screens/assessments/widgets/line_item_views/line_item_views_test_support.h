@@ -1,0 +1,141 @@
+#pragma once
+
+// What the line-item views' window tests share: a real window under an overlay (toasts and dialogs need one), at a
+// chosen size, in virtual time, and ways to find, click and read what the views show.
+
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/clock.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::test {
+
+// Puts the screen's sheet on a theme of that brightness (the application's inputs otherwise), as the root view does
+// when the user switches; the light theme comes back when it goes.
+class ScopedScreenTheme {
+ public:
+  explicit ScopedScreenTheme(Brightness brightness) { ThemeStyleProvider::applyToScreen({.brightness = brightness}); }
+  ~ScopedScreenTheme() { ThemeStyleProvider::applyToScreen({.brightness = Brightness::light}); }
+  ScopedScreenTheme(const ScopedScreenTheme&) = delete;
+  ScopedScreenTheme& operator=(const ScopedScreenTheme&) = delete;
+};
+
+class LineItemViewWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    overlay_.add(content_);
+    window_.add(overlay_);
+    content_.set_valign(Gtk::ALIGN_START);
+  }
+
+  void TearDown() override { window_.hide(); }
+
+  // Shows `view` alone across the window's width, the window at `width` × `height`, and waits for it to be drawn.
+  template <class View>
+  View& show(View& view, int width, int height = 400) {
+    for (Gtk::Widget* child : content_.get_children()) content_.remove(*child);
+    content_.pack_start(view, Gtk::PACK_SHRINK);
+    window_.set_default_size(width, height);
+    window_.resize(width, height);
+    window_.show_all();
+    settle();
+    EXPECT_TRUE(runLoopUntil([&] { return window_.get_allocated_width() == width; }, 3s)) << width;
+    settle();
+    return view;
+  }
+
+  // Lets GTK lay out and paint what is pending.
+  void settle() {
+    pumpEvents();
+    if (window_.get_mapped()) (void)waitForPaintedFrame(window_);
+    pumpEvents();
+  }
+
+  // Moves virtual time and lets the frames it drives be painted.
+  void advance(platform::Clock::Duration by) {
+    clock_.advance(by);
+    settle();
+  }
+
+  Gtk::Widget* find(const std::string& name) { return findWidgetByName(window_, name); }
+  template <class T>
+  T* findAs(const std::string& name) {
+    return dynamic_cast<T*>(find(name));
+  }
+  bool shown(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+
+  // The text of the toast on the overlay, or "".
+  std::string toastText() {
+    auto* label = findAs<Gtk::Label>("toast_text");
+    return label ? std::string(label->get_text()) : std::string();
+  }
+
+  static std::string clipboardText() {
+    const Glib::ustring text = Gtk::Clipboard::get()->wait_for_text();
+    return text;
+  }
+
+  // A pointer entering or leaving the widget's window, as GTK delivers it.
+  static void cross(Gtk::Widget& widget, bool enter) {
+    GdkEvent* event = gdk_event_new(enter ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
+    event->crossing.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->crossing.mode = GDK_CROSSING_NORMAL;
+    event->crossing.detail = GDK_NOTIFY_ANCESTOR;
+    event->crossing.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+    pumpEvents();
+  }
+
+  // The visible labels' texts below `root`, in tree order, icons left out.
+  static std::vector<std::string> textsIn(Gtk::Widget& root) {
+    std::vector<std::string> texts;
+    collect(root, texts);
+    return texts;
+  }
+
+  bool gtk_ = ensureGtk();
+  platform::VirtualClock clock_;
+  platform::ScopedClock scoped_{clock_};
+  Gtk::Window window_;
+  Gtk::Overlay overlay_;
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
+
+ private:
+  static void collect(Gtk::Widget& widget, std::vector<std::string>& texts) {
+    if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+      if (!label->get_style_context()->has_class("material-icon") && !label->get_text().empty()) {
+        texts.push_back(label->get_text());
+      }
+      return;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      std::vector<Gtk::Widget*> children;
+      gtk_container_forall(
+          container->gobj(),
+          [](GtkWidget* child, gpointer into) {
+            static_cast<std::vector<Gtk::Widget*>*>(into)->push_back(Glib::wrap(child));
+          },
+          &children);
+      for (Gtk::Widget* child : children) collect(*child, texts);
+    }
+  }
+};
+
+}  // namespace tessarel::test
