@@ -338,6 +338,7 @@ MarkdownView::MarkdownView(MarkdownViewOptions options) : options_(std::move(opt
 }
 
 void MarkdownView::setOptions(MarkdownViewOptions options) {
+  if (rendered_ && options == options_) return;
   options_ = std::move(options);
   set_can_focus(options_.selectable);
   applyCursor();

@@ -17,6 +17,8 @@ struct MarkdownTextRole {
   std::optional<int> fontWeight;
   std::optional<Color> color;
   std::optional<Color> background;
+
+  bool operator==(const MarkdownTextRole&) const = default;
 };
 
 struct MarkdownViewOptions {
@@ -42,6 +44,8 @@ struct MarkdownViewOptions {
   double blockSpacing = 8;
   // Indent per list level and of quotes and code blocks.
   int indent = 16;
+
+  bool operator==(const MarkdownViewOptions&) const = default;
 };
 
 // A read-only view of markdown (CommonMark with tables and strikethrough) in a GtkTextView: emphasis, strong, code,
@@ -52,6 +56,7 @@ class MarkdownView : public Gtk::TextView {
  public:
   explicit MarkdownView(MarkdownViewOptions options = {});
 
+  // Both do nothing when given what the view already shows.
   void setMarkdown(std::string_view markdown);
   void setOptions(MarkdownViewOptions options);
 

@@ -124,11 +124,12 @@ TEST_F(MarkdownViewTest, AViewThatIsNotSelectableTakesNoFocusAndLetsPressesThrou
   EXPECT_EQ(view.shownText(), "Some text to press on");
 }
 
-TEST_F(MarkdownViewTest, SettingTheSameTextAgainKeepsTheBufferAndANewTextReplacesIt) {
+TEST_F(MarkdownViewTest, SettingTheSameTextOrOptionsAgainKeepsTheBufferAndANewTextReplacesIt) {
   MarkdownView view;
   view.setMarkdown("one");
   const Glib::RefPtr<Gtk::TextBuffer> buffer = view.get_buffer();
   view.setMarkdown("one");
+  view.setOptions(MarkdownViewOptions{});
   EXPECT_EQ(view.get_buffer(), buffer);
   view.setMarkdown("two");
   EXPECT_EQ(view.shownText(), "two");

@@ -98,7 +98,7 @@ class LineItemCard::Narrow : public Gtk::Box {
                       in.config.showTypeBadge);
     TextStyle nameStyle = theme.textTheme.bodyMedium;
     nameStyle.fontWeight = 600;
-    name.set_markup(styledText(f.title, nameStyle, theme.colorScheme.onSurface));
+    setLineItemMarkup(name, styledText(f.title, nameStyle, theme.colorScheme.onSurface));
     menu.bind(lineItemRowMenu(f.id, f.edit, static_cast<bool>(in.onCreateChild), f.remove), theme,
               [this](std::string value) { card_.choose(value); });
 
@@ -108,8 +108,8 @@ class LineItemCard::Narrow : public Gtk::Box {
     if (shown) {
       TextStyle costStyle = theme.textTheme.titleMedium;
       costStyle.fontWeight = 700;
-      parts.cost.set_markup(
-          LineItemsComponents::costTextMarkup(f.symbol, f.cost, costStyle, theme.colorScheme.primary));
+      setLineItemMarkup(parts.cost,
+                        LineItemsComponents::costTextMarkup(f.symbol, f.cost, costStyle, theme.colorScheme.primary));
       parts.bindEvidence(theme, f.id, "line_item_card_", f.grounding, item.warningMessage.value_or(""), 1, f.tags);
       parts.bindPricing(
           theme, f.symbol, f.unit, f.pricing ? item.quantity : std::nullopt, f.pricing ? item.unitPrice : std::nullopt,
@@ -121,8 +121,9 @@ class LineItemCard::Narrow : public Gtk::Box {
       const std::string modifier = LineItemsComponents::lastModifiedByName(item);
       modifiedBy.set_visible(!modifier.empty());
       if (!modifier.empty()) {
-        modifiedBy.set_markup("<span fgalpha=\"50%\">" +
-                              styledText(modifier, TextStyle{.fontSize = 10}, theme.colorScheme.onSurface) + "</span>");
+        setLineItemMarkup(modifiedBy, "<span fgalpha=\"50%\">" +
+                                          styledText(modifier, TextStyle{.fontSize = 10}, theme.colorScheme.onSurface) +
+                                          "</span>");
       }
     }
   }
@@ -192,7 +193,7 @@ class LineItemCard::Wide : public Gtk::Box {
     uid.bind(f.id, item, theme);
     TextStyle nameStyle = theme.textTheme.bodyMedium;
     nameStyle.fontWeight = 600;
-    name.set_markup(styledText(f.title, nameStyle, theme.colorScheme.onSurface));
+    setLineItemMarkup(name, styledText(f.title, nameStyle, theme.colorScheme.onSurface));
     parts.bindEvidence(theme, f.id, "line_item_card_", f.grounding, item.warningMessage.value_or(""), 1, f.tags);
     const bool describe = hasText(item.name) && hasText(item.description);
     description.set_visible(describe);
@@ -215,8 +216,8 @@ class LineItemCard::Wide : public Gtk::Box {
     } else {
       TextStyle costStyle = theme.textTheme.titleMedium;
       costStyle.fontWeight = 700;
-      parts.cost.set_markup(
-          LineItemsComponents::costTextMarkup(f.symbol, f.cost, costStyle, theme.colorScheme.primary));
+      setLineItemMarkup(parts.cost,
+                        LineItemsComponents::costTextMarkup(f.symbol, f.cost, costStyle, theme.colorScheme.primary));
     }
     parts.bindPreMargin(theme, f.symbol, in.showCostBeforeMargin ? item.costBeforeMargin : std::nullopt, in.showMarkup);
     actions.bind(lineItemRowActions(f.edit, static_cast<bool>(in.onCreateChild), f.remove, "Add child lineitem"), theme,
@@ -297,7 +298,7 @@ class LineItemCard::Classic : public Gtk::Box {
     if (located) location.bind(LineItemsComponents::locationBadgeLook(theme, *item.location, accent));
     parts.bindTree(theme, item, f.progress);
     TextStyle nameStyle{.fontSize = 13, .fontWeight = 600};
-    name.set_markup(styledText(item.name ? *item.name : "Unnamed", nameStyle, theme.colorScheme.onSurface));
+    setLineItemMarkup(name, styledText(item.name ? *item.name : "Unnamed", nameStyle, theme.colorScheme.onSurface));
     parts.bindEvidence(theme, f.id, "line_item_card_", f.grounding, item.warningMessage.value_or(""), 1, f.tags);
     dependencies.set_visible(!item.dependencyLineItems.empty());
     if (!item.dependencyLineItems.empty()) {
@@ -382,13 +383,10 @@ void LineItemCard::bind(std::shared_ptr<LineItem> item, LineItemCardInputs input
   rebind();
 }
 
-void LineItemCard::rebind() {
-  if (!item_) return;
+LineItemCard::Facts LineItemCard::facts() {
   const LineItem& item = *item_;
   const LineItemCardInputs& in = inputs_;
-  const ThemeData& theme = environment_.theme();
-  accent_ = preferredAccent_.value_or(theme.colorScheme.primary);
-  Facts f{.theme = theme, .symbol = environment_.currencySymbol()};
+  Facts f{.theme = environment_.theme(), .symbol = environment_.currencySymbol()};
   f.id = std::string(lineItemIdOf(item));
   f.title = lineItemCardDisplayName(item);
   f.grounding = resolveLineItemGrounding(item);
@@ -403,23 +401,30 @@ void LineItemCard::rebind() {
   f.warning = hasText(item.warningMessage);
   f.edit = in.config.showEditAction && static_cast<bool>(in.onEdit);
   f.remove = in.config.showDeleteAction && static_cast<bool>(in.onDelete);
+  return f;
+}
 
+void LineItemCard::rebind() {
+  if (!item_) return;
+  const LineItemCardInputs& in = inputs_;
+  const ThemeData& theme = environment_.theme();
+  accent_ = preferredAccent_.value_or(theme.colorScheme.primary);
   surface_->setDecoration(in.isHighlighted ? dec(theme).accentedCard(in.highlightColor.value_or(accent_), 2)
                                            : LineItemsComponents::depthSurface(theme, in.config.depth));
   LineItemsComponents::buildHierarchyIndent(*surface_, in.config.depth);
 
+  narrowBound_ = wideBound_ = false;
   if (in.config.unified()) {
     if (!unified_) {
       narrow_ = Gtk::make_managed<Narrow>(*this);
       wide_ = Gtk::make_managed<Wide>(*this);
-      unified_ = Gtk::make_managed<LineItemWidthSwitch>(*narrow_, *wide_, [this](bool wide) { onSwitch(wide); });
+      unified_ = Gtk::make_managed<LineItemWidthSwitch>(
+          *narrow_, *wide_, [this](bool wide) { bindLayout(wide); }, [this](bool wide) { onSwitch(wide); });
       column_->pack_start(*unified_, Gtk::PACK_SHRINK);
-      unified_->show();
     }
     unified_->show();
     if (classic_) classic_->hide();
-    narrow_->bind(f, item, in);
-    wide_->bind(f, item, in);
+    bindLayout(unified_->wide());
     placeHeld(unified_->wide());
   } else {
     if (!classic_) {
@@ -428,12 +433,25 @@ void LineItemCard::rebind() {
     }
     classic_->show();
     if (unified_) unified_->hide();
-    classic_->bind(f, item, in, accent_);
+    classic_->bind(facts(), *item_, in, accent_);
     placeHeld(false);
   }
 
   citations_->set_margin_start(in.config.unified() && in.onSelectionChanged ? 28 : 0);
   citations_->bind(in.citations, in.onCitationTap, 3, in.onShowAllCitations, theme);
+}
+
+// Only the layout shown is bound; the other is bound when a width first selects it.
+void LineItemCard::bindLayout(bool wide) {
+  if (!item_ || !inputs_.config.unified() || !narrow_ || !wide_) return;
+  bool& bound = wide ? wideBound_ : narrowBound_;
+  if (bound) return;
+  bound = true;
+  if (wide) {
+    wide_->bind(facts(), *item_, inputs_);
+  } else {
+    narrow_->bind(facts(), *item_, inputs_);
+  }
 }
 
 void LineItemCard::onSwitch(bool wide) {

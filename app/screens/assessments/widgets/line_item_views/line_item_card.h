@@ -111,7 +111,9 @@ class LineItemCard : public Gtk::EventBox {
   class Wide;
   class Classic;
 
+  [[nodiscard]] Facts facts();
   void rebind();
+  void bindLayout(bool wide);
   void onSwitch(bool wide);
   void placeHeld(bool wide);
   void choose(const std::string& value);
@@ -126,6 +128,8 @@ class LineItemCard : public Gtk::EventBox {
   Narrow* narrow_ = nullptr;
   Wide* wide_ = nullptr;
   LineItemWidthSwitch* unified_ = nullptr;
+  bool narrowBound_ = false;
+  bool wideBound_ = false;
   Classic* classic_ = nullptr;
   LineItemSourceChips* citations_;
   platform::CancellationScope scope_;

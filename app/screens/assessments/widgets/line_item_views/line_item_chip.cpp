@@ -38,7 +38,7 @@ void LineItemChip::bind(const LineItemChipLook& look) {
     icon_->override_color(Gdk::RGBA(look.iconColor.css()));
   }
   if (!bound_ || look.markup != look_.markup) {
-    label_.set_markup(look.markup);
+    setLineItemMarkup(label_, look.markup);
     label_.set_visible(!look.markup.empty());
   }
   if (!bound_ || look.decoration != look_.decoration) setDecoration(look.decoration);

@@ -47,7 +47,7 @@ void LineItemConfidenceBar::bind(double confidence, const ThemeData& theme, bool
   color_ = LineItemsComponents::confidenceColor(themeColours ? &theme : nullptr, reading_.level);
   icon_->override_color(Gdk::RGBA(color_.css()));
   track_.set(reading_.fraction, theme.dividerColor, color_);
-  text_.set_markup(styledText(reading_.text, TextStyle{.fontSize = 10, .fontWeight = 500}, color_));
+  setLineItemMarkup(text_, styledText(reading_.text, TextStyle{.fontSize = 10, .fontWeight = 500}, color_));
 }
 
 }  // namespace tessarel

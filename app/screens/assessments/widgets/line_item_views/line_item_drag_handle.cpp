@@ -1,6 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
 
 #include <gtk/gtk.h>
+#include <gtkmm/offscreenwindow.h>
 #include <gtkmm/settings.h>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_feedback.h"
@@ -168,14 +169,24 @@ void LineItemDragHandle::on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& con
   dragging_ = true;
   // The handle's place stays, empty.
   icon_->set_opacity(0);
-  feedback_ = std::make_unique<LineItemDragFeedback>(inputs_.items);
-  gtk_drag_set_icon_widget(context->gobj(), GTK_WIDGET(feedback_->gobj()), 0, 0);
+  // Drawn once, off screen, and handed to the drag as its icon: GTK's icon window would first lay a widget out at
+  // its own small size.
+  LineItemDragFeedback feedback(inputs_.items);
+  Gtk::OffscreenWindow offscreen;
+  offscreen.add(feedback);
+  offscreen.show_all();
+  offscreen.check_resize();
+  const int width = std::max(1, offscreen.get_allocated_width());
+  const int height = std::max(1, offscreen.get_allocated_height());
+  const Cairo::RefPtr<Cairo::ImageSurface> icon = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  gtk_widget_draw(GTK_WIDGET(offscreen.gobj()), Cairo::Context::create(icon)->cobj());
+  offscreen.remove();
+  gtk_drag_set_icon_surface(context->gobj(), icon->cobj());
 }
 
 void LineItemDragHandle::on_drag_end(const Glib::RefPtr<Gdk::DragContext>&) {
   dragging_ = false;
   icon_->set_opacity(1);
-  feedback_.reset();
 }
 
 void LineItemDragHandle::on_drag_data_get(const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& selection, guint,

@@ -17,8 +17,6 @@
 
 namespace tessarel {
 
-class LineItemDragFeedback;
-
 // The drag target every line-item drop target accepts: same application only, carrying the dragged item's id.
 inline constexpr const char* kLineItemDragTarget = "application/x-tessarel-line-item";
 
@@ -86,7 +84,6 @@ class LineItemDragHandle : public Gtk::EventBox {
   platform::Timer tooltipTimer_;
   std::unique_ptr<Gtk::Window> tooltip_;
   Glib::RefPtr<Gtk::GestureLongPress> longPress_;
-  std::unique_ptr<LineItemDragFeedback> feedback_;
   bool dragging_ = false;
   bool sourceSet_ = false;
 };

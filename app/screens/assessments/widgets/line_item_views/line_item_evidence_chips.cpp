@@ -83,10 +83,11 @@ void LineItemSourceChips::bind(const std::vector<LineItemCitation>& citations, L
   const std::size_t hidden = citations.size() - shown;
   more_->set_visible(hidden > 0);
   if (hidden > 0) {
-    more_->label.set_markup("<span fgalpha=\"85%\">" +
-                            styledText("+" + std::to_string(hidden) + " more",
-                                       TextStyle{.fontSize = 11, .fontWeight = 500}, theme.colorScheme.primary) +
-                            "</span>");
+    setLineItemMarkup(more_->label,
+                      "<span fgalpha=\"85%\">" +
+                          styledText("+" + std::to_string(hidden) + " more",
+                                     TextStyle{.fontSize = 11, .fontWeight = 500}, theme.colorScheme.primary) +
+                          "</span>");
     const Glib::RefPtr<Atk::Object> accessible = more_->get_accessible();
     accessible->set_name(std::to_string(hidden) + " more line item citations");
     accessible->set_role(onShowAll_ ? Atk::ROLE_PUSH_BUTTON : Atk::ROLE_LABEL);

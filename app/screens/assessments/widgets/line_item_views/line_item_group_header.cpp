@@ -119,13 +119,13 @@ class LineItemGroupHeader::Narrow : public Gtk::Box {
     parts.selection.set_visible(static_cast<bool>(in.onSelectionChanged));
     if (in.onSelectionChanged) parts.selection.bind(in.selectionState, in.isTristate, false, in.onSelectionChanged);
     toggle.bind(f.id, in.isExpanded, f.accent);
-    name.set_markup(styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
+    setLineItemMarkup(name, styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
     menu.bind(lineItemRowMenu(f.id, static_cast<bool>(in.onEdit), static_cast<bool>(in.onCreateChild),
                               static_cast<bool>(in.onDelete)),
               theme, [this](std::string value) { header_.choose(value); });
-    parts.cost.set_markup(LineItemsComponents::costTextMarkup(f.symbol, f.cost, boldTitle(theme), f.accent));
+    setLineItemMarkup(parts.cost, LineItemsComponents::costTextMarkup(f.symbol, f.cost, boldTitle(theme), f.accent));
     tax.set_visible(f.taxInclusive.has_value());
-    if (f.taxInclusive) tax.set_markup(taxTextMarkup(f.symbol, *f.taxInclusive, f.taxName, theme));
+    if (f.taxInclusive) setLineItemMarkup(tax, taxTextMarkup(f.symbol, *f.taxInclusive, f.taxName, theme));
     parts.bindEvidence(theme, f.id, "line_item_group_", f.grounding, joinedWarnings(f.warnings),
                        static_cast<int>(f.warnings.size()), f.tags);
     parts.bindPricing(theme, f.symbol, f.unit, f.visibleQuantity ? item.quantity : std::nullopt,
@@ -152,8 +152,8 @@ class LineItemGroupHeader::Narrow : public Gtk::Box {
       breakdown_[i]->set_visible(i < shown);
       if (i >= shown) continue;
       const auto& [label, amount] = f.breakdown[i];
-      breakdown_[i]->set_markup(styledText(label + " " + LineItemsComponents::formatMoney(f.symbol, amount),
-                                           TextStyle{.fontSize = 10}, theme.colorScheme.onSurfaceVariant));
+      setLineItemMarkup(*breakdown_[i], styledText(label + " " + LineItemsComponents::formatMoney(f.symbol, amount),
+                                                   TextStyle{.fontSize = 10}, theme.colorScheme.onSurfaceVariant));
     }
   }
 
@@ -229,7 +229,7 @@ class LineItemGroupHeader::Wide : public Gtk::Box {
     parts.selection.set_visible(static_cast<bool>(in.onSelectionChanged));
     if (in.onSelectionChanged) parts.selection.bind(in.selectionState, in.isTristate, false, in.onSelectionChanged);
     toggle.bind(f.id, in.isExpanded, f.accent);
-    name.set_markup(styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
+    setLineItemMarkup(name, styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
     childCount.set_visible(!item.childLineItems.empty());
     if (!item.childLineItems.empty()) {
       childCount.bind({.markup = styledText(std::to_string(item.childLineItems.size()),
@@ -243,9 +243,9 @@ class LineItemGroupHeader::Wide : public Gtk::Box {
                       f.onlyLeaves ? item.unitPrice : std::nullopt, item.margin, in.showMarkup);
     const bool broken = f.onlyLeaves && !f.breakdown.empty();
     breakdown.bind(broken ? f.breakdown : LineItemsComponents::CostBreakdown(), f.symbol, theme);
-    parts.cost.set_markup(LineItemsComponents::costTextMarkup(f.symbol, f.cost, boldTitle(theme), f.accent));
+    setLineItemMarkup(parts.cost, LineItemsComponents::costTextMarkup(f.symbol, f.cost, boldTitle(theme), f.accent));
     tax.set_visible(f.taxInclusive.has_value());
-    if (f.taxInclusive) tax.set_markup(taxTextMarkup(f.symbol, *f.taxInclusive, f.taxName, theme));
+    if (f.taxInclusive) setLineItemMarkup(tax, taxTextMarkup(f.symbol, *f.taxInclusive, f.taxName, theme));
     parts.bindPreMargin(theme, f.symbol, in.showCostBeforeMargin ? item.costBeforeMargin : std::nullopt, in.showMarkup);
     actions.bind(lineItemRowActions(static_cast<bool>(in.onEdit), static_cast<bool>(in.onCreateChild),
                                     static_cast<bool>(in.onDelete), "Add subline"),
@@ -280,7 +280,8 @@ LineItemGroupHeader::LineItemGroupHeader()
       column_(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL)),
       narrow_(Gtk::make_managed<Narrow>(*this)),
       wide_(Gtk::make_managed<Wide>(*this)),
-      layouts_(Gtk::make_managed<LineItemWidthSwitch>(*narrow_, *wide_, [this](bool wide) { placeHeld(wide); })),
+      layouts_(Gtk::make_managed<LineItemWidthSwitch>(
+          *narrow_, *wide_, [this](bool wide) { bindLayout(wide); }, [this](bool wide) { placeHeld(wide); })),
       citations_(Gtk::make_managed<LineItemSourceChips>()) {
   set_visible_window(false);
   // The padding sits inside each layout, so the switch decides on the header's whole width.
@@ -308,8 +309,7 @@ void LineItemGroupHeader::bind(std::shared_ptr<LineItem> item, LineItemGroupHead
   rebind();
 }
 
-void LineItemGroupHeader::rebind() {
-  if (!item_) return;
+LineItemGroupHeader::Facts LineItemGroupHeader::facts() {
   const LineItem& item = *item_;
   const LineItemGroupHeaderInputs& in = inputs_;
   const ThemeData& theme = environment_.theme();
@@ -327,12 +327,30 @@ void LineItemGroupHeader::rebind() {
   f.tags = lineItemTagsForDisplay(item);
   f.grounding = resolveLineItemGroundingRecursive(item);
   f.warnings = lineItemWarningMessagesRecursive(item);
+  return f;
+}
 
-  surface_->setDecoration(LineItemsComponents::depthSurface(theme, in.depth));
-  narrow_->bind(f, item, in);
-  wide_->bind(f, item, in);
+void LineItemGroupHeader::rebind() {
+  if (!item_) return;
+  const ThemeData& theme = environment_.theme();
+  surface_->setDecoration(LineItemsComponents::depthSurface(theme, inputs_.depth));
+  narrowBound_ = wideBound_ = false;
+  bindLayout(layouts_->wide());
   placeHeld(layouts_->wide());
-  citations_->bind(in.citations, in.onCitationTap, 3, in.onShowAllCitations, theme);
+  citations_->bind(inputs_.citations, inputs_.onCitationTap, 3, inputs_.onShowAllCitations, theme);
+}
+
+// Only the layout shown is bound; the other is bound when a width first selects it.
+void LineItemGroupHeader::bindLayout(bool wide) {
+  if (!item_) return;
+  bool& bound = wide ? wideBound_ : narrowBound_;
+  if (bound) return;
+  bound = true;
+  if (wide) {
+    wide_->bind(facts(), *item_, inputs_);
+  } else {
+    narrow_->bind(facts(), *item_, inputs_);
+  }
 }
 
 void LineItemGroupHeader::placeHeld(bool wide) {

@@ -72,7 +72,9 @@ class LineItemGroupHeader : public Gtk::EventBox {
   class Narrow;
   class Wide;
 
+  [[nodiscard]] Facts facts();
   void rebind();
+  void bindLayout(bool wide);
   void placeHeld(bool wide);
   void choose(const std::string& value);
   void toggle();
@@ -85,6 +87,8 @@ class LineItemGroupHeader : public Gtk::EventBox {
   Narrow* narrow_;
   Wide* wide_;
   LineItemWidthSwitch* layouts_;
+  bool narrowBound_ = false;
+  bool wideBound_ = false;
   LineItemSourceChips* citations_;
   platform::CancellationScope scope_;
 };

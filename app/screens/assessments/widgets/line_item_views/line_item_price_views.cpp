@@ -36,13 +36,13 @@ void LineItemGstPricing::bind(const std::string& taxName, double total, double t
                               const std::string& currencySymbol, const ThemeData& theme) {
   const ColorScheme& scheme = theme.colorScheme;
   const TextStyle small{.fontSize = 9};
-  title_.set_markup(styledText(LineItemsComponents::exTaxTitle(taxName), small, scheme.onSurfaceVariant));
+  setLineItemMarkup(title_, styledText(LineItemsComponents::exTaxTitle(taxName), small, scheme.onSurfaceVariant));
   TextStyle title = theme.textTheme.titleMedium;
   title.fontWeight = 700;
-  total_.set_markup(LineItemsComponents::costTextMarkup(currencySymbol, total, title, scheme.primary));
-  gross_.set_markup(LineItemsComponents::costTextMarkup(currencySymbol, total * (1 + taxRate), small,
-                                                        scheme.onSurfaceVariant,
-                                                        LineItemsComponents::incTaxLabel(taxName)));
+  setLineItemMarkup(total_, LineItemsComponents::costTextMarkup(currencySymbol, total, title, scheme.primary));
+  setLineItemMarkup(
+      gross_, LineItemsComponents::costTextMarkup(currencySymbol, total * (1 + taxRate), small, scheme.onSurfaceVariant,
+                                                  LineItemsComponents::incTaxLabel(taxName)));
 }
 
 std::vector<std::string> LineItemGstPricing::texts() const {
@@ -66,9 +66,9 @@ void LineItemCostBreakdownRow::bind(const LineItemsComponents::CostBreakdown& br
     Gtk::Label& label = *labels_[i];
     label.set_visible(i < shown.size());
     if (i >= shown.size()) continue;
-    label.set_markup(
-        styledText(shown[i].first + " " + LineItemsComponents::formatMoney(currencySymbol, shown[i].second),
-                   TextStyle{.fontSize = 10}, theme.colorScheme.onSurfaceVariant));
+    setLineItemMarkup(
+        label, styledText(shown[i].first + " " + LineItemsComponents::formatMoney(currencySymbol, shown[i].second),
+                          TextStyle{.fontSize = 10}, theme.colorScheme.onSurfaceVariant));
   }
   set_visible(!shown.empty());
 }

@@ -2,6 +2,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_chip_looks.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_display_texts.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/widgets/layouts/clipboard.h"
@@ -97,8 +98,9 @@ void LineItemRowParts::bindPreMargin(const ThemeData& theme, const std::string& 
                                      std::optional<double> costBeforeMargin, bool showMarkup) {
   preMargin.set_visible(costBeforeMargin.has_value());
   if (!costBeforeMargin) return;
-  preMargin.set_markup(styledText(LineItemsComponents::beforeMarginText(showMarkup, currencySymbol, *costBeforeMargin),
-                                  TextStyle{.fontSize = 10}, theme.colorScheme.onSurfaceVariant));
+  setLineItemMarkup(preMargin,
+                    styledText(LineItemsComponents::beforeMarginText(showMarkup, currencySymbol, *costBeforeMargin),
+                               TextStyle{.fontSize = 10}, theme.colorScheme.onSurfaceVariant));
 }
 
 void dispatchLineItemRowAction(const std::string& value, const std::shared_ptr<LineItem>& item,

@@ -110,22 +110,25 @@ void LineItemTotalBar::rebind() {
   const std::optional<std::string> tax = full ? std::nullopt : lineItemCompactTaxText(inputs_, symbol);
   tax_.set_visible(tax.has_value());
   if (full) {
-    title_.set_markup(styledText("Total", weighted(text.titleSmall, 600), scheme.onSurface));
-    summary_.set_markup(styledText(lineItemTotalSummary(inputs_, symbol), text.bodySmall, scheme.onSurfaceVariant));
+    setLineItemMarkup(title_, styledText("Total", weighted(text.titleSmall, 600), scheme.onSurface));
+    setLineItemMarkup(summary_,
+                      styledText(lineItemTotalSummary(inputs_, symbol), text.bodySmall, scheme.onSurfaceVariant));
   } else {
-    count_.set_markup(styledText(std::to_string(inputs_.itemCount) + " items", text.labelMedium, scheme.onSurface));
-    if (tax) tax_.set_markup(styledText(*tax, text.labelSmall, scheme.onSurfaceVariant));
+    setLineItemMarkup(count_,
+                      styledText(std::to_string(inputs_.itemCount) + " items", text.labelMedium, scheme.onSurface));
+    if (tax) setLineItemMarkup(tax_, styledText(*tax, text.labelSmall, scheme.onSurfaceVariant));
   }
-  total_.set_markup(LineItemsComponents::costTextMarkup(
-      symbol, inputs_.total, weighted(full ? text.headlineSmall : text.titleMedium, 700), scheme.primary));
+  setLineItemMarkup(
+      total_, LineItemsComponents::costTextMarkup(
+                  symbol, inputs_.total, weighted(full ? text.headlineSmall : text.titleMedium, 700), scheme.primary));
   beforeMargin_.set_visible(inputs_.beforeMarginTotal.has_value());
   beforeMargin_.set_margin_top(full ? 2 : 0);
   if (inputs_.beforeMarginTotal) {
     TextStyle style = full ? text.bodySmall : text.labelSmall;
     if (full) style.fontSize = 11;
-    beforeMargin_.set_markup(
-        styledText(LineItemsComponents::beforeMarginText(inputs_.showMarkup, symbol, *inputs_.beforeMarginTotal), style,
-                   scheme.onSurfaceVariant));
+    setLineItemMarkup(beforeMargin_, styledText(LineItemsComponents::beforeMarginText(inputs_.showMarkup, symbol,
+                                                                                      *inputs_.beforeMarginTotal),
+                                                style, scheme.onSurfaceVariant));
   }
 }
 

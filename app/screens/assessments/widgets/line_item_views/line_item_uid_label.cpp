@@ -30,8 +30,9 @@ void LineItemUidLabel::setShrinks(bool shrinks) {
 void LineItemUidLabel::bind(std::string id, const ThemeData& theme) {
   id_ = std::move(id);
   const TextStyle mono = AppTheme::monoStyle(10);
-  label_.set_markup("<span font_family=\"" + mono.fontFamily.value_or("monospace") + "\" fgalpha=\"50%\">" +
-                    styledText(LineItemsComponents::uidLabelText(id_), mono, theme.colorScheme.onSurface) + "</span>");
+  setLineItemMarkup(label_, "<span font_family=\"" + mono.fontFamily.value_or("monospace") + "\" fgalpha=\"50%\">" +
+                                styledText(LineItemsComponents::uidLabelText(id_), mono, theme.colorScheme.onSurface) +
+                                "</span>");
 }
 
 bool LineItemUidLabel::on_button_release_event(GdkEventButton* event) {
@@ -73,8 +74,9 @@ void LineItemUidAndModifiedByRow::bind(const std::string& id, const LineItem& it
   if (name.empty()) return;
   const Color color = theme.colorScheme.onSurface.withOpacity(0.4);
   modifierIcon_->override_color(Gdk::RGBA(color.css()));
-  modifierName_.set_markup("<span fgalpha=\"40%\"><i>" +
-                           styledText(name, TextStyle{.fontSize = 10}, theme.colorScheme.onSurface) + "</i></span>");
+  setLineItemMarkup(modifierName_, "<span fgalpha=\"40%\"><i>" +
+                                       styledText(name, TextStyle{.fontSize = 10}, theme.colorScheme.onSurface) +
+                                       "</i></span>");
 }
 
 }  // namespace tessarel

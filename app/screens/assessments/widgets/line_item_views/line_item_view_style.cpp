@@ -2,6 +2,7 @@
 
 #include <gdkmm/screen.h>
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 #include <gtkmm/widget.h>
 
@@ -20,6 +21,11 @@ void ensureLineItemViewStyle() {
       "checkbutton.line-item-check check { margin: 0; }\n");
   Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   installed = true;
+}
+
+void setLineItemMarkup(Gtk::Label& label, const std::string& markup) {
+  if (label.get_use_markup() && label.get_label() == markup) return;
+  label.set_markup(markup);
 }
 
 void sealLineItemView(Gtk::Widget& view) {

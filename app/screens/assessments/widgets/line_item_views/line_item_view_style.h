@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 namespace Gtk {
+class Label;
 class Widget;
-}
+}  // namespace Gtk
 
 namespace tessarel {
 
@@ -10,6 +13,10 @@ namespace tessarel {
 // no padding, border, fill or minimum size, so a 26 px toggle is 26 px) and compact check boxes
 // ("line-item-check"). No colours: those come from the theme's tokens at bind time. Main loop only.
 void ensureLineItemViewStyle();
+
+// Sets the label's markup unless it already shows exactly that: a new text costs a new Pango layout, and most of a
+// recycled row's texts repeat from one item to the next.
+void setLineItemMarkup(Gtk::Label& label, const std::string& markup);
 
 // Shows `view` and keeps a show_all() of whatever holds it from reaching inside: the view decides on every bind
 // which of its parts show. Each view calls it last in its constructor.

@@ -2,9 +2,9 @@
 
 namespace tessarel {
 
-LineItemWidthSwitch::LineItemWidthSwitch(Gtk::Widget& narrow, Gtk::Widget& wide,
+LineItemWidthSwitch::LineItemWidthSwitch(Gtk::Widget& narrow, Gtk::Widget& wide, std::function<void(bool wide)> onNeed,
                                          std::function<void(bool wide)> onSwitch)
-    : narrow_(&narrow), wide_child_(&wide), onSwitch_(std::move(onSwitch)) {
+    : narrow_(&narrow), wide_child_(&wide), onNeed_(std::move(onNeed)), onSwitch_(std::move(onSwitch)) {
   set_has_window(false);
   set_redraw_on_allocate(false);
   narrow_->set_parent(*this);
@@ -45,7 +45,10 @@ void LineItemWidthSwitch::get_preferred_width_vfunc(int& minimum, int& natural) 
 
 void LineItemWidthSwitch::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
   minimum = natural = 0;
-  const Gtk::Widget* shown = wideFor(width) ? wide_child_ : narrow_;
+  const bool wide = wideFor(width);
+  // Binding the layout a width selects changes what is about to be measured, not the width.
+  if (onNeed_) onNeed_(wide);
+  const Gtk::Widget* shown = wide ? wide_child_ : narrow_;
   if (shown) shown->get_preferred_height_for_width(width, minimum, natural);
 }
 
@@ -64,6 +67,7 @@ void LineItemWidthSwitch::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   const bool wide = wideFor(allocation.get_width());
   if (wide != wide_) {
+    if (onNeed_) onNeed_(wide);
     wide_ = wide;
     if (narrow_) narrow_->set_child_visible(!wide);
     if (wide_child_) wide_child_->set_child_visible(wide);

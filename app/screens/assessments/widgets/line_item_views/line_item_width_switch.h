@@ -8,14 +8,16 @@ namespace tessarel {
 
 // Shows one of two layouts of a row by the width it is given: the wide one above `kWideAbove` pixels, else the
 // narrow one. The choice is a function of the width alone, so layout never loops, and it changes only when an
-// allocation crosses the threshold; `onSwitch` then runs (inside the allocation, before the newly shown layout is
-// allocated) so the owner can move views that only one layout can hold. Height for width: asked for a width, it
-// answers with the height of the layout that width selects.
+// allocation crosses the threshold. Height for width: asked for a width, it answers with the height of the layout
+// that width selects. The owner binds only the layout shown: `onNeed` runs before the other layout is measured or
+// allocated (so the owner can bind it first), and `onSwitch` when an allocation shows the other layout (so the owner
+// can move views that only one layout can hold).
 class LineItemWidthSwitch : public Gtk::Container {
  public:
   static constexpr int kWideAbove = 800;
 
-  LineItemWidthSwitch(Gtk::Widget& narrow, Gtk::Widget& wide, std::function<void(bool wide)> onSwitch);
+  LineItemWidthSwitch(Gtk::Widget& narrow, Gtk::Widget& wide, std::function<void(bool wide)> onNeed,
+                      std::function<void(bool wide)> onSwitch);
   ~LineItemWidthSwitch() override;
 
   // The layout allocated last (narrow before the first allocation).
@@ -37,6 +39,7 @@ class LineItemWidthSwitch : public Gtk::Container {
  private:
   Gtk::Widget* narrow_;
   Gtk::Widget* wide_child_;
+  std::function<void(bool)> onNeed_;
   std::function<void(bool)> onSwitch_;
   bool wide_ = false;
 };

@@ -68,8 +68,8 @@ void OutlineLevelControls::refresh() {
   expand_.bind("unfold_more", scheme.onSurfaceVariant, 1, "Expand one level\nLong press: expand all");
   collapse_.set_sensitive(levels.deepestExpandedDepth(*expanded_) >= 0);
   expand_.set_sensitive(current < maxLevel);
-  level_.set_markup(styledText(std::to_string(current) + "/" + std::to_string(maxLevel), theme.textTheme.labelMedium,
-                               scheme.onSurfaceVariant));
+  setLineItemMarkup(level_, styledText(std::to_string(current) + "/" + std::to_string(maxLevel),
+                                       theme.textTheme.labelMedium, scheme.onSurfaceVariant));
 }
 
 void OutlineLevelControls::changed() {

@@ -109,6 +109,25 @@ TEST_F(LineItemDragHandleTest, ALongPressHandleIsLabelledForAssistiveToolsAndHas
   EXPECT_EQ(handle_.shownTooltip(), nullptr);
 }
 
+TEST_F(LineItemDragHandleTest, WhileADragRunsTheHandlesPlaceStaysEmpty) {
+  LineItemDragHandleInputs in = inputs(true);
+  in.items = itemsFrom(R"([{"id":"a","name":"Studs"},{"id":"b"}])");
+  handle_.bind(in);
+  show(handle_, 200);
+  const Glib::RefPtr<Gtk::TargetList> targets =
+      Gtk::TargetList::create({Gtk::TargetEntry(kLineItemDragTarget, Gtk::TARGET_SAME_APP, 0)});
+  GdkDragContext* context =
+      gtk_drag_begin_with_coordinates(GTK_WIDGET(handle_.gobj()), targets->gobj(), GDK_ACTION_MOVE, 1, nullptr, 4, 4);
+  ASSERT_NE(context, nullptr);
+  test::pumpEvents();
+  EXPECT_TRUE(handle_.dragging());
+  const int width = handle_.get_allocated_width();
+  gtk_drag_cancel(context);
+  settle();
+  EXPECT_FALSE(handle_.dragging());
+  EXPECT_EQ(handle_.get_allocated_width(), width);
+}
+
 TEST_F(LineItemDragHandleTest, TheFeedbackAndTheDropIndicatorsShowWhatADropWouldDo) {
   LineItemDragFeedback group(itemsFrom(R"([{"id":"a"},{"id":"b"},{"id":"c"}])"));
   EXPECT_EQ(group.text(), "3 line items");

@@ -287,10 +287,24 @@ TEST_F(LineItemCardTest, FiveCitationsShowThreeChipsAndALinkToTheRest) {
   test::clickAt(*find("line_item_citation_c2"));
   test::clickAt(*more);
   EXPECT_EQ(taps, (std::vector<std::string>{"c2", "all"}));
+  // A citation without a target takes no press, even with a tap callback.
+  LineItemCitation note;
+  note.id = "c9";
+  note.label = "Note";
+  note.excerpt = "From the call";
+  in.citations = {note};
+  card_.bind(card_.item(), in);
+  settle();
+  auto* plain = findAs<LineItemSourceChip>("line_item_citation_c9");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->tappable());
+  test::clickAt(*plain);
+  EXPECT_EQ(taps, (std::vector<std::string>{"c2", "all"}));
+  EXPECT_EQ(find("line_item_citations_more")->get_visible(), false);
   in.citations.clear();
   card_.bind(card_.item(), in);
   settle();
-  EXPECT_FALSE(shown("line_item_citation_c1"));
+  EXPECT_FALSE(shown("line_item_citation_c9"));
 }
 
 TEST_F(LineItemCardTest, ATapOnTheCardRaisesOnTapAndTheAccentFollowsThePreferences) {
@@ -409,6 +423,16 @@ TEST_F(LineItemGroupHeaderTest, TheWideLayoutHasNoMenuLocationOrConfidenceAndIts
   header_.bind(leafGroup(), in);
   show(header_, 801);
   EXPECT_TRUE(header_.wide());
+  std::vector<LineItemRowMenuButton*> menus;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* menu = dynamic_cast<LineItemRowMenuButton*>(&widget)) menus.push_back(menu);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) walk(*child);
+    }
+  };
+  walk(header_);
+  EXPECT_TRUE(menus.empty());
   const std::vector<std::string> texts = header_.detailTexts();
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "90% High"), texts.end());
