@@ -74,20 +74,32 @@ struct Screen {
   }
 };
 
+// A screenful of cards made once, as a recycling list holds them.
+struct RecycledCards : Screen {
+  std::vector<std::unique_ptr<LineItemCard>> cards;
+  const std::vector<std::vector<std::shared_ptr<LineItem>>> rounds = {items(0), items(1)};
+  int round = 0;
+
+  RecycledCards() {
+    for (int i = 0; i < kScreenful; ++i) {
+      cards.push_back(std::make_unique<LineItemCard>());
+      column.pack_start(*cards.back(), Gtk::PACK_SHRINK);
+    }
+  }
+
+  // Binds every card with the next round's items.
+  void bindNext() {
+    const auto& shown = rounds[round++ % 2];
+    for (int i = 0; i < kScreenful; ++i) cards[i]->bind(shown[i], inputs());
+  }
+};
+
 // The recycling list's case: the same 20 cards bound with the next 20 items and laid out.
 void BM_BindScreenfulOfRecycledCards(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
-  Screen screen;
-  std::vector<std::unique_ptr<LineItemCard>> cards;
-  for (int i = 0; i < kScreenful; ++i) {
-    cards.push_back(std::make_unique<LineItemCard>());
-    screen.column.pack_start(*cards.back(), Gtk::PACK_SHRINK);
-  }
-  const std::vector<std::vector<std::shared_ptr<LineItem>>> rounds = {items(0), items(1)};
-  int round = 0;
+  RecycledCards screen;
   for (auto _ : state) {
-    const auto& shown = rounds[round++ % 2];
-    for (int i = 0; i < kScreenful; ++i) cards[i]->bind(shown[i], inputs());
+    screen.bindNext();
     screen.layOut();
   }
 }
@@ -96,18 +108,8 @@ BENCHMARK(BM_BindScreenfulOfRecycledCards)->Unit(benchmark::kMillisecond);
 // The binds alone, without laying out.
 void BM_BindOnly(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
-  Screen screen;
-  std::vector<std::unique_ptr<LineItemCard>> cards;
-  for (int i = 0; i < kScreenful; ++i) {
-    cards.push_back(std::make_unique<LineItemCard>());
-    screen.column.pack_start(*cards.back(), Gtk::PACK_SHRINK);
-  }
-  const std::vector<std::vector<std::shared_ptr<LineItem>>> rounds = {items(0), items(1)};
-  int round = 0;
-  for (auto _ : state) {
-    const auto& shown = rounds[round++ % 2];
-    for (int i = 0; i < kScreenful; ++i) cards[i]->bind(shown[i], inputs());
-  }
+  RecycledCards screen;
+  for (auto _ : state) screen.bindNext();
   screen.layOut();
 }
 BENCHMARK(BM_BindOnly)->Unit(benchmark::kMillisecond);
@@ -115,17 +117,11 @@ BENCHMARK(BM_BindOnly)->Unit(benchmark::kMillisecond);
 // Laying the bound cards out again after a resize request, without new binds.
 void BM_LayoutOnly(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
-  Screen screen;
-  std::vector<std::unique_ptr<LineItemCard>> cards;
-  const auto shown = items(0);
-  for (int i = 0; i < kScreenful; ++i) {
-    cards.push_back(std::make_unique<LineItemCard>());
-    cards.back()->bind(shown[i], inputs());
-    screen.column.pack_start(*cards.back(), Gtk::PACK_SHRINK);
-  }
+  RecycledCards screen;
+  screen.bindNext();
   screen.layOut();
   for (auto _ : state) {
-    for (auto& card : cards) card->queue_resize();
+    for (auto& card : screen.cards) card->queue_resize();
     screen.layOut();
   }
 }

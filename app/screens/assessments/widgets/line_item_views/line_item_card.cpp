@@ -92,10 +92,7 @@ class LineItemCard::Narrow : public Gtk::Box {
 
   void bind(const Facts& f, const LineItem& item, const LineItemCardInputs& in) {
     const ThemeData& theme = f.theme;
-    parts.onToggle = in.onToggleExpand;
-    parts.bindLeading(f.theme, item, in.onSelectionChanged, in.selectionState, in.isTristate, item.isSelected,
-                      in.onToggleExpand ? std::optional<bool>(in.isExpanded) : std::nullopt, f.id, f.progress,
-                      in.config.showTypeBadge);
+    parts.bindLeading(theme, item, in, f.id, f.progress, in.config.showTypeBadge);
     TextStyle nameStyle = theme.textTheme.bodyMedium;
     nameStyle.fontWeight = 600;
     setLineItemMarkup(name, styledText(f.title, nameStyle, theme.colorScheme.onSurface));
@@ -186,10 +183,7 @@ class LineItemCard::Wide : public Gtk::Box {
 
   void bind(const Facts& f, const LineItem& item, const LineItemCardInputs& in) {
     const ThemeData& theme = f.theme;
-    parts.onToggle = in.onToggleExpand;
-    parts.bindLeading(theme, item, in.onSelectionChanged, in.selectionState, in.isTristate, item.isSelected,
-                      in.onToggleExpand ? std::optional<bool>(in.isExpanded) : std::nullopt, f.id, f.progress,
-                      in.config.showTypeBadge);
+    parts.bindLeading(theme, item, in, f.id, f.progress, in.config.showTypeBadge);
     uid.bind(f.id, item, theme);
     TextStyle nameStyle = theme.textTheme.bodyMedium;
     nameStyle.fontWeight = 600;
@@ -347,11 +341,9 @@ class LineItemCard::Classic : public Gtk::Box {
 };
 
 LineItemCard::LineItemCard(platform::ProviderContainer* container)
-    : environment_(*this, [this] { rebind(); }),
-      surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
+    : surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
       column_(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL)),
       citations_(Gtk::make_managed<LineItemSourceChips>()) {
-  set_visible_window(false);
   column_->set_margin_start(12);
   column_->set_margin_end(12);
   column_->set_margin_top(12);
@@ -413,18 +405,17 @@ void LineItemCard::rebind() {
                                            : LineItemsComponents::depthSurface(theme, in.config.depth));
   LineItemsComponents::buildHierarchyIndent(*surface_, in.config.depth);
 
-  narrowBound_ = wideBound_ = false;
   if (in.config.unified()) {
     if (!unified_) {
       narrow_ = Gtk::make_managed<Narrow>(*this);
       wide_ = Gtk::make_managed<Wide>(*this);
       unified_ = Gtk::make_managed<LineItemWidthSwitch>(
-          *narrow_, *wide_, [this](bool wide) { bindLayout(wide); }, [this](bool wide) { onSwitch(wide); });
+          *narrow_, *wide_, [this](bool wide) { bindLayout(wide); }, [this](bool wide) { placeHeld(wide); });
       column_->pack_start(*unified_, Gtk::PACK_SHRINK);
     }
     unified_->show();
     if (classic_) classic_->hide();
-    bindLayout(unified_->wide());
+    bindLayouts(unified_->wide());
     placeHeld(unified_->wide());
   } else {
     if (!classic_) {
@@ -441,12 +432,8 @@ void LineItemCard::rebind() {
   citations_->bind(in.citations, in.onCitationTap, 3, in.onShowAllCitations, theme);
 }
 
-// Only the layout shown is bound; the other is bound when a width first selects it.
-void LineItemCard::bindLayout(bool wide) {
-  if (!item_ || !inputs_.config.unified() || !narrow_ || !wide_) return;
-  bool& bound = wide ? wideBound_ : narrowBound_;
-  if (bound) return;
-  bound = true;
+void LineItemCard::bindShown(bool wide) {
+  if (!inputs_.config.unified() || !narrow_ || !wide_) return;
   if (wide) {
     wide_->bind(facts(), *item_, inputs_);
   } else {
@@ -454,20 +441,11 @@ void LineItemCard::bindLayout(bool wide) {
   }
 }
 
-void LineItemCard::onSwitch(bool wide) {
-  if (inputs_.config.unified()) placeHeld(wide);
-}
-
 // The caller's trailing view and review control can sit in one layout only: the one shown.
 void LineItemCard::placeHeld(bool wide) {
   const bool unified = inputs_.config.unified() && narrow_ && wide_;
-  Gtk::Box* trailingTarget = unified ? (wide ? &wide_->trailingSlot : &narrow_->trailingSlot) : nullptr;
-  Gtk::Box* reviewTarget = unified ? (wide ? &wide_->reviewSlot : &narrow_->reviewSlot) : nullptr;
-  placeLineItemRowView(inputs_.trailing, trailingTarget,
-                       {narrow_ ? &narrow_->trailingSlot : nullptr, wide_ ? &wide_->trailingSlot : nullptr});
-  placeLineItemRowView(inputs_.reviewButton, reviewTarget,
-                       {narrow_ ? &narrow_->reviewSlot : nullptr, wide_ ? &wide_->reviewSlot : nullptr});
-  if (narrow_) narrow_->reviewSlot.set_visible(inputs_.reviewButton && !wide);
+  placeHeldViews(wide, narrow_ ? &narrow_->trailingSlot : nullptr, wide_ ? &wide_->trailingSlot : nullptr,
+                 narrow_ ? &narrow_->reviewSlot : nullptr, wide_ ? &wide_->reviewSlot : nullptr, unified);
   // Both layouts hold a grounding badge and a toggle; only the shown one carries the keys.
   if (unified && item_) {
     const std::string id(lineItemIdOf(*item_));
@@ -477,15 +455,6 @@ void LineItemCard::placeHeld(bool wide) {
       parts->toggle.set_name(active ? "line_item_expand_" + id : "");
     }
   }
-}
-
-void LineItemCard::choose(const std::string& value) {
-  dispatchLineItemRowAction(value, item_,
-                            {.onEdit = inputs_.onEdit,
-                             .onCreateChild = inputs_.onCreateChild,
-                             .onDelete = inputs_.onDelete,
-                             .onDetails = inputs_.onDetails},
-                            scope_);
 }
 
 LineItemCard::Layout LineItemCard::layout() const {
@@ -506,14 +475,5 @@ std::string LineItemCard::title() const {
 }
 
 const BoxDecoration& LineItemCard::surface() const { return surface_->decoration(); }
-
-bool LineItemCard::on_button_release_event(GdkEventButton* event) {
-  if (event->button != 1) return false;
-  if (inputs_.onTap) {
-    const std::function<void()> onTap = inputs_.onTap;
-    onTap();
-  }
-  return true;
-}
 
 }  // namespace tessarel

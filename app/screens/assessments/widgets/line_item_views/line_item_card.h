@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_evidence_chips.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_parts.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_view.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/models/line_item.h"
@@ -49,33 +50,13 @@ struct LineItemCardConfig {
   [[nodiscard]] bool unified() const { return showTypeBadge || showTaxPricing; }
 };
 
-// What the list passes a card with its item. Every callback is optional except `onDetails`; a missing one leaves
-// its control out. `trailing` and `reviewButton` are placed in the card, not owned: the caller keeps them alive
-// while they are bound.
-struct LineItemCardInputs {
+// What the list passes a card with its item: the row inputs, and which parts show, the highlight and the status
+// that overrides the item's own.
+struct LineItemCardInputs : LineItemRowInputs {
   LineItemCardConfig config;
-  std::function<void()> onTap;
-  std::function<void()> onToggleExpand;
-  bool isExpanded = false;
-  LineItemAction onEdit;
-  LineItemAction onCreateChild;
-  std::function<void()> onDetails;
-  LineItemAction onDelete;
   bool isHighlighted = false;
-  std::optional<Color> highlightColor;
-  std::optional<double> taxRate;
-  std::optional<std::string> taxName;
-  std::function<void(bool)> onSelectionChanged;
-  std::optional<bool> selectionState;
-  bool isTristate = false;
+  std::optional<Color> highlightColor;  // none: the effective accent colour
   std::optional<ProcessingStatus> statusOverride;
-  Gtk::Widget* trailing = nullptr;
-  Gtk::Widget* reviewButton = nullptr;
-  bool showMarkup = false;
-  bool showCostBeforeMargin = false;
-  std::vector<LineItemCitation> citations;
-  LineItemCitationTap onCitationTap;
-  std::function<void()> onShowAllCitations;
 };
 
 // The row view of one line item in the hierarchical list: name, type, processing status, price, evidence, warning,
@@ -84,18 +65,15 @@ struct LineItemCardInputs {
 // Unified layouts are narrow up to 800 px and wide above, chosen from the allocated width. With a container the card
 // follows the user's effective accent colour; without, or before the preferences are loaded, the theme's primary.
 // It also rebinds itself when the theme or the currency scope changes. Main loop only.
-class LineItemCard : public Gtk::EventBox {
+class LineItemCard : public LineItemRowView {
  public:
   enum class Layout { classic, narrow, wide };
 
   explicit LineItemCard(platform::ProviderContainer* container = nullptr);
   ~LineItemCard() override;
-  LineItemCard(const LineItemCard&) = delete;
-  LineItemCard& operator=(const LineItemCard&) = delete;
 
   void bind(std::shared_ptr<LineItem> item, LineItemCardInputs inputs);
 
-  [[nodiscard]] const std::shared_ptr<LineItem>& item() const { return item_; }
   [[nodiscard]] Layout layout() const;
   // The title as shown in the current layout.
   [[nodiscard]] std::string title() const;
@@ -103,7 +81,9 @@ class LineItemCard : public Gtk::EventBox {
   [[nodiscard]] const BoxDecoration& surface() const;
 
  protected:
-  bool on_button_release_event(GdkEventButton* event) override;
+  [[nodiscard]] const LineItemRowInputs& rowInputs() const override { return inputs_; }
+  void rebind() override;
+  void bindShown(bool wide) override;
 
  private:
   struct Facts;
@@ -112,27 +92,18 @@ class LineItemCard : public Gtk::EventBox {
   class Classic;
 
   [[nodiscard]] Facts facts();
-  void rebind();
-  void bindLayout(bool wide);
-  void onSwitch(bool wide);
   void placeHeld(bool wide);
-  void choose(const std::string& value);
 
-  LineItemViewEnvironment environment_;
   std::optional<Color> preferredAccent_;
   Color accent_;
-  std::shared_ptr<LineItem> item_;
   LineItemCardInputs inputs_;
   DecoratedBox* surface_;
   Gtk::Box* column_;
   Narrow* narrow_ = nullptr;
   Wide* wide_ = nullptr;
   LineItemWidthSwitch* unified_ = nullptr;
-  bool narrowBound_ = false;
-  bool wideBound_ = false;
   Classic* classic_ = nullptr;
   LineItemSourceChips* citations_;
-  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -116,8 +116,7 @@ class LineItemGroupHeader::Narrow : public Gtk::Box {
 
   void bind(const Facts& f, const LineItem& item, const LineItemGroupHeaderInputs& in) {
     const ThemeData& theme = f.theme;
-    parts.selection.set_visible(static_cast<bool>(in.onSelectionChanged));
-    if (in.onSelectionChanged) parts.selection.bind(in.selectionState, in.isTristate, false, in.onSelectionChanged);
+    parts.bindSelection(in, false);
     toggle.bind(f.id, in.isExpanded, f.accent);
     setLineItemMarkup(name, styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
     menu.bind(lineItemRowMenu(f.id, static_cast<bool>(in.onEdit), static_cast<bool>(in.onCreateChild),
@@ -226,8 +225,7 @@ class LineItemGroupHeader::Wide : public Gtk::Box {
 
   void bind(const Facts& f, const LineItem& item, const LineItemGroupHeaderInputs& in) {
     const ThemeData& theme = f.theme;
-    parts.selection.set_visible(static_cast<bool>(in.onSelectionChanged));
-    if (in.onSelectionChanged) parts.selection.bind(in.selectionState, in.isTristate, false, in.onSelectionChanged);
+    parts.bindSelection(in, false);
     toggle.bind(f.id, in.isExpanded, f.accent);
     setLineItemMarkup(name, styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
     childCount.set_visible(!item.childLineItems.empty());
@@ -275,15 +273,13 @@ class LineItemGroupHeader::Wide : public Gtk::Box {
 };
 
 LineItemGroupHeader::LineItemGroupHeader()
-    : environment_(*this, [this] { rebind(); }),
-      surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
+    : surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
       column_(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL)),
       narrow_(Gtk::make_managed<Narrow>(*this)),
       wide_(Gtk::make_managed<Wide>(*this)),
       layouts_(Gtk::make_managed<LineItemWidthSwitch>(
           *narrow_, *wide_, [this](bool wide) { bindLayout(wide); }, [this](bool wide) { placeHeld(wide); })),
       citations_(Gtk::make_managed<LineItemSourceChips>()) {
-  set_visible_window(false);
   // The padding sits inside each layout, so the switch decides on the header's whole width.
   for (Gtk::Widget* layout : std::initializer_list<Gtk::Widget*>{narrow_, wide_}) {
     layout->set_margin_start(kPadding);
@@ -334,18 +330,12 @@ void LineItemGroupHeader::rebind() {
   if (!item_) return;
   const ThemeData& theme = environment_.theme();
   surface_->setDecoration(LineItemsComponents::depthSurface(theme, inputs_.depth));
-  narrowBound_ = wideBound_ = false;
-  bindLayout(layouts_->wide());
+  bindLayouts(layouts_->wide());
   placeHeld(layouts_->wide());
   citations_->bind(inputs_.citations, inputs_.onCitationTap, 3, inputs_.onShowAllCitations, theme);
 }
 
-// Only the layout shown is bound; the other is bound when a width first selects it.
-void LineItemGroupHeader::bindLayout(bool wide) {
-  if (!item_) return;
-  bool& bound = wide ? wideBound_ : narrowBound_;
-  if (bound) return;
-  bound = true;
+void LineItemGroupHeader::bindShown(bool wide) {
   if (wide) {
     wide_->bind(facts(), *item_, inputs_);
   } else {
@@ -354,27 +344,14 @@ void LineItemGroupHeader::bindLayout(bool wide) {
 }
 
 void LineItemGroupHeader::placeHeld(bool wide) {
-  placeLineItemRowView(inputs_.trailing, wide ? &wide_->trailingSlot : &narrow_->trailingSlot,
-                       {&narrow_->trailingSlot, &wide_->trailingSlot});
-  placeLineItemRowView(inputs_.reviewButton, wide ? &wide_->reviewSlot : &narrow_->reviewSlot,
-                       {&narrow_->reviewSlot, &wide_->reviewSlot});
-  narrow_->reviewSlot.set_visible(inputs_.reviewButton && !wide);
+  placeHeldViews(wide, &narrow_->trailingSlot, &wide_->trailingSlot, &narrow_->reviewSlot, &wide_->reviewSlot);
+  citations_->set_margin_start(kPadding + (wide && inputs_.onSelectionChanged ? 54 : kNarrowIndent));
   // Both layouts hold a grounding badge; only the shown one carries the key.
   if (item_) {
     const std::string key = "line_item_group_" + std::string(lineItemIdOf(*item_)) + "_grounding";
     narrow_->parts.grounding.set_name(wide ? "" : key);
     wide_->parts.grounding.set_name(wide ? key : "");
   }
-  citations_->set_margin_start(kPadding + (wide && inputs_.onSelectionChanged ? 54 : kNarrowIndent));
-}
-
-void LineItemGroupHeader::choose(const std::string& value) {
-  dispatchLineItemRowAction(value, item_,
-                            {.onEdit = inputs_.onEdit,
-                             .onCreateChild = inputs_.onCreateChild,
-                             .onDelete = inputs_.onDelete,
-                             .onDetails = inputs_.onDetails},
-                            scope_);
 }
 
 void LineItemGroupHeader::toggle() {
@@ -399,15 +376,12 @@ std::vector<std::string> LineItemGroupHeader::detailTexts() const {
 
 const BoxDecoration& LineItemGroupHeader::surface() const { return surface_->decoration(); }
 
-bool LineItemGroupHeader::on_button_release_event(GdkEventButton* event) {
-  if (event->button != 1) return false;
+void LineItemGroupHeader::tapped() {
   if (inputs_.onTap) {
-    const std::function<void()> onTap = inputs_.onTap;
-    onTap();
+    LineItemRowView::tapped();
   } else {
     toggle();
   }
-  return true;
 }
 
 }  // namespace tessarel

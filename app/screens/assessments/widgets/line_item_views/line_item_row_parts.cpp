@@ -33,14 +33,20 @@ void LineItemRowParts::packLeading(Gtk::Box& row) {
   }
 }
 
-void LineItemRowParts::bindLeading(const ThemeData& theme, const LineItem& item,
-                                   std::function<void(bool)> onSelectionChanged, std::optional<bool> selectionState,
-                                   bool tristate, bool fallback, std::optional<bool> expanded, const std::string& id,
-                                   const std::optional<std::string>& progress, bool showTypeBadge) {
-  selection.set_visible(static_cast<bool>(onSelectionChanged));
-  if (onSelectionChanged) selection.bind(selectionState, tristate, fallback, std::move(onSelectionChanged));
-  toggle.set_visible(expanded.has_value());
-  if (expanded) toggle.bind(id, *expanded, theme);
+void LineItemRowParts::bindSelection(const LineItemRowInputs& inputs, bool fallback) {
+  selection.set_visible(static_cast<bool>(inputs.onSelectionChanged));
+  if (inputs.onSelectionChanged) {
+    selection.bind(inputs.selectionState, inputs.isTristate, fallback, inputs.onSelectionChanged);
+  }
+}
+
+void LineItemRowParts::bindLeading(const ThemeData& theme, const LineItem& item, const LineItemRowInputs& inputs,
+                                   const std::string& id, const std::optional<std::string>& progress,
+                                   bool showTypeBadge) {
+  bindSelection(inputs, item.isSelected);
+  onToggle = inputs.onToggleExpand;
+  toggle.set_visible(static_cast<bool>(inputs.onToggleExpand));
+  if (inputs.onToggleExpand) toggle.bind(id, inputs.isExpanded, theme);
   const bool typed = showTypeBadge && item.lineItemType && !item.lineItemType->empty();
   typeBadge.set_visible(typed);
   if (typed) typeBadge.bind(LineItemsComponents::typeBadgeLook(theme, item.lineItemType));

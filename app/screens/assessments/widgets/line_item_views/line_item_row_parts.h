@@ -18,10 +18,38 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_citation.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/markdown_view.h"
 
 namespace tessarel {
+
+using LineItemAction = std::function<void(const std::shared_ptr<LineItem>&)>;
+
+// What the list passes both row views, the card and the group header, under the same names. Every callback is
+// optional except `onDetails` (and the header's `onToggleExpand`); a missing one leaves its control out. `trailing`
+// and `reviewButton` are placed in the row, not owned: the caller keeps them alive while they are bound.
+struct LineItemRowInputs {
+  std::function<void()> onTap;
+  std::function<void()> onToggleExpand;
+  bool isExpanded = false;
+  LineItemAction onEdit;
+  LineItemAction onCreateChild;
+  std::function<void()> onDetails;
+  LineItemAction onDelete;
+  std::optional<double> taxRate;
+  std::optional<std::string> taxName;
+  std::function<void(bool)> onSelectionChanged;
+  std::optional<bool> selectionState;
+  bool isTristate = false;
+  Gtk::Widget* trailing = nullptr;
+  Gtk::Widget* reviewButton = nullptr;
+  bool showMarkup = false;
+  bool showCostBeforeMargin = false;
+  std::vector<LineItemCitation> citations;
+  LineItemCitationTap onCitationTap;
+  std::function<void()> onShowAllCitations;
+};
 
 // The views that every layout of the card and the group header shows, bound the same way wherever a layout packs
 // them. A layout holds one set (declare it after the boxes it packs into, so it goes first).
@@ -30,11 +58,13 @@ struct LineItemRowParts {
 
   // The selection box, the toggle, the progress indicator, the type badge and the parent indicator, in order.
   void packLeading(Gtk::Box& row);
-  // The box when `onSelectionChanged` is given; the toggle when `expanded` is; the indicator with the progress
-  // label; the type badge when asked and the item has a type; the parent indicator when it has children.
-  void bindLeading(const ThemeData& theme, const LineItem& item, std::function<void(bool)> onSelectionChanged,
-                   std::optional<bool> selectionState, bool tristate, bool fallback, std::optional<bool> expanded,
-                   const std::string& id, const std::optional<std::string>& progress, bool showTypeBadge);
+  // The box when `onSelectionChanged` is given (a two-state box shows none as `fallback`).
+  void bindSelection(const LineItemRowInputs& inputs, bool fallback);
+  // The box (none shown as the item's own selection); the toggle when `onToggleExpand` is given; the indicator
+  // with the progress label; the type badge when asked and the item has a type; the parent indicator when it has
+  // children.
+  void bindLeading(const ThemeData& theme, const LineItem& item, const LineItemRowInputs& inputs, const std::string& id,
+                   const std::optional<std::string>& progress, bool showTypeBadge);
   // The parent indicator and the progress indicator alone (the classic header).
   void bindTree(const ThemeData& theme, const LineItem& item, const std::optional<std::string>& progress);
   // The grounding badge ("<keyPrefix><id>_grounding") when there is a summary, the warning tag when the message is
@@ -66,8 +96,6 @@ struct LineItemRowParts {
   LineItemConfidenceBar confidence;
   std::function<void()> onToggle;
 };
-
-using LineItemAction = std::function<void(const std::shared_ptr<LineItem>&)>;
 
 // The callbacks a row's menu and action buttons raise.
 struct LineItemRowCallbacks {

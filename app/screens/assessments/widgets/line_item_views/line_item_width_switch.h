@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtkmm/container.h>
-
 #include <functional>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_container.h"
 
 namespace tessarel {
 
@@ -12,31 +12,27 @@ namespace tessarel {
 // that width selects. The owner binds only the layout shown: `onNeed` runs before the other layout is measured or
 // allocated (so the owner can bind it first), and `onSwitch` when an allocation shows the other layout (so the owner
 // can move views that only one layout can hold).
-class LineItemWidthSwitch : public Gtk::Container {
+class LineItemWidthSwitch : public LineItemContainer {
  public:
   static constexpr int kWideAbove = 800;
 
   LineItemWidthSwitch(Gtk::Widget& narrow, Gtk::Widget& wide, std::function<void(bool wide)> onNeed,
                       std::function<void(bool wide)> onSwitch);
-  ~LineItemWidthSwitch() override;
 
   // The layout allocated last (narrow before the first allocation).
   [[nodiscard]] bool wide() const { return wide_; }
   [[nodiscard]] static bool wideFor(int width) { return width > kWideAbove; }
 
  protected:
-  GType child_type_vfunc() const override;
-  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
-  void on_add(Gtk::Widget* child) override;
-  void on_remove(Gtk::Widget* child) override;
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
+  // The layout of that side, while it is a child.
+  [[nodiscard]] Gtk::Widget* layout(bool wide) const;
+
   Gtk::Widget* narrow_;
   Gtk::Widget* wide_child_;
   std::function<void(bool)> onNeed_;

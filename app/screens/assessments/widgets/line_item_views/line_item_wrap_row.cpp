@@ -1,29 +1,15 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tessarel {
 
 LineItemWrapRow::LineItemWrapRow(int spacing, int runSpacing, Gtk::Align lineAlign)
-    : spacing_(spacing), runSpacing_(runSpacing), lineAlign_(lineAlign) {
-  set_has_window(false);
-  set_redraw_on_allocate(false);
-}
-
-// The children leave before the C++ part of the row goes (see LineItemWidthSwitch).
-LineItemWrapRow::~LineItemWrapRow() {
-  const std::vector<Gtk::Widget*> children = std::exchange(children_, {});
-  for (Gtk::Widget* child : children) child->unparent();
-}
+    : spacing_(spacing), runSpacing_(runSpacing), lineAlign_(lineAlign) {}
 
 void LineItemWrapRow::append(Gtk::Widget& child) { add(child); }
 
-void LineItemWrapRow::insert(Gtk::Widget& child, std::size_t index) {
-  add(child);
-  children_.pop_back();
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())), &child);
-}
+void LineItemWrapRow::insert(Gtk::Widget& child, std::size_t index) { insertChild(child, index); }
 
 void LineItemWrapRow::setLineAlign(Gtk::Align align) {
   if (align == lineAlign_) return;
@@ -37,36 +23,11 @@ void LineItemWrapRow::setMaxWidth(int width) {
   queue_resize();
 }
 
-GType LineItemWrapRow::child_type_vfunc() const { return Gtk::Widget::get_type(); }
-
-void LineItemWrapRow::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
-  // The callback may remove the child it is given.
-  const std::vector<Gtk::Widget*> children = children_;
-  for (Gtk::Widget* child : children) callback(child->gobj(), data);
-}
-
-void LineItemWrapRow::on_add(Gtk::Widget* child) {
-  children_.push_back(child);
-  child->set_parent(*this);
-  queue_resize();
-}
-
-void LineItemWrapRow::on_remove(Gtk::Widget* child) {
-  const auto at = std::find(children_.begin(), children_.end(), child);
-  if (at == children_.end()) return;
-  const bool visible = child->get_visible();
-  children_.erase(at);
-  child->unparent();
-  if (visible) queue_resize();
-}
-
-Gtk::SizeRequestMode LineItemWrapRow::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
-
 void LineItemWrapRow::get_preferred_width_vfunc(int& minimum, int& natural) const {
   minimum = 0;
   natural = 0;
   bool first = true;
-  for (Gtk::Widget* child : children_) {
+  for (Gtk::Widget* child : children()) {
     if (!child->get_visible()) continue;
     int childMinimum = 0;
     int childNatural = 0;
@@ -103,7 +64,7 @@ std::vector<LineItemWrapRow::Placed> LineItemWrapRow::layout(int width, int& hei
     x = 0;
     lineHeight = 0;
   };
-  for (Gtk::Widget* child : children_) {
+  for (Gtk::Widget* child : children()) {
     if (!child->get_visible()) continue;
     int childMinimum = 0;
     int childNatural = 0;
@@ -137,10 +98,6 @@ void LineItemWrapRow::get_preferred_height_vfunc(int& minimum, int& natural) con
   get_preferred_height_for_width_vfunc(widthMinimum, minimum, natural);
   // The height at the narrowest width is the most the row can need; GTK wants the natural at least that.
   natural = minimum;
-}
-
-void LineItemWrapRow::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
-  get_preferred_width_vfunc(minimum, natural);
 }
 
 void LineItemWrapRow::on_size_allocate(Gtk::Allocation& allocation) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtkmm/container.h>
-
 #include <vector>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_container.h"
 
 namespace tessarel {
 
@@ -10,10 +10,9 @@ namespace tessarel {
 // the next one would pass the width, `runSpacing` between lines, each line centred vertically and aligned to the
 // start or the end. Hidden children take no room, so a row view shows and hides its chips on every bind instead of
 // rebuilding them. Height for width: a row asked for a width is as tall as its lines at that width.
-class LineItemWrapRow : public Gtk::Container {
+class LineItemWrapRow : public LineItemContainer {
  public:
   explicit LineItemWrapRow(int spacing = 6, int runSpacing = 4, Gtk::Align lineAlign = Gtk::ALIGN_START);
-  ~LineItemWrapRow() override;
 
   // Adds at the end, or before the child at `index`; the row owns a managed child.
   void append(Gtk::Widget& child);
@@ -24,15 +23,9 @@ class LineItemWrapRow : public Gtk::Container {
   void setMaxWidth(int width);
 
  protected:
-  GType child_type_vfunc() const override;
-  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
-  void on_add(Gtk::Widget* child) override;
-  void on_remove(Gtk::Widget* child) override;
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
@@ -43,7 +36,6 @@ class LineItemWrapRow : public Gtk::Container {
   // The children's boxes for `width`, relative to the row; the total height through `height`.
   [[nodiscard]] std::vector<Placed> layout(int width, int& height) const;
 
-  std::vector<Gtk::Widget*> children_;
   int spacing_;
   int runSpacing_;
   Gtk::Align lineAlign_;

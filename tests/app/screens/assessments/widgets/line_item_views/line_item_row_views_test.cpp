@@ -72,17 +72,8 @@ class LineItemCardTest : public test::LineItemViewWindowTest {
   }
 
   LineItemRowMenuButton* menuButton() {
-    std::vector<LineItemRowMenuButton*> found;
-    collectMenus(card_, found);
+    const std::vector<LineItemRowMenuButton*> found = test::shownOfType<LineItemRowMenuButton>(card_);
     return found.empty() ? nullptr : found.front();
-  }
-
-  static void collectMenus(Gtk::Widget& widget, std::vector<LineItemRowMenuButton*>& found) {
-    if (!widget.get_visible() || !widget.get_child_visible()) return;
-    if (auto* button = dynamic_cast<LineItemRowMenuButton*>(&widget)) found.push_back(button);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) collectMenus(*child, found);
-    }
   }
 
   std::vector<std::string> calls_;
@@ -222,15 +213,7 @@ TEST_F(LineItemCardTest, AProgressIndicatorShowsOnlyForWorkingStatusesAndTheOver
   card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","status":"ERRORED"})"), in);
   show(card_, 700);
   const auto spinnerShown = [this] {
-    std::vector<Gtk::Spinner*> spinners;
-    std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-      if (!widget.get_visible() || !widget.get_child_visible()) return;
-      if (auto* spinner = dynamic_cast<Gtk::Spinner*>(&widget)) spinners.push_back(spinner);
-      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-        for (Gtk::Widget* child : container->get_children()) walk(*child);
-      }
-    };
-    walk(card_);
+    const std::vector<Gtk::Spinner*> spinners = test::shownOfType<Gtk::Spinner>(card_);
     return spinners.empty() ? std::string() : std::string(spinners.front()->get_tooltip_text());
   };
   EXPECT_EQ(spinnerShown(), "");
@@ -249,15 +232,7 @@ TEST_F(LineItemCardTest, APartlyTickedThreeStateBoxRaisesTrueAndATickedOneFalse)
   in.selectionState = std::nullopt;
   card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","childLineItems":[{"id":"c"}]})"), in);
   show(card_, 700);
-  std::vector<LineItemSelectionBox*> boxes;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-    if (!widget.get_visible() || !widget.get_child_visible()) return;
-    if (auto* box = dynamic_cast<LineItemSelectionBox*>(&widget)) boxes.push_back(box);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) walk(*child);
-    }
-  };
-  walk(card_);
+  std::vector<LineItemSelectionBox*> boxes = test::shownOfType<LineItemSelectionBox>(card_);
   ASSERT_EQ(boxes.size(), 1U);
   EXPECT_TRUE(boxes.front()->get_inconsistent());
   boxes.front()->clicked();
@@ -423,15 +398,7 @@ TEST_F(LineItemGroupHeaderTest, TheWideLayoutHasNoMenuLocationOrConfidenceAndIts
   header_.bind(leafGroup(), in);
   show(header_, 801);
   EXPECT_TRUE(header_.wide());
-  std::vector<LineItemRowMenuButton*> menus;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-    if (!widget.get_visible() || !widget.get_child_visible()) return;
-    if (auto* menu = dynamic_cast<LineItemRowMenuButton*>(&widget)) menus.push_back(menu);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) walk(*child);
-    }
-  };
-  walk(header_);
+  std::vector<LineItemRowMenuButton*> menus = test::shownOfType<LineItemRowMenuButton>(header_);
   EXPECT_TRUE(menus.empty());
   const std::vector<std::string> texts = header_.detailTexts();
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
@@ -463,15 +430,7 @@ TEST_F(LineItemGroupHeaderTest, TheToggleTurnsAQuarterOver200MsAndTellsWhatItWil
   LineItemGroupHeaderInputs in = inputs();
   header_.bind(itemFrom(kLeafGroup), in);
   show(header_, 700);
-  std::vector<LineItemGroupToggle*> toggles;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-    if (!widget.get_visible() || !widget.get_child_visible()) return;
-    if (auto* toggle = dynamic_cast<LineItemGroupToggle*>(&widget)) toggles.push_back(toggle);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) walk(*child);
-    }
-  };
-  walk(header_);
+  std::vector<LineItemGroupToggle*> toggles = test::shownOfType<LineItemGroupToggle>(header_);
   ASSERT_EQ(toggles.size(), 1U);
   LineItemGroupToggle& toggle = *toggles.front();
   EXPECT_EQ(toggle.get_tooltip_text(), "Expand group");
@@ -515,14 +474,9 @@ TEST_F(LineItemGroupHeaderTest, EveryWarningBelowAndTheWeakestEvidenceShowOnTheH
   const std::vector<std::string> texts = header_.detailTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Warnings 2"), texts.end());
   std::vector<LineItemChip*> chips;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-    if (!widget.get_visible() || !widget.get_child_visible()) return;
-    if (auto* chip = dynamic_cast<LineItemChip*>(&widget); chip && chip->text() == "Warnings 2") chips.push_back(chip);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) walk(*child);
-    }
-  };
-  walk(header_);
+  for (LineItemChip* chip : test::shownOfType<LineItemChip>(header_)) {
+    if (chip->text() == "Warnings 2") chips.push_back(chip);
+  }
   ASSERT_EQ(chips.size(), 1U);
   EXPECT_EQ(chips.front()->look().tooltip, "Studs: Check count\n\nNails: Too many");
 }
@@ -532,15 +486,7 @@ TEST_F(LineItemGroupHeaderTest, TheNarrowMenuOmitsTheIdWithoutOneAndAlwaysOffers
   in.onEdit = nullptr;
   header_.bind(itemFrom(R"({"id":"","lineItemType":"GROUP"})"), in);
   show(header_, 700);
-  std::vector<LineItemRowMenuButton*> menus;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-    if (!widget.get_visible() || !widget.get_child_visible()) return;
-    if (auto* menu = dynamic_cast<LineItemRowMenuButton*>(&widget)) menus.push_back(menu);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) walk(*child);
-    }
-  };
-  walk(header_);
+  std::vector<LineItemRowMenuButton*> menus = test::shownOfType<LineItemRowMenuButton>(header_);
   ASSERT_EQ(menus.size(), 1U);
   open(*menus.front());
   EXPECT_EQ(menuEntries(*menus.front()),

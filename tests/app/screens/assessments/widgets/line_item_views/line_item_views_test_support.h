@@ -30,6 +30,21 @@ class ScopedScreenTheme {
   ScopedScreenTheme& operator=(const ScopedScreenTheme&) = delete;
 };
 
+// The widgets of type T below `root` (itself included) that are shown, in tree order.
+template <class T>
+std::vector<T*> shownOfType(Gtk::Widget& root) {
+  std::vector<T*> found;
+  if (!root.get_visible() || !root.get_child_visible()) return found;
+  if (auto* match = dynamic_cast<T*>(&root)) found.push_back(match);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      std::vector<T*> below = shownOfType<T>(*child);
+      found.insert(found.end(), below.begin(), below.end());
+    }
+  }
+  return found;
+}
+
 class LineItemViewWindowTest : public testing::Test {
  protected:
   void SetUp() override {
