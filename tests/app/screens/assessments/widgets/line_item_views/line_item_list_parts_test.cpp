@@ -15,6 +15,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_drop_indicators.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
 #include "platform/async/future.h"
@@ -287,6 +288,32 @@ TEST_F(OutlineLevelControlsTest, NothingShowsWhileNoNodeHasChildrenAndWarningsCa
   OutlineWarningBadge badge;
   badge.bind(3);
   EXPECT_EQ(badge.text(), "⚠ 3");
+}
+
+TEST(LineItemRowContextTest, TheLatestRegistrationWinsAndOnlyItsOwnerRemovesIt) {
+  TESSAREL_REQUIRE_DISPLAY();
+  LineItemRowContexts contexts;
+  Gtk::Label firstRow("a");
+  Gtk::Label secondRow("a again");
+  Gtk::Widget* first = &firstRow;
+  Gtk::Widget* second = &secondRow;
+  contexts.registerRow("a", *first);
+  contexts.registerRow("a", *second);
+  contexts.unregisterRow("a", *first);
+  EXPECT_EQ(contexts.find("a"), second);
+  contexts.unregisterRow("a", *second);
+  EXPECT_EQ(contexts.find("a"), nullptr);
+
+  std::vector<std::string> calls;
+  {
+    LineItemRowContextScope scope(
+        *first, [&](const std::string& id, Gtk::Widget&) { calls.push_back("+" + id); },
+        [&](const std::string& id, Gtk::Widget&) { calls.push_back("-" + id); });
+    scope.bind("a");
+    scope.bind("a");
+    scope.bind("b");
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"+a", "-a", "+b", "-b"}));
 }
 
 class OutlineSheetTest : public test::LineItemViewWindowTest {

@@ -15,7 +15,6 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_drop_intent.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_rules.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
@@ -425,29 +424,6 @@ TEST(LineItemDragVisualsTest, TheMoveDialogsContentFollowsTheScreenSize) {
     EXPECT_EQ(size.width, c.contentWidth);
     EXPECT_EQ(size.height, c.contentHeight);
   }
-}
-
-TEST(LineItemRowContextTest, TheLatestRegistrationWinsAndOnlyItsOwnerRemovesIt) {
-  LineItemRowContexts contexts;
-  auto* first = reinterpret_cast<Gtk::Widget*>(0x1);
-  auto* second = reinterpret_cast<Gtk::Widget*>(0x2);
-  contexts.registerRow("a", *first);
-  contexts.registerRow("a", *second);
-  contexts.unregisterRow("a", *first);
-  EXPECT_EQ(contexts.find("a"), second);
-  contexts.unregisterRow("a", *second);
-  EXPECT_EQ(contexts.find("a"), nullptr);
-
-  std::vector<std::string> calls;
-  {
-    LineItemRowContextScope scope(
-        *first, [&](const std::string& id, Gtk::Widget&) { calls.push_back("+" + id); },
-        [&](const std::string& id, Gtk::Widget&) { calls.push_back("-" + id); });
-    scope.bind("a");
-    scope.bind("a");
-    scope.bind("b");
-  }
-  EXPECT_EQ(calls, (std::vector<std::string>{"+a", "-a", "+b", "-b"}));
 }
 
 TEST(LineItemTotalBarTextsTest, TheSummaryCountsItemsWithoutASingularAndAddsTaxWithARate) {
