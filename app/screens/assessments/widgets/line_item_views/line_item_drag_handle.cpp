@@ -163,15 +163,20 @@ Gtk::Window* LineItemDragHandle::shownTooltip() {
   return tooltip_ && tooltip_->get_visible() ? tooltip_.get() : nullptr;
 }
 
-void LineItemDragHandle::on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& context) {
-  tooltipTimer_.cancel();
-  hideTooltip();
-  dragging_ = true;
+void LineItemDragHandle::showDragging(bool dragging) {
+  dragging_ = dragging;
+  if (dragging) {
+    tooltipTimer_.cancel();
+    hideTooltip();
+  }
   // The handle's place stays, empty.
-  icon_->set_opacity(0);
-  // Drawn once, off screen, and handed to the drag as its icon: GTK's icon window would first lay a widget out at
-  // its own small size.
-  LineItemDragFeedback feedback(inputs_.items);
+  icon_->set_opacity(dragging ? 0 : 1);
+}
+
+// Drawn once, off screen: GTK's icon window would first lay a widget out at its own small size.
+Cairo::RefPtr<Cairo::ImageSurface> LineItemDragHandle::feedbackIcon(
+    const std::vector<std::shared_ptr<LineItem>>& group) {
+  LineItemDragFeedback feedback(group);
   Gtk::OffscreenWindow offscreen;
   offscreen.add(feedback);
   offscreen.show_all();
@@ -181,13 +186,15 @@ void LineItemDragHandle::on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& con
   const Cairo::RefPtr<Cairo::ImageSurface> icon = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
   gtk_widget_draw(GTK_WIDGET(offscreen.gobj()), Cairo::Context::create(icon)->cobj());
   offscreen.remove();
-  gtk_drag_set_icon_surface(context->gobj(), icon->cobj());
+  return icon;
 }
 
-void LineItemDragHandle::on_drag_end(const Glib::RefPtr<Gdk::DragContext>&) {
-  dragging_ = false;
-  icon_->set_opacity(1);
+void LineItemDragHandle::on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& context) {
+  showDragging(true);
+  gtk_drag_set_icon_surface(context->gobj(), feedbackIcon(inputs_.items)->cobj());
 }
+
+void LineItemDragHandle::on_drag_end(const Glib::RefPtr<Gdk::DragContext>&) { showDragging(false); }
 
 void LineItemDragHandle::on_drag_data_get(const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& selection, guint,
                                           guint) {

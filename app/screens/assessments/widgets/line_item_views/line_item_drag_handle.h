@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cairomm/surface.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
@@ -57,6 +58,11 @@ class LineItemDragHandle : public Gtk::EventBox {
   // The tooltip window while it is shown, else null.
   [[nodiscard]] Gtk::Window* shownTooltip();
   [[nodiscard]] bool dragging() const { return dragging_; }
+  // What a running drag does to the handle (its place stays, empty), from the drag's start to its end.
+  void showDragging(bool dragging);
+  // The drag's icon: the group's feedback card, drawn.
+  [[nodiscard]] static Cairo::RefPtr<Cairo::ImageSurface> feedbackIcon(
+      const std::vector<std::shared_ptr<LineItem>>& group);
 
  protected:
   void on_realize() override;

@@ -110,23 +110,28 @@ TEST_F(LineItemDragHandleTest, ALongPressHandleIsLabelledForAssistiveToolsAndHas
   EXPECT_EQ(handle_.shownTooltip(), nullptr);
 }
 
-TEST_F(LineItemDragHandleTest, WhileADragRunsTheHandlesPlaceStaysEmpty) {
+// GTK's own drag grabs the display's pointer, which other tests on the display share: the handle is driven through
+// what its drag start and end do.
+TEST_F(LineItemDragHandleTest, WhileADragRunsTheHandlesPlaceStaysEmptyAndTheFeedbackIsItsIcon) {
   LineItemDragHandleInputs in = inputs(true);
   in.items = itemsFrom(R"([{"id":"a","name":"Studs"},{"id":"b"}])");
   handle_.bind(in);
   show(handle_, 200);
-  const Glib::RefPtr<Gtk::TargetList> targets =
-      Gtk::TargetList::create({Gtk::TargetEntry(kLineItemDragTarget, Gtk::TARGET_SAME_APP, 0)});
-  GdkDragContext* context =
-      gtk_drag_begin_with_coordinates(GTK_WIDGET(handle_.gobj()), targets->gobj(), GDK_ACTION_MOVE, 1, nullptr, 4, 4);
-  ASSERT_NE(context, nullptr);
-  test::pumpEvents();
-  EXPECT_TRUE(handle_.dragging());
   const int width = handle_.get_allocated_width();
-  gtk_drag_cancel(context);
+  cross(handle_, true);
+  handle_.showDragging(true);
   settle();
-  EXPECT_FALSE(handle_.dragging());
+  EXPECT_TRUE(handle_.dragging());
   EXPECT_EQ(handle_.get_allocated_width(), width);
+  advance(1s);
+  EXPECT_EQ(handle_.shownTooltip(), nullptr);
+  handle_.showDragging(false);
+  EXPECT_FALSE(handle_.dragging());
+  const Cairo::RefPtr<Cairo::ImageSurface> icon = LineItemDragHandle::feedbackIcon(in.items);
+  EXPECT_GT(icon->get_width(), 60);
+  EXPECT_LE(icon->get_width(), 340);
+  EXPECT_GT(icon->get_height(), 20);
+  EXPECT_FALSE(test::isOneFlatColour(icon));
 }
 
 TEST_F(LineItemDragHandleTest, TheFeedbackAndTheDropIndicatorsShowWhatADropWouldDo) {
