@@ -11,6 +11,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_uid_label.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_width_switch.h"
 #include "platform/async/owned_work.h"
@@ -333,6 +334,27 @@ TEST_F(LineItemCardTest, MoneyFollowsTheCurrencyScopeItSitsIn) {
   texts = textsIn(card_);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "£5.00"), texts.end());
   scope.remove(card_);
+}
+
+TEST_F(LineItemCardTest, EachDepthIndents16PxAndTheClassicHeaderDrawsTheConnectorBelowTheRoot) {
+  LineItemCardInputs in = inputs();
+  in.config =
+      LineItemCardConfig{.depth = 2, .showTreeConnector = true, .showTypeBadge = false, .showTaxPricing = false};
+  card_.bind(itemFrom(R"({"id":"li-1","name":"Studs"})"), in);
+  show(card_, 700);
+  Gtk::Widget* surface = card_.get_child();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(card_.layout(), LineItemCard::Layout::classic);
+  EXPECT_EQ(surface->get_allocation().get_x() - card_.get_allocation().get_x(), 32);
+  std::vector<LineItemTreeConnector*> connectors = test::shownOfType<LineItemTreeConnector>(card_);
+  ASSERT_EQ(connectors.size(), 1U);
+  EXPECT_EQ(connectors.front()->get_allocated_width(), 24);
+  // A recycled row at the root loses both.
+  in.config.depth = 0;
+  card_.bind(card_.item(), in);
+  settle();
+  EXPECT_EQ(surface->get_allocation().get_x(), card_.get_allocation().get_x());
+  EXPECT_TRUE(test::shownOfType<LineItemTreeConnector>(card_).empty());
 }
 
 TEST_F(LineItemCardTest, TheIdLabelCopiesAndToastsOnlyWithAnId) {

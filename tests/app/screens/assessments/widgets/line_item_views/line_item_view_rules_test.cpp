@@ -1,5 +1,6 @@
 // What the line-item views decide without a window: titles, labels, chips, menus, colours, keys and sizes.
 
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
@@ -17,6 +18,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_rules.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "shared/src/theme/app_theme.h"
@@ -373,6 +375,10 @@ TEST(LineItemChipLooksTest, BadgesTooltipsAndWidthLimitsFollowTheirKinds) {
             "Evidence: Assumed\nQuantity: Assumed\nCost: Not classified\nEffective band: Assumed\nWeakest item: Wall "
             "framing");
   EXPECT_EQ(badge.accessibleName, badge.tooltip);
+  const LineItemGroundingSummary costOnly(std::nullopt,
+                                          LineItemGroundingAxis{LineItemGroundingBand::grounded, "quote"});
+  EXPECT_EQ(groundingBadgeLook(light(), costOnly).tooltip,
+            "Evidence: Grounded\nQuantity: Not classified\nCost: Grounded - quote\nEffective band: Grounded");
   const LineItemChipLook tags = tagSummaryLook(light(), parseLineItemTags(std::string("soq, framing, custom-tag")));
   EXPECT_EQ(plain(tags.markup), "3");
   EXPECT_EQ(tags.tooltip, "SOQ\nCarpentry & Framing\nCustom Tag");
@@ -384,6 +390,36 @@ TEST(LineItemChipLooksTest, BadgesTooltipsAndWidthLimitsFollowTheirKinds) {
   EXPECT_EQ(plain(outlineWarningBadgeLook(light(), 3).markup), "⚠ 3");
   EXPECT_EQ(dependencyBadgeLook(light(), 2).tooltip, "2 dependencies");
   EXPECT_EQ(plain(typeBadgeLook(light(), std::string("SITESERVICE")).markup), "Site Service");
+}
+
+// The alpha of the pixel at (x, y) of an ARGB surface.
+int alphaAt(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y) {
+  surface->flush();
+  return surface->get_data()[y * surface->get_stride() + x * 4 + 3];
+}
+
+TEST(LineItemTreePartsTest, TheConnectorRunsDownTheMiddleAndBranchesFromItsCentreToTheRightEdge) {
+  const auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 24, 20);
+  paintTreeConnector(Cairo::Context::create(surface), 24, 20, kBlack);
+  const struct {
+    int x, y;
+    bool inked;
+  } cases[] = {
+      {12, 0, true},
+      {12, 19, true},
+      {11, 5, true},
+      {16, 10, true},
+      {23, 10, true},
+      // Nothing left of the middle line, and no branch but the one at mid height:
+      {4, 10, false},
+      {0, 10, false},
+      {20, 3, false},
+      {20, 16, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(alphaAt(surface, c.x, c.y) > 0, c.inked);
+  }
 }
 
 TEST(LineItemDragVisualsTest, FeedbackNamesTheGroupOrTheItem) {
