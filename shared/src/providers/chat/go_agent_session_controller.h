@@ -192,6 +192,9 @@ class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
   // cut character invalidates the fold and reads the state afresh.
   void foldStreamingDelta(std::string_view text, std::optional<std::int64_t> offset);
   void handleToolResult(const Json& result);
+  // What a cleared chat empties: the conversation, with its to-dos, task board and plan; what belongs to the
+  // session (goal, queue, suggestions, tool servers, runtime) stays.
+  [[nodiscard]] static GoAgentSessionStateChanges chatClearChanges();
   void handleQuestionEnded(const GoAgentEvent& event, bool answered);
   void handleStatusChanged(const std::optional<std::string>& text);
   void handleChatChanged(const Json& payload);

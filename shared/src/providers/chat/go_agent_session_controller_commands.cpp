@@ -70,27 +70,13 @@ class GoAgentSessionCommands {
   static platform::Future<void> toggleAutoAnswer(Self self);
   static platform::Future<void> goal(Self self, std::string action);
 
-  // Empties the transcript and what streams into it; the queue, to-dos, task board, plan, goal, suggestions,
-  // statuses, token figures and the durable sync position stay.
+  // Like the stream's clear, but the to-dos, task board and plan stay: the command clears only the conversation.
   static void applyLocalChatClear(GoAgentSessionController& controller) {
-    controller.update({.messages = SharedList<ChatMessage>(),
-                       .streamingMessage = std::string(),
-                       .streamFoldValid = false,
-                       .isStreaming = false,
-                       .streamingParts = SharedList<Part>(),
-                       .toolTimelineParts = SharedList<Part>(),
-                       .isSubagentActive = false,
-                       .subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>(),
-                       .stateVersion = BigInteger(),
-                       .stateLoaded = false,
-                       .clearCurrentReasoning = true,
-                       .clearPendingQuestion = true,
-                       .clearCurrentTool = true,
-                       .clearCurrentToolContext = true,
-                       .clearError = true,
-                       .clearStateMetadata = true,
-                       .clearSubagentTool = true,
-                       .clearSubagentStatus = true});
+    GoAgentSessionStateChanges changes = GoAgentSessionController::chatClearChanges();
+    changes.todos.reset();
+    changes.taskLineItems.reset();
+    changes.clearPlan = false;
+    controller.update(std::move(changes));
   }
 };
 

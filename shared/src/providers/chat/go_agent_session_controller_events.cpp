@@ -87,31 +87,6 @@ Changes toolCallChanges(const ToolPartData& tool) {
   return changes;
 }
 
-// A clear keeps what belongs to the session rather than to its conversation: goal, queue, suggestions, tool
-// servers and the runtime.
-Changes clearChatChanges() {
-  return {.messages = SharedList<ChatMessage>(),
-          .streamingMessage = SharedText(),
-          .streamFoldValid = false,
-          .isStreaming = false,
-          .streamingParts = SharedList<Part>(),
-          .toolTimelineParts = SharedList<Part>(),
-          .isSubagentActive = false,
-          .subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>(),
-          .stateVersion = BigInteger(),
-          .stateLoaded = false,
-          .todos = SharedList<GoAgentTodoItem>(),
-          .taskLineItems = SharedList<GoAgentTaskLineItem>(),
-          .clearCurrentReasoning = true,
-          .clearPendingQuestion = true,
-          .clearCurrentTool = true,
-          .clearCurrentToolContext = true,
-          .clearError = true,
-          .clearStateMetadata = true,
-          .clearSubagentTool = true,
-          .clearSubagentStatus = true,
-          .clearPlan = true};
-}
 
 std::optional<Changes> subagentStatusChanges(const GoAgentSessionState& state, const std::string& id,
                                              const std::optional<std::string>& text, const DateTime& time) {
@@ -267,7 +242,7 @@ void GoAgentSessionController::applyEvent(const GoAgentEvent& event) {
       handleToolResult(event.toolResult ? *event.toolResult : Json::object());
       break;
     case Type::clearChat:
-      update(clearChatChanges());
+      update(chatClearChanges());
       break;
     case Type::stateChanged:
       if (typedSnapshotSeen_) break;
@@ -465,6 +440,30 @@ void GoAgentSessionController::foldStreamingDelta(std::string_view text, std::op
           .streamFoldOffset = *offset + length,
           .streamFoldValid = true,
           .isStreaming = true});
+}
+
+GoAgentSessionStateChanges GoAgentSessionController::chatClearChanges() {
+  return {.messages = SharedList<ChatMessage>(),
+          .streamingMessage = SharedText(),
+          .streamFoldValid = false,
+          .isStreaming = false,
+          .streamingParts = SharedList<Part>(),
+          .toolTimelineParts = SharedList<Part>(),
+          .isSubagentActive = false,
+          .subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>(),
+          .stateVersion = BigInteger(),
+          .stateLoaded = false,
+          .todos = SharedList<GoAgentTodoItem>(),
+          .taskLineItems = SharedList<GoAgentTaskLineItem>(),
+          .clearCurrentReasoning = true,
+          .clearPendingQuestion = true,
+          .clearCurrentTool = true,
+          .clearCurrentToolContext = true,
+          .clearError = true,
+          .clearStateMetadata = true,
+          .clearSubagentTool = true,
+          .clearSubagentStatus = true,
+          .clearPlan = true};
 }
 
 void GoAgentSessionController::handleToolResult(const Json& result) {
