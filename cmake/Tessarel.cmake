@@ -160,13 +160,15 @@ function(tessarel_library name)
   endif()
 endfunction()
 
-# tessarel_tests(NAME [GTKMM] [JSON] [SERIAL] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name])
+# tessarel_tests(NAME [GTKMM] [JSON] [SERIAL] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name]
+#                [ENVIRONMENT VAR=value ...])
 # The folder's test executable NAME_tests from tests/<same path>/*_test.cpp. Each test runs in its own
 # process with a private HOME, XDG and temporary directory (tests/support's main). The tests that the GoogleTest
 # filter LOCKED_TESTS picks hold the CTest resource lock LOCK: what only one process of the machine can have at a
-# time (fixed ports), so that those tests never run beside each other while the rest runs in parallel.
+# time (fixed ports), so that those tests never run beside each other while the rest runs in parallel. ENVIRONMENT
+# is set for this program's tests alone.
 function(tessarel_tests name)
-  cmake_parse_arguments(A "GTKMM;JSON;SERIAL" "TIMEOUT;LOCKED_TESTS;LOCK" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "GTKMM;JSON;SERIAL" "TIMEOUT;LOCKED_TESTS;LOCK" "DEPS;ENVIRONMENT" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
   if(NOT sources)
@@ -193,6 +195,12 @@ function(tessarel_tests name)
   set(serial FALSE)
   if(A_SERIAL)
     set(serial TRUE)
+  endif()
+  # The environment goes in through env(1) as the program's launcher, which discovery and every test use: the
+  # discovered tests' properties cannot carry a list.
+  if(A_ENVIRONMENT)
+    find_program(TESSAREL_ENV_PROGRAM env REQUIRED)
+    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${TESSAREL_ENV_PROGRAM};${A_ENVIRONMENT}")
   endif()
   if(A_LOCKED_TESTS)
     gtest_discover_tests(${exe}
