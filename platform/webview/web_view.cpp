@@ -276,7 +276,6 @@ WebView::WebView(WebViewOptions options, WebViewCallbacks callbacks) : callbacks
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_dns_prefetching(settings, FALSE);
   webkit_settings_set_enable_page_cache(settings, FALSE);
-  webkit_settings_set_enable_hyperlink_auditing(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
