@@ -17,6 +17,9 @@
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
+#include "app/services/api/reports_api.h"
+#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
@@ -24,6 +27,7 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -115,6 +119,46 @@ platform::PageBuilder placeholderWithRecord(std::string screen, std::string name
   return [screen = std::move(screen), name = std::move(name)](const RouteState& state) {
     return makeRoutePlaceholder(screen, state, {{name, idOrNone(payloadAs<T>(state.payload))}});
   };
+}
+
+platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(platform::ProviderContainer* container,
+                                                                              std::string reportId) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> client = container->future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> http = co_await client;
+  platform::Future<ReportRenderPayload> fetching = ReportsApi(std::move(http)).getHtmlRenderPayload(reportId);
+  ReportRenderPayload payload = co_await fetching;
+  co_return std::make_shared<const ReportRenderPayload>(std::move(payload));
+}
+
+// Until the report workspace is built, "/reports/<id>" shows the report's body alone in the authored document view,
+// with the report body's keys and texts.
+Gtk::Widget* reportDocumentPage(platform::ProviderContainer* container, const std::string& reportId) {
+  return Gtk::make_managed<AuthoredHtmlDocumentView>(AuthoredHtmlDocumentInputs{
+      .documentId = reportId,
+      .fetchPayload = [container, reportId] { return fetchReportPayload(container, reportId); },
+      .revision = 0,
+      .loadingKey = "report_html_loading",
+      .errorKey = "report_html_error",
+      .canvasKey = "report_html_canvas_" + reportId,
+      .loadErrorMessage = "Could not load this report.",
+      .refreshErrorMessage = "Could not refresh this report.",
+      .startErrorMessage = "Could not start report preview.",
+      .emptyStateBuilder =
+          [] {
+            auto* empty = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
+            empty->set_name("report_html_empty");
+            empty->set_valign(Gtk::ALIGN_CENTER);
+            empty->set_halign(Gtk::ALIGN_CENTER);
+            empty->pack_start(*makeSymbolicIcon("x-office-document-symbolic", 48,
+                                                ThemeStyleProvider::currentTheme().colorScheme.outline),
+                              Gtk::PACK_SHRINK);
+            empty->pack_start(*Gtk::make_managed<Gtk::Label>("This report is empty."), Gtk::PACK_SHRINK);
+            empty->show_all();
+            return empty;
+          },
+      .onEdit = nullptr,
+      .resolveRendererUri = nullptr,
+  });
 }
 
 platform::Redirect always(std::string location) {
@@ -323,9 +367,12 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
       branch(analyticsNavigatorKey, {plain("/analytics", placeholder("AnalyticsScreen"))}),
       branch(settingsNavigatorKey, {plain("/settings/profile", placeholder("ProfileScreen")), settings}),
       branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),
-      branch(reportsNavigatorKey,
-             {plain("/reports", placeholder("GlobalReportsScreen"),
-                    {plain(":reportId", placeholderWithRecord<Report>("ReportDetailScreen", "report"))})}),
+      branch(reportsNavigatorKey, {plain("/reports", placeholder("GlobalReportsScreen"),
+                                         {plain(":reportId",
+                                                [ref](const RouteState& state) -> Gtk::Widget* {
+                                                  return reportDocumentPage(
+                                                      &ref.container(), state.pathParameter("reportId").value_or(""));
+                                                })})}),
   };
   return shell;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tools/dev_backend/line_item_tree_reply.h"
+#include "tools/dev_backend/report_render_payload.h"
 
 namespace tessarel::devbackend {
 
@@ -16,10 +17,13 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 13> kReplyKinds = {"value",   "record",      "first",        "list",
-                                                     "count",   "object",      "create",       "update",
-                                                     "delete",  "batchUpdate", "lineItemTree", "lineItemFingerprint",
-                                                     "tidyText"};
+constexpr std::array<const char*, 14> kReplyKinds = {"value",        "record",
+                                                     "first",        "list",
+                                                     "count",        "object",
+                                                     "create",       "update",
+                                                     "delete",       "batchUpdate",
+                                                     "lineItemTree", "lineItemFingerprint",
+                                                     "tidyText",     "reportRenderPayload"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -190,6 +194,11 @@ class Evaluation {
     if (const auto collection = readString(reply, "lineItemFingerprint")) {
       const Json tree = lineItemTree(selected(*collection, reply, record));
       return {200, Json{{"count", tree["totalCount"]}, {"totalCost", tree["totalCost"]}}};
+    }
+    if (const auto collection = readString(reply, "reportRenderPayload")) {
+      const Json* found = store_.find(*collection, idOf(reply, record));
+      if (found == nullptr) return {404, std::nullopt};
+      return {200, reportRenderPayload(*found)};
     }
     if (const auto key = readString(reply, "tidyText")) {
       const Json* text = findValue(body_, *key);

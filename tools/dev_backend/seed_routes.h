@@ -33,6 +33,8 @@ namespace tessarel::devbackend {
 //                                         answers {K: [the updated records]}
 //   {"lineItemTree": C, "where": W}       the matching line items as a priced tree with its totals
 //   {"lineItemFingerprint": C, "where": W} their count and total cost
+//   {"reportRenderPayload": C, "id": T}   the render payload of the report of collection C with that id, built
+//                                         from its stored HTML (report_render_payload.h; 404 without one)
 //   {"tidyText": K, "as": F}              {F: the request's text under K, tidied: white space collapsed, sentences
 //                                         begun with a capital, a full stop at the end} (400 without such a text)
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated

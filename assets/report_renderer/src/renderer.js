@@ -23,6 +23,15 @@ export function createRenderer(root, { callHost, win = window } = {}) {
   let frameOrigins = null;
   let pinned = null;
 
+  const stage = documentRef.createElement("div");
+  stage.className = "frame-stage";
+  stage.hidden = true;
+  const surface = documentRef.createElement("div");
+  surface.className = "frame-surface";
+  stage.append(surface);
+  root.append(stage);
+  wireSurface();
+
   const message = documentRef.createElement("p");
   message.className = "renderer-message";
   message.hidden = true;
@@ -93,26 +102,85 @@ export function createRenderer(root, { callHost, win = window } = {}) {
     return selection.toString().trim().slice(0, MAX_SELECTION_LENGTH);
   }
 
-  function wireFrame(doc) {
+  // The frame runs no script, and WebKit calls no listener inside a document that may not run scripts: a
+  // transparent surface over the frame takes the pointer and finds what lies under it in the frame's document.
+  function blockAt(doc, x, y) {
+    const element = doc.elementFromPoint(x, y);
+    return element && element.closest ? element.closest(`[${ANCHOR_ATTRIBUTE}]`) : null;
+  }
+
+  function caretAt(doc, x, y) {
+    if (typeof doc.caretRangeFromPoint === "function") return doc.caretRangeFromPoint(x, y);
+    return null;
+  }
+
+  function wireSurface() {
     let hovered = null;
-    doc.addEventListener("mouseover", (event) => {
-      const block = event.target.closest && event.target.closest(`[${ANCHOR_ATTRIBUTE}]`);
+    let selecting = null;
+    const inFrame = (event) => {
+      const box = frame.getBoundingClientRect();
+      return { x: event.clientX - box.left, y: event.clientY - box.top };
+    };
+    surface.addEventListener("mousemove", (event) => {
+      const doc = frameDocument();
+      if (!doc) return;
+      const { x, y } = inFrame(event);
+      if (selecting) {
+        const caret = caretAt(doc, x, y);
+        if (caret) {
+          doc.getSelection().setBaseAndExtent(selecting.startContainer, selecting.startOffset, caret.startContainer,
+            caret.startOffset);
+        }
+        return;
+      }
+      const block = blockAt(doc, x, y);
       if (hovered && hovered !== block) hovered.classList.remove("tessarel-hover");
       hovered = block;
       if (block) block.classList.add("tessarel-hover");
+      surface.classList.toggle("over-block", Boolean(block) && Boolean(payload) && isEditable(payload));
     });
-    doc.addEventListener("mouseup", (event) => {
-      if (!payload || !isEditable(payload)) return;
-      const block = event.target.closest && event.target.closest(`[${ANCHOR_ATTRIBUTE}]`);
+    surface.addEventListener("mouseleave", () => {
+      if (hovered) hovered.classList.remove("tessarel-hover");
+      hovered = null;
+    });
+    surface.addEventListener("mousedown", (event) => {
+      const doc = frameDocument();
+      if (!doc || event.button !== 0) return;
+      event.preventDefault();
+      const { x, y } = inFrame(event);
+      doc.getSelection().removeAllRanges();
+      selecting = caretAt(doc, x, y);
+    });
+    surface.addEventListener("mouseup", (event) => {
+      const doc = frameDocument();
+      const started = selecting;
+      selecting = null;
+      if (!doc || event.button !== 0 || !payload || !isEditable(payload)) return;
+      const { x, y } = inFrame(event);
+      const selection = doc.getSelection();
+      const fromSelection =
+        started && selection && !selection.isCollapsed && selection.rangeCount > 0
+          ? selection.getRangeAt(0).startContainer
+          : null;
+      const start = fromSelection && (fromSelection.nodeType === 1 ? fromSelection : fromSelection.parentElement);
+      const block = (start && start.closest(`[${ANCHOR_ATTRIBUTE}]`)) || blockAt(doc, x, y);
       if (!block) return;
       const anchor = block.getAttribute(ANCHOR_ATTRIBUTE);
       pin(anchor, selectedTextIn(doc, anchor));
     });
-    // Links of the authored document lead nowhere from here.
-    doc.addEventListener("click", (event) => {
-      if (event.target.closest && event.target.closest("a[href]")) event.preventDefault();
-    });
-    doc.addEventListener("load", () => fitFrame(), true);
+  }
+
+  // The frame's images load in their own time: its height is checked again at a few frames and for a while after.
+  function keepFitting(doc) {
+    let checks = 0;
+    const timer = win.setInterval(() => {
+      checks += 1;
+      if (frameDocument() !== doc || checks > 25) {
+        win.clearInterval(timer);
+        return;
+      }
+      fitFrame();
+    }, 200);
   }
 
   function fitFrame() {
@@ -126,6 +194,7 @@ export function createRenderer(root, { callHost, win = window } = {}) {
   function showMessage(text) {
     message.textContent = text;
     message.hidden = false;
+    stage.hidden = true;
     if (frame) {
       frame.remove();
       frame = null;
@@ -142,10 +211,17 @@ export function createRenderer(root, { callHost, win = window } = {}) {
       // Same origin so that this page can measure and mark the blocks; never scripts.
       made.setAttribute("sandbox", "allow-same-origin");
       made.setAttribute("scrolling", "no");
-      made.addEventListener("load", () => resolve(made), { once: true });
+      // An inserted frame may first report the load of its initial blank document: wait for the document itself.
+      const loaded = () => {
+        const doc = made.contentDocument;
+        if (!doc || !doc.querySelector('meta[http-equiv="Content-Security-Policy"]')) return;
+        made.removeEventListener("load", loaded);
+        resolve(made);
+      };
+      made.addEventListener("load", loaded);
       made.srcdoc = srcdoc;
       if (frame) frame.replaceWith(made);
-      else root.append(made);
+      else stage.prepend(made);
       frame = made;
     });
   }
@@ -196,6 +272,7 @@ export function createRenderer(root, { callHost, win = window } = {}) {
     }
     payload = next;
     message.hidden = true;
+    stage.hidden = false;
     root.classList.toggle("is-editable", isEditable(next));
     const scroller = documentRef.scrollingElement || documentRef.documentElement;
     const keptScroll = scroller.scrollTop;
@@ -206,8 +283,9 @@ export function createRenderer(root, { callHost, win = window } = {}) {
       frameOrigins = originsKey;
       const made = await newFrame(built.srcdoc);
       if (current !== revision || made !== frame) return current;
-      wireFrame(made.contentDocument);
     }
+    stage.hidden = false;
+    keepFitting(frameDocument());
     frameDocument().documentElement.classList.toggle("tessarel-editable", isEditable(next));
     fitFrame();
     scroller.scrollTop = keptScroll;

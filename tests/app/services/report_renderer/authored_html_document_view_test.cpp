@@ -75,8 +75,8 @@ class AuthoredHtmlDocumentViewTest : public RendererViewFixture {
   std::string shown() {
     runPendingEvents();
     std::string state;
-    for (const char* name : {"report_html_loading", "report_html_error", "report_html_empty",
-                             "authored_html_document_refresh_banner"}) {
+    for (const char* name :
+         {"report_html_loading", "report_html_error", "report_html_empty", "authored_html_document_refresh_banner"}) {
       Gtk::Widget* widget = findWidgetByName(*document_, name);
       if (widget != nullptr && widget->get_mapped()) state += std::string(state.empty() ? "" : "+") + name;
     }
@@ -193,8 +193,8 @@ TEST_F(AuthoredHtmlDocumentViewTest, ABlankPayloadShowsTheEmptyState) {
 
 TEST_F(AuthoredHtmlDocumentViewTest, ARendererThatCannotStartShowsItsTextAndLogsOnce) {
   resolver_ = [] {
-    return platform::Future<std::string>::failed(std::make_exception_ptr(platform::StateError(
-        "no free loopback port for the report renderer (tried 47831, 47832, 47833, 47834)")));
+    return platform::Future<std::string>::failed(std::make_exception_ptr(
+        platform::StateError("no free loopback port for the report renderer (tried 47831, 47832, 47833, 47834)")));
   };
   open(documentInputs("0x1"));
   answer(0, reportPayload("0x1", {"<p>a</p>"}));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/json/json_reader.h"
+
+namespace tessarel::devbackend {
+
+// The byte ranges [start, end) of the top-level blocks of `html`: each element at the top (with everything inside
+// it), each comment, and each run of text between them, white space between blocks left out. Void elements and
+// self-closed tags are whole blocks; the raw text of script, style, textarea and title is not read as tags. A
+// simple scanner for the seed's own well-formed HTML, not a parser for any page.
+[[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> topLevelBlocks(std::string_view html);
+
+// The render payload of a stored report, as the backend builds it: its id as "reportUid", its assessment's id as
+// "assessmentUid" when that is a uid, the HTML of "reportContent" with one positional anchor per top-level block
+// (byte and line ranges and hashes), the body's SHA-256, "defaultTemplate" from "renderTemplate" ("standard" when
+// empty), and "theme" and "layout" from the JSON texts of "renderTheme" and "renderLayout". A record marked
+// "devTamperedChecksum" gets a wrong "bodySha256", to show how a client meets a payload that fails its checks.
+[[nodiscard]] Json reportRenderPayload(const Json& report);
+
+}  // namespace tessarel::devbackend
