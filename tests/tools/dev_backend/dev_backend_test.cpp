@@ -22,7 +22,9 @@
 #include "app/services/api/company_data_api.h"
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/reports_api.h"
 #include "platform/identity/credential_store.h"
+#include "platform/json/format_error.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/ai/ai_service_factory.h"
@@ -36,6 +38,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
+#include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -294,6 +297,21 @@ TEST_F(DevBackendTest, TheAiRoutesRewriteTextsAndSummariseThroughTheClaimSummary
   EXPECT_THROW(
       (void)runUntilComplete(stranger.post(Config::goRestUrl() + "/go-api/ai/rewrite", Json{{"text", "x"}}), kBound),
       AuthenticationError);
+}
+
+TEST_F(DevBackendTest, TheSeededReportsRenderPayloadPassesEveryCheckAndTheTamperedOneFailsItsHash) {
+  const auto client = signedInClient();
+  const ReportRenderPayload payload = runUntilComplete(ReportsApi(client).getHtmlRenderPayload("0x5eed0001"), kBound);
+  EXPECT_EQ(payload.reportUid(), "0x5eed0001");
+  EXPECT_GT(payload.json()["anchors"].size(), 20u);
+  EXPECT_TRUE(payload.constraintForAnchor("block-1").has_value());
+  EXPECT_EQ(payload.json()["theme"]["primary"], "#176b63");
+  try {
+    runUntilComplete(ReportsApi(client).getHtmlRenderPayload("0x5eed0002"), kBound);
+    ADD_FAILURE() << "the tampered payload was accepted";
+  } catch (const FormatError& error) {
+    EXPECT_STREQ(error.what(), "HTML render payload body hash is invalid");
+  }
 }
 
 }  // namespace
