@@ -22,6 +22,7 @@
 #include "app/services/report_renderer/loopback_asset_server.h"
 #include "app/services/report_renderer/report_renderer_asset_server.h"
 #include "app/services/report_renderer/report_renderer_view.h"
+#include "platform/digest/sha256.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/models/html_render_payload.h"
 
@@ -32,13 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPages = 50;
 constexpr int kBlocksPerPage = 30;
-
-std::string sha256Hex(const std::string& text) {
-  gchar* hex = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.c_str(), static_cast<gssize>(text.size()));
-  std::string result(hex);
-  g_free(hex);
-  return result;
-}
 
 // Blocks of headings, paragraphs and tables, one anchor each, back to back on their own lines.
 std::shared_ptr<const HtmlRenderPayload> reportPayload(const std::string& changedText = "") {
@@ -76,13 +70,18 @@ std::shared_ptr<const HtmlRenderPayload> reportPayload(const std::string& change
                              {"endByte", html.size()},
                              {"startLine", line},
                              {"endLine", line},
-                             {"blockSha256", sha256Hex(text)}});
+                             {"blockSha256", platform::sha256Hex(text)}});
       ++index;
     }
   }
-  const Json object{
-      {"reportUid", "0x5eed"},         {"assessmentUid", ""},           {"markdown", ""}, {"contentFormat", "HTML"},
-      {"bodySha256", sha256Hex(html)}, {"defaultTemplate", "standard"}, {"html", html},   {"anchors", anchors}};
+  const Json object{{"reportUid", "0x5eed"},
+                    {"assessmentUid", ""},
+                    {"markdown", ""},
+                    {"contentFormat", "HTML"},
+                    {"bodySha256", platform::sha256Hex(html)},
+                    {"defaultTemplate", "standard"},
+                    {"html", html},
+                    {"anchors", anchors}};
   return std::make_shared<ReportRenderPayload>(ReportRenderPayload::fromJson(object));
 }
 

@@ -1,10 +1,10 @@
 #include "tools/dev_backend/report_render_payload.h"
 
-#include <openssl/sha.h>
-
 #include <array>
 #include <cctype>
 #include <string>
+
+#include "platform/digest/sha256.h"
 
 namespace tessarel::devbackend {
 namespace {
@@ -25,18 +25,6 @@ std::string lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string sha256Hex(std::string_view bytes) {
-  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-  SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char byte : digest) {
-    hex += kHex[byte >> 4];
-    hex += kHex[byte & 0xF];
-  }
-  return hex;
 }
 
 // The 1-based line of `offset`: a CR, a CR LF or an LF ends a line.
@@ -160,7 +148,7 @@ Json reportRenderPayload(const Json& report) {
                            {"endByte", static_cast<std::int64_t>(end)},
                            {"startLine", lineOf(html, start)},
                            {"endLine", lineOf(html, end)},
-                           {"blockSha256", sha256Hex(std::string_view(html).substr(start, end - start))}});
+                           {"blockSha256", platform::sha256Hex(std::string_view(html).substr(start, end - start))}});
     ++index;
   }
   std::string assessment;
@@ -173,7 +161,7 @@ Json reportRenderPayload(const Json& report) {
                {"assessmentUid", isUid(assessment) ? assessment : ""},
                {"markdown", ""},
                {"contentFormat", "HTML"},
-               {"bodySha256", sha256Hex(html)},
+               {"bodySha256", platform::sha256Hex(html)},
                {"defaultTemplate", renderTemplate.empty() ? "standard" : renderTemplate},
                {"html", html},
                {"anchors", anchors}};
@@ -181,7 +169,7 @@ Json reportRenderPayload(const Json& report) {
   if (const Json layout = parsedObject(report, "renderLayout"); !layout.is_null()) payload["layout"] = layout;
   if (const auto tampered = report.find("devTamperedChecksum");
       tampered != report.end() && tampered->is_boolean() && tampered->get<bool>()) {
-    payload["bodySha256"] = sha256Hex(html + " ");
+    payload["bodySha256"] = platform::sha256Hex(html + " ");
   }
   return payload;
 }

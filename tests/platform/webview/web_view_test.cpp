@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/http/transport_error.h"
+#include "tests/platform/webview/web_bridge_test_client.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -26,24 +27,10 @@ using platform::WebBridgeCall;
 using platform::WebBridgeReply;
 using platform::WebView;
 
-// The page side of the bridge, as the application's pages speak it.
-constexpr const char* kClientScript = R"JS(
-window.callHost = (name, argument) => new Promise((resolve) => {
-  const id = Math.floor(Math.random() * 1e9);
-  const listen = (event) => {
-    if (event.source !== window || !event.data || event.data.tessarelBridge !== "reply" || event.data.id !== id) return;
-    window.removeEventListener("message", listen);
-    resolve(event.data.value === undefined ? "undefined" : event.data.value);
-  };
-  window.addEventListener("message", listen);
-  window.postMessage({ tessarelBridge: "call", id, name, argument }, window.location.origin);
-});
-)JS";
-
 nlohmann::json json(const std::string& text) { return nlohmann::json::parse(text); }
 
 std::string page(const std::string& body) {
-  return std::string("<!DOCTYPE html><html><head><meta charset='utf-8'><script>") + kClientScript +
+  return std::string("<!DOCTYPE html><html><head><meta charset='utf-8'><script>") + kWebBridgeTestClient +
          "</script></head><body>" + body + "</body></html>";
 }
 
@@ -150,10 +137,10 @@ TEST_F(WebViewTest, EveryCallIsAnsweredEvenWhenNoHandlerAnswersIt) {
   open();
   view_->addHandler("silent", [](WebBridgeCall, WebBridgeReply) {});
   load("/bridge.html");
-  EXPECT_EQ(run("return await callHost('silent', 1);"), "\"undefined\"");
-  EXPECT_EQ(run("return await callHost('unknown', 1);"), "\"undefined\"");
+  EXPECT_EQ(run("return await callHost('silent', 1);"), "\"no reply\"");
+  EXPECT_EQ(run("return await callHost('unknown', 1);"), "\"no reply\"");
   view_->removeHandler("probe");
-  EXPECT_EQ(run("return await callHost('probe', 1);"), "\"undefined\"");
+  EXPECT_EQ(run("return await callHost('probe', 1);"), "\"no reply\"");
   EXPECT_TRUE(calls_.empty());
 }
 

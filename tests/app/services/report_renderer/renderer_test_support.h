@@ -15,20 +15,15 @@
 
 #include "app/services/report_renderer/loopback_asset_server.h"
 #include "app/services/report_renderer/report_renderer_view.h"
+#include "platform/digest/sha256.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/platform/webview/web_bridge_test_client.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
-
-inline std::string sha256Hex(const std::string& text) {
-  gchar* hex = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.c_str(), static_cast<gssize>(text.size()));
-  std::string result(hex);
-  g_free(hex);
-  return result;
-}
 
 inline std::size_t lineAt(const std::string& text, std::size_t offset) {
   std::size_t line = 1;
@@ -52,9 +47,9 @@ inline Json bodyFields(const std::vector<std::string>& blocks) {
                            {"endByte", html.size()},
                            {"startLine", lineAt(html, start)},
                            {"endLine", lineAt(html, html.size())},
-                           {"blockSha256", sha256Hex(blocks[i])}});
+                           {"blockSha256", platform::sha256Hex(blocks[i])}});
   }
-  return Json{{"html", html}, {"anchors", anchors}, {"bodySha256", sha256Hex(html)}};
+  return Json{{"html", html}, {"anchors", anchors}, {"bodySha256", platform::sha256Hex(html)}};
 }
 
 inline std::shared_ptr<const HtmlRenderPayload> reportPayload(const std::string& uid,
@@ -119,23 +114,9 @@ inline std::optional<Json> loggedRecord(const std::string& prefix) {
   return std::nullopt;
 }
 
-// The page side of the bridge, as the renderer page speaks it.
-constexpr const char* kBridgeClient = R"JS(
-window.callHost = (name, argument = null) => new Promise((resolve) => {
-  const id = Math.floor(Math.random() * 1e9);
-  const listen = (event) => {
-    if (event.source !== window || !event.data || event.data.tessarelBridge !== "reply" || event.data.id !== id) return;
-    window.removeEventListener("message", listen);
-    resolve(event.data.value === undefined ? "no reply" : event.data.value);
-  };
-  window.addEventListener("message", listen);
-  window.postMessage({ tessarelBridge: "call", id, name, argument }, window.location.origin);
-});
-)JS";
-
 // A renderer page that keeps what it is pushed in window.pushes and calls nothing by itself.
 inline std::string stubRendererPage() {
-  return std::string("<!DOCTYPE html><html><head><meta charset='utf-8'><script>") + kBridgeClient +
+  return std::string("<!DOCTYPE html><html><head><meta charset='utf-8'><script>") + kWebBridgeTestClient +
          "window.pageId = String(Math.random()); window.pushes = []; window.__tessarelPushReportPayload = (p) => "
          "window.pushes.push(p);"
          "</script></head><body><p>stub renderer</p></body></html>";

@@ -54,24 +54,8 @@ class ReportRendererPageTest : public RendererViewFixture {
     window_->set_default_size(width, 820);
     window_->resize(width, 820);
     fetched_.push_back(std::move(first));
-    document_ = std::make_unique<AuthoredHtmlDocumentView>(AuthoredHtmlDocumentInputs{
-        .documentId = "0x5eed0001",
-        .fetchPayload =
-            [this] {
-              fetches_.emplace_back();
-              return fetches_.back().future();
-            },
-        .revision = 0,
-        .loadingKey = "report_html_loading",
-        .errorKey = "report_html_error",
-        .canvasKey = "report_html_canvas_0x5eed0001",
-        .loadErrorMessage = "Could not load this report.",
-        .refreshErrorMessage = "Could not refresh this report.",
-        .startErrorMessage = "Could not start report preview.",
-        .emptyStateBuilder = nullptr,
-        .onEdit = [this](const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) { edits_.push_back(edit); },
-        .resolveRendererUri = [this] { return platform::Future<std::string>::ready(pageUri_); },
-    });
+    document_ = std::make_unique<AuthoredHtmlDocumentView>(documentInputs(
+        0, [this](const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) { edits_.push_back(edit); }));
     window_->add(*document_);
     window_->show_all();
     fetches_.at(0).complete(fetched_.at(0));
@@ -80,6 +64,28 @@ class ReportRendererPageTest : public RendererViewFixture {
     // The fixture's page helpers drive the document's renderer; the document owns it.
     view_.reset(document_->embeddedView()->rendererView());
     waitForDrawn(1);
+  }
+
+  // The seeded report's document at `revision`, each fetch answered by the test.
+  AuthoredHtmlDocumentInputs documentInputs(std::int64_t revision, AnchoredEditCallback onEdit = nullptr) {
+    return AuthoredHtmlDocumentInputs{
+        .documentId = "0x5eed0001",
+        .fetchPayload =
+            [this] {
+              fetches_.emplace_back();
+              return fetches_.back().future();
+            },
+        .revision = revision,
+        .loadingKey = "report_html_loading",
+        .errorKey = "report_html_error",
+        .canvasKey = "report_html_canvas_0x5eed0001",
+        .loadErrorMessage = "Could not load this report.",
+        .refreshErrorMessage = "Could not refresh this report.",
+        .startErrorMessage = "Could not start report preview.",
+        .emptyStateBuilder = nullptr,
+        .onEdit = std::move(onEdit),
+        .resolveRendererUri = [this] { return platform::Future<std::string>::ready(pageUri_); },
+    };
   }
 
   // Until the page reports that it drew push number `revision`, then one more frame for the toolkit.
@@ -186,24 +192,7 @@ TEST_F(ReportRendererPageTest, ARefreshIsPatchedIntoThePageKeepingItsScroll) {
   const std::uint64_t loads = view_->loadGeneration();
   run("window.scrollTo(0, 600); "
       "document.querySelector('iframe').contentDocument.sameDocument = 'yes'; return 1;");
-  document_->update(AuthoredHtmlDocumentInputs{
-      .documentId = "0x5eed0001",
-      .fetchPayload =
-          [this] {
-            fetches_.emplace_back();
-            return fetches_.back().future();
-          },
-      .revision = 1,
-      .loadingKey = "report_html_loading",
-      .errorKey = "report_html_error",
-      .canvasKey = "report_html_canvas_0x5eed0001",
-      .loadErrorMessage = "Could not load this report.",
-      .refreshErrorMessage = "Could not refresh this report.",
-      .startErrorMessage = "Could not start report preview.",
-      .emptyStateBuilder = nullptr,
-      .onEdit = nullptr,
-      .resolveRendererUri = [this] { return platform::Future<std::string>::ready(pageUri_); },
-  });
+  document_->update(documentInputs(1));
   fetches_.at(1).complete(seededPayload("<p>An added closing note.</p>"));
   waitForDrawn(2);
   EXPECT_EQ(view_->loadGeneration(), loads);
@@ -213,24 +202,7 @@ TEST_F(ReportRendererPageTest, ARefreshIsPatchedIntoThePageKeepingItsScroll) {
             "[\"yes\",true]");
 
   // A failed refresh keeps the page under the banner.
-  document_->update(AuthoredHtmlDocumentInputs{
-      .documentId = "0x5eed0001",
-      .fetchPayload =
-          [this] {
-            fetches_.emplace_back();
-            return fetches_.back().future();
-          },
-      .revision = 2,
-      .loadingKey = "report_html_loading",
-      .errorKey = "report_html_error",
-      .canvasKey = "report_html_canvas_0x5eed0001",
-      .loadErrorMessage = "Could not load this report.",
-      .refreshErrorMessage = "Could not refresh this report.",
-      .startErrorMessage = "Could not start report preview.",
-      .emptyStateBuilder = nullptr,
-      .onEdit = nullptr,
-      .resolveRendererUri = [this] { return platform::Future<std::string>::ready(pageUri_); },
-  });
+  document_->update(documentInputs(2));
   fetches_.at(2).completeError(std::make_exception_ptr(std::runtime_error("backend down")));
   runPendingEvents();
   ASSERT_NE(findWidgetByName(*window_, "authored_html_document_refresh_banner"), nullptr);
