@@ -274,7 +274,7 @@ WebView::WebView(WebViewOptions options, WebViewCallbacks callbacks) : callbacks
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_top_navigation_to_data_urls(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_enable_dns_prefetching(settings, FALSE);
+  // DNS prefetching: WebKitGTK 2.50 has it off for good (its setting is deprecated and does nothing).
   webkit_settings_set_enable_page_cache(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
