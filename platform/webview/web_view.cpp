@@ -6,6 +6,8 @@
 
 #include "platform/async/main_loop.h"
 #include "platform/http/transport_error.h"
+#include "platform/json/format_error.h"
+#include "platform/json/json_reader.h"
 
 namespace tessarel::platform {
 namespace {
@@ -357,24 +359,15 @@ void WebView::removeHandler(const std::string& name) {
 void WebView::onConsoleCall(WebBridgeCall call, WebBridgeReply reply) {
   reply.answerUndefined();
   if (!callbacks_.onConsoleMessage) return;
-  // {"level": text, "messageLength": a count}; read by hand so that this layer needs no JSON library.
-  JSCContext* context = jsc_context_new();
-  JSCValue* value = jsc_value_new_from_json(context, call.argumentJson.c_str());
-  if (value != nullptr && jsc_value_is_object(value)) {
-    JSCValue* level = jsc_value_object_get_property(value, "level");
-    JSCValue* length = jsc_value_object_get_property(value, "messageLength");
-    if (jsc_value_is_string(level) && jsc_value_is_number(length)) {
-      char* levelText = jsc_value_to_string(level);
-      const double count = jsc_value_to_double(length);
-      const std::string levelName = levelText != nullptr ? levelText : "";
-      g_free(levelText);
-      if (count >= 0 && count < 1e12) callbacks_.onConsoleMessage(levelName, static_cast<std::size_t>(count));
-    }
-    g_object_unref(level);
-    g_object_unref(length);
+  // {"level": text, "messageLength": a count}; anything else is dropped.
+  const std::optional<Json> report = parseJsonOrNone(call.argumentJson);
+  if (!report || !report->is_object()) return;
+  try {
+    const std::optional<std::string> level = readString(*report, "level");
+    const std::optional<std::int64_t> length = readInt(*report, "messageLength");
+    if (level && length && *length >= 0) callbacks_.onConsoleMessage(*level, static_cast<std::size_t>(*length));
+  } catch (const FormatError&) {
   }
-  if (value != nullptr) g_object_unref(value);
-  g_object_unref(context);
 }
 
 namespace {
