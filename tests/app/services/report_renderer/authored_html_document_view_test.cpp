@@ -23,30 +23,20 @@ using PayloadCompleter = platform::Completer<std::shared_ptr<const HtmlRenderPay
 
 class AuthoredHtmlDocumentViewTest : public RendererViewFixture {
  protected:
-  AuthoredHtmlDocumentInputs documentInputs(std::string id, std::int64_t revision = 0) {
-    return AuthoredHtmlDocumentInputs{
-        .documentId = std::move(id),
-        .fetchPayload =
-            [this] {
-              fetches_.emplace_back();
-              return fetches_.back().future();
-            },
-        .revision = revision,
-        .loadingKey = "report_html_loading",
-        .errorKey = "report_html_error",
-        .canvasKey = "report_html_canvas_0x1",
-        .loadErrorMessage = "Could not load this report.",
-        .refreshErrorMessage = "Could not refresh this report.",
-        .startErrorMessage = "Could not start report preview.",
-        .emptyStateBuilder =
-            [] {
-              auto* empty = new Gtk::Label("This report is empty.");
-              empty->set_name("report_html_empty");
-              return empty;
-            },
-        .onEdit = nullptr,
-        .resolveRendererUri = [this] { return resolver_(); },
+  AuthoredHtmlDocumentInputs documentInputs(const std::string& id, std::int64_t revision = 0) {
+    AuthoredHtmlDocumentInputs inputs = reportDocumentInputs(
+        id, revision,
+        [this] {
+          fetches_.emplace_back();
+          return fetches_.back().future();
+        },
+        [this] { return resolver_(); });
+    inputs.emptyStateBuilder = [] {
+      auto* empty = new Gtk::Label("This report is empty.");
+      empty->set_name("report_html_empty");
+      return empty;
     };
+    return inputs;
   }
 
   void open(AuthoredHtmlDocumentInputs inputs) {

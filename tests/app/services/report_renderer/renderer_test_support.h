@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/loopback_asset_server.h"
 #include "app/services/report_renderer/report_renderer_view.h"
 #include "platform/digest/sha256.h"
@@ -89,6 +93,28 @@ inline std::shared_ptr<const HtmlRenderPayload> summaryPayload(const std::string
 
 inline std::shared_ptr<const HtmlRenderPayload> calibrationPayload(const std::string& uid) {
   return std::make_shared<CalibrationHtmlRenderPayload>(CalibrationHtmlRenderPayload::fromDocument(uid, "<p>c</p>"));
+}
+
+// A report's body in the authored document view, with the report body's keys and texts, fetched and located by the
+// test.
+inline AuthoredHtmlDocumentInputs reportDocumentInputs(
+    const std::string& reportId, std::int64_t revision,
+    std::function<platform::Future<std::shared_ptr<const HtmlRenderPayload>>()> fetchPayload,
+    RendererUriResolver resolveRendererUri, AnchoredEditCallback onEdit = nullptr) {
+  return AuthoredHtmlDocumentInputs{
+      .documentId = reportId,
+      .fetchPayload = std::move(fetchPayload),
+      .revision = revision,
+      .loadingKey = "report_html_loading",
+      .errorKey = "report_html_error",
+      .canvasKey = "report_html_canvas_" + reportId,
+      .loadErrorMessage = "Could not load this report.",
+      .refreshErrorMessage = "Could not refresh this report.",
+      .startErrorMessage = "Could not start report preview.",
+      .emptyStateBuilder = nullptr,
+      .onEdit = std::move(onEdit),
+      .resolveRendererUri = std::move(resolveRendererUri),
+  };
 }
 
 inline std::vector<Json> logRecords() {

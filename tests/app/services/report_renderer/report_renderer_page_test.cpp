@@ -68,24 +68,13 @@ class ReportRendererPageTest : public RendererViewFixture {
 
   // The seeded report's document at `revision`, each fetch answered by the test.
   AuthoredHtmlDocumentInputs documentInputs(std::int64_t revision, AnchoredEditCallback onEdit = nullptr) {
-    return AuthoredHtmlDocumentInputs{
-        .documentId = "0x5eed0001",
-        .fetchPayload =
-            [this] {
-              fetches_.emplace_back();
-              return fetches_.back().future();
-            },
-        .revision = revision,
-        .loadingKey = "report_html_loading",
-        .errorKey = "report_html_error",
-        .canvasKey = "report_html_canvas_0x5eed0001",
-        .loadErrorMessage = "Could not load this report.",
-        .refreshErrorMessage = "Could not refresh this report.",
-        .startErrorMessage = "Could not start report preview.",
-        .emptyStateBuilder = nullptr,
-        .onEdit = std::move(onEdit),
-        .resolveRendererUri = [this] { return platform::Future<std::string>::ready(pageUri_); },
-    };
+    return reportDocumentInputs(
+        "0x5eed0001", revision,
+        [this] {
+          fetches_.emplace_back();
+          return fetches_.back().future();
+        },
+        [this] { return platform::Future<std::string>::ready(pageUri_); }, std::move(onEdit));
   }
 
   // Until the page reports that it drew push number `revision`, then one more frame for the toolkit.
