@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,44 +13,85 @@
 #include "app/routes/route_table.h"
 #include "app/services/report_renderer/authored_html_document_view.h"
 #include "platform/async/clock.h"
+#include "platform/digest/sha256.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/user.h"
+#include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tools/dev_backend/report_render_payload.h"
 
 namespace tessarel {
 namespace {
 
-TEST(ReportDocumentRouteTest, AReportsPageShowsItsBodyInTheAuthoredDocumentView) {
-  if (!test::ensureGtk()) GTEST_SKIP() << "no display";
-  test::FakeBackend backend;
-  Config::overrideRestBaseUrl(backend.baseUrl());
-  platform::VirtualClock clock{1767225600000};
-  platform::ScopedClock scopedClock(clock);
-  clock.setAutoAdvance(false);
-  g_unsetenv("TESSAREL_START_LOCATION");
-  platform::ProviderContainer container;
-  container.notifier(authControllerProvider)
-      .setState(platform::AsyncValue<std::shared_ptr<User>>::data(
-          std::make_shared<User>("user-1", "ann@example.com", "Ann", "Lee")));
-  {
-    Gtk::Window window;
-    auto* view = Gtk::make_managed<platform::RouterView>(container.read(authRouterProvider));
-    window.add(*view);
-    window.set_default_size(800, 600);
-    window.show_all();
+// A seeded report's render payload as the development backend builds it.
+Json seededPayload(std::size_t index) {
+  std::ifstream file(TESSAREL_SOURCE_DIR "/tools/dev_backend/seed/records/reports.json");
+  return devbackend::reportRenderPayload(Json::parse(file).at(index));
+}
+
+class ReportDocumentRouteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::ensureGtk()) GTEST_SKIP() << "no display";
+    Config::overrideRestBaseUrl(backend_.baseUrl());
+    clock_.setAutoAdvance(false);
+    g_unsetenv("TESSAREL_START_LOCATION");
+    container_.notifier(authControllerProvider)
+        .setState(platform::AsyncValue<std::shared_ptr<User>>::data(
+            std::make_shared<User>("user-1", "ann@example.com", "Ann", "Lee")));
+    container_.notifier(test::fakeAuthControllerProvider).signIn("user-1");
+    window_ = std::make_unique<Gtk::Window>();
+    window_->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
+    window_->set_default_size(800, 600);
+    window_->show_all();
     test::pumpEvents();
-    container.read(authRouterProvider)->go("/reports/0x5eed0001");
-    ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(window, "report_html_loading") != nullptr; }));
-    auto* document = test::findWidgetAs<AuthoredHtmlDocumentView>(window, "authored_html_document_view");
-    ASSERT_NE(document, nullptr);
-    EXPECT_TRUE(document->isLoading());
-    window.remove();
   }
-  Config::overrideRestBaseUrl(std::nullopt);
+
+  void TearDown() override {
+    if (window_) window_->remove();
+    window_.reset();
+    test::pumpEvents();
+    Config::overrideRestBaseUrl(std::nullopt);
+  }
+
+  test::FakeBackend backend_;
+  test::ScopedFakeAuthSeam seam_;
+  platform::VirtualClock clock_{1767225600000};
+  platform::ScopedClock scopedClock_{clock_};
+  platform::ProviderContainer container_;
+  std::unique_ptr<Gtk::Window> window_;
+};
+
+TEST_F(ReportDocumentRouteTest, AReportsPageShowsItsBodyInTheAuthoredDocumentView) {
+  container_.read(authRouterProvider)->go("/reports/0x5eed0001");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "report_html_loading") != nullptr; }));
+  auto* document = test::findWidgetAs<AuthoredHtmlDocumentView>(*window_, "authored_html_document_view");
+  ASSERT_NE(document, nullptr);
+  EXPECT_TRUE(document->isLoading());
+}
+
+// The seed's report whose body does not match its checksum: the client refuses the payload, so the page shows the
+// first fetch's failure and no renderer ever starts, while the same payload with its true checksum passes.
+TEST_F(ReportDocumentRouteTest, APayloadWhoseBodyFailsItsChecksumShowsTheLoadFailureAndNoRenderer) {
+  const Json tampered = seededPayload(1);
+  Json honest = tampered;
+  honest["bodySha256"] = platform::sha256Hex(honest["html"].get<std::string>());
+  EXPECT_NO_THROW((void)ReportRenderPayload::fromJson(honest));
+  backend_.respond("GET", "/go-api/reports/0x5eed0002/render-payload", 200, tampered.dump());
+
+  container_.read(authRouterProvider)->go("/reports/0x5eed0002");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "report_html_error") != nullptr; }));
+  auto* text = test::findWidgetAs<Gtk::Label>(*window_, "authored_html_document_error_text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->get_text(), "Could not load this report.");
+  EXPECT_EQ(test::findWidgetByName(*window_, "embedded_report_renderer_view"), nullptr);
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/0x5eed0002/render-payload"), 1u);
 }
 
 }  // namespace
