@@ -19,6 +19,7 @@
 #include "shared/src/widgets/brand_logos_notifier.h"
 #include "shared/src/widgets/crop_rect_overlay.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/fitted_picture.h"
 
 namespace tessarel {
 namespace {
@@ -35,13 +36,9 @@ class FittedImage : public Gtk::DrawingArea {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double scale = std::min(get_allocated_width() / static_cast<double>(image_->get_width()),
-                                  get_allocated_height() / static_cast<double>(image_->get_height()));
-    cr->translate((get_allocated_width() - image_->get_width() * scale) / 2,
-                  (get_allocated_height() - image_->get_height() * scale) / 2);
-    cr->scale(scale, scale);
-    Gdk::Cairo::set_source_pixbuf(cr, image_, 0, 0);
-    cr->paint();
+    paintFittedPicture(cr, image_,
+                       {0, 0, static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())},
+                       PictureFit::contain);
     return true;
   }
 

@@ -22,6 +22,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logo_image.h"
+#include "shared/src/widgets/fitted_picture.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -56,11 +57,7 @@ class Thumbnail : public Gtk::DrawingArea {
     }
     roundedRectanglePath(cr, {0, 0, width, height}, AppShape::xsBorder);
     cr->clip();
-    const double scale = std::max(width / image_->get_width(), height / image_->get_height());
-    cr->translate((width - image_->get_width() * scale) / 2, (height - image_->get_height() * scale) / 2);
-    cr->scale(scale, scale);
-    Gdk::Cairo::set_source_pixbuf(cr, image_, 0, 0);
-    cr->paint();
+    paintFittedPicture(cr, image_, {0, 0, width, height}, PictureFit::cover);
     return true;
   }
 

@@ -1,12 +1,11 @@
 #include "shared/src/widgets/crop_rect_overlay.h"
 
-#include <gdkmm/general.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
+#include "shared/src/widgets/fitted_picture.h"
 #include "shared/src/widgets/gradient_painting.h"
 
 namespace tessarel {
@@ -110,15 +109,7 @@ void CropRectOverlay::dragUpdate(double offsetX, double offsetY) {
 bool CropRectOverlay::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double width = get_allocated_width();
   const double height = get_allocated_height();
-  if (image_ && image_->get_width() > 0 && image_->get_height() > 0) {
-    const double scale = std::min(width / image_->get_width(), height / image_->get_height());
-    cr->save();
-    cr->translate((width - image_->get_width() * scale) / 2, (height - image_->get_height() * scale) / 2);
-    cr->scale(scale, scale);
-    Gdk::Cairo::set_source_pixbuf(cr, image_, 0, 0);
-    cr->paint();
-    cr->restore();
-  }
+  paintFittedPicture(cr, image_, {0, 0, width, height}, PictureFit::contain);
   const double left = rect_.left * width, top = rect_.top * height;
   const double right = rect_.right * width, bottom = rect_.bottom * height;
 

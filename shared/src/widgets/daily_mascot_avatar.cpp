@@ -1,6 +1,5 @@
 #include "shared/src/widgets/daily_mascot_avatar.h"
 
-#include <gdkmm/general.h>
 #include <glib.h>
 #include <gtkmm/window.h>
 
@@ -11,6 +10,7 @@
 
 #include "platform/async/worker.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/widgets/fitted_picture.h"
 
 namespace tessarel {
 namespace {
@@ -111,14 +111,9 @@ bool DailyMascotAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double side = std::min(get_allocated_width(), get_allocated_height());
   cr->arc(get_allocated_width() / 2.0, get_allocated_height() / 2.0, side / 2, 0, 2 * M_PI);
   cr->clip();
-  if (!image_ || image_->get_width() <= 0 || image_->get_height() <= 0) return true;
-  const double scale = std::max(get_allocated_width() / static_cast<double>(image_->get_width()),
-                                get_allocated_height() / static_cast<double>(image_->get_height()));
-  cr->translate((get_allocated_width() - image_->get_width() * scale) / 2,
-                (get_allocated_height() - image_->get_height() * scale) / 2);
-  cr->scale(scale, scale);
-  Gdk::Cairo::set_source_pixbuf(cr, image_, 0, 0);
-  cr->paint();
+  paintFittedPicture(cr, image_,
+                     {0, 0, static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())},
+                     PictureFit::cover);
   return true;
 }
 
