@@ -12,8 +12,6 @@
 namespace tessarel {
 namespace {
 
-constexpr Color kSignInSeed{0xFF39BF97};
-
 std::string hex(Color color) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red(), color.green(), color.blue());
@@ -23,11 +21,11 @@ std::string hex(Color color) {
 }  // namespace
 
 LinearGradient BrandPanel::signInGradient() {
-  const ColorScheme scheme = ColorScheme::tonalSpot(kSignInSeed, Brightness::light);
+  const ColorScheme scheme = ColorScheme::tonalSpot(kDefaultSeedColor, Brightness::light);
   return {.colors = {scheme.primary, scheme.primaryContainer}, .begin = kTopLeft, .end = kBottomRight};
 }
 
-Color BrandPanel::signInOnGradient() { return ColorScheme::tonalSpot(kSignInSeed, Brightness::light).onPrimary; }
+Color BrandPanel::signInOnGradient() { return ColorScheme::tonalSpot(kDefaultSeedColor, Brightness::light).onPrimary; }
 
 BrandPanel::BrandPanel(LinearGradient gradient, Color onGradient, int textSize)
     : gradient_(std::move(gradient)), onGradient_(onGradient), textSize_(textSize) {

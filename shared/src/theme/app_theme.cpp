@@ -61,7 +61,7 @@ TextTheme AppTheme::buildTextTheme(Color textColor, AppStyle style, double facto
 }
 
 ThemeData AppTheme::build(std::optional<Color> accent, Brightness brightness, AppStyle style, double fontSizeFactor) {
-  const ColorScheme cs = buildColorScheme(brightness, accent.value_or(kDefaultSeed));
+  const ColorScheme cs = buildColorScheme(brightness, accent.value_or(kDefaultSeedColor));
   const bool light = brightness == Brightness::light;
   const bool cupertino = style == AppStyle::cupertino;
   const bool neumorphic = style == AppStyle::neumorphic;

@@ -9,12 +9,10 @@
 
 namespace tessarel {
 
-// Turns the appearance choices into the one theme record every screen is drawn with. Stateless:
-// each call builds a new theme.
+// Turns the appearance choices into the one theme record every screen is drawn with; without an accent the seed is
+// kDefaultSeedColor. Stateless: each call builds a new theme.
 class AppTheme {
  public:
-  static constexpr Color kDefaultSeed{0xFF39BF97};
-
   [[nodiscard]] static ThemeData getTheme(std::optional<Color> accent, std::optional<AppStyle> style, bool dark,
                                           double fontSizeFactor);
   [[nodiscard]] static ThemeData build(std::optional<Color> accent, Brightness brightness, AppStyle style,

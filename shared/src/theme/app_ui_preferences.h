@@ -4,15 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "shared/src/theme/color_scheme.h"
 #include "shared/src/theme/linear_gradient.h"
 #include "shared/src/theme/ui_preferences_base.h"
 
 namespace tessarel {
 
 // The application's appearance choices: the shared six and nine of its own, 15 stored keys in all. An
-// absent accent reads as 0xFF39BF97 here, so an empty object reads as the default record.
+// absent accent reads as the default seed here, so an empty object reads as the default record.
 struct AppUIPreferences : UIPreferencesBase {
-  static constexpr Color kDefaultAccent{0xFF39BF97};
+  static constexpr Color kDefaultAccent = kDefaultSeedColor;
   static constexpr std::size_t kJsonKeyCount = 15;
 
   AppUIPreferences() { accentColor = kDefaultAccent; }

@@ -10,6 +10,10 @@ namespace tessarel {
 
 enum class Brightness { light, dark };
 
+// The seed of the default accent: the theme without an accent, the appearance preferences' default, the sign-in
+// theme and the appearance panel's first scheme all start from it.
+inline constexpr Color kDefaultSeedColor{0xFF39BF97};
+
 struct ColorScheme;
 
 // The six palettes of the tonal-spot scheme of one seed.

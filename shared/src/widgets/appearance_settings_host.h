@@ -19,7 +19,7 @@ struct AppearanceSettingsHostOptions {
   // Runs after each accent colour, preset or custom gradient the user picks, the current one too (a pop-over closes
   // then); not after the theme mode, the style or the colour mode.
   std::function<void()> onColourChosen;
-  ColorScheme scheme = ColorScheme::tonalSpot(Color{0xFF39BF97}, Brightness::light);
+  ColorScheme scheme = ColorScheme::tonalSpot(kDefaultSeedColor, Brightness::light);
 };
 
 // A panel wired to one module's preferences controller and theme controller in `container`: rebuilt with each

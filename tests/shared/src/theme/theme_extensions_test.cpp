@@ -83,7 +83,7 @@ TEST(ShapeTokensTest, RadiiAndDefaultRecordsHoldTheirValues) {
 }
 
 TEST(AgentUiColorsTest, ColumnFollowsTheSchemeBrightnessAndRolesComeFromTheScheme) {
-  const ColorScheme darkScheme = ColorScheme::tonalSpot(AppTheme::kDefaultSeed, Brightness::dark);
+  const ColorScheme darkScheme = ColorScheme::tonalSpot(kDefaultSeedColor, Brightness::dark);
   const AppAgentUiColors dark = AppAgentUiColors::fromColorScheme(darkScheme);
   const std::pair<Color, Color> fixed[] = {
       {dark.toolRunning, Color{0xFFFBBF24}},
@@ -105,7 +105,7 @@ TEST(AgentUiColorsTest, ColumnFollowsTheSchemeBrightnessAndRolesComeFromTheSchem
   EXPECT_EQ(dark.toolFailed, darkScheme.error);
   EXPECT_EQ(dark.timelineMuted, darkScheme.onSurfaceVariant.withOpacity(0.72));
 
-  const ColorScheme lightScheme = ColorScheme::tonalSpot(AppTheme::kDefaultSeed, Brightness::light);
+  const ColorScheme lightScheme = ColorScheme::tonalSpot(kDefaultSeedColor, Brightness::light);
   const AppAgentUiColors light = AppAgentUiColors::fromColorScheme(lightScheme);
   EXPECT_EQ(light.codeBlockBackground.argb, 0xFFF8FAFCu);
   EXPECT_EQ(light.diffAddedBackground, Color{0xFF10B981}.withOpacity(0.12));
