@@ -16,7 +16,6 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/files/error_text.h"
-#include "shared/src/files/supported_upload_types.h"
 
 namespace tessarel {
 namespace {
@@ -43,19 +42,6 @@ Json creationBody(const Json& metadata, const std::string& fileName, const S3Obj
     if (const Json* value = metadataValue(metadata, key)) body[key] = *value;
   }
   return body;
-}
-
-Future<std::shared_ptr<S3Object>> storeImage(PlatformFile file, platform::CancellationToken cancellation) {
-  try {
-    const std::string extension = PlatformFileNameParts::extension(file.name()).value_or("jpg");
-    Future<std::shared_ptr<S3Object>> uploading =
-        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension), nullptr, cancellation);
-    co_return co_await uploading;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    throw std::runtime_error("Failed to upload to S3: " + errorText(std::current_exception()));
-  }
 }
 
 Future<std::shared_ptr<AssessmentImage>> createImage(Json body, platform::CancellationToken cancellation) {
@@ -97,7 +83,7 @@ Future<std::shared_ptr<AssessmentImage>> AssessmentImageUploadService::uploadSin
     std::shared_ptr<Assessment> assessment, Json metadata, PlatformFile file,
     platform::CancellationToken cancellation) {
   try {
-    Future<std::shared_ptr<S3Object>> storing = storeImage(file, cancellation);
+    Future<std::shared_ptr<S3Object>> storing = BaseUploadService::uploadImageToS3(file, cancellation);
     std::shared_ptr<S3Object> stored = co_await storing;
     Future<std::shared_ptr<AssessmentImage>> creating =
         createImage(creationBody(metadata, file.name(), *stored, *assessment), cancellation);

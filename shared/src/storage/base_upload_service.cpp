@@ -10,6 +10,7 @@
 #include "platform/digest/sha256.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/object_storage.h"
+#include "shared/src/files/error_text.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/utils/number_text.h"
@@ -176,6 +177,20 @@ Future<std::shared_ptr<S3Object>> BaseUploadService::uploadToS3(PlatformFile fil
   Future<std::shared_ptr<S3Object>> uploading =
       uploadContent(bytes, std::move(contentType), std::move(existingObject), cancellation);
   co_return co_await uploading;
+}
+
+Future<std::shared_ptr<S3Object>> BaseUploadService::uploadImageToS3(PlatformFile file,
+                                                                     platform::CancellationToken cancellation) {
+  try {
+    const std::string extension = PlatformFileNameParts::extension(file.name()).value_or("jpg");
+    Future<std::shared_ptr<S3Object>> uploading =
+        uploadToS3(file, getContentType(extension), nullptr, std::move(cancellation));
+    co_return co_await uploading;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    throw std::runtime_error("Failed to upload to S3: " + errorText(std::current_exception()));
+  }
 }
 
 Future<std::shared_ptr<S3Object>> BaseUploadService::uploadBytesToS3(Bytes bytes, std::string contentType,

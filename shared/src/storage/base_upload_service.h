@@ -56,6 +56,10 @@ class BaseUploadService {
   [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadToS3(
       PlatformFile file, std::string contentType, std::shared_ptr<S3Object> existingObject = nullptr,
       platform::CancellationToken cancellation = {});
+  // A photo by uploadToS3, its content type by its extension and image/jpeg without one. A failure but a
+  // cancellation is a std::runtime_error "Failed to upload to S3: " and its text.
+  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadImageToS3(
+      PlatformFile file, platform::CancellationToken cancellation = {});
   // The same for bytes in memory, without `existingObject`.
   [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> uploadBytesToS3(
       Bytes bytes, std::string contentType, platform::CancellationToken cancellation = {});

@@ -13,25 +13,11 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/files/error_text.h"
-#include "shared/src/files/supported_upload_types.h"
 
 namespace tessarel {
 namespace {
 
 using platform::Future;
-
-Future<std::shared_ptr<S3Object>> storePhoto(PlatformFile file, platform::CancellationToken cancellation) {
-  try {
-    const std::string extension = PlatformFileNameParts::extension(file.name()).value_or("jpg");
-    Future<std::shared_ptr<S3Object>> uploading =
-        BaseUploadService::uploadToS3(file, BaseUploadService::getContentType(extension), nullptr, cancellation);
-    co_return co_await uploading;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    throw std::runtime_error("Failed to upload to S3: " + errorText(std::current_exception()));
-  }
-}
 
 Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Object> photo,
                        platform::CancellationToken cancellation) {
@@ -58,7 +44,7 @@ Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Obj
 Future<std::shared_ptr<S3Object>> PropertyImageUploadService::uploadPropertyImage(
     PlatformFile file, std::shared_ptr<Property> property, platform::CancellationToken cancellation) {
   try {
-    Future<std::shared_ptr<S3Object>> storing = storePhoto(file, cancellation);
+    Future<std::shared_ptr<S3Object>> storing = BaseUploadService::uploadImageToS3(file, cancellation);
     std::shared_ptr<S3Object> photo = co_await storing;
     Future<void> linking = linkPhoto(property, photo, cancellation);
     co_await linking;
