@@ -157,15 +157,9 @@ void ProfileDialog::fill(const User& user) {
   taxNumber_.setText(user.taxNumber.value_or(""));
   userId_.set_text(user.id.value_or(""));
   const std::string telephone = user.telephone.value_or("");
-  if (telephone.starts_with("+61")) {
-    callingCode_ = CountryCallingCode::au;
-    phone_.setText(telephone.substr(3));
-  } else if (telephone.starts_with("+64")) {
-    callingCode_ = CountryCallingCode::nz;
-    phone_.setText(telephone.substr(3));
-  } else if (telephone.starts_with("+1")) {
-    callingCode_ = CountryCallingCode::us;
-    phone_.setText(telephone.substr(2));
+  if (const std::optional<CountryCallingCode::Split> split = CountryCallingCode::split(telephone)) {
+    callingCode_ = split->code;
+    phone_.setText(split->national);
   } else if (telephone.starts_with("+")) {
     phone_.setText(telephone);
   }

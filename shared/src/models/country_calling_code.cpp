@@ -85,6 +85,14 @@ CountryCallingCode CountryCallingCode::fromCountryCode(std::string_view countryC
   return au;
 }
 
+std::optional<CountryCallingCode::Split> CountryCallingCode::split(std::string_view telephone) {
+  for (CountryCallingCode code : {CountryCallingCode::au, CountryCallingCode::nz, CountryCallingCode::us}) {
+    const std::string_view dial = code.dialCode();
+    if (telephone.starts_with(dial)) return Split{code, std::string(telephone.substr(dial.size()))};
+  }
+  return std::nullopt;
+}
+
 std::span<const CountryCallingCode> CountryCallingCode::values() { return kMembers.values(); }
 
 std::string_view CountryCallingCode::dialCode() const { return kMembers[*this].wire; }

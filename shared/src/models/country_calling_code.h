@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ class CountryCallingCode {
   [[nodiscard]] static CountryCallingCode fromCountryCode(std::string_view countryCode);
   [[nodiscard]] static std::span<const CountryCallingCode> values();
 
+  // A stored telephone taken apart as a profile reads it: one that begins with the dial code of au, nz or us gives
+  // that member and the text after the code; any other gives none (the caller keeps it whole).
+  struct Split;
+  [[nodiscard]] static std::optional<Split> split(std::string_view telephone);
+
   // "+64".
   [[nodiscard]] std::string_view dialCode() const;
   [[nodiscard]] std::string_view displayName() const;
@@ -69,6 +75,13 @@ class CountryCallingCode {
 
  private:
   Value value_;
+};
+
+struct CountryCallingCode::Split {
+  CountryCallingCode code;
+  std::string national;
+
+  bool operator==(const Split&) const = default;
 };
 
 }  // namespace tessarel

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "shared/src/models/country.h"
 #include "shared/src/models/country_calling_code.h"
 #include "shared/src/models/currency.h"
@@ -65,6 +68,20 @@ TEST(CountryCallingCodeTest, CanadaSharesTheNorthAmericanCode) {
   EXPECT_EQ(CountryCallingCode::fromCountryCode("GB"), CountryCallingCode::au);
   EXPECT_EQ(CountryCallingCode::fromCountryCode("il").dialCode(), "+972");
   EXPECT_EQ(CountryCallingCode(CountryCallingCode::nz).toString(), "CountryCallingCode.nz");
+}
+
+TEST(CountryCallingCodeTest, AStoredTelephoneSplitsOnlyAtTheAustralianNewZealandOrNorthAmericanCode) {
+  using Split = CountryCallingCode::Split;
+  const std::pair<const char*, Split> splits[] = {
+      {"+61412345678", {CountryCallingCode::au, "412345678"}},
+      {"+6421555010", {CountryCallingCode::nz, "21555010"}},
+      {"+12025550100", {CountryCallingCode::us, "2025550100"}},
+      {"+61", {CountryCallingCode::au, ""}},
+  };
+  for (const auto& [telephone, split] : splits) EXPECT_EQ(CountryCallingCode::split(telephone), split) << telephone;
+  for (const char* kept : {"", "0412345678", "61412345678", "+442071234567", "+353123", "+"}) {
+    EXPECT_EQ(CountryCallingCode::split(kept), std::nullopt) << kept;
+  }
 }
 
 TEST(WorkCategoryTest, TokensResolveBySlugThenAlias) {
