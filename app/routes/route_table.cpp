@@ -37,6 +37,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/error_view.h"
 
+#include "shared/src/widgets/styled_markup.h"
 namespace tessarel {
 
 // The one value every file viewer opens with (the files subsystem's record); the route table only tests payloads
@@ -230,7 +231,7 @@ Gtk::Widget* notFoundPage(const RouteState& state) {
   page->set_valign(Gtk::ALIGN_CENTER);
   auto* code = Gtk::make_managed<Gtk::Label>();
   code->set_name("not_found_code");
-  code->set_markup("<span size='xx-large' weight='bold'>404</span>");
+  code->set_markup(textSpan("404", {.namedSize = "xx-large", .weight = 700}));
   auto* text = Gtk::make_managed<Gtk::Label>("Page not found: " + state.path);
   text->set_name("not_found_text");
   auto* home = Gtk::make_managed<Gtk::Button>("Go to Dashboard");

@@ -1,7 +1,6 @@
 #include "app/screens/auth/auth_form_parts.h"
 
 #include <gdkmm/pixbuf.h>
-#include <glibmm/markup.h>
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
@@ -9,6 +8,7 @@
 
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 
@@ -23,16 +23,16 @@ Gtk::Widget* makeAuthLogo(int height, int textSize) {
   } catch (const Glib::Error&) {
     auto* text = Gtk::make_managed<Gtk::Label>();
     text->set_name("auth_logo");
-    text->set_markup("<span size='" + std::to_string(textSize * 1024) +
-                     "' weight='bold' letter_spacing='1228'>TESSAREL</span>");
+    text->set_markup(
+        textSpan("TESSAREL", {.points = static_cast<double>(textSize), .weight = 700, .letterSpacingPoints = 1.2}));
     text->get_style_context()->add_class("primary-text");
     return text;
   }
 }
 
 void setSizedText(Gtk::Label& label, const std::string& text, int size, bool bold) {
-  label.set_markup("<span size='" + std::to_string(size * 1024) + "'" + (bold ? " weight='bold'" : "") + ">" +
-                   Glib::Markup::escape_text(text) + "</span>");
+  label.set_markup(
+      textSpan(text, {.points = static_cast<double>(size), .weight = bold ? std::optional(700) : std::nullopt}));
 }
 
 FormField::FormField(const std::string& label, const std::string& name, bool required)
@@ -53,8 +53,8 @@ FormField::FormField(const std::string& label, const std::string& name, bool req
 }
 
 std::string fieldLabelMarkup(const std::string& label, bool required) {
-  return "<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>" +
-         (required ? "<span foreground='#ba1a1a'> *</span>" : "");
+  return textSpan(label, {.namedSize = "small", .weight = 600}) +
+         (required ? textSpan(" *", {.color = Color{0xFFBA1A1A}}) : "");
 }
 
 void FormField::setLabel(const std::string& label, bool required) {
@@ -80,8 +80,7 @@ BusyButton::BusyButton(const std::string& label, const std::string& name) : labe
 void BusyButton::makePrimary() {
   get_style_context()->add_class("suggested-action");
   set_size_request(-1, 48);
-  label_.set_markup("<span size='" + std::to_string(16 * 1024) + "' weight='semibold'>" +
-                    Glib::Markup::escape_text(label_.get_text()) + "</span>");
+  label_.set_markup(textSpan(label_.get_text(), {.points = 16, .weight = 600}));
 }
 
 void BusyButton::setBusy(bool busy) {

@@ -1,24 +1,13 @@
 #include "app/screens/auth/brand_panel.h"
 
-#include <glibmm/markup.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "shared/src/theme/color_scheme.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
-namespace {
-
-std::string hex(Color color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red(), color.green(), color.blue());
-  return text;
-}
-
-}  // namespace
 
 LinearGradient BrandPanel::signInGradient() {
   const ColorScheme scheme = ColorScheme::tonalSpot(kDefaultSeedColor, Brightness::light);
@@ -58,8 +47,8 @@ void BrandPanel::setText(const std::string& text) {
 
 void BrandPanel::showText(const std::string& text) {
   shown_ = text;
-  text_.set_markup("<span foreground='" + hex(onGradient_) + "' size='" + std::to_string(textSize_ * 1024) +
-                   "' weight='bold' line_height='1.4'>" + Glib::Markup::escape_text(text) + "</span>");
+  text_.set_markup(textSpan(
+      text, {.color = onGradient_, .points = static_cast<double>(textSize_), .weight = 700, .lineHeight = 1.4}));
 }
 
 void BrandPanel::crossFadeTo(const std::string& text) {

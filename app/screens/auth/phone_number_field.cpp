@@ -1,6 +1,5 @@
 #include "app/screens/auth/phone_number_field.h"
-
-#include <glibmm/markup.h>
+#include "shared/src/widgets/styled_markup.h"
 
 #include <utility>
 
@@ -11,7 +10,7 @@ PhoneNumberField::PhoneNumberField(const std::string& label, const std::string& 
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4), onCallingCodeChanged_(std::move(onCallingCodeChanged)) {
   set_name(name + "_field");
   label_.set_xalign(0);
-  label_.set_markup("<span size='small' weight='semibold'>" + Glib::Markup::escape_text(label) + "</span>");
+  label_.set_markup(textSpan(label, {.namedSize = "small", .weight = 600}));
   code_.set_name(name + "_code");
   code_.set_tooltip_text("Calling code");
   for (CountryCallingCode code : CountryCallingCode::values()) {

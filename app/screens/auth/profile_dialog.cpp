@@ -1,6 +1,5 @@
 #include "app/screens/auth/profile_dialog.h"
 
-#include <glibmm/markup.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
@@ -16,6 +15,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -73,8 +73,7 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
   avatar_.set_name("profile_avatar");
   avatar_.set_size_request(60, 60);
   const bool known = user_ && !authState.isLoading() && !authState.hasError();
-  avatar_.set_markup("<span size='x-large' weight='bold'>" +
-                     Glib::Markup::escape_text(known ? initials(user_->name()) : "U") + "</span>");
+  avatar_.set_markup(textSpan(known ? initials(user_->name()) : "U", {.namedSize = "x-large", .weight = 700}));
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* title = Gtk::make_managed<Gtk::Label>();
   setSizedText(*title, "Profile Settings", 20, true);

@@ -1,6 +1,5 @@
 #include "app/screens/auth/shared_login_screen.h"
 
-#include <glibmm/markup.h>
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/image.h>
@@ -23,6 +22,7 @@
 #include "shared/src/theme/gradient_config.h"
 #include "shared/src/theme/gradient_presets.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -39,7 +39,7 @@ std::string environmentName(const std::optional<ConfigEnvironment>& environment)
 }
 
 void setFooterText(Gtk::Label& label, const std::string& text, int size) {
-  label.set_markup("<span size='" + std::to_string(size * 1024) + "'>" + Glib::Markup::escape_text(text) + "</span>");
+  label.set_markup(textSpan(text, {.points = static_cast<double>(size)}));
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ void SharedLoginScreen::refillFooter() {
   privacy->set_relief(Gtk::RELIEF_NONE);
   privacy->set_halign(Gtk::ALIGN_CENTER);
   auto* privacyText = Gtk::make_managed<Gtk::Label>();
-  privacyText->set_markup("<span size='" + std::to_string(size * 1024) + "' underline='single'>Privacy Policy</span>");
+  privacyText->set_markup(textSpan("Privacy Policy", {.points = static_cast<double>(size), .underline = true}));
   privacyText->get_style_context()->add_class("primary-text");
   privacy->add(*privacyText);
   privacy->signal_clicked().connect([this] { openPrivacyPolicy(); });

@@ -4,6 +4,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
+#include "shared/src/widgets/styled_markup.h"
+
 namespace tessarel {
 
 Gtk::Widget* makeSignInLoadingScreen() {
@@ -16,7 +18,7 @@ Gtk::Widget* makeSignInLoadingScreen() {
   spinner->start();
   auto* text = Gtk::make_managed<Gtk::Label>();
   text->set_name("sign_in_loading_text");
-  text->set_markup("<span size='" + std::to_string(12 * PANGO_SCALE) + "'>Completing sign-in...</span>");
+  text->set_markup(textSpan("Completing sign-in...", {.points = 12}));
   page->pack_start(*spinner, false, false);
   page->pack_start(*text, false, false);
   page->show_all();

@@ -1,6 +1,5 @@
 #include "app/widgets/layouts/account_menu_button.h"
 
-#include <glibmm/markup.h>
 #include <gtkmm/box.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
@@ -20,6 +19,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -64,8 +64,7 @@ Gtk::Widget* makeAccountAvatar(platform::ProviderContainer& container) {
       *avatar, container, authControllerProvider, [avatar](const platform::AsyncValue<std::shared_ptr<User>>& state) {
         const std::shared_ptr<User> user = state.isLoading() || state.hasError() ? nullptr : shownUser(state);
         const std::string initials = avatarInitials(user ? user->name() : std::nullopt);
-        avatar->set_markup("<span size='" + std::to_string(9 * PANGO_SCALE) + "' weight='bold'>" +
-                           Glib::Markup::escape_text(initials) + "</span>");
+        avatar->set_markup(textSpan(initials, {.points = 9, .weight = 700}));
       });
   return avatar;
 }
@@ -130,17 +129,15 @@ void AccountMenuButton::buildFace() {
     texts->pack_start(*name, false, false);
     texts->pack_start(*email, false, false);
     face->pack_start(*texts, true, true);
-    platform::bindProvider(
-        *texts, container_, authControllerProvider,
-        [name, email](const platform::AsyncValue<std::shared_ptr<User>>& state) {
-          const std::shared_ptr<User> user = shownUser(state);
-          if (!user && state.isLoading()) return;
-          const std::string shownName = user ? fullName(*user) : "";
-          name->set_markup("<small><span weight='500'>" + Glib::Markup::escape_text(shownName) + "</span></small>");
-          name->set_visible(!shownName.empty());
-          email->set_markup("<span size='" + std::to_string(8 * PANGO_SCALE) + "'>" +
-                            Glib::Markup::escape_text(user ? user->email.value_or("") : "") + "</span>");
-        });
+    platform::bindProvider(*texts, container_, authControllerProvider,
+                           [name, email](const platform::AsyncValue<std::shared_ptr<User>>& state) {
+                             const std::shared_ptr<User> user = shownUser(state);
+                             if (!user && state.isLoading()) return;
+                             const std::string shownName = user ? fullName(*user) : "";
+                             name->set_markup(textSpan(shownName, {.namedSize = "smaller", .weight = 500}));
+                             name->set_visible(!shownName.empty());
+                             email->set_markup(textSpan(user ? user->email.value_or("") : "", {.points = 8}));
+                           });
   }
   add(*face);
   face->show_all();

@@ -1,6 +1,5 @@
 #include "app/widgets/layouts/owner_scope_badge.h"
 
-#include <glibmm/markup.h>
 #include <gtkmm/label.h>
 
 #include "app/services/providers/company_provider.h"
@@ -10,6 +9,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 OwnerScopeBadge::OwnerScopeBadge(platform::ProviderContainer& container) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6) {
@@ -35,7 +35,7 @@ OwnerScopeBadge::OwnerScopeBadge(platform::ProviderContainer& container) : Gtk::
         auto* text = Gtk::make_managed<Gtk::Label>();
         text->set_name("owner_scope_badge_label");
         text->set_ellipsize(Pango::ELLIPSIZE_END);
-        text->set_markup("<small><span weight='600'>" + Glib::Markup::escape_text(label) + "</span></small>");
+        text->set_markup(textSpan(label, {.namedSize = "smaller", .weight = 600}));
         pack_start(*text, false, false);
         show_all();
       });

@@ -26,6 +26,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
 
+#include "shared/src/widgets/styled_markup.h"
 namespace tessarel {
 namespace {
 
@@ -100,7 +101,7 @@ Gtk::Widget* makeTessarelLogo() {
   logo->set_name("tessarel_logo");
   logo->pack_start(*Gtk::make_managed<LogoMark>(), false, false);
   auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_markup("<span size='" + std::to_string(15 * PANGO_SCALE) + "' weight='bold'>Tessarel</span>");
+  text->set_markup(textSpan("Tessarel", {.points = 15, .weight = 700}));
   logo->pack_start(*text, false, false);
   return logo;
 }

@@ -1,7 +1,6 @@
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 
 #include <glibmm/main.h>
-#include <glibmm/markup.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -23,11 +22,10 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
-
-std::string escaped(const std::string& text) { return Glib::Markup::escape_text(text); }
 
 Gtk::Button* makeEntry(const std::string& name, const std::string& icon, const std::string& label, bool active,
                        std::function<void()> onTap) {
@@ -41,7 +39,7 @@ Gtk::Button* makeEntry(const std::string& name, const std::string& icon, const s
   row->set_margin_bottom(4);
   row->pack_start(*makeMaterialIcon(icon, 24), false, false);
   auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_markup("<span weight='" + std::string(active ? "600" : "400") + "'>" + escaped(label) + "</span>");
+  text->set_markup(textSpan(label, {.weight = active ? 600 : 400}));
   text->set_xalign(0);
   row->pack_start(*text, true, true);
   button->add(*row);
@@ -55,8 +53,7 @@ Gtk::Widget* makeInitialsAvatar(const std::optional<std::string>& name) {
   avatar->get_style_context()->add_class("chrome-avatar");
   avatar->set_size_request(64, 64);
   avatar->set_halign(Gtk::ALIGN_START);
-  avatar->set_markup("<span size='" + std::to_string(18 * PANGO_SCALE) + "' weight='bold'>" +
-                     escaped(avatarInitials(name)) + "</span>");
+  avatar->set_markup(textSpan(avatarInitials(name), {.points = 18, .weight = 700}));
   return avatar;
 }
 
@@ -122,8 +119,7 @@ void MobileNavigationMenu::rebuild() {
   nameLabel->set_name("drawer_user_name");
   nameLabel->set_xalign(0);
   nameLabel->set_margin_top(12);
-  nameLabel->set_markup("<span size='" + std::to_string(14 * PANGO_SCALE) + "' weight='bold'>" +
-                        escaped(name && !name->empty() ? *name : "User") + "</span>");
+  nameLabel->set_markup(textSpan(name && !name->empty() ? *name : "User", {.points = 14, .weight = 700}));
   headerContent->pack_start(*nameLabel, false, false);
   if (signedIn && signedIn->email) {
     auto* email = Gtk::make_managed<Gtk::Label>(*signedIn->email);

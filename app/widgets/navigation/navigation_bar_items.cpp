@@ -6,6 +6,7 @@
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/router/navigator.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -22,7 +23,7 @@ Gtk::Button* makeBarItem(const GlobalNavItem& item, bool active) {
   content->set_margin_end(12);
   content->pack_start(*makeMaterialIcon(item.icon, 18), false, false);
   auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup("<span weight='500'>" + item.label + "</span>");
+  label->set_markup(textSpan(item.label, {.weight = 500}));
   label->set_no_show_all(true);
   content->pack_start(*label, false, false);
   button->add(*content);
