@@ -16,7 +16,6 @@
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/layouts/system_notification_toast.h"
 #include "app/widgets/layouts/unified_app_bar.h"
-#include "app/widgets/navigation/chrome_style.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
@@ -150,7 +149,6 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
                          [this](const platform::AsyncValue<AppUIPreferences>& next) {
                            const AppUIPreferences shown = next.value() ? *next.value() : AppUIPreferences{};
                            scope_->update(shown.getActiveGradient(), kHeaderHeight);
-                           applyChromeStyle(ColorScheme::tonalSpot(shown.accentColor, Brightness::light));
                          });
   platform::bindProvider(*this, container, globalChatContextProvider,
                          [this](const std::optional<GlobalChatContextState>&) { scheduleRefresh(); });

@@ -9,6 +9,7 @@ ThemeInputs appThemeInputs(const AppUIPreferences* preferences, Brightness brigh
   inputs.brightness = brightness;
   if (!preferences) return inputs;
   inputs.accent = preferences->effectiveAccentColor();
+  inputs.chromeAccent = preferences->accentColor;
   inputs.style = preferences->appStyle;
   inputs.fontSizeFactor = preferences->fontSize / 16.0;
   inputs.compact = preferences->compactMode;

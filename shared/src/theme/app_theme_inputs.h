@@ -9,7 +9,8 @@ struct AppUIPreferences;
 
 // The theme the application is drawn with for its appearance preferences (null while they load): the accent, or
 // the gradient's first colour while a gradient is on; the style; a font scale of fontSize / 16; compact or roomy
-// cards. Without preferences, the builder's defaults and no card margin change.
+// cards; the accent itself for the chrome, a gradient on or off. Without preferences, the builder's defaults and no
+// card margin change.
 [[nodiscard]] ThemeInputs appThemeInputs(const AppUIPreferences* preferences, Brightness brightness);
 
 // The brightness a theme mode asks for; `system` is the desktop's own.

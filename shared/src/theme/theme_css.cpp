@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "shared/src/theme/app_theme.h"
 
@@ -281,6 +282,49 @@ std::string generateThemeCss(const ThemeData& t) {
   };
   for (const auto& [selector, style] : roles) s.rule(selector).font(*style);
   s.rule(".mono").font(AppTheme::monoStyle(tt.bodyMedium.fontSize));
+  return s.str();
+}
+
+std::string generateChromeCss(const ColorScheme& chrome) {
+  const Color fg = chrome.onPrimary;
+  const auto faded = [](Color color, double opacity) { return color.withOpacity(opacity).css(); };
+  Sheet s;
+  s.rule(".chrome-foreground, .chrome-foreground label").set("color", fg.css());
+  s.rule(".nav-item, .chrome-button")
+      .set("background", "none")
+      .set("border", "none")
+      .set("box-shadow", "none")
+      .set("border-radius", "8px")
+      .set("padding", "0")
+      .set("min-height", "0")
+      .set("min-width", "0")
+      .set("transition", "background-color 200ms ease-in-out");
+  s.rule(".nav-item:hover, .chrome-button:hover").set("background-color", faded(fg, 0.1));
+  s.rule(".nav-item.active").set("background-color", faded(fg, 0.2));
+  s.rule(".chrome-divider").set("background-color", faded(fg, 0.2)).set("min-height", "1px");
+  s.rule(".chrome-muted").set("color", faded(fg, 0.7));
+  s.rule(".chrome-avatar")
+      .set("background-color", faded(fg, 0.2))
+      .set("border", "1px solid " + faded(fg, 0.3))
+      .set("border-radius", "16px")
+      .set("color", fg.css());
+  s.rule(".chrome-danger, .chrome-danger label, .danger-entry, .danger-entry label").set("color", chrome.error.css());
+  s.rule(".drawer-scrim").set("background-color", faded(chrome.scrim, 0.32));
+  s.rule(".owner-scope-badge").set("border-radius", "8px").set("padding", "4px 10px");
+  const std::pair<std::string_view, Color> owners[] = {{".owner-scope-badge.company", chrome.primary},
+                                                       {".owner-scope-badge.personal", chrome.secondary}};
+  for (const auto& [selector, color] : owners) {
+    s.rule(selector)
+        .set("color", color.css())
+        .set("background-color", faded(color, 0.08))
+        .set("border", "1px solid " + faded(color, 0.3));
+  }
+  s.rule(".calibration-dot")
+      .set("background-color", chrome.error.css())
+      .set("border", "1.5px solid " + chrome.surface.css())
+      .set("border-radius", "5px")
+      .set("min-width", "7px")
+      .set("min-height", "7px");
   return s.str();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/src/theme/color_scheme.h"
 #include "shared/src/theme/theme_data.h"
 
 namespace tessarel {
@@ -10,5 +11,11 @@ namespace tessarel {
 // paint with Cairo read the same ThemeData. Classes: "card", "outlined", "chip", "tinted", "toast" (with "error"),
 // "tax-field", "tax-field-label", "tax-helper", and one per text role ("headline-large" ... "label-small", "mono").
 [[nodiscard]] std::string generateThemeCss(const ThemeData& theme);
+
+// The rules of the chrome's own controls on the gradient, drawn in `chrome`'s on-primary colour at the opacities of
+// the design: "chrome-foreground", "nav-item" with "active", "chrome-button", "chrome-divider", "chrome-muted",
+// "chrome-avatar", "chrome-danger", the error-coloured "danger-entry" of menus, "drawer-scrim", the owner badge's
+// "owner-scope-badge" with "company" or "personal", and "calibration-dot". Placed after the theme's rules.
+[[nodiscard]] std::string generateChromeCss(const ColorScheme& chrome);
 
 }  // namespace tessarel

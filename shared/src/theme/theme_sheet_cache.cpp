@@ -13,7 +13,8 @@ ThemeSheet buildThemeSheet(const ThemeInputs& inputs) {
       AppTheme::getTheme(inputs.accent, inputs.style, inputs.brightness == Brightness::dark, inputs.fontSizeFactor),
       {}};
   if (inputs.compact) sheet.theme.cardTheme.margin = EdgeInsets::all(*inputs.compact ? 4 : 8);
-  sheet.css = generateThemeCss(sheet.theme);
+  sheet.css = generateThemeCss(sheet.theme) + generateChromeCss(ColorScheme::tonalSpot(
+                                                  inputs.chromeAccent.value_or(kDefaultSeedColor), Brightness::light));
   return sheet;
 }
 

@@ -21,11 +21,14 @@ struct ThemeInputs {
   // Compact cards have a margin of 4 on every side, others 8; none keeps the builder's 4.
   std::optional<bool> compact;
   Brightness brightness = Brightness::light;
+  // The seed of the chrome on the gradient, whose light scheme it is drawn in at either brightness; none: the
+  // default seed.
+  std::optional<Color> chromeAccent;
 
   friend bool operator==(const ThemeInputs&, const ThemeInputs&) = default;
 };
 
-// A built theme and its generated CSS.
+// A built theme and its generated CSS, the chrome's rules included.
 struct ThemeSheet {
   ThemeInputs inputs;
   ThemeData theme;

@@ -12,7 +12,7 @@ TEST(AppThemeInputsTest, WithoutPreferencesTheBuildersDefaultsStandAndNoCardMarg
   EXPECT_EQ(inputs, (ThemeInputs{std::nullopt, std::nullopt, 1.0, std::nullopt, Brightness::dark}));
 }
 
-TEST(AppThemeInputsTest, ThePreferencesGiveTheSeedTheStyleTheFontScaleAndTheCardMargin) {
+TEST(AppThemeInputsTest, ThePreferencesGiveTheSeedsTheStyleTheFontScaleAndTheCardMargin) {
   struct Case {
     const char* name;
     double fontSize;
@@ -42,6 +42,7 @@ TEST(AppThemeInputsTest, ThePreferencesGiveTheSeedTheStyleTheFontScaleAndTheCard
     if (c.gradientSet) preferences.gradientConfig = GradientConfig{.colors = {firstStop, Color{0xFF5C6BC0}}};
     const ThemeInputs inputs = appThemeInputs(&preferences, Brightness::light);
     EXPECT_EQ(inputs.accent, c.seed);
+    EXPECT_EQ(inputs.chromeAccent, accent);
     EXPECT_EQ(inputs.style, AppStyle::material);
     EXPECT_EQ(inputs.fontSizeFactor, c.scale);
     EXPECT_EQ(inputs.compact, c.compact);

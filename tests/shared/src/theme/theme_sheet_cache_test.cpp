@@ -74,6 +74,24 @@ TEST(ThemeCssTest, SheetCarriesTheTokensOfItsTheme) {
   EXPECT_NE(neumorphic.css.find("min-height: 0px;"), std::string::npos);
 }
 
+TEST(ThemeCssTest, TheChromeRulesComeLastInTheLightSchemeOfTheirOwnAccentAtEitherBrightness) {
+  const Color accent{0xFF3F51B5};
+  const ColorScheme chrome = ColorScheme::tonalSpot(accent, Brightness::light);
+  const std::string chromeCss = generateChromeCss(chrome);
+  EXPECT_NE(chromeCss.find(".nav-item.active {\n  background-color: " + chrome.onPrimary.withOpacity(0.2).css() + ";"),
+            std::string::npos)
+      << chromeCss;
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    ThemeInputs inputs = kInputs;
+    inputs.brightness = brightness;
+    inputs.chromeAccent = accent;
+    EXPECT_TRUE(buildThemeSheet(inputs).css.ends_with(chromeCss));
+    inputs.chromeAccent.reset();
+    EXPECT_TRUE(buildThemeSheet(inputs).css.ends_with(
+        generateChromeCss(ColorScheme::tonalSpot(kDefaultSeedColor, Brightness::light))));
+  }
+}
+
 // The writer's whole output for one configuration; TESSAREL_UPDATE_GOLDEN=1 rewrites the file.
 TEST(ThemeCssTest, CupertinoLightSheetMatchesItsGoldenFile) {
   const std::filesystem::path golden = std::filesystem::path(TESSAREL_TEST_DATA_DIR) / "golden/cupertino_light.css";
