@@ -29,12 +29,12 @@ std::optional<std::string> authRedirect(const RouteState& state, bool signedIn, 
                                         PendingDeepLinkNotifier& pending) {
   const std::string& matched = state.matchedLocation;
   if (matched == "/cadix") return "/cadix/today";
-  if (signedIn && (matched == "/login" || matched == "/signup")) return kSignInLandingLocation;
-  if (matched == "/signup") return testEnvironment ? std::optional<std::string>("/login") : std::nullopt;
+  if (signedIn && (matched == kLoginLocation || matched == kSignupLocation)) return kSignInLandingLocation;
+  if (matched == kSignupLocation) return testEnvironment ? std::optional<std::string>(kLoginLocation) : std::nullopt;
   if (matched.starts_with("/auth/callback") || isPublicShareLocation(matched)) return std::nullopt;
-  if (!signedIn && matched != "/login") {
+  if (!signedIn && matched != kLoginLocation) {
     if (state.location.starts_with("/s/")) pending.store(state.location);
-    return "/login";
+    return kLoginLocation;
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/route_paths.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route.h"
 #include "platform/state/async_value.h"
@@ -13,9 +14,6 @@ namespace tessarel {
 
 class PendingDeepLinkNotifier;
 class User;
-
-// The route a signed-in user passes through after signing in.
-inline constexpr const char* kSignInLandingLocation = "/sign-in-landing";
 
 // The root navigator: its pages go above the shell and hide its chrome.
 extern const platform::NavigatorKey rootNavigatorKey;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
+#include "app/core/route_paths.h"
 #include "app/router/auth_router.h"
 #include "app/router/pending_deep_link_notifier.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
@@ -36,8 +37,8 @@
 #include "shared/src/models/report.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/error_view.h"
-
 #include "shared/src/widgets/styled_markup.h"
+
 namespace tessarel {
 
 // The one value every file viewer opens with (the files subsystem's record); the route table only tests payloads
@@ -238,7 +239,7 @@ Gtk::Widget* notFoundPage(const RouteState& state) {
   home->set_name("not_found_dashboard");
   home->set_halign(Gtk::ALIGN_CENTER);
   home->get_style_context()->add_class("suggested-action");
-  home->signal_clicked().connect([home] { platform::Navigator::of(*home).go("/dashboard"); });
+  home->signal_clicked().connect([home] { platform::Navigator::of(*home).go(kDashboardLocation); });
   page->pack_start(*code, false, false);
   page->pack_start(*text, false, false);
   page->pack_start(*home, false, false);
@@ -270,20 +271,21 @@ Gtk::Widget* filePreviewPage(const RouteState& state) {
 
 std::vector<Route> topLevelRoutes(platform::Ref ref) {
   std::vector<Route> routes;
-  routes.push_back(redirectOnly("/", always("/dashboard")));
+  routes.push_back(redirectOnly("/", always(kDashboardLocation)));
   routes.push_back(plain("/auth/callback", [ref](const RouteState&) -> Gtk::Widget* {
     return Gtk::make_managed<OAuthCallbackHandler>(ref);
   }));
-  routes.push_back(plain(
-      "/login", [ref](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<LoginScreen>(ref.container()); }));
+  routes.push_back(plain(kLoginLocation, [ref](const RouteState&) -> Gtk::Widget* {
+    return Gtk::make_managed<LoginScreen>(ref.container());
+  }));
   routes.push_back(
-      plain("/signup", [](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<SignupScreen>(); }));
+      plain(kSignupLocation, [](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<SignupScreen>(); }));
   routes.push_back(plain(kSignInLandingLocation, [ref](const RouteState&) -> Gtk::Widget* {
     return Gtk::make_managed<SignInLandingScreen>(ref.container());
   }));
   routes.push_back(plain("/voice-recording", placeholder("VoiceRecordingScreen")));
   routes.push_back(plain("/s/:ref", sharePage));
-  routes.push_back(aboveShell(redirectOnly("/assessments", always("/dashboard"))));
+  routes.push_back(aboveShell(redirectOnly("/assessments", always(kDashboardLocation))));
   routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));
   routes.push_back(aboveShell(standard("/custom-prompts", placeholder("CustomPromptsScreen"))));
   routes.push_back(standard("/assessments/:id", [ref](const RouteState& state) {
@@ -335,7 +337,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
   settings.redirect = reportTemplatesLegacyRedirect;
   shell.branches = {
       branch(dashboardNavigatorKey,
-             {plain("/dashboard",
+             {plain(kDashboardLocation,
                     [ref](const RouteState& state) -> Gtk::Widget* {
                       // Until the dashboard has its screen, its stand-in lists the recent assessments to open.
                       auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

@@ -6,6 +6,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/backend_environment_runtime_switcher.h"
+#include "app/core/route_paths.h"
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
 #include "app/screens/auth/custom_confirm_sign_up_form.h"
@@ -55,7 +56,7 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container)
   SharedLoginScreenConfig config;
   config.taglines = taglines();
   config.logoBuilder = [](int height) { return makeAuthLogo(height, height * 6 / 10); };
-  config.onAuthenticated = [](Gtk::Widget& context) { platform::Navigator::of(context).go("/dashboard"); };
+  config.onAuthenticated = [](Gtk::Widget& context) { platform::Navigator::of(context).go(kDashboardLocation); };
   config.privacyPolicyUrl = Config::webAppUrl() + "/privacy";
   config.signInTitle = "Welcome back";
   config.signInSubtitle = "Sign in to your account to continue your supernatural building assessment journey";
@@ -159,7 +160,7 @@ void LoginScreen::startNavigation() {
   platform::runAfterFrame(scope_, [this] {
     try {
       logInfo("Auth fully ready - navigating directly to dashboard (CDN fix)");
-      platform::Navigator::of(*this).go("/dashboard");
+      platform::Navigator::of(*this).go(kDashboardLocation);
     } catch (const std::exception& error) {
       logError(std::string("Direct navigation failed: ") + error.what());
     }
@@ -167,9 +168,9 @@ void LoginScreen::startNavigation() {
   fallback_ = platform::Clock::current().timer(kFallback, [this] {
     try {
       const platform::Navigator navigator = platform::Navigator::of(*this);
-      if (platform::Location::parse(navigator.location()).path == "/login") {
+      if (platform::Location::parse(navigator.location()).path == kLoginLocation) {
         logInfo("Fallback timer triggered - forcing navigation to dashboard (CDN safety net)");
-        navigator.go("/dashboard");
+        navigator.go(kDashboardLocation);
       }
     } catch (const std::exception& error) {
       logWarning(std::string("Fallback timer navigation failed (likely disposed): ") + error.what());

@@ -1,6 +1,7 @@
 #include "app/screens/auth/oauth_callback_handler.h"
 
 #include "app/core/auth_controller.h"
+#include "app/core/route_paths.h"
 #include "app/router/auth_router.h"
 #include "app/screens/auth/sign_in_loading_screen.h"
 #include "platform/async/clock.h"
@@ -36,7 +37,7 @@ platform::Future<void> OAuthCallbackHandler::handleCallback(platform::Cancellati
   }
   if (owner.isCancelled()) co_return;
   logWarning("OAuth callback timeout - redirecting to login");
-  self->navigate("/login");
+  self->navigate(kLoginLocation);
 }
 
 }  // namespace tessarel

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
@@ -25,8 +26,8 @@
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
-
 #include "shared/src/widgets/styled_markup.h"
+
 namespace tessarel {
 namespace {
 
@@ -145,7 +146,7 @@ void UnifiedAppBar::rebuild() {
     if (navigator.canPop()) {
       navigator.pop();
     } else {
-      navigator.go("/dashboard");
+      navigator.go(kDashboardLocation);
     }
   };
   if (options_.backButton) {

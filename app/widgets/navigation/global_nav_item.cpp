@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/core/route_paths.h"
 #include "platform/router/location.h"
 #include "shared/src/config/config.h"
 
@@ -11,7 +12,7 @@ namespace tessarel {
 
 std::vector<GlobalNavItem> navigationItemsFor(bool production) {
   std::vector<GlobalNavItem> items = {
-      {"Dashboard", "dashboard", "/dashboard"},
+      {"Dashboard", "dashboard", kDashboardLocation},
       {"Cadix", "checklist", "/cadix/today"},
       {"Contacts", "contacts", "/contacts"},
       {"Properties", "house", "/properties"},
