@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/core/auth_controller.h"
-#include "app/core/cloud_clients.h"
+#include "app/core/route_paths.h"
 #include "app/router/auth_router.h"
 #include "app/router/pending_deep_link_notifier.h"
 #include "app/screens/auth/profile_dialog.h"
+#include "app/services/providers/sign_out_everywhere.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
-#include "platform/identity/cognito_client.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -60,10 +60,8 @@ SignInLandingScreen::SignInLandingScreen(platform::ProviderContainer& container)
 
 platform::Future<void> SignInLandingScreen::signOut(platform::ProviderContainer* container) {
   try {
-    platform::Future<void> identity = CloudClients::instance().identity()->signOut();
-    co_await identity;
-    platform::Future<void> local = container->notifier(authControllerProvider).signOut();
-    co_await local;
+    platform::Future<void> signingOut = signOutEverywhere(*container);
+    co_await signingOut;
   } catch (const std::exception& error) {
     logError(std::string("[SignInLanding] Sign-out after a declined profile failed: ") + error.what());
   }
@@ -98,16 +96,16 @@ platform::Future<void> SignInLandingScreen::runLandingRule(platform::Cancellatio
       co_await signingOut;
       // The sign-out rebuilds the router, which may already have taken this page off its stack.
       if (navigator.isActive()) {
-        navigator.go("/login");
+        navigator.go(kLoginLocation);
       } else if (std::optional<platform::Navigator> root = rootNavigatorContext()) {
-        root->go("/login");
+        root->go(kLoginLocation);
       }
       co_return;
     }
   }
   if (owner.isCancelled()) co_return;
   const std::optional<std::string> link = container->notifier(pendingDeepLinkProvider).consume();
-  platform::Navigator::of(*self).go(link.value_or("/dashboard"));
+  platform::Navigator::of(*self).go(link.value_or(kDashboardLocation));
 }
 
 }  // namespace tessarel

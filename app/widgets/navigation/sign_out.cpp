@@ -4,27 +4,20 @@
 
 #include <exception>
 
-#include "app/core/auth_controller.h"
-#include "app/core/cloud_clients.h"
+#include "app/core/route_paths.h"
+#include "app/services/providers/sign_out_everywhere.h"
 #include "app/widgets/context_extensions.h"
-#include "platform/identity/cognito_client.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/files/error_text.h"
 
 namespace tessarel {
-platform::Future<void> signOutOfApplication(platform::ProviderContainer& container) {
-  auto identitySignOut = CloudClients::instance().identity()->signOut();
-  co_await identitySignOut;
-  auto localSignOut = container.notifier(authControllerProvider).signOut();
-  co_await localSignOut;
-}
 
 // The sign-out itself is the application's: it rebuilds the router, which may take `context` away while it runs, and
 // must still finish then. Only what follows it belongs to the context.
 void signOutFrom(Gtk::Widget& context, platform::ProviderContainer& container, std::function<void()> beforeLeaving) {
-  const platform::Future<void> running = signOutOfApplication(container);
+  const platform::Future<void> running = signOutEverywhere(container);
   running.onComplete([&widget = context, owner = platform::widgetScope(context).token(),
                       beforeLeaving = std::move(beforeLeaving)](const platform::Future<void>& done) {
     if (owner.isCancelled()) return;
@@ -33,7 +26,7 @@ void signOutFrom(Gtk::Widget& context, platform::ProviderContainer& container, s
       showErrorToast(widget, kSignOutFailedPrefix + errorText(done.error()));
       return;
     }
-    platform::Navigator::of(widget).go("/login");
+    platform::Navigator::of(widget).go(kLoginLocation);
   });
 }
 

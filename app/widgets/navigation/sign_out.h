@@ -2,8 +2,6 @@
 
 #include <functional>
 
-#include "platform/async/future.h"
-
 namespace Gtk {
 class Widget;
 }
@@ -16,11 +14,7 @@ namespace tessarel {
 
 inline constexpr const char* kSignOutFailedPrefix = "Failed to sign out: ";
 
-// Signs out of the cloud identity client, then runs the authentication controller's local clean-up. Fails with the
-// first step's error; nothing is undone then. The container must outlive the call.
-[[nodiscard]] platform::Future<void> signOutOfApplication(platform::ProviderContainer& container);
-
-// The sign-out of the account menu and the drawer: signOutOfApplication, then, only while `context` still exists,
+// The sign-out of the account menu and the drawer: signOutEverywhere, then, only while `context` still exists,
 // `beforeLeaving` and a go to "/login", or on failure `beforeLeaving` and the error toast "Failed to sign out: "
 // followed by the error's text. Main loop only.
 void signOutFrom(Gtk::Widget& context, platform::ProviderContainer& container,
