@@ -8,6 +8,7 @@
 
 #include "app/core/record_permissions.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 
@@ -19,7 +20,7 @@ platform::Future<void> showBasicAssessmentImageLimitDialog(Gtk::Widget& context)
     card->set_border_width(24);
     card->get_style_context()->add_class("background");
     auto* title = Gtk::make_managed<Gtk::Label>();
-    title->set_markup("<b>Image limit reached</b>");
+    title->set_markup(textSpan("Image limit reached", {.weight = 700}));
     title->set_halign(Gtk::ALIGN_START);
     auto* text = Gtk::make_managed<Gtk::Label>(kBasicAssessmentImageLimitMessage);
     text->set_halign(Gtk::ALIGN_START);

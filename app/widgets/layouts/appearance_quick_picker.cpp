@@ -18,6 +18,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/appearance_settings_host.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -29,7 +30,7 @@ Gtk::Box* makeAppearanceContent(platform::ProviderContainer& container, int widt
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   content->property_margin() = 16;
   auto* title = Gtk::make_managed<Gtk::Label>();
-  title->set_markup("<b>Appearance</b>");
+  title->set_markup(textSpan("Appearance", {.weight = 700}));
   title->set_xalign(0);
   content->pack_start(*title, false, false);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();

@@ -13,6 +13,7 @@
 #include "shared/src/errors/api_error.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -78,7 +79,7 @@ platform::Future<void> showSendFromSetupDialog(Gtk::Widget& context, std::option
     content->property_margin() = 24;
     auto* title = Gtk::make_managed<Gtk::Label>();
     title->set_name("send_from_setup_title");
-    title->set_markup("<b>No mailbox to send from</b>");
+    title->set_markup(textSpan("No mailbox to send from", {.weight = 700}));
     title->set_xalign(0);
     auto* body = Gtk::make_managed<Gtk::Label>(text);
     body->set_name("send_from_setup_text");

@@ -1,6 +1,5 @@
 #include "app/widgets/navigation/navigation_sidebar.h"
 
-#include <glibmm/markup.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -19,6 +18,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -138,9 +138,8 @@ void NavigationSidebar::applyWidth(double width) {
   if (footerShape_ != std::make_pair(wide, iconsOnly_)) buildFooter(wide);
   if (version_) {
     const std::string version = PackageInfo::version();
-    version_->set_markup("<small>" +
-                         Glib::Markup::escape_text(inner >= kVersionTextWidth ? "Version " + version : "v" + version) +
-                         "</small>");
+    version_->set_markup(
+        textSpan(inner >= kVersionTextWidth ? "Version " + version : "v" + version, {.namedSize = "smaller"}));
   }
 }
 
