@@ -10,6 +10,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/rbac_controller.h"
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_header.h"
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/services/providers/assessment_detail_controller.h"
@@ -426,7 +427,7 @@ void AssessmentDetailScreen::handleBack() {
   if (navigator.canPop()) {
     navigator.pop();
   } else {
-    navigator.go("/dashboard");
+    navigator.go(kDashboardLocation);
   }
 }
 

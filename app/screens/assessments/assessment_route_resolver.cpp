@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_by_id_provider.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_view_parts.h"
@@ -82,7 +83,7 @@ void AssessmentRouteResolver::showScaffold(Gtk::Widget& body) {
     if (navigator.canPop()) {
       navigator.pop();
     } else {
-      navigator.go("/dashboard");
+      navigator.go(kDashboardLocation);
     }
   });
   bar->pack_start(*back, false, false);
