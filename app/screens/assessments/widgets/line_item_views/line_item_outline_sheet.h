@@ -18,8 +18,8 @@
 
 namespace tessarel {
 
-// The outline in a bottom sheet: the spec's title, the level controls over the sheet's own expanded set (set once,
-// as initialOutlineExpandedIds says), a divider and the node tree (rows named "<keyPrefix><id>", children shown
+// The outline in a bottom sheet: the outline spec's title, the level controls over the sheet's own expanded set (set
+// once, as initialOutlineExpandedIds says), a divider and the node tree (rows named "<keyPrefix><id>", children shown
 // while their parent is expanded, a warning badge after a name with warnings). Tapping a node raises `onPick` with
 // its id. Main loop only.
 class OutlineSheetContent : public Gtk::Box {
@@ -45,10 +45,10 @@ class OutlineSheetContent : public Gtk::Box {
   Gtk::Box tree_;
 };
 
-// The button that opens the outline where a rail does not fit: outlined, named "<keyPrefix>sheet_button", the spec's
-// icon and label on one line. A press opens a modal bottom sheet at 60 % of the window's height, dragged between
-// 30 % and 90 %, holding an OutlineSheetContent; a node tapped there closes the sheet and reaches the spec's
-// onSelect. The sheet belongs to the button: when the button goes, the sheet closes and nothing is selected.
+// The button that opens the outline where a rail does not fit: outlined, named "<keyPrefix>sheet_button", the outline
+// spec's icon and label on one line. A press opens a modal bottom sheet at 60 % of the window's height, dragged between
+// 30 % and 90 %, holding an OutlineSheetContent; a node tapped there closes the sheet and reaches the outline
+// spec's onSelect. The sheet belongs to the button: when the button goes, the sheet closes and nothing is selected.
 class LineItemOutlineSheetButton : public Gtk::Button {
  public:
   static constexpr double kOpenFraction = 0.6;
