@@ -272,12 +272,13 @@ TEST_F(ReportRendererViewTest, AViewDestroyedWhileItsPageCallsLogsAndDeliversNot
   show(given);
   callReady();
   const std::size_t logged = logRecords().size();
-  // The page calls while the view goes: nothing reaches the callback, nothing is logged.
+  // The page's call is still in flight when the view goes (no loop turn between): whenever it lands, nothing
+  // reaches the callback and nothing is logged.
   platform::Future<std::string> late =
-      view_->webView().callFunction("setTimeout(() => callHost('tessarelReportAnchoredEdit', {}), 0); return 1;", {});
-  runUntilComplete(late);
+      view_->webView().callFunction("callHost('tessarelReportAnchoredEdit', {}); return 1;", {});
   window_->remove();
   view_.reset();
+  pollUntil([&late] { return late.isReady(); }, 500ms);
   runPendingEvents();
   EXPECT_EQ(edits, 0);
   EXPECT_EQ(logRecords().size(), logged);
