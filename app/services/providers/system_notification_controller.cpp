@@ -3,13 +3,14 @@
 #include <exception>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
 namespace {
@@ -60,6 +61,21 @@ std::vector<SystemNotification> parseActiveSystemNotifications(const std::string
 }
 
 platform::Future<void> SystemNotificationController::refresh() { return runRefresh(ref(), this, scope_.token()); }
+
+std::uint64_t SystemNotificationController::startPolling(std::function<bool()> due) {
+  const std::uint64_t id = ++pollId_;
+  poll_.stop();
+  platform::spawn(scope_, refresh());
+  poll_.start(kPollInterval, [this, due = std::move(due)]() -> platform::Future<void> {
+    if (!due()) return platform::Future<void>::ready();
+    return refresh();
+  });
+  return id;
+}
+
+void SystemNotificationController::stopPolling(std::uint64_t id) {
+  if (id == pollId_) poll_.stop();
+}
 
 platform::Future<void> SystemNotificationController::runRefresh(platform::Ref ref, SystemNotificationController* self,
                                                                 platform::CancellationToken token) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/single_flight_poll.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/state_provider.h"
@@ -40,7 +44,14 @@ struct SystemNotificationState {
 // Main loop only; a refresh resumed after the container disposed the controller changes nothing.
 class SystemNotificationController : public platform::Notifier<SystemNotificationState> {
  public:
+  static constexpr platform::Clock::Duration kPollInterval{600'000};
+
   [[nodiscard]] SystemNotificationState build() override { return {}; }
+
+  // Refreshes now, then every 600 s while `due` says so. A later start takes the poll over; the id it returns stops
+  // only its own poll, so a shell that goes after its successor started leaves the successor's running.
+  [[nodiscard]] std::uint64_t startPolling(std::function<bool()> due);
+  void stopPolling(std::uint64_t id);
 
   // Loading, then the fetched list; a failure is logged as "System notification refresh failed: " + the error and
   // leaves an empty list with the error's text. Never fails.
@@ -51,6 +62,8 @@ class SystemNotificationController : public platform::Notifier<SystemNotificatio
   [[nodiscard]] static platform::Future<void> runRefresh(platform::Ref ref, SystemNotificationController* self,
                                                          platform::CancellationToken token);
 
+  platform::SingleFlightPoll poll_;
+  std::uint64_t pollId_ = 0;
   platform::CancellationScope scope_;
 };
 

@@ -5,8 +5,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
-#include "app/router/page_actions_provider.h"
 #include "app/core/update_notice_controller.h"
+#include "app/router/page_actions_provider.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
@@ -170,7 +170,9 @@ void ShellLayout::stop() {
   stopped_ = true;
   routerChanged_.disconnect();
   lifetime_.cancel();
-  notificationTimer_.cancel();
+  if (notificationPoll_)
+    ref_.container().notifier(systemNotificationControllerProvider).stopPolling(*notificationPoll_);
+  notificationPoll_.reset();
   notifications_.close();
 }
 
@@ -297,14 +299,9 @@ void ShellLayout::startNotificationUpdates() {
   notifications_ = container.listen(systemNotificationControllerProvider,
                                     [this](const SystemNotificationState* previous,
                                            const SystemNotificationState& next) { onNotifications(previous, next); });
-  platform::spawn(lifetime_, container.notifier(systemNotificationControllerProvider).refresh());
+  notificationPoll_ =
+      container.notifier(systemNotificationControllerProvider).startPolling([this] { return active(); });
   platform::spawn(lifetime_, container.notifier(updateNoticeControllerProvider).checkForUpdate());
-  if (!notificationTimer_.isActive()) {
-    notificationTimer_ = platform::Clock::current().periodic(kNotificationRefresh, [this] {
-      if (active())
-        platform::spawn(lifetime_, ref_.container().notifier(systemNotificationControllerProvider).refresh());
-    });
-  }
 }
 
 void ShellLayout::onNotifications(const SystemNotificationState* previous, const SystemNotificationState& next) {

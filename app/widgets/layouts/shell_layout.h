@@ -5,13 +5,13 @@
 #include <sigc++/connection.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "app/widgets/layouts/account_menu_button.h"
 #include "app/services/providers/system_notification_controller.h"
+#include "app/widgets/layouts/account_menu_button.h"
 #include "platform/async/cancellation_scope.h"
-#include "platform/async/clock.h"
 #include "platform/state/provider_subscription.h"
 #include "platform/state/ref.h"
 
@@ -60,8 +60,6 @@ struct ShellChrome {
 // the branch container outlives the shell.
 class ShellLayout : public Gtk::Box {
  public:
-  static constexpr platform::Clock::Duration kNotificationRefresh{600'000};
-
   // `openProfile` is the account menu's profile dialog.
   ShellLayout(platform::BranchContainer& branches, platform::Ref ref, ProfileDialogOpener openProfile = {});
   ~ShellLayout() override;
@@ -119,7 +117,8 @@ class ShellLayout : public Gtk::Box {
   bool refreshPending_ = false;
   bool activeRouteWritePending_ = false;
   platform::ProviderSubscription notifications_;
-  platform::Timer notificationTimer_;
+  // The notification controller's poll this shell started.
+  std::optional<std::uint64_t> notificationPoll_;
   bool stopped_ = false;
   // Cancelled when the shell stops.
   platform::CancellationScope lifetime_;

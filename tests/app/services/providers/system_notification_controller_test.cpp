@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/json/format_error.h"
+#include "platform/state/provider_container.h"
+#include "tests/app/services/providers/providers_test_fixture.h"
 
 namespace tessarel {
 namespace {
@@ -32,6 +35,59 @@ TEST(SystemNotificationControllerTest, AMalformedReplyFailsToRead) {
   for (const std::string& body : bad) {
     EXPECT_THROW(static_cast<void>(parseActiveSystemNotifications(body)), FormatError) << body;
   }
+}
+
+constexpr const char* kActivePath = "/go-api/notifications/active";
+
+class SystemNotificationPollTest : public test::ProvidersTest {
+ protected:
+  SystemNotificationPollTest() {
+    backend_.respond("GET", kActivePath, 200, R"({"notifications": [{"id": "n1", "type": "announcement"}]})");
+  }
+
+  SystemNotificationController& controller() { return container_.notifier(systemNotificationControllerProvider); }
+  std::size_t fetches() const { return backend_.requestCount("GET", kActivePath); }
+  void settle() {
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
+  void advance(std::chrono::milliseconds by) {
+    clock_.advance(by);
+    settle();
+    test::runLoopUntil([this] { return !controller().state().isLoading; });
+  }
+
+  platform::ProviderSubscription watching_ = watch(systemNotificationControllerProvider);
+};
+
+TEST_F(SystemNotificationPollTest, APollRefreshesAtOnceAndEvery600SecondsWhileItIsDue) {
+  bool due = true;
+  const std::uint64_t poll = controller().startPolling([&due] { return due; });
+  advance(std::chrono::milliseconds(0));
+  EXPECT_EQ(fetches(), 1U);
+  ASSERT_EQ(controller().state().activeNotifications.size(), 1U);
+  advance(SystemNotificationController::kPollInterval - std::chrono::seconds(1));
+  EXPECT_EQ(fetches(), 1U);
+  advance(std::chrono::seconds(1));
+  EXPECT_EQ(fetches(), 2U);
+  due = false;
+  advance(SystemNotificationController::kPollInterval);
+  EXPECT_EQ(fetches(), 2U) << "a tick that is not due sends nothing";
+  due = true;
+  controller().stopPolling(poll);
+  advance(SystemNotificationController::kPollInterval);
+  EXPECT_EQ(fetches(), 2U);
+  EXPECT_FALSE(clock_.hasPendingTimers());
+}
+
+TEST_F(SystemNotificationPollTest, StoppingAPollThatWasTakenOverLeavesTheNewerOneRunning) {
+  const std::uint64_t first = controller().startPolling([] { return true; });
+  const std::uint64_t second = controller().startPolling([] { return true; });
+  ASSERT_TRUE(test::runLoopUntil([this] { return fetches() == 2 && !controller().state().isLoading; }));
+  controller().stopPolling(first);
+  advance(SystemNotificationController::kPollInterval);
+  EXPECT_EQ(fetches(), 3U);
+  controller().stopPolling(second);
+  EXPECT_FALSE(clock_.hasPendingTimers());
 }
 
 }  // namespace
