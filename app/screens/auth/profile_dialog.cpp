@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
+#include "app/services/providers/profile_country_defaults.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -199,20 +200,19 @@ platform::Future<void> ProfileDialog::loadDefaults(platform::CancellationToken o
                                                    Country country) {
   self->loadingDefaults_ = true;
   self->refreshSaveButton();
-  try {
-    platform::Future<std::optional<DefaultConfigs>> fetching =
-        DefaultConfigs::getByCountry(std::string(country.code()), nullptr, owner);
-    std::optional<DefaultConfigs> defaults = co_await fetching;
-    if (owner.isCancelled()) co_return;
-    if (defaults) {
-      self->defaults_ = std::move(defaults);
-      self->refreshTaxLabel();
-      showInfoToast(*self,
-                    "Loaded default settings for " + std::string(country.displayName()) + ". Click Save to apply.");
+  platform::Future<CountryDefaultsLoad> loading = loadCountryDefaults(country, owner);
+  CountryDefaultsLoad load = co_await loading;
+  if (owner.isCancelled()) co_return;
+  if (load.defaults) {
+    self->defaults_ = std::move(load.defaults);
+    self->refreshTaxLabel();
+  }
+  if (load.message) {
+    if (load.failed) {
+      showErrorToast(*self, *load.message);
+    } else {
+      showInfoToast(*self, *load.message);
     }
-  } catch (const std::exception& error) {
-    if (owner.isCancelled()) co_return;
-    showErrorToast(*self, std::string("Failed to load country defaults: ") + error.what());
   }
   self->loadingDefaults_ = false;
   self->refreshSaveButton();
@@ -251,15 +251,7 @@ platform::Future<void> ProfileDialog::save(platform::CancellationToken owner, Pr
   update.postCode = nonEmpty(trimmedText(self->postcode_.text()));
   update.taxNumber = nonEmpty(trimmedText(self->taxNumber_.text()));
   update.country = std::string(self->country_->code());
-  if (const std::optional<DefaultConfigs>& defaults = self->defaults_) {
-    update.labourRate = defaults->labourRate;
-    update.marginRate = defaults->marginRate;
-    update.materialRate = defaults->materialRate;
-    update.taxRate = defaults->taxRate;
-    update.taxName = defaults->taxName;
-    update.currency = defaults->currency;
-    update.currencySymbol = defaults->currencySymbol;
-  }
+  if (self->defaults_) applyCountryDefaults(update, *self->defaults_);
   try {
     platform::Future<void> updating = self->container_.notifier(authControllerProvider).updateProfile(update);
     co_await updating;
