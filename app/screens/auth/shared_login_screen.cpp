@@ -34,10 +34,6 @@ struct LayoutSizes {
 constexpr LayoutSizes kDesktop{400, 56, 24, 14, 12, 40, 32, 24};
 constexpr LayoutSizes kMobile{380, 40, 22, 13, 11, 32, 24, 16};
 
-std::string environmentName(const std::optional<ConfigEnvironment>& environment) {
-  return environment ? std::string(environment->label()) : "Default";
-}
-
 void setFooterText(Gtk::Label& label, const std::string& text, int size) {
   label.set_markup(textSpan(text, {.points = static_cast<double>(size)}));
 }
@@ -127,7 +123,9 @@ SharedLoginScreen::SharedLoginScreen(platform::ProviderContainer& container, Sha
   set_name("shared_login_screen");
   startTaglineRotation();
   loadAppVersion();
-  platform::spawn(scope_, loadEnvironmentOverride(scope_.token(), this));
+  platform::bindProvider(*this, container_, backendEnvironmentNotifierProvider,
+                         [this](const BackendEnvironmentState& next) { showEnvironment(next); });
+  platform::spawn(scope_, container_.notifier(backendEnvironmentNotifierProvider).load());
   rebuild();
 }
 
@@ -153,27 +151,21 @@ void SharedLoginScreen::loadAppVersion() {
   }
 }
 
-platform::Future<void> SharedLoginScreen::loadEnvironmentOverride(platform::CancellationToken owner,
-                                                                  SharedLoginScreen* self) {
-  try {
-    platform::Future<void> loading = Config::loadBackendOverride();
-    co_await loading;
-  } catch (const std::exception& error) {
-    if (owner.isCancelled()) co_return;
-    logWarning(std::string("SharedLoginScreen: failed to load backend environment override: ") + error.what());
-    co_return;
+void SharedLoginScreen::showEnvironment(const BackendEnvironmentState& next) {
+  const BackendEnvironmentState shown = std::exchange(environment_, next);
+  if (!body_) return;
+  if (shown.switching != next.switching) {
+    rebuild();
+  } else if (shown.selectorVisible != next.selectorVisible || shown.selected != next.selected) {
+    refillFooter();
   }
-  if (owner.isCancelled()) co_return;
-  self->selectedEnvironment_ = Config::backendOverride();
-  self->selectorVisible_ = Config::backendSelectorVisible();
-  self->refillFooter();
 }
 
 void SharedLoginScreen::rebuild() {
   if (body_) discardChild(*this, *body_);
   body_ = nullptr;
   authenticator_ = nullptr;
-  if (switching_) {
+  if (environment_.switching) {
     body_ = makeProgressPage("Switching backend environment...", "switching_page");
   } else {
     auto* authenticator = Gtk::make_managed<Authenticator>(
@@ -258,10 +250,10 @@ void SharedLoginScreen::refillFooter() {
     setFooterText(*versionText, "Version " + appVersion_, size);
     versionText->set_opacity(0.5);
     version->add(*versionText);
-    version->signal_clicked().connect([this] { handleVersionTapped(); });
+    version->signal_clicked().connect([this] { container_.notifier(backendEnvironmentNotifierProvider).tapVersion(); });
     footer_->pack_start(*version, false, false);
   }
-  if (selectorVisible_) footer_->pack_start(*buildEnvironmentSelector(size), false, false);
+  if (environment_.selectorVisible) footer_->pack_start(*buildEnvironmentSelector(size), false, false);
   footer_->show_all();
 }
 
@@ -278,14 +270,20 @@ Gtk::Widget* SharedLoginScreen::buildEnvironmentSelector(int footerSize) {
   int row = 1;
   for (ConfigEnvironment environment : ConfigEnvironment::values()) {
     choice->append(std::string(environment.value()), std::string(environment.label()));
-    if (selectedEnvironment_ == environment) active = row;
+    if (environment_.selected == environment) active = row;
     ++row;
   }
   choice->set_active(active);
   choice->signal_changed().connect([this, choice] {
     const std::optional<ConfigEnvironment> picked = ConfigEnvironment::fromValue(choice->get_active_id().raw());
-    if (picked == selectedEnvironment_) return;
-    platform::spawn(scope_, handleEnvironmentChanged(scope_.token(), this, picked));
+    if (picked == environment_.selected) return;
+    BackendEnvironmentNotifier::Step restart;
+    if (config_.onEnvironmentChanged) {
+      restart = [onChanged = config_.onEnvironmentChanged, picked] { return onChanged(picked); };
+    }
+    platform::spawn(scope_, container_.notifier(backendEnvironmentNotifierProvider)
+                                .switchTo(
+                                    picked, scope_.token(), [this] { return afterFrame(scope_); }, restart));
   });
   auto* supporting = Gtk::make_managed<Gtk::Label>();
   setFooterText(*supporting, "Cognito and API endpoints switch after selection.", footerSize);
@@ -297,65 +295,11 @@ Gtk::Widget* SharedLoginScreen::buildEnvironmentSelector(int footerSize) {
   return field;
 }
 
-void SharedLoginScreen::handleVersionTapped() {
-  if (selectorVisible_) return;
-  if (++versionTapCount_ == kVersionTaps) {
-    platform::spawn(scope_, setEnvironmentSelectorVisible(scope_.token(), this));
-  }
-}
-
-platform::Future<void> SharedLoginScreen::setEnvironmentSelectorVisible(platform::CancellationToken owner,
-                                                                        SharedLoginScreen* self) {
-  try {
-    platform::Future<void> persisting = Config::setBackendSelectorVisible();
-    co_await persisting;
-  } catch (const std::exception& error) {
-    if (owner.isCancelled()) co_return;
-    logWarning(std::string("SharedLoginScreen: failed to persist backend selector visibility: ") + error.what());
-  }
-  if (owner.isCancelled()) co_return;
-  self->selectorVisible_ = true;
-  self->versionTapCount_ = 0;
-  self->refillFooter();
-}
-
 platform::Future<void> SharedLoginScreen::afterFrame(const platform::CancellationScope& scope) {
   platform::Completer<void> done;
   platform::Future<void> frame = done.future();
   platform::runAfterFrame(scope, [done]() mutable { done.complete(); });
   return frame;
-}
-
-platform::Future<void> SharedLoginScreen::handleEnvironmentChanged(platform::CancellationToken owner,
-                                                                   SharedLoginScreen* self,
-                                                                   std::optional<ConfigEnvironment> choice) {
-  try {
-    platform::Future<void> saving = Config::setBackendOverride(choice);
-    co_await saving;
-    if (owner.isCancelled()) co_return;
-    self->selectedEnvironment_ = choice;
-    self->switching_ = true;
-    self->rebuild();
-    platform::Future<void> frame = afterFrame(self->scope_);
-    co_await frame;
-    if (owner.isCancelled()) co_return;
-    if (!self->config_.onEnvironmentChanged) throw std::runtime_error("No backend environment callback");
-    platform::Future<void> changing = self->config_.onEnvironmentChanged(choice);
-    co_await changing;
-    if (owner.isCancelled()) co_return;
-    ++self->restartCounter_;
-    self->switching_ = false;
-    self->rebuild();
-    logInfo("SharedLoginScreen: backend environment override set to " + environmentName(choice));
-  } catch (const std::exception& error) {
-    // The switch itself replaces this screen: whatever fails after it went is told on the new one.
-    if (owner.isCancelled()) co_return;
-    if (self->switching_) {
-      self->switching_ = false;
-      self->rebuild();
-    }
-    logError(std::string("SharedLoginScreen: failed to save backend environment override: ") + error.what());
-  }
 }
 
 void SharedLoginScreen::openPrivacyPolicy() {

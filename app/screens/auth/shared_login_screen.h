@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/screens/auth/authenticator.h"
+#include "app/services/providers/backend_environment_notifier.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
@@ -54,27 +55,19 @@ class SharedLoginScreen : public Gtk::Box {
  public:
   static constexpr std::chrono::seconds kTaglinePeriod{5};
   static constexpr int kDesktopWidth = 900;
-  static constexpr int kVersionTaps = 10;
 
   SharedLoginScreen(platform::ProviderContainer& container, SharedLoginScreenConfig config);
   ~SharedLoginScreen() override;
 
   [[nodiscard]] std::size_t taglineIndex() const { return taglineIndex_; }
-  [[nodiscard]] int restartCounter() const { return restartCounter_; }
-  [[nodiscard]] bool switching() const { return switching_; }
+  [[nodiscard]] int restartCounter() const { return environment_.restarts; }
+  [[nodiscard]] bool switching() const { return environment_.switching; }
   [[nodiscard]] Authenticator* authenticator() const { return authenticator_; }
 
  private:
   class Scaffold;
   friend class Scaffold;
 
-  [[nodiscard]] static platform::Future<void> loadEnvironmentOverride(platform::CancellationToken owner,
-                                                                      SharedLoginScreen* self);
-  [[nodiscard]] static platform::Future<void> setEnvironmentSelectorVisible(platform::CancellationToken owner,
-                                                                            SharedLoginScreen* self);
-  [[nodiscard]] static platform::Future<void> handleEnvironmentChanged(platform::CancellationToken owner,
-                                                                       SharedLoginScreen* self,
-                                                                       std::optional<ConfigEnvironment> choice);
   // Completes once the pending frame is drawn; fails with BrokenPromiseError when `scope` goes first.
   [[nodiscard]] static platform::Future<void> afterFrame(const platform::CancellationScope& scope);
 
@@ -86,7 +79,7 @@ class SharedLoginScreen : public Gtk::Box {
   void refillFooter();
   [[nodiscard]] Gtk::Widget* buildEnvironmentSelector(int footerSize);
   [[nodiscard]] Gtk::Widget* defaultAuthenticatedView();
-  void handleVersionTapped();
+  void showEnvironment(const BackendEnvironmentState& next);
   void openPrivacyPolicy();
 
   platform::ProviderContainer& container_;
@@ -94,11 +87,8 @@ class SharedLoginScreen : public Gtk::Box {
   std::size_t taglineIndex_ = 0;
   platform::Timer taglineTimer_;
   std::string appVersion_;
-  std::optional<ConfigEnvironment> selectedEnvironment_;
-  bool selectorVisible_ = false;
-  bool switching_ = false;
-  int versionTapCount_ = 0;
-  int restartCounter_ = 0;
+  // The backend environment as this screen shows it.
+  BackendEnvironmentState environment_;
   Gtk::Widget* body_ = nullptr;
   Authenticator* authenticator_ = nullptr;
   // The brand panel and footer of the step on show, if it has them.
