@@ -2,18 +2,13 @@
 
 #include <gtkmm/box.h>
 
-#include <memory>
-
 #include "platform/async/cancellation_scope.h"
-#include "platform/async/future.h"
 
 namespace tessarel {
 
 namespace platform {
 class ProviderContainer;
 }
-
-class User;
 
 // The view of the sign-in landing: once the signed-in user is known it asks for a missing country or postcode in
 // the profile dialog, signs out a user who will not give them (back to "/login"), and otherwise opens the share
@@ -23,12 +18,8 @@ class SignInLandingScreen : public Gtk::Box {
  public:
   explicit SignInLandingScreen(platform::ProviderContainer& container);
 
-  [[nodiscard]] static bool needsProfile(const User* user);
-
  private:
-  [[nodiscard]] static platform::Future<void> runLandingRule(platform::CancellationToken owner,
-                                                             SignInLandingScreen* self);
-  [[nodiscard]] static platform::Future<void> signOut(platform::ProviderContainer* container);
+  void land();
 
   platform::ProviderContainer& container_;
   bool started_ = false;
