@@ -104,6 +104,15 @@ Route aboveShell(Route route) {
   return route;
 }
 
+constexpr platform::RouteFlags kBack{.backButton = true};
+constexpr platform::RouteFlags kOwnHeader{.ownHeader = true};
+constexpr platform::RouteFlags kHub{.hub = true};
+
+Route flagged(Route route, platform::RouteFlags flags) {
+  route.flags = flags;
+  return route;
+}
+
 Route redirectOnly(std::string path, platform::Redirect redirect) {
   Route route;
   route.path = std::move(path);
@@ -331,9 +340,10 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
   Route settings = plain("/settings", placeholder("SettingsScreen"),
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),
                           aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),
-                          plain("policies/:policyId", placeholder("PolicyDetailScreen")),
-                          plain("email", placeholder("EmailInboxScreen"),
-                                {aboveShell(standard("preferences", placeholder("EmailSettingsScreen")))})});
+                          flagged(plain("policies/:policyId", placeholder("PolicyDetailScreen")), kBack),
+                          flagged(plain("email", placeholder("EmailInboxScreen"),
+                                        {aboveShell(standard("preferences", placeholder("EmailSettingsScreen")))}),
+                                  kBack)});
   settings.redirect = reportTemplatesLegacyRedirect;
   shell.branches = {
       branch(dashboardNavigatorKey,
@@ -348,34 +358,43 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                       return page;
                     })}),
       branch(cadixNavigatorKey,
-             {plain("/cadix", placeholder("CadixScreen"), {plain(":section", placeholder("CadixScreen"))})},
+             {flagged(plain("/cadix", placeholder("CadixScreen"),
+                            {flagged(plain(":section", placeholder("CadixScreen")), kHub)}),
+                      kHub)},
              "/cadix/projects"),
       branch(contactsNavigatorKey, {plain("/contacts", placeholder("ContactsScreen"),
                                           {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
                                            plain(":contactId/rates", placeholder("ContactSupplierRatesScreen"))})}),
       branch(propertiesNavigatorKey, {plain("/properties", placeholder("PropertiesScreen"),
-                                            {plain(":propertyId",
-                                                   [](const RouteState& state) {
-                                                     const auto property = payloadAs<Property>(state.payload);
-                                                     return makeRoutePlaceholder(
-                                                         property ? "PropertyDetailScreen" : "PropertiesScreen", state);
-                                                   })})}),
-      branch(filesNavigatorKey, {plain("/files", placeholder("GlobalFilesScreen"))}),
+                                            {flagged(plain(":propertyId",
+                                                           [](const RouteState& state) {
+                                                             const auto property = payloadAs<Property>(state.payload);
+                                                             return makeRoutePlaceholder(
+                                                                 property ? "PropertyDetailScreen" : "PropertiesScreen",
+                                                                 state);
+                                                           }),
+                                                     kBack)})}),
+      branch(filesNavigatorKey,
+             {flagged(plain("/files", placeholder("GlobalFilesScreen")), {.backButtonWhenCanPop = true})}),
       branch(recordsNavigatorKey, {plain("/records", placeholder("RecordsScreen"),
-                                         {plain(":recordId", placeholder("RecordDetailScreen"))})}),
+                                         {flagged(plain(":recordId", placeholder("RecordDetailScreen")), kBack)})}),
       branch(claimsNavigatorKey,
              {plain("/claims", placeholder("ClaimsScreen"),
-                    {plain(":eventId", placeholderWithRecord<Event>("EventDetailScreen", "event"))})}),
+                    {flagged(plain(":eventId", placeholderWithRecord<Event>("EventDetailScreen", "event")),
+                             kOwnHeader)})}),
       branch(scheduleNavigatorKey, {plain("/schedule", placeholder("ScheduleScreen"))}),
       branch(analyticsNavigatorKey, {plain("/analytics", placeholder("AnalyticsScreen"))}),
-      branch(settingsNavigatorKey, {plain("/settings/profile", placeholder("ProfileScreen")), settings}),
+      branch(settingsNavigatorKey,
+             {flagged(plain("/settings/profile", placeholder("ProfileScreen")), kBack), settings}),
       branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),
       branch(reportsNavigatorKey, {plain("/reports", placeholder("GlobalReportsScreen"),
-                                         {plain(":reportId",
-                                                [ref](const RouteState& state) -> Gtk::Widget* {
-                                                  return reportDocumentPage(
-                                                      &ref.container(), state.pathParameter("reportId").value_or(""));
-                                                })})}),
+                                         {flagged(plain(":reportId",
+                                                        [ref](const RouteState& state) -> Gtk::Widget* {
+                                                          return reportDocumentPage(
+                                                              &ref.container(),
+                                                              state.pathParameter("reportId").value_or(""));
+                                                        }),
+                                                  kOwnHeader)})}),
   };
   return shell;
 }

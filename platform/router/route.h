@@ -51,6 +51,19 @@ using PageBuilder = std::function<Gtk::Widget*(const RouteState& state)>;
 // The location to go to instead, or none to stay.
 using Redirect = std::function<std::optional<std::string>(const RouteState& state)>;
 
+// What the chrome around a page shows of it: the flags of the page's own route, not of the routes above it.
+struct RouteFlags {
+  // The page draws its own header: nothing of the chrome goes around it.
+  bool ownHeader = false;
+  // A back button in the bar, always or only while the page's navigator has a page to pop.
+  bool backButton = false;
+  bool backButtonWhenCanPop = false;
+  // One of the hub's pages, whose narrow bar leaves the logo out.
+  bool hub = false;
+
+  friend bool operator==(const RouteFlags&, const RouteFlags&) = default;
+};
+
 // One entry of the route list. A top-level path is absolute ("/assessments/:id"), a child's is relative to its
 // parent ("quote-history", ":contactId/rates"); ":name" matches exactly one segment. A route may redirect and have
 // no page.
@@ -63,6 +76,7 @@ struct Route {
   // are always there.
   bool aboveShell = false;
   std::vector<Route> children;
+  RouteFlags flags;
 };
 
 // One branch of the shell: its own navigator and page stack, made when the branch is first shown.

@@ -1,5 +1,6 @@
 #include "platform/router/route_tree.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/router/location.h"
@@ -86,6 +87,12 @@ RouteTree::RouteTree(RouterConfig config) : config_(std::move(config)) {
     }
     shell_ = std::move(shell);
   }
+}
+
+RouteFlags RouteTree::flagsAt(const std::string& location) const {
+  const std::optional<RouteMatch> matched = match(Location::parse(location));
+  if (!matched || matched->levels.empty()) return {};
+  return matched->levels.back().node->route.flags;
 }
 
 std::optional<RouteMatch> RouteTree::match(const Location& location) const {

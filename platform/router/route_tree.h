@@ -45,6 +45,8 @@ class RouteTree {
 
   // The first route, depth first in table order, whose pattern covers every segment; none when no route does.
   [[nodiscard]] std::optional<RouteMatch> match(const Location& location) const;
+  // The flags of the innermost route that matches; none set when no route matches.
+  [[nodiscard]] RouteFlags flagsAt(const std::string& location) const;
 
   [[nodiscard]] const RouterConfig& config() const { return config_; }
   // Null without a shell route.

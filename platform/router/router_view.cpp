@@ -38,6 +38,10 @@ void BranchContainer::goBranch(std::size_t index) const { view_.router()->goBran
 
 Navigator BranchContainer::navigator() const { return Navigator(view_.router()); }
 
+RouteFlags BranchContainer::flagsAt(const std::string& location) const {
+  return view_.router()->tree().flagsAt(location);
+}
+
 std::size_t BranchContainer::rootPageCount() const { return view_.router()->rootPages().size(); }
 
 RouterView::RouterView(std::shared_ptr<Router> router) : router_(std::move(router)) {

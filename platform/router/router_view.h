@@ -9,6 +9,7 @@
 
 #include "platform/async/stream.h"
 #include "platform/router/navigator.h"
+#include "platform/router/route.h"
 
 namespace tessarel::platform {
 
@@ -27,6 +28,8 @@ class BranchContainer {
   [[nodiscard]] std::optional<std::size_t> currentIndex() const;
   void goBranch(std::size_t index) const;
   [[nodiscard]] Navigator navigator() const;
+  // The route flags of a location in the router's table.
+  [[nodiscard]] RouteFlags flagsAt(const std::string& location) const;
   // The pages of the root navigator, the shell's own included: 1 while the shell is on top.
   [[nodiscard]] std::size_t rootPageCount() const;
   // After each change the view has shown while the shell is on screen.

@@ -47,22 +47,14 @@ AppUIPreferences preferencesIn(platform::ProviderContainer& container) {
 
 }  // namespace
 
-bool routeHasOwnHeader(const std::string& location) {
-  const std::string path = pathOf(location);
-  return path.starts_with("/claims/") || path.starts_with("/reports/");
+bool routeShowsBackButton(const platform::RouteFlags& flags, bool canPop) {
+  return flags.backButton || (flags.backButtonWhenCanPop && canPop);
 }
 
-bool routeShowsBackButton(const std::string& location, bool canPop) {
-  const std::string path = pathOf(location);
-  if (path == "/files") return canPop;
-  return path == "/settings/profile" || path.starts_with("/settings/policies/") || path == "/settings/email" ||
-         path.starts_with("/records/") || path.starts_with("/properties/");
-}
-
-ShellChrome shellChromeFor(double width, const std::string& location, bool canPop) {
+ShellChrome shellChromeFor(double width, const platform::RouteFlags& flags, bool canPop) {
   ShellChrome chrome;
-  if (routeHasOwnHeader(location)) return chrome;
-  const bool back = routeShowsBackButton(location, canPop);
+  if (flags.ownHeader) return chrome;
+  const bool back = routeShowsBackButton(flags, canPop);
   chrome.sidebar = hasSidebarNavWidth(width);
   chrome.topBar = true;
   chrome.drawer = !isDesktopWidth(width);
@@ -209,7 +201,8 @@ void ShellLayout::rebuild() {
   platform::ProviderContainer& container = ref_.container();
   const std::string shown = location();
   const double width = screenWidth(*this);
-  chrome_ = shellChromeFor(width, shown, branches_.navigator().canPop());
+  const platform::RouteFlags flags = branches_.flagsAt(shown);
+  chrome_ = shellChromeFor(width, flags, branches_.navigator().canPop());
 
   NavigationChromeParts parts;
   auto* store = &container;
@@ -227,6 +220,7 @@ void ShellLayout::rebuild() {
     if (chrome_.topBar) {
       auto* bar = Gtk::make_managed<UnifiedAppBar>(container, UnifiedAppBarOptions{.location = shown,
                                                                                    .backButton = chrome_.backButton,
+                                                                                   .hub = flags.hub,
                                                                                    .width = width,
                                                                                    .openDrawer =
                                                                                        [this] {

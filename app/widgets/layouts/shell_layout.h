@@ -12,6 +12,7 @@
 #include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "platform/async/cancellation_scope.h"
+#include "platform/router/route.h"
 #include "platform/state/provider_subscription.h"
 #include "platform/state/ref.h"
 
@@ -43,10 +44,9 @@ struct ShellChrome {
   friend bool operator==(const ShellChrome&, const ShellChrome&) = default;
 };
 
-// Pages that draw their own header: a claim's detail ("/claims/..." but not "/claims") and a report's workspace.
-[[nodiscard]] bool routeHasOwnHeader(const std::string& location);
-[[nodiscard]] bool routeShowsBackButton(const std::string& location, bool canPop);
-[[nodiscard]] ShellChrome shellChromeFor(double width, const std::string& location, bool canPop);
+[[nodiscard]] bool routeShowsBackButton(const platform::RouteFlags& flags, bool canPop);
+// A page that draws its own header gets no chrome at all.
+[[nodiscard]] ShellChrome shellChromeFor(double width, const platform::RouteFlags& flags, bool canPop);
 
 // The page the route table puts around every navigation branch: the top bar, the sidebar from 1400 pixels, the
 // drawer below 1024 (its menu button below 768), the shell-hosted chat panel (view key "shell_chat_panel") beside

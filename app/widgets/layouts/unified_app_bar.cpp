@@ -48,8 +48,6 @@ Gtk::Button* iconButton(const std::string& name, const std::string& icon, const 
   return button;
 }
 
-bool isHubPage(const std::string& location) { return location == "/cadix" || location.starts_with("/cadix/"); }
-
 // A page action as the bar shows it: an icon button in the foreground colour at icon size 16.
 Gtk::Widget* wrapActionInWhiteIcon(Gtk::Widget* action) {
   if (auto* button = dynamic_cast<Gtk::Button*>(action)) {
@@ -136,7 +134,7 @@ void UnifiedAppBar::rebuild() {
   const bool desktop = isDesktopWidth(width);
   const bool sidebar = hasSidebarNavWidth(width);
   const bool cluster = !mobile && !sidebar;
-  const bool hub = isHubPage(options_.location);
+  const bool hub = options_.hub;
   row_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   row_->set_margin_start(mobile ? 8 : 24);
   row_->set_margin_end(cluster ? 24 : 8);

@@ -20,6 +20,8 @@ struct UnifiedAppBarOptions {
   // The path the shell shows.
   std::string location;
   bool backButton = false;
+  // A hub page: a narrow bar leaves the logo out.
+  bool hub = false;
   // The logical width of the window.
   double width = 0;
   // Opens the shell's drawer (the menu button of narrow windows).

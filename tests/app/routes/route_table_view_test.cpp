@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/auth_controller.h"
 #include "app/router/auth_router.h"
@@ -13,6 +14,8 @@
 #include "app/routes/route_table.h"
 #include "platform/async/clock.h"
 #include "platform/router/location.h"
+#include "platform/router/route_tree.h"
+#include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
@@ -89,6 +92,30 @@ TEST_F(RouteTableViewTest, CodeOutsideTheViewTreeNavigatesOnTheRootNavigatorOnce
   ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "CustomPromptsScreen") != nullptr; }));
   window_.reset();
   EXPECT_FALSE(rootNavigatorContext());
+}
+
+TEST_F(RouteTableViewTest, TheDetailPagesCarryTheShellsRouteFlags) {
+  struct Case {
+    const char* location;
+    platform::RouteFlags flags;
+  };
+  const platform::RouteFlags none;
+  const platform::RouteFlags back{.backButton = true};
+  const platform::RouteFlags ownHeader{.ownHeader = true};
+  const platform::RouteFlags hub{.hub = true};
+  const std::vector<Case> cases = {
+      {"/dashboard", none},        {"/claims", none},
+      {"/claims/c1", ownHeader},   {"/reports?tab=all", none},
+      {"/reports/r1", ownHeader},  {"/files", {.backButtonWhenCanPop = true}},
+      {"/settings/profile", back}, {"/settings/policies/p1", back},
+      {"/settings/email", back},   {"/settings/email/preferences", none},
+      {"/settings", none},         {"/records", none},
+      {"/records/r1", back},       {"/properties", none},
+      {"/properties/p1", back},    {"/cadix", hub},
+      {"/cadix/projects", hub},    {"/cadixes", none},
+  };
+  const platform::RouteTree& tree = router()->tree();
+  for (const Case& c : cases) EXPECT_EQ(tree.flagsAt(c.location), c.flags) << c.location;
 }
 
 TEST_F(RouteTableViewTest, ALocationNoRouteMatchesShowsTheNotFoundPage) {

@@ -12,15 +12,15 @@
 #include <string>
 
 #include "app/core/auth_controller.h"
+#include "app/core/update_notice_controller.h"
 #include "app/router/auth_router.h"
 #include "app/router/page_actions_provider.h"
 #include "app/routes/route_table.h"
-#include "app/core/update_notice_controller.h"
 #include "app/services/providers/floating_chat_panel_controller.h"
+#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
-#include "app/services/providers/system_notification_controller.h"
 #include "platform/async/clock.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
@@ -124,43 +124,42 @@ class ShellLayoutTest : public testing::Test {
 
 struct ChromeCase {
   double width;
-  std::string location;
+  platform::RouteFlags flags;
   bool canPop;
   ShellChrome chrome;
 };
 
 TEST(ShellChromeTest, TheChromeFollowsTheWidthBreakpointsAndThePagesThatDrawTheirOwnHeader) {
   const ShellChrome none;
+  const platform::RouteFlags plainPage;
+  const platform::RouteFlags back{.backButton = true};
+  const platform::RouteFlags ownHeader{.ownHeader = true, .backButton = true};
   const std::vector<ChromeCase> cases = {
-      {1400, "/dashboard", false, {.sidebar = true, .topBar = true}},
-      {1399, "/dashboard", false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
-      {1024, "/dashboard", false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
-      {1023, "/dashboard", false, {.topBar = true, .drawer = true, .utilityCluster = true}},
-      {768, "/dashboard", false, {.topBar = true, .drawer = true, .utilityCluster = true}},
-      {767, "/dashboard", false, {.topBar = true, .drawer = true, .menuButton = true}},
-      {767, "/settings/profile", false, {.topBar = true, .drawer = true, .backButton = true}},
-      {1400, "/claims", false, {.sidebar = true, .topBar = true}},
-      {1400, "/claims/c1", false, none},
-      {767, "/claims/c1", false, none},
-      {1023, "/reports/r1", false, none},
-      {1399, "/reports?tab=all", false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
+      {1400, plainPage, false, {.sidebar = true, .topBar = true}},
+      {1399, plainPage, false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
+      {1024, plainPage, false, {.topBar = true, .barNavigation = true, .utilityCluster = true}},
+      {1023, plainPage, false, {.topBar = true, .drawer = true, .utilityCluster = true}},
+      {768, plainPage, false, {.topBar = true, .drawer = true, .utilityCluster = true}},
+      {767, plainPage, false, {.topBar = true, .drawer = true, .menuButton = true}},
+      {767, back, false, {.topBar = true, .drawer = true, .backButton = true}},
+      {1400, ownHeader, false, none},
+      {767, ownHeader, true, none},
+      {1023, ownHeader, false, none},
   };
   for (const ChromeCase& c : cases) {
-    EXPECT_EQ(shellChromeFor(c.width, c.location, c.canPop), c.chrome) << c.width << " " << c.location;
+    EXPECT_EQ(shellChromeFor(c.width, c.flags, c.canPop), c.chrome) << c.width << " " << c.flags.ownHeader;
   }
 }
 
-TEST(ShellChromeTest, TheBackButtonShowsOnTheDetailPagesAndOnFilesOnlyWhenSomethingIsPushed) {
-  const std::vector<std::tuple<std::string, bool, bool>> cases = {
-      {"/files", false, false},           {"/files", true, true},
-      {"/settings/profile", false, true}, {"/settings/policies/p1", false, true},
-      {"/settings/email", false, true},   {"/settings/email/preferences", false, false},
-      {"/records/r1", false, true},       {"/records", false, false},
-      {"/properties/p1", false, true},    {"/properties/p1/x", false, true},
-      {"/properties", true, false},       {"/dashboard", true, false},
+TEST(ShellChromeTest, ABackButtonShowsAlwaysOrOnlyWhenThereIsAPageToPop) {
+  const std::vector<std::tuple<platform::RouteFlags, bool, bool>> cases = {
+      {{.backButtonWhenCanPop = true}, false, false},
+      {{.backButtonWhenCanPop = true}, true, true},
+      {{.backButton = true}, false, true},
+      {{}, true, false},
   };
-  for (const auto& [location, canPop, back] : cases) {
-    EXPECT_EQ(routeShowsBackButton(location, canPop), back) << location << " canPop=" << canPop;
+  for (const auto& [flags, canPop, back] : cases) {
+    EXPECT_EQ(routeShowsBackButton(flags, canPop), back) << "canPop=" << canPop;
   }
 }
 
