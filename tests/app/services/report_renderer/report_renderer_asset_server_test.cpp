@@ -95,25 +95,49 @@ TEST(ReportRendererAssetServerTest, TheTableHoldsThePackagedPagesAndNoFolderTheR
                platform::GlibError);
 }
 
-// The only tests on the renderer's own ports; they hold one CTest resource lock, so never run beside each other.
-TEST(ReportRendererPortWalkTest, TakesTheFirstPortWhenItIsFree) {
-  LoopbackAssetServer server(reportRendererAssetServerOptions());
-  EXPECT_EQ(test::runUntilComplete(server.origin()), "http://127.0.0.1:47831");
+// The kernel also hands ports of 47831 to 47834 to outgoing connections of other programs (they lie in its
+// ephemeral range), so which of them is free is looked up at the moment, never assumed.
+std::uint16_t firstFreeRendererPort(std::size_t from = 0) {
+  for (std::size_t index = from; index < kReportRendererPorts.size(); ++index) {
+    try {
+      const test::HeldLoopbackPort probe(kReportRendererPorts[index]);
+      return kReportRendererPorts[index];
+    } catch (const std::runtime_error&) {
+    }
+  }
+  return 0;
 }
 
-TEST(ReportRendererPortWalkTest, ServesOnTheNextPortWhenTheFirstIsHeldElsewhere) {
-  const test::HeldLoopbackPort held(47831);
+// Holds `port`, unless another socket holds it already, which is as good.
+std::unique_ptr<test::HeldLoopbackPort> holdUnlessTaken(std::uint16_t port) {
+  try {
+    return std::make_unique<test::HeldLoopbackPort>(port);
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+}
+
+// The only tests on the renderer's own ports; they hold one CTest resource lock, so never run beside each other.
+TEST(ReportRendererPortWalkTest, TakesTheFirstFreePort) {
+  const std::uint16_t expected = firstFreeRendererPort();
+  LoopbackAssetServer server(reportRendererAssetServerOptions());
+  EXPECT_EQ(test::runUntilComplete(server.origin()), "http://127.0.0.1:" + std::to_string(expected));
+}
+
+TEST(ReportRendererPortWalkTest, ServesOnALaterPortWhenTheFirstIsHeldElsewhere) {
+  const auto held = holdUnlessTaken(kReportRendererPorts[0]);
+  const std::uint16_t expected = firstFreeRendererPort(1);
+  ASSERT_NE(expected, 0) << "no later renderer port is free on this machine";
   LoopbackAssetServer server(reportRendererAssetServerOptions());
   const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
-  EXPECT_EQ(uri, "http://127.0.0.1:47832/html-host.html?embedded=1&nativeHost=1");
-  EXPECT_EQ(
-      test::runUntilComplete(test::rawHttpExchange(47832, test::rawRequest("GET", "/", "127.0.0.1:47832"))).status,
-      200u);
+  const std::string origin = "127.0.0.1:" + std::to_string(expected);
+  EXPECT_EQ(uri, "http://" + origin + "/html-host.html?embedded=1&nativeHost=1");
+  EXPECT_EQ(test::runUntilComplete(test::rawHttpExchange(expected, test::rawRequest("GET", "/", origin))).status, 200u);
 }
 
 TEST(ReportRendererPortWalkTest, FailsNamingTheFourPortsWhenAllAreHeld) {
   std::vector<std::unique_ptr<test::HeldLoopbackPort>> held;
-  for (const std::uint16_t port : kReportRendererPorts) held.push_back(std::make_unique<test::HeldLoopbackPort>(port));
+  for (const std::uint16_t port : kReportRendererPorts) held.push_back(holdUnlessTaken(port));
   LoopbackAssetServer server(reportRendererAssetServerOptions());
   try {
     (void)test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
@@ -126,8 +150,9 @@ TEST(ReportRendererPortWalkTest, FailsNamingTheFourPortsWhenAllAreHeld) {
 
 // Last of the suite: the process's server keeps its port for the rest of the process.
 TEST(ReportRendererPortWalkTest, TheProcessHasOneServerOnOneOfTheFourPorts) {
+  const std::uint16_t expected = firstFreeRendererPort();
   const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri());
-  EXPECT_EQ(uri, "http://127.0.0.1:47831/html-host.html?embedded=1&nativeHost=1");
+  EXPECT_EQ(uri, "http://127.0.0.1:" + std::to_string(expected) + "/html-host.html?embedded=1&nativeHost=1");
   EXPECT_EQ(test::runUntilComplete(resolveEmbeddedReportRendererUri()), uri);
   EXPECT_EQ(&reportRendererAssetServer(), &reportRendererAssetServer());
 }
