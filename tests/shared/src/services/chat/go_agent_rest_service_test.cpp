@@ -169,6 +169,16 @@ TEST_F(GoAgentRestServiceTest, EveryOperationSendsItsRequestAndReadsItsReply) {
                                                                           .fromCache = true}));
        },
        "done"},
+      {"reportCompletionOutcome puts the reason after the outcome and the features last", "POST",
+       path + "/completion/telemetry", "",
+       R"({"outcome":"suppressed","reason":"typing_fast","prefixLength":0,"suffixLength":0,"completionLength":0,)"
+       R"("acceptedLength":0,"latencyMs":0,"fromCache":false,"features":{"ms_per_char":40.0}})",
+       reply(204),
+       [](ClientPtr c) {
+         return done(GoAgentRestService(c).reportCompletionOutcome(
+             "s1", {.outcome = "suppressed", .reason = "typing_fast", .features = Json{{"ms_per_char", 40.0}}}));
+       },
+       "done"},
       {"updateTrigger patches the trigger", "PATCH", path + "/triggers/t1", "", R"({"action":"resume"})",
        reply(200, trigger),
        [](ClientPtr c) {
