@@ -17,7 +17,6 @@
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/assessment_todos_notifier.h"
-#include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
@@ -35,6 +34,7 @@
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 

@@ -9,7 +9,6 @@
 #include "app/services/providers/agent_operations_controller.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/assessment_line_items.h"
-#include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
@@ -29,6 +28,7 @@
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/providers/chat/effective_chat_delivery_provider.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
 namespace tessarel {
 

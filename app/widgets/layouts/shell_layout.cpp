@@ -7,7 +7,6 @@
 
 #include "app/core/update_notice_controller.h"
 #include "app/router/page_actions_provider.h"
-#include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/layouts/appearance_quick_picker.h"
@@ -29,6 +28,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/app_chrome_scope.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
 namespace tessarel {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "app/screens/assessments/assessment_header.h"
 #include "app/services/providers/assessment_todos_notifier.h"
-#include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/layouts/split_view.h"
@@ -16,6 +15,7 @@
 #include "app/widgets/layouts/tab_controller.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
 namespace tessarel {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/services/providers/assessment_files_provider.h"
-#include "app/services/providers/floating_chat_panel_controller.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/digest/sha256.h"
 #include "shared/src/models/assessment.h"
@@ -16,6 +15,7 @@
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/services/chat/go_agent_event_payloads.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 
 namespace tessarel {
