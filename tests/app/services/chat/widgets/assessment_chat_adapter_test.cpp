@@ -1,0 +1,98 @@
+#include "app/services/chat/widgets/assessment_chat_adapter.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/services/chat/widgets/assessment_chat_chip_view.h"
+#include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/line_items_notifications.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/support/gtk_test_helpers.h"
+
+namespace tessarel {
+namespace {
+
+class AssessmentChatAdapterTest : public test::ProvidersTest {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    window_.add(row_);
+    window_.set_default_size(900, 80);
+  }
+
+  // Shows the adapter's chips in the window, as the chat panel adopts them.
+  void showChips(const AssessmentChatAdapter& adapter) {
+    for (Gtk::Widget* child : row_.get_children()) row_.remove(*child);
+    for (Gtk::Widget* chip : adapter.buildContextChips(row_, providerRef())) row_.pack_start(*chip, Gtk::PACK_SHRINK);
+    window_.show_all();
+    test::pumpEvents();
+  }
+  std::vector<std::string> shownLabels() {
+    std::vector<std::string> labels;
+    for (Gtk::Widget* child : row_.get_children()) labels.push_back(child->get_tooltip_text());
+    return labels;
+  }
+
+  bool gtk_ = test::ensureGtk();
+  Gtk::Window window_;
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
+};
+
+TEST_F(AssessmentChatAdapterTest, ChipsShowTheContextCutAt220PixelsWithTheirRemoveControl) {
+  container_.notifier(floatingChatPanelControllerProvider).setSelectedLineItemUidsForChat("a1", {"a", "", "a", "b"});
+  const AssessmentChatAdapter adapter({.assessmentId = "a1",
+                                       .contextImageId = "img-0123456789abcdef0123456789abcdef",
+                                       .assessmentFileId = "f1",
+                                       .pageNumber = 3});
+  showChips(adapter);
+  EXPECT_EQ(shownLabels(), (std::vector<std::string>{"Image UID: img-0123456789abcdef0123456789abcdef",
+                                                     "File UID: f1 \u2022 Page 3", "Line item UIDs: a, b"}));
+  auto* longLabel = test::findWidgetAs<Gtk::Label>(row_, "assessment_chat_chip_image_label");
+  ASSERT_NE(longLabel, nullptr);
+  EXPECT_EQ(longLabel->get_allocated_width(), kAssessmentChatChipLabelWidth);
+  auto* shortLabel = test::findWidgetAs<Gtk::Label>(row_, "assessment_chat_chip_line_items_label");
+  ASSERT_NE(shortLabel, nullptr);
+  EXPECT_LT(shortLabel->get_allocated_width(), kAssessmentChatChipLabelWidth);
+  EXPECT_FALSE(shortLabel->get_layout()->is_ellipsized()) << "a short label is shown whole";
+  EXPECT_TRUE(longLabel->get_layout()->is_ellipsized());
+  auto* remove = test::findWidgetAs<Gtk::Button>(row_, "assessment_chat_chip_file_remove");
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(remove->get_tooltip_text(), "Remove from context");
+  ASSERT_TRUE(test::waitForPaintedFrame(row_));
+  test::saveScreenshot(row_, "assessment_chat_chips");
+
+  remove->clicked();
+  EXPECT_TRUE(container_.read(floatingChatPanelControllerProvider).isContextDismissed("a1", "file:f1:3"));
+  showChips(adapter);
+  EXPECT_EQ(shownLabels().size(), 2U);
+  showChips(AssessmentChatAdapter({.assessmentId = "a1", .assessmentFileId = "f1", .pageNumber = 4}));
+  EXPECT_EQ(shownLabels(), (std::vector<std::string>{"File UID: f1 \u2022 Page 4", "Line item UIDs: a, b"}))
+      << "another page is another context";
+}
+
+TEST_F(AssessmentChatAdapterTest, TheAdapterCarriesTheContextsKeysAndRefreshesAfterTools) {
+  const AssessmentChatAdapter adapter({.assessmentId = "a1"});
+  EXPECT_EQ(adapter.sessionKey(), "a1");
+  EXPECT_EQ(adapter.contextSignature(), "null|null|null");
+  EXPECT_TRUE(adapter.fingerprint());
+  adapter.onToolCompleted(providerRef(), "link_element_geometry");
+  EXPECT_EQ(container_.read(lineItemsVersionProvider), 1);
+  EXPECT_EQ(container_.read(measurementVersionProvider), 1);
+  EXPECT_EQ(adapter.buildMessageMetadata(providerRef(), {}), Json::object());
+}
+
+TEST_F(AssessmentChatAdapterTest, DrawablesWithoutATripleGiveNoAnnotations) {
+  const AssessmentChatAnnotationsGetter getter = AssessmentChatAdapter::convertingDrawables(
+      [] { return std::optional<std::tuple<DrawableList, Size2D, Rect2D>>(); });
+  ASSERT_TRUE(getter);
+  EXPECT_EQ(getter(), std::nullopt);
+  EXPECT_FALSE(AssessmentChatAdapter::convertingDrawables({})) << "no getter, none";
+}
+
+}  // namespace
+}  // namespace tessarel
