@@ -8,9 +8,9 @@
 #include "app/services/chat/assessment_chat_chips.h"
 #include "app/services/chat/assessment_chat_tool_refresh.h"
 #include "app/services/chat/widgets/assessment_chat_chip_view.h"
+#include "app/services/chat/widgets/chat_notify_toast.h"
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
@@ -50,20 +50,7 @@ std::vector<Gtk::Widget*> AssessmentChatAdapter::buildContextChips(Gtk::Widget&,
 }
 
 void AssessmentChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const {
-  switch (level) {
-    case ChatNotifyLevel::info:
-      showInfoToast(context, message);
-      break;
-    case ChatNotifyLevel::success:
-      showSuccessToast(context, message);
-      break;
-    case ChatNotifyLevel::warning:
-      showWarningToast(context, message);
-      break;
-    case ChatNotifyLevel::error:
-      showErrorToast(context, message);
-      break;
-  }
+  showChatNotifyToast(context, level, message);
 }
 
 }  // namespace tessarel

@@ -86,6 +86,20 @@ TEST_F(AssessmentChatAdapterTest, TheAdapterCarriesTheContextsKeysAndRefreshesAf
   EXPECT_EQ(adapter.buildMessageMetadata(providerRef(), {}), Json::object());
 }
 
+TEST_F(AssessmentChatAdapterTest, NotifyShowsTheApplicationsToastOfTheLevel) {
+  Gtk::Overlay overlay;
+  Gtk::Label content("content");
+  overlay.add(content);
+  Gtk::Window window;
+  window.add(overlay);
+  window.show_all();
+  test::pumpEvents();
+  AssessmentChatAdapter({.assessmentId = "a1"}).notify(content, ChatNotifyLevel::error, "Citation file is unavailable");
+  auto* text = test::findWidgetAs<Gtk::Label>(overlay, "toast_text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->get_text(), "Citation file is unavailable");
+}
+
 TEST_F(AssessmentChatAdapterTest, DrawablesWithoutATripleGiveNoAnnotations) {
   const AssessmentChatAnnotationsGetter getter = AssessmentChatAdapter::convertingDrawables(
       [] { return std::optional<std::tuple<DrawableList, Size2D, Rect2D>>(); });
