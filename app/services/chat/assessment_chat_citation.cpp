@@ -1,8 +1,19 @@
 #include "app/services/chat/assessment_chat_citation.h"
 
+#include <exception>
+#include <memory>
+
+#include "app/services/api/assessment_files_api.h"
+#include "app/services/providers/file_viewer_item.h"
+#include "app/services/providers/tender_assessment_controller.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
@@ -32,5 +43,56 @@ std::optional<std::pair<ChatNotifyLevel, std::string>> citationJumpToast(Citatio
 }
 
 bool hasStoredObject(const AssessmentFile& file) { return file.file && !isBlankText(file.file->key); }
+
+namespace {
+
+platform::Future<std::shared_ptr<AssessmentFile>> findCitedFile(std::string assessmentId, std::string fileId,
+                                                                AssessmentChatView view) {
+  for (const std::shared_ptr<AssessmentFile>& file :
+       view.ref.read(tenderAssessmentControllerProvider(assessmentId)).files) {
+    if (file && file->id == fileId) co_return file;
+  }
+  auto clientLoad = view.ref.future(httpClientProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<AssessmentFile> fetching = AssessmentFilesApi(client).getFile(fileId);
+  AssessmentFile fetched = co_await fetching;
+  co_return std::make_shared<AssessmentFile>(std::move(fetched));
+}
+
+}  // namespace
+
+platform::Future<void> openWholeFileCitation(std::string assessmentId, LineItemCitation citation,
+                                             platform::Navigator navigator, AssessmentChatView view) {
+  const std::string cited = citation.fileId.value_or("");
+  const std::string fileId(trimText(cited));
+  if (fileId.empty()) co_return;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<AssessmentFile>> finding = findCitedFile(assessmentId, fileId, view);
+    const std::shared_ptr<AssessmentFile> file = co_await finding;
+    if (view.gone.isCancelled()) co_return;
+    if (!file || !hasStoredObject(*file)) {
+      logWarning(kWholeFileCitationLog + fileId + " has no S3 object");
+      view.toast(ChatNotifyLevel::error, kCitationFileUnavailableToast);
+      co_return;
+    }
+    navigator.push("/file-preview", platform::RoutePayloadMap{{"item", FileViewerItem::fromAssessmentFile(file)},
+                                                              {"assessmentId", assessmentId}});
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure) || view.gone.isCancelled()) co_return;
+  logError(kWholeFileCitationFailedLog + fileId + ": " + describeException(failure).text);
+  view.toast(ChatNotifyLevel::error, kCitationFileUnavailableToast);
+}
+
+void jumpToAssessmentCitation(const std::string& assessmentId, const LineItemCitation& citation,
+                              const AssessmentChatView& view) {
+  const CitationJumpResult result =
+      view.ref.container().notifier(tenderAssessmentControllerProvider(assessmentId)).jumpToCitation(citation);
+  if (view.gone.isCancelled()) return;
+  if (const auto toast = citationJumpToast(result)) view.toast(toast->first, toast->second);
+}
 
 }  // namespace tessarel
