@@ -10,6 +10,7 @@
 #include "platform/channels/file_selector_client.h"
 #include "platform/channels/url_launcher_client.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/installed_file_selector.h"
 
 namespace tessarel {
 namespace {
@@ -53,7 +54,10 @@ void PlatformServices::registerApplicationServices(const EngineHostApi& host) {
   all.transport = std::make_unique<platform::EngineHostTransport>(host);
   (void)registerAll({
       {"file selection dialogs",
-       [&all] { all.fileSelector = std::make_unique<platform::FileSelectorClient>(*all.transport); }},
+       [&all] {
+         all.fileSelector = std::make_unique<platform::FileSelectorClient>(*all.transport);
+         InstalledFileSelector::install(all.fileSelector.get());
+       }},
       {"URL launching",
        [&all] {
          all.urlLauncher = std::make_unique<platform::UrlLauncherClient>(*all.transport);

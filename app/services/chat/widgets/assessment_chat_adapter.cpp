@@ -4,17 +4,40 @@
 #include <utility>
 #include <vector>
 
+#include "app/router/auth_router.h"
 #include "app/screens/assessments/widgets/measurement/measurement_annotation_converter.h"
 #include "app/services/chat/assessment_chat_chips.h"
+#include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/assessment_chat_tool_refresh.h"
+#include "app/services/chat/assessment_chat_upload_flow.h"
 #include "app/services/chat/widgets/assessment_chat_chip_view.h"
+#include "app/services/chat/widgets/assessment_chat_run_cta.h"
 #include "app/services/chat/widgets/chat_notify_toast.h"
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "app/widgets/assessment_questions_strip.h"
+#include "app/widgets/external_url.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
 namespace tessarel {
+namespace {
+
+// The view's flows toast on it only while it lives, which their token tells.
+AssessmentChatView chatViewOf(Gtk::Widget& context, const platform::Ref& ref) {
+  const platform::CancellationToken gone = platform::widgetScope(context).token();
+  return {.ref = ref,
+          .toast =
+              [widget = &context, gone](ChatNotifyLevel level, const std::string& message) {
+                if (!gone.isCancelled()) showChatNotifyToast(*widget, level, message);
+              },
+          .gone = gone};
+}
+
+}  // namespace
 
 AssessmentChatAnnotationsGetter AssessmentChatAdapter::convertingDrawables(AssessmentChatDrawablesGetter drawables) {
   if (!drawables) return {};
@@ -47,6 +70,47 @@ std::vector<Gtk::Widget*> AssessmentChatAdapter::buildContextChips(Gtk::Widget&,
     }));
   }
   return views;
+}
+
+Gtk::Widget* AssessmentChatAdapter::buildAboveInput() const {
+  if (!container_) return nullptr;
+  auto* stack = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  stack->set_name("assessment_chat_above_input");
+  stack->set_valign(Gtk::ALIGN_START);
+  stack->pack_start(*Gtk::make_managed<AssessmentChatRunCta>(*container_, context_.assessmentId, context_.mode),
+                    Gtk::PACK_SHRINK);
+  stack->pack_start(*Gtk::make_managed<AssessmentQuestionsStrip>(context_.assessmentId), Gtk::PACK_SHRINK);
+  stack->show_all();
+  return stack;
+}
+
+ChatAttachmentPicker AssessmentChatAdapter::pickAndUploadAttachments() const {
+  return [context = context_](Gtk::Widget& view, platform::Ref ref) {
+    platform::FileSelectorClient* selector = InstalledFileSelector::get();
+    if (!selector) return platform::Future<std::vector<ChatAttachment>>::ready({});
+    return pickAndUploadAssessmentChatFiles(context, *selector, chatViewOf(view, ref));
+  };
+}
+
+void AssessmentChatAdapter::handleCitationLink(const platform::Ref& ref, Gtk::Widget& context,
+                                               const std::string& target, const std::string& text) const {
+  std::optional<AssessmentCitationLink> link = routeAssessmentCitation(target, text);
+  if (!link) return;
+  switch (link->route) {
+    case AssessmentCitationRoute::openExternal:
+      openExternalUrl(context, link->citation.sourceUrl.value_or(""));
+      return;
+    case AssessmentCitationRoute::openWholeFile: {
+      const platform::Navigator navigator = rootNavigatorContext().value_or(platform::Navigator::of(context));
+      platform::spawn(
+          platform::widgetScope(context),
+          openWholeFileCitation(context_.assessmentId, std::move(link->citation), navigator, chatViewOf(context, ref)));
+      return;
+    }
+    case AssessmentCitationRoute::jump:
+      jumpToAssessmentCitation(context_.assessmentId, link->citation, chatViewOf(context, ref));
+      return;
+  }
 }
 
 void AssessmentChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const {
