@@ -13,6 +13,7 @@
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_header.h"
 #include "app/screens/assessments/assessment_view_parts.h"
+#include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_line_items.h"
@@ -28,8 +29,10 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_image.h"
 #include "shared/src/models/currency_format.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -272,10 +275,23 @@ void AssessmentDetailScreen::syncGlobalChat() {
     releaseGlobalChat();
     return;
   }
+  registerChatAdapter();
   auto& chat = container_.notifier(globalChatContextProvider);
   const std::optional<GlobalChatContextState>& shown = chat.state();
   if (shown && shown->sessionKey == assessmentId_ && shown->active && shown->mode == ChatPanelMode::primary) return;
   chat.set(GlobalChatContextState{.sessionKey = assessmentId_, .mode = ChatPanelMode::primary, .active = true});
+}
+
+void AssessmentDetailScreen::registerChatAdapter() {
+  const std::shared_ptr<AssessmentImage>& selected = controller().current().selectedImage;
+  AssessmentChatContext context{.assessmentId = assessmentId_,
+                                .mode = ChatPanelMode::primary,
+                                .contextImageId = selected ? selected->id : std::nullopt};
+  const std::string signature = context.contextSignature();
+  if (registeredChatSignature_ == signature) return;
+  registeredChatSignature_ = signature;
+  container_.read(chatAdapterRegistryProvider)
+      ->registerAdapter(assessmentId_, std::make_shared<AssessmentChatAdapter>(std::move(context), &container_));
 }
 
 void AssessmentDetailScreen::releaseGlobalChat() {

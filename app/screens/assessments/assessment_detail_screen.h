@@ -92,6 +92,8 @@ class AssessmentDetailScreen : public Gtk::Box {
   void applyChatIntent();
   // Offers the assessment's chat to the one chat panel on a desktop width with chat available, else releases it.
   void syncGlobalChat();
+  // Registers the assessment's chat adapter for the selected image whenever that changes.
+  void registerChatAdapter();
   void releaseGlobalChat();
 
   void buildStatusPage();
@@ -133,6 +135,7 @@ class AssessmentDetailScreen : public Gtk::Box {
   bool rebuildPending_ = false;
   bool firstFrameSeen_ = false;
   bool chatSyncPending_ = false;
+  std::optional<std::string> registeredChatSignature_;
 
   CurrencyScope* currency_ = nullptr;
   Gtk::Box* page_ = nullptr;

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/screens/assessments/assessment_header.h"
+#include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
@@ -199,6 +201,12 @@ TEST_F(AssessmentDetailScreenTest, TheDesktopOffersTheAssessmentsChatToTheOnePan
   const std::optional<GlobalChatContextState>& chat = container_.read(globalChatContextProvider);
   ASSERT_TRUE(chat);
   EXPECT_EQ(chat->sessionKey, "a1");
+  const auto adapter = std::dynamic_pointer_cast<const AssessmentChatAdapter>(
+      container_.read(chatAdapterRegistryProvider)->maybeAdapterFor("a1"));
+  ASSERT_NE(adapter, nullptr) << "the panel finds the assessment's adapter";
+  EXPECT_EQ(adapter->context().mode, ChatPanelMode::primary);
+  const std::unique_ptr<Gtk::Widget> above(adapter->buildAboveInput());
+  EXPECT_NE(above, nullptr);
   resize(767);
   EXPECT_FALSE(container_.read(globalChatContextProvider)) << "the mobile layout embeds its own";
   resize(1280);
