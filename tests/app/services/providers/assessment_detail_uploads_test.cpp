@@ -6,13 +6,12 @@
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/file_validation_helper.h"
 #include "app/services/providers/image_pick_context.h"
-#include "engine/codec/json_method_codec.h"
-#include "platform/channels/channel_transport.h"
 #include "platform/channels/file_selector_client.h"
 #include "platform/state/state_error.h"
 #include "shared/src/config/config.h"
 #include "shared/src/storage/object_storage.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/support/sandbox.h"
 
@@ -74,21 +73,7 @@ TEST(FileValidationHelperTest, TheAuthenticityScoreFollowsTheExifCompleteness) {
   EXPECT_DOUBLE_EQ(AssessmentDetailController::exifAuthenticityScore(0.5, false), 80.0);
 }
 
-// The file selection plugin's side of the channel: every open answers with the paths given.
-class ChosenFilesTransport final : public platform::ChannelTransport {
- public:
-  void send(const std::string&, Bytes message, Reply reply) override {
-    const auto call = engine::JsonMethodCodec::decodeCall(message);
-    nlohmann::json paths = nlohmann::json::array();
-    for (const std::string& path : chosen) paths.push_back(path);
-    reply(engine::JsonMethodCodec::encodeResponse(call && call->method == "openFiles"
-                                                      ? engine::MethodResponse::success(paths)
-                                                      : engine::MethodResponse::notImplemented()));
-  }
-  void setHandler(const std::string&, Handler) override {}
-
-  std::vector<std::string> chosen;
-};
+using test::ChosenFilesTransport;
 
 class RecordingPickContext final : public ImagePickContext {
  public:
