@@ -48,9 +48,12 @@ namespace {
 
 platform::Future<std::shared_ptr<AssessmentFile>> findCitedFile(std::string assessmentId, std::string fileId,
                                                                 AssessmentChatView view) {
-  for (const std::shared_ptr<AssessmentFile>& file :
-       view.ref.read(tenderAssessmentControllerProvider(assessmentId)).files) {
-    if (file && file->id == fileId) co_return file;
+  // Only an open tender workspace has a list; reading the controller would open one.
+  const auto tender = tenderAssessmentControllerProvider(assessmentId);
+  if (view.ref.container().exists(tender)) {
+    for (const std::shared_ptr<AssessmentFile>& file : view.ref.read(tender).files) {
+      if (file && file->id == fileId) co_return file;
+    }
   }
   auto clientLoad = view.ref.future(httpClientProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;

@@ -11,6 +11,7 @@
 
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/providers/file_viewer_item.h"
+#include "app/services/providers/tender_assessment_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/router.h"
 #include "shared/src/models/assessment_file.h"
@@ -73,6 +74,7 @@ TEST_F(AssessmentChatCitationFlowTest, AStoredFilePushesThePreviewWithTheItemAnd
   EXPECT_EQ(item->file->id, "stored");
   EXPECT_EQ(std::any_cast<std::string>(payload.at("assessmentId")), "a1");
   EXPECT_TRUE(toasts.empty());
+  EXPECT_FALSE(container_.exists(tenderAssessmentControllerProvider("a1"))) << "no tender workspace is opened";
 }
 
 TEST_F(AssessmentChatCitationFlowTest, AFileWithoutStoredObjectOrAFailedFetchTellsTheFileIsUnavailable) {

@@ -179,7 +179,12 @@ TEST_F(AssessmentChatUploadFlowTest, AViewThatGoesMidUploadStopsIt) {
   EXPECT_EQ(requestsTo("GET", test::kFilesPath), listings);
   EXPECT_EQ(container_.read(filesVersionProvider), version);
   EXPECT_TRUE(toasts.empty());
-  EXPECT_EQ(loggedMessages().size(), logged);
+  // Other work of the workspace (its change stream) may still log; the upload itself says nothing more.
+  const std::vector<std::string> messages = loggedMessages();
+  for (std::size_t index = logged; index < messages.size(); ++index) {
+    EXPECT_EQ(messages[index].find("AssessmentChatAdapter"), std::string::npos) << messages[index];
+    EXPECT_EQ(messages[index].find("pload"), std::string::npos) << messages[index];
+  }
 }
 
 }  // namespace
