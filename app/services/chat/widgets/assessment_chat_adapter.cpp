@@ -10,6 +10,7 @@
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/assessment_chat_tool_refresh.h"
 #include "app/services/chat/assessment_chat_upload_flow.h"
+#include "app/services/chat/peer_sessions_source_adapter.h"
 #include "app/services/chat/widgets/assessment_chat_chip_view.h"
 #include "app/services/chat/widgets/assessment_chat_run_cta.h"
 #include "app/services/chat/widgets/chat_notify_toast.h"
@@ -111,6 +112,10 @@ void AssessmentChatAdapter::handleCitationLink(const platform::Ref& ref, Gtk::Wi
       jumpToAssessmentCitation(context_.assessmentId, link->citation, chatViewOf(context, ref));
       return;
   }
+}
+
+std::shared_ptr<ChatPeerSessionsSource> AssessmentChatAdapter::peerSessions(const platform::Ref& ref) const {
+  return std::make_shared<PeerSessionsSourceAdapter>(ref, context_.assessmentId);
 }
 
 void AssessmentChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const {

@@ -54,6 +54,8 @@ class AssessmentChatAdapter final : public ChatDomainAdapter {
   [[nodiscard]] ChatAttachmentPicker pickAndUploadAttachments() const override;
   void handleCitationLink(const platform::Ref& ref, Gtk::Widget& context, const std::string& target,
                           const std::string& text) const override;
+  // A new reader of the colleagues' sessions of the assessment, bound to the caller's view reference.
+  [[nodiscard]] std::shared_ptr<ChatPeerSessionsSource> peerSessions(const platform::Ref& ref) const override;
   void notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const override;
 
  private:

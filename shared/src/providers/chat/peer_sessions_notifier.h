@@ -1,0 +1,93 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "platform/async/stream.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
+#include "platform/state/provider_family.h"
+#include "shared/src/models/chat/big_integer.h"
+#include "shared/src/providers/chat/peer_sessions_state.h"
+#include "shared/src/services/chat/sse_event_reader.h"
+
+namespace tessarel {
+
+class GoAgentRestService;
+class HttpStreamingConnection;
+
+inline constexpr const char* kPeerSessionsFetchFailedLog = "Failed to fetch peer sessions: ";
+inline constexpr const char* kAssessmentSseHeartbeatTimeoutLog = "Assessment SSE heartbeat timeout";
+inline constexpr const char* kPeerStateNotFoundLog = "State buffer not found for ";
+inline constexpr const char* kPeerStateFetchFailedLog = "Failed to fetch peer state: ";
+
+// The colleagues' sessions of one assessment: lists them, follows their run status through the assessment-wide event
+// stream once live updates are wanted (a 60 s heartbeat; a drop marks every session `unknown` and connects again
+// 3 s later; a status of an unlisted session reloads the list 500 ms after the last such event), and opens one
+// read-only. Disposal stops its timers and streams; every step checks after each await that it is still mounted.
+// Main loop only.
+class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
+                             public std::enable_shared_from_this<PeerSessionsNotifier> {
+ public:
+  static constexpr std::chrono::milliseconds kHeartbeatTimeout = std::chrono::seconds(60);
+  static constexpr std::chrono::milliseconds kReconnectDelay = std::chrono::seconds(3);
+  static constexpr std::chrono::milliseconds kListRefreshDelay = std::chrono::milliseconds(500);
+
+  explicit PeerSessionsNotifier(std::string assessmentId) : assessmentId_(std::move(assessmentId)) {}
+
+  // The initial state; the first listing starts at the next turn.
+  [[nodiscard]] PeerSessionsState build() override;
+
+  // Reloads the list; a session selected and listed again takes its new entry. A failure is logged and changes
+  // nothing.
+  [[nodiscard]] platform::Future<void> fetchPeerSessions();
+  // Follows the assessment's run statuses from now on.
+  void enableLiveUpdates();
+  // Opens a colleague session read-only (its state is read once); none goes back to the user's own conversation.
+  void selectPeer(std::optional<PeerSession> session);
+
+ private:
+  using Self = std::shared_ptr<PeerSessionsNotifier>;
+
+  [[nodiscard]] static platform::Future<void> runFetch(Self self);
+  [[nodiscard]] static platform::Future<void> connectAssessmentStream(Self self);
+  [[nodiscard]] static platform::Future<void> fetchPeerState(Self self, std::string sessionId,
+                                                             std::optional<BigInteger> serverVersion);
+  void onStreamText(const std::string& chunk);
+  void onStreamLine(std::string_view line);
+  void dispatchAssessmentEvent(const std::string& name, const std::string& data);
+  void handleAssessmentDisconnect();
+  void armHeartbeat();
+  void scheduleListRefresh();
+  void closeAssessmentStream();
+  void publish(PeerSessionsState next);
+  [[nodiscard]] bool disposed() const { return lifetime_.isCancelled() || !mounted(); }
+
+  std::string assessmentId_;
+  bool liveUpdatesWanted_ = false;
+  bool streamConnected_ = false;
+  bool streamConnecting_ = false;
+  std::shared_ptr<HttpStreamingConnection> connection_;
+  platform::Subscription lines_;
+  SseLineReader reader_;
+  std::string eventName_;
+  std::string eventData_;
+  platform::Timer heartbeat_;
+  platform::Timer reconnect_;
+  platform::Timer listRefresh_;
+  // Of the selected session.
+  BigInteger lastAppliedVersion_;
+  std::uint64_t selection_ = 0;
+  platform::CancellationScope lifetime_;
+};
+
+// "peerSessionsProvider(<assessment id>)", disposed when no view watches it.
+inline const auto peerSessionsProvider =
+    platform::NotifierProviderFamily<PeerSessionsNotifier, std::string>("peerSessionsProvider");
+
+}  // namespace tessarel

@@ -1,0 +1,164 @@
+// The colleagues' sessions of an assessment against the fake backend in virtual time: the listing, the assessment's
+// status stream with its heartbeat and reconnection, and a colleague session opened read-only.
+
+#include "shared/src/providers/chat/peer_sessions_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kListPath = "/go-api/agent/sessions/by-assessment/pa1";
+constexpr const char* kStreamPath = "/go-api/agent/sessions/by-assessment/pa1/stream";
+
+Json sessionJson(const std::string& id, const char* status, bool active = false) {
+  return Json{{"session_id", id}, {"user_uid", "u-" + id}, {"status", status}, {"is_active", active}};
+}
+
+class PeerSessionsNotifierTest : public test::GoAgentSessionTest {
+ protected:
+  PeerSessionsNotifierTest() {
+    backend_.on("GET", kListPath, [this](const test::FakeRequest&) {
+      return test::FakeResponse{.body = Json{{"sessions", listed}}.dump()};
+    });
+    backend_.on("GET", kStreamPath, [this](const test::FakeRequest&) {
+      streams.emplace_back();
+      return test::FakeResponse::streaming(streams.back());
+    });
+    backend_.onPrefix("GET", "/go-api/agent/sessions/p", [this](const test::FakeRequest& request) {
+      stateReads.push_back(request.path + "?" + request.query);
+      if (request.path.find("/p404/") != std::string::npos) {
+        return test::FakeResponse{.status = 404, .body = R"({"error":"gone"})"};
+      }
+      return test::FakeResponse{.body = Json{{"version", 3}, {"status", "idle"}, {"streaming_text", "Hi"}}.dump()};
+    });
+    watching_ =
+        container_.listen(peerSessionsProvider("pa1"), [](const PeerSessionsState*, const PeerSessionsState&) {});
+    settle();
+  }
+
+  PeerSessionsNotifier& notifier() { return container_.notifier(peerSessionsProvider("pa1")); }
+  const PeerSessionsState& peers() { return container_.read(peerSessionsProvider("pa1")); }
+  std::vector<std::string> statuses() {
+    std::vector<std::string> shown;
+    for (const PeerSession& session : peers().sessions) shown.emplace_back(session.status.toJson());
+    return shown;
+  }
+  void connect() {
+    notifier().enableLiveUpdates();
+    waitFor([this] { return !streams.empty() && streams.back().connected(); }, "the assessment stream");
+  }
+  void write(const std::string& text) {
+    streams.back().write(text);
+    settle();
+  }
+  std::size_t lists() const { return backend_.requestCount("GET", kListPath); }
+
+  Json listed = Json::array({sessionJson("p1", "idle"), sessionJson("p2", "running", true)});
+  std::deque<test::FakeStream> streams;
+  std::vector<std::string> stateReads;
+  platform::ProviderSubscription watching_;
+};
+
+TEST_F(PeerSessionsNotifierTest, ListsTheSessionsAndFollowsTheirStatusOnTheStream) {
+  ASSERT_EQ(peers().sessions.size(), 2u);
+  connect();
+  const test::FakeRequest& opened = backend_.requests().back();
+  EXPECT_EQ(opened.path, kStreamPath);
+  EXPECT_EQ(opened.headers.get("Accept"), "text/event-stream");
+  EXPECT_EQ(opened.headers.get("Cache-Control"), "no-cache");
+
+  write("event: snapshot\ndata: {\"sessions\":[{\"session_id\":\"p1\",\"status\":\"running\"}]}\n\n");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"running", "unknown"}));
+  write("event: peer_status\ndata: {\"session_id\":\"p2\",\"status\":\"idle\"}\n\n");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"running", "idle"}));
+
+  write("event: snapshot\ndata: 7\n\n");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"running", "idle"})) << "a number changes nothing";
+  bool parseFailureLogged = false;
+  for (const std::string& message : loggedMessages()) {
+    parseFailureLogged |= message.starts_with("Failed to parse assessment SSE event: ");
+  }
+  EXPECT_TRUE(parseFailureLogged);
+}
+
+TEST_F(PeerSessionsNotifierTest, AnUnlistedSessionReloadsTheListOnce500msAfterTheLast) {
+  connect();
+  const std::size_t before = lists();
+  write("event: peer_status\ndata: {\"session_id\":\"p9\",\"status\":\"running\"}\n\n");
+  advance(300ms);
+  write("event: peer_status\ndata: {\"session_id\":\"p9\",\"status\":\"running\"}\n\n");
+  advance(400ms);
+  EXPECT_EQ(lists(), before) << "restarted by the second event";
+  advance(100ms);
+  EXPECT_EQ(lists(), before + 1);
+  advance(2s);
+  EXPECT_EQ(lists(), before + 1);
+}
+
+TEST_F(PeerSessionsNotifierTest, ASilentStreamTimesOutMarksEverySessionUnknownAndConnectsAgain) {
+  connect();
+  write(
+      "event: snapshot\ndata: "
+      "[{\"session_id\":\"p1\",\"status\":\"idle\"},{\"session_id\":\"p2\",\"status\":\"idle\"}]\n\n");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"idle", "idle"}));
+  advance(59s);
+  write(": still here\n");
+  advance(59s);
+  EXPECT_EQ(streams.size(), 1u) << "every line restarts the heartbeat";
+  advance(1s);
+  EXPECT_TRUE(logged("Assessment SSE heartbeat timeout"));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"unknown", "unknown"}));
+  advance(2s);
+  EXPECT_EQ(streams.size(), 1u);
+  advance(1s);
+  waitFor([this] { return streams.size() == 2u && streams.back().connected(); }, "the reconnection");
+}
+
+TEST_F(PeerSessionsNotifierTest, SelectingASessionReadsItsStateOnceReadOnlyAndNoneRestoresTheDefaults) {
+  notifier().selectPeer(peers().sessions[0]);
+  EXPECT_TRUE(peers().isLoading);
+  waitFor([this] { return !peers().isLoading; }, "the state read");
+  ASSERT_EQ(stateReads.size(), 1u);
+  EXPECT_NE(stateReads[0].find("/p1/state"), std::string::npos);
+  EXPECT_NE(stateReads[0].find("readonly=true"), std::string::npos);
+  ASSERT_TRUE(peers().stateBuffer);
+  EXPECT_EQ(peers().streamingMessage, "Hi");
+  EXPECT_EQ(peers().selectedPeer->sessionId, "p1");
+
+  notifier().selectPeer(std::nullopt);
+  settle();
+  EXPECT_FALSE(peers().selectedPeer);
+  EXPECT_FALSE(peers().stateBuffer);
+  EXPECT_EQ(peers().streamingMessage, "");
+  EXPECT_EQ(peers().peerConnectionStatus, SseConnectionStatus::disconnected);
+  EXPECT_EQ(peers().runtimeStatus, SessionRuntimeStatus::unknown);
+
+  PeerSession gone = peers().sessions[0];
+  gone.sessionId = "p404";
+  notifier().selectPeer(gone);
+  waitFor([this] { return !peers().isLoading; }, "the missing state");
+  EXPECT_TRUE(logged("State buffer not found for p404"));
+  EXPECT_FALSE(peers().stateBuffer);
+}
+
+TEST_F(PeerSessionsNotifierTest, NothingHappensAfterDisposal) {
+  connect();
+  watching_.close();
+  settle();
+  EXPECT_FALSE(container_.exists(peerSessionsProvider("pa1")));
+  const std::size_t requests = backend_.requests().size();
+  advance(70s);
+  EXPECT_EQ(backend_.requests().size(), requests) << "no reconnection, no reload";
+}
+
+}  // namespace
+}  // namespace tessarel
