@@ -8,9 +8,9 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_rest.h"
 #include "shared/src/providers/chat/peer_session_status_events.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
 #include "shared/src/utils/trim_text.h"
@@ -19,16 +19,6 @@ namespace tessarel {
 namespace {
 
 std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
-bool isNotFound(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& error) {
-    return error.code() == "HTTP_404";
-  } catch (...) {
-    return false;
-  }
-}
 
 std::vector<PeerSession> withStatus(const std::vector<PeerSession>& sessions, SessionRuntimeStatus status) {
   std::vector<PeerSession> changed;
@@ -283,7 +273,7 @@ platform::Future<void> PeerSessionsNotifier::fetchPeerState(Self self, std::stri
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure) || self->disposed() || self->selection_ != selection) co_return;
-  if (isNotFound(failure)) {
+  if (isNotFoundError(failure)) {
     logWarning(kPeerStateNotFoundLog + sessionId);
   } else {
     logError(kPeerStateFetchFailedLog + failureText(failure));
