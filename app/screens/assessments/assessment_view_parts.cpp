@@ -7,6 +7,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -51,6 +52,20 @@ Gtk::Box* makeCentredColumn(const std::string& name) {
   column->set_halign(Gtk::ALIGN_CENTER);
   column->set_valign(Gtk::ALIGN_CENTER);
   return column;
+}
+
+Gtk::Widget* makeIconMessagePage(const std::string& name, const std::string& icon, const std::string& text) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* page = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerLowest});
+  page->set_name(name);
+  auto* column = makeCentredColumn({});
+  column->set_spacing(16);
+  column->pack_start(*makeColoredIcon(icon, 64, theme.colorScheme.outline), false, false);
+  column->pack_start(*makeStyledLabel(text, theme.textTheme.bodyLarge, theme.colorScheme.outline, name + "_text"),
+                     false, false);
+  page->pack_start(*column, true, true);
+  page->show_all();
+  return page;
 }
 
 Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string& view,

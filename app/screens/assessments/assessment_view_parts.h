@@ -36,6 +36,10 @@ struct TextStyle;
 // A column centred in the space it is given.
 [[nodiscard]] Gtk::Box* makeCentredColumn(const std::string& name);
 
+// A page on the lowest surface colour: the icon `icon` at 64 pixels and, 16 below, `text`, both in the outline colour.
+[[nodiscard]] Gtk::Widget* makeIconMessagePage(const std::string& name, const std::string& icon,
+                                               const std::string& text);
+
 // The stand-in of a view that a later part of the workspace brings: a centred column named `name` with the view's
 // name and one line per `given` ("name: value").
 [[nodiscard]] Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string& view,

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tessarel {
+
+class Assessment;
+
+// The Files page of an assessment ("files_tab_view"): the assessment's files, or without an assessment the empty
+// state "No files or images" ("files_tab_empty"). Kept across builds of its owner and rebound; it rebuilds only when
+// the assessment (by id) comes, goes or changes. The files themselves are a named stand-in until the files screens
+// bring them. Main loop only.
+class FilesTabView : public Gtk::Box {
+ public:
+  FilesTabView();
+
+  void bind(std::shared_ptr<Assessment> assessment);
+  [[nodiscard]] const std::shared_ptr<Assessment>& assessment() const { return assessment_; }
+
+ private:
+  std::shared_ptr<Assessment> assessment_;
+  bool bound_ = false;
+  std::optional<std::string> shownId_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,82 @@
+// The Files, Team and Measure pages of the workspace in a real window: their empty texts, their rebinding without
+// a rebuild, and the Measure page's one frame of "Loading measurements...".
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "app/screens/assessments/files_tab_view.h"
+#include "app/screens/assessments/measurements_tab_view.h"
+#include "app/screens/assessments/team_tab_view.h"
+#include "shared/src/models/assessment.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+std::string textOf(Gtk::Widget& root, const std::string& name) {
+  auto* label = test::findWidgetAs<Gtk::Label>(root, name);
+  return label ? std::string(label->get_text()) : "<none>";
+}
+
+TEST(FilesTabViewTest, WithoutAnAssessmentItShowsTheEmptyStateAndWithOneTheFiles) {
+  TESSAREL_REQUIRE_DISPLAY();
+  FilesTabView view;
+  view.bind(nullptr);
+  EXPECT_EQ(textOf(view, "files_tab_empty_title"), "No files or images");
+  EXPECT_EQ(textOf(view, "files_tab_empty_hint"), "Uploaded images and files will appear here.");
+  view.bind(std::make_shared<Assessment>("a1"));
+  EXPECT_FALSE(test::findWidgetByName(view, "files_tab_empty"));
+  Gtk::Widget* content = test::findWidgetByName(view, "assessment_files_content");
+  ASSERT_TRUE(content);
+  view.bind(std::make_shared<Assessment>("a1"));
+  EXPECT_EQ(test::findWidgetByName(view, "assessment_files_content"), content) << "the same id keeps the page";
+  EXPECT_EQ(view.assessment()->id, "a1");
+}
+
+TEST(TeamTabViewTest, WithoutAnAssessmentItReadsAssessmentNotLoaded) {
+  TESSAREL_REQUIRE_DISPLAY();
+  TeamTabView view;
+  view.bind(nullptr);
+  EXPECT_EQ(textOf(view, "team_tab_not_loaded_text"), "Assessment not loaded");
+  view.bind(std::make_shared<Assessment>("a1"));
+  EXPECT_TRUE(test::findWidgetByName(view, "assessment_team_tab"));
+  EXPECT_FALSE(test::findWidgetByName(view, "team_tab_not_loaded"));
+}
+
+TEST(MeasurementsTabViewTest, TheLoadingTextShowsForTheFirstFrameOnlyThenTheChild) {
+  TESSAREL_REQUIRE_DISPLAY();
+  Gtk::Window window;
+  window.set_default_size(800, 600);
+  auto* view = Gtk::make_managed<MeasurementsTabView>();
+  auto* child = Gtk::make_managed<Gtk::Label>("canvas");
+  child->set_name("measure_child");
+  view->setChild(*child);
+  window.add(*view);
+  EXPECT_EQ(textOf(*view, "measurements_tab_loading_text"), "Loading measurements...");
+  EXPECT_FALSE(view->ready());
+  window.show_all();
+  EXPECT_FALSE(child->get_mapped()) << "the child waits for the first frame";
+  ASSERT_TRUE(test::waitForPaintedFrame(window));
+  ASSERT_TRUE(test::runLoopUntil([view] { return view->ready(); }));
+  EXPECT_FALSE(test::findWidgetByName(*view, "measurements_tab_loading"));
+  EXPECT_TRUE(child->get_mapped());
+  auto* next = Gtk::make_managed<Gtk::Label>("other");
+  view->setChild(*next);
+  EXPECT_TRUE(next->get_mapped()) << "a later child shows at once";
+  EXPECT_FALSE(test::findWidgetByName(*view, "measurements_tab_loading"));
+}
+
+TEST(MeasurementsTabViewTest, DestroyedBeforeItsFrameItDoesNothingMore) {
+  TESSAREL_REQUIRE_DISPLAY();
+  { MeasurementsTabView view; }
+  test::pumpEvents();
+  SUCCEED() << "the deferred swap was cancelled with the view";
+}
+
+}  // namespace
+}  // namespace tessarel
