@@ -1,0 +1,84 @@
+#include "app/screens/assessments/flexible_details_panel.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <memory>
+#include <utility>
+
+#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "shared/src/models/damage_item.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/theme/text_style.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/decorated_box.h"
+
+namespace tessarel {
+namespace {
+
+Gtk::Widget* makeEmptyPanel() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* page = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface});
+  page->set_name("details_panel_empty");
+  auto* column = makeCentredColumn({});
+  column->pack_start(*makeColoredIcon("touch_app", 48, theme.colorScheme.onSurface.withOpacity(0.3)), false, false);
+  auto* text = makeStyledLabel("Select an issue or line item to view details", theme.textTheme.bodyLarge,
+                               theme.colorScheme.onSurface.withOpacity(0.6), "details_panel_empty_text");
+  text->set_justify(Gtk::JUSTIFY_CENTER);
+  text->set_line_wrap(true);
+  column->pack_start(*text, false, false, 16);
+  page->pack_start(*column, true, true);
+  return page;
+}
+
+}  // namespace
+
+FlexibleDetailsPanel::FlexibleDetailsPanel(FlexibleDetailsPanelInputs inputs)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), inputs_(std::move(inputs)) {
+  set_name("flexible_details_panel");
+  build();
+}
+
+void FlexibleDetailsPanel::bind(FlexibleDetailsPanelInputs inputs) {
+  inputs_ = std::move(inputs);
+  build();
+}
+
+void FlexibleDetailsPanel::build() {
+  discardChildren(*this);
+  const std::shared_ptr<LineItem> line = inputs_.selection.lineItem();
+  const std::shared_ptr<DamageItem> damage = inputs_.selection.damageItem();
+  Gtk::Widget* body = nullptr;
+  if (inputs_.selection.type == SelectionType::lineItem && line) {
+    body = makeWorkspacePlaceholder("line_item_details_view", "LineItemDetailsView",
+                                    {{"name", line->name.value_or("")},
+                                     {"cost", LineItemsComponents::formatCost(line->cost().value_or(0))},
+                                     {"readOnly", inputs_.readOnly ? "true" : "false"}});
+  } else if (inputs_.selection.type == SelectionType::damageItem && damage) {
+    body = makeWorkspacePlaceholder(
+        "damage_item_details_view", "DamageItemDetailsView",
+        {{"name", damage->name.value_or("")}, {"readOnly", inputs_.readOnly ? "true" : "false"}});
+  }
+  if (!body) {
+    pack_start(*makeEmptyPanel(), true, true);
+  } else {
+    auto* column = static_cast<Gtk::Box*>(body);
+    if (inputs_.onClose) {
+      auto* close = Gtk::make_managed<Gtk::Button>("Close");
+      close->set_name("details_panel_close");
+      close->set_halign(Gtk::ALIGN_CENTER);
+      close->signal_clicked().connect([this] {
+        // The owner usually drops this panel from inside the call: hold the action, not the panel.
+        const std::function<void()> onClose = inputs_.onClose;
+        onClose();
+      });
+      column->pack_start(*close, false, false, 8);
+    }
+    pack_start(*body, true, true);
+  }
+  show_all();
+}
+
+}  // namespace tessarel

@@ -1,0 +1,99 @@
+// The details panel and the Details page's split in a real window: what the panel shows per selection, its "Close",
+// and the split that opens at 35 % and keeps the panel at 20 % or more while dragged.
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/responsive_assessment_layout.h"
+#include "app/widgets/layouts/split_view.h"
+#include "shared/src/models/damage_item.h"
+#include "shared/src/models/line_item.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+std::string textOf(Gtk::Widget& root, const std::string& name) {
+  auto* label = test::findWidgetAs<Gtk::Label>(root, name);
+  return label ? std::string(label->get_text()) : "<none>";
+}
+
+TEST(FlexibleDetailsPanelTest, EachSelectionShowsItsViewAndNothingSelectedAsksForASelection) {
+  TESSAREL_REQUIRE_DISPLAY();
+  auto line = std::make_shared<LineItem>("l1");
+  line->name = "Replace gutter";
+  auto damage = std::make_shared<DamageItem>("d1");
+  damage->name = "Hail dent";
+  struct Case {
+    const char* label;
+    SelectionState selection;
+    const char* shown;
+  };
+  const std::vector<Case> cases{
+      {"line item", SelectionState::ofLineItem(line), "line_item_details_view"},
+      {"damage item", SelectionState::ofDamageItem(damage), "damage_item_details_view"},
+      {"nothing", SelectionState::empty(), "details_panel_empty"},
+      {"a line-item type without its item", SelectionState{.type = SelectionType::lineItem}, "details_panel_empty"},
+  };
+  for (const Case& c : cases) {
+    FlexibleDetailsPanel panel({.selection = c.selection});
+    EXPECT_TRUE(test::findWidgetByName(panel, c.shown)) << c.label;
+  }
+  FlexibleDetailsPanel empty({});
+  EXPECT_EQ(textOf(empty, "details_panel_empty_text"), "Select an issue or line item to view details");
+}
+
+TEST(FlexibleDetailsPanelTest, CloseRunsTheOwnersActionAndIsAbsentWithoutOne) {
+  TESSAREL_REQUIRE_DISPLAY();
+  int closed = 0;
+  FlexibleDetailsPanel panel(
+      {.selection = SelectionState::ofLineItem(std::make_shared<LineItem>("l1")), .onClose = [&closed] { ++closed; }});
+  auto* close = test::findWidgetAs<Gtk::Button>(panel, "details_panel_close");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->get_label(), "Close");
+  close->clicked();
+  EXPECT_EQ(closed, 1);
+  panel.bind({.selection = SelectionState::ofLineItem(std::make_shared<LineItem>("l1"))});
+  EXPECT_FALSE(test::findWidgetByName(panel, "details_panel_close"));
+}
+
+TEST(ResponsiveAssessmentLayoutTest, APanelOpensAt35PercentNeverGoesUnder20AndLeavesTheContentIntact) {
+  TESSAREL_REQUIRE_DISPLAY();
+  Gtk::Window window;
+  window.set_default_size(1000, 600);
+  auto controller = std::make_shared<SplitViewController>(std::vector<SplitArea>{{0.65, 0.3}, {0.35, 0.2}});
+  auto* content = Gtk::make_managed<Gtk::Label>("main");
+  content->set_name("main_content");
+  auto* layout = Gtk::make_managed<ResponsiveAssessmentLayout>(*content, controller);
+  window.add(*layout);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(window));
+  EXPECT_EQ(content->get_parent(), layout) << "the main content alone, full width";
+  EXPECT_FALSE(layout->split());
+
+  layout->setRightPanel(Gtk::make_managed<FlexibleDetailsPanel>(FlexibleDetailsPanelInputs{}));
+  ASSERT_TRUE(test::waitForPaintedFrame(window));
+  SplitView* split = layout->split();
+  ASSERT_TRUE(split);
+  ASSERT_EQ(split->sizes().size(), 2u);
+  const double width = split->sizes()[0] + split->sizes()[1];
+  EXPECT_NEAR(split->sizes()[1] / width, 0.35, 0.01);
+  split->dragDivider(0, 900);
+  EXPECT_GE(split->sizes()[1] / width, 0.2 - 1e-9) << "dragged far right, the panel keeps a fifth";
+
+  layout->setRightPanel(nullptr);
+  test::pumpEvents();
+  EXPECT_EQ(content->get_parent(), layout) << "the same content, back alone";
+  EXPECT_TRUE(content->get_visible());
+  EXPECT_FALSE(layout->split());
+}
+
+}  // namespace
+}  // namespace tessarel
