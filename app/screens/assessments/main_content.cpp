@@ -1,0 +1,268 @@
+#include "app/screens/assessments/main_content.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/togglebutton.h>
+
+#include <utility>
+
+#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_item_display_preferences.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/damage_item.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/theme/text_style.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/decorated_box.h"
+
+namespace tessarel {
+namespace {
+
+bool onImage(const DamageItem& item, const AssessmentImage& image) {
+  return item.assessmentImage && item.assessmentImage->id == image.id;
+}
+
+}  // namespace
+
+MainContent::MainContent(platform::ProviderContainer& container, MainContentInputs inputs)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), inputs_(std::move(inputs)) {
+  set_name("main_content");
+  const auto rebuild = [this](const auto&) { scheduleBuild(); };
+  platform::bindProvider(*this, container_, assessmentLineItemsProvider(inputs_.assessmentId), rebuild);
+  platform::bindProvider(*this, container_, lineItemDisplayModeProvider, rebuild);
+  platform::bindProvider(*this, container_, lineItemShowPreMarginCostProvider, rebuild);
+  platform::bindProvider(*this, container_, lineItemShowMarkupProvider, rebuild);
+  build();
+}
+
+// The provider bindings end with the widget itself.
+MainContent::~MainContent() { scope_.cancel(); }
+
+void MainContent::bind(MainContentInputs inputs) {
+  inputs_ = std::move(inputs);
+  build();
+}
+
+bool MainContent::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!registered_) {
+    registered_ = true;
+    platform::runAfterFrame(scope_, [this] {
+      if (!inputs_.onRegisterExitBoxMode) return;
+      // The operation may outlive the view: it checks the view's scope first.
+      inputs_.onRegisterExitBoxMode([token = scope_.token(), this] {
+        if (!token.isCancelled()) setBoxMode(false);
+      });
+    });
+  }
+  return Gtk::Box::on_draw(cr);
+}
+
+void MainContent::scheduleBuild() {
+  if (buildPending_) return;
+  buildPending_ = true;
+  platform::runLater(scope_, [this] {
+    if (buildPending_) build();
+  });
+}
+
+void MainContent::build() {
+  buildPending_ = false;
+  discardChildren(*this);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const auto& tree = container_.read(assessmentLineItemsProvider(inputs_.assessmentId));
+  static const std::vector<std::shared_ptr<LineItem>> kNone;
+  const auto& roots = tree.value() ? tree.value()->allItems : kNone;
+  visible_ = inputs_.selectedImage ? visibleLineItemsFor(roots, inputs_.images, *inputs_.selectedImage)
+                                   : std::vector<std::shared_ptr<LineItem>>{};
+  const bool tableMode =
+      mainContentTableMode(static_cast<bool>(inputs_.onUpdateLineItem), container_.read(lineItemDisplayModeProvider));
+
+  auto* page = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerLowest});
+  page->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  page->pack_start(*buildHeader(), false, false);
+  auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->pack_start(*buildViewer(), false, false);
+  column->pack_start(*buildTags(), false, false);
+  column->pack_start(*buildScopeOfWorks(tableMode), false, false);
+  scroll->add(*column);
+  page->pack_start(*scroll, true, true);
+  if (mainContentShowsTotalBar(isMobile(*this), visible_.empty(), tableMode)) {
+    auto* bar = Gtk::make_managed<LineItemTotalBar>();
+    bar->set_name("main_content_total_bar");
+    bar->bind(mainContentTotals(visible_, inputs_.tax,
+                                {.showPreMarginCost = container_.read(lineItemShowPreMarginCostProvider),
+                                 .showMarkup = container_.read(lineItemShowMarkupProvider)}));
+    page->pack_start(*bar, false, false);
+  }
+  pack_start(*page, true, true);
+  show_all();
+}
+
+Gtk::Widget* MainContent::buildHeader() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_margin_start(16);
+  row->set_margin_end(8);
+  row->set_margin_top(4);
+  row->set_margin_bottom(4);
+  auto* title = makeStyledLabel(inputs_.title.value_or(std::string(kSelectedImageTitle)), theme.textTheme.titleMedium,
+                                theme.colorScheme.onSurface, "main_content_title");
+  title->set_ellipsize(Pango::ELLIPSIZE_END);
+  title->set_lines(1);
+  row->pack_start(*title, false, false);
+  if (inputs_.isProcessing) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(16, 16);
+    spinner->start();
+    row->pack_start(*spinner, false, false);
+    row->pack_start(*makeStyledLabel("Processing...", theme.textTheme.bodySmall, theme.colorScheme.primary,
+                                     "main_content_processing"),
+                    false, false);
+  }
+  auto* maximize = makeIconButton("main_content_maximize", "open_in_full", "Maximize");
+  maximize->signal_clicked().connect([this] {
+    if (inputs_.onMaximize) inputs_.onMaximize();
+  });
+  row->pack_end(*maximize, false, false);
+  auto* toggle = boxMode_ ? makeIconButton("main_content_box_toggle", "crop_free", "Exit Box Mode")
+                          : makeIconButton("main_content_box_toggle", "add_box", "Add Damage Box");
+  toggle->signal_clicked().connect([this] { setBoxMode(!boxMode_); });
+  row->pack_end(*toggle, false, false);
+  header->pack_start(*row, false, false);
+  header->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+  return header;
+}
+
+Gtk::Widget* MainContent::buildViewer() {
+  const AssessmentImage& image = *inputs_.selectedImage;
+  int boxes = 0;
+  for (const auto& item : inputs_.damageItems) {
+    if (item && onImage(*item, image)) ++boxes;
+  }
+  const bool active = inputs_.selectedDamageItem && onImage(*inputs_.selectedDamageItem, image);
+  auto* viewer = makeWorkspacePlaceholder("image_viewer", "ImageViewer",
+                                          {{"image", image.id.value_or("")},
+                                           {"boxes", std::to_string(boxes)},
+                                           {"active", active ? inputs_.selectedDamageItem->id.value_or("") : "none"},
+                                           {"boxMode", boxMode_ ? "on" : "off"}});
+  viewer->set_size_request(-1, 600);
+  return viewer;
+}
+
+Gtk::Widget* MainContent::buildTags() {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->set_name("damage_tag_row");
+  row->set_margin_start(16);
+  row->set_margin_end(16);
+  row->set_margin_top(8);
+  for (const auto& item : inputs_.damageItems) {
+    if (!item) continue;
+    auto* tag = Gtk::make_managed<Gtk::ToggleButton>(item->name.value_or(item->id.value_or("")));
+    tag->set_name("damage_tag_" + item->id.value_or(""));
+    tag->set_active(inputs_.selectedDamageItem && inputs_.selectedDamageItem->id == item->id);
+    tag->signal_clicked().connect([this, item] { handleDamageTagSelection(item); });
+    row->pack_start(*tag, false, false);
+  }
+  return row;
+}
+
+Gtk::Widget* MainContent::buildScopeOfWorks(bool tableMode) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* card = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerLow});
+  card->set_name("scope_of_works_card");
+  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  card->set_margin_start(16);
+  card->set_margin_end(16);
+  card->set_margin_top(16);
+  card->set_margin_bottom(16);
+  auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  strip->set_margin_start(12);
+  strip->set_margin_end(12);
+  strip->set_margin_top(6);
+  strip->set_margin_bottom(6);
+  strip->pack_start(*makeColoredIcon("list", 18, theme.colorScheme.onSurface), false, false);
+  strip->pack_start(*makeStyledLabel("Scope of Works (" + std::to_string(visible_.size()) + ")",
+                                     theme.textTheme.titleSmall, theme.colorScheme.onSurface, "scope_of_works_title"),
+                    false, false);
+  auto* add = makeRaisedButton("scope_of_works_add", "Add");
+  add->set_size_request(-1, 32);
+  strip->pack_end(*add, false, false);
+  card->pack_start(*strip, false, false);
+
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  list->set_name("hierarchical_line_items_list");
+  list->pack_start(*makeStyledLabel(tableMode ? "HierarchicalLineItemsList (table)" : "HierarchicalLineItemsList",
+                                    theme.textTheme.labelSmall, theme.colorScheme.outline),
+                   false, false);
+  for (const auto& item : visible_) {
+    const std::string id = item->id.value_or("");
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* open = Gtk::make_managed<Gtk::Button>(item->name.value_or(id) + "  " +
+                                                LineItemsComponents::formatCost(item->cost().value_or(0)));
+    open->set_name("line_item_row_" + id);
+    open->set_relief(Gtk::RELIEF_NONE);
+    open->signal_clicked().connect([this, item] { selectLineItemDeferred(item); });
+    row->pack_start(*open, true, true);
+    if (inputs_.onDeleteLineItem) {
+      auto* remove = makeIconButton("line_item_delete_" + id, "delete_outline", "Delete");
+      remove->signal_clicked().connect([this, item] { deleteLineItem(item); });
+      row->pack_end(*remove, false, false);
+    }
+    list->pack_start(*row, false, false);
+  }
+  card->pack_start(*list, false, false);
+  return card;
+}
+
+void MainContent::setBoxMode(bool on) {
+  if (boxMode_ == on) return;
+  boxMode_ = on;
+  scheduleBuild();
+}
+
+void MainContent::handleDamageTagSelection(const std::shared_ptr<DamageItem>& tag) {
+  // The tag's own record may be newer than the list's: the image comes from the list.
+  const std::function<void(const std::shared_ptr<DamageItem>&)> onSelected = inputs_.onDamageTagSelected;
+  for (const auto& item : inputs_.damageItems) {
+    if (item && item->id == tag->id && item->assessmentImage && inputs_.selectedImage &&
+        item->assessmentImage->id != inputs_.selectedImage->id && inputs_.onImageSelected) {
+      inputs_.onImageSelected(item->assessmentImage);
+      break;
+    }
+  }
+  if (onSelected) onSelected(tag);
+}
+
+void MainContent::selectLineItemDeferred(const std::shared_ptr<LineItem>& item) {
+  platform::runAfterFrame(scope_, [this, item] {
+    if (inputs_.onLineItemSelected) inputs_.onLineItemSelected(item);
+    if (inputs_.onSelectionTypeChanged) inputs_.onSelectionTypeChanged(SelectionType::lineItem);
+  });
+}
+
+void MainContent::deleteLineItem(const std::shared_ptr<LineItem>& item) {
+  platform::spawn(scope_,
+                  [](MainContent& self, std::shared_ptr<LineItem> gone,
+                     platform::CancellationToken token) -> platform::Future<void> {
+                    platform::Future<void> deletion = self.inputs_.onDeleteLineItem(gone);
+                    co_await deletion;
+                    if (token.isCancelled()) co_return;
+                    self.scheduleBuild();
+                  }(*this, item, scope_.token()));
+}
+
+}  // namespace tessarel

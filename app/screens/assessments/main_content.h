@@ -1,0 +1,104 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/details_content_rules.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+#include "shared/src/models/processing_status.h"
+
+namespace Gtk {
+class Button;
+class Label;
+}  // namespace Gtk
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class AssessmentImage;
+class DamageItem;
+class LineItem;
+class LineItemTotalBar;
+
+// What the Details page's main column is given; absent actions offer nothing. Until damage tags land, a tag is its
+// damage item.
+struct MainContentInputs {
+  std::string assessmentId;
+  std::vector<std::shared_ptr<AssessmentImage>> images;
+  std::shared_ptr<AssessmentImage> selectedImage;
+  std::vector<std::shared_ptr<DamageItem>> damageItems;
+  std::shared_ptr<DamageItem> selectedDamageItem;
+  std::optional<std::string> title;
+  bool isProcessing = false;
+  std::optional<std::string> unitSystem;
+  EffectiveTax tax;
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagSelected;
+  std::function<void(const std::shared_ptr<AssessmentImage>&)> onImageSelected;
+  std::function<void(const std::shared_ptr<LineItem>&)> onLineItemSelected;
+  std::function<void(SelectionType)> onSelectionTypeChanged;
+  // Receives the view's exit-box-mode operation once, after its first frame.
+  std::function<void(std::function<void()>)> onRegisterExitBoxMode;
+  std::function<platform::Future<void>(const std::shared_ptr<LineItem>&)> onDeleteLineItem;
+  // Present: the items may be edited (and listed as a table when the display mode asks).
+  std::function<platform::Future<void>(const std::shared_ptr<LineItem>&, const Json&)> onUpdateLineItem;
+  std::function<void()> onMaximize;
+};
+
+// The main column of the Details page ("main_content") for the selected image: a header with the title
+// ("main_content_title"), "Processing..." while analysed, the box toggle ("main_content_box_toggle", "Add Damage
+// Box" / "Exit Box Mode") and "Maximize"; a scroll area with the image viewer 600 pixels high ("image_viewer"), the
+// damage tags ("damage_tag_row", a tag "damage_tag_<id>") and the "Scope of Works (n)" card
+// ("scope_of_works_title", its "Add" "scope_of_works_add") with the visible items ("hierarchical_line_items_list",
+// a row "line_item_row_<id>"); and below it the totals bar ("main_content_total_bar") where the rules allow. The
+// viewer, the tags and the list are named stand-ins until their views land.
+//
+// Reads the assessment's line-item tree and the display preferences, and rebuilds when they change or it is bound
+// again; its own state is the box mode, kept across binds. Destroyed, it does nothing more: its deferred selection
+// is dropped and the exit-box-mode operation it registered does nothing. Main loop only; `container` outlives it.
+class MainContent : public Gtk::Box {
+ public:
+  MainContent(platform::ProviderContainer& container, MainContentInputs inputs);
+  ~MainContent() override;
+
+  void bind(MainContentInputs inputs);
+  [[nodiscard]] const MainContentInputs& inputs() const { return inputs_; }
+  [[nodiscard]] bool boxMode() const { return boxMode_; }
+  // The top-level items listed, as of the last build.
+  [[nodiscard]] const std::vector<std::shared_ptr<LineItem>>& visibleItems() const { return visible_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  void scheduleBuild();
+  void build();
+  [[nodiscard]] Gtk::Widget* buildHeader();
+  [[nodiscard]] Gtk::Widget* buildViewer();
+  [[nodiscard]] Gtk::Widget* buildTags();
+  [[nodiscard]] Gtk::Widget* buildScopeOfWorks(bool tableMode);
+  void setBoxMode(bool on);
+  void handleDamageTagSelection(const std::shared_ptr<DamageItem>& tag);
+  void selectLineItemDeferred(const std::shared_ptr<LineItem>& item);
+  void deleteLineItem(const std::shared_ptr<LineItem>& item);
+
+  platform::ProviderContainer& container_;
+  MainContentInputs inputs_;
+  bool boxMode_ = false;
+  bool registered_ = false;
+  bool buildPending_ = false;
+  std::vector<std::shared_ptr<LineItem>> visible_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,208 @@
+// The Details page's main column in a real window over the fake backend's line-item tree: what it lists and counts,
+// its header, the totals bar's rules, the deferred line-item selection, tag taps across images, and the
+// exit-box-mode operation that outlives the view.
+
+#include "app/screens/assessments/main_content.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/services/providers/line_item_display_preferences.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/damage_item.h"
+#include "shared/src/models/line_item.h"
+#include "tests/app/services/providers/assessment_detail_test_fixture.h"
+#include "tests/support/gtk_test_helpers.h"
+
+namespace tessarel {
+namespace {
+
+Json leaf(const std::string& id, double cost) { return {{"id", id}, {"name", id}, {"cost", cost}}; }
+
+class MainContentTest : public test::AssessmentBackendTest {
+ protected:
+  MainContentTest() {
+    // A group on the first image with three children, one of which has a dependency; an item on a file; an item on
+    // the second image.
+    Json group = {{"id", "g"},
+                  {"name", "Roof"},
+                  {"lineItemType", "GROUP"},
+                  {"assessmentImage", {{"id", "i1"}}},
+                  {"childLineItems", Json::array({leaf("c1", 100), leaf("c2", 100), leaf("c3", 100)})}};
+    group["childLineItems"][0]["dependencyLineItems"] = Json::array({leaf("d1", 50)});
+    Json onFile = leaf("f", 70);
+    onFile["assessmentFile"] = {{"id", "file-1"}};
+    Json onOther = leaf("o", 30);
+    onOther["assessmentImage"] = {{"id", "i2"}};
+    tree = {{"allItems", Json::array({group, onFile, onOther})}};
+    for (const char* id : {"i1", "i2"}) {
+      auto image = std::make_shared<AssessmentImage>();
+      image->id = id;
+      shownImages.push_back(image);
+    }
+    boxOnI2 = std::make_shared<DamageItem>("dmg-2");
+    boxOnI2->assessmentImage = shownImages[1];
+    boxOnI1 = std::make_shared<DamageItem>("dmg-1");
+    boxOnI1->assessmentImage = shownImages[0];
+  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+
+  MainContentInputs inputs() {
+    MainContentInputs given;
+    given.assessmentId = "a1";
+    given.images = shownImages;
+    given.selectedImage = shownImages[0];
+    given.damageItems = {boxOnI1, boxOnI2};
+    given.onDamageTagSelected = [this](const std::shared_ptr<DamageItem>& tag) { calls.push_back("tag " + *tag->id); };
+    given.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& image) {
+      calls.push_back("image " + *image->id);
+    };
+    given.onLineItemSelected = [this](const std::shared_ptr<LineItem>& item) { calls.push_back("item " + *item->id); };
+    given.onSelectionTypeChanged = [this](SelectionType type) { calls.push_back(toString(type)); };
+    given.onRegisterExitBoxMode = [this](std::function<void()> exit) { exitBoxMode = std::move(exit); };
+    return given;
+  }
+  MainContent& open(MainContentInputs given) {
+    window = std::make_unique<Gtk::Window>();
+    window->set_default_size(1280, 900);
+    view = Gtk::make_managed<MainContent>(container_, std::move(given));
+    window->add(*view);
+    window->show_all();
+    EXPECT_TRUE(test::waitForPaintedFrame(*window));
+    EXPECT_TRUE(test::runLoopUntil([this] { return !view->visibleItems().empty(); })) << "the tree did not arrive";
+    settle();
+    return *view;
+  }
+  std::string text(const std::string& name) {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window, name);
+    return label ? std::string(label->get_text()) : "<none>";
+  }
+  void click(const std::string& name) {
+    auto* button = test::findWidgetAs<Gtk::Button>(*window, name);
+    ASSERT_TRUE(button) << name;
+    button->clicked();
+    settle();
+  }
+
+  std::vector<std::shared_ptr<AssessmentImage>> shownImages;
+  std::shared_ptr<DamageItem> boxOnI1, boxOnI2;
+  std::vector<std::string> calls;
+  std::function<void()> exitBoxMode;
+  std::unique_ptr<Gtk::Window> window;
+  MainContent* view = nullptr;
+};
+
+TEST_F(MainContentTest, TheTitleCountsTopLevelItemsAndTheBarCountsEveryItem) {
+  open(inputs());
+  EXPECT_EQ(recordIds(view->visibleItems()), (std::vector<std::string>{"g"})) << "not the file's, not i2's";
+  EXPECT_EQ(text("scope_of_works_title"), "Scope of Works (1)");
+  auto* bar = test::findWidgetAs<LineItemTotalBar>(*window, "main_content_total_bar");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->inputs().itemCount, 5);
+  EXPECT_DOUBLE_EQ(bar->inputs().total, 300);
+  EXPECT_EQ(bar->inputs().taxName, "GST");
+  EXPECT_TRUE(test::findWidgetByName(*window, "scope_of_works_add")) << "Add is always there";
+  EXPECT_EQ(text("main_content_title"), "Selected Image");
+  int width = 0;
+  int height = 0;
+  test::findWidgetByName(*window, "image_viewer")->get_size_request(width, height);
+  EXPECT_EQ(height, 600);
+  (void)test::saveScreenshot(*window, "main_content.png");
+}
+
+TEST_F(MainContentTest, HeaderShowsTitleProcessingAndTheBoxToggle) {
+  MainContentInputs given = inputs();
+  given.title = "Kitchen (All items in this location)";
+  given.isProcessing = true;
+  open(std::move(given));
+  EXPECT_EQ(text("main_content_title"), "Kitchen (All items in this location)");
+  EXPECT_EQ(text("main_content_processing"), "Processing...");
+  auto tooltip = [this] {
+    return std::string(test::findWidgetByName(*window, "main_content_box_toggle")->get_tooltip_text());
+  };
+  EXPECT_EQ(tooltip(), "Add Damage Box");
+  click("main_content_box_toggle");
+  EXPECT_TRUE(view->boxMode());
+  EXPECT_EQ(tooltip(), "Exit Box Mode");
+}
+
+TEST_F(MainContentTest, TableModeOfAnEditableListHidesTheBarAndASnapshotAlwaysShowsCards) {
+  container_.notifier(lineItemDisplayModeProvider).set(LineItemDisplayMode::table);
+  MainContentInputs editable = inputs();
+  editable.onUpdateLineItem = [](const std::shared_ptr<LineItem>&, const Json&) -> platform::Future<void> {
+    co_return;
+  };
+  open(std::move(editable));
+  EXPECT_FALSE(test::findWidgetByName(*window, "main_content_total_bar")) << "the table shows its own totals";
+  view->bind(inputs());
+  EXPECT_TRUE(test::findWidgetByName(*window, "main_content_total_bar")) << "read-only: cards and the bar";
+}
+
+TEST_F(MainContentTest, TheBeforeMarginFigureFollowsThePreference) {
+  tree["allItems"][0]["costBeforeMargin"] = 240;
+  open(inputs());
+  auto bar = [this] { return test::findWidgetAs<LineItemTotalBar>(*window, "main_content_total_bar"); };
+  ASSERT_TRUE(bar());
+  EXPECT_EQ(bar()->inputs().beforeMarginTotal, 240.0);
+  container_.notifier(lineItemShowPreMarginCostProvider).set(false);
+  settle();
+  ASSERT_TRUE(bar());
+  EXPECT_EQ(bar()->inputs().beforeMarginTotal, std::nullopt);
+}
+
+TEST_F(MainContentTest, ARowSelectsItsItemAfterTheFrameThenTheType) {
+  open(inputs());
+  click("line_item_row_g");
+  EXPECT_TRUE(test::waitForPaintedFrame(*window));
+  settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"item g", "SelectionType.lineItem"}));
+}
+
+TEST_F(MainContentTest, ATagOnAnotherImageSelectsThatImageFirstAndATagOfThisImageOnlyReportsTheTag) {
+  open(inputs());
+  click("damage_tag_dmg-2");
+  click("damage_tag_dmg-1");
+  EXPECT_EQ(calls, (std::vector<std::string>{"image i2", "tag dmg-2", "tag dmg-1"}));
+}
+
+TEST_F(MainContentTest, TheExitBoxModeOperationEndsBoxModeAndDoesNothingOnceTheViewIsGone) {
+  open(inputs());
+  ASSERT_TRUE(exitBoxMode) << "registered after the first frame";
+  click("main_content_box_toggle");
+  ASSERT_TRUE(view->boxMode());
+  exitBoxMode();
+  settle();
+  EXPECT_FALSE(view->boxMode());
+  window.reset();
+  settle();
+  exitBoxMode();
+  SUCCEED() << "an operation of a view no longer shown does nothing";
+}
+
+TEST_F(MainContentTest, DestroyedWhileADeletionRunsItDoesNothingAfterwards) {
+  platform::Completer<void> deletion;
+  MainContentInputs given = inputs();
+  int deletes = 0;
+  given.onDeleteLineItem = [&deletion, &deletes](const std::shared_ptr<LineItem>&) {
+    ++deletes;
+    return deletion.future();
+  };
+  open(std::move(given));
+  click("line_item_delete_g");
+  EXPECT_EQ(deletes, 1);
+  window.reset();
+  settle();
+  deletion.complete();
+  settle();
+  EXPECT_TRUE(calls.empty()) << "nothing reported after the view went";
+}
+
+}  // namespace
+}  // namespace tessarel
