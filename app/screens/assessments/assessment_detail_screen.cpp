@@ -13,11 +13,19 @@
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_header.h"
 #include "app/screens/assessments/assessment_view_parts.h"
+#include "app/screens/assessments/details_content_rules.h"
+#include "app/screens/assessments/files_tab_view.h"
+#include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/main_content.h"
+#include "app/screens/assessments/measurements_tab_view.h"
+#include "app/screens/assessments/responsive_assessment_layout.h"
+#include "app/screens/assessments/team_tab_view.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/assessment_todos_notifier.h"
+#include "app/services/providers/company_provider.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/global_chat_context_provider.h"
@@ -31,6 +39,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/currency_format.h"
+#include "shared/src/models/damage_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
@@ -116,6 +125,7 @@ AssessmentDetailScreen::AssessmentDetailScreen(platform::ProviderContainer& cont
   platform::bindProvider(*this, container_, assessmentTodosProvider(assessmentId_), rebuildOnChange);
   platform::bindProvider(*this, container_, authControllerProvider, rebuildOnChange);
   platform::bindProvider(*this, container_, canEditAssessmentsProvider, rebuildOnChange);
+  platform::bindProvider(*this, container_, companyProvider, rebuildOnChange);
   platform::bindProvider(*this, container_, goAgentIsProcessingProvider(assessmentId_), rebuildOnChange);
   // A change of the damage items refreshes the selection's; the controller's new state rebuilds.
   damageItemsVersion_ = container_.listen(damageItemsVersionProvider, [this](const int*, const int&) {
@@ -219,6 +229,7 @@ void AssessmentDetailScreen::rebuild() {
       page_->pack_start(*bottomSlot_, false, false);
     }
     buildWorkspace(headerChanged, bodyChanged);
+    if (next.body == WorkspaceBody::desktop) bindDesktopPages();
     if (!chatSyncPending_) {
       chatSyncPending_ = true;
       platform::runAfterFrame(scope_, [this] { syncGlobalChat(); });
@@ -379,6 +390,15 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
                                     {{"assessment", frame_.emptyStateName}});
   }
   const bool mobile = frame_.body == WorkspaceBody::mobile;
+  // The pages of the body before go with it; the new ones are bound after this build.
+  detailsContent_ = nullptr;
+  mainContent_ = nullptr;
+  detailsLayout_ = nullptr;
+  detailsPanel_ = nullptr;
+  filesTab_ = nullptr;
+  teamTab_ = nullptr;
+  measureTab_ = nullptr;
+  measureBound_ = false;
   const std::vector<TabBarItem> tabs =
       mobile ? mobileWorkspaceTabs(frame_.hasTodos) : desktopWorkspaceTabs(frame_.hasTodos);
   std::vector<Gtk::Widget*> pages;
@@ -393,7 +413,22 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       pages.push_back(column);
       continue;
     }
-    pages.push_back(makeWorkspacePlaceholder(page.name, page.view, {{"assessment", assessmentId_}}));
+    if (!mobile && tab.label == "Details") {
+      detailsContent_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      detailsContent_->set_name("details_content");
+      detailsLayout_ = Gtk::make_managed<ResponsiveAssessmentLayout>(*detailsContent_, detailsTabSplitController());
+      pages.push_back(detailsLayout_);
+    } else if (!mobile && tab.label == "Measure") {
+      pages.push_back(measureTab_ = Gtk::make_managed<MeasurementsTabView>());
+    } else if (tab.label == "Files") {
+      pages.push_back(filesTab_ = Gtk::make_managed<FilesTabView>());
+    } else if (tab.label == "Team") {
+      pages.push_back(teamTab_ = Gtk::make_managed<TeamTabView>());
+    } else {
+      pages.push_back(makeWorkspacePlaceholder(page.name, page.view, {{"assessment", assessmentId_}}));
+    }
+    // A stack shows only a visible page.
+    pages.back()->show_all();
   }
   if (mobile) return Gtk::make_managed<TabPageView>(mobileTabController_, pages);
   auto* imagePanel = makeWorkspacePlaceholder("grouped_image_panel", "GroupedImagePanel",
@@ -401,6 +436,145 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
   auto* tabPages = Gtk::make_managed<TabPageView>(tabController_, pages);
   return Gtk::make_managed<SplitView>(splitController_, std::vector<Gtk::Widget*>{imagePanel, tabPages},
                                       ThemeStyleProvider::currentTheme().colorScheme);
+}
+
+void AssessmentDetailScreen::bindDesktopPages() {
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  if (filesTab_) filesTab_->bind(state.assessment);
+  if (teamTab_) teamTab_->bind(state.assessment);
+  if (measureTab_) bindMeasurePage(state);
+  if (detailsLayout_) bindDetailsPage(state);
+}
+
+void AssessmentDetailScreen::bindDetailsPage(const AssessmentDetailState& state) {
+  if (!state.selectedImage || !state.assessment) {
+    if (mainContent_ || detailsContent_->get_children().empty()) {
+      discardChildren(*detailsContent_);
+      mainContent_ = nullptr;
+      detailsContent_->pack_start(
+          *makeIconMessagePage("details_select_image", "image", "Select an image to view details"), true, true);
+    }
+  } else if (mainContent_) {
+    mainContent_->bind(mainContentInputs(state));
+  } else {
+    discardChildren(*detailsContent_);
+    mainContent_ = Gtk::make_managed<MainContent>(container_, mainContentInputs(state));
+    detailsContent_->pack_start(*mainContent_, true, true);
+  }
+  detailsContent_->show_all();
+
+  const SelectionState selection = detailsPanelSelection(selectionType_, selectedLineItem_, state.selectedDamageItem);
+  if (selection.type == SelectionType::none) {
+    detailsLayout_->setRightPanel(nullptr);
+    detailsPanel_ = nullptr;
+    return;
+  }
+  FlexibleDetailsPanelInputs inputs;
+  inputs.selection = selection;
+  inputs.onClose = [this] { setSelection(SelectionType::none, nullptr); };
+  inputs.readOnly = isSnapshot_;
+  // The panel is made anew when the kind of selection changes, so a view of one kind never shows the other's.
+  if (detailsPanel_ && detailsPanel_->inputs().selection.type == selection.type) {
+    detailsPanel_->bind(std::move(inputs));
+    return;
+  }
+  detailsPanel_ = Gtk::make_managed<FlexibleDetailsPanel>(std::move(inputs));
+  detailsLayout_->setRightPanel(detailsPanel_);
+}
+
+void AssessmentDetailScreen::bindMeasurePage(const AssessmentDetailState& state) {
+  std::optional<std::string> imageId;
+  if (state.selectedImage) imageId = state.selectedImage->id.value_or("");
+  if (measureBound_ && imageId == measuredImageId_) return;
+  measureBound_ = true;
+  measuredImageId_ = imageId;
+  if (!imageId) {
+    measureTab_->setChild(*makeIconMessagePage("measure_select_image", "image", "Select an image to measure"));
+    return;
+  }
+  const User* user = userIn(container_);
+  const std::optional<std::string> units = effectiveUnitSystemFor(state.assessment.get(), user);
+  measureTab_->setChild(*makeWorkspacePlaceholder(
+      "image_measurement_view", "ImageMeasurementView",
+      {{"image", *imageId},
+       {"assessment", state.assessment ? state.assessment->id.value_or("") : std::string("none")},
+       {"unitSystem", units.value_or("none")}}));
+}
+
+MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDetailState& state) {
+  const AssessmentImage& image = *state.selectedImage;
+  const User* user = userIn(container_);
+  const std::shared_ptr<User>* company = container_.read(companyProvider).value();
+  MainContentInputs inputs;
+  inputs.assessmentId = state.assessment->id.value_or("");
+  inputs.images = state.images;
+  inputs.selectedImage = state.selectedImage;
+  inputs.damageItems = state.damageItems;
+  inputs.selectedDamageItem = state.selectedDamageItem;
+  inputs.title = mainContentTitle(image);
+  inputs.isProcessing = isImageBeingAnalysed(state.processingStatus, image);
+  inputs.unitSystem = effectiveUnitSystemFor(state.assessment.get(), user);
+  inputs.tax = effectiveTaxFor(state.assessment.get(), company ? company->get() : nullptr, user);
+  inputs.onDamageTagSelected = [this](const std::shared_ptr<DamageItem>& tag) { selectDamageTag(tag); };
+  inputs.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& selected) {
+    platform::spawn(scope_, controller().selectImage(selected));
+  };
+  inputs.onLineItemSelected = [this](const std::shared_ptr<LineItem>& item) {
+    // Choosing a line item deselects the damage item.
+    controller().selectDamageItem(nullptr);
+    setSelection(SelectionType::lineItem, item);
+  };
+  inputs.onSelectionTypeChanged = [this](SelectionType type) { setSelection(type, selectedLineItem_); };
+  inputs.onRegisterExitBoxMode = [this](std::function<void()> exit) { exitBoxModeCallback_ = std::move(exit); };
+  return inputs;
+}
+
+void AssessmentDetailScreen::setSelection(SelectionType type, std::shared_ptr<LineItem> item) {
+  selectionType_ = type;
+  selectedLineItem_ = type == SelectionType::none ? nullptr : std::move(item);
+  scheduleRebuild();
+}
+
+void AssessmentDetailScreen::selectDamageTag(const std::shared_ptr<DamageItem>& tag) {
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  std::shared_ptr<DamageItem> found;
+  for (const auto& item : state.damageItems) {
+    if (item && item->id == tag->id) found = item;
+  }
+  if (found && found->assessmentImage && state.selectedImage && found->assessmentImage->id != state.selectedImage->id) {
+    std::shared_ptr<AssessmentImage> image = state.selectedImage;
+    for (const auto& candidate : state.images) {
+      if (candidate && candidate->id == found->assessmentImage->id) image = candidate;
+    }
+    if (image != state.selectedImage) {
+      setSelection(SelectionType::none, nullptr);
+      platform::spawn(scope_, switchToTagImage(*this, scope_.token(), image, found));
+      return;
+    }
+  }
+  if (found) controller().selectDamageItem(found);
+  setSelection(SelectionType::damageItem, nullptr);
+}
+
+platform::Future<void> AssessmentDetailScreen::switchToTagImage(AssessmentDetailScreen& self,
+                                                                platform::CancellationToken token,
+                                                                std::shared_ptr<AssessmentImage> image,
+                                                                std::shared_ptr<DamageItem> found) {
+  platform::Future<void> selecting = self.controller().selectImage(std::move(image));
+  co_await selecting;
+  if (token.isCancelled()) co_return;
+  platform::runAfterFrame(self.scope_, [&self, found] { self.finishTagSwitch(found); });
+}
+
+void AssessmentDetailScreen::finishTagSwitch(const std::shared_ptr<DamageItem>& found) {
+  // The image's data has arrived: its record of the damage item is the fresher one, when it is still there.
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  std::shared_ptr<DamageItem> item = found;
+  for (const auto& candidate : state.damageItems) {
+    if (candidate && candidate->id == found->id) item = candidate;
+  }
+  controller().selectDamageItem(item);
+  setSelection(SelectionType::damageItem, nullptr);
 }
 
 Gtk::Widget* AssessmentDetailScreen::buildBottomBar() {

@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/screens/assessments/assessment_workspace_frame.h"
 #include "app/screens/assessments/selection_state.h"
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"
 
 namespace tessarel {
@@ -21,6 +23,16 @@ class ProviderContainer;
 
 class Assessment;
 class AssessmentDetailController;
+class AssessmentImage;
+class DamageItem;
+class FilesTabView;
+class FlexibleDetailsPanel;
+class MainContent;
+class MeasurementsTabView;
+class ResponsiveAssessmentLayout;
+class TeamTabView;
+struct AssessmentDetailState;
+struct MainContentInputs;
 class CurrencyScope;
 class LineItem;
 class SplitViewController;
@@ -70,6 +82,8 @@ class AssessmentDetailScreen : public Gtk::Box {
   [[nodiscard]] const std::shared_ptr<SplitViewController>& detailsTabSplitController();
   [[nodiscard]] SelectionType selectionType() const { return selectionType_; }
   [[nodiscard]] const std::shared_ptr<LineItem>& selectedLineItem() const { return selectedLineItem_; }
+  // The exit-box-mode operation of the view that registered one last; empty before any did.
+  [[nodiscard]] const std::function<void()>& exitBoxModeCallback() const { return exitBoxModeCallback_; }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -95,6 +109,21 @@ class AssessmentDetailScreen : public Gtk::Box {
   // Registers the assessment's chat adapter for the selected image whenever that changes.
   void registerChatAdapter();
   void releaseGlobalChat();
+
+  // The desktop pages that are ours, kept while the body stays and rebound with every build.
+  void bindDesktopPages();
+  void bindDetailsPage(const AssessmentDetailState& state);
+  void bindMeasurePage(const AssessmentDetailState& state);
+  [[nodiscard]] MainContentInputs mainContentInputs(const AssessmentDetailState& state);
+  void setSelection(SelectionType type, std::shared_ptr<LineItem> item);
+  // A tag of a damage item on another image clears the selection, selects that image and, a frame after its data
+  // arrived, the damage item; any other tag selects its damage item at once.
+  void selectDamageTag(const std::shared_ptr<DamageItem>& tag);
+  [[nodiscard]] static platform::Future<void> switchToTagImage(AssessmentDetailScreen& self,
+                                                               platform::CancellationToken token,
+                                                               std::shared_ptr<AssessmentImage> image,
+                                                               std::shared_ptr<DamageItem> found);
+  void finishTagSwitch(const std::shared_ptr<DamageItem>& found);
 
   void buildStatusPage();
   void buildWorkspace(bool headerChanged, bool bodyChanged);
@@ -136,6 +165,17 @@ class AssessmentDetailScreen : public Gtk::Box {
   bool firstFrameSeen_ = false;
   bool chatSyncPending_ = false;
   std::optional<std::string> registeredChatSignature_;
+
+  std::function<void()> exitBoxModeCallback_;
+  Gtk::Box* detailsContent_ = nullptr;
+  MainContent* mainContent_ = nullptr;
+  ResponsiveAssessmentLayout* detailsLayout_ = nullptr;
+  FlexibleDetailsPanel* detailsPanel_ = nullptr;
+  FilesTabView* filesTab_ = nullptr;
+  TeamTabView* teamTab_ = nullptr;
+  MeasurementsTabView* measureTab_ = nullptr;
+  std::optional<std::string> measuredImageId_;
+  bool measureBound_ = false;
 
   CurrencyScope* currency_ = nullptr;
   Gtk::Box* page_ = nullptr;

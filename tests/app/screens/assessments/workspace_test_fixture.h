@@ -44,6 +44,9 @@ class WorkspaceTest : public AssessmentBackendTest {
     assessmentAnswer = FakeResponse{.body = ownedAssessment()};
     images = Json::array({imageJson("i1"), imageJson("i2")});
     backend_.on("GET", kTodosPath, [this](const FakeRequest&) { return todos; });
+    // The signed-in user's company, which the tax and unit rules read: none.
+    backend_.on("GET", "/go-api/companies",
+                [](const FakeRequest&) { return FakeResponse{.body = R"({"userRoles":[]})"}; });
   }
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
   void TearDown() override { close(); }
