@@ -13,16 +13,14 @@ ResponsiveAssessmentLayout::ResponsiveAssessmentLayout(Gtk::Widget& mainContent,
                                                        std::shared_ptr<SplitViewController> splitController)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), mainContent_(mainContent), splitController_(std::move(splitController)) {
   set_name("responsive_assessment_layout");
-  // Our own reference keeps the content through its moves in and out of the split.
-  mainContent_.reference();
+  // Our own reference keeps the content through its moves in and out of the split. It is taken on the toolkit's
+  // object, which outlives the wrapper while referenced.
+  held_ = G_OBJECT(g_object_ref(mainContent_.gobj()));
   pack_start(mainContent_, true, true);
 }
 
-ResponsiveAssessmentLayout::~ResponsiveAssessmentLayout() {
-  releaseSplit();
-  if (mainContent_.get_parent() == this) remove(mainContent_);
-  mainContent_.unreference();
-}
+// Destroyed, the toolkit takes the children down itself: only our reference is let go.
+ResponsiveAssessmentLayout::~ResponsiveAssessmentLayout() { g_object_unref(held_); }
 
 void ResponsiveAssessmentLayout::releaseSplit() {
   if (!split_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glib-object.h>
 #include <gtkmm/box.h>
 
 #include <memory>
@@ -28,6 +29,7 @@ class ResponsiveAssessmentLayout : public Gtk::Box {
   void releaseSplit();
 
   Gtk::Widget& mainContent_;
+  GObject* held_ = nullptr;
   std::shared_ptr<SplitViewController> splitController_;
   Gtk::Widget* panel_ = nullptr;
   SplitView* split_ = nullptr;

@@ -1,0 +1,124 @@
+// The desktop workspace's Details page in a real window over the fake backend: the main column alone, the details
+// panel for a line item at 35 %, a fresh panel for a damage tag, "Close", a tag of a damage item on another image,
+// and the Measure page's one frame of loading.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/main_content.h"
+#include "app/screens/assessments/responsive_assessment_layout.h"
+#include "app/widgets/layouts/split_view.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/damage_item.h"
+#include "tests/app/screens/assessments/workspace_test_fixture.h"
+
+namespace tessarel {
+namespace {
+
+using test::runLoopUntil;
+
+class DesktopWorkspaceLayoutTest : public test::WorkspaceTest {
+ protected:
+  DesktopWorkspaceLayoutTest() {
+    // Two photos of one location, so that the detail state holds the damage items of both.
+    images =
+        Json::array({test::imageJson("i1", "SUCCEEDED", "Kitchen"), test::imageJson("i2", "SUCCEEDED", "Kitchen")});
+    damage["i1"] = Json::array({{{"id", "dmg-1"}, {"name", "Water stain"}, {"assessmentImage", {{"id", "i1"}}}}});
+    damage["i2"] = Json::array({{{"id", "dmg-2"}, {"name", "Cracked tile"}, {"assessmentImage", {{"id", "i2"}}}}});
+    tree = {{"allItems",
+             Json::array(
+                 {{{"id", "l1"}, {"name", "Replace gutter"}, {"cost", 120}, {"assessmentImage", {{"id", "i1"}}}}})}};
+  }
+  void showDetails() {
+    show(1280);
+    ASSERT_TRUE(waitWithTimePassing([this] { return find("line_item_row_l1") && find("damage_tag_dmg-2"); }));
+    painted();
+  }
+  void press(const std::string& name) {
+    Gtk::Button* pressed = button(name);
+    ASSERT_TRUE(pressed) << name;
+    pressed->clicked();
+    painted();
+  }
+  std::string selectedImageId() {
+    const auto& image = controllerState().selectedImage;
+    return image ? image->id.value_or("") : "";
+  }
+  std::string selectedDamageId() {
+    const auto& item = controllerState().selectedDamageItem;
+    return item ? item->id.value_or("") : "";
+  }
+};
+
+TEST_F(DesktopWorkspaceLayoutTest, ALineItemOpensThePanelAtAThirdATagReplacesItWithAFreshOneAndCloseHidesIt) {
+  showDetails();
+  EXPECT_FALSE(find("flexible_details_panel")) << "the main content alone";
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "main_content_title")->get_text(),
+            "Kitchen (All items in this location)");
+
+  press("line_item_row_l1");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
+  painted();
+  EXPECT_EQ(screen_->selectionType(), SelectionType::lineItem);
+  auto* layout = test::findWidgetAs<ResponsiveAssessmentLayout>(*window_, "responsive_assessment_layout");
+  ASSERT_TRUE(layout && layout->split());
+  const auto& sizes = layout->split()->sizes();
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_NEAR(sizes[1] / (sizes[0] + sizes[1]), 0.35, 0.01);
+  (void)test::saveScreenshot(*window_, "details_1280.png");
+
+  Gtk::Widget* linePanel = find("flexible_details_panel");
+  press("damage_tag_dmg-1");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("damage_item_details_view"); }));
+  EXPECT_NE(find("flexible_details_panel"), linePanel) << "a fresh panel for the other kind";
+  EXPECT_EQ(screen_->selectionType(), SelectionType::damageItem);
+  EXPECT_FALSE(screen_->selectedLineItem());
+  EXPECT_EQ(selectedDamageId(), "dmg-1");
+  (void)test::saveScreenshot(*window_, "details_damage_panel.png");
+
+  press("details_panel_close");
+  ASSERT_TRUE(runLoopUntil([this] { return !find("flexible_details_panel"); }));
+  EXPECT_EQ(screen_->selectionType(), SelectionType::none);
+  EXPECT_TRUE(shown("main_content"));
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, ATagOnAnotherImageClearsThePanelSwitchesTheImageThenShowsItsDamageItem) {
+  showDetails();
+  press("line_item_row_l1");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
+  ASSERT_EQ(selectedImageId(), "i1");
+  press("damage_tag_dmg-2");
+  EXPECT_FALSE(find("line_item_details_view")) << "the panel is cleared first";
+  ASSERT_TRUE(waitWithTimePassing(
+      [this] { return selectedImageId() == "i2" && screen_->selectionType() == SelectionType::damageItem; }));
+  painted();
+  EXPECT_EQ(selectedDamageId(), "dmg-2");
+  EXPECT_TRUE(shown("damage_item_details_view"));
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, TheMeasurePageLoadsForOneFrameThenShowsTheSelectedImage) {
+  showDetails();
+  press("assessment_header_tab_measure");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("image_measurement_view"); }));
+  EXPECT_FALSE(find("measurements_tab_loading")) << "after its first frame the loading text is gone";
+  EXPECT_TRUE(find("files_tab_view"));
+  EXPECT_TRUE(find("team_tab_view"));
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, TheMainContentsExitBoxModeOperationReachesTheScreen) {
+  showDetails();
+  auto* content = test::findWidgetAs<MainContent>(*window_, "main_content");
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(screen_->exitBoxModeCallback());
+  press("main_content_box_toggle");
+  ASSERT_TRUE(content->boxMode());
+  screen_->exitBoxModeCallback()();
+  settle();
+  EXPECT_FALSE(content->boxMode());
+}
+
+}  // namespace
+}  // namespace tessarel
