@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/screens/assessments/assessment_view_parts.h"
+#include "app/screens/assessments/enlarged_main_content_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/services/providers/assessment_line_items.h"
@@ -25,6 +26,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 namespace {
@@ -47,7 +49,10 @@ MainContent::MainContent(platform::ProviderContainer& container, MainContentInpu
 }
 
 // The provider bindings end with the widget itself.
-MainContent::~MainContent() { scope_.cancel(); }
+MainContent::~MainContent() {
+  scope_.cancel();
+  if (closeEnlarged_) std::exchange(closeEnlarged_, nullptr)();
+}
 
 void MainContent::bind(MainContentInputs inputs) {
   inputs_ = std::move(inputs);
@@ -57,15 +62,46 @@ void MainContent::bind(MainContentInputs inputs) {
 bool MainContent::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (!registered_) {
     registered_ = true;
-    platform::runAfterFrame(scope_, [this] {
-      if (!inputs_.onRegisterExitBoxMode) return;
-      // The operation may outlive the view: it checks the view's scope first.
-      inputs_.onRegisterExitBoxMode([token = scope_.token(), this] {
-        if (!token.isCancelled()) setBoxMode(false);
-      });
-    });
+    platform::runAfterFrame(scope_, [this] { registerExitBoxMode(); });
   }
   return Gtk::Box::on_draw(cr);
+}
+
+void MainContent::registerExitBoxMode() {
+  if (!inputs_.onRegisterExitBoxMode) return;
+  // The operation may outlive the view: it checks the view's scope first.
+  inputs_.onRegisterExitBoxMode([token = scope_.token(), this] {
+    if (!token.isCancelled()) setBoxMode(false);
+  });
+}
+
+void MainContent::openEnlarged() {
+  if (closeEnlarged_) return;
+  platform::spawn(scope_, showEnlarged(*this, scope_.token()));
+}
+
+platform::Future<void> MainContent::showEnlarged(MainContent& self, platform::CancellationToken token) {
+  EnlargedMainContentInputs given;
+  given.assessmentId = self.inputs_.assessmentId;
+  given.selectedImage = self.inputs_.selectedImage;
+  given.damageItems = self.inputs_.damageItems;
+  given.selectedDamageItem = self.inputs_.selectedDamageItem;
+  given.title = self.inputs_.title;
+  given.isProcessing = self.inputs_.isProcessing;
+  given.onDamageTagSelected = self.inputs_.onDamageTagSelected;
+  given.onImageSelected = self.inputs_.onImageSelected;
+  given.onNewDamageBox = self.inputs_.onNewDamageBox;
+  given.onRegisterExitBoxMode = self.inputs_.onRegisterExitBoxMode;
+  OverlayDialogBuilder<bool> builder = [&self, given](OverlayDialogComplete<bool> complete) {
+    self.closeEnlarged_ = [complete] { complete(std::nullopt); };
+    return std::make_unique<EnlargedMainContentDialog>(self.container_, given, [complete] { complete(std::nullopt); });
+  };
+  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(self, std::move(builder));
+  co_await shown;
+  if (token.isCancelled()) co_return;
+  self.closeEnlarged_ = nullptr;
+  // The enlarged view registered its own operation; with it gone, this view's is the one again.
+  self.registerExitBoxMode();
 }
 
 void MainContent::scheduleBuild() {
@@ -134,9 +170,7 @@ Gtk::Widget* MainContent::buildHeader() {
                     false, false);
   }
   auto* maximize = makeIconButton("main_content_maximize", "open_in_full", "Maximize");
-  maximize->signal_clicked().connect([this] {
-    if (inputs_.onMaximize) inputs_.onMaximize();
-  });
+  maximize->signal_clicked().connect([this] { openEnlarged(); });
   row->pack_end(*maximize, false, false);
   auto* toggle = boxMode_ ? makeIconButton("main_content_box_toggle", "crop_free", "Exit Box Mode")
                           : makeIconButton("main_content_box_toggle", "add_box", "Add Damage Box");

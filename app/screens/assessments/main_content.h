@@ -52,7 +52,8 @@ struct MainContentInputs {
   std::function<platform::Future<void>(const std::shared_ptr<LineItem>&)> onDeleteLineItem;
   // Present: the items may be edited (and listed as a table when the display mode asks).
   std::function<platform::Future<void>(const std::shared_ptr<LineItem>&, const Json&)> onUpdateLineItem;
-  std::function<void()> onMaximize;
+  // A box drawn on the image in box mode, as the viewer reports it.
+  std::function<void(const Json&)> onNewDamageBox;
 };
 
 // The main column of the Details page ("main_content") for the selected image: a header with the title
@@ -61,7 +62,8 @@ struct MainContentInputs {
 // damage tags ("damage_tag_row", a tag "damage_tag_<id>") and the "Scope of Works (n)" card
 // ("scope_of_works_title", its "Add" "scope_of_works_add") with the visible items ("hierarchical_line_items_list",
 // a row "line_item_row_<id>"); and below it the totals bar ("main_content_total_bar") where the rules allow. The
-// viewer, the tags and the list are named stand-ins until their views land.
+// viewer, the tags and the list are named stand-ins until their views land. "Maximize" ("main_content_maximize")
+// opens EnlargedMainContentDialog over the window; the view closes it when it goes.
 //
 // Reads the assessment's line-item tree and the display preferences, and rebuilds when they change or it is bound
 // again; its own state is the box mode, kept across binds. Destroyed, it does nothing more: its deferred selection
@@ -88,6 +90,11 @@ class MainContent : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildTags();
   [[nodiscard]] Gtk::Widget* buildScopeOfWorks(bool tableMode);
   void setBoxMode(bool on);
+  void registerExitBoxMode();
+  // "Maximize": the enlarged view over the window; when it closes, this view's exit-box-mode operation is the
+  // screen's again.
+  void openEnlarged();
+  [[nodiscard]] static platform::Future<void> showEnlarged(MainContent& self, platform::CancellationToken token);
   void handleDamageTagSelection(const std::shared_ptr<DamageItem>& tag);
   void selectLineItemDeferred(const std::shared_ptr<LineItem>& item);
   void deleteLineItem(const std::shared_ptr<LineItem>& item);
@@ -97,6 +104,8 @@ class MainContent : public Gtk::Box {
   bool boxMode_ = false;
   bool registered_ = false;
   bool buildPending_ = false;
+  // Closes the enlarged view while it is open.
+  std::function<void()> closeEnlarged_;
   std::vector<std::shared_ptr<LineItem>> visible_;
   platform::CancellationScope scope_;
 };

@@ -3,10 +3,12 @@
 // and the Measure page's one frame of loading.
 
 #include <gtest/gtest.h>
+#include <gtkmm/togglebutton.h>
 
 #include <memory>
 #include <string>
 
+#include "app/screens/assessments/enlarged_main_content_dialog.h"
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
@@ -118,6 +120,68 @@ TEST_F(DesktopWorkspaceLayoutTest, TheMainContentsExitBoxModeOperationReachesThe
   screen_->exitBoxModeCallback()();
   settle();
   EXPECT_FALSE(content->boxMode());
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, MaximizeOpensTheEnlargedViewWhoseButtonsOnlyCloseIt) {
+  showDetails();
+  for (const char* closer : {"enlarged_minimize", "enlarged_close"}) {
+    press("main_content_maximize");
+    ASSERT_TRUE(runLoopUntil([this] { return shown("enlarged_main_content_dialog"); })) << closer;
+    painted();
+    if (std::string(closer) == "enlarged_minimize") (void)test::saveScreenshot(*window_, "enlarged_dialog.png");
+    const SelectionType before = screen_->selectionType();
+    press(closer);
+    ASSERT_TRUE(runLoopUntil([this] { return !find("enlarged_main_content_dialog"); })) << closer;
+    EXPECT_EQ(screen_->selectionType(), before) << closer;
+    EXPECT_EQ(selectedImageId(), "i1") << closer;
+  }
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, TheEnlargedViewOwnsExitBoxModeWhileOpenAndADrawnBoxEndsItsBoxModeAtOnce) {
+  showDetails();
+  auto* content = test::findWidgetAs<MainContent>(*window_, "main_content");
+  press("main_content_maximize");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("enlarged_main_content_dialog"); }));
+  painted();
+  auto* enlarged = test::findWidgetAs<EnlargedMainContentDialog>(*window_, "enlarged_main_content_dialog");
+  ASSERT_TRUE(enlarged);
+  press("main_content_box_toggle");
+  press("enlarged_box_toggle");
+  ASSERT_TRUE(enlarged->boxMode());
+  screen_->exitBoxModeCallback()();
+  EXPECT_FALSE(enlarged->boxMode()) << "the enlarged view's operation is the screen's now";
+  EXPECT_TRUE(content->boxMode());
+  press("enlarged_box_toggle");
+  enlarged->handleNewDamageBox(Json{{"x", 0.1}, {"y", 0.2}, {"width", 0.3}, {"height", 0.4}});
+  EXPECT_FALSE(enlarged->boxMode()) << "a drawn box ends box mode at once";
+
+  press("enlarged_close");
+  ASSERT_TRUE(runLoopUntil([this] { return !find("enlarged_main_content_dialog"); }));
+  settle();
+  screen_->exitBoxModeCallback()();
+  settle();
+  EXPECT_FALSE(content->boxMode()) << "closed, the main content's operation is registered again";
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, TheEnlargedTagRowFollowsTheDetailStateWhileTheImageStays) {
+  showDetails();
+  press("main_content_maximize");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("enlarged_main_content_dialog"); }));
+  press("enlarged_tag_dmg-2");
+  ASSERT_TRUE(waitWithTimePassing([this] { return selectedImageId() == "i2" && selectedDamageId() == "dmg-2"; }));
+  painted();
+  auto* tag = test::findWidgetAs<Gtk::ToggleButton>(*window_, "enlarged_tag_dmg-2");
+  ASSERT_TRUE(tag);
+  EXPECT_TRUE(tag->get_active()) << "the live selection";
+  Gtk::Widget* viewer = find("enlarged_image_viewer");
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(test::findWidgetByName(*viewer, "enlarged_image_viewer"));
+  bool showsOpeningImage = false;
+  for (Gtk::Widget* child : static_cast<Gtk::Box*>(viewer)->get_children()) {
+    auto* label = dynamic_cast<Gtk::Label*>(child);
+    if (label && label->get_text() == "image: i1") showsOpeningImage = true;
+  }
+  EXPECT_TRUE(showsOpeningImage) << "the image it opened with";
 }
 
 }  // namespace
