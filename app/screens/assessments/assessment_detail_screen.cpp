@@ -16,8 +16,10 @@
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/files_tab_view.h"
 #include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/item_details_dialog.h"
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/measurements_tab_view.h"
+#include "app/screens/assessments/mobile_items_tab.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/team_tab_view.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
@@ -229,7 +231,7 @@ void AssessmentDetailScreen::rebuild() {
       page_->pack_start(*bottomSlot_, false, false);
     }
     buildWorkspace(headerChanged, bodyChanged);
-    if (next.body == WorkspaceBody::desktop) bindDesktopPages();
+    if (next.body != WorkspaceBody::emptyUpload) bindPages();
     if (!chatSyncPending_) {
       chatSyncPending_ = true;
       platform::runAfterFrame(scope_, [this] { syncGlobalChat(); });
@@ -398,6 +400,7 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
   filesTab_ = nullptr;
   teamTab_ = nullptr;
   measureTab_ = nullptr;
+  itemsTab_ = nullptr;
   measureBound_ = false;
   const std::vector<TabBarItem> tabs =
       mobile ? mobileWorkspaceTabs(frame_.hasTodos) : desktopWorkspaceTabs(frame_.hasTodos);
@@ -420,6 +423,8 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       pages.push_back(detailsLayout_);
     } else if (!mobile && tab.label == "Measure") {
       pages.push_back(measureTab_ = Gtk::make_managed<MeasurementsTabView>());
+    } else if (mobile && tab.label == "Items") {
+      pages.push_back(itemsTab_ = Gtk::make_managed<MobileItemsTab>(container_, MobileItemsTabInputs{}));
     } else if (tab.label == "Files") {
       pages.push_back(filesTab_ = Gtk::make_managed<FilesTabView>());
     } else if (tab.label == "Team") {
@@ -438,12 +443,40 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
                                       ThemeStyleProvider::currentTheme().colorScheme);
 }
 
-void AssessmentDetailScreen::bindDesktopPages() {
+void AssessmentDetailScreen::bindPages() {
   const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
   if (filesTab_) filesTab_->bind(state.assessment);
   if (teamTab_) teamTab_->bind(state.assessment);
   if (measureTab_) bindMeasurePage(state);
   if (detailsLayout_) bindDetailsPage(state);
+  if (itemsTab_) bindMobileItemsPage(state);
+}
+
+void AssessmentDetailScreen::bindMobileItemsPage(const AssessmentDetailState& state) {
+  const User* user = userIn(container_);
+  const std::shared_ptr<User>* company = container_.read(companyProvider).value();
+  MobileItemsTabInputs inputs;
+  if (state.assessment) inputs.assessmentId = state.assessment->id.value_or("");
+  inputs.isSnapshot = isSnapshot_;
+  inputs.tax = effectiveTaxFor(state.assessment.get(), company ? company->get() : nullptr, user);
+  inputs.unitSystem = effectiveUnitSystemFor(state.assessment.get(), user);
+  inputs.onDamageItemTapped = [this](const std::shared_ptr<DamageItem>& item) {
+    controller().selectDamageItem(item);
+    setSelection(SelectionType::damageItem, nullptr);
+    showMobileItemDetails(SelectionState::ofDamageItem(item));
+  };
+  inputs.onShowLineItemDetails = [this](const std::shared_ptr<LineItem>& item) {
+    setSelection(SelectionType::lineItem, item);
+    showMobileItemDetails(SelectionState::ofLineItem(item));
+  };
+  itemsTab_->bind(std::move(inputs));
+}
+
+void AssessmentDetailScreen::showMobileItemDetails(SelectionState selection) {
+  FlexibleDetailsPanelInputs inputs;
+  inputs.selection = std::move(selection);
+  inputs.readOnly = isSnapshot_;
+  platform::spawn(scope_, showItemDetailsDialog(*this, std::move(inputs)));
 }
 
 void AssessmentDetailScreen::bindDetailsPage(const AssessmentDetailState& state) {

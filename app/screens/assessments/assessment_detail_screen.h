@@ -29,6 +29,7 @@ class FilesTabView;
 class FlexibleDetailsPanel;
 class MainContent;
 class MeasurementsTabView;
+class MobileItemsTab;
 class ResponsiveAssessmentLayout;
 class TeamTabView;
 struct AssessmentDetailState;
@@ -110,10 +111,13 @@ class AssessmentDetailScreen : public Gtk::Box {
   void registerChatAdapter();
   void releaseGlobalChat();
 
-  // The desktop pages that are ours, kept while the body stays and rebound with every build.
-  void bindDesktopPages();
+  // The pages that are ours, kept while the body stays and rebound with every build.
+  void bindPages();
   void bindDetailsPage(const AssessmentDetailState& state);
   void bindMeasurePage(const AssessmentDetailState& state);
+  void bindMobileItemsPage(const AssessmentDetailState& state);
+  // The full-screen details of a damage item (given) or of the selected line item.
+  void showMobileItemDetails(SelectionState selection);
   [[nodiscard]] MainContentInputs mainContentInputs(const AssessmentDetailState& state);
   void setSelection(SelectionType type, std::shared_ptr<LineItem> item);
   // A tag of a damage item on another image clears the selection, selects that image and, a frame after its data
@@ -174,6 +178,7 @@ class AssessmentDetailScreen : public Gtk::Box {
   FilesTabView* filesTab_ = nullptr;
   TeamTabView* teamTab_ = nullptr;
   MeasurementsTabView* measureTab_ = nullptr;
+  MobileItemsTab* itemsTab_ = nullptr;
   std::optional<std::string> measuredImageId_;
   bool measureBound_ = false;
 

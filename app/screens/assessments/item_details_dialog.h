@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/screens/assessments/flexible_details_panel.h"
+#include "platform/async/future.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel {
+
+// The full-screen details of one item on a mobile width ("item_details_dialog"), as an overlay dialog over the
+// window of `context`: a bar with a close button ("item_details_dialog_close") and "Line Item" or "Damage Item"
+// ("item_details_dialog_title") by the selection, over the details panel; the panel's "Close" closes it too, and
+// `inputs.onClose` is replaced by that. Completes when it closes; fails as showOverlayDialog without an overlay.
+[[nodiscard]] platform::Future<void> showItemDetailsDialog(Gtk::Widget& context, FlexibleDetailsPanelInputs inputs);
+
+}  // namespace tessarel

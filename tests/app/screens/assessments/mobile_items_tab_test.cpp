@@ -1,0 +1,99 @@
+// The mobile Items page of the workspace in a real window at 767 over the fake backend: the damage items by group,
+// the compact totals header and its heights, the empty list, and the full-screen details dialog's titles.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/screens/assessments/mobile_items_tab.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "tests/app/screens/assessments/workspace_test_fixture.h"
+
+namespace tessarel {
+namespace {
+
+using test::runLoopUntil;
+
+Json leaf(const std::string& id, double cost) { return {{"id", id}, {"name", id}, {"cost", cost}}; }
+
+class MobileItemsTabTest : public test::WorkspaceTest {
+ protected:
+  MobileItemsTabTest() {
+    images = Json::array({test::imageJson("i1", "SUCCEEDED", "Kitchen"), test::imageJson("i2")});
+    damage["i1"] = Json::array({{{"id", "dmg-1"}, {"name", "Water stain"}, {"assessmentImage", {{"id", "i1"}}}}});
+    Json group = {{"id", "g"},
+                  {"name", "Roof"},
+                  {"lineItemType", "GROUP"},
+                  {"childLineItems", Json::array({leaf("c1", 100), leaf("c2", 100), leaf("c3", 100)})}};
+    group["childLineItems"][0]["dependencyLineItems"] = Json::array({leaf("d1", 50)});
+    tree = {{"allItems", Json::array({group})}};
+  }
+  void showItems() {
+    show(767);
+    button("mobile_tab_items")->clicked();
+    ASSERT_TRUE(
+        waitWithTimePassing([this] { return shown("mobile_damage_tag_dmg-1") && find("mobile_line_item_row_g"); }));
+    painted();
+  }
+  LineItemTotalBar* header() { return test::findWidgetAs<LineItemTotalBar>(*window_, "mobile_items_total_header"); }
+  std::string label(const std::string& name) {
+    auto* found = test::findWidgetAs<Gtk::Label>(*window_, name);
+    return found ? std::string(found->get_text()) : "<none>";
+  }
+};
+
+TEST_F(MobileItemsTabTest, DamageItemsByGroupAndACompactHeaderCountingEveryItem) {
+  showItems();
+  ASSERT_TRUE(header());
+  EXPECT_EQ(header()->inputs().itemCount, 5) << "a group, three children and a dependency";
+  EXPECT_EQ(header()->inputs().style, LineItemTotalBarStyle::compact);
+  int width = 0;
+  int height = 0;
+  header()->get_size_request(width, height);
+  EXPECT_EQ(height, 46) << "no before-margin figure";
+  (void)test::saveScreenshot(*window_, "items_767.png");
+}
+
+TEST_F(MobileItemsTabTest, ABeforeMarginFigureMakesTheHeader60High) {
+  tree["allItems"][0]["costBeforeMargin"] = 200;
+  showItems();
+  ASSERT_TRUE(header());
+  int width = 0;
+  int height = 0;
+  header()->get_size_request(width, height);
+  EXPECT_EQ(height, 60);
+  EXPECT_EQ(header()->inputs().beforeMarginTotal, 200.0);
+}
+
+TEST_F(MobileItemsTabTest, TheDetailsDialogIsTitledByTheKindOfItem) {
+  showItems();
+  button("mobile_line_item_row_g")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return shown("item_details_dialog"); }));
+  EXPECT_EQ(label("item_details_dialog_title"), "Line Item");
+  EXPECT_EQ(screen_->selectionType(), SelectionType::lineItem);
+  button("item_details_dialog_close")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return !find("item_details_dialog"); }));
+  painted();
+  button("mobile_damage_tag_dmg-1")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return shown("item_details_dialog"); }));
+  EXPECT_EQ(label("item_details_dialog_title"), "Damage Item");
+  EXPECT_TRUE(find("damage_item_details_view"));
+  button("details_panel_close")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return !find("item_details_dialog"); })) << "the panel's Close closes it";
+}
+
+TEST_F(MobileItemsTabTest, AnEmptyTreeAndNoDamageItemsReadAsSuch) {
+  tree = {{"allItems", Json::array()}};
+  damage.clear();
+  show(767);
+  button("mobile_tab_items")->clicked();
+  ASSERT_TRUE(waitWithTimePassing([this] { return shown("mobile_damage_items_empty"); }));
+  painted();
+  EXPECT_EQ(label("mobile_damage_items_empty"), "No damage items found");
+  EXPECT_EQ(label("mobile_line_items_empty_title"), "No line items yet");
+  EXPECT_EQ(label("mobile_line_items_empty_subtitle"), "Use the chat to generate line items");
+  EXPECT_FALSE(header());
+}
+
+}  // namespace
+}  // namespace tessarel
