@@ -184,5 +184,23 @@ TEST_F(DesktopWorkspaceLayoutTest, TheEnlargedTagRowFollowsTheDetailStateWhileTh
   EXPECT_TRUE(showsOpeningImage) << "the image it opened with";
 }
 
+TEST_F(DesktopWorkspaceLayoutTest, AScreenClosedWhileATagSwitchesTheImageDoesNothingMore) {
+  showDetails();
+  test::FakeHold held;
+  backend_.on("GET", test::kDamageItemsPath, [held](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"damageItems":[]})", .hold = held};
+  });
+  press("damage_tag_dmg-2");
+  ASSERT_TRUE(runLoopUntil([&held] { return held.held() > 0; })) << "the image switch waits for its data";
+  EXPECT_EQ(screen_->selectionType(), SelectionType::none);
+  close();
+  const std::size_t asked = backend_.requests().size();
+  held.release();
+  settle();
+  clock_.advance(std::chrono::seconds(60));
+  settle();
+  EXPECT_EQ(backend_.requests().size(), asked) << "nothing more is asked once the screen is gone";
+}
+
 }  // namespace
 }  // namespace tessarel
