@@ -7,6 +7,7 @@
 
 #include "app/screens/assessments/mobile_items_tab.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/widgets/layouts/tab_bar.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
 namespace tessarel {
@@ -93,6 +94,24 @@ TEST_F(MobileItemsTabTest, AnEmptyTreeAndNoDamageItemsReadAsSuch) {
   EXPECT_EQ(label("mobile_line_items_empty_title"), "No line items yet");
   EXPECT_EQ(label("mobile_line_items_empty_subtitle"), "Use the chat to generate line items");
   EXPECT_FALSE(header());
+}
+
+TEST_F(MobileItemsTabTest, CrossingTheBreakpointReturnsEachLayoutToItsLastPage) {
+  const auto shownPage = [this]() -> std::string {
+    auto* pages = test::findWidgetAs<TabPageView>(*find("assessment_workspace_body"), "tab_page_view");
+    return pages && pages->shownPage() ? std::string(pages->shownPage()->get_name()) : "";
+  };
+  show(1280);
+  button("assessment_header_tab_reports")->clicked();
+  painted();
+  resize(767);
+  button("mobile_tab_items")->clicked();
+  painted();
+  EXPECT_EQ(shownPage(), "mobile_items_tab");
+  resize(1280);
+  EXPECT_EQ(shownPage(), "reports_tab");
+  resize(767);
+  EXPECT_EQ(shownPage(), "mobile_items_tab");
 }
 
 }  // namespace
