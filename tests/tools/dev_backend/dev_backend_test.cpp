@@ -7,6 +7,10 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/core/auth_controller.h"
 #include "app/core/auth_controller_provider_seam.h"
 #include "app/core/cloud_client_library.h"
@@ -243,6 +247,40 @@ TEST_F(DevBackendTest, TheLineItemTreeIsPricedAndEditsArePricedAgain) {
   EXPECT_NEAR(edited[0]["cost"].get<double>(), 40 * 21 / 0.8, 0.005);
   const Json after = treeOf(runUntilComplete(client->get(treeUrl), kBound));
   EXPECT_NEAR(after["allItems"][4]["cost"].get<double>(), (12 * 24 + 40 * 21) / 0.8, 0.005);
+}
+
+TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {
+  const auto client = signedInClient();
+  const AssessmentFilesData files =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1003"), kBound);
+  std::vector<std::string> locations;
+  for (const auto& image : files.images) locations.push_back(image->location.value_or("?"));
+  std::sort(locations.begin(), locations.end());
+  EXPECT_EQ(locations, (std::vector<std::string>{" Kitchen ", "Kitchen", "Kitchen"}));
+
+  const Json tree = treeOf(
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/assessments/asm-1003/line-items-tree"), kBound));
+  const Json* joinery = nullptr;
+  const Json* onFile = nullptr;
+  for (const Json& root : tree["allItems"]) {
+    if (root["name"] == "Kitchen joinery") joinery = &root;
+    if (root.contains("assessmentFile")) onFile = &root;
+  }
+  ASSERT_NE(joinery, nullptr);
+  EXPECT_EQ((*joinery)["assessmentImage"]["id"], "img-1003-1");
+  ASSERT_EQ((*joinery)["childLineItems"].size(), 3u);
+  int dependencies = 0;
+  for (const Json& child : (*joinery)["childLineItems"]) {
+    dependencies += child.contains("dependencyLineItems") ? static_cast<int>(child["dependencyLineItems"].size()) : 0;
+    EXPECT_GT(child["costBeforeMargin"].get<double>(), 0) << child["name"];
+  }
+  EXPECT_EQ(dependencies, 1);
+  ASSERT_NE(onFile, nullptr);
+  EXPECT_FALSE(onFile->contains("assessmentImage"));
+
+  const AssessmentFilesData roof = runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1001"), kBound);
+  EXPECT_TRUE(std::ranges::any_of(roof.images, [](const auto& image) { return image->location == ""; }))
+      << "one image has a blank location";
 }
 
 TEST_F(DevBackendTest, ActivitiesAndTelemetryBatchesAreAccepted) {

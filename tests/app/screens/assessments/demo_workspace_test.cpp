@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
@@ -130,6 +131,20 @@ TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFir
       kBound));
   EXPECT_EQ(loadedWorkspace()->tabController()->length(), 10);
   EXPECT_EQ(loadedWorkspace()->frame().imageCount, 3u);
+}
+
+TEST_F(DemoWorkspaceTest, TheKitchenPhotoListsTheItemsOfAllThreeKitchenPhotosButNotTheOneOnAFile) {
+  show("/assessments/asm-1003");
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1003-04") != nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "main_content_title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->get_text(), " Kitchen  (All items in this location)");
+  for (const char* id : {"li-1003-01", "li-1003-04", "li-1003-08"}) {
+    EXPECT_NE(find(std::string("line_item_row_") + id), nullptr) << id;
+  }
+  EXPECT_EQ(find("line_item_row_li-1003-09"), nullptr) << "the item on a file";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_details_asm-1003"));
 }
 
 }  // namespace
