@@ -430,7 +430,9 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
     } else if (tab.label == "Team") {
       pages.push_back(teamTab_ = Gtk::make_managed<TeamTabView>());
     } else {
-      pages.push_back(makeWorkspacePlaceholder(page.name, page.view, {{"assessment", assessmentId_}}));
+      std::vector<std::pair<std::string, std::string>> given{{"assessment", assessmentId_}};
+      if (tab.label == "Chat") given.emplace_back("assistant", kEmbeddedChatAssistantName);
+      pages.push_back(makeWorkspacePlaceholder(page.name, page.view, given));
     }
     // A stack shows only a visible page.
     pages.back()->show_all();

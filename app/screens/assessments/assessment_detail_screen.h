@@ -40,6 +40,9 @@ class SplitViewController;
 class TabController;
 struct ThemeSheet;
 
+// The assistant the mobile Chat page's embedded panel names.
+inline constexpr const char* kEmbeddedChatAssistantName = "Tuvo";
+
 // The workspace of one assessment of any category but "TENDERASSESSMENT" ("assessment_detail_screen"). Top to
 // bottom: for a snapshot the strip "Snapshot - Read Only" ("assessment_snapshot_strip"), the AssessmentHeader, the
 // todo banner ("AssessmentTodoBanner"), and the body ("assessment_workspace_body"): the desktop split of the image

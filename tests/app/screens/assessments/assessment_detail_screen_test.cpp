@@ -31,6 +31,16 @@ using test::runUntilComplete;
 class AssessmentDetailScreenTest : public test::WorkspaceTest {
  protected:
   // The label of the page the tab pages show.
+  // Whether a label at or under `widget` reads `text`.
+  static bool holdsText(Gtk::Widget& widget, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) return true;
+    auto* container = dynamic_cast<Gtk::Container*>(&widget);
+    if (!container) return false;
+    for (Gtk::Widget* child : container->get_children()) {
+      if (holdsText(*child, text)) return true;
+    }
+    return false;
+  }
   std::string shownPage() {
     auto* pages = test::findWidgetAs<TabPageView>(*find("assessment_workspace_body"), "tab_page_view");
     return pages && pages->shownPage() ? std::string(pages->shownPage()->get_name()) : "";
@@ -181,6 +191,11 @@ TEST_F(AssessmentDetailScreenTest, AChatIntentOnMobileMovesToTheChatTabWhichTheT
   settle();
   EXPECT_EQ(screen_->mobileTabController()->index(), 3);
   EXPECT_EQ(shownPage(), "floating_chat_panel") << "still Chat";
+  ASSERT_TRUE(find("floating_chat_panel"));
+  EXPECT_TRUE(holdsText(*find("floating_chat_panel"), "assistant: Tuvo")) << "the embedded panel's assistant";
+  EXPECT_FALSE(container_.read(globalChatContextProvider)) << "the global chat is released on mobile";
+  painted();
+  (void)test::saveScreenshot(*window_, "chat_767.png");
 }
 
 TEST_F(AssessmentDetailScreenTest, AQuestionOnDesktopFocusesItAndRestoresOnlyAMinimisedPanel) {

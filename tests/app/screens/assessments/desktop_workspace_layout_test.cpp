@@ -12,9 +12,13 @@
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
+#include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/widgets/layouts/split_view.h"
 #include "shared/src/models/assessment_image.h"
+#include "shared/src/models/chat/chat_attachment.h"
 #include "shared/src/models/damage_item.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
 namespace tessarel {
@@ -48,6 +52,11 @@ class DesktopWorkspaceLayoutTest : public test::WorkspaceTest {
   std::string selectedImageId() {
     const auto& image = controllerState().selectedImage;
     return image ? image->id.value_or("") : "";
+  }
+  // The adapter the chat finds for "a1", or null.
+  std::shared_ptr<const AssessmentChatAdapter> chatAdapter() {
+    return std::dynamic_pointer_cast<const AssessmentChatAdapter>(
+        container_.read(chatAdapterRegistryProvider)->maybeAdapterFor("a1"));
   }
   std::string selectedDamageId() {
     const auto& item = controllerState().selectedDamageItem;
@@ -99,6 +108,41 @@ TEST_F(DesktopWorkspaceLayoutTest, ATagOnAnotherImageClearsThePanelSwitchesTheIm
   painted();
   EXPECT_EQ(selectedDamageId(), "dmg-2");
   EXPECT_TRUE(shown("damage_item_details_view"));
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, AfterALayoutPassTheChatHasTheSelectedImagesAdapterAndANewOneOnlyForAnotherImage) {
+  showDetails();
+  const std::shared_ptr<const AssessmentChatAdapter> first = chatAdapter();
+  ASSERT_TRUE(first);
+  const std::optional<Json> metadata = first->buildMessageMetadata(providerRef(), ChatMessageDraft{});
+  ASSERT_TRUE(metadata);
+  EXPECT_EQ(metadata->value("assessment_image_id", ""), "i1");
+  EXPECT_FALSE(metadata->contains("annotations")) << "the Measure page has no drawings";
+
+  resize(1400);
+  EXPECT_EQ(chatAdapter(), first) << "a pass that changed none of its inputs keeps the adapter";
+  press("damage_tag_dmg-2");
+  ASSERT_TRUE(waitWithTimePassing([this] { return selectedImageId() == "i2"; }));
+  painted();
+  ASSERT_TRUE(chatAdapter());
+  EXPECT_NE(chatAdapter(), first);
+  EXPECT_EQ(chatAdapter()->context().contextImageId, "i2");
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, ADarkThemeRedrawsTheDetailsPageWithThePanelStillOpen) {
+  showDetails();
+  press("line_item_row_l1");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
+  const ThemeInputs light = ThemeStyleProvider::screenSheet()->inputs;
+  ThemeInputs dark = light;
+  dark.brightness = Brightness::dark;
+  static_cast<void>(ThemeStyleProvider::applyToScreen(dark));
+  painted();
+  EXPECT_TRUE(shown("line_item_details_view"));
+  EXPECT_EQ(screen_->selectionType(), SelectionType::lineItem);
+  (void)test::saveScreenshot(*window_, "details_theme_dark.png");
+  static_cast<void>(ThemeStyleProvider::applyToScreen(light));
+  painted();
 }
 
 TEST_F(DesktopWorkspaceLayoutTest, TheMeasurePageLoadsForOneFrameThenShowsTheSelectedImage) {
@@ -200,6 +244,18 @@ TEST_F(DesktopWorkspaceLayoutTest, AScreenClosedWhileATagSwitchesTheImageDoesNot
   clock_.advance(std::chrono::seconds(60));
   settle();
   EXPECT_EQ(backend_.requests().size(), asked) << "nothing more is asked once the screen is gone";
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, AScreenClosedWithTheEnlargedViewOpenTakesTheViewWithItAndLogsNothing) {
+  showDetails();
+  press("main_content_maximize");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("enlarged_main_content_dialog"); }));
+  close();
+  // The controller's stream ends with the screen; nothing is logged after that.
+  const std::size_t logged = loggedMessages().size();
+  clock_.advance(std::chrono::seconds(60));
+  settle();
+  EXPECT_EQ(loggedMessages().size(), logged);
 }
 
 }  // namespace
