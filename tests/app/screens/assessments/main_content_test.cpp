@@ -165,6 +165,16 @@ TEST_F(MainContentTest, ARowSelectsItsItemAfterTheFrameThenTheType) {
   EXPECT_EQ(calls, (std::vector<std::string>{"item g", "SelectionType.lineItem"}));
 }
 
+TEST_F(MainContentTest, DestroyedBeforeTheFrameOfAPressedRowItSelectsNothing) {
+  open(inputs());
+  auto* row = test::findWidgetAs<Gtk::Button>(*window, "line_item_row_g");
+  ASSERT_TRUE(row);
+  row->clicked();
+  window.reset();
+  settle();
+  EXPECT_TRUE(calls.empty()) << "the selection waited for a frame that never came";
+}
+
 TEST_F(MainContentTest, ATagOnAnotherImageSelectsThatImageFirstAndATagOfThisImageOnlyReportsTheTag) {
   open(inputs());
   click("damage_tag_dmg-2");

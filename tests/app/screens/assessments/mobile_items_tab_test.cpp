@@ -7,6 +7,7 @@
 
 #include "app/screens/assessments/mobile_items_tab.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/services/providers/line_item_display_preferences.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
@@ -112,6 +113,18 @@ TEST_F(MobileItemsTabTest, CrossingTheBreakpointReturnsEachLayoutToItsLastPage) 
   EXPECT_EQ(shownPage(), "reports_tab");
   resize(767);
   EXPECT_EQ(shownPage(), "mobile_items_tab");
+}
+
+TEST_F(MobileItemsTabTest, AScreenClosedWithARebuildOfTheItemsPendingBuildsNothingMore) {
+  showItems();
+  // The preference's change schedules a rebuild for the next turn; the window goes first.
+  container_.notifier(lineItemShowPreMarginCostProvider).set(false);
+  close();
+  // The controller's stream ends with the screen; nothing is logged after that.
+  const std::size_t logged = loggedMessages().size();
+  clock_.advance(std::chrono::seconds(60));
+  settle();
+  EXPECT_EQ(loggedMessages().size(), logged);
 }
 
 }  // namespace
