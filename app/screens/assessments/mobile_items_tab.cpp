@@ -2,6 +2,7 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
@@ -113,9 +114,17 @@ void MobileItemsTab::build() {
   discardChildren(*this);
   header_ = nullptr;
   headerShown_.reset();
+  headerSlot_ = nullptr;
 
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+  scroll_ = scroll;
+  overlay->add(*scroll);
+  pinnedSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  pinnedSlot_->set_name("mobile_items_pinned_slot");
+  pinnedSlot_->set_valign(Gtk::ALIGN_START);
+  overlay->add_overlay(*pinnedSlot_);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   Gtk::Widget* damage = buildDamageSection();
   damage->set_margin_start(16);
@@ -124,9 +133,14 @@ void MobileItemsTab::build() {
   damage->set_margin_bottom(24);
   column->pack_start(*damage, false, false);
   if (showHeader) {
+    headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    headerSlot_->set_name("mobile_items_header_slot");
+    // The place keeps its height while the header is pinned, so that the list does not jump.
+    headerSlot_->set_size_request(-1, pinnedTotalsHeaderHeight(totals));
+    column->pack_start(*headerSlot_, false, false);
     if (keptHeader) {
       header_ = keptHeader;
-      column->pack_start(*header_, false, false);
+      headerSlot_->pack_start(*header_, true, true);
       keptHeader->unreference();
     } else {
       auto* bar = Gtk::make_managed<LineItemTotalBar>();
@@ -135,7 +149,7 @@ void MobileItemsTab::build() {
       bar->set_size_request(-1, pinnedTotalsHeaderHeight(totals));
       header_ = bar;
       ++headerBuilds_;
-      column->pack_start(*bar, false, false);
+      headerSlot_->pack_start(*bar, true, true);
     }
     headerShown_ = totals;
   }
@@ -145,8 +159,23 @@ void MobileItemsTab::build() {
   list->set_margin_bottom(16);
   column->pack_start(*list, false, false);
   scroll->add(*column);
-  pack_start(*scroll, true, true);
+  scroll->get_vadjustment()->signal_value_changed().connect([this, scroll] { placeHeader(scroll); });
+  pack_start(*overlay, true, true);
   show_all();
+}
+
+void MobileItemsTab::placeHeader(Gtk::ScrolledWindow* scroll) {
+  // A scroll of an earlier build reports while it goes.
+  if (scroll != scroll_ || !header_ || !headerSlot_) return;
+  // The slot's place is in the scrolled column's coordinates, as the offset is.
+  const bool pin = scroll->get_vadjustment()->get_value() > headerSlot_->get_allocation().get_y();
+  Gtk::Box& target = pin ? *pinnedSlot_ : *headerSlot_;
+  if (header_->get_parent() == &target) return;
+  header_->reference();
+  if (Gtk::Container* parent = header_->get_parent()) parent->remove(*header_);
+  target.pack_start(*header_, true, true);
+  header_->unreference();
+  header_->show();
 }
 
 Gtk::Widget* MobileItemsTab::buildDamageSection() {

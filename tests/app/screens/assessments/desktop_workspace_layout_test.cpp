@@ -250,12 +250,7 @@ TEST_F(DesktopWorkspaceLayoutTest, AScreenClosedWithTheEnlargedViewOpenTakesTheV
   showDetails();
   press("main_content_maximize");
   ASSERT_TRUE(runLoopUntil([this] { return shown("enlarged_main_content_dialog"); }));
-  close();
-  // The controller's stream ends with the screen; nothing is logged after that.
-  const std::size_t logged = loggedMessages().size();
-  clock_.advance(std::chrono::seconds(60));
-  settle();
-  EXPECT_EQ(loggedMessages().size(), logged);
+  EXPECT_TRUE(quietAfterClose());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/scrolledwindow.h>
+
 #include <string>
 
 #include "app/screens/assessments/mobile_items_tab.h"
@@ -115,16 +117,35 @@ TEST_F(MobileItemsTabTest, CrossingTheBreakpointReturnsEachLayoutToItsLastPage) 
   EXPECT_EQ(shownPage(), "mobile_items_tab");
 }
 
+TEST_F(MobileItemsTabTest, TheHeaderIsPinnedAtTheTopOnceItsPlaceScrolledAwayAndReturnsAfter) {
+  for (int i = 0; i < 40; ++i) tree["allItems"].push_back(leaf("x" + std::to_string(i), 10));
+  showItems();
+  auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(find("mobile_items_pinned_slot")->get_parent()->get_children()[0]);
+  ASSERT_TRUE(scroll);
+  const auto parentOfHeader = [this] { return std::string(header()->get_parent()->get_name()); };
+  EXPECT_EQ(parentOfHeader(), "mobile_items_header_slot");
+  const int builds = test::findWidgetAs<MobileItemsTab>(*window_, "mobile_items_tab")->headerBuilds();
+  scroll->get_vadjustment()->set_value(scroll->get_vadjustment()->get_upper());
+  painted();
+  EXPECT_EQ(parentOfHeader(), "mobile_items_pinned_slot");
+  int x = 0;
+  int y = -1;
+  ASSERT_TRUE(header()->translate_coordinates(*scroll, 0, 0, x, y));
+  EXPECT_EQ(y, 0) << "at the top of the scroll";
+  EXPECT_EQ(header()->get_allocated_height(), 46);
+  (void)test::saveScreenshot(*window_, "items_767_pinned.png");
+  scroll->get_vadjustment()->set_value(0);
+  painted();
+  EXPECT_EQ(parentOfHeader(), "mobile_items_header_slot");
+  EXPECT_EQ(test::findWidgetAs<MobileItemsTab>(*window_, "mobile_items_tab")->headerBuilds(), builds)
+      << "the same header moves";
+}
+
 TEST_F(MobileItemsTabTest, AScreenClosedWithARebuildOfTheItemsPendingBuildsNothingMore) {
   showItems();
   // The preference's change schedules a rebuild for the next turn; the window goes first.
   container_.notifier(lineItemShowPreMarginCostProvider).set(false);
-  close();
-  // The controller's stream ends with the screen; nothing is logged after that.
-  const std::size_t logged = loggedMessages().size();
-  clock_.advance(std::chrono::seconds(60));
-  settle();
-  EXPECT_EQ(loggedMessages().size(), logged);
+  EXPECT_TRUE(quietAfterClose());
 }
 
 }  // namespace

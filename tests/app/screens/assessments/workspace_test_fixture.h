@@ -10,6 +10,8 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -84,6 +86,16 @@ class WorkspaceTest : public AssessmentBackendTest {
     window_.reset();
     screen_ = nullptr;
     settle();
+  }
+  // Closes the window, then lets a minute of virtual time pass: true when nothing was logged or asked after the
+  // screen went (its controller's stream ends with it, which it logs while closing).
+  [[nodiscard]] bool quietAfterClose() {
+    close();
+    const std::size_t logged = loggedMessages().size();
+    const std::size_t asked = backend_.requests().size();
+    clock_.advance(std::chrono::seconds(60));
+    settle();
+    return loggedMessages().size() == logged && backend_.requests().size() == asked;
   }
   void resize(int width) {
     window_->resize(width, 800);
