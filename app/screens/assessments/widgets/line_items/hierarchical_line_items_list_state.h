@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "shared/src/models/line_item.h"
+
+namespace tessarel {
+
+// One entry of the hierarchical list's flattened rows, in display order.
+struct LineItemVisibleRow {
+  std::shared_ptr<LineItem> lineItem;
+  int level = 0;                    // 0 for a top-level item
+  bool isDependency = false;        // the row shows a dependency item
+  bool parentIsGroup = true;        // the parent is a group, or the row is top-level or a dependency
+  bool isDependencyBanner = false;  // the "Dependencies (n)" banner of `lineItem`
+  bool isLastInRoot = false;        // the last row of its top-level item's block
+};
+
+// A check box's value: ticked, unticked, or none for a parent that is partly ticked.
+using LineItemCheckState = std::optional<bool>;
+
+// The expansion and selection of one hierarchical line-item list, free of any toolkit so the rules are tested
+// without a window. It holds the owner's top-level items and the sets keyed by item id; ids of items that no
+// longer exist stay in the sets without effect, so expansion and ticks survive reloads. Every walk over the items
+// keeps a set of visited ids, so items that reach themselves through children or dependencies end the walk.
+// Operations that change what is shown call the rebuild hook once; those that the owner batches do not.
+// Runs on the UI loop only.
+class HierarchicalLineItemsListState {
+ public:
+  using Items = std::vector<std::shared_ptr<LineItem>>;
+  using IdSet = std::unordered_set<std::string>;
+
+  struct Options {
+    bool readOnly = false;
+    bool allowSelectionWhenReadOnly = false;
+  };
+
+  HierarchicalLineItemsListState();
+  explicit HierarchicalLineItemsListState(Options options);
+
+  // Called after every change that the list must show; the owner rebuilds there.
+  void setOnRebuild(std::function<void()> onRebuild) { onRebuild_ = std::move(onRebuild); }
+  // Called with the ticked ids that still name an item, in the order they were ticked, after each tick.
+  void setOnSelectionPublished(std::function<void(std::vector<std::string>)> onPublished) {
+    onSelectionPublished_ = std::move(onPublished);
+  }
+
+  // New inputs from the owner. The first non-empty list opens its group layers once; later lists keep the
+  // user's expansion. No rebuild of its own: the owner is rebuilding already.
+  void setLineItems(Items lineItems);
+  [[nodiscard]] const Items& lineItems() const { return lineItems_; }
+  [[nodiscard]] bool initialExpansionDone() const { return initialExpansionDone_; }
+
+  // The flattened rows of the display roots, given in display order. Children of an open item come sorted for
+  // display before its dependency banner and its dependency items, which sit one level deeper.
+  [[nodiscard]] std::vector<LineItemVisibleRow> visibleRows(const Items& displayRoots) const;
+
+  // --- expansion
+  [[nodiscard]] bool isExpanded(std::string_view id) const;
+  [[nodiscard]] bool isDependencyExpanded(std::string_view id) const;
+  [[nodiscard]] const IdSet& expandedIds() const { return expandedIds_; }
+  [[nodiscard]] const IdSet& expandedDependencyIds() const { return expandedDependencyIds_; }
+  [[nodiscard]] int maxExpandLevel() const;
+  [[nodiscard]] int currentExpandLevel() const;
+  // Rebuild only when a level changed.
+  void expandOneLevel();
+  void collapseOneLevel();
+  // Opens every parent and every item's dependencies, through dependency items too; always rebuilds.
+  void expandAll();
+  // Empties both sets; always rebuilds.
+  void collapseAll();
+  // Open: children and dependencies together. Open either way: both shut. Unknown ids do nothing.
+  void toggleParentExpansion(std::string_view id);
+  // Opens every item on the path through children to the first item with the id, not the item itself.
+  // No rebuild of its own. False when the id is not found.
+  bool expandAncestorsOf(std::string_view id, const Items& items);
+
+  // --- selection
+  [[nodiscard]] bool selectionEnabled() const;
+  [[nodiscard]] bool hasSelection() const { return !selectedIds_.empty(); }
+  [[nodiscard]] bool isSelected(std::string_view id) const;
+  // The ticked ids in the order they were ticked.
+  [[nodiscard]] const std::vector<std::string>& selectedIds() const { return selectedOrder_; }
+  // Recomputes the parents' three-valued states; skipped, and emptied, while nothing is ticked.
+  void refreshSelectionStates();
+  [[nodiscard]] std::unordered_map<std::string, LineItemCheckState> computeSelectionStates() const;
+  [[nodiscard]] LineItemCheckState selectionStateFor(const LineItem& item) const;
+  // Ticks or unticks the item with all its descendants through children (not its dependency items), rebuilds,
+  // then publishes the selection. Unknown ids do nothing.
+  void onCheckboxChanged(std::string_view id, bool value);
+  // The chat's selection changed: unticks every id the chat no longer holds and rebuilds only when one went.
+  // Ids are never ticked from the chat side.
+  void pruneSelectionTo(const std::vector<std::string>& chatIds);
+  // The ticked items none of whose ancestors is ticked, in stored order, each before its children.
+  [[nodiscard]] Items rootSelectedItems(const IdSet& ticked) const;
+  [[nodiscard]] IdSet selectedIdSet() const { return selectedIds_; }
+
+ private:
+  void rebuild() const;
+  void addSelected(const std::string& id);
+  void removeSelected(const IdSet& ids);
+  void expandGroupLayersRecursive(const LineItem& item, IdSet& visited);
+  void expandAllRecursive(const LineItem& item, IdSet& visited);
+
+  Options options_;
+  Items lineItems_;
+  IdSet expandedIds_;
+  IdSet expandedDependencyIds_;
+  bool initialExpansionDone_ = false;
+  IdSet selectedIds_;
+  std::vector<std::string> selectedOrder_;
+  std::unordered_map<std::string, LineItemCheckState> selectionStates_;
+  std::function<void()> onRebuild_;
+  std::function<void(std::vector<std::string>)> onSelectionPublished_;
+};
+
+}  // namespace tessarel
