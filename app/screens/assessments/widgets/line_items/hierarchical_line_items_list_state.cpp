@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
+#include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 
@@ -153,6 +154,25 @@ std::vector<LineItemVisibleRow> HierarchicalLineItemsListState::visibleRows(cons
     if (rows.size() > before) rows.back().isLastInRoot = true;
   }
   return rows;
+}
+
+void HierarchicalLineItemsListState::setShowWarningsOnly(bool on) {
+  showWarningsOnly_ = on;
+  rebuild();
+}
+
+void HierarchicalLineItemsListState::setSelectedTagKeys(std::vector<std::string> keys) {
+  selectedTagKeys_.clear();
+  IdSet seen;
+  for (auto& key : keys) {
+    if (seen.insert(key).second) selectedTagKeys_.push_back(std::move(key));
+  }
+  rebuild();
+}
+
+Items HierarchicalLineItemsListState::displayRoots(const Items& currentItems) const {
+  return applyLineItemTagFilter(applyLineItemWarningFilter(sortLineItemsForDisplay(currentItems), showWarningsOnly_),
+                                selectedTagKeys_);
 }
 
 bool HierarchicalLineItemsListState::isExpanded(std::string_view id) const {

@@ -62,6 +62,17 @@ class HierarchicalLineItemsListState {
   // display before its dependency banner and its dependency items, which sit one level deeper.
   [[nodiscard]] std::vector<LineItemVisibleRow> visibleRows(const Items& displayRoots) const;
 
+  // --- filters: neither is reset when the items change; a key whose tag no longer occurs matches nothing.
+  [[nodiscard]] bool showWarningsOnly() const { return showWarningsOnly_; }
+  [[nodiscard]] const std::vector<std::string>& selectedTagKeys() const { return selectedTagKeys_; }
+  [[nodiscard]] bool filterActive() const { return showWarningsOnly_ || !selectedTagKeys_.empty(); }
+  // Both rebuild.
+  void setShowWarningsOnly(bool on);
+  // The picker's result, in the order the keys were picked; repeated keys count once.
+  void setSelectedTagKeys(std::vector<std::string> keys);
+  // The current items sorted for display, then the warnings filter, then the tag filter.
+  [[nodiscard]] Items displayRoots(const Items& currentItems) const;
+
   // --- expansion
   [[nodiscard]] bool isExpanded(std::string_view id) const;
   [[nodiscard]] bool isDependencyExpanded(std::string_view id) const;
@@ -114,6 +125,8 @@ class HierarchicalLineItemsListState {
   IdSet expandedIds_;
   IdSet expandedDependencyIds_;
   bool initialExpansionDone_ = false;
+  bool showWarningsOnly_ = false;
+  std::vector<std::string> selectedTagKeys_;
   IdSet selectedIds_;
   std::vector<std::string> selectedOrder_;
   std::unordered_map<std::string, LineItemCheckState> selectionStates_;
