@@ -256,6 +256,36 @@ bool HierarchicalLineItemsListState::expandAncestorsOf(std::string_view id, cons
   return true;
 }
 
+bool HierarchicalLineItemsListState::scheduleOutlineSpy() {
+  if (outlineJumpInProgress_ || outlineSpyScheduled_) return false;
+  outlineSpyScheduled_ = true;
+  return true;
+}
+
+void HierarchicalLineItemsListState::finishOutlineSpy(const std::optional<std::string>& resolved) {
+  outlineSpyScheduled_ = false;
+  if (outlineJumpInProgress_ || !resolved || resolved == activeOutlineId_) return;
+  activeOutlineId_ = resolved;
+  rebuild();
+}
+
+void HierarchicalLineItemsListState::beginOutlineJump(const std::string& id) {
+  (void)expandAncestorsOf(id, lineItems_);
+  expandedIds_.insert(id);
+  activeOutlineId_ = id;
+  outlineJumpInProgress_ = true;
+  rebuild();
+}
+
+std::optional<std::string> HierarchicalLineItemsListState::takeScrollRequest(std::int64_t token,
+                                                                             const std::set<std::string>& highlights) {
+  if (token == lastScrollToken_ || highlights.empty()) return std::nullopt;
+  lastScrollToken_ = token;
+  const std::string& first = *highlights.begin();
+  (void)expandAncestorsOf(first, lineItems_);
+  return first;
+}
+
 bool HierarchicalLineItemsListState::selectionEnabled() const {
   return !options_.readOnly || options_.allowSelectionWhenReadOnly;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -93,6 +95,26 @@ class HierarchicalLineItemsListState {
   // No rebuild of its own. False when the id is not found.
   bool expandAncestorsOf(std::string_view id, const Items& items);
 
+  // --- outline navigation and scroll requests
+  [[nodiscard]] const std::optional<std::string>& activeOutlineId() const { return activeOutlineId_; }
+  [[nodiscard]] const std::vector<std::string>& outlineNodeIds() const { return outlineNodeIds_; }
+  // The flattened outline of this rebuild.
+  void setOutlineNodeIds(std::vector<std::string> ids) { outlineNodeIds_ = std::move(ids); }
+  [[nodiscard]] bool outlineJumpInProgress() const { return outlineJumpInProgress_; }
+  // A scroll notification. True when the caller must resolve the active node after the next frame: one
+  // resolution per frame however many notifications come, and none while a jump scrolls.
+  [[nodiscard]] bool scheduleOutlineSpy();
+  // That frame came: the resolved node becomes active, with a rebuild only when it changed.
+  void finishOutlineSpy(const std::optional<std::string>& resolved);
+  // Choosing a node opens its ancestors and the node itself, makes it active and silences the spy; rebuilds.
+  // The caller scrolls after the next frame and settles the jump when the scroll ends or is given up.
+  void beginOutlineJump(const std::string& id);
+  void settleOutlineJump() { outlineJumpInProgress_ = false; }
+  // A tender scroll request: the first highlighted id, with its ancestors opened, when the token is new and
+  // highlights exist; none otherwise. A token that comes while nothing is highlighted is not used up.
+  [[nodiscard]] std::optional<std::string> takeScrollRequest(std::int64_t token,
+                                                             const std::set<std::string>& highlights);
+
   // --- selection
   [[nodiscard]] bool selectionEnabled() const;
   [[nodiscard]] bool hasSelection() const { return !selectedIds_.empty(); }
@@ -126,6 +148,11 @@ class HierarchicalLineItemsListState {
   IdSet expandedDependencyIds_;
   bool initialExpansionDone_ = false;
   bool showWarningsOnly_ = false;
+  std::optional<std::string> activeOutlineId_;
+  std::vector<std::string> outlineNodeIds_;
+  bool outlineJumpInProgress_ = false;
+  bool outlineSpyScheduled_ = false;
+  std::int64_t lastScrollToken_ = 0;
   std::vector<std::string> selectedTagKeys_;
   IdSet selectedIds_;
   std::vector<std::string> selectedOrder_;

@@ -4,6 +4,7 @@
 
 #include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
 
 namespace tessarel {
 
@@ -132,6 +133,32 @@ TreeExpandLevels<LineItemOutlineNode> outlineExpandLevels(const std::vector<Line
   return TreeExpandLevels<LineItemOutlineNode>(
       nodes, [](const LineItemOutlineNode& node) -> const std::vector<LineItemOutlineNode>& { return node.children; },
       [](const LineItemOutlineNode& node) { return node.id; });
+}
+
+std::string outlineNodeDefaultSubtitle(const LineItemOutlineNode& node, std::string_view currencySymbol) {
+  std::string money = LineItemsComponents::formatMoney(currencySymbol, node.cost);
+  const std::size_t count = node.itemCount();
+  if (count == 0) return money;
+  return std::to_string(count) + (count == 1 ? " item" : " items") + " · " + money;
+}
+
+bool updateOutlineExpandedIds(std::unordered_set<std::string>& expanded,
+                              const std::vector<LineItemOutlineNode>* previousNodes,
+                              const std::vector<LineItemOutlineNode>& nodes,
+                              const std::optional<std::string>& previousActiveId,
+                              const std::optional<std::string>& activeId, bool expandAllByDefault) {
+  const bool activeChanged = previousActiveId != activeId;
+  if ((activeChanged || previousNodes) && activeId) {
+    if (auto path = outlineAncestorIds(nodes, *activeId)) expanded.insert(path->begin(), path->end());
+  }
+  if (expandAllByDefault && previousNodes) {
+    std::vector<std::string> before = outlineExpandLevels(*previousNodes).allParentIds();
+    std::unordered_set<std::string> known(before.begin(), before.end());
+    for (auto& id : outlineExpandLevels(nodes).allParentIds()) {
+      if (!known.contains(id)) expanded.insert(std::move(id));
+    }
+  }
+  return activeChanged;
 }
 
 }  // namespace tessarel

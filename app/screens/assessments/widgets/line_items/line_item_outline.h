@@ -48,4 +48,17 @@ std::vector<const LineItemOutlineNode*> flattenLineItemOutline(const std::vector
 [[nodiscard]] TreeExpandLevels<LineItemOutlineNode> outlineExpandLevels(const std::vector<LineItemOutlineNode>& nodes);
 TreeExpandLevels<LineItemOutlineNode> outlineExpandLevels(const std::vector<LineItemOutlineNode>&& nodes) = delete;
 
+// A node's second line: "3 items · $1,250.00", "1 item · $5.00", or the money alone when it counts no items.
+[[nodiscard]] std::string outlineNodeDefaultSubtitle(const LineItemOutlineNode& node, std::string_view currencySymbol);
+
+// A rail's expanded set when its owner hands it a new outline (`previousNodes` the one it showed before, null when
+// the node list is the same). The active node's path opens when the active id changed or the nodes were replaced;
+// with `expandAllByDefault`, parents that were not in the previous outline open too. Nothing is ever closed, so a
+// parent the user shut stays shut. True when the active id changed, so the rail brings it into view.
+bool updateOutlineExpandedIds(std::unordered_set<std::string>& expanded,
+                              const std::vector<LineItemOutlineNode>* previousNodes,
+                              const std::vector<LineItemOutlineNode>& nodes,
+                              const std::optional<std::string>& previousActiveId,
+                              const std::optional<std::string>& activeId, bool expandAllByDefault);
+
 }  // namespace tessarel

@@ -82,5 +82,45 @@ TEST(LineItemOutlineTest, OutlineLevelsRunOverTheChildNodes) {
   EXPECT_EQ(levels.allParentIds(), (std::vector<std::string>{"outer"}));
 }
 
+TEST(LineItemOutlineTest, TheDefaultSubtitleCountsItemsBeforeTheMoney) {
+  const struct {
+    int items;
+    double cost;
+    const char* subtitle;
+  } cases[] = {
+      {3, 1250, "3 items · $1,250.00"},
+      {1, 5, "1 item · $5.00"},
+      {0, 7.5, "$7.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subtitle);
+    LineItemOutlineNode node;
+    node.cost = c.cost;
+    for (int i = 0; i < c.items; ++i) node.items.push_back(std::make_shared<LineItem>("i" + std::to_string(i)));
+    EXPECT_EQ(outlineNodeDefaultSubtitle(node, "$"), c.subtitle);
+  }
+}
+
+TEST(LineItemOutlineTest, ARefreshOpensNewGroupsAndTheActivePathButKeepsWhatTheUserShut) {
+  const auto before = buildLineItemOutline(itemsFrom(R"([
+    {"id": "g1", "lineItemType": "GROUP", "childLineItems": [{"id": "g1a", "lineItemType": "GROUP"}]}])"));
+  const auto after = buildLineItemOutline(itemsFrom(R"([
+    {"id": "g1", "lineItemType": "GROUP", "childLineItems": [{"id": "g1a", "lineItemType": "GROUP"}]},
+    {"id": "g2", "lineItemType": "GROUP", "childLineItems": [{"id": "g2a", "lineItemType": "GROUP",
+      "childLineItems": [{"id": "g2b", "lineItemType": "GROUP"}]}]}])"));
+  IdSet expanded;  // the user shut g1
+  EXPECT_FALSE(updateOutlineExpandedIds(expanded, &before, after, std::nullopt, std::nullopt, true));
+  EXPECT_EQ(expanded, (IdSet{"g2", "g2a"}));
+
+  IdSet following;
+  EXPECT_TRUE(updateOutlineExpandedIds(following, nullptr, after, std::nullopt, "g2b", false));
+  EXPECT_EQ(following, (IdSet{"g2", "g2a"})) << "the active node's path opens";
+  following.erase("g2");
+  EXPECT_FALSE(updateOutlineExpandedIds(following, nullptr, after, "g2b", "g2b", false));
+  EXPECT_FALSE(following.contains("g2")) << "the same nodes and active id change nothing";
+  EXPECT_FALSE(updateOutlineExpandedIds(following, &after, after, "g2b", "g2b", false));
+  EXPECT_TRUE(following.contains("g2")) << "a new node list opens the active path again";
+}
+
 }  // namespace
 }  // namespace tessarel
