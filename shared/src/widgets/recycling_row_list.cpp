@@ -1,0 +1,222 @@
+#include "shared/src/widgets/recycling_row_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessarel {
+
+namespace {
+
+std::string measuredKey(const std::string& key, int width) { return key + '@' + std::to_string(width); }
+
+}  // namespace
+
+RecyclingRowList::RecyclingRowList(RecyclingRowSource& source) : source_(source) {
+  offsets_.assign(1, 0);
+  property_vadjustment().signal_changed().connect([this] {
+    if (!outer_) connectAdjustment(get_vadjustment());
+  });
+  connectAdjustment(get_vadjustment());
+}
+
+RecyclingRowList::~RecyclingRowList() {
+  adjustmentChanged_.disconnect();
+  if (tick_ != 0) remove_tick_callback(tick_);
+  // The widgets are removed before the layout goes, so GTK never holds one that its owner has freed.
+  for (auto& [index, row] : bound_) remove(*row.widget);
+  for (auto& [kind, pool] : pools_) {
+    for (auto& widget : pool) remove(*widget);
+  }
+}
+
+void RecyclingRowList::connectAdjustment(const Glib::RefPtr<Gtk::Adjustment>& adjustment) {
+  adjustmentChanged_.disconnect();
+  if (!adjustment) return;
+  adjustmentChanged_ = adjustment->signal_value_changed().connect([this] { layoutNow(); });
+}
+
+void RecyclingRowList::setFixedRowHeight(std::optional<int> height) {
+  fixedHeight_ = height;
+  setRowCount(count_);
+}
+
+void RecyclingRowList::setRowCount(std::size_t count) {
+  count_ = count;
+  // Rows that moved or changed go back to their pool; the rest stay bound where their key still is.
+  std::vector<std::size_t> stale;
+  for (const auto& [index, row] : bound_) {
+    if (index >= count_ || source_.keyOf(index) != row.key) stale.push_back(index);
+  }
+  for (std::size_t index : stale) release(index);
+  heights_.resize(count_);
+  if (width_ > 0) {
+    for (std::size_t i = 0; i < count_; ++i) heights_[i] = heightFor(i, source_.keyOf(i));
+  }
+  recomputeOffsets();
+  scheduleLayout();
+}
+
+void RecyclingRowList::embedIn(const Glib::RefPtr<Gtk::Adjustment>& outer, Gtk::Widget& scrolledContent) {
+  outer_ = outer;
+  scrolledContent_ = &scrolledContent;
+  connectAdjustment(outer_);
+  scheduleLayout();
+}
+
+Glib::RefPtr<Gtk::Adjustment> RecyclingRowList::scrollAdjustment() const {
+  return outer_ ? outer_ : const_cast<RecyclingRowList*>(this)->get_vadjustment();
+}
+
+double RecyclingRowList::offsetInScrolledContent() const {
+  if (!scrolledContent_) return 0;
+  int x = 0;
+  int y = 0;
+  if (!const_cast<RecyclingRowList*>(this)->translate_coordinates(*scrolledContent_, 0, 0, x, y)) return 0;
+  return y;
+}
+
+int RecyclingRowList::heightFor(std::size_t index, const std::string& key) const {
+  if (fixedHeight_) return *fixedHeight_;
+  auto found = measured_.find(measuredKey(key, width_));
+  return found != measured_.end() ? found->second : std::max(1, source_.estimateHeight(index, width_));
+}
+
+void RecyclingRowList::recomputeOffsets() {
+  offsets_.resize(count_ + 1);
+  offsets_[0] = 0;
+  for (std::size_t i = 0; i < count_; ++i) offsets_[i + 1] = offsets_[i] + heights_[i];
+}
+
+std::size_t RecyclingRowList::indexAt(std::int64_t y) const {
+  if (count_ == 0) return 0;
+  auto after = std::upper_bound(offsets_.begin(), offsets_.end(), y);
+  if (after == offsets_.begin()) return 0;
+  return std::min<std::size_t>(count_ - 1, static_cast<std::size_t>(after - offsets_.begin() - 1));
+}
+
+std::optional<std::int64_t> RecyclingRowList::rowTop(std::size_t index) const {
+  if (index >= count_) return std::nullopt;
+  return offsets_[index];
+}
+
+std::int64_t RecyclingRowList::totalHeight() const { return offsets_.back(); }
+
+Gtk::Widget* RecyclingRowList::boundWidget(std::size_t index) const {
+  auto found = bound_.find(index);
+  return found != bound_.end() ? found->second.widget.get() : nullptr;
+}
+
+void RecyclingRowList::release(std::size_t index) {
+  auto found = bound_.find(index);
+  if (found == bound_.end()) return;
+  Bound row = std::move(found->second);
+  bound_.erase(found);
+  source_.unbind(*row.widget, index);
+  row.widget->hide();
+  pools_[row.kind].push_back(std::move(row.widget));
+}
+
+void RecyclingRowList::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Layout::on_size_allocate(allocation);
+  if (allocation.get_width() != width_) scheduleLayout();
+}
+
+void RecyclingRowList::scheduleLayout() {
+  if (tick_ != 0) return;
+  tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    tick_ = 0;
+    layoutNow();
+    return false;
+  });
+}
+
+void RecyclingRowList::layoutNow() {
+  if (inLayout_) return;
+  const int width = get_allocated_width();
+  if (width <= 1) return;
+  inLayout_ = true;
+  if (width != width_) {
+    width_ = width;
+    for (std::size_t i = 0; i < count_; ++i) heights_[i] = heightFor(i, source_.keyOf(i));
+    recomputeOffsets();
+  }
+  Glib::RefPtr<Gtk::Adjustment> adjustment = scrollAdjustment();
+  const double page = adjustment && adjustment->get_page_size() > 0 ? adjustment->get_page_size()
+                                                                    : static_cast<double>(get_allocated_height());
+  auto viewportTop = [&] { return adjustment ? adjustment->get_value() - offsetInScrolledContent() : 0.0; };
+
+  // Measuring can change heights above the viewport; a few passes settle it, keeping the first visible row still.
+  for (int pass = 0; pass < 3; ++pass) {
+    // Embedded, the viewport may begin above the list (negative) or lie wholly outside it.
+    const double viewTop = viewportTop();
+    const double top = std::max(0.0, viewTop);
+    const std::size_t anchor = indexAt(static_cast<std::int64_t>(top));
+    const double anchorShift = count_ > 0 ? top - static_cast<double>(offsets_[anchor]) : 0;
+    const auto low = static_cast<std::int64_t>(std::floor(viewTop - page / 2));
+    const auto high = static_cast<std::int64_t>(std::ceil(viewTop + page + page / 2));
+    const bool anyInBand = count_ > 0 && high > 0 && low < totalHeight();
+    const std::size_t first = anyInBand ? indexAt(low) : 0;
+    const std::size_t last = anyInBand ? indexAt(high) : 0;
+
+    std::vector<std::size_t> outside;
+    for (const auto& [index, row] : bound_) {
+      if (!anyInBand || index < first || index > last) outside.push_back(index);
+    }
+    for (std::size_t index : outside) release(index);
+
+    bool heightsChanged = false;
+    for (std::size_t i = first; anyInBand && i <= last; ++i) {
+      std::string key = source_.keyOf(i);
+      auto found = bound_.find(i);
+      if (found != bound_.end() && found->second.key == key) continue;
+      const int kind = source_.kindOf(i);
+      if (found != bound_.end() && found->second.kind != kind) {
+        release(i);
+        found = bound_.end();
+      }
+      if (found == bound_.end()) {
+        auto& pool = pools_[kind];
+        std::unique_ptr<Gtk::Widget> widget;
+        if (pool.empty()) {
+          widget = source_.create(kind);
+          put(*widget, 0, static_cast<int>(offsets_[i]));
+        } else {
+          widget = std::move(pool.back());
+          pool.pop_back();
+        }
+        found = bound_.emplace(i, Bound{kind, std::move(widget), {}}).first;
+      }
+      Gtk::Widget& widget = *found->second.widget;
+      source_.bind(widget, i);
+      found->second.key = key;
+      widget.set_size_request(width_, fixedHeight_.value_or(-1));
+      widget.show();
+      if (fixedHeight_) continue;
+      int minimum = 0;
+      int natural = 0;
+      widget.get_preferred_height_for_width(width_, minimum, natural);
+      const int measured = std::max({1, minimum, natural});
+      measured_[measuredKey(key, width_)] = measured;
+      if (heights_[i] != measured) {
+        heights_[i] = measured;
+        heightsChanged = true;
+      }
+    }
+    if (!heightsChanged) break;
+    recomputeOffsets();
+    // Only a list scrolled past its top has rows above the viewport to compensate for.
+    if (adjustment && viewTop > 0 && anchor < count_) {
+      const double wanted = static_cast<double>(offsets_[anchor]) + anchorShift + offsetInScrolledContent();
+      if (!outer_) adjustment->set_upper(std::max(adjustment->get_upper(), static_cast<double>(totalHeight())));
+      if (std::abs(wanted - adjustment->get_value()) >= 0.5) adjustment->set_value(wanted);
+    }
+  }
+
+  for (auto& [index, row] : bound_) move(*row.widget, 0, static_cast<int>(offsets_[index]));
+  const auto total = static_cast<int>(std::min<std::int64_t>(totalHeight(), INT32_MAX));
+  if (outer_) set_size_request(-1, total);
+  set_size(width_, total);
+  inLayout_ = false;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/layout.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tessarel {
+
+// What a RecyclingRowList shows: rows by index, each of a kind whose widgets are interchangeable. The list asks
+// for a widget of a kind when its pool of that kind is empty, binds it to a row when the row comes into range and
+// unbinds it when the row leaves.
+class RecyclingRowSource {
+ public:
+  virtual ~RecyclingRowSource() = default;
+  [[nodiscard]] virtual int kindOf(std::size_t index) const = 0;
+  // Identifies the row's content (its id and revision): a row whose key is unchanged is not bound again, and a
+  // measured height is cached by key and width.
+  [[nodiscard]] virtual std::string keyOf(std::size_t index) const = 0;
+  [[nodiscard]] virtual std::unique_ptr<Gtk::Widget> create(int kind) = 0;
+  virtual void bind(Gtk::Widget& widget, std::size_t index) = 0;
+  virtual void unbind(Gtk::Widget& /*widget*/, std::size_t /*index*/) {}
+  // A guess for rows never measured at this width.
+  [[nodiscard]] virtual int estimateHeight(std::size_t index, int width) const = 0;
+};
+
+// A vertical list that binds only the rows in its viewport and one more screen (half above, half below), pooling
+// widgets per kind and rebinding them, since GTK 3 has no list view. Heights start as the source's estimates and are
+// measured on bind (get_preferred_height_for_width); when a measurement replaces an estimate above the viewport,
+// the scroll value moves so the first visible row stays still.
+//
+// Two forms. Own scroll: put the list in a Gtk::ScrolledWindow; it scrolls through its own adjustment. Embedded:
+// call embedIn with the owner's vertical adjustment and the widget that adjustment scrolls; the list then requests
+// its estimated full height and binds what the owner's viewport shows of it.
+//
+// Layout runs when the scroll value changes, on the frame after the width or the rows change, or when asked
+// (layoutNow). Main loop only; the source must outlive the list.
+class RecyclingRowList : public Gtk::Layout {
+ public:
+  explicit RecyclingRowList(RecyclingRowSource& source);
+  ~RecyclingRowList() override;
+
+  // Rows all of this height: no estimate and no measuring.
+  void setFixedRowHeight(std::optional<int> height);
+  // The rows changed (count, order or content). Rows whose key is unchanged keep their widget and height.
+  void setRowCount(std::size_t count);
+  void embedIn(const Glib::RefPtr<Gtk::Adjustment>& outer, Gtk::Widget& scrolledContent);
+
+  void layoutNow();
+
+  [[nodiscard]] std::size_t rowCount() const { return count_; }
+  [[nodiscard]] std::size_t boundCount() const { return bound_.size(); }
+  [[nodiscard]] bool isBound(std::size_t index) const { return bound_.contains(index); }
+  // The bound widget of the row, or null.
+  [[nodiscard]] Gtk::Widget* boundWidget(std::size_t index) const;
+  // The row's top in the list, from the heights known now; none past the end.
+  [[nodiscard]] std::optional<std::int64_t> rowTop(std::size_t index) const;
+  [[nodiscard]] std::int64_t totalHeight() const;
+  // The adjustment that scrolls the list: its own, or the owner's when embedded.
+  [[nodiscard]] Glib::RefPtr<Gtk::Adjustment> scrollAdjustment() const;
+  // The list's top within the content that scrollAdjustment scrolls (0 for the own-scroll form).
+  [[nodiscard]] double offsetInScrolledContent() const;
+
+ private:
+  struct Bound {
+    int kind = 0;
+    std::unique_ptr<Gtk::Widget> widget;
+    std::string key;
+  };
+
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void scheduleLayout();
+  void recomputeOffsets();
+  [[nodiscard]] std::size_t indexAt(std::int64_t y) const;
+  [[nodiscard]] int heightFor(std::size_t index, const std::string& key) const;
+  void release(std::size_t index);
+  void connectAdjustment(const Glib::RefPtr<Gtk::Adjustment>& adjustment);
+
+  RecyclingRowSource& source_;
+  std::optional<int> fixedHeight_;
+  std::size_t count_ = 0;
+  int width_ = 0;
+  std::vector<int> heights_;
+  std::vector<std::int64_t> offsets_;              // count_ + 1 entries
+  std::unordered_map<std::string, int> measured_;  // by key and width
+  std::unordered_map<std::size_t, Bound> bound_;
+  std::unordered_map<int, std::vector<std::unique_ptr<Gtk::Widget>>> pools_;
+  Glib::RefPtr<Gtk::Adjustment> outer_;
+  Gtk::Widget* scrolledContent_ = nullptr;
+  sigc::connection adjustmentChanged_;
+  guint tick_ = 0;
+  bool inLayout_ = false;
+};
+
+}  // namespace tessarel

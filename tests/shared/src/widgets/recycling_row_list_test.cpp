@@ -1,0 +1,190 @@
+#include "shared/src/widgets/recycling_row_list.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include "tests/support/gtk_test_helpers.h"
+
+namespace tessarel {
+namespace {
+
+// 5,000 rows: every tenth a one-line header, the rest cards of one to four lines.
+class TreeRows : public RecyclingRowSource {
+ public:
+  explicit TreeRows(std::size_t count) : revisions(count, 0) {}
+
+  int kindOf(std::size_t index) const override { return index % 10 == 0 ? 1 : 0; }
+  std::string keyOf(std::size_t index) const override {
+    return std::to_string(index) + "#" + std::to_string(revisions[index]);
+  }
+  std::unique_ptr<Gtk::Widget> create(int kind) override {
+    ++created[kind];
+    auto label = std::make_unique<Gtk::Label>();
+    label->set_xalign(0);
+    return label;
+  }
+  void bind(Gtk::Widget& widget, std::size_t index) override {
+    ++binds[index];
+    std::string text = (kindOf(index) == 1 ? "Group " : "Card ") + std::to_string(index);
+    for (std::size_t line = 0; line < index % 4 && kindOf(index) == 0; ++line) text += "\nline";
+    static_cast<Gtk::Label&>(widget).set_text(text);
+  }
+  int estimateHeight(std::size_t, int) const override { return 40; }
+
+  std::vector<int> revisions;
+  std::map<int, int> created;
+  std::map<std::size_t, int> binds;
+};
+
+constexpr std::size_t kRows = 5000;
+
+class RecyclingRowListTest : public testing::Test {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+
+  // Bound rows stay within the viewport and one more screen: the rows that start inside that band, plus the one
+  // that reaches into it from above.
+  static void expectBoundWithinTwoScreens(const RecyclingRowList& list, double top, double page) {
+    std::size_t inBand = 0;
+    for (std::size_t i = 0; i < list.rowCount(); ++i) {
+      if (!list.isBound(i)) continue;
+      const double rowTop = static_cast<double>(*list.rowTop(i));
+      const double rowBottom = static_cast<double>(i + 1 < list.rowCount() ? *list.rowTop(i + 1) : list.totalHeight());
+      EXPECT_GT(rowBottom, top - page / 2 - 1) << "row " << i << " is bound far above";
+      EXPECT_LT(rowTop, top + page * 1.5 + 1) << "row " << i << " is bound far below";
+      ++inBand;
+    }
+    EXPECT_EQ(inBand, list.boundCount());
+    EXPECT_GT(list.boundCount(), 0u);
+  }
+};
+
+TEST_F(RecyclingRowListTest, OnlyTheViewportAndOneMoreScreenAreBoundAndWidgetsArePooledPerKind) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  auto adjustment = list.scrollAdjustment();
+  const double page = adjustment->get_page_size();
+  ASSERT_GT(page, 100);
+  expectBoundWithinTwoScreens(list, 0, page);
+  EXPECT_LT(list.boundCount(), 60u);
+
+  adjustment->set_value(adjustment->get_upper() / 2);
+  const double top = adjustment->get_value();
+  expectBoundWithinTwoScreens(list, top, page);
+  const int createdAfterJump = rows.created[0] + rows.created[1];
+  adjustment->set_value(top + 30);
+  adjustment->set_value(top + 60);
+  EXPECT_EQ(rows.created[0] + rows.created[1], createdAfterJump) << "scrolling a little rebinds pooled widgets";
+  EXPECT_LT(createdAfterJump, 120);
+}
+
+TEST_F(RecyclingRowListTest, MeasuringAboveTheViewportKeepsTheFirstVisibleRowStill) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  auto adjustment = list.scrollAdjustment();
+  adjustment->set_value(40.0 * 2000);  // row 2000 by the estimates
+  const double top = adjustment->get_value();
+  std::size_t first = 0;
+  while (first + 1 < list.rowCount() && *list.rowTop(first + 1) <= top) ++first;
+  const double shift = top - static_cast<double>(*list.rowTop(first));
+  // Scrolling up measures rows above: the first visible row moves with the measured heights, not on screen.
+  adjustment->set_value(top - 10);
+  list.layoutNow();
+  EXPECT_NEAR(adjustment->get_value() - static_cast<double>(*list.rowTop(first)), shift - 10, 1.0);
+}
+
+TEST_F(RecyclingRowListTest, ARowWhoseKeyIsUnchangedIsNotBoundAgain) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  const std::map<std::size_t, int> before = rows.binds;
+  rows.revisions[3] = 1;
+  list.setRowCount(kRows);
+  list.layoutNow();
+  for (std::size_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows.binds[i], before.at(i) + (i == 3 ? 1 : 0));
+  }
+  EXPECT_EQ(static_cast<Gtk::Label*>(list.boundWidget(3))->get_text().substr(0, 6), "Card 3");
+}
+
+TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwnersViewportShows) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label header("Header above the rows");
+  header.set_size_request(-1, 300);
+  RecyclingRowList list(rows);
+  column.pack_start(header, Gtk::PACK_SHRINK);
+  column.pack_start(list, Gtk::PACK_SHRINK);
+  scroller.add(column);
+  window.add(scroller);
+  list.embedIn(scroller.get_vadjustment(), column);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  test::pumpEvents();
+  list.layoutNow();
+  auto outer = scroller.get_vadjustment();
+  EXPECT_GE(outer->get_upper(), 300 + 40.0 * kRows * 0.5) << "the owner scrolls the estimated full height";
+  const double page = outer->get_page_size();
+  expectBoundWithinTwoScreens(list, outer->get_value() - list.offsetInScrolledContent(), page);
+  EXPECT_DOUBLE_EQ(list.offsetInScrolledContent(), 300);
+  EXPECT_EQ(outer->get_value(), 0) << "measuring rows below the owner's top never scrolls the owner";
+
+  outer->set_value(300 + 40.0 * 2500);
+  expectBoundWithinTwoScreens(list, outer->get_value() - list.offsetInScrolledContent(), page);
+  EXPECT_LT(list.boundCount(), 60u);
+}
+
+TEST_F(RecyclingRowListTest, FixedHeightRowsAreNeitherEstimatedNorMeasured) {
+  TreeRows rows(100);
+  Gtk::Window window;
+  window.set_default_size(600, 480);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  list.setFixedRowHeight(48);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(100);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  EXPECT_EQ(list.totalHeight(), 4800);
+  EXPECT_EQ(list.rowTop(10), 480);
+}
+
+}  // namespace
+}  // namespace tessarel
