@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
+#include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
+#include "shared/src/widgets/frame_animation.h"
+
+namespace tessarel {
+
+// The outline beside a list that has room for it: 260 px, the spec's title, the level controls over the rail's own
+// expanded set, a close button ("<keyPrefix>close", "Hide outline") and the node tree (rows "<keyPrefix><id>", the
+// active one tinted and bold). Tapping a row hands its id to the spec's onSelect; the rail changes neither its
+// highlight nor its expansion on a tap, the owner answers with a new spec. Each new spec opens the active node's
+// path and, when parents start expanded, the parents it did not have before, leaving those the user shut; a new
+// active node is brought to the middle over 200 ms. Main loop only.
+class LineItemOutlineRail : public Gtk::Box {
+ public:
+  explicit LineItemOutlineRail(std::function<void()> onClose);
+  ~LineItemOutlineRail() override;
+
+  void bind(LineItemOutlineSpec spec);
+
+  [[nodiscard]] const std::unordered_set<std::string>& expanded() const { return expanded_; }
+  [[nodiscard]] OutlineLevelControls& levelControls() { return controls_; }
+  [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
+
+ protected:
+  // Always the rail's width, whatever its rows would like.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+
+ private:
+  void rebuildTree();
+  void addNodes(const std::vector<LineItemOutlineNode>& nodes, int depth);
+  void toggle(const std::string& id);
+  void revealActiveNode();
+
+  std::function<void()> onClose_;
+  std::optional<LineItemOutlineSpec> spec_;
+  std::unordered_set<std::string> expanded_;
+  std::map<std::string, Gtk::Widget*> rows_;  // by node id, into tree_
+  Gtk::Box header_;
+  Gtk::Label title_;
+  OutlineLevelControls controls_;
+  LineItemIconButton close_;
+  Gtk::Separator divider_;
+  Gtk::ScrolledWindow scroller_;
+  Gtk::Box tree_;
+  double revealFrom_ = 0;
+  double revealTo_ = 0;
+  FrameAnimation reveal_;
+  guint revealTick_ = 0;
+  int revealFrames_ = 0;
+};
+
+}  // namespace tessarel
