@@ -27,8 +27,11 @@ std::size_t skipWhile(std::string_view text, std::size_t at, bool separator) {
 }  // namespace
 
 std::string normalizeTag(std::string_view text) {
+  const std::string_view trimmed = trimUnicodeSpace(text);
+  // Most tags are ASCII, where case folding is lowering; GLib's folding allocates and walks the text twice.
+  const bool ascii = std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return (c & 0x80) == 0; });
   std::string normalized;
-  for (char c : foldCase(trimUnicodeSpace(text))) {
+  for (char c : ascii ? lowerText(trimmed) : foldCase(trimmed)) {
     if (c == '_') c = '-';
     // Collapsing as we go gives the same as replacing "--" until none is left.
     if (c == '-' && !normalized.empty() && normalized.back() == '-') continue;
