@@ -12,6 +12,7 @@
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -88,6 +89,7 @@ class RailRow : public Gtk::EventBox {
 LineItemOutlineRail::LineItemOutlineRail(std::function<void()> onClose)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       onClose_(std::move(onClose)),
+      surface_(BoxDecoration{}),
       header_(Gtk::ORIENTATION_HORIZONTAL, 4),
       close_("close", 16, 28),
       tree_(Gtk::ORIENTATION_VERTICAL, 0),
@@ -95,12 +97,10 @@ LineItemOutlineRail::LineItemOutlineRail(std::function<void()> onClose)
         const double eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
         scroller_.get_vadjustment()->set_value(revealFrom_ + (revealTo_ - revealFrom_) * eased);
       }) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   set_name("line_item_outline_rail");
   title_.set_xalign(0);
   title_.set_hexpand(true);
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
-  close_.bind("close", theme.colorScheme.onSurfaceVariant, 1, "Hide outline");
   close_.signal_clicked().connect([this] {
     if (onClose_) onClose_();
   });
@@ -116,11 +116,30 @@ LineItemOutlineRail::LineItemOutlineRail(std::function<void()> onClose)
   tree_.set_margin_top(8);
   tree_.set_margin_bottom(8);
   scroller_.add(tree_);
-  pack_start(header_, Gtk::PACK_SHRINK);
-  pack_start(divider_, Gtk::PACK_SHRINK);
-  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  surface_.set_orientation(Gtk::ORIENTATION_VERTICAL);
+  surface_.pack_start(header_, Gtk::PACK_SHRINK);
+  surface_.pack_start(divider_, Gtk::PACK_SHRINK);
+  surface_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(surface_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
   sealLineItemView(*this);
+  followScreenTheme(*this, [this](const ThemeData&) { applyTheme(); });
+}
+
+void LineItemOutlineRail::applyTheme() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  surface_.setDecoration(BoxDecoration{theme.colorScheme.surfaceContainerLow});
+  close_.bind("close", theme.colorScheme.onSurfaceVariant, 1, "Hide outline");
+  if (!spec_) return;
+  title_.set_markup(styledText(
+      spec_->title,
+      [&] {
+        TextStyle style = theme.textTheme.labelSmall;
+        style.fontWeight = 700;
+        return style;
+      }(),
+      theme.colorScheme.onSurfaceVariant));
+  rebuildTree();
 }
 
 // The rows were made with new for discardChildren; they go the same way.
@@ -136,7 +155,6 @@ void LineItemOutlineRail::get_preferred_width_vfunc(int& minimum, int& natural) 
 }
 
 void LineItemOutlineRail::bind(LineItemOutlineSpec spec) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   bool activeChanged = false;
   if (!spec_) {
     expanded_ = initialOutlineExpandedIds(spec);
@@ -147,17 +165,9 @@ void LineItemOutlineRail::bind(LineItemOutlineSpec spec) {
   }
   spec_ = std::move(spec);
   close_.set_name(spec_->keyPrefix + "close");
-  title_.set_markup(styledText(
-      spec_->title,
-      [&] {
-        TextStyle style = theme.textTheme.labelSmall;
-        style.fontWeight = 700;
-        return style;
-      }(),
-      theme.colorScheme.onSurfaceVariant));
   controls_.bind(
       spec_->nodes, expanded_, [this] { rebuildTree(); }, spec_->keyPrefix);
-  rebuildTree();
+  applyTheme();
   if (activeChanged) revealActiveNode();
 }
 

@@ -15,6 +15,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/frame_animation.h"
 
 namespace tessarel {
@@ -45,11 +46,13 @@ class LineItemOutlineRail : public Gtk::Box {
   void addNodes(const std::vector<LineItemOutlineNode>& nodes, int depth);
   void toggle(const std::string& id);
   void revealActiveNode();
+  void applyTheme();
 
   std::function<void()> onClose_;
   std::optional<LineItemOutlineSpec> spec_;
   std::unordered_set<std::string> expanded_;
   std::map<std::string, Gtk::Widget*> rows_;  // by node id, into tree_
+  DecoratedBox surface_;
   Gtk::Box header_;
   Gtk::Label title_;
   OutlineLevelControls controls_;

@@ -1,5 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_rail.h"
 
+#include <array>
+
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
@@ -64,6 +66,29 @@ TEST_F(LineItemOutlineRailTest, TheRailShowsItsNodesWithCountsAndHandsTapsToTheO
   settle();
   EXPECT_FALSE(find("line_item_outline_node_fix")) << "the chevron shuts the node in the rail alone";
   EXPECT_TRUE(picked_.empty());
+}
+
+TEST_F(LineItemOutlineRailTest, TheRailFollowsTheScreensTheme) {
+  LineItemOutlineRail rail([] {});
+  rail.set_size_request(-1, 360);
+  rail.set_halign(Gtk::ALIGN_START);
+  rail.bind(specOf(kGroups, "gutters"));
+  show(rail, 1280, 400);
+  auto pixelAt = [&](int x, int y) {
+    auto image = test::renderWidget(rail);
+    image->flush();
+    const unsigned char* data = image->get_data() + y * image->get_stride() + x * 4;
+    return std::array<int, 3>{data[0], data[1], data[2]};
+  };
+  const auto light = pixelAt(250, 350);
+  {
+    test::ScopedScreenTheme dark(Brightness::dark);
+    settle();
+    EXPECT_NE(pixelAt(250, 350), light);
+    (void)test::saveScreenshot(rail, "line_item_outline_rail_dark");
+  }
+  settle();
+  EXPECT_EQ(pixelAt(250, 350), light);
 }
 
 TEST_F(LineItemOutlineRailTest, ARefreshOpensNewGroupsButKeepsThoseTheUserShut) {
