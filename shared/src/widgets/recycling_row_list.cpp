@@ -168,11 +168,14 @@ void RecyclingRowList::layoutNow() {
     for (std::size_t i = first; anyInBand && i <= last; ++i) {
       std::string key = source_.keyOf(i);
       auto found = bound_.find(i);
-      if (found != bound_.end() && found->second.key == key) continue;
+      // A row whose content is unchanged is not bound again, only sized and measured at a new width.
+      bool sameKey = found != bound_.end() && found->second.key == key;
+      if (sameKey && found->second.width == width_) continue;
       const int kind = source_.kindOf(i);
       if (found != bound_.end() && found->second.kind != kind) {
         release(i);
         found = bound_.end();
+        sameKey = false;
       }
       if (found == bound_.end()) {
         auto& pool = pools_[kind];
@@ -187,8 +190,9 @@ void RecyclingRowList::layoutNow() {
         found = bound_.emplace(i, Bound{kind, std::move(widget), {}}).first;
       }
       Gtk::Widget& widget = *found->second.widget;
-      source_.bind(widget, i);
+      if (!sameKey) source_.bind(widget, i);
       found->second.key = key;
+      found->second.width = width_;
       widget.set_size_request(width_, fixedHeight_.value_or(-1));
       widget.show();
       if (fixedHeight_) continue;

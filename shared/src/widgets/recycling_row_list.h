@@ -72,6 +72,7 @@ class RecyclingRowList : public Gtk::Layout {
     int kind = 0;
     std::unique_ptr<Gtk::Widget> widget;
     std::string key;
+    int width = 0;  // the width it was sized and measured at
   };
 
   void on_size_allocate(Gtk::Allocation& allocation) override;

@@ -50,23 +50,44 @@ void OutlineLevelControls::bind(const std::vector<LineItemOutlineNode>& nodes,
   nodes_ = &nodes;
   expanded_ = &expanded;
   onChanged_ = std::move(onChanged);
+  operations_.reset();
+  collapse_.set_name(keyPrefix + "collapse_level");
+  expand_.set_name(keyPrefix + "expand_level");
+  refresh();
+}
+
+void OutlineLevelControls::bind(OutlineLevelOperations operations, const std::string& keyPrefix) {
+  nodes_ = nullptr;
+  expanded_ = nullptr;
+  onChanged_ = nullptr;
+  operations_ = std::move(operations);
   collapse_.set_name(keyPrefix + "collapse_level");
   expand_.set_name(keyPrefix + "expand_level");
   refresh();
 }
 
 void OutlineLevelControls::refresh() {
-  if (!nodes_ || !expanded_) return;
-  const TreeExpandLevels<LineItemOutlineNode> levels = outlineExpandLevels(*nodes_);
-  const int maxLevel = levels.maxLevel();
+  int maxLevel = 0;
+  int current = 0;
+  bool canCollapse = false;
+  if (operations_) {
+    maxLevel = operations_->maxLevel;
+    current = operations_->currentLevel;
+    canCollapse = operations_->canCollapse;
+  } else {
+    if (!nodes_ || !expanded_) return;
+    const TreeExpandLevels<LineItemOutlineNode> levels = outlineExpandLevels(*nodes_);
+    maxLevel = levels.maxLevel();
+    current = levels.currentLevel(*expanded_);
+    canCollapse = levels.deepestExpandedDepth(*expanded_) >= 0;
+  }
   set_visible(maxLevel > 0);
   if (maxLevel == 0) return;
-  const int current = levels.currentLevel(*expanded_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
   collapse_.bind("unfold_less", scheme.onSurfaceVariant, 1, "Collapse one level\nLong press: collapse all");
   expand_.bind("unfold_more", scheme.onSurfaceVariant, 1, "Expand one level\nLong press: expand all");
-  collapse_.set_sensitive(levels.deepestExpandedDepth(*expanded_) >= 0);
+  collapse_.set_sensitive(canCollapse);
   expand_.set_sensitive(current < maxLevel);
   setLineItemMarkup(level_, styledText(std::to_string(current) + "/" + std::to_string(maxLevel),
                                        theme.textTheme.labelMedium, scheme.onSurfaceVariant));
@@ -81,6 +102,10 @@ void OutlineLevelControls::changed() {
 }
 
 void OutlineLevelControls::expandOneLevel() {
+  if (operations_) {
+    if (const auto run = operations_->expandOneLevel) run();
+    return;
+  }
   if (!nodes_ || !expanded_) return;
   const std::vector<std::string> ids = outlineExpandLevels(*nodes_).idsToExpandOneLevel(*expanded_);
   if (ids.empty()) return;
@@ -89,6 +114,10 @@ void OutlineLevelControls::expandOneLevel() {
 }
 
 void OutlineLevelControls::expandAll() {
+  if (operations_) {
+    if (const auto run = operations_->expandAll) run();
+    return;
+  }
   if (!nodes_ || !expanded_) return;
   const std::vector<std::string> ids = outlineExpandLevels(*nodes_).allParentIds();
   expanded_->insert(ids.begin(), ids.end());
@@ -96,6 +125,10 @@ void OutlineLevelControls::expandAll() {
 }
 
 void OutlineLevelControls::collapseOneLevel() {
+  if (operations_) {
+    if (const auto run = operations_->collapseOneLevel) run();
+    return;
+  }
   if (!nodes_ || !expanded_) return;
   const std::vector<std::string> ids = outlineExpandLevels(*nodes_).idsToCollapseOneLevel(*expanded_);
   if (ids.empty()) return;
@@ -104,6 +137,10 @@ void OutlineLevelControls::collapseOneLevel() {
 }
 
 void OutlineLevelControls::collapseAll() {
+  if (operations_) {
+    if (const auto run = operations_->collapseAll) run();
+    return;
+  }
   if (!expanded_) return;
   expanded_->clear();
   changed();

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +15,18 @@
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 
 namespace tessarel {
+
+// Levels held by an owner other than an outline (the hierarchical list's state): where they stand and how to move
+// them. The owner binds again after each operation.
+struct OutlineLevelOperations {
+  int currentLevel = 0;
+  int maxLevel = 0;
+  bool canCollapse = false;
+  std::function<void()> expandOneLevel;
+  std::function<void()> collapseOneLevel;
+  std::function<void()> expandAll;
+  std::function<void()> collapseAll;
+};
 
 // The outline's level controls over an expanded set that its owner (a rail or a sheet) holds: a collapse button
 // ("<prefix>collapse_level": a press collapses one level, a long press all), the text "<current>/<max>" and an expand
@@ -27,6 +40,8 @@ class OutlineLevelControls : public Gtk::Box {
   // The nodes and the set are held by reference until the next bind; both must outlive it.
   void bind(const std::vector<LineItemOutlineNode>& nodes, std::unordered_set<std::string>& expanded,
             std::function<void()> onChanged, const std::string& keyPrefix);
+  // The same controls over the owner's levels.
+  void bind(OutlineLevelOperations operations, const std::string& keyPrefix);
 
   // The level operations: one level adds the parents at the current level (or removes those at the deepest
   // expanded depth) and tells the owner only when there were some; all adds every parent (or empties the set) and
@@ -49,6 +64,7 @@ class OutlineLevelControls : public Gtk::Box {
   const std::vector<LineItemOutlineNode>* nodes_ = nullptr;
   std::unordered_set<std::string>* expanded_ = nullptr;
   std::function<void()> onChanged_;
+  std::optional<OutlineLevelOperations> operations_;
   LineItemIconButton collapse_;
   Gtk::Label level_;
   LineItemIconButton expand_;

@@ -341,6 +341,22 @@ void HierarchicalLineItemsListState::onCheckboxChanged(std::string_view id, bool
   } else {
     removeSelected(IdSet(ids.begin(), ids.end()));
   }
+  selectionChanged();
+}
+
+void HierarchicalLineItemsListState::replaceSelectionWith(std::string_view id) {
+  std::shared_ptr<LineItem> item = LineItemsComponents::findLineItemByUid(lineItems_, id);
+  if (!item) return;
+  selectedIds_.clear();
+  selectedOrder_.clear();
+  IdSet visited;
+  std::vector<std::string> ids;
+  collectSelfAndDescendantIds(*item, visited, ids);
+  for (const auto& each : ids) addSelected(each);
+  selectionChanged();
+}
+
+void HierarchicalLineItemsListState::selectionChanged() {
   refreshSelectionStates();
   rebuild();
   if (!onSelectionPublished_) return;

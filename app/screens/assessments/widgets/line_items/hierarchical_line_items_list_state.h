@@ -128,6 +128,8 @@ class HierarchicalLineItemsListState {
   // Ticks or unticks the item with all its descendants through children (not its dependency items), rebuilds,
   // then publishes the selection. Unknown ids do nothing.
   void onCheckboxChanged(std::string_view id, bool value);
+  // A tap on a leaf: the item with its descendants becomes the whole selection, published as a tick is.
+  void replaceSelectionWith(std::string_view id);
   // The chat's selection changed: unticks every id the chat no longer holds and rebuilds only when one went.
   // Ids are never ticked from the chat side.
   void pruneSelectionTo(const std::vector<std::string>& chatIds);
@@ -137,6 +139,8 @@ class HierarchicalLineItemsListState {
 
  private:
   void rebuild() const;
+  // Refreshes the parents' states, rebuilds and publishes the ids that still name an item.
+  void selectionChanged();
   void addSelected(const std::string& id);
   void removeSelected(const IdSet& ids);
   void expandGroupLayersRecursive(const LineItem& item, IdSet& visited);

@@ -202,6 +202,19 @@ TEST(HierarchicalLineItemsListStateTest, AnIdRemovedInTheChatUnticksAndOneAddedT
   EXPECT_EQ(f.state.selectionStateFor(*f.items[0]->childLineItems[0]), LineItemCheckState(std::nullopt));
 }
 
+TEST(HierarchicalLineItemsListStateTest, TappingALeafReplacesTheSelectionAndPublishesIt) {
+  Fixture f(kNested);
+  f.state.onCheckboxChanged("B", true);  // B, D
+  f.state.replaceSelectionWith("C");
+  EXPECT_EQ(f.state.selectedIds(), (Texts{"C"}));
+  EXPECT_FALSE(f.state.isSelected("D"));
+  EXPECT_EQ(f.published.back(), (Texts{"C"}));
+  const std::size_t publishes = f.published.size();
+  f.state.replaceSelectionWith("nope");
+  EXPECT_EQ(f.published.size(), publishes) << "an unknown id changes nothing";
+  EXPECT_EQ(f.state.selectedIds(), (Texts{"C"}));
+}
+
 TEST(HierarchicalLineItemsListStateTest, SelectedRootsLeaveOutItemsWhoseAncestorIsTicked) {
   Fixture f(kNested);
   auto roots = f.state.rootSelectedItems({"B", "D", "C"});
