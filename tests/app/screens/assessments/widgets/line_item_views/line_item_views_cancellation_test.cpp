@@ -1,5 +1,6 @@
-// Work a line-item view starts belongs to it: the drag handle's tooltip timer and the outline button's sheet end
-// with the view, and nothing more is shown, selected or logged after it has gone.
+// Work a line-item view starts belongs to it: the drag handle's tooltip timer, the outline button's sheet and the
+// hierarchical list's tag picker and outline jump end with the view, and nothing more is shown, selected or logged
+// after it has gone.
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 #include "tests/support/log_capture.h"
 
@@ -67,6 +71,47 @@ TEST_F(LineItemViewsCancellationTest, AnOutlineButtonThatGoesClosesItsSheetAndSe
   EXPECT_EQ(find("line_item_outline_sheet"), nullptr);
   advance(1s);
   EXPECT_EQ(selected, std::vector<std::string>{});
+  EXPECT_EQ(newLogLines(), std::vector<std::string>{});
+}
+
+constexpr const char* kTaggedGroups = R"([{"id":"A","lineItemType":"GROUP","name":"Roof","tags":"roofing",
+  "childLineItems":[{"id":"a1","name":"Sheets","tags":"roofing"}]},
+  {"id":"B","lineItemType":"GROUP","name":"Walls","childLineItems":[{"id":"b1","name":"Paint"}]}])";
+
+TEST_F(LineItemViewsCancellationTest, AListThatGoesWhileItsTagPickerIsOpenClosesItAndFiltersNothing) {
+  platform::ProviderContainer container;
+  auto list = std::make_unique<HierarchicalLineItemsList>(container, "asm-1");
+  list->set_size_request(-1, 400);
+  list->setLineItems(test::itemsFrom(kTaggedGroups));
+  show(*list, 1280, 500);
+  findAs<Gtk::Button>("line_item_tag_filter")->clicked();
+  settle();
+  ASSERT_TRUE(shown("line_item_tag_picker"));
+  findAs<Gtk::ToggleButton>("line_item_tag_filter_roofing")->set_active(true);
+  content_.remove(*list);
+  list.reset();
+  settle();
+  EXPECT_FALSE(find("line_item_tag_picker")) << "the picker went with its list";
+  EXPECT_TRUE(container.read(floatingChatPanelControllerProvider).selectedLineItemUidsFor("asm-1").empty());
+  EXPECT_EQ(newLogLines(), std::vector<std::string>{});
+}
+
+TEST_F(LineItemViewsCancellationTest, AListThatGoesMidJumpScrollsAndSelectsNothing) {
+  platform::ProviderContainer container;
+  auto list = std::make_unique<HierarchicalLineItemsList>(container, "asm-1");
+  list->set_size_request(-1, 400);
+  list->setLineItems(test::itemsFrom(kTaggedGroups));
+  show(*list, 1280, 500);
+  ASSERT_TRUE(find("line_item_outline_node_B"));
+  test::clickAt(*find("line_item_outline_node_B"));
+  list->state().onCheckboxChanged("a1", true);
+  content_.remove(*list);
+  list.reset();
+  advance(400ms);
+  advance(400ms);
+  EXPECT_EQ(container.read(floatingChatPanelControllerProvider).selectedLineItemUidsFor("asm-1"),
+            std::vector<std::string>{"a1"})
+      << "only what was ticked before it went";
   EXPECT_EQ(newLogLines(), std::vector<std::string>{});
 }
 

@@ -1,0 +1,477 @@
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+
+#include <gtkmm/separator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_tag_picker_dialog.h"
+#include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
+#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
+#include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
+#include "app/services/providers/line_item_display_preferences.h"
+#include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+namespace {
+
+// The "Dependencies (n)" line above an item's dependency rows.
+class DependencyBanner : public Gtk::Box {
+ public:
+  DependencyBanner() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
+    label_.set_xalign(0);
+    label_.set_margin_top(6);
+    label_.set_margin_bottom(4);
+    pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
+    show_all();
+  }
+  void bind(const LineItem& item, int level) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    set_name("line_item_dependencies_" + item.id.value_or(""));
+    label_.set_margin_start(16 + 16 * level);
+    label_.set_markup(styledText("Dependencies (" + std::to_string(item.dependencyLineItems.size()) + ")",
+                                 theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
+  }
+
+ private:
+  Gtk::Label label_;
+};
+
+std::string idOf(const LineItem& item) { return item.id.value_or(""); }
+
+bool hasOpenableContent(const LineItem& item) {
+  return !item.childLineItems.empty() || !item.dependencyLineItems.empty();
+}
+
+}  // namespace
+
+HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer& container, std::string assessmentId,
+                                                     HierarchicalLineItemsListOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      assessmentId_(std::move(assessmentId)),
+      options_(std::move(options)),
+      state_({.readOnly = options_.readOnly, .allowSelectionWhenReadOnly = options_.allowSelectionWhenReadOnly}),
+      controlsBar_(Gtk::ORIENTATION_HORIZONTAL, 8),
+      controls_(8, 6, Gtk::ALIGN_START),
+      body_(Gtk::ORIENTATION_HORIZONTAL),
+      rail_([this] { container_.notifier(lineItemShowOutlineProvider).set(false); }),
+      empty_(Gtk::ORIENTATION_VERTICAL, 6),
+      rowList_(*this),
+      scrollAnimation_(*this, std::chrono::milliseconds(kOutlineJumpMilliseconds),
+                       [this](double progress) { stepScroll(progress); }) {
+  set_name("hierarchical_line_items_list");
+  controlsBar_.set_name("line_item_controls");
+  controlsBar_.set_margin_start(8);
+  controlsBar_.set_margin_end(8);
+  controlsBar_.set_margin_top(6);
+  controlsBar_.set_margin_bottom(6);
+  tagFilter_.set_name("line_item_tag_filter");
+  tagFilter_.signal_clicked().connect([this] { openTagPicker(); });
+  warnings_.set_name("line_item_warnings_filter");
+  warnings_.set_label("Warnings");
+  warnings_.signal_toggled().connect([this] {
+    if (!inRebuild_ && warnings_.get_active() != state_.showWarningsOnly()) {
+      state_.setShowWarningsOnly(warnings_.get_active());
+    }
+  });
+  outlineToggle_.set_name("line_item_outline_toggle");
+  outlineToggle_.signal_clicked().connect(
+      [this] { container_.notifier(lineItemShowOutlineProvider).update([](bool& shown) { shown = !shown; }); });
+  displayMode_.set_name("line_item_display_mode");
+  displayMode_.signal_toggled().connect([this] {
+    if (inRebuild_) return;
+    container_.notifier(lineItemDisplayModeProvider)
+        .set(displayMode_.get_active() ? LineItemDisplayMode::table : LineItemDisplayMode::cards);
+  });
+  markup_.set_name("margin_markup_toggle");
+  markup_.signal_toggled().connect([this] {
+    if (!inRebuild_) container_.notifier(lineItemShowMarkupProvider).set(markup_.get_active());
+  });
+  preMargin_.set_name("cost_before_margin_toggle");
+  preMargin_.signal_toggled().connect([this] {
+    if (!inRebuild_) container_.notifier(lineItemShowPreMarginCostProvider).set(preMargin_.get_active());
+  });
+  for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{
+           &tagFilter_, &levels_, &outlineToggle_, &outlineSheet_, &displayMode_, &markup_, &preMargin_}) {
+    controls_.append(*control);
+  }
+  controlsBar_.pack_start(controls_, Gtk::PACK_EXPAND_WIDGET);
+  controlsBar_.pack_end(warnings_, Gtk::PACK_SHRINK);
+  pack_start(controlsBar_, Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
+
+  empty_.set_name("line_items_empty_state");
+  empty_.set_valign(Gtk::ALIGN_CENTER);
+  emptyTitle_.set_name("line_items_empty_title");
+  emptySubtitle_.set_name("line_items_empty_subtitle");
+  emptySubtitle_.set_justify(Gtk::JUSTIFY_CENTER);
+  empty_.pack_start(emptyTitle_, Gtk::PACK_SHRINK);
+  empty_.pack_start(emptySubtitle_, Gtk::PACK_SHRINK);
+  scroller_.set_name("line_items_scroller");
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.add(rowList_);
+  rail_.set_hexpand(false);  // its tree would hand it the rows' share
+  body_.pack_start(rail_, Gtk::PACK_SHRINK);
+  body_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  body_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+  // Shown or hidden by every rebuild alone.
+  for (Gtk::Widget* held :
+       std::initializer_list<Gtk::Widget*>{&tagFilter_, &warnings_, &levels_, &outlineToggle_, &outlineSheet_, &rail_,
+                                           &empty_, &emptySubtitle_, &scroller_}) {
+    held->set_no_show_all(true);
+  }
+
+  rowList_.scrollAdjustment()->signal_value_changed().connect([this] { onScrolled(); });
+  state_.setOnRebuild([this] { rebuild(); });
+  state_.setOnSelectionPublished([this](std::vector<std::string> ids) {
+    container_.notifier(floatingChatPanelControllerProvider).setSelectedLineItemUidsForChat(assessmentId_, ids);
+  });
+
+  const auto reread = [this](const bool*, const bool&) { rebuild(); };
+  preferences_[0] = container_.listen(lineItemDisplayModeProvider,
+                                      [this](const LineItemDisplayMode*, const LineItemDisplayMode&) { rebuild(); });
+  preferences_[1] = container_.listen(lineItemShowMarkupProvider, reread);
+  preferences_[2] = container_.listen(lineItemShowPreMarginCostProvider, reread);
+  preferences_[3] = container_.listen(lineItemShowOutlineProvider, reread);
+  chat_ = container_.listen(floatingChatPanelControllerProvider,
+                            [this](const FloatingChatPanelState*, const FloatingChatPanelState& next) {
+                              state_.pruneSelectionTo(next.selectedLineItemUidsFor(assessmentId_));
+                            });
+  rebuild();
+}
+
+HierarchicalLineItemsList::~HierarchicalLineItemsList() {
+  scope_.cancel();
+  chat_.close();
+  for (auto& preference : preferences_) preference.close();
+  if (frameTick_) remove_tick_callback(frameTick_);
+  if (placeTick_) remove_tick_callback(placeTick_);
+  state_.setOnRebuild(nullptr);
+  state_.setOnSelectionPublished(nullptr);
+}
+
+void HierarchicalLineItemsList::setLineItems(HierarchicalLineItemsListState::Items items) {
+  items_ = std::move(items);
+  state_.setLineItems(items_);
+  rebuild();
+}
+
+void HierarchicalLineItemsList::setHighlights(std::set<std::string> highlights, std::int64_t scrollToken) {
+  highlights_ = std::move(highlights);
+  const std::optional<std::string> target = state_.takeScrollRequest(scrollToken, highlights_);
+  rebuild();
+  if (!target) return;
+  afterNextFrame([this, id = *target] { scrollToRow(id, kScrollRequestAlignment, kScrollRequestMilliseconds, false); });
+}
+
+void HierarchicalLineItemsList::rebuild() {
+  if (inRebuild_) return;
+  inRebuild_ = true;
+  showMarkup_ = container_.read(lineItemShowMarkupProvider);
+  showPreMargin_ = container_.read(lineItemShowPreMarginCostProvider);
+  showOutline_ = container_.read(lineItemShowOutlineProvider);
+  state_.refreshSelectionStates();
+  const HierarchicalLineItemsListState::Items roots = state_.displayRoots(items_);
+  rows_ = state_.visibleRows(roots);
+  rowIndexById_.clear();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (!rows_[i].lineItem || rows_[i].isDependency || rows_[i].isDependencyBanner) continue;
+    rowIndexById_.emplace(idOf(*rows_[i].lineItem), i);
+  }
+  outline_ = buildLineItemOutline(roots);
+  std::vector<std::string> nodeIds;
+  for (const LineItemOutlineNode* node : flattenLineItemOutline(outline_)) nodeIds.push_back(node->id);
+  state_.setOutlineNodeIds(std::move(nodeIds));
+  revision_ = std::to_string(showMarkup_) + std::to_string(showPreMargin_) +
+              std::to_string(std::hash<std::string>()(ThemeStyleProvider::currentTheme().colorScheme.primary.css()));
+
+  const bool empty = rows_.empty();
+  const bool filteredEmpty = empty && !items_.empty() && state_.filterActive();
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  emptyTitle_.set_markup(styledText(filteredEmpty ? std::string(kLineItemsFilteredEmptyTitle)
+                                                  : options_.emptyTitle.value_or(std::string(kLineItemsEmptyTitle)),
+                                    theme.textTheme.titleMedium, theme.colorScheme.onSurface));
+  emptySubtitle_.set_markup(styledText(options_.emptySubtitle.value_or(std::string(kLineItemsEmptySubtitle)),
+                                       theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant));
+  emptySubtitle_.set_visible(!filteredEmpty);
+  empty_.set_visible(empty);
+  scroller_.set_visible(!empty);
+  bindControls();
+  bindOutline();
+  inRebuild_ = false;
+  rowList_.setRowCount(rows_.size());
+}
+
+void HierarchicalLineItemsList::bindControls() {
+  const std::vector<LineItemTag> tags = presentLineItemTags(items_);
+  tagFilter_.set_label(lineItemTagFilterLabel(state_.selectedTagKeys().size()));
+  tagFilter_.set_visible(!tags.empty() || !state_.selectedTagKeys().empty());
+  warnings_.set_active(state_.showWarningsOnly());
+  warnings_.set_visible(state_.showWarningsOnly() || anyLineItemHasWarning(items_));
+  levels_.bind(OutlineLevelOperations{
+                   .currentLevel = state_.currentExpandLevel(),
+                   .maxLevel = state_.maxExpandLevel(),
+                   .canCollapse = !state_.expandedIds().empty() || !state_.expandedDependencyIds().empty(),
+                   .expandOneLevel = [this] { state_.expandOneLevel(); },
+                   .collapseOneLevel = [this] { state_.collapseOneLevel(); },
+                   .expandAll = [this] { state_.expandAll(); },
+                   .collapseAll = [this] { state_.collapseAll(); },
+               },
+               "line_item_");
+  outlineToggle_.set_label(showOutline_ ? "Hide outline" : "Show outline");
+  outlineToggle_.set_visible(railFits_ && !outline_.empty());
+  displayMode_.set_label("Table view");
+  displayMode_.set_active(container_.read(lineItemDisplayModeProvider) == LineItemDisplayMode::table);
+  markup_.set_label(std::string(lineItemMarginToggleLabel(showMarkup_)));
+  markup_.set_active(showMarkup_);
+  preMargin_.set_label(std::string(lineItemPreMarginToggleLabel(showMarkup_)));
+  preMargin_.set_active(showPreMargin_);
+}
+
+void HierarchicalLineItemsList::bindOutline() {
+  LineItemOutlineSpec spec;
+  spec.nodes = outline_;
+  spec.selectedId = state_.activeOutlineId();
+  spec.onSelect = [this](const std::string& id) {
+    // Out of the tapped row's handler: the rebuild replaces the rail's rows.
+    platform::runLater(scope_, [this, id] {
+      state_.beginOutlineJump(id);
+      afterNextFrame([this, id] { scrollToRow(id, kOutlineJumpAlignment, kOutlineJumpMilliseconds, true); });
+    });
+  };
+  const bool rail = railFits_ && showOutline_ && !outline_.empty();
+  rail_.set_visible(rail);
+  if (rail) rail_.bind(spec);
+  outlineSheet_.set_visible(!railFits_ && !outline_.empty());
+  if (!railFits_) outlineSheet_.bind(std::move(spec));
+}
+
+bool HierarchicalLineItemsList::outlineRailShown() const { return rail_.get_visible(); }
+
+std::optional<std::size_t> HierarchicalLineItemsList::rowIndexOf(const std::string& id) const {
+  const auto found = rowIndexById_.find(id);
+  return found != rowIndexById_.end() ? std::optional<std::size_t>(found->second) : std::nullopt;
+}
+
+void HierarchicalLineItemsList::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  const bool fits = allocation.get_width() >= kLineItemOutlineRailMinListWidth;
+  const bool wide = allocation.get_width() >= kLineItemControlsWideWidth;
+  if ((fits == railFits_ && wide == controlsWide_) || placeTick_) return;
+  // Changing what is shown inside an allocation would lay out again within it: the next frame does.
+  placeTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    placeTick_ = 0;
+    const int width = get_allocated_width();
+    railFits_ = width >= kLineItemOutlineRailMinListWidth;
+    controlsWide_ = width >= kLineItemControlsWideWidth;
+    placeControls();
+    rebuild();
+    return false;
+  });
+}
+
+void HierarchicalLineItemsList::placeControls() {
+  Gtk::Container* parent = warnings_.get_parent();
+  if (controlsWide_ == (parent == &controlsBar_)) return;
+  parent->remove(warnings_);
+  if (controlsWide_) {
+    controlsBar_.pack_end(warnings_, Gtk::PACK_SHRINK);
+  } else {
+    controls_.append(warnings_);
+  }
+}
+
+void HierarchicalLineItemsList::openTagPicker() { platform::spawn(scope_, pickTags(this, scope_.token())); }
+
+platform::Future<void> HierarchicalLineItemsList::pickTags(HierarchicalLineItemsList* list,
+                                                           platform::CancellationToken owner) {
+  platform::Future<std::optional<std::vector<std::string>>> shown = showLineItemTagPickerDialog(
+      *list, owner, presentLineItemTags(list->items_), lineItemTagCounts(list->items_), list->state_.selectedTagKeys());
+  std::optional<std::vector<std::string>> keys = co_await shown;
+  if (owner.isCancelled() || !keys) co_return;
+  list->state_.setSelectedTagKeys(std::move(*keys));
+}
+
+int HierarchicalLineItemsList::kindOf(std::size_t index) const {
+  const LineItemVisibleRow& row = rows_[index];
+  if (row.isDependencyBanner) return kBanner;
+  return row.lineItem && row.lineItem->isGroupItem() ? kGroup : kCard;
+}
+
+std::string HierarchicalLineItemsList::keyOf(std::size_t index) const {
+  const LineItemVisibleRow& row = rows_[index];
+  const LineItem& item = *row.lineItem;
+  const std::string id = idOf(item);
+  std::string key = id + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(&item)) + ":" +
+                    std::to_string(row.level) + (row.isDependency ? "d" : "") + (row.isDependencyBanner ? "b" : "") +
+                    (row.isLastInRoot ? "l" : "") + revision_;
+  if (row.isDependencyBanner) return key;
+  key += state_.isExpanded(id) ? "o" : "s";
+  const LineItemCheckState checked = state_.selectionStateFor(item);
+  key += !checked ? "p" : (*checked ? "t" : "u");
+  if (highlights_.contains(id)) key += "h";
+  return key;
+}
+
+std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::create(int kind) {
+  if (kind == kBanner) return std::make_unique<DependencyBanner>();
+  if (kind == kGroup) return std::make_unique<LineItemGroupHeader>();
+  return std::make_unique<LineItemCard>(&container_);
+}
+
+void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
+  const LineItemVisibleRow& row = rows_[index];
+  const std::shared_ptr<LineItem>& item = row.lineItem;
+  const std::string id = idOf(*item);
+  if (row.isDependencyBanner) {
+    static_cast<DependencyBanner&>(widget).bind(*item, row.level);
+    return;
+  }
+  widget.set_name("line_item_row_" + id);
+  LineItemRowInputs inputs;
+  if (hasOpenableContent(*item)) {
+    inputs.onToggleExpand = [this, id] { state_.toggleParentExpansion(id); };
+    inputs.isExpanded = state_.isExpanded(id);
+  }
+  const bool writable = !options_.readOnly;
+  if (writable) {
+    inputs.onEdit = options_.onEdit;
+    inputs.onCreateChild = options_.onCreateChild;
+    inputs.onDelete = options_.onDelete;
+  }
+  inputs.onDetails = [this, item] {
+    if (options_.onDetails) options_.onDetails(item);
+  };
+  if (state_.selectionEnabled() && !row.isDependency) {
+    inputs.onSelectionChanged = [this, id](bool value) { state_.onCheckboxChanged(id, value); };
+    inputs.selectionState = state_.selectionStateFor(*item);
+    inputs.isTristate = !item->childLineItems.empty();
+  }
+  inputs.showMarkup = showMarkup_;
+  inputs.showCostBeforeMargin = showPreMargin_;
+  inputs.citations = item->citations;
+  if (kindOf(index) == kGroup) {
+    LineItemGroupHeaderInputs header;
+    static_cast<LineItemRowInputs&>(header) = std::move(inputs);
+    header.depth = row.level;
+    static_cast<LineItemGroupHeader&>(widget).bind(item, std::move(header));
+  } else {
+    LineItemCardInputs card;
+    static_cast<LineItemRowInputs&>(card) = std::move(inputs);
+    if (!hasOpenableContent(*item) && state_.selectionEnabled() && !row.isDependency) {
+      card.onTap = [this, id] { state_.replaceSelectionWith(id); };
+    }
+    card.config =
+        LineItemCardConfig{}.copyWith(row.level, row.level > 0 && !row.parentIsGroup,
+                                      writable && options_.onEdit != nullptr, writable && options_.onDelete != nullptr);
+    card.isHighlighted = highlights_.contains(id);
+    static_cast<LineItemCard&>(widget).bind(item, std::move(card));
+  }
+  contexts_.registerRow(id, widget);
+}
+
+void HierarchicalLineItemsList::unbind(Gtk::Widget& widget, std::size_t index) {
+  if (index < rows_.size() && rows_[index].lineItem) contexts_.unregisterRow(idOf(*rows_[index].lineItem), widget);
+  // The row may have been bound to another index's item before the rows changed: drop whatever it holds.
+  if (!widget.get_name().empty()) {
+    const std::string name = widget.get_name();
+    const std::string prefix = "line_item_row_";
+    if (name.starts_with(prefix)) contexts_.unregisterRow(name.substr(prefix.size()), widget);
+  }
+}
+
+int HierarchicalLineItemsList::estimateHeight(std::size_t index, int /*width*/) const {
+  switch (kindOf(index)) {
+    case kBanner:
+      return 28;
+    case kGroup:
+      return 60;
+    default:
+      return 84;
+  }
+}
+
+void HierarchicalLineItemsList::onScrolled() {
+  if (!state_.scheduleOutlineSpy()) return;
+  afterNextFrame([this] {
+    const Glib::RefPtr<Gtk::Adjustment> adjustment = rowList_.scrollAdjustment();
+    const double top = adjustment->get_value() - rowList_.offsetInScrolledContent();
+    const auto rowTop = [this, top](const std::string& id) -> std::optional<double> {
+      const std::optional<std::size_t> index = rowIndexOf(id);
+      if (!index || !rowList_.isBound(*index)) return std::nullopt;
+      const std::optional<std::int64_t> at = rowList_.rowTop(*index);
+      return at ? std::optional<double>(static_cast<double>(*at) - top) : std::nullopt;
+    };
+    state_.finishOutlineSpy(resolveOutlineActiveId(state_.outlineNodeIds(), rowTop, 0));
+  });
+}
+
+void HierarchicalLineItemsList::afterNextFrame(std::function<void()> run) {
+  afterFrame_.push_back(std::move(run));
+  if (frameTick_) return;
+  frameTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    frameTick_ = 0;
+    std::vector<std::function<void()>> pending = std::exchange(afterFrame_, {});
+    if (!get_mapped()) {
+      state_.settleOutlineJump();
+      state_.finishOutlineSpy(state_.activeOutlineId());
+      return false;
+    }
+    for (const auto& each : pending) each();
+    return false;
+  });
+}
+
+void HierarchicalLineItemsList::scrollToRow(const std::string& id, double alignment, int milliseconds,
+                                            bool settlesJump) {
+  scrollTarget_ = id;
+  scrollAlignment_ = alignment;
+  scrollSettlesJump_ = settlesJump;
+  estimatedJumps_ = 0;
+  if (!rowIndexOf(id)) {
+    if (settlesJump) state_.settleOutlineJump();
+    return;
+  }
+  scrollFrom_ = rowList_.scrollAdjustment()->get_value();
+  (void)milliseconds;  // the request's 400 ms and the jump's 300 ms run on the one animation's clock
+  scrollAnimation_.start();
+}
+
+void HierarchicalLineItemsList::stepScroll(double progress) {
+  const std::optional<std::size_t> index = rowIndexOf(scrollTarget_);
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = rowList_.scrollAdjustment();
+  if (!index) {
+    if (scrollSettlesJump_) state_.settleOutlineJump();
+    return;
+  }
+  const double viewportTop = adjustment->get_value();
+  const double rowTop = static_cast<double>(rowList_.rowTop(*index).value_or(0)) + rowList_.offsetInScrolledContent();
+  const double target = rowScrollOffset(
+      viewportTop, rowTop, viewportTop, adjustment->get_page_size(), scrollAlignment_, adjustment->get_lower(),
+      std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size()));
+  const double eased = 1 - std::pow(1 - progress, 3);
+  adjustment->set_value(scrollFrom_ + (target - scrollFrom_) * eased);
+  if (progress < 1) return;
+  rowList_.layoutNow();
+  // Rows measured on the way may have moved the target: jump again, a few times at most.
+  const double settled = static_cast<double>(rowList_.rowTop(*index).value_or(0)) + rowList_.offsetInScrolledContent();
+  if (std::abs(settled - rowTop) > 0.5 && ++estimatedJumps_ < kMaxEstimatedJumps) {
+    scrollFrom_ = adjustment->get_value();
+    afterNextFrame([this] { scrollAnimation_.start(); });
+    return;
+  }
+  if (scrollSettlesJump_) state_.settleOutlineJump();
+}
+
+}  // namespace tessarel

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/togglebutton.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_rail.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_parts.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
+#include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
+#include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "platform/state/provider_subscription.h"
+#include "shared/src/widgets/frame_animation.h"
+#include "shared/src/widgets/recycling_row_list.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+struct HierarchicalLineItemsListOptions {
+  bool readOnly = false;
+  bool allowSelectionWhenReadOnly = false;
+  // The empty state's texts; none: "No line items yet" and its subtitle.
+  std::optional<std::string> emptyTitle;
+  std::optional<std::string> emptySubtitle;
+  // The row actions; a missing one leaves its control out.
+  LineItemAction onEdit;
+  LineItemAction onCreateChild;
+  LineItemAction onDelete;
+  LineItemAction onDetails;
+};
+
+// The line items of one assessment as a tree of cards and group headers: only the rows in view are made and bound
+// (a RecyclingRowList), parents open and shut, items are ticked for the chat, and the controls bar filters by
+// tags and warnings, moves the expand level and switches the display preferences. From 900 px of width the outline
+// rail stands beside the rows (while the outline is shown), below it a button opens the outline in a sheet. The
+// active outline node follows the scroll position, one resolution per frame; choosing a node scrolls its row to
+// 5 % below the top. The owner hands it the items; the ticks go to the chat panel under the assessment id, and an id
+// the chat drops is unticked. The display preferences are shared by every list. Rows register with rowContexts() while
+// bound. Main loop only.
+class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
+ public:
+  HierarchicalLineItemsList(platform::ProviderContainer& container, std::string assessmentId,
+                            HierarchicalLineItemsListOptions options = {});
+  ~HierarchicalLineItemsList() override;
+
+  // The assessment's root items (assessmentLineItemsProvider's tree), each time they change.
+  void setLineItems(HierarchicalLineItemsListState::Items items);
+
+  // The tender's highlighted items: highlighted cards, and a new token with highlights scrolls the first of them
+  // to the middle over 400 ms, once.
+  void setHighlights(std::set<std::string> highlights, std::int64_t scrollToken);
+
+  [[nodiscard]] HierarchicalLineItemsListState& state() { return state_; }
+  [[nodiscard]] const std::vector<LineItemVisibleRow>& rows() const { return rows_; }
+  [[nodiscard]] RecyclingRowList& rowList() { return rowList_; }
+  [[nodiscard]] OutlineLevelControls& levelControls() { return levels_; }
+  [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
+  [[nodiscard]] const LineItemRowContexts& rowContexts() const { return contexts_; }
+  // The index of the first row that shows the item itself (not as a dependency), or none.
+  [[nodiscard]] std::optional<std::size_t> rowIndexOf(const std::string& id) const;
+  [[nodiscard]] bool outlineRailShown() const;
+  [[nodiscard]] bool controlsWide() const { return controlsWide_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  enum Kind { kCard = 0, kGroup = 1, kBanner = 2 };
+
+  [[nodiscard]] int kindOf(std::size_t index) const override;
+  [[nodiscard]] std::string keyOf(std::size_t index) const override;
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
+  void bind(Gtk::Widget& widget, std::size_t index) override;
+  void unbind(Gtk::Widget& widget, std::size_t index) override;
+  [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
+
+  void rebuild();
+  void bindControls();
+  void bindOutline();
+  void placeControls();
+  void openTagPicker();
+  [[nodiscard]] static platform::Future<void> pickTags(HierarchicalLineItemsList* list,
+                                                       platform::CancellationToken owner);
+  void onScrolled();
+  // Runs once after the next painted frame, while the list is still shown.
+  void afterNextFrame(std::function<void()> run);
+  void scrollToRow(const std::string& id, double alignment, int milliseconds, bool settlesJump);
+  void stepScroll(double progress);
+
+  platform::ProviderContainer& container_;
+  std::string assessmentId_;
+  HierarchicalLineItemsListOptions options_;
+  HierarchicalLineItemsListState state_;
+  HierarchicalLineItemsListState::Items items_;
+  std::vector<LineItemVisibleRow> rows_;
+  std::unordered_map<std::string, std::size_t> rowIndexById_;
+  std::vector<LineItemOutlineNode> outline_;
+  std::set<std::string> highlights_;
+  std::string revision_;  // the display inputs every row key carries
+  LineItemRowContexts contexts_;
+  bool showMarkup_ = false;
+  bool showPreMargin_ = true;
+  bool showOutline_ = true;
+  // Narrow until the first allocation says otherwise, so the list asks no more width than a narrow one.
+  bool railFits_ = false;
+  bool controlsWide_ = false;
+  bool inRebuild_ = false;
+
+  Gtk::Box controlsBar_;
+  LineItemWrapRow controls_;
+  Gtk::Button tagFilter_;
+  Gtk::ToggleButton warnings_;
+  OutlineLevelControls levels_;
+  Gtk::Button outlineToggle_;
+  LineItemOutlineSheetButton outlineSheet_;
+  Gtk::ToggleButton displayMode_;
+  Gtk::ToggleButton markup_;
+  Gtk::ToggleButton preMargin_;
+  Gtk::Box body_;
+  LineItemOutlineRail rail_;
+  Gtk::Box empty_;
+  Gtk::Label emptyTitle_;
+  Gtk::Label emptySubtitle_;
+  Gtk::ScrolledWindow scroller_;
+  RecyclingRowList rowList_;
+
+  std::vector<std::function<void()>> afterFrame_;
+  guint frameTick_ = 0;
+  double scrollFrom_ = 0;
+  std::string scrollTarget_;
+  double scrollAlignment_ = 0;
+  bool scrollSettlesJump_ = false;
+  int estimatedJumps_ = 0;
+  FrameAnimation scrollAnimation_;
+  guint placeTick_ = 0;
+
+  platform::ProviderSubscription chat_;
+  platform::ProviderSubscription preferences_[4];
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
