@@ -5,6 +5,7 @@
 #include <map>
 
 #include "shared/src/config/deployment_file.h"
+#include "tools/dev_backend/generated_line_items.h"
 
 namespace tessarel::devbackend {
 
@@ -44,6 +45,7 @@ DevBackend::DevBackend(DevBackendOptions options)
       routes_(SeedRoutes::load(options.seedDir / "routes")),
       demoPassword_(options.demoPassword.empty() ? randomPassword() : options.demoPassword) {
   for (test::FakeBackend* backend : {&rest_, &identity_, &storage_}) backend->setRecording(false);
+  for (Json& item : generatedLineItems(kGeneratedLineItemsAssessment)) store_.create("lineItems", std::move(item));
 
   const SeedStorage storage = SeedStorage::load(options.seedDir / "storage.json");
   storage.publish(store_, objectStore_);

@@ -164,10 +164,10 @@ TEST_F(DevBackendTest, TheUpdateFeedOffersAnOptionalUpdateWithoutSignIn) {
 TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   const auto client = signedInClient();
   const auto assessments = runUntilComplete(AssessmentsApi(client).getTeamAssessments(), kBound);
-  ASSERT_EQ(assessments.size(), 5u);
+  ASSERT_EQ(assessments.size(), 6u);
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
-  EXPECT_EQ(images, 10u) << "the list embeds each assessment's images";
+  EXPECT_EQ(images, 11u) << "the list embeds each assessment's images";
 
   const std::optional<Assessment> detail = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1001"), kBound);
   ASSERT_TRUE(detail);
@@ -227,11 +227,22 @@ TEST_F(DevBackendTest, TheSeededFilesDownloadWithTheIdentityPoolsCredentials) {
   g_free(hash);
 }
 
+TEST_F(DevBackendTest, TheLargeEstimateCarriesAGeneratedTreeOfFiveThousandItems) {
+  const auto client = signedInClient();
+  const std::string treeUrl = Config::goRestUrl() + "/go-api/assessments/asm-1006/line-items-tree";
+  const Json tree = treeOf(runUntilComplete(client->get(treeUrl), kBound));
+  EXPECT_EQ(tree["totalCount"], 5000);
+  ASSERT_EQ(tree["allItems"].size(), 50u);
+  const Json& stage = tree["allItems"][0]["childLineItems"][0]["childLineItems"][0];
+  EXPECT_EQ(stage["lineItemType"], "GROUP");
+  EXPECT_EQ(stage["childLineItems"].size(), 15u) << "four levels: block, area, stage, leaves";
+}
+
 TEST_F(DevBackendTest, TheLineItemTreeIsPricedAndEditsArePricedAgain) {
   const auto client = signedInClient();
   const std::string treeUrl = Config::goRestUrl() + "/go-api/assessments/asm-1001/line-items-tree";
   const Json tree = treeOf(runUntilComplete(client->get(treeUrl), kBound));
-  EXPECT_EQ(tree["totalCount"], 25);
+  EXPECT_EQ(tree["totalCount"], 27);
   ASSERT_EQ(tree["allItems"].size(), 6u);
   double roots = 0;
   for (const Json& root : tree["allItems"]) roots += root["cost"].get<double>();
