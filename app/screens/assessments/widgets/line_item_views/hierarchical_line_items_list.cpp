@@ -66,8 +66,10 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
       rail_([this] { container_.notifier(lineItemShowOutlineProvider).set(false); }),
       empty_(Gtk::ORIENTATION_VERTICAL, 6),
       rowList_(*this),
-      scrollAnimation_(*this, std::chrono::milliseconds(kOutlineJumpMilliseconds),
-                       [this](double progress) { stepScroll(progress); }) {
+      jumpAnimation_(*this, std::chrono::milliseconds(kOutlineJumpMilliseconds),
+                     [this](double progress) { stepScroll(progress); }),
+      requestAnimation_(*this, std::chrono::milliseconds(kScrollRequestMilliseconds),
+                        [this](double progress) { stepScroll(progress); }) {
   set_name("hierarchical_line_items_list");
   controlsBar_.set_name("line_item_controls");
   controlsBar_.set_margin_start(8);
@@ -172,7 +174,7 @@ void HierarchicalLineItemsList::setHighlights(std::set<std::string> highlights, 
   const std::optional<std::string> target = state_.takeScrollRequest(scrollToken, highlights_);
   rebuild();
   if (!target) return;
-  afterNextFrame([this, id = *target] { scrollToRow(id, kScrollRequestAlignment, kScrollRequestMilliseconds, false); });
+  afterNextFrame([this, id = *target] { scrollToRow(id, kScrollRequestAlignment, false); });
 }
 
 void HierarchicalLineItemsList::rebuild() {
@@ -247,7 +249,7 @@ void HierarchicalLineItemsList::bindOutline() {
     // Out of the tapped row's handler: the rebuild replaces the rail's rows.
     platform::runLater(scope_, [this, id] {
       state_.beginOutlineJump(id);
-      afterNextFrame([this, id] { scrollToRow(id, kOutlineJumpAlignment, kOutlineJumpMilliseconds, true); });
+      afterNextFrame([this, id] { scrollToRow(id, kOutlineJumpAlignment, true); });
     });
   };
   const bool rail = railFits_ && showOutline_ && !outline_.empty();
@@ -433,8 +435,7 @@ void HierarchicalLineItemsList::afterNextFrame(std::function<void()> run) {
   });
 }
 
-void HierarchicalLineItemsList::scrollToRow(const std::string& id, double alignment, int milliseconds,
-                                            bool settlesJump) {
+void HierarchicalLineItemsList::scrollToRow(const std::string& id, double alignment, bool settlesJump) {
   scrollTarget_ = id;
   scrollAlignment_ = alignment;
   scrollSettlesJump_ = settlesJump;
@@ -444,8 +445,9 @@ void HierarchicalLineItemsList::scrollToRow(const std::string& id, double alignm
     return;
   }
   scrollFrom_ = rowList_.scrollAdjustment()->get_value();
-  (void)milliseconds;  // the request's 400 ms and the jump's 300 ms run on the one animation's clock
-  scrollAnimation_.start();
+  scrollAnimation_ = settlesJump ? &jumpAnimation_ : &requestAnimation_;
+  (settlesJump ? requestAnimation_ : jumpAnimation_).stop();
+  scrollAnimation_->start();
 }
 
 void HierarchicalLineItemsList::stepScroll(double progress) {
@@ -468,7 +470,7 @@ void HierarchicalLineItemsList::stepScroll(double progress) {
   const double settled = static_cast<double>(rowList_.rowTop(*index).value_or(0)) + rowList_.offsetInScrolledContent();
   if (std::abs(settled - rowTop) > 0.5 && ++estimatedJumps_ < kMaxEstimatedJumps) {
     scrollFrom_ = adjustment->get_value();
-    afterNextFrame([this] { scrollAnimation_.start(); });
+    afterNextFrame([this] { scrollAnimation_->start(); });
     return;
   }
   if (scrollSettlesJump_) state_.settleOutlineJump();

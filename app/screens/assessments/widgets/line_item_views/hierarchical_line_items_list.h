@@ -102,7 +102,8 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   void onScrolled();
   // Runs once after the next painted frame, while the list is still shown.
   void afterNextFrame(std::function<void()> run);
-  void scrollToRow(const std::string& id, double alignment, int milliseconds, bool settlesJump);
+  // Over 300 ms for a jump (which it settles), 400 ms for a scroll request.
+  void scrollToRow(const std::string& id, double alignment, bool settlesJump);
   void stepScroll(double progress);
 
   platform::ProviderContainer& container_;
@@ -149,7 +150,9 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   double scrollAlignment_ = 0;
   bool scrollSettlesJump_ = false;
   int estimatedJumps_ = 0;
-  FrameAnimation scrollAnimation_;
+  FrameAnimation jumpAnimation_;
+  FrameAnimation requestAnimation_;
+  FrameAnimation* scrollAnimation_ = &jumpAnimation_;
   guint placeTick_ = 0;
 
   platform::ProviderSubscription chat_;

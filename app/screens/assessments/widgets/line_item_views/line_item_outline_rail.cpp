@@ -1,9 +1,8 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_rail.h"
 
-#include <gtkmm/eventbox.h>
-
 #include <chrono>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_node_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
@@ -15,76 +14,6 @@
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
-
-namespace {
-
-// One node of the rail; a press outside its chevron hands the id to the spec.
-class RailRow : public Gtk::EventBox {
- public:
-  RailRow(const LineItemOutlineNode& node, int depth, const LineItemOutlineSpec& spec, bool open,
-          const std::string& subtitleText, std::function<void(const std::string&)> onToggle)
-      : id_(node.id), onSelect_(spec.onSelect) {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    const bool active = spec.selectedId == node.id;
-    set_name(spec.keyPrefix + node.id);
-    auto* surface = Gtk::make_managed<DecoratedBox>(
-        BoxDecoration{active ? theme.colorScheme.primaryContainer.withOpacity(0.4) : kTransparent});
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    row->set_margin_start(16 + 12 * depth);
-    row->set_margin_end(8);
-    row->set_margin_top(6);
-    row->set_margin_bottom(6);
-    if (spec.leadingBuilder) {
-      if (Gtk::Widget* leading = spec.leadingBuilder(node)) row->pack_start(*leading, Gtk::PACK_SHRINK);
-    }
-    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    auto* title = Gtk::make_managed<Gtk::Label>();
-    title->set_xalign(0);
-    title->set_lines(2);
-    title->set_line_wrap(true);
-    title->set_ellipsize(Pango::ELLIPSIZE_END);
-    TextStyle titleStyle = theme.textTheme.bodySmall;
-    if (active || node.hasChildren()) titleStyle.fontWeight = 700;
-    title->set_markup(
-        styledText(node.title, titleStyle, active ? theme.colorScheme.primary : theme.colorScheme.onSurface));
-    texts->pack_start(*title, Gtk::PACK_SHRINK);
-    auto* subtitle = Gtk::make_managed<Gtk::Label>();
-    subtitle->set_xalign(0);
-    subtitle->set_ellipsize(Pango::ELLIPSIZE_END);
-    subtitle->set_markup(styledText(subtitleText, theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant));
-    texts->pack_start(*subtitle, Gtk::PACK_SHRINK);
-    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-    if (node.warningCount > 0) {
-      auto* badge = Gtk::make_managed<OutlineWarningBadge>();
-      badge->bind(node.warningCount);
-      row->pack_start(*badge, Gtk::PACK_SHRINK);
-    }
-    if (node.hasChildren()) {
-      auto* chevron = Gtk::make_managed<LineItemIconButton>(open ? "expand_more" : "chevron_right", 14, 32);
-      chevron->set_name(spec.keyPrefix + node.id + "_toggle");
-      chevron->bind(open ? "expand_more" : "chevron_right", theme.colorScheme.onSurfaceVariant, 1,
-                    open ? "Collapse" : "Expand");
-      chevron->signal_clicked().connect([onToggle = std::move(onToggle), id = node.id] { onToggle(id); });
-      row->pack_start(*chevron, Gtk::PACK_SHRINK);
-    }
-    surface->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
-    add(*surface);
-    show_all();
-  }
-
- protected:
-  bool on_button_release_event(GdkEventButton* event) override {
-    if (event->button != 1) return false;
-    if (onSelect_) onSelect_(id_);
-    return true;
-  }
-
- private:
-  std::string id_;
-  std::function<void(const std::string&)> onSelect_;
-};
-
-}  // namespace
 
 LineItemOutlineRail::LineItemOutlineRail(std::function<void()> onClose)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
@@ -183,7 +112,8 @@ void LineItemOutlineRail::addNodes(const std::vector<LineItemOutlineNode>& nodes
     const bool open = expanded_.contains(node.id);
     std::string subtitle =
         spec_->subtitleBuilder ? spec_->subtitleBuilder(node) : outlineNodeDefaultSubtitle(node, symbol);
-    auto* row = new RailRow(node, depth, *spec_, open, subtitle, [this](const std::string& id) { toggle(id); });
+    auto* row = new LineItemOutlineNodeRow(node, depth, *spec_, open, subtitle, spec_->onSelect,
+                                           [this](const std::string& id) { toggle(id); });
     tree_.pack_start(*row, Gtk::PACK_SHRINK);
     rows_.emplace(node.id, row);
     if (node.hasChildren() && open) addNodes(node.children, depth + 1);

@@ -1,73 +1,16 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 
-#include <gtkmm/eventbox.h>
-
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_node_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
-
-namespace {
-
-// One node of the sheet's tree; a press picks it.
-class NodeRow : public Gtk::EventBox {
- public:
-  NodeRow(const LineItemOutlineNode& node, int depth, const LineItemOutlineSpec& spec,
-          std::function<void(const std::string&)> onPick)
-      : id_(node.id), onPick_(std::move(onPick)) {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    set_name(spec.keyPrefix + node.id);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    row->set_margin_start(16 + 16 * depth);
-    row->set_margin_end(16);
-    row->set_margin_top(6);
-    row->set_margin_bottom(6);
-    if (spec.leadingBuilder) {
-      if (Gtk::Widget* leading = spec.leadingBuilder(node)) row->pack_start(*leading, Gtk::PACK_SHRINK);
-    }
-    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    auto* title = Gtk::make_managed<Gtk::Label>();
-    title->set_xalign(0);
-    title->set_ellipsize(Pango::ELLIPSIZE_END);
-    title->set_markup(styledText(node.title, theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
-    line->pack_start(*title, Gtk::PACK_SHRINK);
-    if (node.warningCount > 0) {
-      auto* badge = Gtk::make_managed<OutlineWarningBadge>();
-      badge->bind(node.warningCount);
-      line->pack_start(*badge, Gtk::PACK_SHRINK);
-    }
-    texts->pack_start(*line, Gtk::PACK_SHRINK);
-    if (spec.subtitleBuilder) {
-      auto* subtitle = Gtk::make_managed<Gtk::Label>();
-      subtitle->set_xalign(0);
-      subtitle->set_markup(
-          styledText(spec.subtitleBuilder(node), theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
-      texts->pack_start(*subtitle, Gtk::PACK_SHRINK);
-    }
-    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-    add(*row);
-    show_all();
-  }
-
- protected:
-  bool on_button_release_event(GdkEventButton* event) override {
-    if (event->button != 1) return false;
-    if (onPick_) onPick_(id_);
-    return true;
-  }
-
- private:
-  std::string id_;
-  std::function<void(const std::string&)> onPick_;
-};
-
-}  // namespace
 
 OutlineSheetContent::OutlineSheetContent(LineItemOutlineSpec spec, std::function<void(const std::string&)> onPick)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
@@ -108,10 +51,17 @@ void OutlineSheetContent::rebuildTree() {
 }
 
 void OutlineSheetContent::addNodes(const std::vector<LineItemOutlineNode>& nodes, int depth) {
+  const std::string symbol = currencySymbol(*this);
   for (const LineItemOutlineNode& node : nodes) {
-    auto* row = new NodeRow(node, depth, spec_, onPick_);
+    const bool open = expanded_.contains(node.id);
+    const std::string subtitle =
+        spec_.subtitleBuilder ? spec_.subtitleBuilder(node) : outlineNodeDefaultSubtitle(node, symbol);
+    auto* row = new LineItemOutlineNodeRow(node, depth, spec_, open, subtitle, onPick_, [this](const std::string& id) {
+      if (!expanded_.erase(id)) expanded_.insert(id);
+      rebuildTree();
+    });
     tree_.pack_start(*row, Gtk::PACK_SHRINK);
-    if (node.hasChildren() && expanded_.contains(node.id)) addNodes(node.children, depth + 1);
+    if (node.hasChildren() && open) addNodes(node.children, depth + 1);
   }
 }
 

@@ -19,9 +19,9 @@
 namespace tessarel {
 
 // The outline in a bottom sheet: the outline spec's title, the level controls over the sheet's own expanded set (set
-// once, as initialOutlineExpandedIds says), a divider and the node tree (rows named "<keyPrefix><id>", children shown
-// while their parent is expanded, a warning badge after a name with warnings). Tapping a node raises `onPick` with
-// its id. Main loop only.
+// once, as initialOutlineExpandedIds says), a divider and the node tree, in the rail's rows (LineItemOutlineNodeRow:
+// the second line, the warning badge, the active tint and a chevron that opens or shuts a parent in the sheet alone),
+// children shown while their parent is expanded. Tapping a node raises `onPick` with its id. Main loop only.
 class OutlineSheetContent : public Gtk::Box {
  public:
   OutlineSheetContent(LineItemOutlineSpec spec, std::function<void(const std::string&)> onPick);

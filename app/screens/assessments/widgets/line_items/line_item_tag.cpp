@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 #include "shared/src/models/model_text.h"
 
@@ -24,12 +25,41 @@ std::size_t skipWhile(std::string_view text, std::size_t at, bool separator) {
   return at;
 }
 
+// Which ASCII characters separate tags: the same answers as isSeparator, looked up once.
+const std::array<bool, 128>& asciiSeparators() {
+  static const std::array<bool, 128> table = [] {
+    std::array<bool, 128> separators{};
+    for (char32_t c = 0; c < 128; ++c) separators[c] = c == ',' || isUnicodeSpace(c);
+    return separators;
+  }();
+  return table;
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// The next tag of ASCII text from `at` on, as [start, end); start is the text's size when none is left.
+std::pair<std::size_t, std::size_t> nextAsciiTag(std::string_view text, std::size_t at) {
+  const std::array<bool, 128>& separators = asciiSeparators();
+  while (at < text.size() && separators[static_cast<unsigned char>(text[at])]) ++at;
+  std::size_t end = at;
+  while (end < text.size() && !separators[static_cast<unsigned char>(text[end])]) ++end;
+  return {at, end};
+}
+
+// The next tag of any text from `at` on, as [start, end).
+std::pair<std::size_t, std::size_t> nextTag(std::string_view text, std::size_t at) {
+  const std::size_t start = skipWhile(text, at, true);
+  return {start, skipWhile(text, start, false)};
+}
+
 }  // namespace
 
 std::string normalizeTag(std::string_view text) {
   const std::string_view trimmed = trimUnicodeSpace(text);
   // Most tags are ASCII, where case folding is lowering; GLib's folding allocates and walks the text twice.
-  const bool ascii = std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return (c & 0x80) == 0; });
+  const bool ascii = isAscii(trimmed);
   std::string normalized;
   for (char c : ascii ? lowerText(trimmed) : foldCase(trimmed)) {
     if (c == '_') c = '-';
@@ -65,11 +95,14 @@ std::vector<LineItemTag> parseLineItemTags(const std::optional<std::string>& tex
   if (!text || trimUnicodeSpace(*text).empty()) return tags;
   std::unordered_set<std::string> keys;
   const std::string_view source = *text;
+  // Most tag texts are ASCII: they split by a table, without decoding characters.
+  const bool ascii = isAscii(source);
   std::size_t at = 0;
   while (at < source.size()) {
-    const std::size_t start = skipWhile(source, at, true);
-    at = skipWhile(source, start, false);
-    const std::string normalized = normalizeTag(source.substr(start, at - start));
+    const auto [start, end] = ascii ? nextAsciiTag(source, at) : nextTag(source, at);
+    at = end;
+    if (start >= end) continue;
+    const std::string normalized = normalizeTag(source.substr(start, end - start));
     if (normalized.empty()) continue;
     const WorkCategory* category = WorkCategory::resolve(normalized);
     std::string key = category ? std::string(category->slug) : normalized;

@@ -186,6 +186,19 @@ TEST_F(HierarchicalLineItemsListTest, AJumpOpensTheAncestorsAndKeepsTheNodeActiv
   EXPECT_FALSE(list.state().outlineJumpInProgress());
 }
 
+TEST_F(HierarchicalLineItemsListTest, ANewScrollTokenWithHighlightsOpensTheFirstIdsAncestorsOnce) {
+  HierarchicalLineItemsList& list = showAt(1280);
+  ASSERT_FALSE(list.rowIndexOf("f1"));
+  list.setHighlights({}, 1);
+  EXPECT_FALSE(list.rowIndexOf("f1")) << "a token without highlights is not used up";
+  list.setHighlights({"f1"}, 1);
+  EXPECT_TRUE(list.rowIndexOf("f1")) << "its ancestors opened";
+  advance(std::chrono::milliseconds(500));
+  list.state().collapseAll();
+  list.setHighlights({"f1"}, 1);
+  EXPECT_FALSE(list.rowIndexOf("f1")) << "the same token once only";
+}
+
 // With every one of 5,000 items open, only the rows in view and one more screen are bound.
 TEST_F(HierarchicalLineItemsListTest, FiveThousandOpenItemsBindNoMoreThanTwoScreens) {
   Json groups = Json::array();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtkmm/eventbox.h>
+
+#include <functional>
+#include <string>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
+
+namespace tessarel {
+
+// One node of an outline rail or sheet ("<keyPrefix><id>"): the spec's leading view, the title (bold for a parent
+// or the active node, which is also tinted), the second line, the warning badge, and for a parent a chevron
+// ("<keyPrefix><id>_toggle", "Collapse" or "Expand") that raises `onToggle`. A press elsewhere raises `onSelect` with
+// the node's id. Made anew for each build of the tree; main loop only.
+class LineItemOutlineNodeRow : public Gtk::EventBox {
+ public:
+  LineItemOutlineNodeRow(const LineItemOutlineNode& node, int depth, const LineItemOutlineSpec& spec, bool open,
+                         const std::string& subtitleText, std::function<void(const std::string&)> onSelect,
+                         std::function<void(const std::string&)> onToggle);
+
+ protected:
+  bool on_button_release_event(GdkEventButton* event) override;
+
+ private:
+  std::string id_;
+  std::function<void(const std::string&)> onSelect_;
+};
+
+}  // namespace tessarel
