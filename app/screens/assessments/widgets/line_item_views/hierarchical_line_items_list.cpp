@@ -179,6 +179,10 @@ void HierarchicalLineItemsList::setHighlights(std::set<std::string> highlights, 
 
 void HierarchicalLineItemsList::rebuild() {
   if (inRebuild_) return;
+  if (activeOnly_) {
+    bindOutline();
+    return;
+  }
   inRebuild_ = true;
   showMarkup_ = container_.read(lineItemShowMarkupProvider);
   showPreMargin_ = container_.read(lineItemShowPreMarginCostProvider);
@@ -415,7 +419,10 @@ void HierarchicalLineItemsList::onScrolled() {
       const std::optional<std::int64_t> at = rowList_.rowTop(*index);
       return at ? std::optional<double>(static_cast<double>(*at) - top) : std::nullopt;
     };
+    // Only the active node can change here: the rows stay as they are, the outline alone is bound again.
+    activeOnly_ = true;
     state_.finishOutlineSpy(resolveOutlineActiveId(state_.outlineNodeIds(), rowTop, 0));
+    activeOnly_ = false;
   });
 }
 

@@ -124,6 +124,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   bool railFits_ = false;
   bool controlsWide_ = false;
   bool inRebuild_ = false;
+  bool activeOnly_ = false;
 
   Gtk::Box controlsBar_;
   LineItemWrapRow controls_;

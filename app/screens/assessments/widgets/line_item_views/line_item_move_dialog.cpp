@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -71,17 +72,9 @@ std::unique_ptr<Gtk::Widget> buildMoveDialog(const std::vector<LineItemMoveTarge
                                              LineItemMoveDialogSize size, const ThemeData& theme,
                                              const OverlayDialogComplete<Result>& complete) {
   const ColorScheme& scheme = theme.colorScheme;
-  auto card = std::make_unique<DecoratedBox>(BoxDecoration{
-      .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor : scheme.surface,
-      .radius = AppShape::mdBorder,
-      .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}},
-  });
+  auto card = std::make_unique<DecoratedBox>(lineItemDialogDecoration(theme));
   card->set_name("line_item_move_dialog");
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  column->set_margin_start(24);
-  column->set_margin_end(24);
-  column->set_margin_top(20);
-  column->set_margin_bottom(12);
+  auto* column = makeLineItemDialogColumn();
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("line_item_move_dialog_title");
   title->set_xalign(0);

@@ -18,12 +18,11 @@ LineItemOutlineNodeRow::LineItemOutlineNodeRow(const LineItemOutlineNode& node, 
                                                const std::string& subtitleText,
                                                std::function<void(const std::string&)> onSelect,
                                                std::function<void(const std::string&)> onToggle)
-    : id_(node.id), onSelect_(std::move(onSelect)) {
+    : id_(node.id), titleText_(node.title), parent_(node.hasChildren()), onSelect_(std::move(onSelect)) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const bool active = spec.selectedId == node.id;
   set_name(spec.keyPrefix + node.id);
-  auto* surface = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{active ? theme.colorScheme.primaryContainer.withOpacity(0.4) : kTransparent});
+  auto* surface = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
+  surface_ = surface;
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_margin_start(16 + 12 * depth);
   row->set_margin_end(8);
@@ -38,10 +37,8 @@ LineItemOutlineNodeRow::LineItemOutlineNodeRow(const LineItemOutlineNode& node, 
   title->set_lines(2);
   title->set_line_wrap(true);
   title->set_ellipsize(Pango::ELLIPSIZE_END);
-  TextStyle titleStyle = theme.textTheme.bodySmall;
-  if (active || node.hasChildren()) titleStyle.fontWeight = 700;
-  title->set_markup(
-      styledText(node.title, titleStyle, active ? theme.colorScheme.primary : theme.colorScheme.onSurface));
+  title_ = title;
+  setActive(spec.selectedId == node.id);
   texts->pack_start(*title, Gtk::PACK_SHRINK);
   auto* subtitle = Gtk::make_managed<Gtk::Label>();
   subtitle->set_xalign(0);
@@ -65,6 +62,15 @@ LineItemOutlineNodeRow::LineItemOutlineNodeRow(const LineItemOutlineNode& node, 
   surface->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
   add(*surface);
   show_all();
+}
+
+void LineItemOutlineNodeRow::setActive(bool active) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  surface_->setDecoration(BoxDecoration{active ? theme.colorScheme.primaryContainer.withOpacity(0.4) : kTransparent});
+  TextStyle titleStyle = theme.textTheme.bodySmall;
+  if (active || parent_) titleStyle.fontWeight = 700;
+  title_->set_markup(
+      styledText(titleText_, titleStyle, active ? theme.colorScheme.primary : theme.colorScheme.onSurface));
 }
 
 bool LineItemOutlineNodeRow::on_button_release_event(GdkEventButton* event) {

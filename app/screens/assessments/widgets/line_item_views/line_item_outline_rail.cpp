@@ -83,14 +83,46 @@ void LineItemOutlineRail::get_preferred_width_vfunc(int& minimum, int& natural) 
   natural = kOutlineRailWidth;
 }
 
+namespace {
+
+// Whether two outlines show the same rows: the same nodes with the same texts and counts, in the same order.
+bool sameOutlineRows(const std::vector<LineItemOutlineNode>& a, const std::vector<LineItemOutlineNode>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].id != b[i].id || a[i].title != b[i].title || a[i].itemCount() != b[i].itemCount() ||
+        a[i].cost != b[i].cost || a[i].warningCount != b[i].warningCount ||
+        !sameOutlineRows(a[i].children, b[i].children)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void LineItemOutlineRail::bind(LineItemOutlineSpec spec) {
   bool activeChanged = false;
+  // Rows the rail's defaults draw, over the same nodes: only the active one moves, without a new tree.
+  const bool sameRows = spec_ && !spec_->leadingBuilder && !spec_->subtitleBuilder && !spec.leadingBuilder &&
+                        !spec.subtitleBuilder && spec_->keyPrefix == spec.keyPrefix &&
+                        sameOutlineRows(spec_->nodes, spec.nodes);
+  const std::unordered_set<std::string> expandedBefore = expanded_;
   if (!spec_) {
     expanded_ = initialOutlineExpandedIds(spec);
     activeChanged = spec.selectedId.has_value();
   } else {
     activeChanged = updateOutlineExpandedIds(expanded_, &spec_->nodes, spec.nodes, spec_->selectedId, spec.selectedId,
                                              spec.expandAllByDefault);
+  }
+  if (sameRows && expanded_ == expandedBefore) {
+    const std::optional<std::string> before = spec_->selectedId;
+    spec_ = std::move(spec);
+    for (auto& [id, row] : rows_) {
+      row->setOnSelect(spec_->onSelect);
+      if (id == before || id == spec_->selectedId) row->setActive(id == spec_->selectedId);
+    }
+    if (activeChanged) revealActiveNode();
+    return;
   }
   spec_ = std::move(spec);
   close_.set_name(spec_->keyPrefix + "close");

@@ -20,6 +20,8 @@
 
 namespace tessarel {
 
+class LineItemOutlineNodeRow;
+
 // The outline beside a list that has room for it: 260 px, the spec's title, the level controls over the rail's own
 // expanded set, a close button ("<keyPrefix>close", "Hide outline") and the node tree (rows "<keyPrefix><id>", the
 // active one tinted and bold). Tapping a row hands its id to the spec's onSelect; the rail changes neither its
@@ -51,7 +53,7 @@ class LineItemOutlineRail : public Gtk::Box {
   std::function<void()> onClose_;
   std::optional<LineItemOutlineSpec> spec_;
   std::unordered_set<std::string> expanded_;
-  std::map<std::string, Gtk::Widget*> rows_;  // by node id, into tree_
+  std::map<std::string, LineItemOutlineNodeRow*> rows_;  // by node id, into tree_
   DecoratedBox surface_;
   Gtk::Box header_;
   Gtk::Label title_;

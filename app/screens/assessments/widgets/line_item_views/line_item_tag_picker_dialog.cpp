@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -27,21 +28,10 @@ class TagPicker : public DecoratedBox {
   TagPicker(const std::vector<LineItemTag>& tags, const std::map<std::string, int, std::less<>>& counts, Keys selected,
             LineItemTagPickerBounds bounds, const ThemeData& theme, const platform::CancellationToken& owner,
             OverlayDialogComplete<Keys> complete)
-      : DecoratedBox(BoxDecoration{
-            .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor
-                                                                   : theme.colorScheme.surface,
-            .radius = AppShape::mdBorder,
-            .shadows = {BoxShadow{.color = theme.colorScheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}},
-        }),
-        pending_(std::move(selected)),
-        complete_(std::move(complete)) {
+      : DecoratedBox(lineItemDialogDecoration(theme)), pending_(std::move(selected)), complete_(std::move(complete)) {
     set_name("line_item_tag_picker");
     const ColorScheme& scheme = theme.colorScheme;
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    column->set_margin_start(24);
-    column->set_margin_end(24);
-    column->set_margin_top(20);
-    column->set_margin_bottom(12);
+    auto* column = makeLineItemDialogColumn();
     auto* title = Gtk::make_managed<Gtk::Label>();
     title->set_xalign(0);
     title->set_markup(styledText("Filter by tags", theme.textTheme.titleLarge, scheme.onSurface));

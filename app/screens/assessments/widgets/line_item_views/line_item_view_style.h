@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "shared/src/theme/box_decoration.h"
+#include "shared/src/theme/theme_data.h"
+
 namespace Gtk {
+class Box;
 class Label;
 class Widget;
 }  // namespace Gtk
@@ -21,5 +25,10 @@ void setLineItemMarkup(Gtk::Label& label, const std::string& markup);
 // Shows `view` and keeps a show_all() of whatever holds it from reaching inside: the view decides on every bind
 // which of its parts show. Each view calls it last in its constructor.
 void sealLineItemView(Gtk::Widget& view);
+
+// The card of a line-item dialog: the dialog's colour (the surface without one), 12 px corners and a soft shadow.
+[[nodiscard]] BoxDecoration lineItemDialogDecoration(const ThemeData& theme);
+// The dialog card's managed column: 12 px between its parts, 24 px at the sides, 20 above and 12 below.
+[[nodiscard]] Gtk::Box* makeLineItemDialogColumn();
 
 }  // namespace tessarel

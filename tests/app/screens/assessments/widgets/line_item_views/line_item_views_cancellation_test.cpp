@@ -37,6 +37,9 @@ class LineItemViewsCancellationTest : public test::LineItemViewWindowTest {
     return {lines.begin() + static_cast<std::ptrdiff_t>(linesBefore_), lines.end()};
   }
 
+  // A hierarchical list of two groups, one tagged, shown at 1280 px.
+  std::unique_ptr<HierarchicalLineItemsList> showList(platform::ProviderContainer& container);
+
   std::size_t linesBefore_ = 0;
 };
 
@@ -78,12 +81,18 @@ constexpr const char* kTaggedGroups = R"([{"id":"A","lineItemType":"GROUP","name
   "childLineItems":[{"id":"a1","name":"Sheets","tags":"roofing"}]},
   {"id":"B","lineItemType":"GROUP","name":"Walls","childLineItems":[{"id":"b1","name":"Paint"}]}])";
 
-TEST_F(LineItemViewsCancellationTest, AListThatGoesWhileItsTagPickerIsOpenClosesItAndFiltersNothing) {
-  platform::ProviderContainer container;
+std::unique_ptr<HierarchicalLineItemsList> LineItemViewsCancellationTest::showList(
+    platform::ProviderContainer& container) {
   auto list = std::make_unique<HierarchicalLineItemsList>(container, "asm-1");
   list->set_size_request(-1, 400);
   list->setLineItems(test::itemsFrom(kTaggedGroups));
   show(*list, 1280, 500);
+  return list;
+}
+
+TEST_F(LineItemViewsCancellationTest, AListThatGoesWhileItsTagPickerIsOpenClosesItAndFiltersNothing) {
+  platform::ProviderContainer container;
+  std::unique_ptr<HierarchicalLineItemsList> list = showList(container);
   findAs<Gtk::Button>("line_item_tag_filter")->clicked();
   settle();
   ASSERT_TRUE(shown("line_item_tag_picker"));
@@ -98,10 +107,7 @@ TEST_F(LineItemViewsCancellationTest, AListThatGoesWhileItsTagPickerIsOpenCloses
 
 TEST_F(LineItemViewsCancellationTest, AListThatGoesMidJumpScrollsAndSelectsNothing) {
   platform::ProviderContainer container;
-  auto list = std::make_unique<HierarchicalLineItemsList>(container, "asm-1");
-  list->set_size_request(-1, 400);
-  list->setLineItems(test::itemsFrom(kTaggedGroups));
-  show(*list, 1280, 500);
+  std::unique_ptr<HierarchicalLineItemsList> list = showList(container);
   ASSERT_TRUE(find("line_item_outline_node_B"));
   test::clickAt(*find("line_item_outline_node_B"));
   list->state().onCheckboxChanged("a1", true);

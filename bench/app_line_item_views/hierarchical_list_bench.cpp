@@ -1,0 +1,243 @@
+// The hierarchical list over 5,000 items (500 groups, four levels) in a real window: its first show, expanding every
+// item, a tag filter, a changed item and a scroll step, each through one laid-out and painted frame; beside a
+// GtkListBox holding one row view per shown row of the same tree.
+
+#include <benchmark/benchmark.h>
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/theme/theme_style_provider.h"
+
+namespace {
+
+using namespace tessarel;
+using Items = std::vector<std::shared_ptr<LineItem>>;
+
+bool gtkReady() {
+  static const bool ready = [] {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    Gtk::Main::init_gtkmm_internals();
+    ThemeStyleProvider::applyToScreen({});
+    return true;
+  }();
+  return ready;
+}
+
+// 50 blocks of three areas of two stages of 15 priced leaves, cards of mixed heights (tags, warnings, long names).
+Items tree(int revision = 0) {
+  static const char* const trades[] = {"roofing", "plastering", "painting", "electrical", "plumbing"};
+  Json roots = Json::array();
+  for (int b = 0; b < 50; ++b) {
+    Json areas = Json::array();
+    for (int a = 0; a < 3; ++a) {
+      Json stages = Json::array();
+      for (int s = 0; s < 2; ++s) {
+        Json leaves = Json::array();
+        for (int l = 0; l < 15; ++l) {
+          const std::string id =
+              "g" + std::to_string(b) + "-" + std::to_string(a) + "-" + std::to_string(s) + "-" + std::to_string(l);
+          Json leaf = {{"id", id},
+                       {"name", l % 4 ? "Item " + std::to_string(l)
+                                      : "A longer item name that wraps onto a second line of the card " + id},
+                       {"lineItemType", l % 2 ? "MATERIAL" : "LABOUR"},
+                       {"quantity", 1 + l % 5},
+                       {"unit", "m2"},
+                       {"unitPrice", 20 + 5 * (l % 7) + (b == 0 && l == 0 ? revision : 0)},
+                       {"margin", 0.2},
+                       {"tags", trades[b % 5]},
+                       {"orderKey", l}};
+          if (l % 7 == 0) leaf["warningMessage"] = "Quantity not confirmed on site";
+          leaves.push_back(leaf);
+        }
+        stages.push_back({{"id", "g" + std::to_string(b) + "-" + std::to_string(a) + "-" + std::to_string(s)},
+                          {"lineItemType", "GROUP"},
+                          {"name", s ? "Reinstate" : "Strip out"},
+                          {"orderKey", s},
+                          {"childLineItems", leaves}});
+      }
+      areas.push_back({{"id", "g" + std::to_string(b) + "-" + std::to_string(a)},
+                       {"lineItemType", "GROUP"},
+                       {"name", "Area " + std::to_string(a + 1)},
+                       {"orderKey", a},
+                       {"childLineItems", stages}});
+    }
+    roots.push_back({{"id", "g" + std::to_string(b)},
+                     {"lineItemType", "GROUP"},
+                     {"name", "Block " + std::to_string(b + 1)},
+                     {"orderKey", b},
+                     {"childLineItems", areas}});
+  }
+  Items items;
+  for (const Json& root : roots) items.push_back(std::make_shared<LineItem>(LineItem::fromJson(root)));
+  return items;
+}
+
+struct Window {
+  Gtk::Window window;
+  Cairo::RefPtr<Cairo::ImageSurface> surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 1280, 800);
+
+  Window() {
+    window.set_default_size(1280, 800);
+    window.resize(1280, 800);
+  }
+  void pump() {
+    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+  }
+  // Lays out what is pending and paints the window once.
+  void frame(RecyclingRowList* rows = nullptr) {
+    window.check_resize();
+    pump();
+    if (rows) {
+      rows->layoutNow();
+      window.check_resize();
+    }
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
+  }
+};
+
+struct ShownList : Window {
+  platform::ProviderContainer container;
+  std::unique_ptr<HierarchicalLineItemsList> list;
+
+  ShownList() {
+    list = std::make_unique<HierarchicalLineItemsList>(container, "asm-bench");
+    list->setLineItems(tree());
+    window.add(*list);
+    window.show_all();
+    frame();
+    frame();
+  }
+  void frame() { Window::frame(&list->rowList()); }
+};
+
+void BM_ListFirstShow(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  const Items items = tree();
+  for (auto _ : state) {
+    Window shown;
+    platform::ProviderContainer container;
+    HierarchicalLineItemsList list(container, "asm-bench");
+    list.setLineItems(items);
+    shown.window.add(list);
+    shown.window.show_all();
+    shown.frame(&list.rowList());
+    shown.frame(&list.rowList());  // the frame after the first allocation places the rail
+    state.PauseTiming();
+    shown.window.remove();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ListFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The peer: every row the list shows at first (the 500 groups), each its own widget in a GtkListBox.
+void BM_ListBoxPeerFirstShow(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  const Items items = tree();
+  for (auto _ : state) {
+    Window shown;
+    Gtk::ScrolledWindow scroller;
+    Gtk::ListBox box;
+    std::vector<std::unique_ptr<Gtk::Widget>> rows;
+    const auto add = [&](const std::shared_ptr<LineItem>& item, int depth, auto& self) -> void {
+      auto header = std::make_unique<LineItemGroupHeader>();
+      LineItemGroupHeaderInputs inputs;
+      inputs.onDetails = [] {};
+      inputs.onToggleExpand = [] {};
+      inputs.depth = depth;
+      header->bind(item, std::move(inputs));
+      box.append(*header);
+      rows.push_back(std::move(header));
+      if (depth < 2) {
+        for (const auto& child : item->childLineItems) self(child, depth + 1, self);
+      }
+    };
+    for (const auto& root : items) add(root, 0, add);
+    scroller.add(box);
+    shown.window.add(scroller);
+    shown.window.show_all();
+    shown.frame();
+    shown.frame();
+    state.PauseTiming();
+    shown.window.remove();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ListBoxPeerFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ExpandAllToNextFrame(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  ShownList shown;
+  for (auto _ : state) {
+    shown.list->state().expandAll();
+    shown.frame();
+    state.PauseTiming();
+    shown.list->state().collapseAll();
+    shown.frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ExpandAllToNextFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TagFilterToNextFrame(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  ShownList shown;
+  shown.list->state().expandAll();
+  shown.frame();
+  for (auto _ : state) {
+    shown.list->state().setSelectedTagKeys({"roofing"});
+    shown.frame();
+    state.PauseTiming();
+    shown.list->state().setSelectedTagKeys({});
+    shown.frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TagFilterToNextFrame)->Unit(benchmark::kMillisecond);
+
+// A new tree with one item's price changed, as an optimistic edit publishes it.
+void BM_ChangedItemToNextFrame(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  ShownList shown;
+  shown.list->state().expandAll();
+  shown.frame();
+  const Items trees[] = {tree(1), tree(2)};
+  int round = 0;
+  for (auto _ : state) {
+    shown.list->setLineItems(trees[round++ % 2]);
+    shown.frame();
+  }
+}
+BENCHMARK(BM_ChangedItemToNextFrame)->Unit(benchmark::kMillisecond);
+
+// One scroll step of 240 px through every open row, cards of mixed heights measured as they come.
+void BM_ScrollFrame(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  ShownList shown;
+  shown.list->state().expandAll();
+  shown.frame();
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = shown.list->rowList().scrollAdjustment();
+  for (auto _ : state) {
+    double next = adjustment->get_value() + 240;
+    if (next > adjustment->get_upper() - adjustment->get_page_size()) next = 0;
+    adjustment->set_value(next);
+    shown.frame();
+  }
+}
+BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
