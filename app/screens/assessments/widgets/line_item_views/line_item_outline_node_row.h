@@ -16,8 +16,8 @@ namespace tessarel {
 
 class DecoratedBox;
 
-// One node of an outline rail or sheet ("<keyPrefix><id>"): the spec's leading view, the title (bold for a parent
-// or the active node, which is also tinted), the second line, the warning badge, and for a parent a chevron
+// One node of an outline rail or sheet ("<keyPrefix><id>"): the outline spec's leading view, the title (bold for a
+// parent or the active node, which is also tinted), the second line, the warning badge, and for a parent a chevron
 // ("<keyPrefix><id>_toggle", "Collapse" or "Expand") that raises `onToggle`. A press elsewhere raises `onSelect` with
 // the node's id. Made anew for each build of the tree; main loop only.
 class LineItemOutlineNodeRow : public Gtk::EventBox {

@@ -22,9 +22,9 @@ namespace tessarel {
 
 class LineItemOutlineNodeRow;
 
-// The outline beside a list that has room for it: 260 px, the spec's title, the level controls over the rail's own
-// expanded set, a close button ("<keyPrefix>close", "Hide outline") and the node tree (rows "<keyPrefix><id>", the
-// active one tinted and bold). Tapping a row hands its id to the spec's onSelect; the rail changes neither its
+// The outline beside a list that has room for it: 260 px, the outline spec's title, the level controls over the rail's
+// own expanded set, a close button ("<keyPrefix>close", "Hide outline") and the node tree (rows "<keyPrefix><id>", the
+// active one tinted and bold). Tapping a row hands its id to the outline spec's onSelect; the rail changes neither its
 // highlight nor its expansion on a tap, the owner answers with a new spec. Each new spec opens the active node's
 // path and, when parents start expanded, the parents it did not have before, leaving those the user shut; a new
 // active node is brought to the middle over 200 ms. Main loop only.
