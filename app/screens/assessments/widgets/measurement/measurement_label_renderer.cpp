@@ -1,0 +1,90 @@
+#include "app/screens/assessments/widgets/measurement/measurement_label_renderer.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <memory>
+#include <numbers>
+
+namespace tessarel {
+
+namespace {
+
+// One context for every label, with metrics unhinted so that label sizes do not depend on the surface.
+PangoContext* labelContext() {
+  static PangoContext* context = [] {
+    PangoContext* created = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(created, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_base_dir(created, PANGO_DIRECTION_LTR);
+    return created;
+  }();
+  return context;
+}
+
+using LayoutPtr = std::unique_ptr<PangoLayout, decltype(&g_object_unref)>;
+
+LayoutPtr layoutText(const std::string& text, double fontSize, int weight) {
+  LayoutPtr layout(pango_layout_new(labelContext()), &g_object_unref);
+  pango_layout_set_auto_dir(layout.get(), FALSE);
+  pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+  pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, "Sans");
+  pango_font_description_set_absolute_size(font, fontSize * PANGO_SCALE);
+  pango_font_description_set_weight(font, static_cast<PangoWeight>(weight));
+  pango_layout_set_font_description(layout.get(), font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+  return layout;
+}
+
+Size2D extent(PangoLayout* layout) {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+}  // namespace
+
+MeasurementLabelRenderer::Metrics MeasurementLabelRenderer::measure(const std::string& text, double baseFontSize,
+                                                                    int weight, std::optional<double> maxWidth) {
+  LayoutPtr layout = layoutText(text, baseFontSize, weight);
+  Size2D size = extent(layout.get());
+  Metrics metrics{.fontSize = baseFontSize, .boxWidth = size.width + kBoxPadding, .boxHeight = size.height};
+  if (maxWidth && *maxWidth > 0 && *maxWidth < metrics.boxWidth) {
+    metrics.fontSize = std::clamp(baseFontSize * *maxWidth / metrics.boxWidth, kMinFontSize, baseFontSize);
+    layout = layoutText(text, metrics.fontSize, weight);
+    size = extent(layout.get());
+    metrics.boxWidth = size.width + kBoxPadding;
+    metrics.boxHeight = size.height;
+  }
+  return metrics;
+}
+
+void MeasurementLabelRenderer::drawCentredText(cairo_t* cr, const std::string& text, Point2D centre, Color color,
+                                               double baseFontSize, int weight, std::optional<double> maxWidth,
+                                               bool rotated) {
+  const Metrics metrics = measure(text, baseFontSize, weight, maxWidth);
+  LayoutPtr layout = layoutText(text, metrics.fontSize, weight);
+  pango_layout_set_width(layout.get(), static_cast<int>(metrics.boxWidth * PANGO_SCALE));
+  cairo_save(cr);
+  cairo_translate(cr, centre.x, centre.y);
+  if (rotated) cairo_rotate(cr, -std::numbers::pi / 2);
+  cairo_move_to(cr, -metrics.boxWidth / 2, -metrics.boxHeight / 2);
+  cairo_set_source_rgba(cr, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
+  pango_cairo_show_layout(cr, layout.get());
+  cairo_restore(cr);
+}
+
+void MeasurementLabelRenderer::drawLabel(cairo_t* cr, const std::string& text, Point2D centre,
+                                         const MeasurementLabelOptions& options) {
+  const Color color = options.isArea ? options.areaColor.value_or(kAreaFallbackColor)
+                                     : options.distanceColor.value_or(kDistanceFallbackColor);
+  drawCentredText(cr, text, centre, color, options.isArea ? kAreaFontSize : kDistanceFontSize, 800, options.maxWidth,
+                  options.rotated);
+}
+
+}  // namespace tessarel
