@@ -1,0 +1,263 @@
+#include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
+
+#include <gdkmm/screen.h>
+#include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/stylecontext.h>
+
+#include "app/screens/assessments/widgets/measurement/measurement_toolbar_choices.h"
+#include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
+#include "app/widgets/navigation/material_icon.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr int kMobileBarHeight = 52;
+constexpr int kMobileButtonSize = 36;
+constexpr int kMobileIconSize = 16;
+constexpr int kDesktopIconSize = 18;
+
+// The mobile bar's square buttons keep their size against the theme's button padding and minimum sizes.
+void ensureToolbarStyle() {
+  static bool installed = false;
+  if (installed) return;
+  const Glib::RefPtr<Gdk::Screen> screen = Gdk::Screen::get_default();
+  if (!screen) return;
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data(
+      "button.measurement-mobile-button { padding: 0; min-height: 0; min-width: 0; }\n"
+      "box.measurement-toolbar-mobile { border-top: 1px solid alpha(currentColor, 0.12); }\n");
+  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  installed = true;
+}
+
+struct MenuEntry {
+  std::string key;
+  std::string icon;
+  std::string label;
+  bool checked = false;
+};
+
+std::unique_ptr<Gtk::Menu> buildMenu(const std::string& name, const std::vector<MenuEntry>& entries,
+                                     std::function<void(const std::string&)> onChoose) {
+  auto menu = std::make_unique<Gtk::Menu>();
+  menu->set_name(name);
+  for (const MenuEntry& entry : entries) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>();
+    item->set_name(name + "_" + entry.key);
+    item->set_size_request(-1, 48);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    Gtk::Label* icon = makeMaterialIcon(entry.icon, 20);
+    if (entry.checked) icon->get_style_context()->add_class("measurement-menu-active-icon");
+    row->pack_start(*icon, Gtk::PACK_SHRINK);
+    auto* label = Gtk::make_managed<Gtk::Label>(entry.label);
+    label->set_xalign(0);
+    row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+    if (entry.checked) {
+      auto* check = Gtk::make_managed<Gtk::Label>("\u2713");
+      check->set_name(name + "_check");
+      row->pack_end(*check, Gtk::PACK_SHRINK);
+    }
+    item->add(*row);
+    item->signal_activate().connect([onChoose, key = entry.key] { onChoose(key); });
+    menu->append(*item);
+  }
+  menu->show_all();
+  return menu;
+}
+
+Gtk::Separator& divider() {
+  auto* separator = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL);
+  separator->set_size_request(1, 28);
+  separator->set_valign(Gtk::ALIGN_CENTER);
+  return *separator;
+}
+
+}  // namespace
+
+MeasurementDrawingToolbar::MeasurementDrawingToolbar(MeasurementDrawingToolbarOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), options_(std::move(options)) {
+  ensureToolbarStyle();
+  set_name(options_.isMobile ? "measurement_toolbar_mobile" : "measurement_toolbar");
+  const MeasurementToolChoice shape = activeMeasurementShapeChoice(options_.currentTool);
+  const bool shapeActive = isMeasurementShapeTool(options_.currentTool);
+  const bool badge = options_.scaleDenominator && options_.onEditScale;
+
+  Gtk::Widget& shapeButton = menuButton("shape", shape.icon, shape.label, "Shape tool", shapeActive,
+                                        [this](Gtk::Widget& anchor) { openShapeMenu(anchor); });
+  auto* color =
+      Gtk::make_managed<MeasurementColorMenuButton>(options_.selectedColor, options_.onColorChanged, options_.isMobile);
+  Gtk::Widget& select = toolButton(kMeasurementSelectTool, options_.currentTool == "select", options_.onSelectTool);
+  Gtk::Widget& move = toolButton(kMeasurementMoveTool, options_.currentTool == "move", options_.onMoveTool);
+  Gtk::Widget& zoom =
+      menuButton("zoom", "zoom_in", "Zoom", "Zoom", false, [this](Gtk::Widget& anchor) { openZoomMenu(anchor); });
+  Gtk::Widget& undo = actionButton("undo", "undo", "Undo", options_.onUndo);
+  Gtk::Widget& redo = actionButton("redo", "redo", "Redo", options_.onRedo);
+  Gtk::Widget& clear = actionButton("clear", "delete_sweep", "Clear", options_.onClear);
+  Gtk::Widget& labels = actionButton("labels", "label", "Labels", [this] {
+    if (options_.onShowLabelsChanged) options_.onShowLabelsChanged(!options_.showLabels);
+  });
+  if (options_.showLabels) labels.get_style_context()->add_class("suggested-action");
+  Gtk::Widget* links = options_.onShowLinks ? &actionButton("links", "link", "Links", options_.onShowLinks) : nullptr;
+  Gtk::Widget* ai = options_.onMeasureWithAi
+                        ? &actionButton("measure_ai", "auto_awesome", "Measure with AI", options_.onMeasureWithAi)
+                        : nullptr;
+  Gtk::Widget* scale = badge ? &scaleBadge() : nullptr;
+
+  if (options_.isMobile) {
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+    // The bar's top line is part of its height.
+    scroller->set_size_request(-1, kMobileBarHeight - 1);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    row->set_valign(Gtk::ALIGN_CENTER);
+    row->set_margin_start(8);
+    row->set_margin_end(8);
+    for (Gtk::Widget* widget :
+         std::initializer_list<Gtk::Widget*>{&shapeButton, color, &divider(), &select, &move, &divider(), &zoom,
+                                             &divider(), &undo, &redo, &clear, &labels, links, ai}) {
+      if (widget) row->pack_start(*widget, Gtk::PACK_SHRINK);
+    }
+    if (scale) {
+      row->pack_start(divider(), Gtk::PACK_SHRINK);
+      row->pack_start(*scale, Gtk::PACK_SHRINK);
+    }
+    scroller->add(*row);
+    get_style_context()->add_class("measurement-toolbar-mobile");
+    set_size_request(-1, kMobileBarHeight);
+    pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  } else {
+    auto* flow = Gtk::make_managed<Gtk::FlowBox>();
+    flow->set_name("measurement_toolbar_rows");
+    flow->set_selection_mode(Gtk::SELECTION_NONE);
+    flow->set_homogeneous(false);
+    flow->set_max_children_per_line(32);
+    flow->set_column_spacing(6);
+    flow->set_row_spacing(6);
+    auto* pair = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    pair->pack_start(select, Gtk::PACK_SHRINK);
+    pair->pack_start(move, Gtk::PACK_SHRINK);
+    for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&shapeButton, color, pair, &zoom, &undo, &redo,
+                                                                   &clear, &labels, links, ai, scale}) {
+      if (widget) flow->add(*widget);
+    }
+    pack_start(*flow, Gtk::PACK_EXPAND_WIDGET);
+  }
+  show_all();
+}
+
+MeasurementDrawingToolbar::~MeasurementDrawingToolbar() {
+  if (menu_) menu_->detach();
+}
+
+Gtk::Widget& MeasurementDrawingToolbar::toolButton(const MeasurementToolChoice& choice, bool active,
+                                                   const std::function<void()>& onClick) {
+  Gtk::Widget& button = actionButton(choice.key, choice.icon, choice.label, onClick);
+  if (active) button.get_style_context()->add_class("suggested-action");
+  return button;
+}
+
+Gtk::Widget& MeasurementDrawingToolbar::actionButton(const std::string& key, const std::string& icon,
+                                                     const std::string& label, std::function<void()> onClick) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name("measurement_toolbar_" + key);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  row->pack_start(*makeMaterialIcon(icon, options_.isMobile ? kMobileIconSize : kDesktopIconSize), Gtk::PACK_SHRINK);
+  if (options_.isMobile) {
+    button->set_size_request(kMobileButtonSize, kMobileButtonSize);
+    button->get_style_context()->add_class("measurement-mobile-button");
+    button->set_tooltip_text(label);
+  } else {
+    row->pack_start(*Gtk::make_managed<Gtk::Label>(label), Gtk::PACK_SHRINK);
+  }
+  button->add(*row);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  button->signal_clicked().connect([onClick = std::move(onClick)] {
+    if (onClick) onClick();
+  });
+  return *button;
+}
+
+Gtk::Widget& MeasurementDrawingToolbar::menuButton(const std::string& key, const std::string& icon,
+                                                   const std::string& label, const std::string& tooltip, bool active,
+                                                   std::function<void(Gtk::Widget&)> open) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name("measurement_toolbar_" + key);
+  button->set_tooltip_text(tooltip);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  row->pack_start(*makeMaterialIcon(icon, options_.isMobile ? kMobileIconSize : kDesktopIconSize), Gtk::PACK_SHRINK);
+  if (options_.isMobile) {
+    button->set_size_request(kMobileButtonSize, kMobileButtonSize);
+    button->get_style_context()->add_class("measurement-mobile-button");
+  } else {
+    auto* text = Gtk::make_managed<Gtk::Label>(label);
+    text->set_name("measurement_toolbar_" + key + "_label");
+    row->pack_start(*text, Gtk::PACK_SHRINK);
+    row->pack_start(*makeMaterialIcon("arrow_drop_down", kDesktopIconSize), Gtk::PACK_SHRINK);
+  }
+  button->add(*row);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  if (active) button->get_style_context()->add_class("suggested-action");
+  button->signal_clicked().connect([button, open = std::move(open)] { open(*button); });
+  return *button;
+}
+
+Gtk::Widget& MeasurementDrawingToolbar::scaleBadge() {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name("measurement_toolbar_scale_badge");
+  button->get_style_context()->add_class("measurement-scale-badge");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  row->pack_start(*makeMaterialIcon("straighten", 14), Gtk::PACK_SHRINK);
+  auto* text =
+      Gtk::make_managed<Gtk::Label>(measurementScaleBadgeText(*options_.scaleDenominator, options_.paperFormat));
+  text->set_name("measurement_toolbar_scale_badge_text");
+  row->pack_start(*text, Gtk::PACK_SHRINK);
+  row->pack_start(*makeMaterialIcon("edit", 12), Gtk::PACK_SHRINK);
+  button->add(*row);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  button->signal_clicked().connect([this] {
+    if (options_.onEditScale) options_.onEditScale();
+  });
+  return *button;
+}
+
+void MeasurementDrawingToolbar::openShapeMenu(Gtk::Widget& anchor) {
+  std::vector<MenuEntry> entries;
+  for (const MeasurementToolChoice& choice : kMeasurementShapeTools) {
+    entries.push_back({choice.key, choice.icon, choice.label, options_.currentTool == choice.key});
+  }
+  const MeasurementShapeCallbacks callbacks{options_.onDrawTool, options_.onEraseTool, options_.onLineTool,
+                                            options_.onRectangleTool, options_.onPolygonTool};
+  popup(buildMenu("measurement_shape_menu", entries,
+                  [callbacks](const std::string& key) { dispatchMeasurementShapeChoice(key, callbacks); }),
+        anchor);
+}
+
+void MeasurementDrawingToolbar::openZoomMenu(Gtk::Widget& anchor) {
+  std::vector<MenuEntry> entries;
+  for (const MeasurementToolChoice& choice : kMeasurementZoomChoices)
+    entries.push_back({choice.key, choice.icon, choice.label});
+  const MeasurementZoomCallbacks callbacks{options_.onZoomIn, options_.onZoomOut, options_.onResetZoom};
+  popup(buildMenu("measurement_zoom_menu", entries,
+                  [callbacks](const std::string& key) { dispatchMeasurementZoomChoice(key, callbacks); }),
+        anchor);
+}
+
+void MeasurementDrawingToolbar::popup(std::unique_ptr<Gtk::Menu> menu, Gtk::Widget& anchor) {
+  if (menu_) menu_->detach();
+  menu_ = std::move(menu);
+  menu_->attach_to_widget(anchor);
+  GdkEvent* trigger = gtk_get_current_event();
+  menu_->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
+  if (trigger) gdk_event_free(trigger);
+}
+
+}  // namespace tessarel
