@@ -47,35 +47,46 @@ Size2D extent(PangoLayout* layout) {
   return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
 }
 
+struct LaidOutLabel {
+  LayoutPtr layout;
+  MeasurementLabelRenderer::Metrics metrics;
+};
+
+LaidOutLabel layoutLabel(const std::string& text, double baseFontSize, int weight, std::optional<double> maxWidth) {
+  constexpr double kPadding = MeasurementLabelRenderer::kBoxPadding;
+  LayoutPtr layout = layoutText(text, baseFontSize, weight);
+  Size2D size = extent(layout.get());
+  MeasurementLabelRenderer::Metrics metrics{
+      .fontSize = baseFontSize, .boxWidth = size.width + kPadding, .boxHeight = size.height};
+  if (maxWidth && *maxWidth > 0 && *maxWidth < metrics.boxWidth) {
+    metrics.fontSize =
+        std::clamp(baseFontSize * *maxWidth / metrics.boxWidth, MeasurementLabelRenderer::kMinFontSize, baseFontSize);
+    layout = layoutText(text, metrics.fontSize, weight);
+    size = extent(layout.get());
+    metrics.boxWidth = size.width + kPadding;
+    metrics.boxHeight = size.height;
+  }
+  return {std::move(layout), metrics};
+}
+
 }  // namespace
 
 MeasurementLabelRenderer::Metrics MeasurementLabelRenderer::measure(const std::string& text, double baseFontSize,
                                                                     int weight, std::optional<double> maxWidth) {
-  LayoutPtr layout = layoutText(text, baseFontSize, weight);
-  Size2D size = extent(layout.get());
-  Metrics metrics{.fontSize = baseFontSize, .boxWidth = size.width + kBoxPadding, .boxHeight = size.height};
-  if (maxWidth && *maxWidth > 0 && *maxWidth < metrics.boxWidth) {
-    metrics.fontSize = std::clamp(baseFontSize * *maxWidth / metrics.boxWidth, kMinFontSize, baseFontSize);
-    layout = layoutText(text, metrics.fontSize, weight);
-    size = extent(layout.get());
-    metrics.boxWidth = size.width + kBoxPadding;
-    metrics.boxHeight = size.height;
-  }
-  return metrics;
+  return layoutLabel(text, baseFontSize, weight, maxWidth).metrics;
 }
 
 void MeasurementLabelRenderer::drawCentredText(cairo_t* cr, const std::string& text, Point2D centre, Color color,
                                                double baseFontSize, int weight, std::optional<double> maxWidth,
                                                bool rotated) {
-  const Metrics metrics = measure(text, baseFontSize, weight, maxWidth);
-  LayoutPtr layout = layoutText(text, metrics.fontSize, weight);
-  pango_layout_set_width(layout.get(), static_cast<int>(metrics.boxWidth * PANGO_SCALE));
+  const LaidOutLabel label = layoutLabel(text, baseFontSize, weight, maxWidth);
   cairo_save(cr);
   cairo_translate(cr, centre.x, centre.y);
   if (rotated) cairo_rotate(cr, -std::numbers::pi / 2);
-  cairo_move_to(cr, -metrics.boxWidth / 2, -metrics.boxHeight / 2);
+  // One line centred in its box, which is the text and the padding on both sides.
+  cairo_move_to(cr, -label.metrics.boxWidth / 2 + kBoxPadding / 2, -label.metrics.boxHeight / 2);
   cairo_set_source_rgba(cr, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-  pango_cairo_show_layout(cr, layout.get());
+  pango_cairo_show_layout(cr, label.layout.get());
   cairo_restore(cr);
 }
 
