@@ -67,6 +67,17 @@ void PainterController::deselectObjectDrawable(bool isRemoved) {
   selectObjectDrawable(nullptr);
 }
 
+void PainterController::mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) {
+  DrawableList mapped;
+  mapped.reserve(drawables().size());
+  for (const DrawablePtr& drawable : drawables()) mapped.push_back(map(drawable));
+  std::shared_ptr<const ObjectDrawable> selected = selectedObjectDrawable();
+  if (selected) selected = std::dynamic_pointer_cast<const ObjectDrawable>(map(selected));
+  for (const auto& action : doneActions_) action->mapDrawables(map);
+  for (const auto& action : undoneActions_) action->mapDrawables(map);
+  setValue(value().copyWith({.drawables = std::move(mapped), .selectedObjectDrawable = std::move(selected)}));
+}
+
 void PainterController::undo() {
   if (!canUndo()) return;
   auto action = std::move(doneActions_.back());

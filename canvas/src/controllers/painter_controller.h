@@ -56,6 +56,12 @@ class PainterController : public ValueNotifier<PainterControllerValue> {
     return value().selectedObjectDrawable();
   }
 
+  // Replaces every drawable, in the list, the selection and the whole undo and redo history, with `map` of it, and
+  // records no step: for a change of coordinates (the measured image resized), after which undo and redo go on
+  // over the mapped drawables. `map` must give the same object for the same drawable on every call (memoise it),
+  // so that steps still find the drawables they work on. Listeners hear the new list once.
+  void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map);
+
   void undo();
   // Performs the most recently undone step again, without merging.
   void redo();

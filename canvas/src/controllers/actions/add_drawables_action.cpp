@@ -24,4 +24,8 @@ std::optional<bool> AddDrawablesAction::unperformStep(PainterController& control
   return std::nullopt;
 }
 
+void AddDrawablesAction::mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) {
+  for (DrawablePtr& drawable : drawables_) drawable = map(drawable);
+}
+
 }  // namespace tessarel

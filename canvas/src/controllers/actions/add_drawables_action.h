@@ -11,6 +11,7 @@ class AddDrawablesAction final : public ControllerAction {
   explicit AddDrawablesAction(DrawableList drawables) : drawables_(std::move(drawables)) {}
 
   [[nodiscard]] const DrawableList& drawables() const { return drawables_; }
+  void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) override;
   [[nodiscard]] std::string toString() const override { return "AddDrawablesAction"; }
 
  protected:
@@ -18,7 +19,7 @@ class AddDrawablesAction final : public ControllerAction {
   std::optional<bool> unperformStep(PainterController& controller) override;
 
  private:
-  const DrawableList drawables_;
+  DrawableList drawables_;
 };
 
 }  // namespace tessarel

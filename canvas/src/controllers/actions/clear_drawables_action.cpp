@@ -18,4 +18,9 @@ std::optional<bool> ClearDrawablesAction::unperformStep(PainterController& contr
   return std::nullopt;
 }
 
+void ClearDrawablesAction::mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) {
+  if (!removedDrawables_) return;
+  for (DrawablePtr& drawable : *removedDrawables_) drawable = map(drawable);
+}
+
 }  // namespace tessarel

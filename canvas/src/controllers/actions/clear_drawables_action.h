@@ -9,6 +9,7 @@ namespace tessarel {
 class ClearDrawablesAction final : public ControllerAction {
  public:
   [[nodiscard]] std::string toString() const override { return "ClearDrawablesAction"; }
+  void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) override;
 
  protected:
   std::optional<bool> performStep(PainterController& controller) override;

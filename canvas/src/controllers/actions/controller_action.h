@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "canvas/src/controllers/drawables/drawable.h"
 
 namespace tessarel {
 
@@ -28,6 +31,11 @@ class ControllerAction : public std::enable_shared_from_this<ControllerAction> {
 
   // The class name.
   [[nodiscard]] virtual std::string toString() const = 0;
+
+  // Swaps every drawable the action holds for `map` of it, so that the history stays the same steps over a list
+  // whose drawables the controller replaced without a step (PainterController::mapDrawables). Actions without
+  // drawables keep what they hold.
+  virtual void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) { (void)map; }
 
  protected:
   ControllerAction() = default;

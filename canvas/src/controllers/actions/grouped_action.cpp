@@ -64,4 +64,8 @@ std::shared_ptr<ControllerAction> GroupedAction::mergeStep(const std::shared_ptr
   return std::make_shared<GroupedAction>(std::move(members));
 }
 
+void GroupedAction::mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) {
+  for (const auto& action : actions_) action->mapDrawables(map);
+}
+
 }  // namespace tessarel

@@ -20,6 +20,7 @@ class GroupedAction final : public ControllerAction {
 
   // "GroupedAction: [, " and each member's text joined by ", ", then "]": the list part opens with ", ".
   [[nodiscard]] std::string toString() const override;
+  void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) override;
 
  protected:
   std::optional<bool> performStep(PainterController& controller) override;

@@ -24,4 +24,10 @@ std::optional<bool> MergeDrawablesAction::unperformStep(PainterController& contr
   return std::nullopt;
 }
 
+void MergeDrawablesAction::mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) {
+  if (!group_) return;
+  // A mapping that gives something other than a group leaves the group, which its undo must find standing last.
+  if (auto group = std::dynamic_pointer_cast<const GroupedDrawable>(map(group_))) group_ = std::move(group);
+}
+
 }  // namespace tessarel

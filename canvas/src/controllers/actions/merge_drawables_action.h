@@ -10,6 +10,7 @@ namespace tessarel {
 class MergeDrawablesAction final : public ControllerAction {
  public:
   [[nodiscard]] std::string toString() const override { return "MergeDrawablesAction"; }
+  void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) override;
 
  protected:
   std::optional<bool> performStep(PainterController& controller) override;

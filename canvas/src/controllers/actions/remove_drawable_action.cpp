@@ -35,4 +35,8 @@ std::shared_ptr<ControllerAction> RemoveDrawableAction::mergeStep(const std::sha
   return ControllerAction::mergeStep(previous);
 }
 
+void RemoveDrawableAction::mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) {
+  drawable_ = map(drawable_);
+}
+
 }  // namespace tessarel

@@ -17,6 +17,7 @@ class RemoveDrawableAction final : public ControllerAction {
   // Where it stood, from perform until the matching undo.
   [[nodiscard]] std::optional<std::size_t> removedIndex() const { return removedIndex_; }
   [[nodiscard]] std::string toString() const override { return "RemoveDrawableAction"; }
+  void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) override;
 
  protected:
   std::optional<bool> performStep(PainterController& controller) override;
@@ -25,7 +26,7 @@ class RemoveDrawableAction final : public ControllerAction {
   std::shared_ptr<ControllerAction> mergeStep(const std::shared_ptr<ControllerAction>& previous) override;
 
  private:
-  const DrawablePtr drawable_;
+  DrawablePtr drawable_;
   std::optional<std::size_t> removedIndex_;
 };
 

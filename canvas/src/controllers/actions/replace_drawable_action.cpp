@@ -44,4 +44,9 @@ std::shared_ptr<ControllerAction> ReplaceDrawableAction::mergeStep(const std::sh
   return ControllerAction::mergeStep(previous);
 }
 
+void ReplaceDrawableAction::mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) {
+  oldDrawable_ = map(oldDrawable_);
+  newDrawable_ = map(newDrawable_);
+}
+
 }  // namespace tessarel

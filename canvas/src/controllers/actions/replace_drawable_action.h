@@ -16,6 +16,7 @@ class ReplaceDrawableAction final : public ControllerAction {
   [[nodiscard]] const DrawablePtr& oldDrawable() const { return oldDrawable_; }
   [[nodiscard]] const DrawablePtr& newDrawable() const { return newDrawable_; }
   [[nodiscard]] std::string toString() const override { return "ReplaceDrawableAction"; }
+  void mapDrawables(const std::function<DrawablePtr(const DrawablePtr&)>& map) override;
 
  protected:
   std::optional<bool> performStep(PainterController& controller) override;
@@ -27,8 +28,8 @@ class ReplaceDrawableAction final : public ControllerAction {
  private:
   static bool replace(PainterController& controller, const DrawablePtr& from, const DrawablePtr& to);
 
-  const DrawablePtr oldDrawable_;
-  const DrawablePtr newDrawable_;
+  DrawablePtr oldDrawable_;
+  DrawablePtr newDrawable_;
 };
 
 }  // namespace tessarel

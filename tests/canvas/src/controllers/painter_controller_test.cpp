@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "canvas/src/controllers/actions/add_drawables_action.h"
 #include "canvas/src/controllers/actions/grouped_action.h"
 #include "canvas/src/controllers/actions/replace_drawable_action.h"
@@ -233,6 +235,66 @@ TEST(PainterControllerValueTest, ValuesAreEqualWhenTheyHoldTheSameObjects) {
       << "a selection not given is kept";
   EXPECT_EQ(value.copyWith({.selectedObjectDrawable = a}).copyWith({.selectedObjectDrawable = nullptr}), value)
       << "a selection given as null is cleared";
+}
+
+}  // namespace
+}  // namespace tessarel
+
+namespace tessarel {
+namespace {
+
+// Each line moved to twice its position, the same object for the same line on every call.
+class Doubling {
+ public:
+  DrawablePtr operator()(const DrawablePtr& drawable) {
+    auto found = mapped_.find(drawable.get());
+    if (found != mapped_.end()) return found->second;
+    DrawablePtr result = drawable;
+    if (const auto* line = dynamic_cast<const LineDrawable*>(drawable.get())) {
+      const Point2D at = line->position();
+      result = line->copyWith({.position = Point2D{at.x * 2, at.y * 2}});
+    }
+    mapped_.emplace(drawable.get(), result);
+    return result;
+  }
+
+ private:
+  std::map<const Drawable*, DrawablePtr> mapped_;
+};
+
+Point2D positionOf(const DrawablePtr& drawable) { return dynamic_cast<const LineDrawable&>(*drawable).position(); }
+
+TEST(PainterControllerMapTest, MappingTheDrawablesRecordsNoStepAndUndoAndRedoGoOnOverTheMappedOnes) {
+  PainterController controller{PainterControllerValue(std::make_shared<const PainterSettings>())};
+  const auto first = std::make_shared<const LineDrawable>(Point2D{1, 1}, 10);
+  const auto second = std::make_shared<const LineDrawable>(Point2D{2, 2}, 10);
+  const auto third = std::make_shared<const LineDrawable>(Point2D{3, 3}, 10);
+  controller.addDrawables({first});
+  controller.addDrawables({second});
+  controller.replaceDrawable(second, third);
+  controller.clearDrawables();
+  controller.undo();  // the clear
+  controller.undo();  // the replacement: redo brings it back
+  ASSERT_EQ(controller.doneActions().size(), 2u);
+
+  auto doubling = std::make_shared<Doubling>();
+  controller.mapDrawables([doubling](const DrawablePtr& drawable) { return (*doubling)(drawable); });
+  EXPECT_EQ(controller.doneActions().size(), 2u);
+  EXPECT_EQ(controller.undoneActions().size(), 2u);
+  ASSERT_EQ(controller.drawables().size(), 2u);
+  EXPECT_EQ(positionOf(controller.drawables()[0]), (Point2D{2, 2}));
+  EXPECT_EQ(positionOf(controller.drawables()[1]), (Point2D{4, 4}));
+
+  controller.redo();  // the replacement finds the mapped second line
+  ASSERT_EQ(controller.drawables().size(), 2u);
+  EXPECT_EQ(positionOf(controller.drawables()[1]), (Point2D{6, 6}));
+  controller.redo();  // the clear, then its undo puts back the mapped lines
+  EXPECT_TRUE(controller.drawables().empty());
+  controller.undo();
+  controller.undo();
+  controller.undo();
+  ASSERT_EQ(controller.drawables().size(), 1u);
+  EXPECT_EQ(positionOf(controller.drawables()[0]), (Point2D{2, 2}));
 }
 
 }  // namespace
