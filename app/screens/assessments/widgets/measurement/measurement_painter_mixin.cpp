@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/screens/assessments/widgets/measurement/measurement_color_palette.h"
+#include "app/screens/assessments/widgets/measurement/measurement_scaling_helper.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
 #include "canvas/src/controllers/factories/line_factory.h"
 #include "canvas/src/controllers/factories/rectangle_factory.h"
@@ -215,6 +216,38 @@ void MeasurementPainterMixin::rebuildPolygonEdgeIndices() {
   for (const DrawablePtr& edge : polygonInProgressEdges_) {
     if (auto found = indexOf.find(edge.get()); found != indexOf.end()) polygonEdgeIndices_.insert(found->second);
   }
+}
+
+void MeasurementPainterMixin::rescaleForViewSize(Size2D imageSize, Size2D oldViewSize, Size2D newViewSize) {
+  if (!painterController_ || oldViewSize == newViewSize) return;
+  const Rect2D from = MeasurementScalingHelper::calculateImageRect(imageSize, oldViewSize);
+  const Rect2D to = MeasurementScalingHelper::calculateImageRect(imageSize, newViewSize);
+  const double fromWidth = from.right - from.left;
+  const double fromHeight = from.bottom - from.top;
+  if (fromWidth <= 0 || fromHeight <= 0) return;
+  auto mapPoint = [&](Point2D point) {
+    return Point2D{to.left + (point.x - from.left) * (to.right - to.left) / fromWidth,
+                   to.top + (point.y - from.top) * (to.bottom - to.top) / fromHeight};
+  };
+  // One mapped object per drawable, shared by the canvas, its history and the polygons' edges, which are found by
+  // identity.
+  auto mapped = std::make_shared<std::unordered_map<const Drawable*, DrawablePtr>>();
+  auto mapDrawable = [mapped, imageSize, oldViewSize, newViewSize](const DrawablePtr& drawable) {
+    if (auto found = mapped->find(drawable.get()); found != mapped->end()) return found->second;
+    DrawablePtr result =
+        MeasurementScalingHelper::scaleDrawables({drawable}, imageSize, oldViewSize, newViewSize).at(0);
+    mapped->emplace(drawable.get(), result);
+    return result;
+  };
+  for (PolygonRecord& polygon : polygons_) {
+    for (Point2D& point : polygon.points) point = mapPoint(point);
+    for (DrawablePtr& edge : polygon.edges) edge = mapDrawable(edge);
+  }
+  for (Point2D& point : polygonPoints_) point = mapPoint(point);
+  for (DrawablePtr& edge : polygonInProgressEdges_) edge = mapDrawable(edge);
+  painterController_->mapDrawables(mapDrawable);
+  rebuildPolygonEdgeIndices();
+  changed();
 }
 
 void MeasurementPainterMixin::removePolygonAt(int index) {

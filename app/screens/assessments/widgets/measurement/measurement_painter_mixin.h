@@ -95,6 +95,11 @@ class MeasurementPainterMixin {
   // Nothing while a polygon is in progress.
   void redoAnnotation();
 
+  // The image area went from `oldViewSize` to `newViewSize`: every shape, the whole undo history and the polygons'
+  // vertices move from the image's fitted rectangle in the old area to the one in the new, so that they stay on
+  // the same image pixels. Records no undo step. Nothing for the same size or an old rectangle without area.
+  void rescaleForViewSize(Size2D imageSize, Size2D oldViewSize, Size2D newViewSize);
+
   // The canvas settings for the current tool, colour and free-hand mode.
   [[nodiscard]] PainterSettings buildPainterSettings() const;
 

@@ -339,6 +339,36 @@ TEST_F(MeasurementPainterMixinTest, RemovingOneEdgeByReferenceLeavesTheOthersAsO
   expectRelationsHold("one edge removed");
 }
 
+TEST_F(MeasurementPainterMixinTest, AResizeMovesShapesPolygonsAndHistoryWithoutAStepAndTheSameSizeChangesNothing) {
+  // A 4000 x 3000 photo in an 800 x 600 area, then in 400 x 300: everything halves.
+  const DrawablePtr user = addUserLine({400, 300});
+  mixin_.onToolPolygon();
+  tap({{100, 100}, {200, 100}, {200, 200}, {101, 101}});
+  tap({{500, 500}, {600, 500}});
+  const std::size_t steps = canvas().doneActions().size();
+
+  mixin_.rescaleForViewSize({4000, 3000}, {800, 600}, {800, 600});
+  EXPECT_EQ(canvas().drawables()[0], user);
+
+  mixin_.rescaleForViewSize({4000, 3000}, {800, 600}, {400, 300});
+  EXPECT_EQ(canvas().doneActions().size(), steps);
+  EXPECT_EQ(dynamic_cast<const LineDrawable&>(*canvas().drawables()[0]).position(), (Point2D{200, 150}));
+  ASSERT_EQ(mixin_.completedPolygons().size(), 1u);
+  EXPECT_EQ(mixin_.completedPolygons()[0], (std::vector<Point2D>{{50, 50}, {100, 50}, {100, 100}}));
+  EXPECT_EQ(mixin_.polygonPoints(), (std::vector<Point2D>{{250, 250}, {300, 250}}));
+  expectRelationsHold("resized");
+
+  // Undo goes on at the new size: the polygon in progress steps back, then the closing edge goes.
+  mixin_.undoLastAnnotation();
+  mixin_.undoLastAnnotation();
+  mixin_.undoLastAnnotation();
+  EXPECT_TRUE(mixin_.completedPolygons().empty());
+  mixin_.redoAnnotation();
+  ASSERT_EQ(mixin_.completedPolygons().size(), 1u);
+  EXPECT_EQ(dynamic_cast<const LineDrawable&>(*canvas().drawables()[3]).position(), (Point2D{75, 75}));
+  expectRelationsHold("undone and redone after the resize");
+}
+
 TEST(MeasurementColorNameTest, PaletteColoursHaveTheirNamesAndAnyOtherValueIsColor) {
   EXPECT_EQ(measurementColorName(Color{0xFFF44336}), "Red");
   EXPECT_EQ(measurementColorName(Color{0xFF009688}), "Teal");
