@@ -5,26 +5,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "canvas/src/controllers/drawables/unhinted_text_context.h"
+
 namespace tessarel {
 
 namespace {
 
-// One context for every text of the canvas, with metrics unhinted so that sizes do not depend on the surface.
-PangoContext* sharedContext() {
-  static PangoContext* context = [] {
-    PangoContext* created = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(created, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_base_dir(created, PANGO_DIRECTION_LTR);
-    return created;
-  }();
-  return context;
-}
-
 std::shared_ptr<PangoLayout> buildLayout(const TextStyle& style, const std::string& text, double scale) {
-  PangoLayout* layout = pango_layout_new(sharedContext());
+  PangoLayout* layout = pango_layout_new(unhintedTextContext());
   pango_layout_set_auto_dir(layout, FALSE);
   pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);

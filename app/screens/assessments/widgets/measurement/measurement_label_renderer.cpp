@@ -6,28 +6,16 @@
 #include <memory>
 #include <numbers>
 
+#include "canvas/src/controllers/drawables/unhinted_text_context.h"
+
 namespace tessarel {
 
 namespace {
 
-// One context for every label, with metrics unhinted so that label sizes do not depend on the surface.
-PangoContext* labelContext() {
-  static PangoContext* context = [] {
-    PangoContext* created = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(created, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_base_dir(created, PANGO_DIRECTION_LTR);
-    return created;
-  }();
-  return context;
-}
-
 using LayoutPtr = std::unique_ptr<PangoLayout, decltype(&g_object_unref)>;
 
 LayoutPtr layoutText(const std::string& text, double fontSize, int weight) {
-  LayoutPtr layout(pango_layout_new(labelContext()), &g_object_unref);
+  LayoutPtr layout(pango_layout_new(unhintedTextContext()), &g_object_unref);
   pango_layout_set_auto_dir(layout.get(), FALSE);
   pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
   pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
