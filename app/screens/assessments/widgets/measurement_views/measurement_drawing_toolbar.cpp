@@ -163,51 +163,47 @@ Gtk::Widget& MeasurementDrawingToolbar::toolButton(const MeasurementToolChoice& 
   return button;
 }
 
-Gtk::Widget& MeasurementDrawingToolbar::actionButton(const std::string& key, const std::string& icon,
-                                                     const std::string& label, std::function<void()> onClick) {
+Gtk::Button& MeasurementDrawingToolbar::makeButton(const std::string& key, const std::string& icon,
+                                                   const std::string& label, const std::optional<std::string>& tooltip,
+                                                   bool dropDown) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name("measurement_toolbar_" + key);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_halign(Gtk::ALIGN_CENTER);
   row->pack_start(*makeMaterialIcon(icon, options_.isMobile ? kMobileIconSize : kDesktopIconSize), Gtk::PACK_SHRINK);
   if (options_.isMobile) {
+    // Icons alone: the label becomes the tooltip where there is no other.
     button->set_size_request(kMobileButtonSize, kMobileButtonSize);
     button->get_style_context()->add_class("measurement-mobile-button");
-    button->set_tooltip_text(label);
+    button->set_tooltip_text(tooltip.value_or(label));
   } else {
-    row->pack_start(*Gtk::make_managed<Gtk::Label>(label), Gtk::PACK_SHRINK);
+    auto* text = Gtk::make_managed<Gtk::Label>(label);
+    text->set_name("measurement_toolbar_" + key + "_label");
+    row->pack_start(*text, Gtk::PACK_SHRINK);
+    if (dropDown) row->pack_start(*makeMaterialIcon("arrow_drop_down", kDesktopIconSize), Gtk::PACK_SHRINK);
+    if (tooltip) button->set_tooltip_text(*tooltip);
   }
   button->add(*row);
   button->set_valign(Gtk::ALIGN_CENTER);
-  button->signal_clicked().connect([onClick = std::move(onClick)] {
+  return *button;
+}
+
+Gtk::Widget& MeasurementDrawingToolbar::actionButton(const std::string& key, const std::string& icon,
+                                                     const std::string& label, std::function<void()> onClick) {
+  Gtk::Button& button = makeButton(key, icon, label, std::nullopt, false);
+  button.signal_clicked().connect([onClick = std::move(onClick)] {
     if (onClick) onClick();
   });
-  return *button;
+  return button;
 }
 
 Gtk::Widget& MeasurementDrawingToolbar::menuButton(const std::string& key, const std::string& icon,
                                                    const std::string& label, const std::string& tooltip, bool active,
                                                    std::function<void(Gtk::Widget&)> open) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name("measurement_toolbar_" + key);
-  button->set_tooltip_text(tooltip);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->set_halign(Gtk::ALIGN_CENTER);
-  row->pack_start(*makeMaterialIcon(icon, options_.isMobile ? kMobileIconSize : kDesktopIconSize), Gtk::PACK_SHRINK);
-  if (options_.isMobile) {
-    button->set_size_request(kMobileButtonSize, kMobileButtonSize);
-    button->get_style_context()->add_class("measurement-mobile-button");
-  } else {
-    auto* text = Gtk::make_managed<Gtk::Label>(label);
-    text->set_name("measurement_toolbar_" + key + "_label");
-    row->pack_start(*text, Gtk::PACK_SHRINK);
-    row->pack_start(*makeMaterialIcon("arrow_drop_down", kDesktopIconSize), Gtk::PACK_SHRINK);
-  }
-  button->add(*row);
-  button->set_valign(Gtk::ALIGN_CENTER);
-  if (active) button->get_style_context()->add_class("suggested-action");
-  button->signal_clicked().connect([button, open = std::move(open)] { open(*button); });
-  return *button;
+  Gtk::Button& button = makeButton(key, icon, label, tooltip, true);
+  if (active) button.get_style_context()->add_class("suggested-action");
+  button.signal_clicked().connect([&button, open = std::move(open)] { open(button); });
+  return button;
 }
 
 Gtk::Widget& MeasurementDrawingToolbar::scaleBadge() {

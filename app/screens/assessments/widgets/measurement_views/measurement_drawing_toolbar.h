@@ -10,6 +10,10 @@
 
 #include "shared/src/theme/color.h"
 
+namespace Gtk {
+class Button;
+}
+
 namespace tessarel {
 
 struct MeasurementToolChoice;
@@ -48,6 +52,9 @@ class MeasurementDrawingToolbar : public Gtk::Box {
 
  private:
   Gtk::Widget& toolButton(const MeasurementToolChoice& choice, bool active, const std::function<void()>& onClick);
+  // An icon and a label (the icon alone on mobile), named "measurement_toolbar_" + `key`.
+  Gtk::Button& makeButton(const std::string& key, const std::string& icon, const std::string& label,
+                          const std::optional<std::string>& tooltip, bool dropDown);
   Gtk::Widget& actionButton(const std::string& key, const std::string& icon, const std::string& label,
                             std::function<void()> onClick);
   Gtk::Widget& menuButton(const std::string& key, const std::string& icon, const std::string& label,
