@@ -152,6 +152,23 @@ TEST_F(MeasurementDrawingToolbarTest, TheScaleBadgeShowsOnlyWithAnEditorAndLinks
   }
 }
 
+TEST_F(MeasurementDrawingToolbarTest, BothLayoutsAreDrawnWithEveryControl) {
+  for (bool mobile : {false, true}) {
+    show({.currentTool = "line",
+          .selectedColor = Color{0xFF2196F3},
+          .scaleDenominator = 100,
+          .paperFormat = "A1",
+          .onEditScale = [] {},
+          .onShowLinks = [] {},
+          .onMeasureWithAi = [] {},
+          .isMobile = mobile},
+         mobile ? 760 : 1280);
+    EXPECT_FALSE(test::isOneFlatColour(test::renderWidget(*toolbar_)));
+    EXPECT_TRUE(
+        test::saveScreenshot(*toolbar_, mobile ? "measurement_toolbar_mobile.png" : "measurement_toolbar_desktop.png"));
+  }
+}
+
 TEST_F(MeasurementDrawingToolbarTest, TheLabelsToggleSendsTheNegationOfTheLabelsState) {
   std::vector<bool> sent;
   for (bool shown : {true, false}) {
