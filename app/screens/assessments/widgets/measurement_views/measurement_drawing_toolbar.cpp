@@ -5,13 +5,13 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
-#include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/stylecontext.h>
 
 #include "app/screens/assessments/widgets/measurement/measurement_toolbar_choices.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
+#include "app/screens/assessments/widgets/measurement_views/measurement_menu.h"
 #include "app/widgets/navigation/material_icon.h"
 
 namespace tessarel {
@@ -35,41 +35,6 @@ void ensureToolbarStyle() {
       "box.measurement-toolbar-mobile { border-top: 1px solid alpha(currentColor, 0.12); }\n");
   Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   installed = true;
-}
-
-struct MenuEntry {
-  std::string key;
-  std::string icon;
-  std::string label;
-  bool checked = false;
-};
-
-std::unique_ptr<Gtk::Menu> buildMenu(const std::string& name, const std::vector<MenuEntry>& entries,
-                                     std::function<void(const std::string&)> onChoose) {
-  auto menu = std::make_unique<Gtk::Menu>();
-  menu->set_name(name);
-  for (const MenuEntry& entry : entries) {
-    auto* item = Gtk::make_managed<Gtk::MenuItem>();
-    item->set_name(name + "_" + entry.key);
-    item->set_size_request(-1, 48);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-    Gtk::Label* icon = makeMaterialIcon(entry.icon, 20);
-    if (entry.checked) icon->get_style_context()->add_class("measurement-menu-active-icon");
-    row->pack_start(*icon, Gtk::PACK_SHRINK);
-    auto* label = Gtk::make_managed<Gtk::Label>(entry.label);
-    label->set_xalign(0);
-    row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
-    if (entry.checked) {
-      auto* check = Gtk::make_managed<Gtk::Label>("\u2713");
-      check->set_name(name + "_check");
-      row->pack_end(*check, Gtk::PACK_SHRINK);
-    }
-    item->add(*row);
-    item->signal_activate().connect([onChoose, key = entry.key] { onChoose(key); });
-    menu->append(*item);
-  }
-  menu->show_all();
-  return menu;
 }
 
 Gtk::Separator& divider() {
@@ -226,24 +191,25 @@ Gtk::Widget& MeasurementDrawingToolbar::scaleBadge() {
 }
 
 void MeasurementDrawingToolbar::openShapeMenu(Gtk::Widget& anchor) {
-  std::vector<MenuEntry> entries;
+  std::vector<MeasurementMenuItem> entries;
   for (const MeasurementToolChoice& choice : kMeasurementShapeTools) {
-    entries.push_back({choice.key, choice.icon, choice.label, options_.currentTool == choice.key});
+    entries.push_back(
+        {.key = choice.key, .icon = choice.icon, .label = choice.label, .checked = options_.currentTool == choice.key});
   }
   const MeasurementShapeCallbacks callbacks{options_.onDrawTool, options_.onEraseTool, options_.onLineTool,
                                             options_.onRectangleTool, options_.onPolygonTool};
-  popup(buildMenu("measurement_shape_menu", entries,
-                  [callbacks](const std::string& key) { dispatchMeasurementShapeChoice(key, callbacks); }),
+  popup(buildMeasurementMenu("measurement_shape_menu", entries,
+                             [callbacks](const std::string& key) { dispatchMeasurementShapeChoice(key, callbacks); }),
         anchor);
 }
 
 void MeasurementDrawingToolbar::openZoomMenu(Gtk::Widget& anchor) {
-  std::vector<MenuEntry> entries;
+  std::vector<MeasurementMenuItem> entries;
   for (const MeasurementToolChoice& choice : kMeasurementZoomChoices)
-    entries.push_back({choice.key, choice.icon, choice.label});
+    entries.push_back({.key = choice.key, .icon = choice.icon, .label = choice.label});
   const MeasurementZoomCallbacks callbacks{options_.onZoomIn, options_.onZoomOut, options_.onResetZoom};
-  popup(buildMenu("measurement_zoom_menu", entries,
-                  [callbacks](const std::string& key) { dispatchMeasurementZoomChoice(key, callbacks); }),
+  popup(buildMeasurementMenu("measurement_zoom_menu", entries,
+                             [callbacks](const std::string& key) { dispatchMeasurementZoomChoice(key, callbacks); }),
         anchor);
 }
 
