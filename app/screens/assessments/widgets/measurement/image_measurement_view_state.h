@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/screens/assessments/widgets/measurement/measurement_entry.h"
+#include "app/screens/assessments/widgets/measurement/measurement_overlay_state.h"
+#include "app/screens/assessments/widgets/measurement/measurement_painter_mixin.h"
+#include "canvas/src/controllers/drawables/drawable.h"
+#include "canvas/src/controllers/helpers/matrix4.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "shared/src/models/annotation.h"
+#include "shared/src/models/geometry_2d.h"
+
+namespace tessarel {
+
+// What the image measurement view was created with, apart from the pixels.
+struct ImageMeasurementViewParams {
+  std::optional<double> scaleDenominator;
+  std::optional<std::string> paperFormat;
+  std::optional<std::string> unitSystem;
+  // The toolbar offers "Links" only with an assessment, and "Measure with AI" only for a photo.
+  bool hasAssessment = false;
+  bool hasImage = false;
+};
+
+// The canvas's drawables as the controller holds them (polygon edge lines included), the image's pixel size and
+// the image's fitted rectangle in the area.
+using ImageMeasurementDrawables = std::tuple<DrawableList, Size2D, Rect2D>;
+
+// What a tap with the select tool found: the measurement whose menu opens.
+struct ImageMeasurementTap {
+  std::size_t entryIndex = 0;
+};
+
+// The state of the image measurement view over one image or page, apart from its widgets: the measuring tools, the
+// sizes, the entries and their selection, the zoom and pan of the image area, and what the view's creators read.
+// A new image or page gets a new state, so nothing of one image is shown over or saved for another.
+//
+// `onChanged` is the view's redraw: called after every change the toolbar, the overlay, the entries or the image
+// area show. Main loop only; what the state started (the size resolution and its wait) ends with it.
+class ImageMeasurementViewState {
+ public:
+  static constexpr platform::Clock::Duration kImageSizeWait = std::chrono::seconds(10);
+
+  ImageMeasurementViewState(ImageMeasurementViewParams params, std::function<void()> onChanged);
+  ImageMeasurementViewState(const ImageMeasurementViewState&) = delete;
+  ImageMeasurementViewState& operator=(const ImageMeasurementViewState&) = delete;
+  ~ImageMeasurementViewState();
+
+  // Creates the painter controller, once.
+  void attach();
+
+  [[nodiscard]] const ImageMeasurementViewParams& params() const { return params_; }
+  [[nodiscard]] MeasurementPainterMixin& painter() { return painter_; }
+  [[nodiscard]] const MeasurementPainterMixin& painter() const { return painter_; }
+  [[nodiscard]] MeasurementOverlayState& overlay() { return overlay_; }
+
+  // Reads the image's pixel size through `readSize` (the bytes loaded and decoded off the loop). A failure logs
+  // "Failed to resolve image size: <error>" and calls `onError` with "Failed to load image details: <error>" unless
+  // the state went meanwhile; the size stays unknown. No retry.
+  [[nodiscard]] platform::Future<void> resolveImageSize(std::function<platform::Future<Size2D>()> readSize,
+                                                        std::function<void(const std::string&)> onError);
+  // True as soon as the image size is known, false when it is not within kImageSizeWait of the Clock.
+  [[nodiscard]] platform::Future<bool> waitForImageSize();
+  void setImageSize(Size2D size);
+  [[nodiscard]] const std::optional<Size2D>& imageSize() const { return imageSize_; }
+  [[nodiscard]] const std::optional<Size2D>& viewSize() const { return viewSize_; }
+  // The image "contain"-fitted in the area; none before both sizes are known.
+  [[nodiscard]] std::optional<Rect2D> fittedImageRect() const;
+
+  // The image area's new size: with both sizes known and another size, the shapes and polygons move with the
+  // image, without undo steps; the size is stored in every case. A size without width or height is ignored.
+  void handleSizeChanged(Size2D size);
+
+  // The area's transform from the canvas's coordinates, which the canvas also draws and reads its input under.
+  [[nodiscard]] const Matrix4& transform() const { return transform_; }
+  [[nodiscard]] double currentScale() const;
+  void zoomIn();
+  void zoomOut();
+  void resetZoom();
+  // A scroll of the wheel at `focal` (area coordinates): up zooms in, down out.
+  void zoomWithWheel(Point2D focal, bool in);
+  // Pans only with the move tool.
+  void pan(double dx, double dy);
+  // Where a point of the area lies on the canvas.
+  [[nodiscard]] Point2D toCanvas(Point2D areaPoint) const;
+  // The canvas takes no pointer input while the tool is "select", "move" or "polygon".
+  [[nodiscard]] bool canvasTakesInput() const;
+
+  // A tap in canvas coordinates. With "select", a hit label selects its measurement and gives the menu to open;
+  // with the other tools the tap goes to the painter (the polygon tool), and a closed polygon rebuilds the entries.
+  [[nodiscard]] std::optional<ImageMeasurementTap> tapDown(Point2D canvasPoint);
+
+  [[nodiscard]] const std::vector<MeasurementEntry>& entries() const { return entries_; }
+  [[nodiscard]] const std::optional<std::size_t>& selectedEntryIndex() const { return selectedEntryIndex_; }
+  void selectEntry(std::size_t index);
+  void rebuildMeasurementEntries();
+  // Indices outside the list do nothing.
+  void renameEntry(std::size_t index, std::string name);
+  void deleteEntry(std::size_t index);
+
+  // The canvas reported a drawable created or deleted.
+  void drawableCreated();
+  void drawableDeleted();
+
+  void clearAnnotations();
+  void undoAndSave();
+  void redoAndSave();
+
+  [[nodiscard]] bool showLabels() const { return showLabels_; }
+  void setShowLabels(bool show);
+
+  // What the overlay shows, set on every redraw.
+  [[nodiscard]] MeasurementOverlayParams overlayParams() const;
+  // Pushes overlayParams and the controller to the overlay.
+  void updateOverlay();
+
+  // None before both sizes are known.
+  [[nodiscard]] std::optional<ImageMeasurementDrawables> getCurrentDrawables() const;
+  // The user's measurements normalised to the image, as a save stores them; none before both sizes are known or
+  // when nothing is drawn.
+  [[nodiscard]] std::optional<std::vector<std::shared_ptr<Annotation>>> getAnnotationsForChat() const;
+  // Reloads the saved results; completes when the load has ended.
+  [[nodiscard]] platform::Future<void> refresh();
+
+  // Where saving, loading, the annotation links and the AI run join in; nothing yet.
+  void scheduleSave();
+  void loadHistoricalMeasurements(bool forceRefresh);
+  void showAnnotationLinks();
+  void triggerAIMeasurement();
+
+ private:
+  [[nodiscard]] MeasurementEntryScale entryScale() const;
+  void setTransform(const Matrix4& transform);
+  void changed();
+
+  ImageMeasurementViewParams params_;
+  std::function<void()> onChanged_;
+  MeasurementPainterMixin painter_;
+  MeasurementOverlayState overlay_;
+  std::optional<Size2D> imageSize_;
+  std::optional<Size2D> viewSize_;
+  Matrix4 transform_ = kIdentityMatrix4;
+  std::vector<MeasurementEntry> entries_;
+  std::optional<std::size_t> selectedEntryIndex_;
+  bool showLabels_ = true;
+  bool attached_ = false;
+  bool updatingOverlay_ = false;
+
+  struct SizeWaiter {
+    platform::Completer<bool> done;
+    platform::Timer deadline;
+  };
+  std::vector<std::shared_ptr<SizeWaiter>> sizeWaiters_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
