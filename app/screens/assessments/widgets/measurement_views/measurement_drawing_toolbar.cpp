@@ -3,7 +3,6 @@
 #include <gdkmm/screen.h>
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
@@ -13,6 +12,7 @@
 #include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_menu.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/wrap_box.h"
 
 namespace tessarel {
 
@@ -98,13 +98,12 @@ MeasurementDrawingToolbar::MeasurementDrawingToolbar(MeasurementDrawingToolbarOp
     set_size_request(-1, kMobileBarHeight);
     pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   } else {
-    auto* flow = Gtk::make_managed<Gtk::FlowBox>();
+    auto* flow = Gtk::make_managed<WrapBox>(6, 6);
     flow->set_name("measurement_toolbar_rows");
-    flow->set_selection_mode(Gtk::SELECTION_NONE);
-    flow->set_homogeneous(false);
-    flow->set_max_children_per_line(32);
-    flow->set_column_spacing(6);
-    flow->set_row_spacing(6);
+    flow->set_margin_start(8);
+    flow->set_margin_end(8);
+    flow->set_margin_top(6);
+    flow->set_margin_bottom(6);
     auto* pair = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     pair->pack_start(select, Gtk::PACK_SHRINK);
     pair->pack_start(move, Gtk::PACK_SHRINK);
