@@ -25,6 +25,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/brand_logo_image.h"
+#include "shared/src/widgets/gradient_painting.h"
 
 namespace tessarel {
 
@@ -41,10 +42,6 @@ ImageMeasurementViewParams paramsOf(const ImageMeasurementViewOptions& options) 
                                     .unitSystem = options.unitSystem,
                                     .hasAssessment = options.assessmentId.has_value(),
                                     .hasImage = options.image != nullptr};
-}
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
 }
 
 }  // namespace
@@ -278,7 +275,7 @@ void ImageMeasurementView::forwardToCanvas(GdkEvent* event) {
 
 bool ImageMeasurementView::drawImage(const Cairo::RefPtr<Cairo::Context>& cr) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  setSource(cr, theme.colorScheme.surfaceVariant);
+  setColorSource(cr, theme.colorScheme.surfaceVariant);
   cr->paint();
   if (!picture_) return true;
   const Size2D area{static_cast<double>(imageLayer_.get_allocated_width()),

@@ -9,14 +9,11 @@
 
 #include "app/screens/assessments/widgets/measurement/measurement_color_palette.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/gradient_painting.h"
 
 namespace tessarel {
 
 namespace {
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-}
 
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -36,10 +33,10 @@ bool MeasurementColorDot::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double border = selected_ ? 2 : 1;
   const double radius = size / 2 - border / 2;
   cr->arc(get_allocated_width() / 2.0, get_allocated_height() / 2.0, radius, 0, 2 * std::numbers::pi);
-  setSource(cr, color_);
+  setColorSource(cr, color_);
   cr->fill_preserve();
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
-  setSource(cr, selected_ ? scheme.primary : scheme.outline);
+  setColorSource(cr, selected_ ? scheme.primary : scheme.outline);
   cr->set_line_width(border);
   cr->stroke();
   return true;
