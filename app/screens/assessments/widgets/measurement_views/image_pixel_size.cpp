@@ -18,8 +18,11 @@ Size2D readImagePixelSize(const std::vector<std::uint8_t>& bytes) {
   std::optional<Size2D> size;
   try {
     Glib::RefPtr<Gdk::PixbufLoader> loader = Gdk::PixbufLoader::create();
-    loader->signal_size_prepared().connect([&size](int width, int height) {
+    Gdk::PixbufLoader* raw = loader.get();
+    loader->signal_size_prepared().connect([&size, raw](int width, int height) {
       size = Size2D{static_cast<double>(width), static_cast<double>(height)};
+      // Closing decodes what the loader holds; asked for the smallest picture, a JPEG decodes at an eighth.
+      raw->set_size(1, 1);
     });
     for (std::size_t offset = 0; offset < bytes.size() && !size; offset += kChunk) {
       loader->write(bytes.data() + offset, std::min(kChunk, bytes.size() - offset));
