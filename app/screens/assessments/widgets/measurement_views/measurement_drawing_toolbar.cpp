@@ -12,6 +12,11 @@
 #include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_menu.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/wrap_box.h"
 
 namespace tessarel {
@@ -22,6 +27,7 @@ constexpr int kMobileBarHeight = 52;
 constexpr int kMobileButtonSize = 36;
 constexpr int kMobileIconSize = 16;
 constexpr int kDesktopIconSize = 18;
+constexpr double kScaleBadgeRadius = 14;
 
 // The mobile bar's square buttons keep their size against the theme's button padding and minimum sizes.
 void ensureToolbarStyle() {
@@ -32,6 +38,7 @@ void ensureToolbarStyle() {
   auto provider = Gtk::CssProvider::create();
   provider->load_from_data(
       "button.measurement-mobile-button { padding: 0; min-height: 0; min-width: 0; }\n"
+      "button.measurement-scale-badge { padding: 0; min-height: 0; min-width: 0; }\n"
       "box.measurement-toolbar-mobile { border-top: 1px solid alpha(currentColor, 0.12); }\n");
   Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   installed = true;
@@ -173,15 +180,33 @@ Gtk::Widget& MeasurementDrawingToolbar::menuButton(const std::string& key, const
 Gtk::Widget& MeasurementDrawingToolbar::scaleBadge() {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name("measurement_toolbar_scale_badge");
+  button->set_relief(Gtk::RELIEF_NONE);
   button->get_style_context()->add_class("measurement-scale-badge");
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Color accent = semanticColors(theme).blue;
+  // A chip tinted in the accent, its text and icons in the accent too.
+  auto* chip = Gtk::make_managed<DecoratedBox>(
+      dec(theme).tintedSurface(accent, {.borderAlpha = 0.4, .radius = BorderRadius::circular(kScaleBadgeRadius)}));
+  chip->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+  chip->set_spacing(4);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  row->pack_start(*makeMaterialIcon("straighten", 14), Gtk::PACK_SHRINK);
-  auto* text =
-      Gtk::make_managed<Gtk::Label>(measurementScaleBadgeText(*options_.scaleDenominator, options_.paperFormat));
+  row->set_margin_start(10);
+  row->set_margin_end(10);
+  row->set_margin_top(4);
+  row->set_margin_bottom(4);
+  Gtk::Label* scale = makeMaterialIcon("straighten", 14);
+  scale->set_markup(materialIconMarkup("straighten", 14, accent));
+  row->pack_start(*scale, Gtk::PACK_SHRINK);
+  auto* text = Gtk::make_managed<Gtk::Label>();
+  const std::string badgeText = measurementScaleBadgeText(*options_.scaleDenominator, options_.paperFormat);
+  text->set_markup(textSpan(badgeText, {.color = accent, .weight = 600}));
   text->set_name("measurement_toolbar_scale_badge_text");
   row->pack_start(*text, Gtk::PACK_SHRINK);
-  row->pack_start(*makeMaterialIcon("edit", 12), Gtk::PACK_SHRINK);
-  button->add(*row);
+  Gtk::Label* edit = makeMaterialIcon("edit", 12);
+  edit->set_markup(materialIconMarkup("edit", 12, accent));
+  row->pack_start(*edit, Gtk::PACK_SHRINK);
+  chip->pack_start(*row, Gtk::PACK_SHRINK);
+  button->add(*chip);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->signal_clicked().connect([this] {
     if (options_.onEditScale) options_.onEditScale();
