@@ -19,6 +19,8 @@ pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET GLOBAL libjpeg)
 # Painting on plain image surfaces, without the toolkit: the drawing canvas and its tests.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
+# PDF pages rendered into Cairo surfaces: the document viewer, the page thumbnails and the PDF measurement.
+pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET GLOBAL poppler-glib)
 # Markdown of the changelog, rendered as styled text by the What's new dialog.
 pkg_check_modules(MD4C REQUIRED IMPORTED_TARGET GLOBAL md4c)
 # The icon font, loaded for the application alone through fontconfig and Pango's fontconfig back end.
