@@ -26,6 +26,7 @@ struct PdfPixelRect {
   int y = 0;
   int width = 0;
   int height = 0;
+  bool operator==(const PdfPixelRect&) const = default;
 };
 
 // A rendered page region: a Cairo ARGB32 image surface that nothing else holds. Made on a worker thread and handed

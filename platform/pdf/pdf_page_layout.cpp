@@ -86,19 +86,15 @@ std::vector<PdfTile> PdfTilePlan::visibleTiles(const PdfPageLayout& layout, cons
     if (right <= left || bottom <= top) continue;
     const int fullWidth = static_cast<int>(std::ceil(page.width * density));
     const int fullHeight = static_cast<int>(std::ceil(page.height * density));
-    const int firstColumn = static_cast<int>(std::floor((left - page.left) * density / kTileSize));
-    const int lastColumn = static_cast<int>(std::ceil((right - page.left) * density / kTileSize));
-    const int firstRow = static_cast<int>(std::floor((top - page.top) * density / kTileSize));
-    const int lastRow = static_cast<int>(std::ceil((bottom - page.top) * density / kTileSize));
-    for (int row = firstRow; row < lastRow; ++row) {
-      for (int column = firstColumn; column < lastColumn; ++column) {
-        const int x = column * kTileSize;
-        const int y = row * kTileSize;
-        const int w = std::min(kTileSize, fullWidth - x);
-        const int h = std::min(kTileSize, fullHeight - y);
-        if (w > 0 && h > 0) tiles.push_back({index, scale, {x, y, w, h}});
-      }
-    }
+    // One region per page, snapped out to the tile grid: poppler walks a page's whole content for every render,
+    // however small, so one region for what shows costs what a bare render of it does.
+    const int x = static_cast<int>(std::floor((left - page.left) * density / kTileSize)) * kTileSize;
+    const int y = static_cast<int>(std::floor((top - page.top) * density / kTileSize)) * kTileSize;
+    const int right_ =
+        std::min(fullWidth, static_cast<int>(std::ceil((right - page.left) * density / kTileSize)) * kTileSize);
+    const int bottom_ =
+        std::min(fullHeight, static_cast<int>(std::ceil((bottom - page.top) * density / kTileSize)) * kTileSize);
+    if (right_ > x && bottom_ > y) tiles.push_back({index, scale, {x, y, right_ - x, bottom_ - y}});
   }
   return tiles;
 }

@@ -86,8 +86,9 @@ struct PdfTile {
 };
 
 // What the page view renders for a view of `viewSize` pixels at `deviceScale`: pages render at twice the device
-// scale, at the zoom, in tiles of at most kTileSize pixels, only those that meet the view. A whole page at 2× A1 is
-// some 4768 × 3368 pixels, and 16 times that at zoom 4; tiles keep the work to what shows.
+// scale, at the zoom, and only the part of each page that meets the view, snapped out to a grid of kTileSize. A
+// whole page at 2× A1 is some 4768 × 3368 pixels, and 16 times that at zoom 4; the plan keeps the work to what
+// shows.
 struct PdfTilePlan {
   static constexpr int kTileSize = 512;
   // The longer side of a page's preview, rendered first and drawn scaled until the tiles arrive.

@@ -57,21 +57,18 @@ TEST(PdfViewTransform, GoingToAPagePutsItsTopAMarginBelowTheViewTop) {
   EXPECT_DOUBLE_EQ(transform.offset().x, 10);
 }
 
-TEST(PdfTilePlan, OnlyTilesThatMeetTheViewAreRenderedAtTwiceTheDeviceScale) {
+TEST(PdfTilePlan, OnlyWhatMeetsTheViewIsRenderedAtTwiceTheDeviceScale) {
   const PdfPageLayout layout({kA1Landscape, kA1Landscape}, 1280);
   const PdfPoint view{1280, 800};
   const PdfViewTransform fit;
   EXPECT_DOUBLE_EQ(PdfTilePlan::renderScale(layout, fit, 1), layout.fitScale() * 2);
   const std::vector<PdfTile> atFit = PdfTilePlan::visibleTiles(layout, fit, view, 1);
   ASSERT_FALSE(atFit.empty());
-  for (const PdfTile& tile : atFit) {
-    EXPECT_LE(tile.region.width, PdfTilePlan::kTileSize);
-    EXPECT_LE(tile.region.height, PdfTilePlan::kTileSize);
-  }
-  // The first page is 1264 wide at fit: 2528 rendered pixels, five columns; the view shows 792 of its height,
-  // 1584 rendered pixels, four rows. The second page starts below the view.
-  EXPECT_EQ(atFit.size(), 20u);
-  EXPECT_EQ(atFit.back().pageIndex, 0);
+  // The first page is 1264 wide at fit: 2528 rendered pixels; the view shows 792 of its height, 1584 rendered
+  // pixels, snapped out to 2048 rows of the grid. The second page starts below the view.
+  ASSERT_EQ(atFit.size(), 1u);
+  EXPECT_EQ(atFit[0].pageIndex, 0);
+  EXPECT_EQ(atFit[0].region, (PdfPixelRect{0, 0, 2528, 1786}));
 
   // At zoom 4 about the view's centre, a page rendering would be some 10 000 pixels wide; only what shows is asked.
   PdfViewTransform zoomed;
