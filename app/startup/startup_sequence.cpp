@@ -14,9 +14,10 @@
 #include "app/core/cloud_identity_session.h"
 #include "app/core/cloud_object_storage.h"
 #include "app/core/package_info.h"
-#include "app/startup/tessarel_app.h"
 #include "app/core/store_directory.h"
+#include "app/startup/tessarel_app.h"
 #include "platform/boxes/box_home.h"
+#include "platform/pdf/pdf_engine.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/app_logging_initializer.h"
@@ -119,7 +120,8 @@ Future<void> runBody(StartupOptions options) {
   // on the way to the first screen reads it.
   static_cast<void>(initFileCache(storeDirectory));
 
-  // The PDF engine (poppler-glib) has no process-wide set-up: each document is opened when it is shown.
+  // The PDF engine's cache goes in a private folder below TMPDIR (else /tmp); documents open when shown.
+  platform::PdfEngine::initialise(g_get_tmp_dir());
 
   AppLoggingInitializer::setApplicationVersion(PackageInfo::version());
 

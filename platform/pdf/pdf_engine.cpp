@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <glib/gstdio.h>
+
+#include <string>
 #include <utility>
 
 namespace tessarel::platform {
@@ -15,11 +18,20 @@ PdfEngine*& engineSlot() {
 
 }  // namespace
 
-PdfEngine::PdfEngine(std::filesystem::path cacheDirectory) : cacheDirectory_(std::move(cacheDirectory)) {}
+PdfEngine::PdfEngine(std::filesystem::path temporaryDirectory) : temporaryDirectory_(std::move(temporaryDirectory)) {}
 
-void PdfEngine::initialise(std::filesystem::path cacheDirectory) {
+void PdfEngine::initialise(std::filesystem::path temporaryDirectory) {
   // Lives as long as the process: documents may still be closing on workers at exit.
-  if (!engineSlot()) engineSlot() = new PdfEngine(std::move(cacheDirectory));
+  if (!engineSlot()) engineSlot() = new PdfEngine(std::move(temporaryDirectory));
+}
+
+const std::filesystem::path& PdfEngine::cacheDirectory() {
+  if (cacheDirectory_.empty()) {
+    // mkdtemp makes it 0700 under a name nobody can guess: no fixed shared path.
+    std::string pattern = (temporaryDirectory_ / "tessarel-pdf-XXXXXX").string();
+    if (g_mkdtemp(pattern.data())) cacheDirectory_ = pattern;
+  }
+  return cacheDirectory_;
 }
 
 bool PdfEngine::isInitialised() { return engineSlot() != nullptr; }

@@ -24,9 +24,9 @@ struct PdfDocumentRef {
 // the last holder lets go the next open loads it afresh. A failed open is not kept. Main loop only.
 class PdfEngine {
  public:
-  // Sets up the process's engine with its cache folder (a private directory of the process); a second call keeps
-  // the first setting.
-  static void initialise(std::filesystem::path cacheDirectory);
+  // Sets up the process's engine over the platform's temporary folder, below which its cache folder is made; a
+  // second call keeps the first setting.
+  static void initialise(std::filesystem::path temporaryDirectory);
   [[nodiscard]] static bool isInitialised();
   // The engine; initialises it with the system's temporary folder when start-up did not.
   [[nodiscard]] static PdfEngine& instance();
@@ -36,13 +36,16 @@ class PdfEngine {
 
   // How many documents the engine has opened from bytes so far (successful or not).
   [[nodiscard]] std::size_t openedCount() const { return openedCount_; }
-  [[nodiscard]] const std::filesystem::path& cacheDirectory() const { return cacheDirectory_; }
+  // The engine's cache folder: a private directory of the process (mode 0700) below the temporary folder, made on
+  // first use; empty when it cannot be made.
+  [[nodiscard]] const std::filesystem::path& cacheDirectory();
 
  private:
-  explicit PdfEngine(std::filesystem::path cacheDirectory);
+  explicit PdfEngine(std::filesystem::path temporaryDirectory);
 
   [[nodiscard]] static Future<std::shared_ptr<PdfDocument>> openShared(PdfEngine* engine, PdfDocumentRef ref);
 
+  std::filesystem::path temporaryDirectory_;
   std::filesystem::path cacheDirectory_;
   std::map<std::string, std::weak_ptr<PdfDocument>> loaded_;
   std::map<std::string, Future<std::shared_ptr<PdfDocument>>> opening_;

@@ -20,6 +20,7 @@
 #include "platform/boxes/box_home.h"
 #include "platform/identity/credential_store.h"
 #include "platform/media/audio_playback_backend.h"
+#include "platform/pdf/pdf_engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider.h"
@@ -115,6 +116,7 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndWiresTheSessionOnlyAfterTheFirstFrame
   EXPECT_EQ(onlyThese(logLines(), steps), steps);
   ASSERT_TRUE(runLoopUntil([&] { return logged("info [FileCacheService] initialized OK, 0 files cached (0 bytes)"); }));
   EXPECT_EQ(platform::BoxHome::store().directory(), documents_);
+  EXPECT_TRUE(platform::PdfEngine::isInitialised());
   EXPECT_TRUE(FileCacheService::isEnabled());
   EXPECT_TRUE(std::filesystem::exists(documents_ / "s3_file_cache.sqlite"));
   EXPECT_EQ(AppLoggingService::instance().appVersion(), PackageInfo::version());

@@ -1,8 +1,10 @@
 #include "platform/pdf/pdf_engine.h"
 
 #include <cairo.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "tests/support/pdf_fixture.h"
@@ -15,6 +17,16 @@ using test::runUntilComplete;
 
 std::shared_ptr<const PdfDocument::Bytes> bytesOf(std::vector<std::uint8_t> bytes) {
   return std::make_shared<const PdfDocument::Bytes>(std::move(bytes));
+}
+
+TEST(PdfEngine, ItsCacheIsAPrivateFolderBelowTheTemporaryFolderMadeOnce) {
+  PdfEngine& engine = PdfEngine::instance();
+  EXPECT_TRUE(PdfEngine::isInitialised());
+  const std::filesystem::path cache = engine.cacheDirectory();
+  ASSERT_FALSE(cache.empty());
+  EXPECT_EQ(cache.parent_path(), std::filesystem::path(g_get_tmp_dir()));
+  EXPECT_EQ(std::filesystem::status(cache).permissions(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(engine.cacheDirectory(), cache);
 }
 
 TEST(PdfEngine, AnOpenedDocumentReportsItsPagesAndTheirSizesInPoints) {
