@@ -12,6 +12,7 @@ namespace tessarel::platform {
 struct PdfPoint {
   double x = 0;
   double y = 0;
+  bool operator==(const PdfPoint&) const = default;
 };
 
 struct PdfRect {
