@@ -1,0 +1,371 @@
+#include "app/screens/assessments/tender/widgets/document_viewer.h"
+
+#include <gtkmm/image.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
+#include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
+#include "app/services/pdf_document_source.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/theme/app_semantic_colors.h"
+
+namespace tessarel {
+
+namespace {
+
+void makeIconButton(Gtk::Button& button, const char* name, const char* icon, const char* tooltip) {
+  button.set_name(name);
+  button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
+  button.set_relief(Gtk::RELIEF_NONE);
+  button.set_tooltip_text(tooltip);
+}
+
+std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
+  if (!file) return nullptr;
+  return file->previewFile ? file->previewFile : file->file;
+}
+
+}  // namespace
+
+DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), inputs_(std::move(inputs)) {
+  set_name("document_viewer");
+  header_.set_name("document_viewer_header");
+  title_.set_name("document_viewer_title");
+  title_.set_xalign(0);
+  title_.set_hexpand(true);
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  scaleChip_.set_name("document_viewer_scale_chip");
+  scaleChip_.set_tooltip_text("Drawing scale of this page");
+  makeIconButton(labelsButton_, "document_viewer_labels", "format-text-bold-symbolic", "Hide measurement labels");
+  makeIconButton(showAllButton_, "document_viewer_show_all", "view-list-symbolic", "Show all measurements");
+  makeIconButton(measureButton_, "document_viewer_measure", "applications-engineering-symbolic", "Measure");
+  makeIconButton(zoomOutButton_, "document_viewer_zoom_out", "zoom-out-symbolic", "Zoom out");
+  makeIconButton(zoomInButton_, "document_viewer_zoom_in", "zoom-in-symbolic", "Zoom in");
+  zoomLabel_.set_name("document_viewer_zoom_label");
+  fitButton_.set_name("document_viewer_fit");
+  fitButton_.set_label("Fit");
+  labelsButton_.set_active(true);
+  for (Gtk::Widget* widget :
+       std::initializer_list<Gtk::Widget*>{&title_, &scaleChip_, &labelsButton_, &showAllButton_, &measureButton_,
+                                           &zoomOutButton_, &zoomLabel_, &zoomInButton_, &fitButton_}) {
+    header_.pack_start(*widget, widget == &title_, widget == &title_);
+  }
+  header_.set_margin_start(8);
+  header_.set_margin_end(8);
+  labelsButton_.signal_toggled().connect([this] {
+    if (updating_) return;
+    showLabels_ = !showLabels_;
+    updateHeader();
+    if (pageView_) pageView_->redraw();
+  });
+  showAllButton_.signal_toggled().connect([this] {
+    if (updating_) return;
+    showAllIndexAnnotations_ = !showAllIndexAnnotations_;
+    updateHeader();
+    if (pageView_) pageView_->redraw();
+  });
+  measureButton_.signal_toggled().connect([this] {
+    if (updating_) return;
+    measureMode_ = !measureMode_;
+    if (pageView_) pageView_->setGesturesEnabled(!measureMode_);
+    updateHeader();
+  });
+  zoomOutButton_.signal_clicked().connect([this] { zoomOut(); });
+  zoomInButton_.signal_clicked().connect([this] { zoomIn(); });
+  fitButton_.signal_clicked().connect([this] { resetZoom(); });
+
+  content_.set_vexpand(true);
+  pageBar_.set_name("document_viewer_page_bar");
+  pageBar_.set_halign(Gtk::ALIGN_CENTER);
+  makeIconButton(previousButton_, "document_viewer_previous", "go-previous-symbolic", "Previous page");
+  makeIconButton(nextButton_, "document_viewer_next", "go-next-symbolic", "Next page");
+  pageLabel_.set_name("document_viewer_page_label");
+  pageBar_.pack_start(previousButton_, false, false);
+  pageBar_.pack_start(pageLabel_, false, false);
+  pageBar_.pack_start(nextButton_, false, false);
+  previousButton_.signal_clicked().connect([this] { previousPage(); });
+  nextButton_.signal_clicked().connect([this] { nextPage(); });
+
+  pack_start(header_, false, false);
+  pack_start(content_, true, true);
+  pack_start(pageBar_, false, false);
+  show_all();
+
+  loadPdf();
+  requestPageOverlays(inputs_.currentPage + 1);
+  updateHeader();
+  updatePageBar();
+}
+
+DocumentViewer::~DocumentViewer() { scope_.cancel(); }
+
+void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
+  DocumentViewerInputs previous = std::exchange(inputs_, std::move(inputs));
+  const std::string previousId = previous.file && previous.file->id ? *previous.file->id : "";
+  const std::string id = inputs_.file && inputs_.file->id ? *inputs_.file->id : "";
+  if (previousId != id || previous.file.get() != inputs_.file.get()) {
+    if (previousId != id) {
+      measureMode_ = false;
+      loadPdf();
+      requestPageOverlays(inputs_.currentPage + 1);
+      updateHeader();
+      updatePageBar();
+      return;
+    }
+  }
+  if (previous.currentPage != inputs_.currentPage) {
+    requestPageOverlays(inputs_.currentPage + 1);
+    if (pageView_ && pageView_->isReady()) {
+      isNavigating_ = true;
+      pageView_->goToPage(inputs_.currentPage);
+      navigationTimer_ = platform::Clock::current().timer(kNavigationGuard, [this] { isNavigating_ = false; });
+    }
+    updateHeader();
+    updatePageBar();
+  }
+}
+
+void DocumentViewer::setPageOverlay(int pageNumber, std::shared_ptr<const PdfPageOverlayData> overlay) {
+  pageOverlays_[pageNumber] = std::move(overlay);
+  updateHeader();
+  if (pageView_) pageView_->redraw();
+}
+
+std::shared_ptr<const PdfPageOverlayData> DocumentViewer::overlayOf(int pageNumber) const {
+  const auto found = pageOverlays_.find(pageNumber);
+  return found == pageOverlays_.end() ? nullptr : found->second;
+}
+
+void DocumentViewer::loadPdf() {
+  if (loadScope_) loadScope_->cancel();
+  std::shared_ptr<S3Object> object = storedObjectOf(inputs_.file.get());
+  pageView_.reset();
+  renderFailed_ = false;
+  if (!object) {
+    error_ = "No PDF file attached";
+    isLoading_ = false;
+    pageCount_ = 0;
+    pdfBytes_.reset();
+    showContent();
+    return;
+  }
+  isLoading_ = true;
+  error_.reset();
+  pageCount_ = 0;
+  pdfBytes_.reset();
+  pageOverlays_.clear();
+  showContent();
+  // A load of the file before goes with its scope: its bytes never reach this file's view.
+  loadScope_ = std::make_unique<platform::CancellationScope>(std::initializer_list{scope_.token()});
+  platform::spawn(*loadScope_, loadBytes(loadScope_->token(), this));
+}
+
+platform::Future<void> DocumentViewer::loadBytes(platform::CancellationToken token, DocumentViewer* self) {
+  std::shared_ptr<S3Object> object = storedObjectOf(self->inputs_.file.get());
+  const std::string fileId = object->id.value_or("unknown");
+  try {
+    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
+    std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
+    if (token.isCancelled()) co_return;
+    self->pdfBytes_ = std::move(bytes);
+    self->isLoading_ = false;
+    logInfo("PDF loaded successfully");
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    if (token.isCancelled()) co_return;
+    logError("Error loading PDF: " + describeException(std::current_exception()).text,
+             {{"fileId", fileId}, {"stackTrace", ""}});
+    self->error_ = "Failed to load PDF document";
+    self->isLoading_ = false;
+  }
+  self->showContent();
+  self->updatePageBar();
+}
+
+void DocumentViewer::retry() {
+  loadPdf();
+  requestPageOverlays(inputs_.currentPage + 1);
+}
+
+void DocumentViewer::requestPageOverlays(int pageNumber) {
+  if (!hasAssessment()) return;
+  for (int page : {pageNumber, pageNumber - 1, pageNumber + 1}) {
+    if (page < 1 || (pageCount_ > 0 && page > pageCount_)) continue;
+    loadPageOverlay(page);
+  }
+}
+
+void DocumentViewer::loadPageOverlay(int pageNumber) { requestedOverlayPages_.push_back(pageNumber); }
+
+void DocumentViewer::showContent() {
+  if (message_) content_.remove(*message_);
+  message_.reset();
+  if (isLoading_) {
+    auto box = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    auto* label = Gtk::make_managed<Gtk::Label>("Loading PDF...");
+    label->set_name("document_viewer_loading");
+    box->pack_start(*spinner, false, false);
+    box->pack_start(*label, false, false);
+    box->set_valign(Gtk::ALIGN_CENTER);
+    box->set_halign(Gtk::ALIGN_CENTER);
+    box->set_vexpand(true);
+    message_ = std::move(box);
+    content_.pack_start(*message_, true, true);
+    message_->show_all();
+    return;
+  }
+  if (error_ || !pdfBytes_) {
+    showMessage(error_.value_or("Failed to load document"), "", true);
+    return;
+  }
+  if (renderFailed_) {
+    showMessage("Unable to display this PDF", "The document may be corrupted or use an unsupported format.", true);
+    return;
+  }
+  if (pageView_) return;
+  pageView_ = std::make_unique<platform::PdfPageView>();
+  pageView_->setGesturesEnabled(!measureMode_);
+  pageView_->setPaintCallback([this](cairo_t* canvas, const platform::PdfRect& rect, int index) {
+    paintMeasurementOverlay(canvas, rect, index);
+  });
+  pageView_->signalDocumentOpened().connect([this](int count) {
+    pageCount_ = count;
+    updatePageBar();
+  });
+  pageView_->signalReady().connect([this] {
+    zoom_ = pageView_->zoom();
+    updateHeader();
+  });
+  pageView_->signalTransformChanged().connect([this] { onTransformChanged(); });
+  pageView_->signalPageChanged().connect([this](int page) { onViewPageChanged(page); });
+  pageView_->signalRenderFailed().connect([this](const std::string& error) { onRenderFailed(error); });
+  content_.pack_start(*pageView_, true, true);
+  pageView_->show_all();
+  pageView_->open(pdfDocumentRefForFile(*inputs_.file, pdfBytes_), inputs_.currentPage);
+}
+
+void DocumentViewer::showMessage(const std::string& text, const std::string& detail, bool retry) {
+  if (pageView_) {
+    content_.remove(*pageView_);
+    platform::destroyLater(std::move(pageView_));
+  }
+  auto box = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  auto* icon = Gtk::make_managed<Gtk::Image>();
+  icon->set_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_DIALOG);
+  icon->get_style_context()->add_class("error");
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_name("document_viewer_error");
+  box->pack_start(*icon, false, false);
+  box->pack_start(*label, false, false);
+  if (!detail.empty()) {
+    auto* more = Gtk::make_managed<Gtk::Label>(detail);
+    more->set_name("document_viewer_error_detail");
+    box->pack_start(*more, false, false);
+  }
+  if (retry) {
+    auto* button = Gtk::make_managed<Gtk::Button>("Retry");
+    button->set_name("document_viewer_retry");
+    button->set_halign(Gtk::ALIGN_CENTER);
+    button->signal_clicked().connect([this] { platform::runLater(scope_, [this] { this->retry(); }); });
+    box->pack_start(*button, false, false);
+  }
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_halign(Gtk::ALIGN_CENTER);
+  box->set_vexpand(true);
+  message_ = std::move(box);
+  content_.pack_start(*message_, true, true);
+  message_->show_all();
+}
+
+void DocumentViewer::onRenderFailed(const std::string& error) {
+  const std::string name = inputs_.file && inputs_.file->name ? *inputs_.file->name : "unknown";
+  logError("PDF rendering error: " + error,
+           {{"fileId", inputs_.file ? inputs_.file->id.value_or("") : ""}, {"fileName", name}, {"stackTrace", ""}});
+  renderFailed_ = true;
+  // The view reports from inside its own completion: it goes at a later turn.
+  showContent();
+}
+
+void DocumentViewer::onTransformChanged() {
+  if (!pageView_ || !pageView_->isReady()) return;
+  const double next = pageView_->zoom();
+  if (!DocumentViewerRules::zoomChangeIsShown(zoom_, next)) return;
+  zoom_ = next;
+  updateHeader();
+}
+
+void DocumentViewer::onViewPageChanged(int pageNumber) {
+  if (isNavigating_) return;
+  if (pageNumber - 1 != inputs_.currentPage && inputs_.onPageChanged) inputs_.onPageChanged(pageNumber - 1);
+}
+
+void DocumentViewer::nextPage() {
+  if (inputs_.currentPage < pageCount_ - 1 && inputs_.onPageChanged) inputs_.onPageChanged(inputs_.currentPage + 1);
+}
+
+void DocumentViewer::previousPage() {
+  if (inputs_.currentPage > 0 && inputs_.onPageChanged) inputs_.onPageChanged(inputs_.currentPage - 1);
+}
+
+void DocumentViewer::zoomIn() {
+  if (pageView_ && pageView_->isReady()) pageView_->zoomAboutCentre(DocumentViewerRules::zoomInTarget(zoom_));
+}
+
+void DocumentViewer::zoomOut() {
+  if (pageView_ && pageView_->isReady()) pageView_->zoomAboutCentre(DocumentViewerRules::zoomOutTarget(zoom_));
+}
+
+void DocumentViewer::resetZoom() {
+  if (pageView_ && pageView_->isReady()) pageView_->zoomAboutCentre(1.0);
+}
+
+void DocumentViewer::paintMeasurementOverlay(cairo_t* canvas, const platform::PdfRect& pageRect, int pageIndex) {
+  const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(pageIndex + 1);
+  if (!overlay || !overlay->hasAnnotations()) return;
+  const double zoom = pageView_ && pageView_->isReady() ? pageView_->zoom() : 1;
+  const AppSemanticColors colors = AppSemanticColors::light();
+  PdfPageOverlayHighlight highlight;
+  highlight.showAllIndexAnnotations = showAllIndexAnnotations_;
+  PdfPageOverlayPainter::paint(canvas, {pageRect.left, pageRect.top, pageRect.width, pageRect.height}, colors.amber,
+                               *overlay, colors.blue, showLabels_, zoom, std::nullopt, highlight);
+}
+
+void DocumentViewer::updateHeader() {
+  updating_ = true;
+  const std::string name = inputs_.file && inputs_.file->name ? *inputs_.file->name : "";
+  title_.set_text(name.empty() ? "Document" : name);
+  const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(inputs_.currentPage + 1);
+  const bool chip = !measureMode_ && overlay && overlay->scaleDenominator.value_or(0) > 0 && overlay->paperFormat;
+  scaleChip_.set_visible(chip);
+  if (chip) scaleChip_.set_text(DocumentViewerRules::scaleChipText(*overlay->scaleDenominator, *overlay->paperFormat));
+  labelsButton_.set_active(showLabels_);
+  labelsButton_.set_tooltip_text(showLabels_ ? "Hide measurement labels" : "Show measurement labels");
+  showAllButton_.set_visible(!measureMode_);
+  showAllButton_.set_active(showAllIndexAnnotations_);
+  showAllButton_.set_tooltip_text(showAllIndexAnnotations_ ? "Show only used measurements" : "Show all measurements");
+  measureButton_.set_visible(hasAssessment());
+  measureButton_.set_active(measureMode_);
+  measureButton_.set_tooltip_text(measureMode_ ? "Exit measure mode" : "Measure");
+  zoomLabel_.set_text(DocumentViewerRules::zoomLabel(zoom_));
+  updating_ = false;
+}
+
+void DocumentViewer::updatePageBar() {
+  pageLabel_.set_text("Page " + std::to_string(inputs_.currentPage + 1) + " of " + std::to_string(pageCount_));
+  previousButton_.set_sensitive(inputs_.currentPage >= 1);
+  nextButton_.set_sensitive(inputs_.currentPage < pageCount_ - 1);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/togglebutton.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/pdf/pdf_page_view.h"
+
+namespace tessarel {
+
+class AssessmentFile;
+
+// What the viewer's parent gives it; each rebuild of the parent may bring new ones.
+struct DocumentViewerInputs {
+  // Empty: the viewer only shows the document (no overlays, no measure mode).
+  std::string assessmentId;
+  std::shared_ptr<AssessmentFile> file;
+  // The page shown, counted from 0.
+  int currentPage = 0;
+  // The viewer never changes its page itself: it asks through this, and shows the page once it comes back.
+  std::function<void(int)> onPageChanged;
+};
+
+// The PDF of one assessment file page by page: the header with the scale chip, label toggles, measure and zoom
+// actions, the document area (loading, failed with "Retry", or the page view with the saved measurements painted
+// over each page) and the page bar. Main loop only; work it starts ends with it.
+//
+// Widget names: "document_viewer_header", "document_viewer_title", "document_viewer_scale_chip",
+// "document_viewer_labels", "document_viewer_show_all", "document_viewer_measure", "document_viewer_zoom_out",
+// "document_viewer_zoom_label", "document_viewer_zoom_in", "document_viewer_fit", "document_viewer_loading",
+// "document_viewer_error", "document_viewer_error_detail", "document_viewer_retry", "document_viewer_page_label",
+// "document_viewer_previous", "document_viewer_next"; the page view "pdf-page-view".
+class DocumentViewer : public Gtk::Box {
+ public:
+  // A parent's page jump is not echoed back for this long: the view's own page events of the jump follow it.
+  static constexpr platform::Clock::Duration kNavigationGuard{500};
+
+  explicit DocumentViewer(DocumentViewerInputs inputs);
+  ~DocumentViewer() override;
+
+  void setInputs(DocumentViewerInputs inputs);
+
+  [[nodiscard]] double zoom() const { return zoom_; }
+  [[nodiscard]] int pageCount() const { return pageCount_; }
+  [[nodiscard]] bool isLoading() const { return isLoading_; }
+  [[nodiscard]] bool isNavigating() const { return isNavigating_; }
+  [[nodiscard]] bool showLabels() const { return showLabels_; }
+  [[nodiscard]] platform::PdfPageView* pageView() const { return pageView_.get(); }
+  // The overlays asked for so far, page numbers from 1, in order.
+  [[nodiscard]] const std::vector<int>& requestedOverlayPages() const { return requestedOverlayPages_; }
+  // The saved measurements of a page, as the overlay loads (or a test) put them.
+  void setPageOverlay(int pageNumber, std::shared_ptr<const PdfPageOverlayData> overlay);
+
+ private:
+  [[nodiscard]] bool hasAssessment() const { return !inputs_.assessmentId.empty(); }
+  [[nodiscard]] std::shared_ptr<const PdfPageOverlayData> overlayOf(int pageNumber) const;
+
+  void loadPdf();
+  [[nodiscard]] static platform::Future<void> loadBytes(platform::CancellationToken token, DocumentViewer* self);
+  void retry();
+  // Asks for the overlays of page `pageNumber` and its neighbours.
+  void requestPageOverlays(int pageNumber);
+  // Where the overlay load of PDF measurement's persistence goes; until then the cache is filled by
+  // setPageOverlay.
+  void loadPageOverlay(int pageNumber);
+
+  void nextPage();
+  void previousPage();
+  void zoomIn();
+  void zoomOut();
+  void resetZoom();
+  void onTransformChanged();
+  void onViewPageChanged(int pageNumber);
+  void onRenderFailed(const std::string& error);
+  void paintMeasurementOverlay(cairo_t* canvas, const platform::PdfRect& pageRect, int pageIndex);
+
+  void showContent();
+  void showMessage(const std::string& text, const std::string& detail, bool retry);
+  void updateHeader();
+  void updatePageBar();
+
+  DocumentViewerInputs inputs_;
+  platform::CancellationScope scope_;
+  std::unique_ptr<platform::CancellationScope> loadScope_;
+  platform::Timer navigationTimer_;
+  double zoom_ = 1;
+  std::shared_ptr<const std::vector<std::uint8_t>> pdfBytes_;
+  int pageCount_ = 0;
+  bool isLoading_ = true;
+  std::optional<std::string> error_;
+  bool renderFailed_ = false;
+  bool isNavigating_ = false;
+  bool measureMode_ = false;
+  bool showLabels_ = true;
+  bool showAllIndexAnnotations_ = false;
+  std::map<int, std::shared_ptr<const PdfPageOverlayData>> pageOverlays_;
+  std::vector<int> requestedOverlayPages_;
+
+  Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::Label title_;
+  Gtk::Label scaleChip_;
+  Gtk::ToggleButton labelsButton_;
+  Gtk::ToggleButton showAllButton_;
+  Gtk::ToggleButton measureButton_;
+  Gtk::Button zoomOutButton_;
+  Gtk::Label zoomLabel_;
+  Gtk::Button zoomInButton_;
+  Gtk::Button fitButton_;
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
+  std::unique_ptr<platform::PdfPageView> pageView_;
+  std::unique_ptr<Gtk::Widget> message_;
+  Gtk::Box pageBar_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button previousButton_;
+  Gtk::Label pageLabel_;
+  Gtk::Button nextButton_;
+  bool updating_ = false;
+};
+
+}  // namespace tessarel
