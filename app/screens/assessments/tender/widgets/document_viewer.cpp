@@ -218,12 +218,7 @@ void DocumentViewer::showContent() {
     label->set_name("document_viewer_loading");
     box->pack_start(*spinner, false, false);
     box->pack_start(*label, false, false);
-    box->set_valign(Gtk::ALIGN_CENTER);
-    box->set_halign(Gtk::ALIGN_CENTER);
-    box->set_vexpand(true);
-    message_ = std::move(box);
-    content_.pack_start(*message_, true, true);
-    message_->show_all();
+    showCentred(std::move(box));
     return;
   }
   if (error_ || !pdfBytes_) {
@@ -281,6 +276,10 @@ void DocumentViewer::showMessage(const std::string& text, const std::string& det
     button->signal_clicked().connect([this] { platform::runLater(scope_, [this] { this->retry(); }); });
     box->pack_start(*button, false, false);
   }
+  showCentred(std::move(box));
+}
+
+void DocumentViewer::showCentred(std::unique_ptr<Gtk::Box> box) {
   box->set_valign(Gtk::ALIGN_CENTER);
   box->set_halign(Gtk::ALIGN_CENTER);
   box->set_vexpand(true);

@@ -86,6 +86,8 @@ class DocumentViewer : public Gtk::Box {
 
   void showContent();
   void showMessage(const std::string& text, const std::string& detail, bool retry);
+  // Puts `box` in the document area, centred, in place of what was there.
+  void showCentred(std::unique_ptr<Gtk::Box> box);
   void updateHeader();
   void updatePageBar();
 

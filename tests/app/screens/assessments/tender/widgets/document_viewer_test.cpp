@@ -99,8 +99,16 @@ TEST_F(DocumentViewerTest, ShowsLoadingThenTheDocumentWithItsPageBar) {
   EXPECT_EQ(text("document_viewer_title"), "Plans.pdf");
   button("document_viewer_next")->clicked();
   EXPECT_EQ(asked_, std::vector<int>{1});
-  window_->resize(1280, 800);
-  EXPECT_TRUE(test::saveScreenshot(*window_, "document_viewer_viewing"));
+  struct Shot {
+    int width;
+    const char* name;
+  };
+  for (const Shot& shot : {Shot{1280, "document_viewer_viewing_1280"}, Shot{800, "document_viewer_viewing_800"}}) {
+    window_->resize(shot.width, 800);
+    ASSERT_TRUE(runLoopUntil([&] { return viewer_->get_allocated_width() == shot.width; }));
+    ASSERT_TRUE(runLoopUntil([this] { return viewer_->pageView()->rendersInFlight() == 0; }));
+    EXPECT_TRUE(test::saveScreenshot(*window_, shot.name));
+  }
 }
 
 TEST_F(DocumentViewerTest, AOnePageFileDisablesBothPageButtons) {
