@@ -330,15 +330,22 @@ void DocumentViewer::resetZoom() {
   if (pageView_ && pageView_->isReady()) pageView_->zoomAboutCentre(1.0);
 }
 
-void DocumentViewer::paintMeasurementOverlay(cairo_t* canvas, const platform::PdfRect& pageRect, int pageIndex) {
+void DocumentViewer::paintMeasurementOverlay(cairo_t* canvas, const platform::PdfRect&, int pageIndex) {
   const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(pageIndex + 1);
-  if (!overlay || !overlay->hasAnnotations()) return;
-  const double zoom = pageView_ && pageView_->isReady() ? pageView_->zoom() : 1;
+  if (!overlay || !overlay->hasAnnotations() || !pageView_) return;
+  const std::optional<platform::PdfRect> page = pageView_->layout().pageRect(pageIndex);
+  if (!page) return;
+  const double zoom = pageView_->isReady() ? pageView_->zoom() : 1;
   const AppSemanticColors colors = AppSemanticColors::light();
   PdfPageOverlayHighlight highlight;
   highlight.showAllIndexAnnotations = showAllIndexAnnotations_;
-  PdfPageOverlayPainter::paint(canvas, {pageRect.left, pageRect.top, pageRect.width, pageRect.height}, colors.amber,
-                               *overlay, colors.blue, showLabels_, zoom, std::nullopt, highlight);
+  // The painter takes the page in document units on a canvas scaled by the zoom, and keeps strokes and labels at
+  // their screen size by undoing that scale itself.
+  const platform::PdfPoint offset = pageView_->transform().offset();
+  cairo_translate(canvas, offset.x, offset.y);
+  cairo_scale(canvas, zoom, zoom);
+  PdfPageOverlayPainter::paint(canvas, {page->left, page->top, page->right(), page->bottom()}, colors.amber, *overlay,
+                               colors.blue, showLabels_, zoom, std::nullopt, highlight);
 }
 
 void DocumentViewer::updateHeader() {

@@ -12,6 +12,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -193,6 +194,32 @@ TEST_F(DocumentViewerTest, ZoomStepsWithinTheLimitsAndTheLabelFollowsTheView) {
   EXPECT_DOUBLE_EQ(view.zoom(), 0.5);
   button("document_viewer_fit")->clicked();
   EXPECT_DOUBLE_EQ(view.zoom(), 1.0);
+}
+
+TEST_F(DocumentViewerTest, SavedMeasurementsArePaintedWhereTheirPageIsAtEveryZoom) {
+  show(fileWith(heldObject(test::makePdf(1))), "A");
+  waitForDocument();
+  auto overlay = std::make_shared<PdfPageOverlayData>();
+  // A red line across the middle of the page, in page fractions.
+  overlay->annotations.push_back(
+      std::make_shared<LinearAnnotation>("0x1", AnnotationPaint{0xFFFF0000, 3, PaintStyle::stroke},
+                                         AnnotationType::line, Point2D{0.1, 0.5}, Point2D{0.9, 0.5}));
+  viewer_->setPageOverlay(1, overlay);
+  platform::PdfPageView& view = *viewer_->pageView();
+  for (double zoom : {1.0, 2.0}) {
+    SCOPED_TRACE(zoom);
+    // The middle of the page 250 pixels down the view.
+    const platform::PdfRect document = *view.layout().pageRect(0);
+    view.setTransform(platform::PdfViewTransform(zoom, {-50, 250 - (document.top + document.height / 2) * zoom}));
+    ASSERT_TRUE(test::waitForPaintedFrame(view));
+    const platform::PdfRect page = *view.pageViewRect(0);
+    const double x = page.left + page.width * 0.3;
+    const double y = page.top + page.height * 0.5;
+    ASSERT_GT(y, 0);
+    const auto image = test::renderWidget(view);
+    EXPECT_EQ(test::pixelAt(image, static_cast<int>(x), static_cast<int>(std::lround(y))) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(test::pixelAt(image, static_cast<int>(x), static_cast<int>(std::lround(y)) + 6) & 0xFFFFFF, 0xFF0000u);
+  }
 }
 
 TEST_F(DocumentViewerTest, AParentsPageJumpIsNotEchoedForHalfASecond) {
