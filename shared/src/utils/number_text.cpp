@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tessarel {
 
@@ -26,8 +25,11 @@ std::string formatFixed(double value, int decimals) {
   // the rounding below sees the true value, not one printf has already rounded.
   constexpr int kExactDigits = 1074;
   std::array<char, 1500> buffer{};
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", kExactDigits, std::fabs(value));
-  std::string digits(buffer.data(), length);
+  // to_chars gives what printf's "%.*f" gives, many times faster: measurement labels format on every repaint.
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                 std::chars_format::fixed, kExactDigits)
+                       .ptr;
+  std::string digits(buffer.data(), end);
   const auto point = digits.find('.');
   std::string kept = digits.substr(0, point) + digits.substr(point + 1, decimals);
   if (digits[point + 1 + decimals] >= '5') {
