@@ -1,5 +1,7 @@
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
 
+#include "app/screens/assessments/widgets/measurement/measurement_label_sprites.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -299,7 +301,7 @@ void PdfPageOverlayPainter::run(cairo_t* canvas, const std::vector<OverlayPaintO
         cairo_stroke(canvas);
         break;
       case Kind::label:
-        MeasurementLabelRenderer::drawLabel(canvas, op.text, a, op.label);
+        MeasurementLabelSprites::drawLabel(canvas, op.text, a, op.label);
         break;
       case Kind::text:
         drawText(canvas, op);
