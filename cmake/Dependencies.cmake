@@ -27,6 +27,8 @@ pkg_check_modules(MD4C REQUIRED IMPORTED_TARGET GLOBAL md4c)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig pangoft2)
 # The embedded web view of the report renderer (WebKitGTK 4.1 shares libsoup 3 with the HTTP transport).
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET GLOBAL webkit2gtk-4.1 javascriptcoregtk-4.1)
+# The HTML5 parser under the sanitiser of outside HTML.
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET GLOBAL gumbo)
 # What the web-view test programs run with, and they alone: no compositing under Xvfb, and no sandbox, whose user
 # namespaces CI may deny. Never set for the application or its bundle.
 set(TESSAREL_WEB_VIEW_TEST_ENVIRONMENT WEBKIT_DISABLE_COMPOSITING_MODE=1 WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1)
