@@ -39,6 +39,16 @@ std::string sha256Hex(std::string_view data) {
   return sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
+std::array<std::uint8_t, 32> sha256Bytes(std::string_view data) {
+  std::array<std::uint8_t, 32> digest{};
+  unsigned int length = 0;
+  if (!sha256Digest() || EVP_Digest(data.data(), data.size(), digest.data(), &length, sha256Digest(), nullptr) != 1 ||
+      length != digest.size()) {
+    throw std::runtime_error("SHA-256 failed");
+  }
+  return digest;
+}
+
 Sha256::Sha256() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
   if (!context_ || !sha256Digest() || EVP_DigestInit_ex(context_.get(), sha256Digest(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 is not available");

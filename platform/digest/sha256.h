@@ -3,6 +3,7 @@
 // SHA-256 as the lower-case hexadecimal text that content addresses, record hashes and request signatures use.
 // Pure and thread-safe: the worker pool hashes big inputs with it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,8 @@ namespace tessarel::platform {
 
 [[nodiscard]] std::string sha256Hex(std::span<const std::uint8_t> data);
 [[nodiscard]] std::string sha256Hex(std::string_view data);
+// The 32 bytes themselves, for what carries a digest in base64 (content security policy hashes).
+[[nodiscard]] std::array<std::uint8_t, 32> sha256Bytes(std::string_view data);
 
 // The same digest over input given in parts, for what is read in slices.
 class Sha256 {

@@ -25,6 +25,10 @@ TEST(Sha256Test, TheDigestOfAWholeInputIsThePublishedOne) {
   for (const DigestCase& c : kVectors) EXPECT_EQ(sha256Hex(std::string_view(c.input)), c.hex) << '"' << c.input << '"';
 }
 
+TEST(Sha256Test, TheBytesAreThoseOfThePublishedDigest) {
+  for (const DigestCase& c : kVectors) EXPECT_EQ(lowerHex(sha256Bytes(c.input)), c.hex) << '"' << c.input << '"';
+}
+
 TEST(Sha256Test, InputGivenInPartsHasTheDigestOfTheWhole) {
   for (const DigestCase& c : kVectors) {
     Sha256 hasher;
