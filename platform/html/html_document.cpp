@@ -471,12 +471,21 @@ std::vector<HtmlNode*> HtmlNode::querySelectorAll(std::string_view selector) con
 
 HtmlDocument::HtmlDocument() : root_(std::make_unique<HtmlNode>(HtmlNodeKind::Document, std::string())) {}
 
-HtmlDocument HtmlDocument::parse(std::string_view html) {
+HtmlDocument HtmlDocument::parse(std::string_view html) { return parseWith(html, false); }
+
+HtmlDocument HtmlDocument::parseFragment(std::string_view html) { return parseWith(html, true); }
+
+HtmlDocument HtmlDocument::parseWith(std::string_view html, bool fragment) {
   const std::string bounded = boundHtmlNestingDepth(html, kMaxHtmlNestingDepth);
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, bounded.data(), bounded.size());
+  GumboOptions options = kGumboDefaultOptions;
+  if (fragment) {
+    options.fragment_context = GUMBO_TAG_DIV;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  }
+  GumboOutput* output = gumbo_parse_with_options(&options, bounded.data(), bounded.size());
   HtmlDocument document;
   const GumboDocument& parsed = output->document->v.document;
-  if (parsed.has_doctype) {
+  if (parsed.has_doctype && !fragment) {
     document.root_->appendChild(std::make_unique<HtmlNode>(HtmlNodeKind::Doctype, parsed.name));
   }
   struct Pending {
@@ -491,7 +500,8 @@ HtmlDocument HtmlDocument::parse(std::string_view html) {
       stack.push_back({static_cast<const GumboNode*>(children->data[i - 1]), &parent});
     }
   };
-  pushChildren(*output->document, *document.root_);
+  // A fragment's nodes are the children of the html element the parser puts them in.
+  pushChildren(fragment ? *output->root : *output->document, *document.root_);
   while (!stack.empty()) {
     const Pending next = stack.back();
     stack.pop_back();
@@ -500,7 +510,7 @@ HtmlDocument HtmlDocument::parse(std::string_view html) {
     HtmlNode& appended = next.parent->appendChild(std::move(copy));
     pushChildren(*next.source, appended);
   }
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  gumbo_destroy_output(&options, output);
   return document;
 }
 

@@ -83,6 +83,8 @@ class HtmlDocument {
  public:
   // Never fails: malformed input gives whatever tree the HTML5 rules build.
   [[nodiscard]] static HtmlDocument parse(std::string_view html);
+  // A fragment as the content of a div: the root's children are the fragment's nodes, without html, head or body.
+  [[nodiscard]] static HtmlDocument parseFragment(std::string_view html);
   // An empty document: no doctype and no elements.
   HtmlDocument();
 
@@ -99,6 +101,8 @@ class HtmlDocument {
   [[nodiscard]] static std::string serializeChildren(const HtmlNode& node);
 
  private:
+  [[nodiscard]] static HtmlDocument parseWith(std::string_view html, bool fragment);
+
   std::unique_ptr<HtmlNode> root_;
 };
 

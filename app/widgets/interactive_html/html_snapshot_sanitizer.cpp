@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,11 +107,33 @@ void sanitizeSvgAttributes(HtmlNode& element) {
   }
 }
 
-void sanitizeSnapshotAttributes(HtmlNode& element) {
+// The href as a browser reads it (tabs and line breaks anywhere and outer blanks and controls dropped), when that
+// is an address the system opens outside; none otherwise.
+std::optional<std::string> webLink(std::string_view href) {
+  std::string link;
+  for (const char c : href) {
+    if (c != '\t' && c != '\n' && c != '\r') link += c;
+  }
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!link.empty() && blank(link.back())) link.pop_back();
+  const auto start = std::find_if_not(link.begin(), link.end(), blank);
+  link.erase(link.begin(), start);
+  const std::string scheme = lowered(link.substr(0, link.find(':') == std::string::npos ? 0 : link.find(':') + 1));
+  if (scheme == "http:" || scheme == "https:" || scheme == "mailto:") return link;
+  return std::nullopt;
+}
+
+void sanitizeSnapshotAttributes(HtmlNode& element, SnapshotSanitizeOptions options) {
   std::vector<std::string> names;
   for (const auto& attribute : element.attributes()) names.push_back(attribute.name);
   for (const auto& name : names) {
     const std::string lowerName = lowered(name);
+    if (options.keepWebLinks && lowerName == "href" && element.tag() == "a") {
+      if (auto link = webLink(*element.attribute(name))) {
+        element.setAttribute(name, std::move(*link));
+        continue;
+      }
+    }
     bool remove = lowerName.starts_with("on") || isOneOf(std::string_view(lowerName), kRemovedAttributes);
     if (lowerName == "src") {
       remove = !isOneOf(element.tag(), kEmbeddedSourceElements) || !isAllowedEmbeddedSource(*element.attribute(name));
@@ -175,7 +198,7 @@ const std::string& summarySnapshotPolicy() {
   return policy;
 }
 
-void sanitizeSnapshotTree(HtmlNode& root) {
+void sanitizeSnapshotTree(HtmlNode& root, SnapshotSanitizeOptions options) {
   struct SnapshotNode {
     HtmlNode* node;
     bool insideSvg;
@@ -204,7 +227,7 @@ void sanitizeSnapshotTree(HtmlNode& root) {
         node.detach();
         continue;
       } else {
-        sanitizeSnapshotAttributes(node);
+        sanitizeSnapshotAttributes(node, options);
       }
     }
     pushChildren(node, insideSvg);

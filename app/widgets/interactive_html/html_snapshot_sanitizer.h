@@ -36,8 +36,14 @@ inline constexpr std::string_view kStaticSnapshotPolicy =
 // document is the static snapshot.
 [[nodiscard]] InteractiveHtmlSnapshotDocument interactiveHtmlSnapshotDocument(std::string_view html);
 
+struct SnapshotSanitizeOptions {
+  // An a element keeps an href that is an http, https or mailto address (written without the tabs, line breaks
+  // and outer blanks a browser would ignore in it).
+  bool keepWebLinks = false;
+};
+
 // Removes, below `root`, the elements and attributes the snapshot rules remove. For the callers that clean a
 // fragment of their own tree.
-void sanitizeSnapshotTree(platform::HtmlNode& root);
+void sanitizeSnapshotTree(platform::HtmlNode& root, SnapshotSanitizeOptions options = {});
 
 }  // namespace tessarel

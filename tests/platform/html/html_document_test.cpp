@@ -48,6 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(HtmlDocumentTest, ParsesAFragmentAsTheContentOfADiv) {
+  const HtmlDocument fragment = HtmlDocument::parseFragment("<style>p{}</style><p>a<td>b</td><title>t</title>");
+  EXPECT_EQ(fragment.serialize(), "<style>p{}</style><p>ab<title>t</title></p>");
+  EXPECT_EQ(fragment.documentElement()->tag(), "style");
+  EXPECT_EQ(HtmlDocument::parseFragment("").serialize(), "");
+}
+
 TEST(HtmlDocumentTest, MatchesCompoundSelectorsInDocumentOrder) {
   const HtmlDocument document = HtmlDocument::parse(
       "<div class='tab on' data-panel=a id=t1></div><section class=panel id=a></section>"
