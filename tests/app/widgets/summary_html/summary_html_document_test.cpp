@@ -1,11 +1,93 @@
 #include "app/widgets/summary_html/summary_html_document.h"
 
+#include "platform/html/html_document.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace tessarel {
 namespace {
+
+SummaryStyleInputs lightStyle() {
+  SummaryStyleInputs style;
+  style.colors.primary = Color{0xFF1565C0};
+  style.colors.onSurface = Color{0xFF1B1B1F};
+  style.colors.error = Color{0xFFB3261E};
+  style.sizes = {16.0, 24.0, 16.0, 14.5};
+  return style;
+}
+
+bool containsRule(const std::string& sheet, const std::string& ruleText) {
+  return sheet.find("\n" + ruleText + "\n") != std::string::npos;
+}
+
+TEST(SummaryHtmlDocumentTest, ThemeSizesWithoutBodyLargeFallBackToFifteen) {
+  SummaryStyleInputs style = lightStyle();
+  style.sizes.bodyLarge.reset();
+  const std::string sheet = summaryStylesheet(style, 0);
+  EXPECT_NE(sheet.find("body{font-family:"), std::string::npos);
+  EXPECT_NE(sheet.find(";font-size:15.0px;line-height:1.55;"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("table{width:100%;border-collapse:collapse;margin:8px 0 18px;font-size:14.0px;"),
+            std::string::npos);
+  EXPECT_NE(sheet.find("th{background-color:rgba(0,0,0,0.550);font-weight:700;font-size:12.0px;"), std::string::npos);
+  EXPECT_TRUE(containsRule(
+      sheet, "h3{font-size:14.5px;font-weight:600;color:rgba(0,0,0,0.000);margin-top:16px;margin-bottom:6px}"));
+}
+
+TEST(SummaryHtmlDocumentTest, PadsTheRootOnlyForAPositivePadding) {
+  EXPECT_EQ(summaryStylesheet(lightStyle(), 0).find("#__summary_root{"), std::string::npos);
+  EXPECT_TRUE(containsRule(summaryStylesheet(lightStyle(), 12), "#__summary_root{padding:12px}"));
+  EXPECT_TRUE(containsRule(summaryStylesheet(lightStyle(), 11.6), "#__summary_root{padding:12px}"));
+}
+
+TEST(SummaryHtmlDocumentTest, ColoursFollowTheBrightness) {
+  SummaryStyleInputs style = lightStyle();
+  const std::string light = summaryStylesheet(style, 0);
+  EXPECT_NE(light.find("background-color:rgba(179,38,30,0.070);border:1px solid rgba(179,38,30,0.350);"
+                       "border-left:4px solid rgba(179,38,30,1.000)"),
+            std::string::npos);
+  EXPECT_NE(light.find(".risk-flags{display:block;background-color:rgba(255,247,234,1.000);border:1px solid "
+                       "rgba(240,196,138,1.000);border-left:4px solid rgba(180,83,9,1.000)"),
+            std::string::npos);
+  style.dark = true;
+  const std::string dark = summaryStylesheet(style, 0);
+  EXPECT_NE(dark.find("background-color:rgba(179,38,30,0.160)"), std::string::npos);
+  EXPECT_NE(dark.find(".risk-flags{display:block;background-color:rgba(232,168,76,0.130);border:1px solid "
+                      "rgba(232,168,76,0.400);border-left:4px solid rgba(232,168,76,1.000)"),
+            std::string::npos);
+  EXPECT_NE(dark.find(".scope-caption{display:block;font-size:13.0px;font-weight:700;text-transform:uppercase;"
+                      "letter-spacing:1.5px;color:rgba(255,255,255,0.800);margin-bottom:3px}"),
+            std::string::npos);
+}
+
+TEST(SummaryHtmlDocumentTest, AMeasuredDocumentRunsOnlyItsHeightScriptByNonce) {
+  const std::string html = summaryHtmlDocument(
+      lightStyle(), "<h2>T</h2><script>evil()</script><a href=https://x.test onclick=y>l</a>", true, 0, "bm9uY2U=");
+  EXPECT_TRUE(
+      html.starts_with("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+                       "content=\"width=device-width, initial-scale=1\"><meta http-equiv=\"Content-Security-Policy\" "
+                       "content=\"default-src 'none'; script-src 'nonce-bm9uY2U='; style-src 'unsafe-inline'; "
+                       "img-src data: blob:; media-src data: blob:; font-src data:; connect-src 'none'; "
+                       "form-action 'none'; frame-src 'none'; child-src 'none'; object-src 'none'; "
+                       "base-uri 'none'\"><style>"));
+  const platform::HtmlDocument document = platform::HtmlDocument::parse(html);
+  const auto scripts = document.root().querySelectorAll("script");
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_EQ(*scripts[0]->attribute("nonce"), "bm9uY2U=");
+  EXPECT_EQ(scripts[0]->textContent(), summaryHeightScript());
+  const platform::HtmlNode* root = document.root().querySelector("div#__summary_root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(platform::HtmlDocument::serializeChildren(*root), "<h2>T</h2><a href=\"https://x.test\">l</a>");
+  EXPECT_EQ(document.documentChild("body")->children().front().get(), scripts[0]);
+}
+
+TEST(SummaryHtmlDocumentTest, AScrollingDocumentRunsNoScriptAtAll) {
+  const std::string html = summaryHtmlDocument(lightStyle(), "<p>x</p>", false, 12, "unused");
+  EXPECT_NE(html.find("script-src 'none'"), std::string::npos);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_NE(html.find("#__summary_root{padding:12px}"), std::string::npos);
+}
 
 TEST(SummaryHtmlDocumentTest, WritesColoursAsRgbaWithThreeDecimals) {
   EXPECT_EQ(cssColor(kWhite, 0.8), "rgba(255,255,255,0.800)");
