@@ -20,8 +20,9 @@ bool isWhiteSpace(gunichar c) {
          std::find(kWideWhiteSpace.begin(), kWideWhiteSpace.end(), c) != kWideWhiteSpace.end();
 }
 
-// Drops leading white space; a byte that is not valid UTF-8 ends it.
-std::string_view trimStart(std::string_view text) {
+}  // namespace
+
+std::string_view withoutLeadingWhiteSpace(std::string_view text) {
   while (!text.empty()) {
     const gunichar c = g_utf8_get_char_validated(text.data(), static_cast<gssize>(text.size()));
     if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) || !isWhiteSpace(c)) break;
@@ -29,6 +30,8 @@ std::string_view trimStart(std::string_view text) {
   }
   return text;
 }
+
+namespace {
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -50,16 +53,16 @@ bool isStandaloneHtmlDocument(std::string_view input) {
   if (const std::size_t at = withoutMark.find(kByteOrderMark); at != std::string::npos) {
     withoutMark.erase(at, kByteOrderMark.size());
   }
-  std::string_view text = trimStart(withoutMark);
+  std::string_view text = withoutLeadingWhiteSpace(withoutMark);
   while (true) {
     if (text.starts_with("<?")) {
       const std::size_t end = text.find("?>", 2);
       if (end == std::string_view::npos) return false;
-      text = trimStart(text.substr(end + 2));
+      text = withoutLeadingWhiteSpace(text.substr(end + 2));
     } else if (text.starts_with("<!--")) {
       const std::size_t end = text.find("-->", 4);
       if (end == std::string_view::npos) return false;
-      text = trimStart(text.substr(end + 3));
+      text = withoutLeadingWhiteSpace(text.substr(end + 3));
     } else {
       return startsWithIgnoringCase(text, "<!doctype") || startsWithIgnoringCase(text, "<html");
     }

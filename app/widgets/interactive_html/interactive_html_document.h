@@ -17,6 +17,8 @@ inline constexpr std::string_view kInteractiveHtmlChildPolicy =
 // The text begins, after a byte-order mark, white space, processing instructions and comments, with a doctype or an
 // html element.
 [[nodiscard]] bool isStandaloneHtmlDocument(std::string_view text);
+// The text without its leading white space (the Unicode set, U+FEFF included); a byte that is not UTF-8 ends it.
+[[nodiscard]] std::string_view withoutLeadingWhiteSpace(std::string_view text);
 // A stand-alone document whose root element carries data-tessarel-summary-shell="1".
 [[nodiscard]] bool isTessarelSummaryDocument(std::string_view text);
 
