@@ -538,6 +538,12 @@ std::string HtmlDocument::serializeChildren(const HtmlNode& node) {
   return out;
 }
 
+std::string escapeHtmlAttribute(std::string_view value) {
+  std::string out;
+  appendEscaped(out, value, true);
+  return out;
+}
+
 std::string boundHtmlNestingDepth(std::string_view html, std::size_t maxDepth) {
   std::string out;
   bool dropping = false;  // out holds the text up to `copied` once something was dropped

@@ -106,6 +106,9 @@ class HtmlDocument {
   std::unique_ptr<HtmlNode> root_;
 };
 
+// An attribute value as the serialiser writes it between double quotes.
+[[nodiscard]] std::string escapeHtmlAttribute(std::string_view value);
+
 // The text with start tags beyond `maxDepth` open elements dropped, with the end tags that close them (see above).
 // Exposed for its tests.
 [[nodiscard]] std::string boundHtmlNestingDepth(std::string_view html, std::size_t maxDepth);

@@ -95,16 +95,7 @@ std::string hardenInteractiveHtmlDocumentWithChildUrl(std::string_view childUrl)
       "<title>Generated report snapshot</title><style>html,body{width:100%;height:100%;margin:0;overflow:hidden;}"
       "iframe{display:block;width:100%;height:100%;border:0;}</style></head><body>"
       "<iframe title=\"Generated report snapshot\" sandbox=\"\" referrerpolicy=\"no-referrer\" src=\"";
-  // A data URL in base64 holds no quote or ampersand; the attribute is escaped all the same.
-  for (const char c : childUrl) {
-    if (c == '"') {
-      document += "&quot;";
-    } else if (c == '&') {
-      document += "&amp;";
-    } else {
-      document += c;
-    }
-  }
+  document += platform::escapeHtmlAttribute(childUrl);
   document += "\"></iframe></body></html>";
   return document;
 }

@@ -35,20 +35,6 @@ std::string rule(std::string_view selector, std::string_view declarations) {
   return std::string(selector) + "{" + std::string(declarations) + "}\n";
 }
 
-std::string escapeAttribute(std::string_view value) {
-  std::string out;
-  for (const char c : value) {
-    if (c == '"') {
-      out += "&quot;";
-    } else if (c == '&') {
-      out += "&amp;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 SummaryStyleInputs summaryStyleInputsOf(const ThemeData& theme) {
@@ -159,13 +145,13 @@ std::string summaryHtmlDocument(const SummaryStyleInputs& style, std::string_vie
   std::string document =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, "
       "initial-scale=1\"><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src " +
-      escapeAttribute(scripts) +
+      platform::escapeHtmlAttribute(scripts) +
       "; style-src 'unsafe-inline'; img-src data: blob:; media-src data: blob:; font-src data:; connect-src 'none'; "
       "form-action 'none'; frame-src 'none'; child-src 'none'; object-src 'none'; base-uri 'none'\">";
   document += summaryStylesheet(style, padding);
   document += "</head><body>";
   if (measure) {
-    document += "<script nonce=\"" + escapeAttribute(nonce) + "\">";
+    document += "<script nonce=\"" + platform::escapeHtmlAttribute(nonce) + "\">";
     document += kHeightScript;
     document += "</script>";
   }

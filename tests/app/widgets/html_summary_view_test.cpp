@@ -17,7 +17,8 @@ struct FormCase {
 class HtmlSummaryFormTest : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(HtmlSummaryFormTest, ChoosesTheFormByTheFirstRuleThatApplies) {
-  EXPECT_EQ(htmlSummaryFormFor(GetParam().text, GetParam().hasPayload), GetParam().form) << GetParam().text;
+  EXPECT_EQ(htmlSummaryFormFor(GetParam().text, GetParam().hasPayload), GetParam().form)
+      << GetParam().label << ": " << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -30,12 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"a fragment after white space", " \n\xC2\xA0<div class=scope-overview>", false, HtmlSummaryForm::Body},
         FormCase{"a markdown heading", "# Scope\n<div>", false, HtmlSummaryForm::Markdown},
         FormCase{"plain text", "Walls and ceilings", false, HtmlSummaryForm::Markdown},
-        FormCase{"empty", "", false, HtmlSummaryForm::Markdown}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+        FormCase{"empty", "", false, HtmlSummaryForm::Markdown}));
 
 TEST(HtmlSummaryViewTest, BoundsTheHeightByTheWindowInAnUnboundedParent) {
   EXPECT_EQ(boundedSummaryHeight(1000), 750);

@@ -16,7 +16,8 @@ struct RoundTripCase {
 class HtmlDocumentRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(HtmlDocumentRoundTripTest, SerialisesTheTreeTheHtml5RulesBuild) {
-  EXPECT_EQ(HtmlDocument::parse(GetParam().input).serialize(), GetParam().serialized) << GetParam().input;
+  EXPECT_EQ(HtmlDocument::parse(GetParam().input).serialize(), GetParam().serialized)
+      << GetParam().label << ": " << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,12 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"a table moves stray text out", "<table>x<tr><td>1</table>",
                       "<html><head></head><body>x<table><tbody><tr><td>1</td></tr></tbody></table></body></html>"},
         RoundTripCase{"a comment that would end early is left out", "<!--a--!>b-->",
-                      "<!--a--><html><head></head><body>b--&gt;</body></html>"}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+                      "<!--a--><html><head></head><body>b--&gt;</body></html>"}));
 
 TEST(HtmlDocumentTest, ParsesAFragmentAsTheContentOfADiv) {
   const HtmlDocument fragment = HtmlDocument::parseFragment("<style>p{}</style><p>a<td>b</td><title>t</title>");
@@ -112,7 +108,8 @@ struct DepthCase {
 class HtmlNestingDepthTest : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(HtmlNestingDepthTest, DropsOnlyTagsBeyondTheBound) {
-  EXPECT_EQ(boundHtmlNestingDepth(GetParam().input, 2), GetParam().bounded) << GetParam().input;
+  EXPECT_EQ(boundHtmlNestingDepth(GetParam().input, 2), GetParam().bounded)
+      << GetParam().label << ": " << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,12 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"tags inside scripts and comments are text", "<a><script><b><c></script><!--<b><c>-->",
                                 "<a><script><b><c></script><!--<b><c>-->"},
                       DepthCase{"quoted greater-than signs stay in the tag", "<a><b title='>'><c title=\">\">x",
-                                "<a><b title='>'>x"}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+                                "<a><b title='>'>x"}));
 
 }  // namespace
 }  // namespace tessarel::platform

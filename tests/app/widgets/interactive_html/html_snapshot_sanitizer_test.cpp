@@ -42,7 +42,8 @@ struct SanitizeCase {
 class HtmlSnapshotBodyTest : public ::testing::TestWithParam<SanitizeCase> {};
 
 TEST_P(HtmlSnapshotBodyTest, KeepsOnlyWhatCannotRunLoadSubmitOrNavigate) {
-  EXPECT_EQ(bodyOf(staticInteractiveHtmlSnapshot(GetParam().input)), GetParam().body) << GetParam().input;
+  EXPECT_EQ(bodyOf(staticInteractiveHtmlSnapshot(GetParam().input)), GetParam().body)
+      << GetParam().label << ": " << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,12 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "ok"},
         SanitizeCase{"xlink href outside svg goes", "<p xlink:href=x>p</p>", "<p>p</p>"},
         SanitizeCase{"misnested markup is cleaned as the browser reads it", "<table><a href=x><script>y</script>",
-                     "<a></a><table></table>"}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+                     "<a></a><table></table>"}));
 
 TEST(HtmlSnapshotSanitizerTest, TheHeadStartsWithExactlyTheInstalledMetaElements) {
   const std::string snapshot = staticInteractiveHtmlSnapshot(

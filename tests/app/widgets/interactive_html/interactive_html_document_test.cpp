@@ -17,7 +17,8 @@ struct ShapeCase {
 class StandaloneHtmlDocumentTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(StandaloneHtmlDocumentTest, RecognisesADoctypeOrHtmlElementAfterThePreamble) {
-  EXPECT_EQ(isStandaloneHtmlDocument(GetParam().text), GetParam().standalone) << GetParam().text;
+  EXPECT_EQ(isStandaloneHtmlDocument(GetParam().text), GetParam().standalone)
+      << GetParam().label << ": " << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,12 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"unclosed declaration", "<?xml <html>", false},
                       ShapeCase{"a div", "<div>x</div>", false}, ShapeCase{"markdown", "# Title", false},
                       ShapeCase{"empty", "", false},
-                      ShapeCase{"a zero width space is not white space", "\xE2\x80\x8B<html>", false}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+                      ShapeCase{"a zero width space is not white space", "\xE2\x80\x8B<html>", false}));
 
 TEST(InteractiveHtmlDocumentTest, ASummaryDocumentIsAStandaloneOneWithTheShellFlag) {
   EXPECT_TRUE(isTessarelSummaryDocument("<!DOCTYPE html><html data-tessarel-summary-shell=\"1\"><body></body></html>"));

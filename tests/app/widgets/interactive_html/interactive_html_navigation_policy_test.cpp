@@ -35,7 +35,7 @@ TEST_P(InteractiveHtmlNavigationPolicyTest, DecidesEachNavigationInTurn) {
   for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
     const Step& step = GetParam().steps[i];
     EXPECT_EQ(policy.handle(step.navigation), step.decision)
-        << "step " << i << ": " << step.navigation.url.value_or("<none>");
+        << GetParam().label << ", step " << i << ": " << step.navigation.url.value_or("<none>");
   }
 }
 
@@ -81,12 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {{main("about:blank"), Decision::Allow},
                     {frame("about:blank"), Decision::Cancel},
-                    {frame(kChild), Decision::Cancel}}}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+                    {frame(kChild), Decision::Cancel}}}));
 
 TEST(InteractiveHtmlNavigationPolicyFlagsTest, TheChildInTheMainFrameEndsTheInitialDocument) {
   InteractiveHtmlNavigationPolicy policy(kChild);

@@ -30,10 +30,10 @@ TEST_P(SummaryContentHeightTest, FollowsTheReportedHeightsWithinTheBound) {
   for (std::size_t i = 0; i < GetParam().reports.size(); ++i) {
     const Report& report = GetParam().reports[i];
     const auto outcome = height.report(report.value);
-    EXPECT_EQ(height.height(), report.height) << "report " << i;
-    EXPECT_EQ(height.overflow(), report.overflow) << "report " << i;
-    EXPECT_EQ(outcome.overflowChanged, report.overflowChanged) << "report " << i;
-    EXPECT_EQ(outcome.resized, report.resized) << "report " << i;
+    EXPECT_EQ(height.height(), report.height) << GetParam().label << ", report " << i;
+    EXPECT_EQ(height.overflow(), report.overflow) << GetParam().label << ", report " << i;
+    EXPECT_EQ(outcome.overflowChanged, report.overflowChanged) << GetParam().label << ", report " << i;
+    EXPECT_EQ(outcome.resized, report.resized) << GetParam().label << ", report " << i;
   }
 }
 
@@ -51,12 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {-5.0, 220.0, false, false, false},
                     {std::nullopt, 220.0, false, false, false},
                     {std::numeric_limits<double>::quiet_NaN(), 220.0, false, false, false}}},
-        HeightCase{"a report at the current height changes nothing", {{220.4, 220.0, false, false, false}}}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+        HeightCase{"a report at the current height changes nothing", {{220.4, 220.0, false, false, false}}}));
 
 TEST(SummaryDocumentUriTest, OnlyTheDocumentItselfReportsHeights) {
   for (const char* uri : {"about:blank", "ABOUT:blank", "data:text/html;base64,AA==", "Data:text/html,x"}) {

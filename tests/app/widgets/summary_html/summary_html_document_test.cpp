@@ -105,7 +105,8 @@ struct FragmentCase {
 class SummaryFragmentTest : public ::testing::TestWithParam<FragmentCase> {};
 
 TEST_P(SummaryFragmentTest, CleansTheFragmentButKeepsWebLinks) {
-  EXPECT_EQ(cleanSummaryFragment(GetParam().fragment), GetParam().cleaned) << GetParam().fragment;
+  EXPECT_EQ(cleanSummaryFragment(GetParam().fragment), GetParam().cleaned)
+      << GetParam().label << ": " << GetParam().fragment;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,12 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "<area><div>d</div>"},
         FragmentCase{"the class vocabulary and tables stay",
                      "<div class=scope-overview><table><tr><th>A</th></tr></table></div>",
-                     "<div class=\"scope-overview\"><table><tbody><tr><th>A</th></tr></tbody></table></div>"}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+                     "<div class=\"scope-overview\"><table><tbody><tr><th>A</th></tr></tbody></table></div>"}));
 
 }  // namespace
 }  // namespace tessarel
