@@ -324,6 +324,8 @@ GtkWidget* WebView::widget() const { return GTK_WIDGET(view_); }
 
 void WebView::loadUri(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
 
+void WebView::loadHtml(const std::string& html) { webkit_web_view_load_html(view_, html.c_str(), nullptr); }
+
 std::string WebView::uri() const {
   const char* current = webkit_web_view_get_uri(view_);
   return current != nullptr ? current : "";

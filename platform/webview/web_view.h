@@ -108,6 +108,9 @@ class WebView {
   [[nodiscard]] WebKitWebView* webKitView() const { return view_; }
 
   void loadUri(const std::string& uri);
+  // Loads an HTML document held in memory (UTF-8, text/html) without a base URI: the page is "about:blank", so it
+  // has no origin to reach and nothing relative resolves.
+  void loadHtml(const std::string& html);
   // The top frame's URI now; empty before the first load.
   [[nodiscard]] std::string uri() const;
 
