@@ -1,13 +1,17 @@
-// The tab program of a summary snapshot in a real web view under Xvfb: it runs under the summary policy (pinned by
-// its hash) while the document's own scripts do not, and it switches the panels.
+// Interactive HTML in a real web view under Xvfb: a summary snapshot's tab program runs under the summary policy
+// (pinned by its hash) while the document's own scripts do not; an ordinary document shows in its child frame
+// without running any of its scripts.
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/widgets/interactive_html/html_snapshot_sanitizer.h"
+#include "app/widgets/interactive_html/interactive_html_document.h"
 #include "platform/webview/web_view.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -25,13 +29,19 @@ constexpr const char* kShell =
     "<script>document.title = 'own script ran';</script><img src=x onerror=\"document.title = 'handler ran'\">"
     "</body></html>";
 
-class SummarySnapshotTabProgramTest : public ::testing::Test {
+class InteractiveHtmlWebViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
     window_ = std::make_unique<Gtk::Window>();
     view_ = std::make_unique<platform::WebView>(platform::WebViewOptions{},
-                                                platform::WebViewCallbacks{.onLoadFinished = [this] { ++loads_; }});
+                                                platform::WebViewCallbacks{.onLoadFinished = [this] { ++loads_; },
+                                                                           .allowNavigation =
+                                                                               [this](const std::string& url, bool) {
+                                                                                 navigations_.push_back(url);
+                                                                                 return url.starts_with("about:") ||
+                                                                                        url.starts_with("data:");
+                                                                               }});
     window_->set_default_size(640, 480);
     window_->add(*Glib::wrap(view_->widget()));
     window_->show_all();
@@ -65,9 +75,10 @@ class SummarySnapshotTabProgramTest : public ::testing::Test {
   std::unique_ptr<Gtk::Window> window_;
   std::unique_ptr<platform::WebView> view_;
   int loads_ = 0;
+  std::vector<std::string> navigations_;
 };
 
-TEST_F(SummarySnapshotTabProgramTest, TheTabProgramAloneRunsAndSwitchesThePanels) {
+TEST_F(InteractiveHtmlWebViewTest, TheTabProgramAloneRunsAndSwitchesThePanels) {
   const InteractiveHtmlSnapshotDocument snapshot = interactiveHtmlSnapshotDocument(kShell);
   ASSERT_TRUE(snapshot.summaryShell);
   load(snapshot.html);
@@ -81,6 +92,25 @@ TEST_F(SummarySnapshotTabProgramTest, TheTabProgramAloneRunsAndSwitchesThePanels
   window_->resize(1280, 800);
   runPendingEvents();
   saveScreenshot(*window_, "summary_snapshot_after_tab_click");
+}
+
+TEST_F(InteractiveHtmlWebViewTest, AnOrdinaryDocumentShowsInItsFrameWithoutRunningItsScripts) {
+  const std::string child = interactiveHtmlChildDataUrl(
+      "<!DOCTYPE html><html><body style=\"background:#2e7d32;color:white;font:32px sans-serif\">"
+      "<h1>Generated document</h1><script>location.href = 'data:text/html,script-ran';</script>"
+      "<img src=x onerror=\"location.href = 'data:text/html,handler-ran'\"></body></html>");
+  load(hardenInteractiveHtmlDocumentWithChildUrl(child));
+  EXPECT_EQ(run("return document.title;"), "\"Generated report snapshot\"");
+  EXPECT_EQ(run("return document.querySelector('iframe').getAttribute('sandbox');"), "\"\"");
+  // The frame's own load ends before the page's; a script of the document would have navigated during parsing.
+  EXPECT_NE(std::find(navigations_.begin(), navigations_.end(), child), navigations_.end());
+  for (const auto& url : navigations_) EXPECT_EQ(url.find("ran"), std::string::npos) << url;
+  window_->resize(1280, 800);
+  runPendingEvents();
+  saveScreenshot(*window_, "interactive_html_document_1280");
+  window_->resize(700, 800);
+  runPendingEvents();
+  saveScreenshot(*window_, "interactive_html_document_700");
 }
 
 }  // namespace
