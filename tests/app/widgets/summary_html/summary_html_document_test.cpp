@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 namespace tessarel {
 namespace {
@@ -13,6 +18,11 @@ SummaryStyleInputs lightStyle() {
   SummaryStyleInputs style;
   style.colors.primary = Color{0xFF1565C0};
   style.colors.onSurface = Color{0xFF1B1B1F};
+  style.colors.onPrimary = kWhite;
+  style.colors.onSurfaceVariant = Color{0xFF44474E};
+  style.colors.outlineVariant = Color{0xFFC4C6D0};
+  style.colors.surface = Color{0xFFFAF9FD};
+  style.colors.surfaceContainerHighest = Color{0xFFE3E2E6};
   style.colors.error = Color{0xFFB3261E};
   style.sizes = {16.0, 24.0, 16.0, 14.5};
   return style;
@@ -30,9 +40,10 @@ TEST(SummaryHtmlDocumentTest, ThemeSizesWithoutBodyLargeFallBackToFifteen) {
   EXPECT_NE(sheet.find(";font-size:15.0px;line-height:1.55;"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("table{width:100%;border-collapse:collapse;margin:8px 0 18px;font-size:14.0px;"),
             std::string::npos);
-  EXPECT_NE(sheet.find("th{background-color:rgba(0,0,0,0.550);font-weight:700;font-size:12.0px;"), std::string::npos);
+  EXPECT_NE(sheet.find("th{background-color:rgba(227,226,230,0.550);font-weight:700;font-size:12.0px;"),
+            std::string::npos);
   EXPECT_TRUE(containsRule(
-      sheet, "h3{font-size:14.5px;font-weight:600;color:rgba(0,0,0,0.000);margin-top:16px;margin-bottom:6px}"));
+      sheet, "h3{font-size:14.5px;font-weight:600;color:rgba(68,71,78,1.000);margin-top:16px;margin-bottom:6px}"));
 }
 
 TEST(SummaryHtmlDocumentTest, PadsTheRootOnlyForAPositivePadding) {
@@ -41,24 +52,32 @@ TEST(SummaryHtmlDocumentTest, PadsTheRootOnlyForAPositivePadding) {
   EXPECT_TRUE(containsRule(summaryStylesheet(lightStyle(), 11.6), "#__summary_root{padding:12px}"));
 }
 
-TEST(SummaryHtmlDocumentTest, ColoursFollowTheBrightness) {
-  SummaryStyleInputs style = lightStyle();
-  const std::string light = summaryStylesheet(style, 0);
-  EXPECT_NE(light.find("background-color:rgba(179,38,30,0.070);border:1px solid rgba(179,38,30,0.350);"
-                       "border-left:4px solid rgba(179,38,30,1.000)"),
-            std::string::npos);
-  EXPECT_NE(light.find(".risk-flags{display:block;background-color:rgba(255,247,234,1.000);border:1px solid "
-                       "rgba(240,196,138,1.000);border-left:4px solid rgba(180,83,9,1.000)"),
-            std::string::npos);
-  style.dark = true;
-  const std::string dark = summaryStylesheet(style, 0);
-  EXPECT_NE(dark.find("background-color:rgba(179,38,30,0.160)"), std::string::npos);
-  EXPECT_NE(dark.find(".risk-flags{display:block;background-color:rgba(232,168,76,0.130);border:1px solid "
-                      "rgba(232,168,76,0.400);border-left:4px solid rgba(232,168,76,1.000)"),
-            std::string::npos);
-  EXPECT_NE(dark.find(".scope-caption{display:block;font-size:13.0px;font-weight:700;text-transform:uppercase;"
-                      "letter-spacing:1.5px;color:rgba(255,255,255,0.800);margin-bottom:3px}"),
-            std::string::npos);
+// The whole stylesheet of a light and a dark theme; TESSAREL_UPDATE_GOLDEN=1 rewrites the files.
+TEST(SummaryHtmlDocumentTest, StylesheetsMatchTheirGoldenFiles) {
+  SummaryStyleInputs dark = lightStyle();
+  dark.dark = true;
+  dark.colors.primary = Color{0xFF9ECAFF};
+  dark.colors.onPrimary = Color{0xFF003258};
+  dark.colors.onSurface = Color{0xFFE3E2E6};
+  dark.colors.onSurfaceVariant = Color{0xFFC4C6D0};
+  dark.colors.outlineVariant = Color{0xFF44474E};
+  dark.colors.surface = Color{0xFF1B1B1F};
+  dark.colors.surfaceContainerHighest = Color{0xFF35353A};
+  dark.colors.error = Color{0xFFFFB4AB};
+  for (const auto& [name, style, padding] :
+       {std::tuple{"summary_light.css", lightStyle(), 0.0}, std::tuple{"summary_dark_padded.css", dark, 12.0}}) {
+    const std::filesystem::path golden = std::filesystem::path(TESSAREL_TEST_DATA_DIR) / "golden" / name;
+    const std::string sheet = summaryStylesheet(style, padding);
+    if (std::getenv("TESSAREL_UPDATE_GOLDEN") != nullptr) {
+      std::filesystem::create_directories(golden.parent_path());
+      std::ofstream(golden) << sheet;
+    }
+    std::ifstream in(golden);
+    ASSERT_TRUE(in) << golden;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(sheet, expected.str()) << golden;
+  }
 }
 
 TEST(SummaryHtmlDocumentTest, AMeasuredDocumentRunsOnlyItsHeightScriptByNonce) {
