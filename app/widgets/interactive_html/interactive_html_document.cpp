@@ -87,10 +87,14 @@ std::string interactiveHtmlChildDataUrl(std::string_view text) {
 }
 
 std::string hardenInteractiveHtmlDocumentWithChildUrl(std::string_view childUrl) {
+  // WebKit checks a frame's navigation against its parent's frame-src before the view's navigation policy sees it:
+  // without http and https there, a link the user clicks in the child would never reach the policy that opens it
+  // in the browser. The policy cancels every such navigation, so nothing loads from there.
   std::string document =
       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" "
       "content=\"default-src 'none'; base-uri 'none'; connect-src 'none'; font-src 'none'; form-action 'none'; "
-      "frame-src data:; child-src data:; img-src 'none'; media-src 'none'; object-src 'none'; script-src 'none'; "
+      "frame-src data: http: https:; child-src data: http: https:; img-src 'none'; media-src 'none'; object-src "
+      "'none'; script-src 'none'; "
       "style-src 'unsafe-inline'\"><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
       "<title>Generated report snapshot</title><style>html,body{width:100%;height:100%;margin:0;overflow:hidden;}"
       "iframe{display:block;width:100%;height:100%;border:0;}</style></head><body>"

@@ -58,4 +58,6 @@ InteractiveHtmlNavigationDecision InteractiveHtmlNavigationPolicy::handle(const 
   return InteractiveHtmlNavigationDecision::Cancel;
 }
 
+std::string linkUrlForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
 }  // namespace tessarel

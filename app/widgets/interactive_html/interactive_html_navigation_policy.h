@@ -41,4 +41,7 @@ class InteractiveHtmlNavigationPolicy {
   bool expectedChildDataUrlAllowed_;
 };
 
+// A link's URL as it may be logged: without its query and fragment, which may carry a signature or a token.
+[[nodiscard]] std::string linkUrlForLog(const std::string& url);
+
 }  // namespace tessarel

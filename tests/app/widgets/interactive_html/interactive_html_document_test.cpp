@@ -67,7 +67,8 @@ TEST(InteractiveHtmlDocumentTest, TheOuterDocumentFramesTheChildInAnEmptySandbox
       hardenInteractiveHtmlDocumentWithChildUrl("data:text/html;base64,AA=="),
       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" "
       "content=\"default-src 'none'; base-uri 'none'; connect-src 'none'; font-src 'none'; form-action 'none'; "
-      "frame-src data:; child-src data:; img-src 'none'; media-src 'none'; object-src 'none'; script-src 'none'; "
+      "frame-src data: http: https:; child-src data: http: https:; img-src 'none'; media-src 'none'; object-src "
+      "'none'; script-src 'none'; "
       "style-src 'unsafe-inline'\"><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
       "<title>Generated report snapshot</title><style>html,body{width:100%;height:100%;margin:0;overflow:hidden;}"
       "iframe{display:block;width:100%;height:100%;border:0;}</style></head><body><iframe title=\"Generated "
