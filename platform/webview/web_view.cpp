@@ -23,7 +23,9 @@ constexpr const char* kRelayScript = R"JS((() => {
     const id = data.id;
     const name = data.name;
     if (typeof id !== "number" || typeof name !== "string") return;
-    const answer = (value) => window.postMessage({ tessarelBridge: "reply", id, value }, window.location.origin);
+    // An in-memory document has an opaque origin ("null"), which postMessage takes for no origin at all.
+    const target = window.location.origin === "null" ? "*" : window.location.origin;
+    const answer = (value) => window.postMessage({ tessarelBridge: "reply", id, value }, target);
     const handler = handlers ? handlers[name] : undefined;
     if (!handler || typeof handler.postMessage !== "function") {
       answer(undefined);
@@ -266,6 +268,15 @@ WebView::WebView(WebViewOptions options, WebViewCallbacks callbacks) : callbacks
     WebKitUserScript* relay = webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                                                kBridgeWorld, allowList.data(), nullptr);
+    webkit_user_content_manager_add_script(content, relay);
+    webkit_user_script_unref(relay);
+  }
+  if (options.bridgeInMemoryDocuments) {
+    // WebKit's patterns cannot name about:blank: the relay goes into every top frame and stays off elsewhere.
+    const std::string guarded = std::string("if (window.location.href === \"about:blank\") ") + kRelayScript;
+    WebKitUserScript* relay =
+        webkit_user_script_new_for_world(guarded.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, relay);
     webkit_user_script_unref(relay);
   }

@@ -82,6 +82,8 @@ struct WebViewOptions {
   // scheme, host and path, "*" for any rest; WebKit's patterns cannot name a port, so a handler checks the full
   // page URI it is given). Without any, no page reaches the bridge.
   std::vector<std::string> bridgePages;
+  // The documents of loadHtml (the page "about:blank") get the bridge as well.
+  bool bridgeInMemoryDocuments = false;
   // Lets what lies under the view show through where the page draws no background.
   bool transparent = false;
 };
