@@ -4,7 +4,6 @@
 
 #include "app/widgets/interactive_html/interactive_html_view.h"
 
-#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
@@ -17,6 +16,7 @@
 #include "app/widgets/interactive_html/interactive_html_document.h"
 #include "platform/async/future.h"
 #include "platform/webview/web_view.h"
+#include "tests/platform/webview/web_view_click.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -85,37 +85,11 @@ class InteractiveHtmlViewTest : public ::testing::Test {
 
   std::string run(const std::string& body) { return runUntilComplete(view_->webView()->callFunction(body, {}), 20s); }
 
-  // A real button press and release at the centre of the web view: a user gesture for the page.
   void clickCentre() {
     GtkWidget* widget = view_->webView()->widget();
     ASSERT_TRUE(waitForPaintedFrame(*Glib::wrap(widget)));
-    GdkWindow* window = gtk_widget_get_window(widget);
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
-    const double x = gtk_widget_get_allocated_width(widget) / 2.0;
-    const double y = gtk_widget_get_allocated_height(widget) / 2.0;
-    GdkEvent* motion = gdk_event_new(GDK_MOTION_NOTIFY);
-    motion->motion.window = GDK_WINDOW(g_object_ref(window));
-    motion->motion.send_event = TRUE;
-    motion->motion.time = GDK_CURRENT_TIME;
-    motion->motion.x = x;
-    motion->motion.y = y;
-    gdk_event_set_device(motion, gdk_seat_get_pointer(seat));
-    gtk_widget_event(widget, motion);
-    gdk_event_free(motion);
+    clickWebView(widget, gtk_widget_get_allocated_width(widget) / 2.0, gtk_widget_get_allocated_height(widget) / 2.0);
     runPendingEvents();
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->button.window = GDK_WINDOW(g_object_ref(window));
-      event->button.send_event = TRUE;
-      event->button.time = GDK_CURRENT_TIME;
-      event->button.x = x;
-      event->button.y = y;
-      event->button.button = 1;
-      gdk_event_set_device(event, gdk_seat_get_pointer(seat));
-      gtk_widget_event(widget, event);
-      gdk_event_free(event);
-      runPendingEvents();
-    }
   }
 
   // The web process lays the child frame out after the page's load: until then a click lands on nothing.
