@@ -9,7 +9,9 @@ namespace tessarel {
 
 bool openExternalUrl(Gtk::Widget& context, const std::string& url) {
   auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  if (!window || !(url.starts_with("https://") || url.starts_with("http://"))) return false;
+  if (!window || !(url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:"))) {
+    return false;
+  }
   try {
     window->show_uri(url, GDK_CURRENT_TIME);
     return true;

@@ -434,6 +434,8 @@ SummaryHtmlRenderPayload SummaryHtmlRenderPayload::fromJson(const Json& object) 
   return SummaryHtmlRenderPayload(object);
 }
 
+std::string SummaryHtmlRenderPayload::documentUid() const { return std::string(textOf(member(json(), "documentUid"))); }
+
 std::string SummaryHtmlRenderPayload::assessmentUid() const {
   return std::string(textOf(member(json(), "assessmentUid")));
 }

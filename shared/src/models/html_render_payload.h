@@ -150,6 +150,7 @@ class SummaryHtmlRenderPayload final : public HtmlRenderPayload {
  public:
   [[nodiscard]] static SummaryHtmlRenderPayload fromJson(const Json& object);
 
+  [[nodiscard]] std::string documentUid() const;
   [[nodiscard]] std::string assessmentUid() const;
   // The payload allows anchored edits of the summary.
   [[nodiscard]] bool isEditable() const;

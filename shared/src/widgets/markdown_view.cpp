@@ -287,8 +287,13 @@ Glib::RefPtr<Gtk::TextTagTable> tagTable(const MarkdownViewOptions& options) {
   body->property_pixels_inside_wrap() = static_cast<int>(std::max(0.0, (options.lineHeight - 1) * bodySize));
   for (int level = 1; level <= 3; ++level) {
     Glib::RefPtr<Gtk::TextTag> heading = add("h" + std::to_string(level));
-    heading->property_size() = pangoSize(bodySize * options.headingScale[level - 1]);
-    heading->property_weight() = 700;
+    const double headingSize = bodySize * options.headingScale[level - 1];
+    heading->property_size() = pangoSize(headingSize);
+    heading->property_weight() = options.headingWeight;
+    if (options.headingLineHeight) {
+      heading->property_pixels_inside_wrap() =
+          static_cast<int>(std::max(0.0, (*options.headingLineHeight - 1) * headingSize));
+    }
   }
   Glib::RefPtr<Gtk::TextTag> quote = add("quote");
   quote->property_left_margin() = options.indent;

@@ -38,6 +38,9 @@ struct MarkdownViewOptions {
   MarkdownTextRole quote;
   // Headings of levels 1, 2 and 3 or more are the body's size times these.
   double headingScale[3] = {1.5, 1.3, 1.15};
+  int headingWeight = 700;
+  // Line height of headings as a multiple of their own size; none: as the body's.
+  std::optional<double> headingLineHeight;
   bool underlineLinks = true;
   // Line height as a multiple of the body's size, and the space after each block (paragraph, list item, heading).
   double lineHeight = 1.3;
