@@ -16,8 +16,8 @@
 #include "app/widgets/interactive_html/interactive_html_document.h"
 #include "platform/async/future.h"
 #include "platform/webview/web_view.h"
+#include "tests/app/widgets/interactive_html/recording_link_opener.h"
 #include "tests/platform/webview/web_view_click.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -43,12 +43,6 @@ constexpr const char* kShell =
     "<section class=\"panel\" id=\"risks\"><h2>Risks</h2><p>Late drawings.</p></section>"
     "<script>document.title = 'own script ran';</script></body></html>";
 
-std::size_t countLines(const std::string& text) {
-  const std::vector<std::string> lines = bufferedLogMessages();
-  return static_cast<std::size_t>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != line.npos; }));
-}
-
 class InteractiveHtmlViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,17 +59,8 @@ class InteractiveHtmlViewTest : public ::testing::Test {
     runPendingEvents();
   }
 
-  InteractiveHtmlLinkOpener opener() {
-    return [this](std::string url) {
-      opened_.push_back(url);
-      platform::Completer<bool> completer;
-      pending_ = completer;
-      return completer.future();
-    };
-  }
-
   void show(const std::string& text, bool summaryShell) {
-    view_ = std::make_unique<InteractiveHtmlView>(text, summaryShell, opener());
+    view_ = std::make_unique<InteractiveHtmlView>(text, summaryShell, links_.opener());
     window_->add(*view_);
     window_->show_all();
     ASSERT_TRUE(runLoopUntil([&] { return view_->webView() != nullptr; }, 20s));
@@ -94,17 +79,16 @@ class InteractiveHtmlViewTest : public ::testing::Test {
 
   // The web process lays the child frame out after the page's load: until then a click lands on nothing.
   bool clickUntilOpened() {
-    for (int attempt = 0; attempt < 10 && opened_.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 10 && links_.opened.empty(); ++attempt) {
       clickCentre();
-      (void)runLoopUntil([&] { return !opened_.empty(); }, 1s);
+      (void)runLoopUntil([&] { return !links_.opened.empty(); }, 1s);
     }
-    return !opened_.empty();
+    return !links_.opened.empty();
   }
 
   std::unique_ptr<Gtk::Window> window_;
   std::unique_ptr<InteractiveHtmlView> view_;
-  std::vector<std::string> opened_;
-  std::optional<platform::Completer<bool>> pending_;
+  RecordingLinkOpener links_;
 };
 
 TEST_F(InteractiveHtmlViewTest, AnOrdinaryDocumentShowsInItsChildFrameAndLoadsNothingElse) {
@@ -129,8 +113,8 @@ TEST_F(InteractiveHtmlViewTest, AnOrdinaryDocumentShowsInItsChildFrameAndLoadsNo
   // The frame loads its document once.
   run("var f = document.querySelector('iframe'); f.src = f.src; return 1;");
   runPendingEvents();
-  EXPECT_TRUE(opened_.empty());
-  EXPECT_EQ(countLines("InteractiveHtmlView"), 0u);
+  EXPECT_TRUE(links_.opened.empty());
+  EXPECT_EQ(countLogLines("InteractiveHtmlView"), 0u);
 }
 
 struct OpenCase {
@@ -144,21 +128,21 @@ class InteractiveHtmlViewOpenTest : public InteractiveHtmlViewTest, public ::tes
 TEST_P(InteractiveHtmlViewOpenTest, AClickedWebLinkGoesToTheOpenerAndTheViewStays) {
   show(kLinkDocument, false);
   ASSERT_TRUE(clickUntilOpened());
-  EXPECT_EQ(opened_, std::vector<std::string>{"https://example.test/page?sig=secret"});
+  EXPECT_EQ(links_.opened, std::vector<std::string>{"https://example.test/page?sig=secret"});
   if (GetParam().opened) {
-    pending_->complete(*GetParam().opened);
+    links_.pending->complete(*GetParam().opened);
   } else {
-    pending_->completeError(std::make_exception_ptr(std::runtime_error("desktop said no")));
+    links_.pending->completeError(std::make_exception_ptr(std::runtime_error("desktop said no")));
   }
   runPendingEvents();
   EXPECT_EQ(run("return document.title;"), "\"Generated report snapshot\"");
   EXPECT_EQ(run("return document.querySelector('iframe').src;"), "\"" + *view_->prepared()->childDataUrl + "\"");
   if (*GetParam().logged) {
-    EXPECT_EQ(countLines(GetParam().logged), 1u) << GetParam().label;
+    EXPECT_EQ(countLogLines(GetParam().logged), 1u) << GetParam().label;
   } else {
-    EXPECT_EQ(countLines("InteractiveHtmlView"), 0u) << GetParam().label;
+    EXPECT_EQ(countLogLines("InteractiveHtmlView"), 0u) << GetParam().label;
   }
-  EXPECT_EQ(countLines("sig=secret"), 0u);
+  EXPECT_EQ(countLogLines("sig=secret"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +166,7 @@ TEST_F(InteractiveHtmlViewTest, ClickedLinksToOtherSchemesOpenNothing) {
     runPendingEvents();
     EXPECT_EQ(run("return document.querySelector('iframe').src;"), "\"" + *view_->prepared()->childDataUrl + "\"");
   }
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(links_.opened.empty());
 }
 
 TEST_F(InteractiveHtmlViewTest, ASummaryShellShowsItsSnapshotWithTheTabProgram) {
@@ -213,12 +197,12 @@ TEST_F(InteractiveHtmlViewTest, AnotherDocumentMakesAFreshWebViewAndTheSameKeeps
 }
 
 TEST_F(InteractiveHtmlViewTest, DestroyedWhilePreparingItMakesNoWebView) {
-  view_ = std::make_unique<InteractiveHtmlView>(kShell, true, opener());
+  view_ = std::make_unique<InteractiveHtmlView>(kShell, true, links_.opener());
   window_->add(*view_);
   window_->remove();
   view_.reset();
   runPendingEvents();
-  EXPECT_EQ(countLines("InteractiveHtmlView"), 0u);
+  EXPECT_EQ(countLogLines("InteractiveHtmlView"), 0u);
 }
 
 TEST_F(InteractiveHtmlViewTest, DestroyedWhileALinkOpensItLogsNothing) {
@@ -226,10 +210,10 @@ TEST_F(InteractiveHtmlViewTest, DestroyedWhileALinkOpensItLogsNothing) {
   ASSERT_TRUE(clickUntilOpened());
   window_->remove();
   view_.reset();
-  pending_->complete(false);
+  links_.pending->complete(false);
   runPendingEvents();
-  EXPECT_EQ(countLines("InteractiveHtmlView"), 0u);
-  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(countLogLines("InteractiveHtmlView"), 0u);
+  EXPECT_EQ(links_.opened.size(), 1u);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "platform/async/future.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/widgets/interactive_html/recording_link_opener.h"
 #include "tests/platform/webview/web_view_click.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -43,12 +43,6 @@ constexpr const char* kFragment =
     "<tr><td>Steel</td><td>1</td></tr></tbody></table>"
     "<p>See <a id=\"link\" href=\"https://example.test/spec?sig=secret\">the specification sheet</a>.</p>"
     "<script>document.title = 'agent script ran';</script>";
-
-std::size_t countLines(const std::string& text) {
-  const std::vector<std::string> lines = bufferedLogMessages();
-  return static_cast<std::size_t>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != line.npos; }));
-}
 
 class SummaryHtmlBodyTest : public ::testing::Test {
  protected:
@@ -72,17 +66,8 @@ class SummaryHtmlBodyTest : public ::testing::Test {
     runPendingEvents();
   }
 
-  InteractiveHtmlLinkOpener opener() {
-    return [this](std::string url) {
-      opened_.push_back(url);
-      platform::Completer<bool> completer;
-      pending_ = completer;
-      return completer.future();
-    };
-  }
-
   void show(const std::string& fragment, bool scrollable) {
-    body_ = std::make_unique<SummaryHtmlBody>(fragment, scrollable, opener());
+    body_ = std::make_unique<SummaryHtmlBody>(fragment, scrollable, links_.opener());
     box_->pack_start(*body_, scrollable ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
     window_->show_all();
     ASSERT_TRUE(
@@ -106,19 +91,18 @@ class SummaryHtmlBodyTest : public ::testing::Test {
     double x = 0;
     double y = 0;
     if (std::sscanf(rect.c_str(), "\"%lf %lf\"", &x, &y) != 2) return false;
-    for (int attempt = 0; attempt < 10 && opened_.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 10 && links_.opened.empty(); ++attempt) {
       clickWebView(body_->webView().widget(), x, y);
-      (void)runLoopUntil([&] { return !opened_.empty(); }, 1s);
+      (void)runLoopUntil([&] { return !links_.opened.empty(); }, 1s);
     }
-    return !opened_.empty();
+    return !links_.opened.empty();
   }
 
   std::unique_ptr<Gtk::Window> window_;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Box* box_ = nullptr;
   std::unique_ptr<SummaryHtmlBody> body_;
-  std::vector<std::string> opened_;
-  std::optional<platform::Completer<bool>> pending_;
+  RecordingLinkOpener links_;
 };
 
 TEST_F(SummaryHtmlBodyTest, TheMeasuredBodyFollowsTheContentHeightAndRunsNoAgentScript) {
@@ -134,7 +118,7 @@ TEST_F(SummaryHtmlBodyTest, TheMeasuredBodyFollowsTheContentHeightAndRunsNoAgent
   window_->resize(700, 900);
   runPendingEvents();
   saveScreenshot(*window_, "summary_html_body_light_700");
-  EXPECT_EQ(countLines("Summary webview"), 0u);
+  EXPECT_EQ(countLogLines("Summary webview"), 0u);
 }
 
 TEST_F(SummaryHtmlBodyTest, HeightReportsTurnScrollingOnAboveTheBoundAndIgnoreWhatIsNoHeight) {
@@ -221,11 +205,11 @@ TEST_F(SummaryHtmlBodyTest, AClickedWebLinkOpensOutsideAndAFailureIsLogged) {
   show(kFragment, false);
   ASSERT_TRUE(runLoopUntil([&] { return body_->contentHeight().height() != 220.0; }, 20s));
   ASSERT_TRUE(clickLinkUntilOpened());
-  ASSERT_EQ(opened_, std::vector<std::string>{"https://example.test/spec?sig=secret"});
-  pending_->completeError(std::make_exception_ptr(std::runtime_error("no browser")));
+  ASSERT_EQ(links_.opened, std::vector<std::string>{"https://example.test/spec?sig=secret"});
+  links_.pending->completeError(std::make_exception_ptr(std::runtime_error("no browser")));
   runPendingEvents();
-  EXPECT_EQ(countLines("Failed to open summary link https://example.test/spec: no browser"), 1u);
-  EXPECT_EQ(countLines("sig=secret"), 0u);
+  EXPECT_EQ(countLogLines("Failed to open summary link https://example.test/spec: no browser"), 1u);
+  EXPECT_EQ(countLogLines("sig=secret"), 0u);
   EXPECT_EQ(run("return document.getElementById('__summary_root') !== null;"), "true");
 }
 
@@ -235,21 +219,21 @@ TEST_F(SummaryHtmlBodyTest, DestroyedWhileALinkOpensItLogsNothing) {
   ASSERT_TRUE(clickLinkUntilOpened());
   box_->remove(*body_);
   body_.reset();
-  pending_->completeError(std::make_exception_ptr(std::runtime_error("no browser")));
+  links_.pending->completeError(std::make_exception_ptr(std::runtime_error("no browser")));
   runPendingEvents();
-  EXPECT_EQ(countLines("Summary"), 0u);
-  EXPECT_EQ(countLines("summary"), 0u);
-  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(countLogLines("Summary"), 0u);
+  EXPECT_EQ(countLogLines("summary"), 0u);
+  EXPECT_EQ(links_.opened.size(), 1u);
 }
 
 TEST_F(SummaryHtmlBodyTest, DestroyedWhileItsDocumentLoadsItReportsNothing) {
-  body_ = std::make_unique<SummaryHtmlBody>(kFragment, false, opener());
+  body_ = std::make_unique<SummaryHtmlBody>(kFragment, false, links_.opener());
   box_->pack_start(*body_, Gtk::PACK_SHRINK);
   window_->show_all();
   box_->remove(*body_);
   body_.reset();
   runPendingEvents();
-  EXPECT_EQ(countLines("ummary"), 0u);
+  EXPECT_EQ(countLogLines("ummary"), 0u);
 }
 
 }  // namespace
