@@ -86,6 +86,17 @@ class InteractiveHtmlViewTest : public ::testing::Test {
     return !links_.opened.empty();
   }
 
+  // The web process lays the page out again at a new width on its own time.
+  bool laidOutAtItsWidth() {
+    return runLoopUntil(
+        [&] {
+          runPendingEvents();
+          return run("return window.innerWidth;") ==
+                 std::to_string(gtk_widget_get_allocated_width((*view_->webView()).widget()));
+        },
+        20s);
+  }
+
   std::unique_ptr<Gtk::Window> window_;
   std::unique_ptr<InteractiveHtmlView> view_;
   RecordingLinkOpener links_;
@@ -102,7 +113,7 @@ TEST_F(InteractiveHtmlViewTest, AnOrdinaryDocumentShowsInItsChildFrameAndLoadsNo
   EXPECT_EQ(run("return document.querySelector('iframe').src;"), "\"" + *view_->prepared()->childDataUrl + "\"");
   saveScreenshot(*window_, "interactive_html_view_document_1280");
   window_->resize(700, 800);
-  runPendingEvents();
+  ASSERT_TRUE(laidOutAtItsWidth());
   saveScreenshot(*window_, "interactive_html_view_document_700");
 
   // The page itself goes nowhere: not to another document, not to a second about:blank.
@@ -181,7 +192,7 @@ TEST_F(InteractiveHtmlViewTest, ASummaryShellShowsItsSnapshotWithTheTabProgram) 
             "\"true true\"");
   saveScreenshot(*window_, "interactive_html_view_summary_after_tab_click_1280");
   window_->resize(700, 800);
-  runPendingEvents();
+  ASSERT_TRUE(laidOutAtItsWidth());
   saveScreenshot(*window_, "interactive_html_view_summary_after_tab_click_700");
 }
 

@@ -98,6 +98,17 @@ class SummaryHtmlBodyTest : public ::testing::Test {
     return !links_.opened.empty();
   }
 
+  // The web process lays the page out again at a new width on its own time.
+  bool laidOutAtItsWidth() {
+    return runLoopUntil(
+        [&] {
+          runPendingEvents();
+          return run("return window.innerWidth;") ==
+                 std::to_string(gtk_widget_get_allocated_width(body_->webView().widget()));
+        },
+        20s);
+  }
+
   std::unique_ptr<Gtk::Window> window_;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Box* box_ = nullptr;
@@ -116,7 +127,7 @@ TEST_F(SummaryHtmlBodyTest, TheMeasuredBodyFollowsTheContentHeightAndRunsNoAgent
   EXPECT_EQ(body_->get_allocated_height(), static_cast<int>(std::ceil(measured)));
   saveScreenshot(*window_, "summary_html_body_light_1280");
   window_->resize(700, 900);
-  runPendingEvents();
+  ASSERT_TRUE(laidOutAtItsWidth());
   saveScreenshot(*window_, "summary_html_body_light_700");
   EXPECT_EQ(countLogLines("Summary webview"), 0u);
 }
@@ -196,7 +207,7 @@ TEST_F(SummaryHtmlBodyTest, AThemeChangeReloadsTheSameWebViewAndKeepsTheHeight) 
   box_->override_background_color(Gdk::RGBA(cssColor(surface)));
   saveScreenshot(*window_, "summary_html_body_dark_1280");
   window_->resize(700, 900);
-  runPendingEvents();
+  ASSERT_TRUE(laidOutAtItsWidth());
   saveScreenshot(*window_, "summary_html_body_dark_700");
   (void)ThemeStyleProvider::applyToScreen(lightInputs);
 }
