@@ -201,7 +201,16 @@ TEST_F(SummaryHtmlBodyTest, AThemeChangeReloadsTheSameWebViewAndKeepsTheHeight) 
   EXPECT_EQ(&body_->webView(), webView);
   EXPECT_NE(body_->document(), light);
   EXPECT_EQ(body_->contentHeight().height(), height);
-  ASSERT_TRUE(runLoopUntil([&] { return run("return document.body.innerHTML.length > 0;") == "true"; }, 20s));
+  // The dark document is in once the page's script carries its nonce.
+  const std::size_t nonceAt = body_->document().find("<script nonce=\"") + 15;
+  const std::string nonce = body_->document().substr(nonceAt, body_->document().find('"', nonceAt) - nonceAt);
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return run("var s = document.querySelector('script'); return s ? s.nonce : '';") == "\"" + nonce + "\"" &&
+               run("return document.readyState;") == "\"complete\"";
+      },
+      20s));
+  ASSERT_TRUE(waitForPaintedFrame(*body_));
   // The card a summary lies on in the application, in the dark theme's surface.
   const Color surface = ThemeStyleProvider::currentTheme().colorScheme.surface;
   box_->override_background_color(Gdk::RGBA(cssColor(surface)));
