@@ -337,6 +337,8 @@ void WebView::loadUri(const std::string& uri) { webkit_web_view_load_uri(view_, 
 
 void WebView::loadHtml(const std::string& html) { webkit_web_view_load_html(view_, html.c_str(), nullptr); }
 
+void WebView::setBackgroundColor(const GdkRGBA& color) { webkit_web_view_set_background_color(view_, &color); }
+
 std::string WebView::uri() const {
   const char* current = webkit_web_view_get_uri(view_);
   return current != nullptr ? current : "";

@@ -13,6 +13,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
+typedef struct _GdkRGBA GdkRGBA;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _JSCContext JSCContext;
 typedef struct _WebKitScriptMessageReply WebKitScriptMessageReply;
@@ -113,6 +114,9 @@ class WebView {
   // Loads an HTML document held in memory (UTF-8, text/html) without a base URI: the page is "about:blank", so it
   // has no origin to reach and nothing relative resolves.
   void loadHtml(const std::string& html);
+  // What the view paints where the page draws no background. A clear colour shows what lies under the view only in
+  // a window with an alpha channel, which the application's windows do not have.
+  void setBackgroundColor(const GdkRGBA& color);
   // The top frame's URI now; empty before the first load.
   [[nodiscard]] std::string uri() const;
 

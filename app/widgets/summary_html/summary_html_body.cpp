@@ -1,5 +1,6 @@
 #include "app/widgets/summary_html/summary_html_body.h"
 
+#include <gdk/gdk.h>
 #include <glib.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "platform/webview/web_view.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -56,7 +58,7 @@ SummaryHtmlBody::SummaryHtmlBody(std::string fragment, bool scrollable, Interact
   set_name("summary_html_body");
   set_hexpand(true);
   webView_ = std::make_unique<platform::WebView>(
-      platform::WebViewOptions{.bridgeInMemoryDocuments = true, .transparent = true},
+      platform::WebViewOptions{.bridgeInMemoryDocuments = true},
       platform::WebViewCallbacks{
           .onLoadStarted = nullptr,
           .onLoadFinished = [this] { applyScrolling(); },
@@ -111,6 +113,10 @@ void SummaryHtmlBody::update(std::string fragment, bool scrollable) {
 }
 
 void SummaryHtmlBody::load(const ThemeData& theme) {
+  // The page is transparent, but the application's windows have no alpha channel: the view paints the surface the
+  // summary lies on itself, or a dark theme's text would stand on white.
+  const Color surface = theme.colorScheme.surface;
+  webView_->setBackgroundColor(GdkRGBA{surface.red() / 255.0, surface.green() / 255.0, surface.blue() / 255.0, 1.0});
   document_ = summaryHtmlDocument(summaryStyleInputsOf(theme), fragment_, !scrollable_,
                                   scrollable_ ? kScrollingPadding : 0, platform::randomUrlSafeToken(kNonceBytes));
   webView_->loadHtml(document_);

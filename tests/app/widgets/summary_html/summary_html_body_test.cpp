@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -211,8 +212,13 @@ TEST_F(SummaryHtmlBodyTest, AThemeChangeReloadsTheSameWebViewAndKeepsTheHeight) 
       },
       20s));
   ASSERT_TRUE(waitForPaintedFrame(*body_));
-  // The card a summary lies on in the application, in the dark theme's surface.
+  // The view paints the dark surface under the page, as the card a summary lies on in the application.
   const Color surface = ThemeStyleProvider::currentTheme().colorScheme.surface;
+  GdkRGBA painted{};
+  webkit_web_view_get_background_color(body_->webView().webKitView(), &painted);
+  EXPECT_EQ(static_cast<int>(std::lround(painted.red * 255)), surface.red());
+  EXPECT_EQ(static_cast<int>(std::lround(painted.blue * 255)), surface.blue());
+  EXPECT_EQ(painted.alpha, 1.0);
   box_->override_background_color(Gdk::RGBA(cssColor(surface)));
   saveScreenshot(*window_, "summary_html_body_dark_1280");
   window_->resize(700, 900);
