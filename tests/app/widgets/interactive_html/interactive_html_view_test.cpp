@@ -17,7 +17,7 @@
 #include "platform/async/future.h"
 #include "platform/webview/web_view.h"
 #include "tests/app/widgets/interactive_html/recording_link_opener.h"
-#include "tests/platform/webview/web_view_click.h"
+#include "tests/platform/webview/web_view_driving.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -86,17 +86,6 @@ class InteractiveHtmlViewTest : public ::testing::Test {
     return !links_.opened.empty();
   }
 
-  // The web process lays the page out again at a new width on its own time.
-  bool laidOutAtItsWidth() {
-    return runLoopUntil(
-        [&] {
-          runPendingEvents();
-          return run("return window.innerWidth;") ==
-                 std::to_string(gtk_widget_get_allocated_width((*view_->webView()).widget()));
-        },
-        20s);
-  }
-
   std::unique_ptr<Gtk::Window> window_;
   std::unique_ptr<InteractiveHtmlView> view_;
   RecordingLinkOpener links_;
@@ -113,7 +102,7 @@ TEST_F(InteractiveHtmlViewTest, AnOrdinaryDocumentShowsInItsChildFrameAndLoadsNo
   EXPECT_EQ(run("return document.querySelector('iframe').src;"), "\"" + *view_->prepared()->childDataUrl + "\"");
   saveScreenshot(*window_, "interactive_html_view_document_1280");
   window_->resize(700, 800);
-  ASSERT_TRUE(laidOutAtItsWidth());
+  ASSERT_TRUE(waitForLayoutAtViewWidth(*view_->webView()));
   saveScreenshot(*window_, "interactive_html_view_document_700");
 
   // The page itself goes nowhere: not to another document, not to a second about:blank.
@@ -192,7 +181,7 @@ TEST_F(InteractiveHtmlViewTest, ASummaryShellShowsItsSnapshotWithTheTabProgram) 
             "\"true true\"");
   saveScreenshot(*window_, "interactive_html_view_summary_after_tab_click_1280");
   window_->resize(700, 800);
-  ASSERT_TRUE(laidOutAtItsWidth());
+  ASSERT_TRUE(waitForLayoutAtViewWidth(*view_->webView()));
   saveScreenshot(*window_, "interactive_html_view_summary_after_tab_click_700");
 }
 

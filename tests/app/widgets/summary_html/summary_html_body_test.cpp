@@ -22,7 +22,7 @@
 #include "platform/webview/web_view.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/widgets/interactive_html/recording_link_opener.h"
-#include "tests/platform/webview/web_view_click.h"
+#include "tests/platform/webview/web_view_driving.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -99,17 +99,6 @@ class SummaryHtmlBodyTest : public ::testing::Test {
     return !links_.opened.empty();
   }
 
-  // The web process lays the page out again at a new width on its own time.
-  bool laidOutAtItsWidth() {
-    return runLoopUntil(
-        [&] {
-          runPendingEvents();
-          return run("return window.innerWidth;") ==
-                 std::to_string(gtk_widget_get_allocated_width(body_->webView().widget()));
-        },
-        20s);
-  }
-
   std::unique_ptr<Gtk::Window> window_;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Box* box_ = nullptr;
@@ -128,7 +117,7 @@ TEST_F(SummaryHtmlBodyTest, TheMeasuredBodyFollowsTheContentHeightAndRunsNoAgent
   EXPECT_EQ(body_->get_allocated_height(), static_cast<int>(std::ceil(measured)));
   saveScreenshot(*window_, "summary_html_body_light_1280");
   window_->resize(700, 900);
-  ASSERT_TRUE(laidOutAtItsWidth());
+  ASSERT_TRUE(waitForLayoutAtViewWidth(body_->webView()));
   saveScreenshot(*window_, "summary_html_body_light_700");
   EXPECT_EQ(countLogLines("Summary webview"), 0u);
 }
@@ -222,7 +211,7 @@ TEST_F(SummaryHtmlBodyTest, AThemeChangeReloadsTheSameWebViewAndKeepsTheHeight) 
   box_->override_background_color(Gdk::RGBA(cssColor(surface)));
   saveScreenshot(*window_, "summary_html_body_dark_1280");
   window_->resize(700, 900);
-  ASSERT_TRUE(laidOutAtItsWidth());
+  ASSERT_TRUE(waitForLayoutAtViewWidth(body_->webView()));
   saveScreenshot(*window_, "summary_html_body_dark_700");
   (void)ThemeStyleProvider::applyToScreen(lightInputs);
 }

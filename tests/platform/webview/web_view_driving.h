@@ -1,13 +1,20 @@
 #pragma once
 
-// A real press and release of the first button on a web view: a user gesture for its page, as a click of the user
-// is. The web process hit-tests it on its own time, so a caller waits for what the click leads to.
+// Driving a web view in a window test: real clicks, and waiting for the web process to catch up with the window.
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <string>
+
+#include "platform/webview/web_view.h"
+#include "tests/support/run_loop.h"
+
 namespace tessarel::test {
 
+// A real press and release of the first button: a user gesture for the page, as a click of the user is. The web
+// process hit-tests it on its own time, so a caller waits for what the click leads to.
 inline void clickWebView(GtkWidget* widget, double x, double y) {
   GdkWindow* window = gtk_widget_get_window(widget);
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
@@ -32,6 +39,18 @@ inline void clickWebView(GtkWidget* widget, double x, double y) {
     gtk_widget_event(widget, event);
     gdk_event_free(event);
   }
+}
+
+// Whether the page was laid out again at the view's width (the web process does it on its own time after a resize).
+inline bool waitForLayoutAtViewWidth(platform::WebView& view) {
+  return runLoopUntil(
+      [&] {
+        runPendingEvents();
+        const std::string width =
+            runUntilComplete(view.callFunction("return window.innerWidth;", {}), std::chrono::seconds(20));
+        return width == std::to_string(gtk_widget_get_allocated_width(view.widget()));
+      },
+      std::chrono::seconds(20));
 }
 
 }  // namespace tessarel::test
