@@ -42,7 +42,7 @@ constexpr const char* kFragment =
     "<h2>Risks</h2><div class=\"risk-flags\"><ul><li>Party wall notice not served</li></ul></div>"
     "<table><thead><tr><th>Item</th><th>Qty</th></tr></thead><tbody><tr><td>Blockwork</td><td>42 m2</td></tr>"
     "<tr><td>Steel</td><td>1</td></tr></tbody></table>"
-    "<p>See <a id=\"link\" href=\"https://example.test/spec?sig=secret\">the specification sheet</a>.</p>"
+    "<p>See <a id=\"link\" href=\"https://example.test/sheet?sig=secret\">the data sheet</a>.</p>"
     "<script>document.title = 'agent script ran';</script>";
 
 class SummaryHtmlBodyTest : public ::testing::Test {
@@ -220,10 +220,10 @@ TEST_F(SummaryHtmlBodyTest, AClickedWebLinkOpensOutsideAndAFailureIsLogged) {
   show(kFragment, false);
   ASSERT_TRUE(runLoopUntil([&] { return body_->contentHeight().height() != 220.0; }, 20s));
   ASSERT_TRUE(clickLinkUntilOpened());
-  ASSERT_EQ(links_.opened, std::vector<std::string>{"https://example.test/spec?sig=secret"});
+  ASSERT_EQ(links_.opened, std::vector<std::string>{"https://example.test/sheet?sig=secret"});
   links_.pending->completeError(std::make_exception_ptr(std::runtime_error("no browser")));
   runPendingEvents();
-  EXPECT_EQ(countLogLines("Failed to open summary link https://example.test/spec: no browser"), 1u);
+  EXPECT_EQ(countLogLines("Failed to open summary link https://example.test/sheet: no browser"), 1u);
   EXPECT_EQ(countLogLines("sig=secret"), 0u);
   EXPECT_EQ(run("return document.getElementById('__summary_root') !== null;"), "true");
 }
