@@ -10,8 +10,8 @@ class Assessment;
 inline const auto reportsVersionProvider =
     platform::StateProvider<int>("reportsVersionProvider", [](platform::Ref&) { return 0; });
 
-// Reports of the assessment changed elsewhere (the agent, the change stream). Until the reports hub brings its
-// report controller, whose reload this also asks for, it bumps the counter only. Returns at once.
+// Reports of the assessment changed elsewhere (the agent, the change stream): starts the report controller's reload
+// of that assessment's reports and bumps the counter at once, whether the reload works or not.
 void notifyReportsChanged(const platform::Ref& ref, const Assessment& assessment);
 
 }  // namespace tessarel
