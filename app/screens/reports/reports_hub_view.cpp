@@ -1,0 +1,17 @@
+#include "app/screens/reports/reports_hub_view.h"
+
+namespace tessarel {
+
+ReportsHubView reportsHubViewFromQuery(const std::optional<std::string>& value) {
+  return value == "templates" ? ReportsHubView::templates : ReportsHubView::reports;
+}
+
+std::string toString(ReportsHubView view) {
+  return view == ReportsHubView::templates ? "ReportsHubView.templates" : "ReportsHubView.reports";
+}
+
+std::string reportsHubLocation(ReportsHubView view) {
+  return view == ReportsHubView::templates ? "/reports?view=templates" : "/reports";
+}
+
+}  // namespace tessarel
