@@ -97,6 +97,11 @@ class Evaluation {
  private:
   // A template's value: a path or query parameter, a field of `record`, or itself.
   Json resolve(const Json& value, const Json* record) const {
+    if (value.is_object()) {
+      Json object = Json::object();
+      for (const auto& [key, field] : value.items()) object[key] = resolve(field, record);
+      return object;
+    }
     if (!value.is_string()) return value;
     const std::string text = value.get<std::string>();
     if (text.starts_with(":")) {
@@ -177,7 +182,16 @@ class Evaluation {
         for (const auto& [key, value] : set->items()) created[key] = resolve(value, record);
       }
       if (pricesLineItems(reply)) priceLeaf(created);
-      return {200, present(*collection, reply, store_.create(*collection, std::move(created)))};
+      // A copy: the second create may move the records of the same collection.
+      const Json stored = store_.create(*collection, std::move(created));
+      if (const Json* also = readObject(reply, "alsoCreate")) {
+        Json linked = Json::object();
+        if (const Json* set = readObject(*also, "set")) {
+          for (const auto& [key, value] : set->items()) linked[key] = resolve(value, &stored);
+        }
+        (void)store_.create(readString(*also, "create").value_or(""), std::move(linked));
+      }
+      return {200, present(*collection, reply, stored)};
     }
     if (const auto collection = readString(reply, "update")) {
       if (!body_.is_object()) return {400, Json{{"error", "The body must be a JSON object"}}};

@@ -18,7 +18,7 @@ namespace tessarel::devbackend {
 // path segment ":name" matches any one segment; of the routes that match a request, the one with the most literal
 // segments wins, then the first loaded.
 //
-// A reply is one of these objects (T is a template: ":name" a path parameter, "?name" a query parameter, "$path" a
+// A reply is one of these objects (T is a template, or an object of templates: ":name" a path parameter, "?name" a query parameter, "$path" a
 // field of the record being embedded into, anything else itself; W is {"dotted.path": T, ...}):
 //   {"value": any}                        the value as it stands
 //   {"record": C, "id": T}                the record of collection C with that id (404 without one)
@@ -26,7 +26,9 @@ namespace tessarel::devbackend {
 //   {"list": C, "where": W}               every record that matches, in order
 //   {"count": C, "where": W}              how many match
 //   {"object": {"key": reply, ...}}       an object of replies (a reply that finds nothing gives null)
-//   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"
+//   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"; with
+//                                         "alsoCreate": {"create": C2, "set": {...}} also a record of C2 whose
+//                                         "$path" templates read the stored record (a role for a new report)
 //   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go
 //   {"delete": C, "id": T}                removes the record (204)
 //   {"batchUpdate": C, "itemsKey": K, "idKey": I} updates each object of the list under K by its id under I and

@@ -10,10 +10,10 @@
 
 namespace tessarel {
 
-platform::Future<std::optional<std::string>> resolveDefaultBrandLogoId(platform::Ref ref) {
+platform::Future<std::optional<std::string>> resolveDefaultBrandLogoId(platform::ProviderContainer& container) {
   std::exception_ptr failure;
   try {
-    auto logosLoad = ref.future(brandLogosProvider);
+    auto logosLoad = container.future(brandLogosProvider);
     const BrandLogosState logos = co_await logosLoad;
     if (logos.logos.empty()) co_return std::nullopt;
     co_return logos.logos.front().id;

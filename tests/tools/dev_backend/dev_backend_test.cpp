@@ -43,6 +43,7 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -361,6 +362,43 @@ TEST_F(DevBackendTest, TheSeededReportsRenderPayloadPassesEveryCheckAndTheTamper
   } catch (const FormatError& error) {
     EXPECT_STREQ(error.what(), "HTML render payload body hash is invalid");
   }
+}
+
+std::vector<std::string> reportIdsOf(const std::vector<std::shared_ptr<UserRole>>& roles) {
+  std::vector<std::string> ids;
+  for (const auto& role : roles) ids.push_back(role->report ? role->report->id.value_or("") : "");
+  return ids;
+}
+
+TEST_F(DevBackendTest, TheReportsHubListsTheDemosAndTheTeamsReportsAndCreatesChangesAndDeletesThem) {
+  const auto client = signedInClient();
+  ReportsApi reports(client);
+  const auto mine = runUntilComplete(reports.listCurrentUserReportRoles(), kBound);
+  EXPECT_EQ(reportIdsOf(mine), (std::vector<std::string>{"0x5eed0001", "0x5eed0003", "0x5eed0004", "0x5eed0005",
+                                                         "0x5eed0006", "0x5eed0007"}));
+  EXPECT_EQ(reportIdsOf(runUntilComplete(reports.listTeamReportRoles(), kBound)),
+            (std::vector<std::string>{"0x5eed0008", "0x5eed0009"}));
+
+  const Report standalone = runUntilComplete(reports.createReport(Json{{"name", "Solo"}}), kBound);
+  const Report linked = runUntilComplete(reports.createReport(Json{{"name", "Linked"}}, "asm-1002"), kBound);
+  ASSERT_NE(linked.assessment, nullptr);
+  EXPECT_EQ(linked.assessment->id, "asm-1002");
+  const auto afterCreating = reportIdsOf(runUntilComplete(reports.listCurrentUserReportRoles(), kBound));
+  EXPECT_EQ(afterCreating.size(), 8u);
+  EXPECT_EQ(afterCreating.back(), linked.id.value_or(""));
+  EXPECT_EQ(runUntilComplete(reports.listAssessmentReports("asm-1002"), kBound).size(), 2u);
+
+  const Report archived =
+      runUntilComplete(reports.updateReport(standalone.id.value_or(""), Json{{"status", "ARCHIVED"}}), kBound);
+  EXPECT_EQ(archived.status, ProcessingStatus::archived);
+  runUntilComplete(reports.deleteReport(standalone.id.value_or("")), kBound);
+  EXPECT_THROW((void)runUntilComplete(reports.deleteReport(standalone.id.value_or("")), kBound), ApiError);
+
+  std::vector<std::string> systemStyles;
+  for (const auto& style : runUntilComplete(reports.listReportStyles(), kBound)) {
+    if (style->source == "system") systemStyles.push_back(style->name);
+  }
+  EXPECT_EQ(systemStyles, (std::vector<std::string>{"scope-of-works", "insurance-assessment"}));
 }
 
 }  // namespace

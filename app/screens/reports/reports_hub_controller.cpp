@@ -1,0 +1,174 @@
+#include "app/screens/reports/reports_hub_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/screens/reports/default_brand_logo_id.h"
+#include "app/services/api/reports_api.h"
+#include "app/services/providers/report_controller.h"
+#include "app/services/providers/team_reports_notifier.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/report.h"
+
+namespace tessarel {
+namespace {
+
+constexpr std::string_view kExceptionPrefix = "Exception: ";
+
+void throwIfCancelled(const platform::CancellationToken& token) {
+  if (token.isCancelled()) throw platform::CancelledError();
+}
+
+}  // namespace
+
+std::string reportsHubErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiError& apiError) {
+    return apiError.message();
+  } catch (...) {
+  }
+  std::string text = describeException(error).text;
+  if (const std::size_t at = text.find(kExceptionPrefix); at != std::string::npos) {
+    text.erase(at, kExceptionPrefix.size());
+  }
+  return text;
+}
+
+ReportsHubController::ReportsHubController(platform::ProviderContainer& container) : container_(container) {}
+
+void ReportsHubController::setSearchText(std::string text) {
+  state_.searchText = std::move(text);
+  changed();
+}
+
+void ReportsHubController::setStatusFilter(ReportStatusFilter filter) {
+  state_.statusFilter = filter;
+  changed();
+}
+
+void ReportsHubController::changed() {
+  if (onChanged_) onChanged_();
+}
+
+platform::Future<void> ReportsHubController::loadReports(bool force) {
+  if (!force && state_.loadedOnce) return platform::Future<void>::ready();
+  state_.loadedOnce = true;
+  return runLoad(&container_, force, scope_.token());
+}
+
+platform::Future<void> ReportsHubController::runLoad(platform::ProviderContainer* container, bool force,
+                                                     platform::CancellationToken token) {
+  platform::Future<void> own = container->notifier(reportControllerProvider).loadReports();
+  if (force) {
+    platform::Future<void> team = container->notifier(teamReportsProvider).refresh();
+    co_await own;
+    throwIfCancelled(token);
+    co_await team;
+  } else {
+    co_await own;
+  }
+  throwIfCancelled(token);
+}
+
+platform::Future<void> ReportsHubController::reloadAfterChange(ReportsScope scope) {
+  if (scope == ReportsScope::team) return container_.notifier(teamReportsProvider).refresh();
+  return loadReports(true);
+}
+
+platform::Future<ReportCreationOutcome> ReportsHubController::createReport(ReportCreationChoice choice) {
+  if (state_.creating) return platform::Future<ReportCreationOutcome>::ready({});
+  state_.creating = true;
+  changed();
+  return runCreate(this, std::move(choice), scope_.token());
+}
+
+platform::Future<ReportCreationOutcome> ReportsHubController::runCreate(ReportsHubController* self,
+                                                                        ReportCreationChoice choice,
+                                                                        platform::CancellationToken token) {
+  ReportCreationOutcome outcome;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::optional<std::string>> resolving = resolveDefaultBrandLogoId(self->container_);
+    std::optional<std::string> logoId = co_await resolving;
+    throwIfCancelled(token);
+    platform::Future<std::shared_ptr<Report>> creating =
+        self->container_.notifier(reportControllerProvider)
+            .createReport(choice.assessment, newReportFieldsFor(choice, std::move(logoId)));
+    outcome.report = co_await creating;
+    throwIfCancelled(token);
+    if (!outcome.report) outcome.errorToast = "Could not create report";
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (token.isCancelled() || platform::isCancellation(failure)) std::rethrow_exception(failure);
+    logError(kReportCreateFailedLog + describeException(failure).text);
+    outcome = {nullptr, "Could not create report: " + reportsHubErrorText(failure)};
+  }
+  self->state_.creating = false;
+  self->changed();
+  co_return outcome;
+}
+
+platform::Future<ReportActionOutcome> ReportsHubController::archiveReport(std::shared_ptr<Report> report,
+                                                                          ReportsScope scope) {
+  return runArchive(this, std::move(report), scope, scope_.token());
+}
+
+platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHubController* self,
+                                                                       std::shared_ptr<Report> report,
+                                                                       ReportsScope scope,
+                                                                       platform::CancellationToken token) {
+  const std::string id = report->id.value_or("");
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    throwIfCancelled(token);
+    Json archived = Json::object();
+    archived["status"] = "ARCHIVED";
+    platform::Future<Report> updating = ReportsApi(client).updateReport(id, std::move(archived));
+    const Report updated = co_await updating;
+    throwIfCancelled(token);
+    self->container_.notifier(reportControllerProvider).applyReportUpdate(std::make_shared<Report>(updated));
+    platform::Future<void> reloading = self->reloadAfterChange(scope);
+    co_await reloading;
+    throwIfCancelled(token);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return ReportActionOutcome{true, "Report archived"};
+  if (token.isCancelled() || platform::isCancellation(failure)) std::rethrow_exception(failure);
+  logError(kReportArchiveFailedLog + id + ": " + describeException(failure).text);
+  co_return ReportActionOutcome{false, "Failed to archive: " + reportsHubErrorText(failure)};
+}
+
+platform::Future<ReportActionOutcome> ReportsHubController::deleteReport(std::shared_ptr<Report> report,
+                                                                         ReportsScope scope) {
+  return runDelete(this, std::move(report), scope, scope_.token());
+}
+
+platform::Future<ReportActionOutcome> ReportsHubController::runDelete(ReportsHubController* self,
+                                                                      std::shared_ptr<Report> report,
+                                                                      ReportsScope scope,
+                                                                      platform::CancellationToken token) {
+  platform::Future<bool> deleting = self->container_.notifier(reportControllerProvider).deleteReport(report);
+  const bool deleted = co_await deleting;
+  throwIfCancelled(token);
+  if (!deleted) {
+    const std::optional<std::string>& error = self->container_.read(reportControllerProvider).error;
+    co_return ReportActionOutcome{false, "Failed to delete report" + (error ? ": " + *error : std::string())};
+  }
+  platform::Future<void> reloading = self->reloadAfterChange(scope);
+  co_await reloading;
+  throwIfCancelled(token);
+  co_return ReportActionOutcome{true, "Report deleted"};
+}
+
+}  // namespace tessarel

@@ -1,0 +1,176 @@
+#include "app/screens/reports/reports_hub_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/services/api/report_template.h"
+#include "app/services/providers/report_controller.h"
+#include "app/services/providers/team_reports_notifier.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/report.h"
+#include "shared/src/widgets/brand_logos_notifier.h"
+#include "tests/app/screens/reports/listing_brand_logo_service.h"
+#include "tests/app/services/providers/providers_test_fixture.h"
+
+namespace tessarel {
+namespace {
+
+constexpr const char* kNoRoles = R"({"userRoles":[]})";
+
+class ReportsHubControllerTest : public test::ProvidersTest {
+ protected:
+  ReportsHubControllerTest() {
+    backend_.respond("GET", "/go-api/reports", 200, kNoRoles);
+    backend_.respond("GET", "/go-api/reports/team", 200, kNoRoles);
+  }
+
+  static ReportCreationChoice fromTemplate() {
+    auto saved = std::make_shared<ReportTemplate>();
+    saved->id = "t-1";
+    saved->name = "roof";
+    saved->renderTemplate = "data-driven";
+    return {{saved, nullptr}, "Roof", nullptr};
+  }
+
+  std::unique_ptr<ReportsHubController> hub_ = std::make_unique<ReportsHubController>(container_);
+  platform::ProviderSubscription watchingList_ = watch(reportControllerProvider);
+  platform::ProviderSubscription watchingTeam_ = watch(teamReportsProvider);
+};
+
+TEST_F(ReportsHubControllerTest, TheHubLoadsOnceUnlessForcedAndAForcedLoadRefreshesTheTeamToo) {
+  test::runUntilComplete(hub_->loadReports());
+  test::runUntilComplete(hub_->loadReports());
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports"), 1U);
+  const std::size_t teamLoads = backend_.requestCount("GET", "/go-api/reports/team");
+  test::runUntilComplete(hub_->loadReports(true));
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports"), 2U);
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/team"), teamLoads + 1);
+}
+
+TEST_F(ReportsHubControllerTest, AfterAChangeTheTeamScopeReloadsOnlyTheTeamAndTheOwnScopeReloadsBoth) {
+  test::runUntilComplete(hub_->loadReports());
+  backend_.clearRequests();
+  test::runUntilComplete(hub_->reloadAfterChange(ReportsScope::team));
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports"), 0U);
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/team"), 1U);
+  test::runUntilComplete(hub_->reloadAfterChange(ReportsScope::mine));
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports"), 1U);
+}
+
+TEST_F(ReportsHubControllerTest, ATemplateCreatesWithItsIdAndNameAndTheFirstSavedLogo) {
+  auto logos = std::make_shared<test::ListingBrandLogoService>();
+  BrandLogo first;
+  first.id = "logo-1";
+  logos->logos = {first, BrandLogo{}};
+  container_.notifier(brandLogoServiceProvider).setState(logos);
+  backend_.respond("POST", "/go-api/reports", 200, R"({"id":"0xnew","name":"Roof"})");
+  const ReportCreationOutcome outcome = test::runUntilComplete(hub_->createReport(fromTemplate()));
+  ASSERT_NE(outcome.report, nullptr);
+  EXPECT_EQ(outcome.report->id, "0xnew");
+  EXPECT_EQ(outcome.errorToast, std::nullopt);
+  EXPECT_EQ(backend_.requests().back().body,
+            R"({"name":"Roof","contentFormat":"HTML","status":"NOT_STARTED","reportStyle":"roof",)"
+            R"("renderTemplate":"data-driven","templateId":"t-1","brandLogoId":"logo-1"})");
+  EXPECT_FALSE(hub_->state().creating);
+}
+
+TEST_F(ReportsHubControllerTest, WhileACreationRunsAnotherSendsNothing) {
+  test::FakeHold held;
+  backend_.on("POST", "/go-api/reports", [held](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = R"({"id":"0xnew"})";
+    response.hold = held;
+    return response;
+  });
+  platform::Future<ReportCreationOutcome> first = hub_->createReport(fromTemplate());
+  ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 1; }));
+  EXPECT_TRUE(hub_->state().creating);
+  const ReportCreationOutcome second = test::runUntilComplete(hub_->createReport(fromTemplate()));
+  EXPECT_EQ(second.report, nullptr);
+  EXPECT_EQ(second.errorToast, std::nullopt);
+  held.release();
+  EXPECT_NE(test::runUntilComplete(std::move(first)).report, nullptr);
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports"), 1U);
+}
+
+TEST_F(ReportsHubControllerTest, AFailedCreationSaysItCouldNotCreateTheReport) {
+  backend_.respond("POST", "/go-api/reports", 400, R"({"message":"Bad name"})");
+  const ReportCreationOutcome outcome = test::runUntilComplete(hub_->createReport(fromTemplate()));
+  EXPECT_EQ(outcome.report, nullptr);
+  EXPECT_EQ(outcome.errorToast, "Could not create report");
+  EXPECT_FALSE(hub_->state().creating);
+}
+
+TEST_F(ReportsHubControllerTest, ArchivingPatchesTheStatusAndPutsTheReplyIntoTheList) {
+  backend_.respond("GET", "/go-api/reports", 200,
+                   R"({"userRoles":[{"id":"r","report":{"id":"0xa","status":"DRAFT"}}]})");
+  test::runUntilComplete(hub_->loadReports());
+  backend_.respond("PATCH", "/go-api/reports/0xa", 200, R"({"id":"0xa","status":"ARCHIVED"})");
+  backend_.respond("GET", "/go-api/reports", 200,
+                   R"({"userRoles":[{"id":"r","report":{"id":"0xa","status":"ARCHIVED"}}]})");
+  const auto report = container_.read(reportControllerProvider).reports.front();
+  const ReportActionOutcome outcome = test::runUntilComplete(hub_->archiveReport(report, ReportsScope::mine));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.toast, "Report archived");
+  const auto patch = std::find_if(backend_.requests().begin(), backend_.requests().end(),
+                                  [](const test::FakeRequest& request) { return request.method == "PATCH"; });
+  ASSERT_NE(patch, backend_.requests().end());
+  EXPECT_EQ(patch->body, R"({"status":"ARCHIVED"})");
+  EXPECT_EQ(container_.read(reportControllerProvider).reports.front()->status, ProcessingStatus::archived);
+}
+
+TEST_F(ReportsHubControllerTest, FailedCardActionsSayWhatFailed) {
+  auto report = std::make_shared<Report>(std::string("0xa"));
+  backend_.respond("PATCH", "/go-api/reports/0xa", 403, R"({"message":"Read only"})");
+  const ReportActionOutcome archived = test::runUntilComplete(hub_->archiveReport(report, ReportsScope::mine));
+  EXPECT_FALSE(archived.succeeded);
+  EXPECT_EQ(archived.toast, "Failed to archive: Read only");
+  EXPECT_NE(lastRecordMatching({.level = "error", .startsWith = "ReportCard: archive error for 0xa: "}), nullptr);
+
+  backend_.respond("DELETE", "/go-api/reports/0xa", 403, R"({"message":"Read only"})");
+  const ReportActionOutcome deleted = test::runUntilComplete(hub_->deleteReport(report, ReportsScope::mine));
+  EXPECT_FALSE(deleted.succeeded);
+  EXPECT_EQ(deleted.toast, "Failed to delete report: Read only");
+}
+
+TEST_F(ReportsHubControllerTest, ADeletedReportLeavesTheListAndSaysSo) {
+  backend_.respond("DELETE", "/go-api/reports/0xa", 204, "");
+  const ReportActionOutcome outcome =
+      test::runUntilComplete(hub_->deleteReport(std::make_shared<Report>(std::string("0xa")), ReportsScope::mine));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.toast, "Report deleted");
+}
+
+TEST_F(ReportsHubControllerTest, AHubThatGoesMidCreationEndsItsWorkCancelledAndChangesNothingMore) {
+  test::FakeHold held;
+  backend_.on("POST", "/go-api/reports", [held](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = R"({"id":"0xnew"})";
+    response.hold = held;
+    return response;
+  });
+  int changes = 0;
+  hub_->setOnChanged([&changes] { ++changes; });
+  platform::Future<ReportCreationOutcome> creating = hub_->createReport(fromTemplate());
+  ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 1; }));
+  const int changesBefore = changes;
+  const std::size_t logged = AppLoggingService::instance().bufferedRecords().size();
+  hub_.reset();
+  held.release();
+  EXPECT_THROW((void)test::runUntilComplete(std::move(creating)), platform::CancelledError);
+  EXPECT_EQ(changes, changesBefore);
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports"), 1U);
+  EXPECT_EQ(AppLoggingService::instance().bufferedRecords().size(), logged);
+}
+
+TEST(ReportsHubErrorTextTest, ApiErrorsShowTheirMessageAndOtherErrorsLoseTheirFirstExceptionPrefix) {
+  EXPECT_EQ(reportsHubErrorText(std::make_exception_ptr(ApiError("Quota used up", "HTTP_429"))), "Quota used up");
+  EXPECT_EQ(reportsHubErrorText(std::make_exception_ptr(std::runtime_error("Exception: Disk full"))), "Disk full");
+}
+
+}  // namespace
+}  // namespace tessarel
