@@ -18,6 +18,7 @@
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
+#include "app/screens/reports/global_reports_screen.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/renderer_state_views.h"
@@ -387,7 +388,11 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
       branch(settingsNavigatorKey,
              {flagged(plain("/settings/profile", placeholder("ProfileScreen")), kBack), settings}),
       branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),
-      branch(reportsNavigatorKey, {plain("/reports", placeholder("GlobalReportsScreen"),
+      branch(reportsNavigatorKey, {plain("/reports",
+                                         [ref](const RouteState& state) -> Gtk::Widget* {
+                                           return Gtk::make_managed<GlobalReportsScreen>(
+                                               ref.container(), reportsHubViewFromQuery(state.queryParameter("view")));
+                                         },
                                          {flagged(plain(":reportId",
                                                         [ref](const RouteState& state) -> Gtk::Widget* {
                                                           return reportDocumentPage(

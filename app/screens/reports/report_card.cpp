@@ -191,15 +191,14 @@ void ReportCard::buildMenu(bool canManage) {
   const std::string id = report_->id.value_or("");
   const auto item = [this](const std::string& name, const std::string& markup,
                            const std::function<void(std::shared_ptr<Report>)>& action) {
+    if (!action) return;
     auto* entry = Gtk::make_managed<Gtk::MenuItem>();
     entry->set_name(name);
     auto* label = Gtk::make_managed<Gtk::Label>();
     label->set_markup(markup);
     label->set_halign(Gtk::ALIGN_START);
     entry->add(*label);
-    entry->signal_activate().connect([this, action] {
-      if (action) action(report_);
-    });
+    entry->signal_activate().connect([this, action] { action(report_); });
     menu_->append(*entry);
   };
   item("report_menu_copy_id_" + id, textSpan(id, {}), actions_.copyId);

@@ -58,6 +58,7 @@ class ReportCardTest : public testing::Test {
     ReportCardActions actions;
     actions.open = [this](std::shared_ptr<Report> opened) { this->opened.push_back(opened->id.value_or("")); };
     actions.copyId = [this](std::shared_ptr<Report> copied) { this->copied.push_back(copied->id.value_or("")); };
+    actions.edit = actions.archive = actions.remove = [](std::shared_ptr<Report>) {};
     auto* card = Gtk::make_managed<ReportCard>(std::move(report), isTile, canManage, now_, actions);
     column_->pack_start(*card, false, false);
     return *card;

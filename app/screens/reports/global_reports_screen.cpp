@@ -1,0 +1,294 @@
+#include "app/screens/reports/global_reports_screen.h"
+
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/core/rbac_controller.h"
+#include "app/screens/reports/report_card.h"
+#include "app/screens/reports/reports_filter_bar.h"
+#include "app/screens/reports/reports_hub_header.h"
+#include "app/screens/reports/reports_hub_layout.h"
+#include "app/services/providers/report_controller.h"
+#include "app/services/providers/team_reports_notifier.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/clipboard.h"
+#include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
+#include "platform/http/url_encoding.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/report.h"
+#include "shared/src/theme/text_style.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/date_time.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+namespace {
+
+constexpr int kTileMaxWidth = 420;
+constexpr int kGap = 12;
+
+// The breakpoints a width crosses, as one number, so that only a crossing rebuilds.
+int widthClass(int windowWidth, int ownWidth) {
+  return (windowWidth >= ReportsHubBreakpoints::kCompact ? 1 : 0) +
+         (windowWidth >= ReportsHubBreakpoints::kFilterRow ? 2 : 0) +
+         (ownWidth >= ReportsHubBreakpoints::kGrid ? 4 : 0) + (std::max(1, ownWidth) / (kTileMaxWidth + kGap)) * 8;
+}
+
+Gtk::Label* centredText(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(styledText(text, style, color));
+  label->set_line_wrap(true);
+  label->set_justify(Gtk::JUSTIFY_CENTER);
+  label->set_name(name);
+  return label;
+}
+
+DateTime nowLocal() {
+  return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, false);
+}
+
+}  // namespace
+
+GlobalReportsScreen::GlobalReportsScreen(platform::ProviderContainer& container, ReportsHubView view)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), view_(view), controller_(container) {
+  set_name("global_reports_screen");
+  content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  pack_start(*content_, true, true);
+  controller_.setOnChanged([this] { scheduleRebuild(); });
+  const auto due = [this](const auto&) { scheduleRebuild(); };
+  platform::bindProvider(*content_, container_, reportControllerProvider, due);
+  platform::bindProvider(*content_, container_, teamReportsProvider, due);
+  platform::bindProvider(*content_, container_, reportsScopeProvider, due);
+  platform::bindProvider(*content_, container_, reportsViewModeProvider, due);
+  platform::bindProvider(*content_, container_, rbacControllerProvider, due);
+  signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    const Gtk::Widget* window = get_toplevel();
+    const int windowWidth = window ? window->get_allocated_width() : allocation.get_width();
+    const int width = widthClass(windowWidth, allocation.get_width());
+    if (width == lastWidth_) return;
+    lastWidth_ = width;
+    scheduleRebuild();
+  });
+  // The first build waits for the first allocation, so that it is laid out for the width it gets.
+  if (view_ == ReportsHubView::reports) {
+    platform::runAfterFrame(scope_, [this] { platform::spawn(scope_, controller_.loadReports()); });
+  }
+}
+
+GlobalReportsScreen::~GlobalReportsScreen() = default;
+
+void GlobalReportsScreen::scheduleRebuild() {
+  if (rebuildDue_) return;
+  rebuildDue_ = true;
+  platform::runAfterFrame(scope_, [this] {
+    rebuildDue_ = false;
+    rebuild();
+  });
+}
+
+void GlobalReportsScreen::selectView(ReportsHubView view) {
+  if (view == view_) return;
+  platform::Navigator::of(*this).go(reportsHubLocation(view));
+}
+
+void GlobalReportsScreen::rebuild() {
+  discardChildren(*content_);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Gtk::Widget* window = get_toplevel();
+  const int windowWidth = window && window->get_allocated_width() > 1 ? window->get_allocated_width() : 1;
+  const int ownWidth = get_allocated_width() > 1 ? get_allocated_width() : windowWidth;
+  const bool compact = windowWidth < ReportsHubBreakpoints::kCompact;
+  const int margin = compact ? 12 : 24;
+
+  std::function<void()> refresh;
+  if (view_ == ReportsHubView::reports) {
+    refresh = [this] { platform::spawn(scope_, controller_.loadReports(true)); };
+  }
+  auto* header = Gtk::make_managed<ReportsHubHeader>(
+      view_, compact, [this](ReportsHubView view) { selectView(view); }, refresh);
+  header->set_margin_start(margin);
+  header->set_margin_end(margin);
+  header->set_margin_top(16);
+  content_->pack_start(*header, false, false);
+
+  if (view_ == ReportsHubView::templates) {
+    auto* templates = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    templates->set_name("reports_hub_templates_view");
+    templates->pack_start(*centredText("ReportTemplatesView", theme.textTheme.titleMedium,
+                                       theme.colorScheme.onSurfaceVariant, "reports_hub_templates_placeholder"),
+                          true, true);
+    content_->pack_start(*templates, true, true);
+    content_->show_all();
+    return;
+  }
+
+  const platform::AsyncValue<std::vector<std::shared_ptr<Report>>>& team = container_.read(teamReportsProvider);
+  const ReportsHubContent shown =
+      reportsHubContentFor({.mayCreate = container_.read(rbacControllerProvider).contains(Permission::createReports),
+                            .chosenScope = container_.read(reportsScopeProvider),
+                            .teamReports = team.value(),
+                            .teamLoading = team.isLoading(),
+                            .ownState = &container_.read(reportControllerProvider),
+                            .searchText = controller_.state().searchText,
+                            .statusFilter = controller_.state().statusFilter});
+
+  shownScope_ = shown.scope;
+  auto* filters = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  filters->set_margin_start(margin);
+  filters->set_margin_end(margin);
+  if (shown.showScopeSelector) {
+    filters->pack_start(
+        *Gtk::make_managed<ReportsScopeSelector>(
+            shown.scope, [this](ReportsScope scope) { container_.notifier(reportsScopeProvider).setState(scope); }),
+        false, false);
+  }
+  filters->pack_start(*Gtk::make_managed<ReportsFilterBar>(
+                          container_, controller_.state().searchText, controller_.state().statusFilter,
+                          windowWidth >= ReportsHubBreakpoints::kFilterRow,
+                          [this](std::string text) { controller_.setSearchText(std::move(text)); },
+                          [this](ReportStatusFilter filter) { controller_.setStatusFilter(filter); }),
+                      false, false);
+  content_->pack_start(*filters, false, false);
+
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_name("reports_hub_reports_view");
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  content_->pack_start(*scroller, true, true);
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  body->set_margin_start(margin);
+  body->set_margin_end(margin);
+  body->set_margin_bottom(24);
+  scroller->add(*body);
+
+  if (shown.loading) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name("reports_hub_loading");
+    spinner->start();
+    spinner->set_size_request(32, 32);
+    body->pack_start(*spinner, true, true);
+  } else if (shown.shown.empty()) {
+    auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    empty->set_halign(Gtk::ALIGN_CENTER);
+    empty->set_margin_top(48);
+    if (shown.offersCreation) {
+      empty->set_name("reports_empty_starter");
+      empty->pack_start(*centredText("Create your first report", theme.textTheme.titleMedium,
+                                     theme.colorScheme.onSurface, "reports_empty_title"),
+                        false, false);
+      empty->pack_start(
+          *centredText("Start from one of these and edit it, or link an assessment to pull in its "
+                       "schedule and evidence.",
+                       theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant, "reports_empty_message"),
+          false, false);
+    } else {
+      empty->set_name("reports_empty");
+      empty->pack_start(*centredText("No reports yet", theme.textTheme.titleMedium, theme.colorScheme.onSurface,
+                                     "reports_empty_title"),
+                        false, false);
+      empty->pack_start(*centredText("Reports generated from assessments will appear here.", theme.textTheme.bodyMedium,
+                                     theme.colorScheme.onSurfaceVariant, "reports_empty_message"),
+                        false, false);
+    }
+    body->pack_start(*empty, false, false);
+  } else {
+    ReportCardActions actions;
+    actions.open = [this](std::shared_ptr<Report> report) {
+      platform::Navigator::of(*this).go("/reports/" + platform::encodePathSegment(report->id.value_or("")), report);
+    };
+    actions.copyId = [this](std::shared_ptr<Report> report) { copyId(std::move(report)); };
+    if (shown.cardsManage) {
+      actions.archive = [this](std::shared_ptr<Report> report) { archive(std::move(report)); };
+      actions.remove = [this](std::shared_ptr<Report> report) { remove(std::move(report)); };
+    }
+    const DateTime now = nowLocal();
+    const bool grid = reportsListIsGrid(container_.read(reportsViewModeProvider), ownWidth);
+    if (grid) {
+      auto* flow = Gtk::make_managed<Gtk::FlowBox>();
+      flow->set_selection_mode(Gtk::SELECTION_NONE);
+      flow->set_homogeneous(true);
+      flow->set_row_spacing(kGap);
+      flow->set_column_spacing(kGap);
+      const int available = std::max(1, ownWidth - 2 * margin);
+      const int columns = std::max(1, (available + kGap + kTileMaxWidth + kGap - 1) / (kTileMaxWidth + kGap));
+      flow->set_min_children_per_line(static_cast<guint>(columns));
+      flow->set_max_children_per_line(static_cast<guint>(columns));
+      for (const std::shared_ptr<Report>& report : shown.shown) {
+        flow->add(*Gtk::make_managed<ReportCard>(report, true, shown.cardsManage, now, actions));
+      }
+      body->pack_start(*flow, false, false);
+    } else {
+      for (const std::shared_ptr<Report>& report : shown.shown) {
+        body->pack_start(*Gtk::make_managed<ReportCard>(report, false, shown.cardsManage, now, actions), false, false);
+      }
+    }
+  }
+  content_->show_all();
+}
+
+void GlobalReportsScreen::copyId(std::shared_ptr<Report> report) {
+  const std::string id = report->id.value_or("");
+  platform::spawn(scope_, copyToClipboard(id));
+  showInfoToast(*this, "Report ID copied: " + id);
+}
+
+void GlobalReportsScreen::archive(std::shared_ptr<Report> report) {
+  platform::spawn(scope_, runArchive(this, std::move(report), scope_.token()));
+}
+
+void GlobalReportsScreen::remove(std::shared_ptr<Report> report) {
+  platform::spawn(scope_, runRemove(this, std::move(report), scope_.token()));
+}
+
+platform::Future<void> GlobalReportsScreen::runArchive(GlobalReportsScreen* self, std::shared_ptr<Report> report,
+                                                       platform::CancellationToken token) {
+  platform::Future<bool> asking = confirm(
+      *self, {.title = "Archive Report",
+              .message = "Archive this report?\n\nReport: " + report->displayTitle() +
+                         "\n\nArchived reports are hidden by default but can be found using the Archived filter.",
+              .confirmLabel = "Archive",
+              .name = "archive_report_confirmation"});
+  const bool confirmed = co_await asking;
+  if (token.isCancelled() || !confirmed) co_return;
+  platform::Future<ReportActionOutcome> archiving = self->controller_.archiveReport(report, self->shownScope_);
+  const ReportActionOutcome outcome = co_await archiving;
+  if (token.isCancelled()) co_return;
+  if (outcome.succeeded) {
+    showSuccessToast(*self, outcome.toast);
+  } else {
+    showErrorToast(*self, outcome.toast);
+  }
+}
+
+platform::Future<void> GlobalReportsScreen::runRemove(GlobalReportsScreen* self, std::shared_ptr<Report> report,
+                                                      platform::CancellationToken token) {
+  platform::Future<bool> asking =
+      confirm(*self, {.title = "Delete Report",
+                      .message = "Are you sure you want to delete this report?\n\nReport: " + report->displayTitle() +
+                                 "\nReport ID: " + report->id.value_or("") + "\n\nThis action cannot be undone.",
+                      .confirmLabel = "Delete",
+                      .name = "delete_report_confirmation"});
+  const bool confirmed = co_await asking;
+  if (token.isCancelled() || !confirmed) co_return;
+  platform::Future<ReportActionOutcome> deleting = self->controller_.deleteReport(report, self->shownScope_);
+  const ReportActionOutcome outcome = co_await deleting;
+  if (token.isCancelled()) co_return;
+  if (outcome.succeeded) {
+    showSuccessToast(*self, outcome.toast);
+  } else {
+    showErrorToast(*self, outcome.toast);
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+
+#include "app/screens/reports/reports_hub_controller.h"
+#include "app/screens/reports/reports_hub_view.h"
+#include "platform/async/cancellation_scope.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class Report;
+
+// The reports hub at "/reports" ("global_reports_screen"): the header, then in the reports view the scope selector
+// (while team reports exist), the filter bar and the list ("reports_hub_reports_view"), in the templates view the
+// template library ("reports_hub_templates_view"). It loads the user's reports once after its first frame, and
+// again when forced. Provider, width and state changes of one turn rebuild it once, after the frame. Main loop
+// only; `container` outlives the screen, and nothing it started touches it once it is gone.
+class GlobalReportsScreen : public Gtk::Box {
+ public:
+  GlobalReportsScreen(platform::ProviderContainer& container, ReportsHubView view);
+  ~GlobalReportsScreen() override;
+
+  [[nodiscard]] ReportsHubController& controller() { return controller_; }
+
+ private:
+  void scheduleRebuild();
+  void rebuild();
+  void selectView(ReportsHubView view);
+  void copyId(std::shared_ptr<Report> report);
+  void archive(std::shared_ptr<Report> report);
+  void remove(std::shared_ptr<Report> report);
+  [[nodiscard]] static platform::Future<void> runArchive(GlobalReportsScreen* self, std::shared_ptr<Report> report,
+                                                         platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runRemove(GlobalReportsScreen* self, std::shared_ptr<Report> report,
+                                                        platform::CancellationToken token);
+
+  platform::ProviderContainer& container_;
+  ReportsHubView view_;
+  ReportsHubController controller_;
+  Gtk::Box* content_ = nullptr;
+  // The scope the list shows: the team's only while team reports exist.
+  ReportsScope shownScope_ = ReportsScope::mine;
+  bool rebuildDue_ = false;
+  int lastWidth_ = -1;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,144 @@
+#include "app/screens/reports/global_reports_screen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/searchentry.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "app/services/providers/report_controller.h"
+#include "platform/state/provider_container.h"
+#include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/support/gtk_test_helpers.h"
+
+namespace tessarel {
+namespace {
+
+std::string role(const std::string& id, const std::string& name, const std::string& status,
+                 const std::string& updatedAt) {
+  return R"({"id":"role-)" + id + R"(","report":{"id":")" + id + R"(","name":")" + name + R"(","status":")" + status +
+         R"(","updatedAt":")" + updatedAt + R"("}})";
+}
+
+const std::string kFourReports = R"({"userRoles":[)" +
+                                 role("0xa1", "Storm damage report", "DRAFT", "2025-02-21T01:00:00.000Z") + "," +
+                                 role("0xa2", "Bathroom leak", "SUCCEEDED", "2025-02-13T01:00:00.000Z") + "," +
+                                 role("0xa3", "Fence damage", "ERRORED", "2025-02-18T01:00:00.000Z") + "," +
+                                 role("0xa4", "Old fire report", "ARCHIVED", "2025-02-15T01:00:00.000Z") + "]}";
+
+class GlobalReportsScreenTest : public test::ProvidersTest {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    backend_.respond("GET", "/go-api/reports/team", 200, R"({"userRoles":[]})");
+  }
+  void TearDown() override {
+    window_.reset();
+    test::pumpEvents();
+  }
+
+  GlobalReportsScreen& show(int width, const std::string& reports = kFourReports) {
+    backend_.respond("GET", "/go-api/reports", 200, reports);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 800);
+    screen_ = Gtk::make_managed<GlobalReportsScreen>(container_, ReportsHubView::reports);
+    window_->add(*screen_);
+    window_->show_all();
+    EXPECT_TRUE(test::runLoopUntil([this] {
+      return !container_.read(reportControllerProvider).isLoading &&
+             backend_.requestCount("GET", "/go-api/reports") > 0;
+    }));
+    settle();
+    return *screen_;
+  }
+  void settle() {
+    for (int turn = 0; turn < 5; ++turn) {
+      test::pumpEvents();
+      (void)test::waitForPaintedFrame(*screen_);
+    }
+  }
+
+  std::unique_ptr<Gtk::Window> window_;
+  GlobalReportsScreen* screen_ = nullptr;
+};
+
+TEST_F(GlobalReportsScreenTest, TheHubListsTheUsersReportsAsTilesAndHidesArchivedOnes) {
+  GlobalReportsScreen& screen = show(1280);
+  EXPECT_NE(test::findWidgetByName(screen, "reports_hub_title"), nullptr);
+  EXPECT_NE(test::findWidgetByName(screen, "reports_hub_refresh_button"), nullptr);
+  EXPECT_NE(test::findWidgetByName(screen, "report_grid_0xa1"), nullptr);
+  EXPECT_NE(test::findWidgetByName(screen, "report_grid_0xa3"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(screen, "report_grid_0xa4"), nullptr) << "archived reports are hidden";
+  EXPECT_EQ(test::findWidgetByName(screen, "reports_hub_scope_selector"), nullptr) << "no team reports";
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports"), 1U);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "reports_hub_1280"));
+
+  container_.notifier(reportsViewModeProvider).setState(ReportsViewMode::list);
+  settle();
+  EXPECT_NE(test::findWidgetByName(screen, "report_card_0xa1"), nullptr);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "reports_hub_1280_list"));
+}
+
+TEST_F(GlobalReportsScreenTest, SearchAndTheStatusFilterNarrowTheList) {
+  GlobalReportsScreen& screen = show(1280);
+  auto* search = test::findWidgetAs<Gtk::SearchEntry>(screen, "reports_hub_search_field");
+  ASSERT_NE(search, nullptr);
+  search->set_text("FENCE");
+  settle();
+  EXPECT_EQ(test::findWidgetByName(screen, "report_grid_0xa1"), nullptr);
+  EXPECT_NE(test::findWidgetByName(screen, "report_grid_0xa3"), nullptr);
+
+  screen.controller().setSearchText("");
+  auto* status = test::findWidgetAs<Gtk::ComboBoxText>(screen, "reports_hub_status_filter");
+  ASSERT_NE(status, nullptr);
+  status->set_active(static_cast<int>(ReportStatusFilter::archived));
+  settle();
+  EXPECT_NE(test::findWidgetByName(screen, "report_grid_0xa4"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(screen, "report_grid_0xa1"), nullptr);
+}
+
+TEST_F(GlobalReportsScreenTest, UnderSixHundredTheHeaderIsTheSelectorAlone) {
+  GlobalReportsScreen& screen = show(599);
+  EXPECT_NE(test::findWidgetByName(screen, "reports_hub_compact_header"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(screen, "reports_hub_title"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(screen, "reports_hub_refresh_button"), nullptr);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "reports_hub_599"));
+}
+
+TEST_F(GlobalReportsScreenTest, AnEmptyListSaysThereAreNoReportsYet) {
+  GlobalReportsScreen& screen = show(1280, R"({"userRoles":[]})");
+  EXPECT_TRUE(test::findWidgetByName(screen, "reports_empty") ||
+              test::findWidgetByName(screen, "reports_empty_starter"));
+  ASSERT_TRUE(test::saveScreenshot(*window_, "reports_hub_empty_1280"));
+}
+
+TEST_F(GlobalReportsScreenTest, AHubClosedWhileItsFirstLoadRunsTouchesNothingMore) {
+  test::FakeHold held;
+  backend_.on("GET", "/go-api/reports", [held](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = kFourReports;
+    response.hold = held;
+    return response;
+  });
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 800);
+  screen_ = Gtk::make_managed<GlobalReportsScreen>(container_, ReportsHubView::reports);
+  window_->add(*screen_);
+  window_->show_all();
+  ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 1; }));
+  const std::size_t logged = AppLoggingService::instance().bufferedRecords().size();
+  window_.reset();
+  held.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return !container_.read(reportControllerProvider).isLoading; }));
+  test::pumpEvents();
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports"), 1U);
+  // The list is the app's: it takes the reply, and only its own info line is logged.
+  EXPECT_EQ(container_.read(reportControllerProvider).reports.size(), 4U);
+  EXPECT_LE(AppLoggingService::instance().bufferedRecords().size(), logged + 1);
+}
+
+}  // namespace
+}  // namespace tessarel
