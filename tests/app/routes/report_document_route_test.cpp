@@ -1,5 +1,5 @@
-// "/reports/<id>" in the real route table: the report's body in the authored document view, with the report body's
-// keys, until the report workspace takes the route over.
+// "/reports" and "/reports/<id>" in the real route table: the reports hub in its two views, and the report's body in
+// the authored document view, with the report body's keys, until the report workspace takes the route over.
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -67,6 +67,24 @@ class ReportDocumentRouteTest : public ::testing::Test {
   platform::ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;
 };
+
+TEST_F(ReportDocumentRouteTest, OnlyTheViewTemplatesShowsTheTemplateLibraryAndEveryOtherValueTheList) {
+  backend_.respond("GET", "/go-api/reports", 200, R"({"userRoles":[]})");
+  backend_.respond("GET", "/go-api/reports/team", 200, R"({"userRoles":[]})");
+  struct Case {
+    const char* location;
+    const char* shown;
+    const char* hidden;
+  };
+  for (const Case& row : {Case{"/reports?view=templates", "reports_hub_templates_view", "reports_hub_reports_view"},
+                          Case{"/reports?view=other", "reports_hub_reports_view", "reports_hub_templates_view"},
+                          Case{"/reports", "reports_hub_reports_view", "reports_hub_templates_view"}}) {
+    container_.read(authRouterProvider)->go(row.location);
+    ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, row.shown) != nullptr; }))
+        << row.location;
+    EXPECT_EQ(test::findWidgetByName(*window_, row.hidden), nullptr) << row.location;
+  }
+}
 
 TEST_F(ReportDocumentRouteTest, AReportsPageShowsItsBodyInTheAuthoredDocumentView) {
   container_.read(authRouterProvider)->go("/reports/0x5eed0001");
