@@ -75,10 +75,10 @@ class DemoWorkspaceTest : public testing::Test {
     useBuiltInDeploymentSettings();
   }
 
-  void show(const std::string& location) {
+  void show(const std::string& location, int width = 1280) {
     g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
     window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(1280, 800);
+    window_->set_default_size(width, 800);
     auto* root = Gtk::make_managed<Gtk::Overlay>();
     root->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
     window_->add(*root);
@@ -145,6 +145,21 @@ TEST_F(DemoWorkspaceTest, TheKitchenPhotoListsTheItemsOfAllThreeKitchenPhotosBut
   }
   EXPECT_EQ(find("line_item_row_li-1003-09"), nullptr) << "the item on a file";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_details_asm-1003"));
+}
+
+TEST_F(DemoWorkspaceTest, TheNavigationOpensTheReportsHubWithTheDemosSeededReports) {
+  show("/dashboard", 1440);
+  ASSERT_TRUE(runLoopUntil([&] { return find("navigation_sidebar_item_/reports") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "navigation_sidebar_item_/reports")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("report_grid_0x5eed0001") != nullptr; }, kBound));
+  for (const char* id : {"0x5eed0003", "0x5eed0004", "0x5eed0006", "0x5eed0007"}) {
+    EXPECT_NE(find(std::string("report_grid_") + id), nullptr) << id;
+  }
+  EXPECT_EQ(find("report_grid_0x5eed0005"), nullptr) << "the archived one is hidden";
+  ASSERT_TRUE(runLoopUntil([&] { return find("reports_hub_scope_selector") != nullptr; }, kBound))
+      << "the colleague's reports make a team list";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_reports_hub"));
 }
 
 }  // namespace
