@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/rbac_controller.h"
+#include "app/screens/reports/edit_report_dialog.h"
 #include "app/screens/reports/report_card.h"
 #include "app/screens/reports/reports_filter_bar.h"
 #include "app/screens/reports/reports_hub_header.h"
@@ -209,6 +210,9 @@ void GlobalReportsScreen::rebuild() {
     };
     actions.copyId = [this](std::shared_ptr<Report> report) { copyId(std::move(report)); };
     if (shown.cardsManage) {
+      actions.edit = [this](std::shared_ptr<Report> report) {
+        platform::spawn(scope_, runEdit(this, std::move(report), scope_.token()));
+      };
       actions.archive = [this](std::shared_ptr<Report> report) { archive(std::move(report)); };
       actions.remove = [this](std::shared_ptr<Report> report) { remove(std::move(report)); };
     }
@@ -249,6 +253,15 @@ void GlobalReportsScreen::archive(std::shared_ptr<Report> report) {
 
 void GlobalReportsScreen::remove(std::shared_ptr<Report> report) {
   platform::spawn(scope_, runRemove(this, std::move(report), scope_.token()));
+}
+
+platform::Future<void> GlobalReportsScreen::runEdit(GlobalReportsScreen* self, std::shared_ptr<Report> report,
+                                                    platform::CancellationToken token) {
+  platform::Future<bool> editing = showEditReportDialog(*self, self->container_, std::move(report));
+  const bool saved = co_await editing;
+  if (token.isCancelled() || !saved) co_return;
+  platform::Future<void> reloading = self->controller_.reloadAfterChange(self->shownScope_);
+  co_await reloading;
 }
 
 platform::Future<void> GlobalReportsScreen::runArchive(GlobalReportsScreen* self, std::shared_ptr<Report> report,

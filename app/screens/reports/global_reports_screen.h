@@ -35,6 +35,8 @@ class GlobalReportsScreen : public Gtk::Box {
   void copyId(std::shared_ptr<Report> report);
   void archive(std::shared_ptr<Report> report);
   void remove(std::shared_ptr<Report> report);
+  [[nodiscard]] static platform::Future<void> runEdit(GlobalReportsScreen* self, std::shared_ptr<Report> report,
+                                                      platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runArchive(GlobalReportsScreen* self, std::shared_ptr<Report> report,
                                                          platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runRemove(GlobalReportsScreen* self, std::shared_ptr<Report> report,
