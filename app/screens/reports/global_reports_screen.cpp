@@ -1,5 +1,6 @@
 #include "app/screens/reports/global_reports_screen.h"
 
+#include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -10,8 +11,11 @@
 #include <vector>
 
 #include "app/core/rbac_controller.h"
+#include "app/router/page_actions_provider.h"
 #include "app/screens/reports/edit_report_dialog.h"
+#include "app/screens/reports/new_report_dialog.h"
 #include "app/screens/reports/report_card.h"
+#include "app/screens/reports/report_starter_options_view.h"
 #include "app/screens/reports/reports_filter_bar.h"
 #include "app/screens/reports/reports_hub_header.h"
 #include "app/screens/reports/reports_hub_layout.h"
@@ -19,6 +23,7 @@
 #include "app/services/providers/team_reports_notifier.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/clipboard.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
@@ -37,6 +42,8 @@
 namespace tessarel {
 namespace {
 
+constexpr const char* kHubPath = "/reports";
+constexpr std::size_t kEmptyStartingPoints = 4;
 constexpr int kTileMaxWidth = 420;
 constexpr int kGap = 12;
 
@@ -88,7 +95,72 @@ GlobalReportsScreen::GlobalReportsScreen(platform::ProviderContainer& container,
   }
 }
 
-GlobalReportsScreen::~GlobalReportsScreen() = default;
+GlobalReportsScreen::~GlobalReportsScreen() {
+  // The top bar outlives the hub: its button must not call a hub that is gone.
+  container_.notifier(pageActionsProvider(kHubPath)).setState({});
+}
+
+void GlobalReportsScreen::publishPageActions(bool mayCreate, bool narrow) {
+  platform::runLater(scope_, [this, mayCreate, narrow] {
+    if (container_.read(activeRouteLocationProvider) != kHubPath) return;
+    std::vector<PageAction> actions;
+    if (mayCreate) {
+      const bool creating = controller_.state().creating;
+      actions.push_back([this, token = scope_.token(), creating, narrow]() -> Gtk::Widget* {
+        auto* button = Gtk::make_managed<Gtk::Button>();
+        button->set_name("reports_hub_create_button");
+        button->set_tooltip_text("Create report");
+        button->set_sensitive(!creating);
+        auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+        if (creating) {
+          auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+          spinner->set_size_request(16, 16);
+          spinner->start();
+          face->pack_start(*spinner, false, false);
+        } else {
+          face->pack_start(*makeMaterialIcon("add", narrow ? 20 : 16), false, false);
+        }
+        if (!narrow) {
+          face->pack_start(*Gtk::make_managed<Gtk::Label>("Create report"), false, false);
+          button->get_style_context()->add_class("suggested-action");
+          button->set_size_request(-1, 36);
+        } else {
+          button->set_relief(Gtk::RELIEF_NONE);
+        }
+        button->add(*face);
+        button->signal_clicked().connect([this, token] {
+          if (!token.isCancelled()) create(std::nullopt);
+        });
+        button->show_all();
+        return button;
+      });
+    }
+    container_.notifier(pageActionsProvider(kHubPath)).setState(std::move(actions));
+  });
+}
+
+void GlobalReportsScreen::create(std::optional<ReportStarterOption> startFrom) {
+  if (controller_.state().creating) return;
+  platform::spawn(scope_, runCreate(this, std::move(startFrom), scope_.token()));
+}
+
+platform::Future<void> GlobalReportsScreen::runCreate(GlobalReportsScreen* self,
+                                                      std::optional<ReportStarterOption> startFrom,
+                                                      platform::CancellationToken token) {
+  platform::Future<std::optional<ReportCreationChoice>> asking =
+      showNewReportDialog(*self, self->container_, std::move(startFrom));
+  std::optional<ReportCreationChoice> choice = co_await asking;
+  if (token.isCancelled() || !choice) co_return;
+  platform::Future<ReportCreationOutcome> creating = self->controller_.createReport(std::move(*choice));
+  const ReportCreationOutcome outcome = co_await creating;
+  if (token.isCancelled()) co_return;
+  if (outcome.report) {
+    platform::Navigator::of(*self).go("/reports/" + platform::encodePathSegment(outcome.report->id.value_or("")),
+                                      outcome.report);
+  } else if (outcome.errorToast) {
+    showErrorToast(*self, *outcome.errorToast);
+  }
+}
 
 void GlobalReportsScreen::scheduleRebuild() {
   if (rebuildDue_) return;
@@ -136,14 +208,15 @@ void GlobalReportsScreen::rebuild() {
   }
 
   const platform::AsyncValue<std::vector<std::shared_ptr<Report>>>& team = container_.read(teamReportsProvider);
-  const ReportsHubContent shown =
-      reportsHubContentFor({.mayCreate = container_.read(rbacControllerProvider).contains(Permission::createReports),
-                            .chosenScope = container_.read(reportsScopeProvider),
-                            .teamReports = team.value(),
-                            .teamLoading = team.isLoading(),
-                            .ownState = &container_.read(reportControllerProvider),
-                            .searchText = controller_.state().searchText,
-                            .statusFilter = controller_.state().statusFilter});
+  const bool mayCreate = container_.read(rbacControllerProvider).contains(Permission::createReports);
+  publishPageActions(mayCreate, windowWidth < ReportsHubBreakpoints::kNarrow);
+  const ReportsHubContent shown = reportsHubContentFor({.mayCreate = mayCreate,
+                                                        .chosenScope = container_.read(reportsScopeProvider),
+                                                        .teamReports = team.value(),
+                                                        .teamLoading = team.isLoading(),
+                                                        .ownState = &container_.read(reportControllerProvider),
+                                                        .searchText = controller_.state().searchText,
+                                                        .statusFilter = controller_.state().statusFilter});
 
   shownScope_ = shown.scope;
   auto* filters = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);

@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/screens/reports/reports_hub_controller.h"
 #include "app/screens/reports/reports_hub_view.h"
@@ -30,6 +31,12 @@ class GlobalReportsScreen : public Gtk::Box {
 
  private:
   void scheduleRebuild();
+  // The top bar's "Create report" for "/reports", set after the redraw that decided it.
+  void publishPageActions(bool mayCreate, bool narrow);
+  void create(std::optional<ReportStarterOption> startFrom);
+  [[nodiscard]] static platform::Future<void> runCreate(GlobalReportsScreen* self,
+                                                        std::optional<ReportStarterOption> startFrom,
+                                                        platform::CancellationToken token);
   void rebuild();
   void selectView(ReportsHubView view);
   void copyId(std::shared_ptr<Report> report);
