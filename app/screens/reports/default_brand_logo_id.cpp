@@ -1,9 +1,12 @@
 #include "app/screens/reports/default_brand_logo_id.h"
 
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/state_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
@@ -13,10 +16,13 @@ namespace tessarel {
 platform::Future<std::optional<std::string>> resolveDefaultBrandLogoId(platform::ProviderContainer& container) {
   std::exception_ptr failure;
   try {
-    auto logosLoad = container.future(brandLogosProvider);
-    const BrandLogosState logos = co_await logosLoad;
-    if (logos.logos.empty()) co_return std::nullopt;
-    co_return logos.logos.front().id;
+    // One asking of the service, not brandLogosProvider's load: its retries would hold the creation for a minute.
+    const std::shared_ptr<BrandLogoService> service = container.read(brandLogoServiceProvider);
+    if (!service) throw platform::StateError("No brand-logo service is set in brandLogoServiceProvider");
+    platform::Future<std::vector<BrandLogo>> listing = service->list();
+    const std::vector<BrandLogo> logos = co_await listing;
+    if (logos.empty()) co_return std::nullopt;
+    co_return logos.front().id;
   } catch (...) {
     failure = std::current_exception();
   }

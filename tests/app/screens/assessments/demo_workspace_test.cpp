@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
@@ -158,8 +159,18 @@ TEST_F(DemoWorkspaceTest, TheNavigationOpensTheReportsHubWithTheDemosSeededRepor
   EXPECT_EQ(find("report_grid_0x5eed0005"), nullptr) << "the archived one is hidden";
   ASSERT_TRUE(runLoopUntil([&] { return find("reports_hub_scope_selector") != nullptr; }, kBound))
       << "the colleague's reports make a team list";
+  ASSERT_TRUE(runLoopUntil([&] { return find("reports_hub_create_button") != nullptr; }, kBound))
+      << "the demo user may create reports";
   ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_reports_hub"));
+
+  test::findWidgetAs<Gtk::Button>(*window_, "reports_hub_create_button")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("new_report_dialog_name") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Entry>(*window_, "new_report_dialog_name")->set_text("Gutter survey");
+  test::findWidgetAs<Gtk::Button>(*window_, "new_report_dialog_create")->clicked();
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return container_.read(authRouterProvider)->location().starts_with("/reports/reports-"); }, kBound))
+      << "the new report opens, not " << container_.read(authRouterProvider)->location();
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ TEST_F(DefaultBrandLogoIdTest, TheFirstSavedLogoIsTheDefault) {
 TEST_F(DefaultBrandLogoIdTest, NoLogoOrAFailingListGivesNone) {
   EXPECT_EQ(resolve(), std::nullopt);
   service_->failure = std::make_exception_ptr(std::runtime_error("offline"));
-  container_.invalidate(brandLogosProvider);
   EXPECT_EQ(resolve(), std::nullopt);
   EXPECT_NE(lastRecordMatching({.level = "warn", .startsWith = kDefaultBrandLogoFailedLog, .holds = {"offline"}}),
             nullptr);

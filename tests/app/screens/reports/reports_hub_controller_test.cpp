@@ -153,6 +153,7 @@ TEST_F(ReportsHubControllerTest, AHubThatGoesMidCreationEndsItsWorkCancelledAndC
     response.hold = held;
     return response;
   });
+  ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(teamReportsProvider).hasValue(); }));
   int changes = 0;
   hub_->setOnChanged([&changes] { ++changes; });
   platform::Future<ReportCreationOutcome> creating = hub_->createReport(fromTemplate());
@@ -164,7 +165,8 @@ TEST_F(ReportsHubControllerTest, AHubThatGoesMidCreationEndsItsWorkCancelledAndC
   EXPECT_THROW((void)test::runUntilComplete(std::move(creating)), platform::CancelledError);
   EXPECT_EQ(changes, changesBefore);
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports"), 1U);
-  EXPECT_EQ(AppLoggingService::instance().bufferedRecords().size(), logged);
+  const auto& records = AppLoggingService::instance().bufferedRecords();
+  EXPECT_EQ(records.size(), logged) << (records.empty() ? std::string() : records.back().dump());
 }
 
 TEST(ReportsHubErrorTextTest, ApiErrorsShowTheirMessageAndOtherErrorsLoseTheirFirstExceptionPrefix) {
