@@ -118,5 +118,28 @@ TEST_F(EditReportDialogTest, UnderSevenSixtyEightItFillsTheWindowAndAnEmptyRewri
   EXPECT_FALSE(test::runUntilComplete(std::move(*result_)));
 }
 
+TEST_F(EditReportDialogTest, ADialogClosedWhileItSavesShowsAndChangesNothingMore) {
+  test::FakeHold held;
+  backend_.on("PATCH", "/go-api/reports/0xa", [held](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = R"({"id":"0xa","name":"Roof survey"})";
+    response.hold = held;
+    return response;
+  });
+  open(1280);
+  nameField().set_text("Roof survey");
+  press("edit_report_save");
+  ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 1; }));
+  const std::size_t logged = AppLoggingService::instance().bufferedRecords().size();
+  window_.reset();
+  test::pumpEvents();
+  held.release();
+  EXPECT_FALSE(test::runUntilComplete(std::move(*result_))) << "dismissed with the window";
+  ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 0; }));
+  test::pumpEvents();
+  EXPECT_EQ(AppLoggingService::instance().bufferedRecords().size(), logged) << "no toast, no log line";
+  EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/0xa"), 1U);
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -140,5 +140,18 @@ TEST_F(GlobalReportsScreenTest, AHubClosedWhileItsFirstLoadRunsTouchesNothingMor
   EXPECT_LE(AppLoggingService::instance().bufferedRecords().size(), logged + 1);
 }
 
+TEST_F(GlobalReportsScreenTest, TheFilterBarIsOneRowFrom700Wide) {
+  struct Case {
+    int width;
+    Gtk::Orientation orientation;
+  };
+  for (const Case& row : {Case{700, Gtk::ORIENTATION_HORIZONTAL}, Case{699, Gtk::ORIENTATION_VERTICAL}}) {
+    GlobalReportsScreen& screen = show(row.width);
+    auto* bar = test::findWidgetAs<Gtk::Box>(screen, "reports_hub_filter_bar");
+    ASSERT_NE(bar, nullptr) << row.width;
+    EXPECT_EQ(bar->get_orientation(), row.orientation) << row.width;
+  }
+}
+
 }  // namespace
 }  // namespace tessarel
