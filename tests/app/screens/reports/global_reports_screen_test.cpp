@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/searchentry.h>
 #include <gtkmm/window.h>
 
 #include <memory>
 #include <string>
 
+#include "app/screens/reports/report_card.h"
 #include "app/services/providers/report_controller.h"
 #include "platform/state/provider_container.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
@@ -45,7 +48,9 @@ class GlobalReportsScreenTest : public test::ProvidersTest {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 800);
     screen_ = Gtk::make_managed<GlobalReportsScreen>(container_, ReportsHubView::reports);
-    window_->add(*screen_);
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*screen_);
+    window_->add(*overlay);
     window_->show_all();
     EXPECT_TRUE(test::runLoopUntil([this] {
       return !container_.read(reportControllerProvider).isLoading &&
@@ -151,6 +156,34 @@ TEST_F(GlobalReportsScreenTest, TheFilterBarIsOneRowFrom700Wide) {
     ASSERT_NE(bar, nullptr) << row.width;
     EXPECT_EQ(bar->get_orientation(), row.orientation) << row.width;
   }
+}
+
+TEST_F(GlobalReportsScreenTest, TheCardMenuCopiesTheIdAndArchivesAfterAsking) {
+  GlobalReportsScreen& screen = show(1280);
+  auto* card = test::findWidgetAs<ReportCard>(screen, "report_grid_0xa1");
+  ASSERT_NE(card, nullptr);
+  const auto item = [card](const std::string& name) {
+    for (Gtk::Widget* child : card->menu().get_children()) {
+      if (child->get_name() == name) return static_cast<Gtk::MenuItem*>(child);
+    }
+    return static_cast<Gtk::MenuItem*>(nullptr);
+  };
+  item("report_menu_copy_id_0xa1")->activate();
+  settle();
+  auto* toast = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(std::string(toast->get_text()), "Report ID copied: 0xa1");
+
+  backend_.respond("PATCH", "/go-api/reports/0xa1", 200, R"({"id":"0xa1","status":"ARCHIVED"})");
+  item("report_menu_archive_0xa1")->activate();
+  ASSERT_TRUE(
+      test::runLoopUntil([&] { return test::findWidgetByName(*window_, "archive_report_confirmation_confirm"); }));
+  test::findWidgetAs<Gtk::Button>(*window_, "archive_report_confirmation_confirm")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("PATCH", "/go-api/reports/0xa1") == 1; }));
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    auto* shown = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
+    return shown && shown->get_text() == "Report archived";
+  }));
 }
 
 }  // namespace
