@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/rbac_controller.h"
@@ -38,6 +39,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -81,6 +83,10 @@ GlobalReportsScreen::GlobalReportsScreen(platform::ProviderContainer& container,
   platform::bindProvider(*content_, container_, reportsScopeProvider, due);
   platform::bindProvider(*content_, container_, reportsViewModeProvider, due);
   platform::bindProvider(*content_, container_, rbacControllerProvider, due);
+  followScreenTheme(*content_, [this](const ThemeData&) {
+    // The first call is the theme it is built in.
+    if (std::exchange(themeFollowed_, true)) scheduleRebuild();
+  });
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     const Gtk::Widget* window = get_toplevel();
     const int windowWidth = window ? window->get_allocated_width() : allocation.get_width();
@@ -177,6 +183,7 @@ void GlobalReportsScreen::selectView(ReportsHubView view) {
 }
 
 void GlobalReportsScreen::rebuild() {
+  ++rebuilds_;
   discardChildren(*content_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const Gtk::Widget* window = get_toplevel();

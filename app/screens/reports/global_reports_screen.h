@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,7 @@ class Report;
 // The reports hub at "/reports" ("global_reports_screen"): the header, then in the reports view the scope selector
 // (while team reports exist), the filter bar and the list ("reports_hub_reports_view"), in the templates view the
 // template library ("reports_hub_templates_view"). It loads the user's reports once after its first frame, and
-// again when forced. Provider, width and state changes of one turn rebuild it once, after the frame. Main loop
+// again when forced. Provider, width, theme and state changes of one turn rebuild it once, after the frame. Main loop
 // only; `container` outlives the screen, and nothing it started touches it once it is gone.
 class GlobalReportsScreen : public Gtk::Box {
  public:
@@ -28,6 +29,7 @@ class GlobalReportsScreen : public Gtk::Box {
   ~GlobalReportsScreen() override;
 
   [[nodiscard]] ReportsHubController& controller() { return controller_; }
+  [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
 
  private:
   void scheduleRebuild();
@@ -56,6 +58,8 @@ class GlobalReportsScreen : public Gtk::Box {
   // The scope the list shows: the team's only while team reports exist.
   ReportsScope shownScope_ = ReportsScope::mine;
   bool rebuildDue_ = false;
+  bool themeFollowed_ = false;
+  std::size_t rebuilds_ = 0;
   int lastWidth_ = -1;
   platform::CancellationScope scope_;
 };

@@ -14,6 +14,8 @@
 #include "app/screens/reports/report_card.h"
 #include "app/services/providers/report_controller.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/theme/theme_sheet_cache.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -184,6 +186,22 @@ TEST_F(GlobalReportsScreenTest, TheCardMenuCopiesTheIdAndArchivesAfterAsking) {
     auto* shown = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
     return shown && shown->get_text() == "Report archived";
   }));
+}
+
+TEST_F(GlobalReportsScreenTest, ANewThemeRebuildsTheHubInItsColours) {
+  GlobalReportsScreen& screen = show(1280);
+  const std::size_t before = screen.rebuildCount();
+  const ThemeSheet* light = ThemeStyleProvider::screenSheet();
+  ASSERT_NE(light, nullptr);
+  const ThemeInputs lightInputs = light->inputs;
+  ThemeInputs dark = lightInputs;
+  dark.brightness = Brightness::dark;
+  static_cast<void>(ThemeStyleProvider::applyToScreen(dark));
+  settle();
+  EXPECT_GT(screen.rebuildCount(), before);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "reports_hub_theme_live"));
+  static_cast<void>(ThemeStyleProvider::applyToScreen(lightInputs));
+  settle();
 }
 
 }  // namespace
