@@ -18,8 +18,9 @@ namespace tessarel::devbackend {
 // path segment ":name" matches any one segment; of the routes that match a request, the one with the most literal
 // segments wins, then the first loaded.
 //
-// A reply is one of these objects (T is a template, or an object of templates: ":name" a path parameter, "?name" a query parameter, "$path" a
-// field of the record being embedded into, anything else itself; W is {"dotted.path": T, ...}):
+// A reply is one of these objects (T is a template, or an object of templates: ":name" a path parameter, "?name" a
+// query parameter, "$path" a field of the record being embedded into, anything else itself; W is {"dotted.path": T,
+// ...}):
 //   {"value": any}                        the value as it stands
 //   {"record": C, "id": T}                the record of collection C with that id (404 without one)
 //   {"first": C, "where": W}              the first record that matches (404 without one)

@@ -6,6 +6,7 @@
 #include <gtkmm/searchentry.h>
 #include <gtkmm/spinner.h>
 
+#include "app/screens/reports/report_view_parts.h"
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/state/async_value.h"
@@ -31,13 +32,7 @@ constexpr int kHeight = 560;
 using Assessments = std::vector<std::shared_ptr<Assessment>>;
 
 Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_name(name);
-  return label;
+  return makeReportLabel(text, style, color, {.name = name});
 }
 
 platform::Future<std::shared_ptr<Assessment>> pickedOf(

@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/reports_hub_controller.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
@@ -48,11 +49,7 @@ std::string trimmedName(const Report& report) {
 }
 
 Gtk::Label* styledLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_name(name);
-  return label;
+  return makeReportLabel(text, style, color, {.lines = 1, .name = name});
 }
 
 Gtk::Button* iconButton(const std::string& name, const std::string& icon, const std::string& tooltip) {

@@ -17,6 +17,7 @@
 #include "app/screens/reports/new_report_dialog.h"
 #include "app/screens/reports/report_card.h"
 #include "app/screens/reports/report_starter_options_view.h"
+#include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/reports_filter_bar.h"
 #include "app/screens/reports/reports_hub_header.h"
 #include "app/screens/reports/reports_hub_layout.h"
@@ -57,12 +58,7 @@ int widthClass(int windowWidth, int ownWidth) {
 }
 
 Gtk::Label* centredText(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_line_wrap(true);
-  label->set_justify(Gtk::JUSTIFY_CENTER);
-  label->set_name(name);
-  return label;
+  return makeReportLabel(text, style, color, {.centred = true, .name = name});
 }
 
 DateTime nowLocal() {

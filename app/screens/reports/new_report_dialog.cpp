@@ -6,6 +6,7 @@
 #include <gtkmm/separator.h>
 
 #include "app/screens/reports/assessment_picker_dialog.h"
+#include "app/screens/reports/report_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment.h"
@@ -24,14 +25,7 @@ namespace {
 constexpr int kWidth = 520;
 
 Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_max_width_chars(56);
-  if (!name.empty()) label->set_name(name);
-  return label;
+  return makeReportLabel(text, style, color, {.maxWidthChars = 56, .name = name});
 }
 
 Gtk::Widget* sectionLabel(const std::string& icon, const std::string& text, const ThemeData& theme) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/screens/reports/report_card_text.h"
+#include "app/screens/reports/report_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -42,18 +43,8 @@ Color toneColor(ReportPillTone tone, const ThemeData& theme) {
   return theme.colorScheme.onSurfaceVariant;
 }
 
-Gtk::Label* textLabel(const std::string& text, TextStyle style, Color color, int lines = 1) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  if (lines > 1) {
-    label->set_line_wrap(true);
-    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-    label->set_lines(lines);
-  }
-  return label;
+Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, int lines = 1) {
+  return makeReportLabel(text, style, color, {.lines = lines});
 }
 
 // A small label on its own colour at 12 %, rounded.

@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
+#include "app/screens/reports/report_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -25,18 +26,7 @@ constexpr int kGap = 8;
 
 Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, int lines,
                       const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  if (lines > 1) {
-    label->set_line_wrap(true);
-    label->set_lines(lines);
-    label->set_max_width_chars(30);
-  }
-  if (!name.empty()) label->set_name(name);
-  return label;
+  return makeReportLabel(text, style, color, {.lines = lines, .maxWidthChars = lines > 1 ? 30 : -1, .name = name});
 }
 
 Gtk::Widget* tag(const std::string& text, const ThemeData& theme) {

@@ -3,6 +3,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include "app/screens/reports/report_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
@@ -28,13 +29,7 @@ Gtk::Widget* viewSelector(ReportsHubView view, std::function<void(ReportsHubView
 }
 
 Gtk::Label* styledLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_name(name);
-  return label;
+  return makeReportLabel(text, style, color, {.name = name});
 }
 
 }  // namespace
