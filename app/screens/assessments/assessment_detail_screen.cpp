@@ -548,6 +548,7 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
   inputs.selectedDamageItem = state.selectedDamageItem;
   inputs.title = mainContentTitle(image);
   inputs.isProcessing = isImageBeingAnalysed(state.processingStatus, image);
+  inputs.readOnly = isSnapshot_;
   inputs.unitSystem = effectiveUnitSystemFor(state.assessment.get(), user);
   inputs.tax = effectiveTaxFor(state.assessment.get(), company ? company->get() : nullptr, user);
   inputs.onDamageTagSelected = [this](const std::shared_ptr<DamageItem>& tag) { selectDamageTag(tag); };

@@ -11,8 +11,8 @@
 
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/enlarged_main_content_dialog.h"
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/widgets/context_extensions.h"
@@ -30,6 +30,9 @@
 
 namespace tessarel {
 namespace {
+
+// The list scrolls within this height inside the page's own scroll area: about a screen of rows below the viewer.
+constexpr int kLineItemsListHeight = 640;
 
 bool onImage(const DamageItem& item, const AssessmentImage& image) {
   return item.assessmentImage && item.assessmentImage->id == image.id;
@@ -132,7 +135,7 @@ void MainContent::build() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->pack_start(*buildViewer(), false, false);
   column->pack_start(*buildTags(), false, false);
-  column->pack_start(*buildScopeOfWorks(tableMode), false, false);
+  column->pack_start(*buildScopeOfWorks(), false, false);
   scroll->add(*column);
   page->pack_start(*scroll, true, true);
   if (mainContentShowsTotalBar(isMobile(*this), visible_.empty(), tableMode)) {
@@ -214,7 +217,7 @@ Gtk::Widget* MainContent::buildTags() {
   return row;
 }
 
-Gtk::Widget* MainContent::buildScopeOfWorks(bool tableMode) {
+Gtk::Widget* MainContent::buildScopeOfWorks() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* card = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerLow});
   card->set_name("scope_of_works_card");
@@ -237,29 +240,32 @@ Gtk::Widget* MainContent::buildScopeOfWorks(bool tableMode) {
   strip->pack_end(*add, false, false);
   card->pack_start(*strip, false, false);
 
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  list->set_name("hierarchical_line_items_list");
-  list->pack_start(*makeStyledLabel(tableMode ? "HierarchicalLineItemsList (table)" : "HierarchicalLineItemsList",
-                                    theme.textTheme.labelSmall, theme.colorScheme.outline),
-                   false, false);
-  for (const auto& item : visible_) {
-    const std::string id = item->id.value_or("");
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* open = Gtk::make_managed<Gtk::Button>(item->name.value_or(id) + "  " +
-                                                LineItemsComponents::formatCost(item->cost().value_or(0)));
-    open->set_name("line_item_row_" + id);
-    open->set_relief(Gtk::RELIEF_NONE);
-    open->signal_clicked().connect([this, item] { selectLineItemDeferred(item); });
-    row->pack_start(*open, true, true);
-    if (inputs_.onDeleteLineItem) {
-      auto* remove = makeIconButton("line_item_delete_" + id, "delete_outline", "Delete");
-      remove->signal_clicked().connect([this, item] { deleteLineItem(item); });
-      row->pack_end(*remove, false, false);
-    }
-    list->pack_start(*row, false, false);
-  }
-  card->pack_start(*list, false, false);
+  prepareList();
+  card->pack_start(*list_, false, false);
   return card;
+}
+
+void MainContent::prepareList() {
+  const bool deletes = inputs_.onDeleteLineItem && !inputs_.readOnly;
+  if (!list_ || listReadOnly_ != inputs_.readOnly || listDeletes_ != deletes) {
+    HierarchicalLineItemsListOptions options;
+    options.readOnly = inputs_.readOnly;
+    options.onDetails = [this](const std::shared_ptr<LineItem>& item) { selectLineItemDeferred(item); };
+    if (deletes) options.onDelete = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+    list_ = std::make_unique<HierarchicalLineItemsList>(container_, inputs_.assessmentId, std::move(options));
+    list_->set_size_request(-1, kLineItemsListHeight);
+    listReadOnly_ = inputs_.readOnly;
+    listDeletes_ = deletes;
+    list_->setLineItems(visible_);
+    listed_ = visible_;
+  } else if (Gtk::Container* parent = list_->get_parent()) {
+    // The last build's card goes in a later turn; the list moves to the new one.
+    parent->remove(*list_);
+  }
+  if (listed_ != visible_) {  // the same items keep the list as it is
+    list_->setLineItems(visible_);
+    listed_ = visible_;
+  }
 }
 
 void MainContent::setBoxMode(bool on) {

@@ -28,6 +28,7 @@ class ProviderContainer;
 
 class AssessmentImage;
 class DamageItem;
+class HierarchicalLineItemsList;
 class LineItem;
 class LineItemTotalBar;
 
@@ -41,6 +42,8 @@ struct MainContentInputs {
   std::shared_ptr<DamageItem> selectedDamageItem;
   std::optional<std::string> title;
   bool isProcessing = false;
+  // A snapshot: the list offers no edits.
+  bool readOnly = false;
   std::optional<std::string> unitSystem;
   EffectiveTax tax;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagSelected;
@@ -60,14 +63,16 @@ struct MainContentInputs {
 // ("main_content_title"), "Processing..." while analysed, the box toggle ("main_content_box_toggle", "Add Damage
 // Box" / "Exit Box Mode") and "Maximize"; a scroll area with the image viewer 600 pixels high ("image_viewer"), the
 // damage tags ("damage_tag_row", a tag "damage_tag_<id>") and the "Scope of Works (n)" card
-// ("scope_of_works_title", its "Add" "scope_of_works_add") with the visible items ("hierarchical_line_items_list",
-// a row "line_item_row_<id>"); and below it the totals bar ("main_content_total_bar") where the rules allow. The
-// viewer, the tags and the list are named stand-ins until their views land. "Maximize" ("main_content_maximize")
-// opens EnlargedMainContentDialog over the window; the view closes it when it goes.
+// ("scope_of_works_title", its "Add" "scope_of_works_add") with the visible items in a HierarchicalLineItemsList
+// of its own height, scrolled within; and below it the totals bar ("main_content_total_bar") where the rules allow.
+// The viewer and the tags are named stand-ins until their views land. "Maximize" ("main_content_maximize") opens
+// EnlargedMainContentDialog over the window; the view closes it when it goes.
 //
 // Reads the assessment's line-item tree and the display preferences, and rebuilds when they change or it is bound
-// again; its own state is the box mode, kept across binds. Destroyed, it does nothing more: its deferred selection
-// is dropped and the exit-box-mode operation it registered does nothing. Main loop only; `container` outlives it.
+// again; its own state is the box mode, kept across binds. The list is made once and moved into each build, so its
+// expansion and ticks survive; it is made again only when its actions change (read-only, delete offered or not).
+// Destroyed, it does nothing more: its deferred selection is dropped and the exit-box-mode operation it registered
+// does nothing. Main loop only; `container` outlives it.
 class MainContent : public Gtk::Box {
  public:
   MainContent(platform::ProviderContainer& container, MainContentInputs inputs);
@@ -78,6 +83,7 @@ class MainContent : public Gtk::Box {
   [[nodiscard]] bool boxMode() const { return boxMode_; }
   // The top-level items listed, as of the last build.
   [[nodiscard]] const std::vector<std::shared_ptr<LineItem>>& visibleItems() const { return visible_; }
+  [[nodiscard]] HierarchicalLineItemsList& lineItemsList() { return *list_; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -88,7 +94,9 @@ class MainContent : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildHeader();
   [[nodiscard]] Gtk::Widget* buildViewer();
   [[nodiscard]] Gtk::Widget* buildTags();
-  [[nodiscard]] Gtk::Widget* buildScopeOfWorks(bool tableMode);
+  [[nodiscard]] Gtk::Widget* buildScopeOfWorks();
+  // The list for the current actions, handed the visible items when they changed; out of the last build's card.
+  void prepareList();
   void setBoxMode(bool on);
   void registerExitBoxMode();
   // "Maximize": the enlarged view over the window; when it closes, this view's exit-box-mode operation is the
@@ -107,6 +115,11 @@ class MainContent : public Gtk::Box {
   // Closes the enlarged view while it is open.
   std::function<void()> closeEnlarged_;
   std::vector<std::shared_ptr<LineItem>> visible_;
+  std::unique_ptr<HierarchicalLineItemsList> list_;
+  bool listReadOnly_ = false;
+  bool listDeletes_ = false;
+  // The items the list was last handed.
+  std::vector<std::shared_ptr<LineItem>> listed_;
   platform::CancellationScope scope_;
 };
 

@@ -6,6 +6,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
@@ -18,6 +19,7 @@
 #include "app/routes/route_table.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "platform/identity/credential_store.h"
 #include "platform/router/router.h"
@@ -117,6 +119,31 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
   ASSERT_NE(find("assessment_header_tab_bar"), nullptr) << "the desktop tabs of a workspace with images";
   ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_workspace"));
+}
+
+TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItemsAndTheLargeEstimateToo) {
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
+  EXPECT_TRUE(find("hierarchical_line_items_list"));
+  EXPECT_TRUE(find("line_item_outline_node_li-1001-27")) << "groups three deep reach the outline";
+  EXPECT_TRUE(find("line_item_warnings_filter"));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  // The page scrolls the list into view below the viewer.
+  Gtk::Widget* page = find("hierarchical_line_items_list");
+  while (page && !dynamic_cast<Gtk::ScrolledWindow*>(page)) page = page->get_parent();
+  ASSERT_TRUE(page);
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = static_cast<Gtk::ScrolledWindow*>(page)->get_vadjustment();
+  scrolled->set_value(scrolled->get_upper() - scrolled->get_page_size());
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_GT(scrolled->get_value(), 0) << "the page scrolls";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_line_items"));
+  container_.read(authRouterProvider)->go("/assessments/asm-1006");
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_gen-0") != nullptr; }, kBound));
+  auto* list = test::findWidgetAs<HierarchicalLineItemsList>(*window_, "hierarchical_line_items_list");
+  ASSERT_TRUE(list);
+  list->state().expandAll();
+  EXPECT_EQ(list->rows().size(), 5000u);
+  EXPECT_LT(list->rowList().boundCount(), 100u) << "only what is in view and one more screen";
 }
 
 TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFirst) {

@@ -49,6 +49,15 @@ class DesktopWorkspaceLayoutTest : public test::WorkspaceTest {
     pressed->clicked();
     painted();
   }
+  // The details action of the line item card `id`, as the wide layout offers it.
+  void pressDetails(const std::string& id) {
+    Gtk::Widget* row = find("line_item_row_" + id);
+    ASSERT_TRUE(row) << id;
+    auto* details = test::findWidgetAs<Gtk::Button>(*row, "line_item_card_action_details");
+    ASSERT_TRUE(details) << id;
+    details->clicked();
+    painted();
+  }
   std::string selectedImageId() {
     const auto& image = controllerState().selectedImage;
     return image ? image->id.value_or("") : "";
@@ -70,7 +79,7 @@ TEST_F(DesktopWorkspaceLayoutTest, ALineItemOpensThePanelAtAThirdATagReplacesItW
   EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "main_content_title")->get_text(),
             "Kitchen (All items in this location)");
 
-  press("line_item_row_l1");
+  pressDetails("l1");
   ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
   painted();
   EXPECT_EQ(screen_->selectionType(), SelectionType::lineItem);
@@ -98,7 +107,7 @@ TEST_F(DesktopWorkspaceLayoutTest, ALineItemOpensThePanelAtAThirdATagReplacesItW
 
 TEST_F(DesktopWorkspaceLayoutTest, ATagOnAnotherImageClearsThePanelSwitchesTheImageThenShowsItsDamageItem) {
   showDetails();
-  press("line_item_row_l1");
+  pressDetails("l1");
   ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
   ASSERT_EQ(selectedImageId(), "i1");
   press("damage_tag_dmg-2");
@@ -131,7 +140,7 @@ TEST_F(DesktopWorkspaceLayoutTest, AfterALayoutPassTheChatHasTheSelectedImagesAd
 
 TEST_F(DesktopWorkspaceLayoutTest, ADarkThemeRedrawsTheDetailsPageWithThePanelStillOpen) {
   showDetails();
-  press("line_item_row_l1");
+  pressDetails("l1");
   ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
   const ThemeInputs light = ThemeStyleProvider::screenSheet()->inputs;
   ThemeInputs dark = light;

@@ -1,6 +1,6 @@
 // The Details page's main column in a real window over the fake backend's line-item tree: what it lists and counts,
-// its header, the totals bar's rules, the deferred line-item selection, tag taps across images, and the
-// exit-box-mode operation that outlives the view.
+// its header, the totals bar's rules, the list kept across builds, the deferred line-item selection, tag taps across
+// images, and the exit-box-mode operation that outlives the view.
 
 #include "app/screens/assessments/main_content.h"
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "shared/src/models/assessment_image.h"
@@ -90,6 +91,11 @@ class MainContentTest : public test::AssessmentBackendTest {
     button->clicked();
     settle();
   }
+  // The wide layout's action button of the group row `id`, or null.
+  Gtk::Button* groupAction(const std::string& id, const std::string& action) {
+    Gtk::Widget* row = test::findWidgetByName(*window, "line_item_row_" + id);
+    return row ? test::findWidgetAs<Gtk::Button>(*row, "line_item_group_action_" + action) : nullptr;
+  }
 
   std::vector<std::shared_ptr<AssessmentImage>> shownImages;
   std::shared_ptr<DamageItem> boxOnI1, boxOnI2;
@@ -114,7 +120,42 @@ TEST_F(MainContentTest, TheTitleCountsTopLevelItemsAndTheBarCountsEveryItem) {
   int height = 0;
   test::findWidgetByName(*window, "image_viewer")->get_size_request(width, height);
   EXPECT_EQ(height, 600);
+  ASSERT_TRUE(test::findWidgetAs<HierarchicalLineItemsList>(*window, "hierarchical_line_items_list"));
+  EXPECT_GT(view->lineItemsList().get_allocated_height(), 400) << "the list scrolls within a height of its own";
+  EXPECT_TRUE(test::runLoopUntil([this] { return test::findWidgetByName(*window, "line_item_row_g"); }));
+  EXPECT_FALSE(view->lineItemsList().rowIndexOf("o")) << "i2's item is not listed";
   (void)test::saveScreenshot(*window, "main_content.png");
+}
+
+TEST_F(MainContentTest, TheListKeepsItsExpansionAcrossBuildsAndTakesNewItems) {
+  open(inputs());
+  HierarchicalLineItemsList& list = view->lineItemsList();
+  const bool expanded = list.state().isExpanded("g");
+  list.state().toggleParentExpansion("g");
+  settle();
+  click("main_content_box_toggle");
+  EXPECT_EQ(&view->lineItemsList(), &list) << "a build keeps the list";
+  EXPECT_NE(list.state().isExpanded("g"), expanded);
+  MainContentInputs onSecond = inputs();
+  onSecond.selectedImage = shownImages[1];
+  view->bind(std::move(onSecond));
+  settle();
+  EXPECT_EQ(&view->lineItemsList(), &list);
+  EXPECT_TRUE(list.rowIndexOf("o"));
+  EXPECT_FALSE(list.rowIndexOf("g"));
+}
+
+TEST_F(MainContentTest, ASnapshotListOffersNoDeletionAndAWritableOneDoes) {
+  MainContentInputs given = inputs();
+  given.onDeleteLineItem = [](const std::shared_ptr<LineItem>&) -> platform::Future<void> { co_return; };
+  given.readOnly = true;
+  open(given);
+  EXPECT_TRUE(groupAction("g", "details")) << "details are offered all the same";
+  EXPECT_FALSE(groupAction("g", "delete"));
+  given.readOnly = false;
+  view->bind(std::move(given));
+  EXPECT_TRUE(test::runLoopUntil([this] { return groupAction("g", "delete") != nullptr; }))
+      << "a writable list, made anew";
 }
 
 TEST_F(MainContentTest, HeaderShowsTitleProcessingAndTheBoxToggle) {
@@ -157,9 +198,11 @@ TEST_F(MainContentTest, TheBeforeMarginFigureFollowsThePreference) {
   EXPECT_EQ(bar()->inputs().beforeMarginTotal, std::nullopt);
 }
 
-TEST_F(MainContentTest, ARowSelectsItsItemAfterTheFrameThenTheType) {
+TEST_F(MainContentTest, ARowsDetailsSelectItsItemAfterTheFrameThenTheType) {
   open(inputs());
-  click("line_item_row_g");
+  ASSERT_TRUE(groupAction("g", "details"));
+  groupAction("g", "details")->clicked();
+  settle();
   EXPECT_TRUE(test::waitForPaintedFrame(*window));
   settle();
   EXPECT_EQ(calls, (std::vector<std::string>{"item g", "SelectionType.lineItem"}));
@@ -167,9 +210,9 @@ TEST_F(MainContentTest, ARowSelectsItsItemAfterTheFrameThenTheType) {
 
 TEST_F(MainContentTest, DestroyedBeforeTheFrameOfAPressedRowItSelectsNothing) {
   open(inputs());
-  auto* row = test::findWidgetAs<Gtk::Button>(*window, "line_item_row_g");
-  ASSERT_TRUE(row);
-  row->clicked();
+  Gtk::Button* details = groupAction("g", "details");
+  ASSERT_TRUE(details);
+  details->clicked();
   window.reset();
   settle();
   EXPECT_TRUE(calls.empty()) << "the selection waited for a frame that never came";
@@ -205,7 +248,9 @@ TEST_F(MainContentTest, DestroyedWhileADeletionRunsItDoesNothingAfterwards) {
     return deletion.future();
   };
   open(std::move(given));
-  click("line_item_delete_g");
+  ASSERT_TRUE(groupAction("g", "delete"));
+  groupAction("g", "delete")->clicked();
+  settle();
   EXPECT_EQ(deletes, 1);
   window.reset();
   settle();
