@@ -78,6 +78,11 @@ class MainContentTest : public test::AssessmentBackendTest {
     window->show_all();
     EXPECT_TRUE(test::waitForPaintedFrame(*window));
     EXPECT_TRUE(test::runLoopUntil([this] { return !view->visibleItems().empty(); })) << "the tree did not arrive";
+    // The list binds its rows once it has been laid out with the items.
+    const std::string first = "line_item_row_" + view->visibleItems().front()->id.value_or("");
+    EXPECT_TRUE(test::runLoopUntil([this, &first] {
+      return view->lineItemsList().get_allocated_height() > 1 && test::findWidgetByName(*window, first);
+    })) << "the list did not show its rows";
     settle();
     return *view;
   }
