@@ -1,13 +1,13 @@
 #include "shared/src/widgets/markdown_view.h"
 
 #include <glib.h>
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/stylecontext.h>
 #include <gtkmm/texttagtable.h>
 #include <md4c.h>
 #include <pango/pango.h>
 
 #include <vector>
+
+#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
@@ -16,14 +16,7 @@ constexpr const char* kStyleClass = "markdown-view";
 
 // The view draws on whatever it sits on; its sheet otherwise fills the text area.
 void installTransparency() {
-  static bool installed = false;
-  if (installed) return;
-  const Glib::RefPtr<Gdk::Screen> screen = Gdk::Screen::get_default();
-  if (!screen) return;
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(".markdown-view, .markdown-view text { background-color: transparent; }");
-  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  installed = true;
+  addScreenStyleOnce(".markdown-view, .markdown-view text { background-color: transparent; }");
 }
 
 Gdk::RGBA rgba(Color color) { return Gdk::RGBA(color.css()); }

@@ -1,12 +1,9 @@
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
 
-#include <gdkmm/screen.h>
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/stylecontext.h>
 
 #include "app/screens/assessments/widgets/measurement/measurement_toolbar_choices.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
@@ -16,6 +13,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/wrap_box.h"
 
@@ -31,17 +29,10 @@ constexpr double kScaleBadgeRadius = 14;
 
 // The mobile bar's square buttons keep their size against the theme's button padding and minimum sizes.
 void ensureToolbarStyle() {
-  static bool installed = false;
-  if (installed) return;
-  const Glib::RefPtr<Gdk::Screen> screen = Gdk::Screen::get_default();
-  if (!screen) return;
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(
+  addScreenStyleOnce(
       "button.measurement-mobile-button { padding: 0; min-height: 0; min-width: 0; }\n"
       "button.measurement-scale-badge { padding: 0; min-height: 0; min-width: 0; }\n"
       "box.measurement-toolbar-mobile { border-top: 1px solid alpha(currentColor, 0.12); }\n");
-  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  installed = true;
 }
 
 Gtk::Separator& divider() {
