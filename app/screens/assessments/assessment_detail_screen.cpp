@@ -4,6 +4,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
+#include <sigc++/adaptors/track_obj.h>
+#include <sigc++/functors/slot.h>
 
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "app/screens/assessments/mobile_items_tab.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/team_tab_view.h"
+#include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
@@ -54,6 +57,13 @@
 
 namespace tessarel {
 namespace {
+
+// Reads through `read` while `owner` lives and gives none after: the chat keeps its adapter beyond the views.
+AssessmentChatAnnotationsGetter trackedBy(Gtk::Widget& owner, AssessmentChatAnnotationsGetter read) {
+  using Annotations = std::optional<std::vector<std::shared_ptr<Annotation>>>;
+  sigc::slot<Annotations()> tracked = sigc::track_obj(std::move(read), owner);
+  return [tracked]() -> Annotations { return tracked.empty() ? std::nullopt : tracked(); };
+}
 
 // The names and views of the pages' stand-ins, in tab order.
 struct PageStandIn {
@@ -299,7 +309,10 @@ void AssessmentDetailScreen::registerChatAdapter() {
   const std::shared_ptr<AssessmentImage>& selected = controller().current().selectedImage;
   AssessmentChatContext context{.assessmentId = assessmentId_,
                                 .mode = ChatPanelMode::primary,
-                                .contextImageId = selected ? selected->id : std::nullopt};
+                                .contextImageId = selected ? selected->id : std::nullopt,
+                                .annotationsGetter = trackedBy(*this, [this] {
+                                  return measureAnnotations_ ? measureAnnotations_() : std::nullopt;
+                                })};
   const std::string signature = context.contextSignature();
   if (registeredChatSignature_ == signature) return;
   registeredChatSignature_ = signature;
@@ -523,17 +536,20 @@ void AssessmentDetailScreen::bindMeasurePage(const AssessmentDetailState& state)
   if (measureBound_ && imageId == measuredImageId_) return;
   measureBound_ = true;
   measuredImageId_ = imageId;
+  measureAnnotations_ = nullptr;
   if (!imageId) {
     measureTab_->setChild(*makeIconMessagePage("measure_select_image", "image", "Select an image to measure"));
     return;
   }
-  const User* user = userIn(container_);
-  const std::optional<std::string> units = effectiveUnitSystemFor(state.assessment.get(), user);
-  measureTab_->setChild(*makeWorkspacePlaceholder(
-      "image_measurement_view", "ImageMeasurementView",
-      {{"image", *imageId},
-       {"assessment", state.assessment ? state.assessment->id.value_or("") : std::string("none")},
-       {"unitSystem", units.value_or("none")}}));
+  ImageMeasurementViewOptions options;
+  options.image = state.selectedImage;
+  if (state.assessment) options.assessmentId = state.assessment->id;
+  if (std::optional<std::string> units = effectiveUnitSystemFor(state.assessment.get(), userIn(container_))) {
+    options.unitSystem = std::move(*units);
+  }
+  auto* view = Gtk::make_managed<ImageMeasurementView>(std::move(options));
+  measureAnnotations_ = trackedBy(*view, [view] { return view->getAnnotationsForChat(); });
+  measureTab_->setChild(*view);
 }
 
 MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDetailState& state) {

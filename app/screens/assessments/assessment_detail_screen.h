@@ -11,6 +11,7 @@
 #include "app/screens/assessments/assessment_chat_intent.h"
 #include "app/screens/assessments/assessment_workspace_frame.h"
 #include "app/screens/assessments/selection_state.h"
+#include "app/services/chat/assessment_chat_context.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"
@@ -51,7 +52,8 @@ inline constexpr const char* kEmbeddedChatAssistantName = "Tuvo";
 // Before the assessment is loaded it shows the loading page ("assessment_loading_page"), after a failed load the
 // error page ("assessment_error_page", its button "assessment_error_retry"); a reload of a loaded assessment keeps
 // the workspace. The views of the pages and the image panel, the todo banner and the upload empty state are named
-// stand-ins until their parts of the workspace come.
+// stand-ins until their parts of the workspace come. The Measure page holds the ImageMeasurementView of the
+// selected image, made anew for another image, and the chat's annotations are read from it while it lives.
 //
 // All of the assessment's data is its AssessmentDetailController's (assessmentDetailControllerProvider of the id);
 // the screen keeps view state only. When made it creates the two tab controllers and the default split and keeps the
@@ -184,6 +186,8 @@ class AssessmentDetailScreen : public Gtk::Box {
   MobileItemsTab* itemsTab_ = nullptr;
   std::optional<std::string> measuredImageId_;
   bool measureBound_ = false;
+  // The annotations of the Measure page's view, none once that view is gone; the chat adapter reads them live.
+  AssessmentChatAnnotationsGetter measureAnnotations_;
 
   CurrencyScope* currency_ = nullptr;
   Gtk::Box* page_ = nullptr;

@@ -1,5 +1,6 @@
 // The workspace as scripts/run shows it: the development backend with its seed in this process, the demo account
-// signed in through the application's own cloud clients, and the application's route table in a real window.
+// signed in through the application's own cloud clients and object storage, and the application's route table in a real
+// window.
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
@@ -16,11 +17,17 @@
 #include "app/core/auth_controller.h"
 #include "app/core/auth_controller_provider_seam.h"
 #include "app/core/cloud_clients.h"
+#include "app/core/cloud_object_storage.h"
 #include "app/routes/route_table.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
+#include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
+#include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/widgets/layouts/tab_controller.h"
+#include "canvas/src/controllers/drawables/line_drawable.h"
+#include "canvas/src/controllers/painter_controller.h"
 #include "platform/identity/credential_store.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
@@ -29,6 +36,9 @@
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/config/deployment_settings.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/storage/object_storage.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tools/dev_backend/dev_backend.h"
@@ -64,6 +74,7 @@ class DemoWorkspaceTest : public testing::Test {
     runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
                      kBound);
     AuthControllerProviderSeam::install();
+    ObjectStorage::install(std::make_shared<CloudObjectStorage>());
     platform::setGlobalProviderContainer(container_);
     runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
     ASSERT_TRUE(container_.notifier(authControllerProvider).currentUser());
@@ -74,6 +85,7 @@ class DemoWorkspaceTest : public testing::Test {
     container_.dispose();
     platform::clearGlobalProviderContainer();
     installAuthControllerSeam(nullptr);
+    ObjectStorage::install(nullptr);
     CloudClients::install(nullptr);
     useBuiltInDeploymentSettings();
   }
@@ -89,6 +101,9 @@ class DemoWorkspaceTest : public testing::Test {
     g_unsetenv("TESSAREL_START_LOCATION");
   }
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  ImageMeasurementView* measurementView() {
+    return test::findWidgetAs<ImageMeasurementView>(*window_, "image_measurement_view");
+  }
   // The workspace once its assessment is loaded.
   AssessmentDetailScreen* loadedWorkspace() {
     auto* screen = test::findWidgetAs<AssessmentDetailScreen>(*window_, "assessment_detail_screen");
@@ -198,6 +213,63 @@ TEST_F(DemoWorkspaceTest, TheNavigationOpensTheReportsHubWithTheDemosSeededRepor
   ASSERT_TRUE(runLoopUntil(
       [&] { return container_.read(authRouterProvider)->location().starts_with("/reports/reports-"); }, kBound))
       << "the new report opens, not " << container_.read(authRouterProvider)->location();
+}
+
+TEST_F(DemoWorkspaceTest, TheMeasurePageShowsTheSelectedPhotoWithItsToolbarAndTheChatReadsItsMeasurements) {
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_header_tab_measure") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_measure")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return measurementView() && measurementView()->get_is_drawable(); }, kBound));
+  ImageMeasurementView& view = *measurementView();
+  runUntilComplete(view.sizeResolution(), kBound);
+  ASSERT_TRUE(view.state().imageSize()) << "the seed's stored photo gives the size";
+  EXPECT_EQ(view.state().imageSize()->width, 480);
+  ASSERT_NE(view.toolbar(), nullptr);
+  EXPECT_EQ(view.toolbar()->get_name(), "measurement_toolbar");
+  EXPECT_FALSE(find("measurements_tab_loading"));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  test::pumpEvents();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_measure_asm-1001"));
+
+  ASSERT_TRUE(runLoopUntil([&] { return view.state().viewSize().has_value(); }, kBound));
+  auto adapter = std::dynamic_pointer_cast<const AssessmentChatAdapter>(
+      container_.read(chatAdapterRegistryProvider)->maybeAdapterFor("asm-1001"));
+  ASSERT_TRUE(adapter && adapter->context().annotationsGetter);
+  EXPECT_FALSE(adapter->context().annotationsGetter()) << "nothing measured yet";
+  view.state().painter().painterController()->addDrawables({std::make_shared<const LineDrawable>(
+      Point2D{40, 40}, 120, Paint{.color = Color{0xFFEF4444}, .strokeWidth = 3, .style = PaintStyle::stroke}, 0)});
+  view.state().drawableCreated();
+  const auto annotations = adapter->context().annotationsGetter();
+  ASSERT_TRUE(annotations);
+  EXPECT_EQ(annotations->size(), 1u) << "the line goes with a chat message";
+
+  container_.read(authRouterProvider)->go("/dashboard");
+  ASSERT_TRUE(runLoopUntil([&] { return !loadedWorkspace() && !sliding(*window_); }, kBound));
+  test::pumpEvents();
+  EXPECT_FALSE(adapter->context().annotationsGetter()) << "the kept adapter reads nothing of the gone view";
+}
+
+TEST_F(DemoWorkspaceTest, AWorkspaceGoneWhileTheMeasurePagesPhotoIsReadShowsAndLogsNothingMore) {
+  test::useTelemetryInThisTest();
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return measurementView() != nullptr; }, kBound));
+  platform::Future<void> resolution = measurementView()->sizeResolution();
+  ASSERT_FALSE(resolution.isReady()) << "the photo is still being read";
+  bool viewGone = false;
+  measurementView()->add_destroy_notify_callback(&viewGone, [](void* gone) -> void* {
+    *static_cast<bool*>(gone) = true;
+    return nullptr;
+  });
+  const std::size_t logged = test::bufferedLogMessages().size();
+  window_.reset();
+  ASSERT_TRUE(runLoopUntil([&] { return viewGone; }, kBound)) << "the window takes the workspace and its view with it";
+  ASSERT_FALSE(resolution.isReady()) << "the view went before its photo was read";
+  runUntilComplete(resolution, kBound);
+  test::pumpEvents();
+  for (Gtk::Window* shown : Gtk::Window::list_toplevels()) {
+    EXPECT_EQ(test::findWidgetByName(*shown, "toast_text"), nullptr) << "nothing is shown";
+  }
+  EXPECT_EQ(test::bufferedLogMessages().size(), logged) << "nothing more is logged";
 }
 
 }  // namespace
