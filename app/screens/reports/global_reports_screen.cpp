@@ -347,6 +347,7 @@ platform::Future<void> GlobalReportsScreen::runArchive(GlobalReportsScreen* self
               .message = "Archive this report?\n\nReport: " + report->displayTitle() +
                          "\n\nArchived reports are hidden by default but can be found using the Archived filter.",
               .confirmLabel = "Archive",
+              .destructive = false,
               .name = "archive_report_confirmation"});
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;

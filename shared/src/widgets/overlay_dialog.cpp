@@ -212,7 +212,11 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   cancel->signal_clicked().connect([complete] { complete(false); });
   auto* confirm = Gtk::make_managed<Gtk::Button>();
   confirm->set_name(options.name + "_confirm");
-  confirm->set_relief(Gtk::RELIEF_NONE);
+  if (options.destructive) {
+    confirm->set_relief(Gtk::RELIEF_NONE);
+  } else {
+    confirm->get_style_context()->add_class("suggested-action");
+  }
   auto* confirmText = Gtk::make_managed<Gtk::Label>();
   confirm->add(*confirmText);
   confirm->signal_clicked().connect([complete] { complete(true); });
@@ -222,11 +226,15 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   const auto paint = [shown = card.get(), icon, title, message, confirmText, options](const ThemeData& theme) {
     const ColorScheme& scheme = theme.colorScheme;
     shown->setDecoration(confirmationCardDecoration(theme));
-    icon->override_color(Gdk::RGBA(scheme.error.css()));
+    icon->override_color(Gdk::RGBA((options.destructive ? scheme.error : scheme.primary).css()));
     title->set_markup(styledText(options.title, theme.textTheme.titleLarge, scheme.onSurface));
     message->set_markup(styledText(options.message, theme.textTheme.bodyMedium, scheme.onSurfaceVariant));
-    confirmText->set_markup("<span foreground=\"" + scheme.error.css() + "\">" +
-                            Glib::Markup::escape_text(options.confirmLabel) + "</span>");
+    if (options.destructive) {
+      confirmText->set_markup("<span foreground=\"" + scheme.error.css() + "\">" +
+                              Glib::Markup::escape_text(options.confirmLabel) + "</span>");
+    } else {
+      confirmText->set_text(options.confirmLabel);
+    }
   };
   if (options.theme) {
     paint(*options.theme);

@@ -98,6 +98,9 @@ struct ConfirmOptions {
   // A themed icon name, shown above the title.
   std::string icon = "dialog-warning-symbolic";
   std::string confirmLabel = "Confirm";
+  // A destructive question draws its icon and confirming label in the error colour; otherwise the confirming
+  // button is the theme's filled one and the icon takes the primary colour.
+  bool destructive = true;
   // The card's widget name is "<name>_card"; its parts "<name>_title", "<name>_message", "<name>_cancel" and
   // "<name>_confirm".
   std::string name = "overlay_confirmation";

@@ -180,12 +180,61 @@ TEST_F(GlobalReportsScreenTest, TheCardMenuCopiesTheIdAndArchivesAfterAsking) {
   item("report_menu_archive_0xa1")->activate();
   ASSERT_TRUE(
       test::runLoopUntil([&] { return test::findWidgetByName(*window_, "archive_report_confirmation_confirm"); }));
-  test::findWidgetAs<Gtk::Button>(*window_, "archive_report_confirmation_confirm")->clicked();
+  auto* archive = test::findWidgetAs<Gtk::Button>(*window_, "archive_report_confirmation_confirm");
+  EXPECT_TRUE(archive->get_style_context()->has_class("suggested-action")) << "archiving is not destructive";
+  archive->clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("PATCH", "/go-api/reports/0xa1") == 1; }));
   ASSERT_TRUE(test::runLoopUntil([&] {
     auto* shown = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
     return shown && shown->get_text() == "Report archived";
   }));
+}
+
+TEST_F(GlobalReportsScreenTest, TheCardMenuDeletesOnlyAfterTheConfirmationAndTheCardGoes) {
+  GlobalReportsScreen& screen = show(1280);
+  const auto deleteItem = [&screen] {
+    auto* card = test::findWidgetAs<ReportCard>(screen, "report_grid_0xa1");
+    for (Gtk::Widget* child : card->menu().get_children()) {
+      if (child->get_name() == "report_menu_delete_0xa1") return static_cast<Gtk::MenuItem*>(child);
+    }
+    return static_cast<Gtk::MenuItem*>(nullptr);
+  };
+  const auto confirmButton = [this](const std::string& part) {
+    const std::string name = "delete_report_confirmation_" + part;
+    EXPECT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, name) != nullptr; })) << name;
+    return test::findWidgetAs<Gtk::Button>(*window_, name);
+  };
+  backend_.respond("DELETE", "/go-api/reports/0xa1", 200, R"({"id":"0xa1"})");
+
+  ASSERT_NE(deleteItem(), nullptr);
+  deleteItem()->activate();
+  auto* message = test::findWidgetAs<Gtk::Label>(*window_, "delete_report_confirmation_message");
+  ASSERT_NE(confirmButton("cancel"), nullptr);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(std::string(message->get_text()),
+            "Are you sure you want to delete this report?\n\nReport: Storm damage report\nReport ID: 0xa1\n\n"
+            "This action cannot be undone.");
+  confirmButton("cancel")->clicked();
+  settle();
+  EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/reports/0xa1"), 0U);
+  ASSERT_NE(test::findWidgetByName(screen, "report_grid_0xa1"), nullptr);
+
+  backend_.respond("GET", "/go-api/reports", 200,
+                   R"({"userRoles":[)" + role("0xa2", "Bathroom leak", "SUCCEEDED", "2025-02-13T01:00:00.000Z") + "]}");
+  deleteItem()->activate();
+  Gtk::Button* remove = confirmButton("confirm");
+  ASSERT_NE(remove, nullptr);
+  EXPECT_FALSE(remove->get_style_context()->has_class("suggested-action")) << "deleting keeps the error colour";
+  static_cast<void>(test::saveScreenshot(*window_, "reports_hub_delete_confirmation"));
+  remove->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    auto* shown = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
+    return shown && shown->get_text() == "Report deleted";
+  }));
+  settle();
+  EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/reports/0xa1"), 1U);
+  EXPECT_EQ(test::findWidgetByName(screen, "report_grid_0xa1"), nullptr);
+  EXPECT_NE(test::findWidgetByName(screen, "report_grid_0xa2"), nullptr);
 }
 
 TEST_F(GlobalReportsScreenTest, ANewThemeRebuildsTheHubInItsColours) {

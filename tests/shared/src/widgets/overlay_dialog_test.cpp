@@ -137,6 +137,33 @@ TEST_F(OverlayDialogTest, AConfirmationReadsTheCurrentThemeAndNamesItsPartsAfter
   EXPECT_TRUE(test::runUntilComplete(asked));
 }
 
+TEST_F(OverlayDialogTest, OnlyADestructiveConfirmationColoursItsButtonAndAPlainOneIsFilled) {
+  const ThemeData theme = ThemeStyleProvider::currentTheme();
+  const std::string error = theme.colorScheme.error.css();
+  struct Case {
+    bool destructive;
+    bool filled;
+    bool errorColoured;
+  };
+  for (const Case& c : {Case{true, false, true}, Case{false, true, false}}) {
+    SCOPED_TRACE(c.destructive);
+    platform::Future<bool> asked = confirm(
+        caller_, {.title = "Archive Report", .confirmLabel = "Archive", .destructive = c.destructive, .theme = theme});
+    test::pumpEvents();
+    auto* button = dynamic_cast<Gtk::Button*>(find("overlay_confirmation_confirm"));
+    ASSERT_NE(button, nullptr);
+    auto* label = dynamic_cast<Gtk::Label*>(button->get_child());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(label->get_text()), "Archive");
+    EXPECT_EQ(button->get_style_context()->has_class("suggested-action"), c.filled);
+    EXPECT_EQ(button->get_relief() == Gtk::RELIEF_NONE, !c.filled);
+    EXPECT_EQ(std::string(label->get_label()).find(error) != std::string::npos, c.errorColoured) << label->get_label();
+    if (c.filled) static_cast<void>(test::saveScreenshot(window_, "overlay_confirmation_plain"));
+    clickButton("overlay_confirmation_confirm");
+    EXPECT_TRUE(test::runUntilComplete(asked));
+  }
+}
+
 TEST_F(OverlayDialogTest, KeyboardFocusStaysInsideTheDialogWhileItIsShown) {
   platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(caller_, twoButtons());
   test::pumpEvents();
