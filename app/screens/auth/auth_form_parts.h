@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/widgets/busy_button.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/files/error_text.h"
@@ -54,23 +55,6 @@ class FormField : public Gtk::Box {
   Gtk::Label label_;
   Gtk::Entry entry_;
   Gtk::Label error_;
-};
-
-// A button that shows a small spinner instead of its label while busy, and is disabled then.
-class BusyButton : public Gtk::Button {
- public:
-  BusyButton(const std::string& label, const std::string& name);
-
-  void setBusy(bool busy);
-  [[nodiscard]] bool busy() const { return busy_; }
-  // The sign-in look of a form's main button: filled, at least 48 high, its label 16 px semi-bold.
-  void makePrimary();
-
- private:
-  Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::Label label_;
-  Gtk::Spinner spinner_;
-  bool busy_ = false;
 };
 
 // The message box at the top of a form, in the error colours; hidden without a message. Named `name`, its text

@@ -12,6 +12,7 @@
 #include "app/screens/reports/reports_hub_controller.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
+#include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
@@ -133,7 +134,11 @@ EditReportDialog::EditReportDialog(platform::ProviderContainer& container, std::
   name_->signal_changed().connect([this] { error_->hide(); });
   name_->signal_activate().connect([this] { save(); });
   row->pack_start(*name_, true, true);
-  rewriteButton_ = iconButton("edit_report_rewrite", "auto_awesome", "Rewrite by AI");
+  rewriteButton_ = Gtk::make_managed<BusyButton>(makeMaterialIcon("auto_awesome", 20), "edit_report_rewrite");
+  rewriteButton_->set_tooltip_text("Rewrite by AI");
+  rewriteButton_->set_relief(Gtk::RELIEF_NONE);
+  rewriteButton_->set_valign(Gtk::ALIGN_CENTER);
+  rewriteButton_->setSpinnerSize(20);
   rewriteButton_->signal_clicked().connect([this] { rewrite(); });
   row->pack_start(*rewriteButton_, false, false);
   form->pack_start(*row, false, false);
@@ -153,8 +158,8 @@ EditReportDialog::EditReportDialog(platform::ProviderContainer& container, std::
   cancel_ = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel_->set_name("edit_report_cancel");
   cancel_->signal_clicked().connect([this] { close_(false); });
-  saveButton_ = Gtk::make_managed<Gtk::Button>("Save Changes");
-  saveButton_->set_name("edit_report_save");
+  saveButton_ = Gtk::make_managed<BusyButton>("Save Changes", "edit_report_save");
+  saveButton_->setSpinnerSize(20);
   saveButton_->get_style_context()->add_class("suggested-action");
   saveButton_->signal_clicked().connect([this] { save(); });
   actions->pack_start(*cancel_, false, false);
@@ -169,12 +174,14 @@ void EditReportDialog::setBusy(bool saving, bool rewriting) {
   saving_ = saving;
   rewriting_ = rewriting;
   const bool idle = !saving && !rewriting;
-  for (Gtk::Widget* control : {static_cast<Gtk::Widget*>(name_), static_cast<Gtk::Widget*>(rewriteButton_),
-                               static_cast<Gtk::Widget*>(closeButton_), static_cast<Gtk::Widget*>(cancel_),
-                               static_cast<Gtk::Widget*>(saveButton_)}) {
+  for (Gtk::Widget* control : {static_cast<Gtk::Widget*>(name_), static_cast<Gtk::Widget*>(closeButton_),
+                               static_cast<Gtk::Widget*>(cancel_)}) {
     control->set_sensitive(idle);
   }
-  saveButton_->set_label(saving ? "Saving…" : "Save Changes");
+  saveButton_->setBusy(saving);
+  rewriteButton_->setBusy(rewriting);
+  saveButton_->set_sensitive(idle);
+  rewriteButton_->set_sensitive(idle);
 }
 
 void EditReportDialog::save() {

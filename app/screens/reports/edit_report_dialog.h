@@ -34,10 +34,12 @@ inline constexpr const char* kEditReportRewriteFailedLog = "EditReportDialog: re
 [[nodiscard]] std::optional<Json> reportNameChanges(const Report& report, const std::string& text);
 
 // The rename dialog's content ("edit_report_dialog"): the title "Edit Report" and "Rename the report", the name
-// field ("edit_report_name", trimmed name at start), the "Rewrite by AI" button, "Cancel" and "Save Changes"; under
-// 768 wide it fills the window. Saving an unchanged name ends with false and sends nothing; a saved name is put into
-// the report list, ends with true and toasts "Report updated". Work it started dies with it. Main loop only;
-// `container` outlives it.
+// field ("edit_report_name", trimmed name at start), the "Rewrite by AI" button, "Cancel" and "Save Changes", the
+// running one spinning; under 768 wide it fills the window. Saving an unchanged name ends with false and sends nothing;
+// a saved name is put into the report list, ends with true and toasts "Report updated". Work it started dies with it.
+// Main loop only; `container` outlives it.
+class BusyButton;
+
 class EditReportDialog : public Gtk::Box {
  public:
   EditReportDialog(platform::ProviderContainer& container, std::shared_ptr<Report> report, bool fullScreen,
@@ -58,10 +60,10 @@ class EditReportDialog : public Gtk::Box {
   std::function<void(bool)> close_;
   Gtk::Entry* name_ = nullptr;
   Gtk::Label* error_ = nullptr;
-  Gtk::Button* rewriteButton_ = nullptr;
+  BusyButton* rewriteButton_ = nullptr;
   Gtk::Button* closeButton_ = nullptr;
   Gtk::Button* cancel_ = nullptr;
-  Gtk::Button* saveButton_ = nullptr;
+  BusyButton* saveButton_ = nullptr;
   bool saving_ = false;
   bool rewriting_ = false;
   platform::CancellationScope scope_;

@@ -5,6 +5,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -59,6 +60,18 @@ class EditReportDialogTest : public test::ProvidersTest {
   void press(const std::string& name) {
     test::findWidgetAs<Gtk::Button>(*window_, name)->clicked();
     test::pumpEvents();
+  }
+
+  // True when the button shows only its 20 by 20 spinner, not its face.
+  bool spinning(const std::string& name) {
+    auto* face = dynamic_cast<Gtk::Box*>(test::findWidgetAs<Gtk::Button>(*window_, name)->get_child());
+    if (face == nullptr || face->get_children().size() != 2) return false;
+    auto* spinner = dynamic_cast<Gtk::Spinner*>(face->get_children()[1]);
+    int width = 0;
+    int height = 0;
+    if (spinner != nullptr) spinner->get_size_request(width, height);
+    return spinner != nullptr && spinner->get_visible() && !face->get_children()[0]->get_visible() && width == 20 &&
+           height == 20;
   }
 
   std::unique_ptr<Gtk::Window> window_;
@@ -116,6 +129,37 @@ TEST_F(EditReportDialogTest, UnderSevenSixtyEightItFillsTheWindowAndAnEmptyRewri
   EXPECT_TRUE(backend_.requests().empty());
   press("edit_report_cancel");
   EXPECT_FALSE(test::runUntilComplete(std::move(*result_)));
+}
+
+TEST_F(EditReportDialogTest, TheRunningRewriteAndTheRunningSaveEachSpinInPlaceOfTheirFace) {
+  test::FakeHold rewriteHeld;
+  backend_.on("POST", "/go-api/ai/rewrite", [rewriteHeld](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"rewrittenText":"Roof survey"})", .hold = rewriteHeld};
+  });
+  test::FakeHold saveHeld;
+  backend_.on("PATCH", "/go-api/reports/0xa", [saveHeld](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"id":"0xa","name":"Roof survey"})", .hold = saveHeld};
+  });
+  open(1280);
+  EXPECT_FALSE(spinning("edit_report_rewrite"));
+  EXPECT_FALSE(spinning("edit_report_save"));
+
+  press("edit_report_rewrite");
+  ASSERT_TRUE(test::runLoopUntil([&] { return rewriteHeld.held() == 1; }));
+  EXPECT_TRUE(spinning("edit_report_rewrite"));
+  EXPECT_FALSE(spinning("edit_report_save"));
+  EXPECT_FALSE(test::findWidgetAs<Gtk::Button>(*window_, "edit_report_save")->get_sensitive());
+  rewriteHeld.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return nameField().get_text() == "Roof survey"; }));
+  EXPECT_FALSE(spinning("edit_report_rewrite"));
+
+  press("edit_report_save");
+  ASSERT_TRUE(test::runLoopUntil([&] { return saveHeld.held() == 1; }));
+  EXPECT_TRUE(spinning("edit_report_save"));
+  EXPECT_FALSE(spinning("edit_report_rewrite"));
+  static_cast<void>(test::saveScreenshot(*window_, "edit_report_dialog_saving"));
+  saveHeld.release();
+  EXPECT_TRUE(test::runUntilComplete(std::move(*result_)));
 }
 
 TEST_F(EditReportDialogTest, ADialogClosedWhileItSavesShowsAndChangesNothingMore) {

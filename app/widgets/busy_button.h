@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include <string>
+
+namespace tessarel {
+
+// A button that shows a small spinner instead of its face (its label, or the widget it was given) while busy,
+// and is disabled then. Main loop only.
+class BusyButton : public Gtk::Button {
+ public:
+  BusyButton(const std::string& label, const std::string& name);
+  // `face` is managed by the button.
+  BusyButton(Gtk::Widget* face, const std::string& name);
+
+  void setBusy(bool busy);
+  [[nodiscard]] bool busy() const { return busy_; }
+  void setSpinnerSize(int size) { spinner_.set_size_request(size, size); }
+  // The sign-in look of a form's main button: filled, at least 48 high, its label 16 px semi-bold.
+  void makePrimary();
+
+ private:
+  void build(const std::string& name);
+
+  Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Label label_;
+  Gtk::Widget* face_ = &label_;
+  Gtk::Spinner spinner_;
+  bool busy_ = false;
+};
+
+}  // namespace tessarel
