@@ -182,6 +182,7 @@ class Evaluation {
         for (const auto& [key, value] : set->items()) created[key] = resolve(value, record);
       }
       if (pricesLineItems(reply)) priceLeaf(created);
+      if (readBool(reply, "uid").value_or(false)) created["id"] = store_.freshUid(*collection);
       // A copy: the second create may move the records of the same collection.
       const Json stored = store_.create(*collection, std::move(created));
       if (const Json* also = readObject(reply, "alsoCreate")) {

@@ -29,7 +29,8 @@ namespace tessarel::devbackend {
 //   {"object": {"key": reply, ...}}       an object of replies (a reply that finds nothing gives null)
 //   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"; with
 //                                         "alsoCreate": {"create": C2, "set": {...}} also a record of C2 whose
-//                                         "$path" templates read the stored record (a role for a new report)
+//                                         "$path" templates read the stored record (a role for a new report);
+//                                         with "uid": true the new record's id is a fresh "0x<hex>" one
 //   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go
 //   {"delete": C, "id": T}                removes the record (204)
 //   {"batchUpdate": C, "itemsKey": K, "idKey": I} updates each object of the list under K by its id under I and

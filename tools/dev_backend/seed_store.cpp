@@ -102,6 +102,16 @@ std::vector<const Json*> SeedStore::select(const std::string& collection, const 
   return selected;
 }
 
+std::string SeedStore::freshUid(const std::string& collection) {
+  std::string id;
+  do {
+    std::ostringstream hex;
+    hex << "0x" << std::hex << nextUid_++;
+    id = hex.str();
+  } while (find(collection, id) != nullptr);
+  return id;
+}
+
 const Json& SeedStore::create(const std::string& collection, Json record) {
   if (!record.is_object()) record = Json::object();
   std::string id = idOf(record);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -49,6 +50,8 @@ class SeedStore {
   // Stores `record` under a new id ("<collection>-<n>") with createdAt and updatedAt of now, unless it has an id;
   // the stored record.
   const Json& create(const std::string& collection, Json record);
+  // An id of the form "0x<hex digits>" that no record of `collection` has yet, as the real backend gives reports.
+  [[nodiscard]] std::string freshUid(const std::string& collection);
   // Sets the fields of `changes` (a null removes the field) and updatedAt; none for an unknown id.
   const Json* update(const std::string& collection, const std::string& id, const Json& changes);
   bool remove(const std::string& collection, const std::string& id);
@@ -66,6 +69,7 @@ class SeedStore {
 
   std::map<std::string, std::vector<Json>> collections_;
   std::size_t nextId_ = 1;
+  std::uint64_t nextUid_ = 0xc0de0001;
 };
 
 // Now as the backend writes it: "2024-05-01T10:00:00.000Z".

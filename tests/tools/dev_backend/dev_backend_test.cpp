@@ -383,6 +383,13 @@ TEST_F(DevBackendTest, TheReportsHubListsTheDemosAndTheTeamsReportsAndCreatesCha
   const Report linked = runUntilComplete(reports.createReport(Json{{"name", "Linked"}}, "asm-1002"), kBound);
   ASSERT_NE(linked.assessment, nullptr);
   EXPECT_EQ(linked.assessment->id, "asm-1002");
+  for (const Report* created : {&standalone, &linked}) {
+    const std::string id = created->id.value_or("");
+    EXPECT_TRUE(id.size() > 2 && id.starts_with("0x") &&
+                id.find_first_not_of("0123456789abcdef", 2) == std::string::npos)
+        << "a report uid like the seeded ones: " << id;
+  }
+  EXPECT_NE(standalone.id, linked.id);
   const auto afterCreating = reportIdsOf(runUntilComplete(reports.listCurrentUserReportRoles(), kBound));
   EXPECT_EQ(afterCreating.size(), 8u);
   EXPECT_EQ(afterCreating.back(), linked.id.value_or(""));

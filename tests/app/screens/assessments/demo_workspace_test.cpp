@@ -210,8 +210,8 @@ TEST_F(DemoWorkspaceTest, TheNavigationOpensTheReportsHubWithTheDemosSeededRepor
   ASSERT_TRUE(runLoopUntil([&] { return find("new_report_dialog_name") != nullptr; }, kBound));
   test::findWidgetAs<Gtk::Entry>(*window_, "new_report_dialog_name")->set_text("Gutter survey");
   test::findWidgetAs<Gtk::Button>(*window_, "new_report_dialog_create")->clicked();
-  ASSERT_TRUE(runLoopUntil(
-      [&] { return container_.read(authRouterProvider)->location().starts_with("/reports/reports-"); }, kBound))
+  ASSERT_TRUE(
+      runLoopUntil([&] { return container_.read(authRouterProvider)->location().starts_with("/reports/0x"); }, kBound))
       << "the new report opens, not " << container_.read(authRouterProvider)->location();
 }
 
