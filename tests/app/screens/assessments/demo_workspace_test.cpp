@@ -153,7 +153,8 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItemsAndTheLargeEstimateToo) 
   EXPECT_GT(scrolled->get_value(), 0) << "the page scrolls";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_line_items"));
   container_.read(authRouterProvider)->go("/assessments/asm-1006");
-  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_gen-0") != nullptr; }, kBound));
+  // The 5,000 items take the backend and the list far longer than the demo's other pages under the sanitizers.
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_gen-0") != nullptr; }, 6 * kBound));
   auto* list = test::findWidgetAs<HierarchicalLineItemsList>(*window_, "hierarchical_line_items_list");
   ASSERT_TRUE(list);
   list->state().expandAll();

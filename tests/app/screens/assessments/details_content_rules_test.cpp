@@ -153,6 +153,7 @@ TEST(LineItemCountTest, ChildrenAndDependenciesCountToAnyDepthAndACycleEnds) {
   a->dependencyLineItems.push_back(b);
   b->childLineItems.push_back(a);
   EXPECT_EQ(countLineItemsRecursive({a}), 2) << "a cycle counts each item once";
+  b->childLineItems.clear();  // the cycle would keep both alive
 }
 
 TEST(LineItemTotalsTest, TheDetailsBarCountsRecursivelyAndTheTitleCountsTopLevelOnly) {
