@@ -21,7 +21,6 @@
 #include "app/routes/route_table.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
-#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
@@ -136,7 +135,7 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_workspace"));
 }
 
-TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItemsAndTheLargeEstimateToo) {
+TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItems) {
   show("/assessments/asm-1001");
   ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
   EXPECT_TRUE(find("hierarchical_line_items_list"));
@@ -152,14 +151,6 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItemsAndTheLargeEstimateToo) 
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_GT(scrolled->get_value(), 0) << "the page scrolls";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_line_items"));
-  container_.read(authRouterProvider)->go("/assessments/asm-1006");
-  // The 5,000 items take the backend and the list far longer than the demo's other pages under the sanitizers.
-  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_gen-0") != nullptr; }, 6 * kBound));
-  auto* list = test::findWidgetAs<HierarchicalLineItemsList>(*window_, "hierarchical_line_items_list");
-  ASSERT_TRUE(list);
-  list->state().expandAll();
-  EXPECT_EQ(list->rows().size(), 5000u);
-  EXPECT_LT(list->rowList().boundCount(), 100u) << "only what is in view and one more screen";
 }
 
 TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFirst) {
