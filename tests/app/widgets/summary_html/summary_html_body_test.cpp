@@ -145,11 +145,13 @@ TEST_F(SummaryHtmlBodyTest, HeightReportsTurnScrollingOnAboveTheBoundAndIgnoreWh
         << step.argument << ": " << body_->contentHeight().height();
     EXPECT_EQ(body_->verticalScrolling(), step.overflow) << step.argument;
   }
-  report("20001");
+  // The page's own measuring from here: a made-up report would race the page's next measurement on a resize.
+  run("document.getElementById('__summary_root').style.height = '20001px'; return 1;");
   ASSERT_TRUE(runLoopUntil([&] { return body_->contentHeight().overflow(); }, 5s));
   ASSERT_TRUE(runLoopUntil([&] { return run("return document.body.style.overflowY;") == "\"auto\""; }, 5s));
   EXPECT_EQ(run("return document.body.style.overflowX;"), "\"hidden\"");
-  report("500");
+  run("document.getElementById('__summary_root').style.height = '500px'; return 1;");
+  ASSERT_TRUE(runLoopUntil([&] { return !body_->contentHeight().overflow(); }, 5s));
   ASSERT_TRUE(runLoopUntil([&] { return run("return document.body.style.overflowY;") == "\"hidden\""; }, 5s));
 }
 
