@@ -172,7 +172,9 @@ TEST_F(ImageMeasurementViewTest, TheImageSizeComesFromTheBytesOffTheLoopAndTheGe
   EXPECT_EQ(view.state().imageSize(), (Size2D{1600, 1200}));
   ASSERT_TRUE(view.getCurrentDrawables());
   EXPECT_FALSE(view.getAnnotationsForChat()) << "nothing drawn";
-  EXPECT_EQ(test::findWidgetByName(view, "image_measurement_placeholder")->get_visible(), false);
+  // The picture is decoded apart from the size read and may land a turn later.
+  Gtk::Widget* placeholder = test::findWidgetByName(view, "image_measurement_placeholder");
+  EXPECT_TRUE(test::runLoopUntil([&] { return !placeholder->get_visible(); }));
 }
 
 TEST_F(ImageMeasurementViewTest, AFailingImageShowsTheErrorOnceAndTheAreaStaysUsable) {
