@@ -43,6 +43,9 @@ class EditTextWidgetTest : public testing::Test {
 
   static void setText(EditTextWidget& editor, const std::string& text) { editor.field().get_buffer()->set_text(text); }
 
+  // After the loop has turned, an ended edit is seen on the navigator: the faded page, and the editor with it, may
+  // already be gone.
+
   // A tap on the backdrop beside the field.
   static void tapBackdrop(EditTextWidget& editor) {
     CanvasTestWindow::clickOn(editor, {5, 5});
@@ -171,7 +174,6 @@ TEST_F(EditTextWidgetTest, ThePageClosesOnceHoweverOftenTheEditEnds) {
   editor->onEditingComplete();
   editor->onEditingComplete();
   tapBackdrop(*editor);
-  EXPECT_TRUE(editor->editingDone());
   EXPECT_EQ(w.controller.doneActions().size(), 1u) << "one removal, no second step";
   EXPECT_EQ(w.deleted.size(), 1u);
   EXPECT_EQ(w.canvas->navigator().top(), nullptr);
@@ -187,7 +189,7 @@ TEST_F(EditTextWidgetTest, TheSettingsFocusNodeIsUsedAndLeftToItsOwner) {
   EXPECT_TRUE(node->hasFocus());
   node->unfocus();
   pumpEvents();
-  EXPECT_TRUE(editor->editingDone()) << "losing the focus ends the edit";
+  EXPECT_EQ(w.canvas->navigator().top(), nullptr) << "losing the focus ends the edit";
   ASSERT_TRUE(runLoopUntil([&w] { return w.canvas->navigator().pageCount() == 0; }));
   EXPECT_EQ(node.use_count(), 2) << "held by the settings and this test only";
   EXPECT_FALSE(node->hasFocus());
@@ -201,7 +203,7 @@ TEST_F(EditTextWidgetTest, AKeyboardClosingWhileTheFieldHasTheFocusEndsTheEdit) 
   EXPECT_FALSE(editor->editingDone()) << "a keyboard opening ends nothing";
   editor->didChangeMetrics(0);
   pumpEvents();
-  EXPECT_TRUE(editor->editingDone());
+  EXPECT_EQ(w.canvas->navigator().top(), nullptr);
 }
 
 TEST(EditTextWidgetMarginTest, TheFieldIsLiftedByThePartOfTheKeyboardOverTheCanvas) {
