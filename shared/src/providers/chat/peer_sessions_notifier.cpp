@@ -11,8 +11,11 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_rest.h"
+#include "shared/src/providers/chat/peer_session_state_projections.h"
 #include "shared/src/providers/chat/peer_session_status_events.h"
+#include "shared/src/services/chat/go_agent_event.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
+#include "shared/src/services/chat/go_agent_sse_service.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -38,6 +41,7 @@ PeerSessionsState PeerSessionsNotifier::build() {
     self->reconnect_.cancel();
     self->liveUpdatesWanted_ = false;
     self->closeAssessmentStream();
+    self->disconnectPeerStream();
     self->lifetime_.cancel();
   });
   platform::runLater(lifetime_, [weak] {
@@ -234,8 +238,8 @@ void PeerSessionsNotifier::scheduleListRefresh() {
 void PeerSessionsNotifier::selectPeer(std::optional<PeerSession> session) {
   if (disposed()) return;
   enableLiveUpdates();
+  disconnectPeerStream();
   ++selection_;
-  lastAppliedVersion_ = BigInteger();
   PeerSessionsState next = state();
   next.selectedPeer = session;
   next.stateBuffer.reset();
@@ -244,7 +248,180 @@ void PeerSessionsNotifier::selectPeer(std::optional<PeerSession> session) {
   next.isLoading = session.has_value();
   next.runtimeStatus = session ? session->status : SessionRuntimeStatus(SessionRuntimeStatus::unknown);
   publish(std::move(next));
-  if (session) platform::spawn(lifetime_, fetchPeerState(shared_from_this(), session->sessionId, std::nullopt));
+  if (session) platform::spawn(lifetime_, openPeer(shared_from_this(), std::move(*session)));
+}
+
+platform::Future<void> PeerSessionsNotifier::openPeer(Self self, PeerSession session) {
+  const std::uint64_t selection = self->selection_;
+  platform::Future<void> reading = fetchPeerState(self, session.sessionId, std::nullopt);
+  co_await reading;
+  if (self->disposed() || self->selection_ != selection || !session.isActive) co_return;
+  platform::Future<void> connecting = connectPeerStream(self, session.sessionId);
+  co_await connecting;
+}
+
+void PeerSessionsNotifier::disconnectPeerStream() {
+  peerFallback_.cancel();
+  peerEvents_.cancel();
+  peerStatus_.cancel();
+  if (peerStream_) std::exchange(peerStream_, nullptr)->dispose();
+  peerSnapshotSeen_ = false;
+  lastAppliedVersion_ = BigInteger();
+}
+
+platform::Future<void> PeerSessionsNotifier::connectPeerStream(Self self, std::string sessionId) {
+  const std::uint64_t selection = self->selection_;
+  const auto current = [&self, selection] { return !self->disposed() && self->selection_ == selection; };
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = self->ref().future(httpClientProvider);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    if (!current()) co_return;
+    std::shared_ptr<GoAgentSseService> stream = GoAgentSseService::create(std::move(client));
+    self->peerStream_ = stream;
+    std::weak_ptr<PeerSessionsNotifier> weak = self;
+    self->peerStatus_ = stream->status().listen([weak](SseConnectionStatus status) {
+      if (const Self held = weak.lock()) held->onPeerConnectionStatus(status);
+    });
+    self->peerEvents_ = stream->events().listen([weak](const GoAgentEvent& event) {
+      if (const Self held = weak.lock()) held->onPeerEvent(event);
+    });
+    platform::Future<void> connecting = stream->connect(GoAgentRestService::getStreamUrl(sessionId, true));
+    co_await connecting;
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The stream arranges its own reconnection.
+  if (platform::isCancellation(failure) || !current()) co_return;
+  logError(kPeerSseConnectFailedLog + failureText(failure));
+}
+
+void PeerSessionsNotifier::onPeerConnectionStatus(SseConnectionStatus status) {
+  if (disposed()) return;
+  PeerSessionsState next = state();
+  next.peerConnectionStatus = status;
+  if (status != SseConnectionStatus::connected) next.runtimeStatus = SessionRuntimeStatus::unknown;
+  publish(std::move(next));
+}
+
+void PeerSessionsNotifier::onPeerEvent(const GoAgentEvent& event) {
+  if (disposed()) return;
+  try {
+    handlePeerEvent(event);
+  } catch (...) {
+    logError(kPeerEventFailedLog + failureText(std::current_exception()));
+  }
+}
+
+void PeerSessionsNotifier::handlePeerEvent(const GoAgentEvent& event) {
+  using Type = GoAgentEventType;
+  const Json empty = Json::object();
+  const Json& payload = event.payload && event.payload->is_object() ? *event.payload : empty;
+  switch (event.type) {
+    case Type::connected: {
+      peerSnapshotSeen_ = false;
+      std::weak_ptr<PeerSessionsNotifier> weak = weak_from_this();
+      peerFallback_ = platform::Clock::current().timer(kSnapshotFallbackDelay, [weak] {
+        const Self self = weak.lock();
+        if (self && !self->disposed() && !self->peerSnapshotSeen_) self->refetchPeerState(std::nullopt);
+      });
+      return;
+    }
+    case Type::token: {
+      if (peerSnapshotSeen_ || lastAppliedVersion_ != BigInteger() || !event.content) return;
+      PeerSessionsState next = state();
+      next.streamingMessage += *event.content;
+      publish(std::move(next));
+      return;
+    }
+    case Type::clearChat: {
+      lastAppliedVersion_ = BigInteger();
+      PeerSessionsState next = state();
+      next.stateBuffer.reset();
+      next.streamingMessage.clear();
+      publish(std::move(next));
+      return;
+    }
+    case Type::stateChanged:
+      if (peerSnapshotSeen_) return;
+      if (event.stateDiff) {
+        applyPeerStateDiff(*event.stateDiff, event.stateVersion.value_or(BigInteger()));
+      } else {
+        refetchPeerState(event.stateVersion);
+      }
+      return;
+    case Type::transcriptSnapshot: {
+      noteTypedSnapshot();
+      PeerSessionsState next = state();
+      SessionStateBuffer buffer =
+          peerStateWithTranscript(payload, next.stateBuffer, next.streamingMessage, next.runtimeStatus);
+      next.streamingMessage = buffer.streamingText;
+      next.stateBuffer = std::move(buffer);
+      publish(std::move(next));
+      return;
+    }
+    case Type::promptQueueSnapshot:
+    case Type::boardSnapshot:
+    case Type::subagentsSnapshot:
+      noteTypedSnapshot();
+      return;
+    case Type::runtimeSnapshot: {
+      noteTypedSnapshot();
+      const SessionRuntimeStatus status = SessionRuntimeStatus::fromString(readString(payload, "status"));
+      if (status != SessionRuntimeStatus::unknown) applySelectedPeerRuntimeStatus(status);
+      PeerSessionsState next = state();
+      if (!next.stateBuffer) return;
+      SessionStateBuffer buffer = peerStateWithRuntime(payload, *next.stateBuffer);
+      next.streamingMessage = buffer.streamingText;
+      next.stateBuffer = std::move(buffer);
+      publish(std::move(next));
+      return;
+    }
+    case Type::statusChanged: {
+      const SessionRuntimeStatus status = SessionRuntimeStatus::fromString(event.newStatus);
+      if (status != SessionRuntimeStatus::unknown) applySelectedPeerRuntimeStatus(status);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void PeerSessionsNotifier::noteTypedSnapshot() {
+  peerSnapshotSeen_ = true;
+  peerFallback_.cancel();
+}
+
+void PeerSessionsNotifier::refetchPeerState(std::optional<BigInteger> serverVersion) {
+  const std::optional<PeerSession>& selected = state().selectedPeer;
+  if (!selected || !peerStream_) return;
+  platform::spawn(lifetime_, fetchPeerState(shared_from_this(), selected->sessionId, std::move(serverVersion)));
+}
+
+void PeerSessionsNotifier::applyPeerStateDiff(const Json& diff, const BigInteger& version) {
+  if (!(version > lastAppliedVersion_)) return;
+  PeerSessionsState next = state();
+  SessionStateBuffer buffer = peerStateFromDiff(diff, version, next.stateBuffer);
+  lastAppliedVersion_ = version;
+  const bool hasStatus = diff.contains("status");
+  const SessionRuntimeStatus status = buffer.status;
+  next.streamingMessage = buffer.streamingText;
+  next.stateBuffer = std::move(buffer);
+  publish(std::move(next));
+  if (hasStatus) applySelectedPeerRuntimeStatus(status);
+}
+
+void PeerSessionsNotifier::applySelectedPeerRuntimeStatus(SessionRuntimeStatus status) {
+  PeerSessionsState next = state();
+  if (!next.selectedPeer) return;
+  const std::string id = next.selectedPeer->sessionId;
+  next.selectedPeer = next.selectedPeer->copyWith(std::nullopt, status);
+  for (PeerSession& session : next.sessions) {
+    if (session.sessionId == id) session = session.copyWith(std::nullopt, status);
+  }
+  next.runtimeStatus = status;
+  publish(std::move(next));
 }
 
 platform::Future<void> PeerSessionsNotifier::fetchPeerState(Self self, std::string sessionId,

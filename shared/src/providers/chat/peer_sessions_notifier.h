@@ -19,24 +19,32 @@
 namespace tessarel {
 
 class GoAgentRestService;
+class GoAgentSseService;
 class HttpStreamingConnection;
+struct GoAgentEvent;
 
 inline constexpr const char* kPeerSessionsFetchFailedLog = "Failed to fetch peer sessions: ";
 inline constexpr const char* kAssessmentSseHeartbeatTimeoutLog = "Assessment SSE heartbeat timeout";
 inline constexpr const char* kPeerStateNotFoundLog = "State buffer not found for ";
 inline constexpr const char* kPeerStateFetchFailedLog = "Failed to fetch peer state: ";
+inline constexpr const char* kPeerSseConnectFailedLog = "Failed to connect peer SSE: ";
+inline constexpr const char* kPeerEventFailedLog = "Failed to apply peer SSE event: ";
 
 // The colleagues' sessions of one assessment: lists them, follows their run status through the assessment-wide event
 // stream once live updates are wanted (a 60 s heartbeat; a drop marks every session `unknown` and connects again
 // 3 s later; a status of an unlisted session reloads the list 500 ms after the last such event), and opens one
-// read-only. Disposal stops its timers and streams; every step checks after each await that it is still mounted.
-// Main loop only.
+// read-only: its state is read once and, while it runs, its own stream is followed. Tokens extend the shown answer
+// only until a state or typed snapshot has been applied; after that the snapshots and versioned states say it all.
+// Disposal stops its timers and streams; every step checks after each await that it is still mounted. Main loop
+// only.
 class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
                              public std::enable_shared_from_this<PeerSessionsNotifier> {
  public:
   static constexpr std::chrono::milliseconds kHeartbeatTimeout = std::chrono::seconds(60);
   static constexpr std::chrono::milliseconds kReconnectDelay = std::chrono::seconds(3);
   static constexpr std::chrono::milliseconds kListRefreshDelay = std::chrono::milliseconds(500);
+  // How long a colleague stream may stay without a typed snapshot before its state is read instead.
+  static constexpr std::chrono::milliseconds kSnapshotFallbackDelay = std::chrono::seconds(1);
 
   explicit PeerSessionsNotifier(std::string assessmentId) : assessmentId_(std::move(assessmentId)) {}
 
@@ -58,6 +66,16 @@ class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
   [[nodiscard]] static platform::Future<void> connectAssessmentStream(Self self);
   [[nodiscard]] static platform::Future<void> fetchPeerState(Self self, std::string sessionId,
                                                              std::optional<BigInteger> serverVersion);
+  [[nodiscard]] static platform::Future<void> openPeer(Self self, PeerSession session);
+  [[nodiscard]] static platform::Future<void> connectPeerStream(Self self, std::string sessionId);
+  void disconnectPeerStream();
+  void onPeerConnectionStatus(SseConnectionStatus status);
+  void onPeerEvent(const GoAgentEvent& event);
+  void handlePeerEvent(const GoAgentEvent& event);
+  void noteTypedSnapshot();
+  void refetchPeerState(std::optional<BigInteger> serverVersion);
+  void applyPeerStateDiff(const Json& diff, const BigInteger& version);
+  void applySelectedPeerRuntimeStatus(SessionRuntimeStatus status);
   void onStreamText(const std::string& chunk);
   void onStreamLine(std::string_view line);
   void dispatchAssessmentEvent(const std::string& name, const std::string& data);
@@ -83,6 +101,11 @@ class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
   // Of the selected session.
   BigInteger lastAppliedVersion_;
   std::uint64_t selection_ = 0;
+  std::shared_ptr<GoAgentSseService> peerStream_;
+  platform::Subscription peerEvents_;
+  platform::Subscription peerStatus_;
+  bool peerSnapshotSeen_ = false;
+  platform::Timer peerFallback_;
   platform::CancellationScope lifetime_;
 };
 
