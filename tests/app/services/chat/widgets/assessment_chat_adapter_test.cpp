@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/services/chat/widgets/assessment_chat_chip_view.h"
+#include "app/services/chat/widgets/chat_context_pill.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "tests/app/services/chat/widgets/chat_chip_row.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -19,19 +21,9 @@ namespace {
 
 class AssessmentChatAdapterTest : public test::ProvidersTest {
  protected:
-  void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    window_.add(row_);
-    window_.set_default_size(900, 80);
-  }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 
-  // Shows the adapter's chips in the window, as the chat panel adopts them.
-  void showChips(const AssessmentChatAdapter& adapter) {
-    for (Gtk::Widget* child : row_.get_children()) row_.remove(*child);
-    for (Gtk::Widget* chip : adapter.buildContextChips(row_, providerRef())) row_.pack_start(*chip, Gtk::PACK_SHRINK);
-    window_.show_all();
-    test::pumpEvents();
-  }
+  void showChips(const AssessmentChatAdapter& adapter) { chips_.show(adapter, providerRef()); }
   std::vector<std::string> shownLabels() {
     std::vector<std::string> labels;
     for (Gtk::Widget* child : row_.get_children()) labels.push_back(child->get_tooltip_text());
@@ -39,8 +31,8 @@ class AssessmentChatAdapterTest : public test::ProvidersTest {
   }
 
   bool gtk_ = test::ensureGtk();
-  Gtk::Window window_;
-  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  test::ChatChipRow chips_;
+  Gtk::Box& row_ = chips_.row;
 };
 
 TEST_F(AssessmentChatAdapterTest, ChipsShowTheContextCutAt220PixelsWithTheirRemoveControl) {
@@ -54,10 +46,10 @@ TEST_F(AssessmentChatAdapterTest, ChipsShowTheContextCutAt220PixelsWithTheirRemo
                                                      "File UID: f1 \u2022 Page 3", "Line item UIDs: a, b"}));
   auto* longLabel = test::findWidgetAs<Gtk::Label>(row_, "assessment_chat_chip_image_label");
   ASSERT_NE(longLabel, nullptr);
-  EXPECT_EQ(longLabel->get_allocated_width(), kAssessmentChatChipLabelWidth);
+  EXPECT_EQ(longLabel->get_allocated_width(), kChatContextChipLabelWidth);
   auto* shortLabel = test::findWidgetAs<Gtk::Label>(row_, "assessment_chat_chip_line_items_label");
   ASSERT_NE(shortLabel, nullptr);
-  EXPECT_LT(shortLabel->get_allocated_width(), kAssessmentChatChipLabelWidth);
+  EXPECT_LT(shortLabel->get_allocated_width(), kChatContextChipLabelWidth);
   EXPECT_FALSE(shortLabel->get_layout()->is_ellipsized()) << "a short label is shown whole";
   EXPECT_TRUE(longLabel->get_layout()->is_ellipsized());
   auto* remove = test::findWidgetAs<Gtk::Button>(row_, "assessment_chat_chip_file_remove");

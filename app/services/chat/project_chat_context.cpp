@@ -1,0 +1,47 @@
+#include "app/services/chat/project_chat_context.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "app/services/providers/hub_data_providers.h"
+#include "app/services/providers/hub_finance_providers.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/ref.h"
+
+namespace tessarel {
+namespace {
+
+constexpr std::array<std::string_view, 8> kWorkTools = {"create_line_items", "update_line_items", "delete_line_items",
+                                                        "move_line_items",   "clone_line_items",  "pm_create_tasks",
+                                                        "pm_update_tasks",   "pm_delete_tasks"};
+constexpr std::array<std::string_view, 3> kProjectTools = {"pm_create_project", "pm_update_project",
+                                                           "pm_delete_project"};
+
+}  // namespace
+
+void ProjectChatContext::onToolCompleted(const platform::Ref& ref, const std::string& toolName) const {
+  platform::ProviderContainer& container = ref.container();
+  if (std::ranges::find(kWorkTools, toolName) != kWorkTools.end()) {
+    container.invalidate(issueProvider(projectId));
+    container.invalidate(myTasksProvider);
+    container.invalidate(todaysTasksProvider);
+    container.invalidate(cadixAttentionProvider);
+    container.invalidate(cadixFinanceMoneyStateProvider(projectId));
+    container.invalidate(cadixFinanceLineItemsProvider(projectId));
+    container.invalidate(cadixFinanceBackCostChartProvider(projectId));
+    container.invalidate(cadixScheduleProjectionProvider(projectId));
+  } else if (std::ranges::find(kProjectTools, toolName) != kProjectTools.end()) {
+    container.invalidate(projectProvider);
+    container.invalidate(cadixAttentionProvider);
+  } else if (toolName == "pm_create_daily_log") {
+    container.invalidate(cadixFinanceDailyLogsProvider(projectId));
+    container.invalidate(cadixFinanceProjectBundleProvider(projectId));
+    container.invalidate(cadixAttentionProvider);
+  } else if (toolName == "pm_submit_proposals") {
+    container.invalidate(proposalProvider(projectId));
+    container.invalidate(cadixAttentionProvider);
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,23 @@
+#include "app/services/chat/record_chat_context.h"
+
+#include "app/services/providers/records_list_provider.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/ref.h"
+
+namespace tessarel {
+
+Json RecordChatContext::buildMessageMetadata(const ChatMessageDraft& draft) const {
+  Json metadata = Json::object();
+  metadata["assessment_file_id"] = record.assessmentFileId;
+  metadata["file_name"] = record.displayTitle();
+  if (!draft.attachmentUids.empty()) metadata["attachment_uids"] = draft.attachmentUids;
+  return metadata;
+}
+
+void RecordChatContext::onToolCompleted(const platform::Ref& ref, const std::string& toolName) {
+  if (toolName == "generate_record_summary" || toolName == "update_record_summary") {
+    ref.container().invalidate(recordsListProvider);
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/state/provider_family.h"
+#include "platform/state/state_provider.h"
+
+namespace tessarel {
+
+// A document task the agent is working on for a report, such as a change of its appearance.
+struct ReportDocumentTask {
+  friend bool operator==(const ReportDocumentTask&, const ReportDocumentTask&) = default;
+
+  std::string label;
+};
+
+// The report's (by id) document task in progress, or none. Until the report document views bring their own, a
+// plain holder that the report chat clears.
+inline const auto reportDocumentTaskProvider =
+    platform::StateProviderFamily<std::optional<ReportDocumentTask>, std::string>(
+        "reportDocumentTaskProvider",
+        [](platform::Ref&, const std::string&) { return std::optional<ReportDocumentTask>(); })
+        .autoDispose(false);
+
+}  // namespace tessarel

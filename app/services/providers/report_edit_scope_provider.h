@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "platform/state/provider_family.h"
+#include "platform/state/state_provider.h"
+
+namespace tessarel {
+
+// The anchored edit of a report (by id) that the agent has not written yet, or none. Until the report workspace
+// brings its own, a plain holder that the report chat clears.
+inline const auto reportEditScopeProvider =
+    platform::StateProviderFamily<std::optional<ReportAnchoredEdit>, std::string>(
+        "reportEditScopeProvider",
+        [](platform::Ref&, const std::string&) { return std::optional<ReportAnchoredEdit>(); })
+        .autoDispose(false);
+
+}  // namespace tessarel

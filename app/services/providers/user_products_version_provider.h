@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/state/state_provider.h"
+
+namespace tessarel {
+
+// Raising it makes the user's product (rate) lists reload. Until the rate book brings its own, a counter that the
+// calibration chat raises.
+inline const auto userProductsVersionProvider =
+    platform::StateProvider<int>("userProductsVersionProvider", [](platform::Ref&) { return 0; });
+
+}  // namespace tessarel
