@@ -218,6 +218,23 @@ std::string generateThemeCss(const ThemeData& t) {
       .set("padding", padding(chip.padding))
       .font(chip.labelStyle);
   s.rule(".chip:checked, .chip:selected").set("background-color", chip.selectedColor.css());
+  // The compact context chips above a chat's input: a pill of the container colours with a small label and a flat
+  // remove control.
+  s.rule(".chat-context-chip")
+      .set("background-color", cs.secondaryContainer.css())
+      .set("color", cs.onSecondaryContainer.css())
+      .set("border", border(chip.side))
+      .set("border-radius", "999px")
+      .set("padding", "2px 4px 2px 10px")
+      .font(withNoColor(tt.labelMedium));
+  s.rule(".chat-context-chip button")
+      .set("min-height", "0")
+      .set("min-width", "0")
+      .set("padding", "2px")
+      .set("background-color", "transparent")
+      .set("background-image", "none")
+      .set("border", "none")
+      .set("box-shadow", "none");
 
   const ListTileThemeData& tile = t.listTileTheme;
   s.rule("row").set("border-radius", radius(tile.shape)).set("color", tile.textColor.css());
