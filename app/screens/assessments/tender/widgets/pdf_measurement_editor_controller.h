@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/pdf_measure_tool.h"
@@ -82,6 +83,8 @@ class PdfMeasurementEditorController {
 
   [[nodiscard]] const std::optional<int>& pageNumber() const { return session_.pageNumber; }
   [[nodiscard]] const std::optional<std::string>& pdfPageId() const { return session_.pdfPageId; }
+  // The page's backend record once the viewer has looked it up; nobody is told.
+  void setPdfPageId(std::optional<std::string> pageId) { session_.pdfPageId = std::move(pageId); }
   [[nodiscard]] const std::optional<std::string>& resultId() const { return session_.resultId; }
   [[nodiscard]] const std::optional<double>& scaleDenominator() const { return session_.scaleDenominator; }
   [[nodiscard]] const std::optional<std::string>& paperFormat() const { return session_.paperFormat; }

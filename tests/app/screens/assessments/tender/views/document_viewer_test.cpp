@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/document_viewer.h"
+#include "app/screens/assessments/tender/views/document_viewer.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>

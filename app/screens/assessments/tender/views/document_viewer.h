@@ -14,11 +14,26 @@
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "platform/async/stream.h"
 #include "platform/pdf/pdf_page_view.h"
 
 namespace tessarel {
 
 class AssessmentFile;
+class HttpClientWrapper;
+class PdfMeasureToolbar;
+class PdfMeasurementEditorController;
+
+// What measure mode asks of the signed-in session; the tender workspace gives them from its provider container.
+struct DocumentViewerServices {
+  // The signed-in user's client: the page record lookups and the scale PUT.
+  std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> httpClient;
+  // The access token that the scale extraction sends.
+  std::function<platform::Future<std::string>()> accessToken;
+  // The tender controller's: measuring starts with nothing highlighted.
+  std::function<void()> clearHighlightedAnnotations;
+};
 
 // What the viewer's parent gives it; each rebuild of the parent may bring new ones.
 struct DocumentViewerInputs {
@@ -29,6 +44,7 @@ struct DocumentViewerInputs {
   int currentPage = 0;
   // The viewer never changes its page itself: it asks through this, and shows the page once it comes back.
   std::function<void(int)> onPageChanged;
+  DocumentViewerServices services;
 };
 
 // The PDF of one assessment file page by page: the header with the scale chip, label toggles, measure and zoom
@@ -39,7 +55,13 @@ struct DocumentViewerInputs {
 // "document_viewer_labels", "document_viewer_show_all", "document_viewer_measure", "document_viewer_zoom_out",
 // "document_viewer_zoom_label", "document_viewer_zoom_in", "document_viewer_fit", "document_viewer_loading",
 // "document_viewer_error", "document_viewer_error_detail", "document_viewer_retry", "document_viewer_page_label",
-// "document_viewer_previous", "document_viewer_next"; the page view "pdf-page-view".
+// "document_viewer_previous", "document_viewer_next"; the page view "pdf-page-view"; in measure mode the measure
+// toolbar (PdfMeasureToolbar's names).
+//
+// Measure mode loads the current page into the editor, resolves its drawing scale (saved with the page, looked up
+// again when the cached overlay may be stale, else detected by the backend once when the mode starts) and lets the
+// user set it in the scale dialog, which PUTs it to the page. Every step that waited checks that the viewer is still
+// there and the editor still on the page the step began with, and drops its result otherwise.
 class DocumentViewer : public Gtk::Box {
  public:
   // A parent's page jump is not echoed back for this long: the view's own page events of the jump follow it.
@@ -56,6 +78,14 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] bool isNavigating() const { return isNavigating_; }
   [[nodiscard]] bool showLabels() const { return showLabels_; }
   [[nodiscard]] platform::PdfPageView* pageView() const { return pageView_.get(); }
+  [[nodiscard]] bool measureMode() const { return measureMode_; }
+  [[nodiscard]] bool isDetectingScale() const { return isDetectingScale_; }
+  // Created at first use.
+  [[nodiscard]] PdfMeasurementEditorController& editor();
+  // The cached overlay of a page, or null.
+  [[nodiscard]] std::shared_ptr<const PdfPageOverlayData> pageOverlay(int pageNumber) const {
+    return overlayOf(pageNumber);
+  }
   // The overlays asked for so far, page numbers from 1, in order.
   [[nodiscard]] const std::vector<int>& requestedOverlayPages() const { return requestedOverlayPages_; }
   // The saved measurements of a page, as the overlay loads (or a test) put them.
@@ -72,7 +102,36 @@ class DocumentViewer : public Gtk::Box {
   void requestPageOverlays(int pageNumber);
   // Where the overlay load of PDF measurement's persistence goes; until then the cache is filled by
   // setPageOverlay.
-  void loadPageOverlay(int pageNumber);
+  [[nodiscard]] platform::Future<void> loadPageOverlay(int pageNumber);
+  // The edit save seams of PDF measurement's persistence: until then edits stay in memory.
+  void scheduleEditSave();
+  [[nodiscard]] platform::Future<void> flushEditSave();
+  // The seams of the page's measurement list: renaming and linking a measurement to a line item.
+  void renameSelectedAnnotation();
+  void showLinkAnnotationDialog(const std::string& annotationId);
+
+  void toggleMeasureMode();
+  [[nodiscard]] static platform::Future<void> startEditingPage(platform::CancellationToken token,
+                                                               DocumentViewer* self, int pageNumber, bool autoDetect);
+  [[nodiscard]] static platform::Future<void> exitMeasureMode(platform::CancellationToken token,
+                                                              DocumentViewer* self);
+  [[nodiscard]] static platform::Future<void> resolveScale(platform::CancellationToken token, DocumentViewer* self,
+                                                           int pageNumber);
+  [[nodiscard]] static platform::Future<void> refreshSavedScale(platform::CancellationToken token,
+                                                                DocumentViewer* self, int pageNumber);
+  [[nodiscard]] static platform::Future<void> refreshEditorPageId(platform::CancellationToken token,
+                                                                  DocumentViewer* self, int pageNumber);
+  [[nodiscard]] static platform::Future<void> editScale(platform::CancellationToken token, DocumentViewer* self);
+  [[nodiscard]] static platform::Future<void> saveScaleToBackend(platform::CancellationToken token,
+                                                                 DocumentViewer* self, int pageNumber,
+                                                                 std::string paperFormat, double denominator);
+  void cacheScale(int pageNumber, std::optional<std::string> pageId, std::string paperFormat, double denominator);
+  [[nodiscard]] bool hasUsableScale();
+  [[nodiscard]] bool editorIsOn(int pageNumber);
+  // The file whose page is in the editor, else the file shown.
+  [[nodiscard]] std::string editingFileId() const;
+  void onEditorChanged();
+  void updateMeasureToolbar();
 
   void nextPage();
   void previousPage();
@@ -90,6 +149,7 @@ class DocumentViewer : public Gtk::Box {
   void showCentred(std::unique_ptr<Gtk::Box> box);
   void updateHeader();
   void updatePageBar();
+  void applyMode();
 
   DocumentViewerInputs inputs_;
   platform::CancellationScope scope_;
@@ -105,6 +165,11 @@ class DocumentViewer : public Gtk::Box {
   bool measureMode_ = false;
   bool showLabels_ = true;
   bool showAllIndexAnnotations_ = false;
+  bool isDetectingScale_ = false;
+  std::optional<std::string> scaleError_;
+  std::optional<std::string> editingFileId_;
+  std::unique_ptr<PdfMeasurementEditorController> editor_;
+  platform::Subscription editorSubscription_;
   std::map<int, std::shared_ptr<const PdfPageOverlayData>> pageOverlays_;
   std::vector<int> requestedOverlayPages_;
 
@@ -118,6 +183,8 @@ class DocumentViewer : public Gtk::Box {
   Gtk::Label zoomLabel_;
   Gtk::Button zoomInButton_;
   Gtk::Button fitButton_;
+  Gtk::Box toolbarSlot_{Gtk::ORIENTATION_VERTICAL};
+  std::unique_ptr<PdfMeasureToolbar> measureToolbar_;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
   std::unique_ptr<platform::PdfPageView> pageView_;
   std::unique_ptr<Gtk::Widget> message_;

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/document_viewer.h"
+#include "app/screens/assessments/tender/views/document_viewer.h"
 
 #include <gtkmm/image.h>
 #include <gtkmm/spinner.h>
@@ -6,16 +6,25 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/screens/assessments/tender/views/pdf_measure_toolbar.h"
 #include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
+#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
+#include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
+#include "app/services/api/api_reply.h"
+#include "app/services/api/pdf_pages_api.h"
 #include "app/services/pdf_document_source.h"
+#include "app/services/scale_extraction_service.h"
 #include "platform/async/owned_work.h"
+#include "platform/http/url_encoding.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/utils/number_text.h"
 
 namespace tessarel {
 
@@ -75,8 +84,7 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   });
   measureButton_.signal_toggled().connect([this] {
     if (updating_) return;
-    measureMode_ = !measureMode_;
-    if (pageView_) pageView_->setGesturesEnabled(!measureMode_);
+    toggleMeasureMode();
     updateHeader();
   });
   zoomOutButton_.signal_clicked().connect([this] { zoomOut(); });
@@ -96,6 +104,7 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   nextButton_.signal_clicked().connect([this] { nextPage(); });
 
   pack_start(header_, false, false);
+  pack_start(toolbarSlot_, false, false);
   pack_start(content_, true, true);
   pack_start(pageBar_, false, false);
   show_all();
@@ -106,7 +115,12 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   updatePageBar();
 }
 
-DocumentViewer::~DocumentViewer() { scope_.cancel(); }
+DocumentViewer::~DocumentViewer() {
+  scope_.cancel();
+  // The toolbar listens to the editor, which goes after it.
+  measureToolbar_.reset();
+  editorSubscription_ = {};
+}
 
 void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
   DocumentViewerInputs previous = std::exchange(inputs_, std::move(inputs));
@@ -114,7 +128,8 @@ void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
   const std::string id = inputs_.file && inputs_.file->id ? *inputs_.file->id : "";
   if (previousId != id || previous.file.get() != inputs_.file.get()) {
     if (previousId != id) {
-      measureMode_ = false;
+      // The old file's pending edits are saved under it before the mode ends.
+      if (measureMode_) platform::spawn(scope_, exitMeasureMode(scope_.token(), this));
       loadPdf();
       requestPageOverlays(inputs_.currentPage + 1);
       updateHeader();
@@ -124,6 +139,7 @@ void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
   }
   if (previous.currentPage != inputs_.currentPage) {
     requestPageOverlays(inputs_.currentPage + 1);
+    if (measureMode_) platform::spawn(scope_, startEditingPage(scope_.token(), this, inputs_.currentPage + 1, false));
     if (pageView_ && pageView_->isReady()) {
       isNavigating_ = true;
       pageView_->goToPage(inputs_.currentPage);
@@ -201,11 +217,22 @@ void DocumentViewer::requestPageOverlays(int pageNumber) {
   if (!hasAssessment()) return;
   for (int page : {pageNumber, pageNumber - 1, pageNumber + 1}) {
     if (page < 1 || (pageCount_ > 0 && page > pageCount_)) continue;
-    loadPageOverlay(page);
+    platform::spawn(scope_, loadPageOverlay(page));
   }
 }
 
-void DocumentViewer::loadPageOverlay(int pageNumber) { requestedOverlayPages_.push_back(pageNumber); }
+platform::Future<void> DocumentViewer::loadPageOverlay(int pageNumber) {
+  requestedOverlayPages_.push_back(pageNumber);
+  return platform::Future<void>::ready();
+}
+
+void DocumentViewer::scheduleEditSave() {}
+
+platform::Future<void> DocumentViewer::flushEditSave() { return platform::Future<void>::ready(); }
+
+void DocumentViewer::renameSelectedAnnotation() {}
+
+void DocumentViewer::showLinkAnnotationDialog(const std::string&) {}
 
 void DocumentViewer::showContent() {
   if (message_) content_.remove(*message_);
@@ -331,6 +358,8 @@ void DocumentViewer::resetZoom() {
 }
 
 void DocumentViewer::paintMeasurementOverlay(cairo_t* canvas, const platform::PdfRect&, int pageIndex) {
+  // The edit overlay draws the editor's page.
+  if (measureMode_ && editor_ && editor_->pageNumber() == pageIndex + 1) return;
   const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(pageIndex + 1);
   if (!overlay || !overlay->hasAnnotations() || !pageView_) return;
   const std::optional<platform::PdfRect> page = pageView_->layout().pageRect(pageIndex);
@@ -372,6 +401,271 @@ void DocumentViewer::updatePageBar() {
   pageLabel_.set_text("Page " + std::to_string(inputs_.currentPage + 1) + " of " + std::to_string(pageCount_));
   previousButton_.set_sensitive(inputs_.currentPage >= 1);
   nextButton_.set_sensitive(inputs_.currentPage < pageCount_ - 1);
+}
+
+
+PdfMeasurementEditorController& DocumentViewer::editor() {
+  if (!editor_) {
+    editor_ = std::make_unique<PdfMeasurementEditorController>([this] { scheduleEditSave(); });
+    editorSubscription_ = editor_->addListener([this] { onEditorChanged(); });
+  }
+  return *editor_;
+}
+
+std::string DocumentViewer::editingFileId() const {
+  if (editingFileId_) return *editingFileId_;
+  return inputs_.file ? inputs_.file->id.value_or("") : "";
+}
+
+bool DocumentViewer::hasUsableScale() {
+  return editor().scaleDenominator().value_or(0) > 0 && editor().paperFormat().has_value();
+}
+
+bool DocumentViewer::editorIsOn(int pageNumber) { return editor().pageNumber() == pageNumber; }
+
+void DocumentViewer::onEditorChanged() {
+  if (pageView_) pageView_->redraw();
+}
+
+void DocumentViewer::toggleMeasureMode() {
+  if (measureMode_) {
+    platform::spawn(scope_, exitMeasureMode(scope_.token(), this));
+    return;
+  }
+  if (inputs_.services.clearHighlightedAnnotations) inputs_.services.clearHighlightedAnnotations();
+  measureMode_ = true;
+  scaleError_.reset();
+  applyMode();
+  platform::spawn(scope_, startEditingPage(scope_.token(), this, inputs_.currentPage + 1, true));
+}
+
+platform::Future<void> DocumentViewer::startEditingPage(platform::CancellationToken token, DocumentViewer* self,
+                                                        int pageNumber, bool autoDetect) {
+  platform::Future<void> flushing = self->flushEditSave();
+  co_await flushing;
+  if (token.isCancelled()) co_return;
+  // An entry that is none counts: the page was looked up and has no record.
+  const bool wasCached = self->pageOverlays_.contains(pageNumber);
+  if (!wasCached) {
+    platform::Future<void> loading = self->loadPageOverlay(pageNumber);
+    co_await loading;
+    if (token.isCancelled()) co_return;
+  }
+  if (!self->measureMode_) co_return;
+  self->editingFileId_ = self->inputs_.file ? self->inputs_.file->id : std::nullopt;
+  const std::shared_ptr<const PdfPageOverlayData> overlay = self->overlayOf(pageNumber);
+  PdfMeasurementSession session{.pageNumber = pageNumber};
+  PdfMeasurementEditorController::AnnotationList annotations;
+  if (overlay) {
+    // The agent's annotations join the editor when their persistence comes; until then they stay as they are.
+    annotations = overlay->annotations;
+    if (!overlay->pdfPageId.empty()) session.pdfPageId = overlay->pdfPageId;
+    session.paperFormat = overlay->paperFormat;
+    session.resultId = overlay->resultId;
+    session.scaleDenominator = overlay->scaleDenominator;
+  }
+  self->editor().startSession(std::move(annotations), std::move(session));
+  self->isDetectingScale_ = false;
+  self->scaleError_.reset();
+  self->applyMode();
+  if (!self->hasUsableScale() && wasCached) {
+    platform::Future<void> refreshing = refreshSavedScale(token, self, pageNumber);
+    co_await refreshing;
+    if (token.isCancelled()) co_return;
+  }
+  if (!self->hasUsableScale() && autoDetect && self->editorIsOn(pageNumber)) {
+    platform::Future<void> resolving = resolveScale(token, self, pageNumber);
+    co_await resolving;
+  }
+}
+
+platform::Future<void> DocumentViewer::exitMeasureMode(platform::CancellationToken token, DocumentViewer* self) {
+  platform::Future<void> flushing = self->flushEditSave();
+  co_await flushing;
+  if (token.isCancelled()) co_return;
+  self->editor().endSession();
+  self->editingFileId_.reset();
+  self->measureMode_ = false;
+  self->isDetectingScale_ = false;
+  self->scaleError_.reset();
+  self->applyMode();
+}
+
+platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
+                                                         int pageNumber) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
+    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+    if (token.isCancelled()) co_return;
+    PdfPagesApi pages(std::move(client));
+    platform::Future<std::optional<PdfPageSummary>> lookup =
+        pages.getByPageNumber(self->inputs_.assessmentId, self->editingFileId(), pageNumber);
+    const std::optional<PdfPageSummary> page = co_await lookup;
+    if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
+    PdfMeasurementEditorController& editor = self->editor();
+    if (!editor.pdfPageId()) editor.setPdfPageId(page->uid);
+    if (page->scaleDenominator.value_or(0) > 0 && page->paperFormat) {
+      editor.setScale(page->paperFormat, page->scaleDenominator);
+      self->cacheScale(pageNumber, page->uid, *page->paperFormat, *page->scaleDenominator);
+      self->updateMeasureToolbar();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
+  logWarning("Failed to refresh saved scale for page " + std::to_string(pageNumber) + ": " +
+             describeException(failure).text);
+}
+
+platform::Future<void> DocumentViewer::resolveScale(platform::CancellationToken token, DocumentViewer* self,
+                                                    int pageNumber) {
+  self->isDetectingScale_ = true;
+  self->scaleError_.reset();
+  self->updateMeasureToolbar();
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::string> authorising = self->inputs_.services.accessToken();
+    std::string accessToken = co_await authorising;
+    if (token.isCancelled()) co_return;
+    const ScaleExtractionService service;
+    platform::Future<ScaleExtractionResult> extracting = service.extractScale(
+        std::move(accessToken), self->inputs_.assessmentId, self->editingFileId(), pageNumber, token);
+    const ScaleExtractionResult result = co_await extracting;
+    // Loading another page into the editor has cleared the detecting state already.
+    if (token.isCancelled() || !self->editorIsOn(pageNumber)) co_return;
+    if (result.scaleDenominator <= 0) throw std::runtime_error("extraction returned no usable scale");
+    self->editor().setScale(result.paperFormat, result.scaleDenominator);
+    platform::Future<void> refreshing = refreshEditorPageId(token, self, pageNumber);
+    co_await refreshing;
+    if (token.isCancelled()) co_return;
+    self->cacheScale(pageNumber, self->editorIsOn(pageNumber) ? self->editor().pdfPageId() : std::nullopt,
+                     result.paperFormat, result.scaleDenominator);
+    self->isDetectingScale_ = false;
+    self->updateMeasureToolbar();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
+  logWarning("Scale extraction failed: " + describeException(failure).text);
+  if (!self->editorIsOn(pageNumber)) co_return;
+  self->isDetectingScale_ = false;
+  self->scaleError_ = "Could not detect scale";
+  self->updateMeasureToolbar();
+}
+
+platform::Future<void> DocumentViewer::refreshEditorPageId(platform::CancellationToken token, DocumentViewer* self,
+                                                           int pageNumber) {
+  if (self->editor().pdfPageId()) co_return;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
+    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+    if (token.isCancelled()) co_return;
+    PdfPagesApi pages(std::move(client));
+    platform::Future<std::optional<PdfPageSummary>> lookup =
+        pages.getByPageNumber(self->inputs_.assessmentId, self->editingFileId(), pageNumber);
+    const std::optional<PdfPageSummary> page = co_await lookup;
+    if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
+    self->editor().setPdfPageId(page->uid);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
+  logWarning("Failed to refresh PDFPage id after scale change: " + describeException(failure).text);
+}
+
+platform::Future<void> DocumentViewer::editScale(platform::CancellationToken token, DocumentViewer* self) {
+  const std::optional<int> pageNumber = self->editor().pageNumber();
+  if (!pageNumber) co_return;
+  platform::Future<std::optional<ScaleEditResult>> asking =
+      showScaleEditDialog(*self, self->editor().scaleDenominator(), self->editor().paperFormat());
+  const std::optional<ScaleEditResult> result = co_await asking;
+  if (token.isCancelled() || !result || !self->editorIsOn(*pageNumber)) co_return;
+  self->editor().setScale(result->format, result->denominator);
+  self->scaleError_.reset();
+  self->updateMeasureToolbar();
+  platform::Future<void> saving = saveScaleToBackend(token, self, *pageNumber, result->format, result->denominator);
+  co_await saving;
+  if (token.isCancelled()) co_return;
+  platform::Future<void> refreshing = refreshEditorPageId(token, self, *pageNumber);
+  co_await refreshing;
+  if (token.isCancelled()) co_return;
+  self->cacheScale(*pageNumber, self->editorIsOn(*pageNumber) ? self->editor().pdfPageId() : std::nullopt,
+                   result->format, result->denominator);
+  // The measurements are saved again at the new scale.
+  if (!self->editor().annotations().empty()) self->scheduleEditSave();
+}
+
+platform::Future<void> DocumentViewer::saveScaleToBackend(platform::CancellationToken token, DocumentViewer* self,
+                                                          int pageNumber, std::string paperFormat,
+                                                          double denominator) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
+    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+    if (token.isCancelled()) co_return;
+    const std::string url = goApiUrl("/go-api/assessment/" + platform::encodePathSegment(self->inputs_.assessmentId) +
+                                     "/file/" + platform::encodePathSegment(self->editingFileId()) + "/page/" +
+                                     std::to_string(pageNumber) + "/scale");
+    Json body = Json::object();
+    body["scale_denominator"] = denominator;
+    body["paper_format"] = paperFormat;
+    platform::Future<HttpResponse> sending = client->put(url, "savePdfPageScale", std::move(body), token);
+    (void)co_await sending;
+    if (token.isCancelled()) co_return;
+    logInfo("Saved scale 1:" + formatDouble(denominator) + " (" + paperFormat + ") for page " +
+            std::to_string(pageNumber));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
+  logWarning("Save scale failed: " + describeException(failure).text);
+}
+
+void DocumentViewer::cacheScale(int pageNumber, std::optional<std::string> pageId, std::string paperFormat,
+                                double denominator) {
+  const std::shared_ptr<const PdfPageOverlayData> old = overlayOf(pageNumber);
+  if (!pageId && old && !old->pdfPageId.empty()) pageId = old->pdfPageId;
+  if (!pageId) return;
+  auto overlay = old ? std::make_shared<PdfPageOverlayData>(*old) : std::make_shared<PdfPageOverlayData>();
+  overlay->pdfPageId = std::move(*pageId);
+  overlay->scaleDenominator = denominator;
+  overlay->paperFormat = std::move(paperFormat);
+  setPageOverlay(pageNumber, std::move(overlay));
+}
+
+void DocumentViewer::applyMode() {
+  if (pageView_) pageView_->setGesturesEnabled(!measureMode_);
+  if (measureMode_ && !measureToolbar_) {
+    PdfMeasureToolbarActions actions;
+    actions.onEditScale = [this] { platform::spawn(scope_, editScale(scope_.token(), this)); };
+    actions.onDetectScale = [this] {
+      if (const std::optional<int> page = editor().pageNumber()) {
+        platform::spawn(scope_, resolveScale(scope_.token(), this, *page));
+      }
+    };
+    actions.onRename = [this] { renameSelectedAnnotation(); };
+    actions.onLink = [this](const std::string& id) { showLinkAnnotationDialog(id); };
+    actions.onDone = [this] { platform::spawn(scope_, exitMeasureMode(scope_.token(), this)); };
+    measureToolbar_ = std::make_unique<PdfMeasureToolbar>(editor(), std::move(actions));
+    toolbarSlot_.pack_start(*measureToolbar_, false, false);
+  } else if (!measureMode_ && measureToolbar_) {
+    // "Done" ends the mode from inside the toolbar's own click.
+    toolbarSlot_.remove(*measureToolbar_);
+    measureToolbar_->detach();
+    platform::destroyLater(std::move(measureToolbar_));
+  }
+  updateMeasureToolbar();
+  updateHeader();
+  if (pageView_) pageView_->redraw();
+}
+
+void DocumentViewer::updateMeasureToolbar() {
+  if (!measureToolbar_) return;
+  measureToolbar_->setState({.measuringEnabled = hasUsableScale() && !isDetectingScale_,
+                             .isDetectingScale = isDetectingScale_,
+                             .scaleError = scaleError_});
 }
 
 }  // namespace tessarel

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/togglebutton.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/tender/views/document_viewer.h"
+#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/config/config.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/linear_annotation.h"
+#include "shared/src/models/s3_object.h"
+#include "tests/shared/src/files/log_records.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/pdf_fixture.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using test::findWidgetAs;
+using test::runLoopUntil;
+
+constexpr const char* kPage = "/go-api/assessment/A/file/F/page/";
+
+std::string pagePath(int page, const std::string& rest = "") { return kPage + std::to_string(page) + rest; }
+
+std::shared_ptr<AssessmentFile> pdfFile(int pages) {
+  auto object = std::make_shared<S3Object>("S3-1", "bucket", "files/plans.pdf");
+  object->bytes = std::make_shared<const S3Object::Bytes>(test::makePdf(pages));
+  return std::make_shared<AssessmentFile>(std::move(object), std::string("F"), std::string("Plans.pdf"));
+}
+
+std::shared_ptr<Annotation> line(std::string id) {
+  return std::make_shared<LinearAnnotation>(std::move(id), AnnotationPaint{0xFFFF0000, 3, PaintStyle::stroke},
+                                            AnnotationType::line, Point2D{0.1, 0.5}, Point2D{0.6, 0.5});
+}
+
+class DocumentViewerMeasureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    test::startRecordingLogs();
+    Config::overrideRestBaseUrl(backend_.baseUrl());
+    const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
+    client_ = std::make_shared<HttpClientWrapper>(token, token);
+    // A page without a record unless a test gives it one.
+    backend_.onPrefix("GET", kPage, [](const test::FakeRequest&) { return test::FakeResponse{.status = 404}; });
+    backend_.onPrefix("PUT", kPage, [](const test::FakeRequest&) { return test::FakeResponse{.body = "{}"}; });
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(1280, 800);
+    overlay_ = Gtk::make_managed<Gtk::Overlay>();
+    window_->add(*overlay_);
+  }
+
+  void TearDown() override {
+    if (viewer_ && viewer_->pageView()) {
+      EXPECT_TRUE(runLoopUntil([this] { return viewer_->pageView()->rendersInFlight() == 0; }));
+    }
+    if (viewer_) overlay_->remove();
+    viewer_.reset();
+    window_.reset();
+    Config::overrideRestBaseUrl(std::nullopt);
+  }
+
+  void show(int pages = 3) {
+    inputs_ = {"A", pdfFile(pages), 0, [this](int index) { asked_.push_back(index); }};
+    inputs_.services.httpClient = [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); };
+    inputs_.services.accessToken = [] { return platform::Future<std::string>::ready("secret-token"); };
+    inputs_.services.clearHighlightedAnnotations = [this] { ++cleared_; };
+    viewer_ = std::make_unique<DocumentViewer>(inputs_);
+    overlay_->add(*viewer_);
+    window_->show_all();
+    ASSERT_TRUE(runLoopUntil([this] {
+      return viewer_->pageView() && viewer_->pageView()->isReady() && viewer_->pageView()->rendersInFlight() == 0;
+    }));
+  }
+
+  void pageRecord(int page, const std::string& fields) {
+    backend_.respond("GET", pagePath(page), 200, R"({"page": {"uid": "P)" + std::to_string(page) + "\"" + fields + "}}");
+  }
+
+  void extraction(int page, test::FakeResponse response) {
+    backend_.on("POST", pagePath(page, "/extract-scale"),
+                [response](const test::FakeRequest&) { return response; });
+  }
+
+  void enterMeasureMode() {
+    button("document_viewer_measure")->clicked();
+    test::pumpEvents();
+  }
+
+  void waitUntilDetected() {
+    ASSERT_TRUE(runLoopUntil([this] { return !viewer_->isDetectingScale(); }));
+    test::pumpEvents();
+  }
+
+  Gtk::Button* button(const std::string& name) { return findWidgetAs<Gtk::Button>(*window_, name); }
+  // Shown: mapped in the window.
+  bool shown(const std::string& name) {
+    Gtk::Widget* widget = findWidgetAs<Gtk::Widget>(*window_, name);
+    return widget && widget->get_mapped();
+  }
+  std::string text(const std::string& name) {
+    if (auto* label = findWidgetAs<Gtk::Label>(*window_, name); label && label->get_mapped()) return label->get_text();
+    if (auto* labelled = button(name); labelled && labelled->get_mapped()) return labelled->get_label();
+    return "";
+  }
+  bool toolsEnabled() {
+    for (const char* tool : {"select", "line", "rectangle", "polygon"}) {
+      if (!button(std::string("pdf_measure_tool_") + tool)->get_sensitive()) return false;
+    }
+    return true;
+  }
+  std::size_t sent(const std::string& method, const std::string& path) { return backend_.requestCount(method, path); }
+
+  test::FakeBackend backend_;
+  std::shared_ptr<HttpClientWrapper> client_;
+  std::unique_ptr<Gtk::Window> window_;
+  // Made once GTK is up; the scale dialog opens over it.
+  Gtk::Overlay* overlay_ = nullptr;
+  std::unique_ptr<DocumentViewer> viewer_;
+  DocumentViewerInputs inputs_;
+  std::vector<int> asked_;
+  int cleared_ = 0;
+};
+
+TEST_F(DocumentViewerMeasureTest, EnteringDetectsTheScaleOnceWithTheToolsOffUntilItIsUsable) {
+  test::FakeHold hold;
+  extraction(1, {.body = R"({"success": true, "scale_denominator": 100, "paper_format": "Unknown"})", .hold = hold});
+  pageRecord(1, "");
+  show();
+  enterMeasureMode();
+  EXPECT_EQ(cleared_, 1);
+  EXPECT_TRUE(viewer_->measureMode());
+  EXPECT_FALSE(viewer_->pageView()->gesturesEnabled());
+  EXPECT_EQ(button("document_viewer_measure")->get_tooltip_text(), "Exit measure mode");
+  EXPECT_FALSE(shown("document_viewer_show_all"));
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
+  test::pumpEvents();
+  EXPECT_TRUE(shown("pdf_measure_scale_detecting"));
+  EXPECT_EQ(text("pdf_measure_scale_detecting"), "Detecting scale...");
+  EXPECT_FALSE(toolsEnabled());
+  hold.release();
+  waitUntilDetected();
+  EXPECT_EQ(text("pdf_measure_scale_chip"), "1:100 · Unknown");
+  EXPECT_EQ(button("pdf_measure_scale_chip")->get_tooltip_text(), "Edit drawing scale");
+  EXPECT_TRUE(toolsEnabled());
+  EXPECT_EQ(viewer_->editor().pdfPageId(), "P1");
+  EXPECT_EQ(sent("POST", pagePath(1, "/extract-scale")), 1u);
+  EXPECT_EQ(sent("PUT", pagePath(1, "/scale")), 0u) << "a detected scale is not written to the page";
+
+  // Another page while measuring is only loaded: no extraction of its own.
+  DocumentViewerInputs next = inputs_;
+  next.currentPage = 1;
+  viewer_->setInputs(next);
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().pageNumber() == 2; }));
+  ASSERT_TRUE(runLoopUntil([this] { return sent("GET", pagePath(2)) == 0 && shown("pdf_measure_detect_scale"); }));
+  EXPECT_EQ(text("pdf_measure_set_scale"), "Set scale");
+  EXPECT_FALSE(toolsEnabled());
+  EXPECT_EQ(sent("POST", pagePath(2, "/extract-scale")), 0u);
+
+  next.currentPage = 0;
+  viewer_->setInputs(next);
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().pageNumber() == 1; }));
+  test::pumpEvents();
+  EXPECT_EQ(text("pdf_measure_scale_chip"), "1:100 · Unknown") << "the cached page keeps its scale";
+  button("pdf_measure_done")->clicked();
+  test::pumpEvents();
+  EXPECT_FALSE(viewer_->measureMode());
+  EXPECT_TRUE(viewer_->pageView()->gesturesEnabled());
+  EXPECT_FALSE(shown("pdf_measure_toolbar"));
+  EXPECT_EQ(text("document_viewer_scale_chip"), "1:100 · Unknown");
+  EXPECT_EQ(sent("POST", pagePath(1, "/extract-scale")), 1u);
+}
+
+TEST_F(DocumentViewerMeasureTest, AFailedOrEmptyDetectionOffersDetectScaleAndSaysSo) {
+  const struct {
+    const char* label;
+    test::FakeResponse reply;
+  } cases[] = {
+      {"denominator 0", {.body = R"({"success": true, "scale_denominator": 0, "paper_format": "A1"})"}},
+      {"no success", {.body = R"({"success": false, "error": "No title block"})"}},
+      {"server error", {.status = 500, .body = "boom"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    const std::size_t first = AppLoggingService::instance().bufferedRecords().size();
+    extraction(1, row.reply);
+    show();
+    enterMeasureMode();
+    waitUntilDetected();
+    EXPECT_TRUE(shown("pdf_measure_detect_scale"));
+    EXPECT_EQ(text("pdf_measure_set_scale"), "Could not detect scale");
+    EXPECT_FALSE(toolsEnabled());
+    EXPECT_EQ(test::matchingLogRecords({"warn", "Scale extraction failed: ", {}}, first).size(), 1u);
+    overlay_->remove();
+    viewer_.reset();
+  }
+}
+
+TEST_F(DocumentViewerMeasureTest, ACachedOverlayWithoutAScaleAsksForTheSavedScaleBeforeDetecting) {
+  pageRecord(1, R"(, "PDFPage.scaleDenominator": 50, "PDFPage.paperFormat": "A1")");
+  show();
+  auto overlay = std::make_shared<PdfPageOverlayData>();
+  overlay->pdfPageId = "P1";
+  viewer_->setPageOverlay(1, overlay);
+  enterMeasureMode();
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().scaleDenominator() == 50.0; }));
+  test::pumpEvents();
+  EXPECT_EQ(text("pdf_measure_scale_chip"), "1:50 · A1");
+  EXPECT_EQ(sent("POST", pagePath(1, "/extract-scale")), 0u);
+  EXPECT_EQ(viewer_->pageOverlay(1)->scaleDenominator, 50.0);
+}
+
+TEST_F(DocumentViewerMeasureTest, ASetScaleIsPutToThePageLoggedAndShownAfterDone) {
+  extraction(1, {.status = 500});
+  show();
+  enterMeasureMode();
+  waitUntilDetected();
+  pageRecord(1, "");
+  button("pdf_measure_set_scale")->clicked();
+  test::pumpEvents();
+  auto* field = findWidgetAs<Gtk::Entry>(*window_, "scale_edit_dialog_denominator");
+  ASSERT_NE(field, nullptr);
+  field->set_text("200");
+  findWidgetAs<Gtk::ComboBoxText>(*window_, "scale_edit_dialog_paper_format")->set_active_id("A2");
+  button("scale_edit_dialog_apply")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return !test::logRecords("Saved scale 1:200.0 (A2) for page 1").empty(); }));
+  ASSERT_EQ(sent("PUT", pagePath(1, "/scale")), 1u);
+  for (const test::RecordedRequest& request : backend_.requests()) {
+    if (request.method != "PUT") continue;
+    EXPECT_EQ(Json::parse(request.body), Json::parse(R"({"scale_denominator": 200.0, "paper_format": "A2"})"));
+    EXPECT_TRUE(Json::parse(request.body)["scale_denominator"].is_number_float());
+  }
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().pdfPageId() == "P1"; }));
+  test::pumpEvents();
+  EXPECT_EQ(text("pdf_measure_scale_chip"), "1:200 · A2");
+  EXPECT_TRUE(toolsEnabled());
+  button("pdf_measure_done")->clicked();
+  test::pumpEvents();
+  EXPECT_EQ(text("document_viewer_scale_chip"), "1:200 · A2");
+}
+
+TEST_F(DocumentViewerMeasureTest, TheToolbarFollowsTheEditor) {
+  show();
+  auto overlay = std::make_shared<PdfPageOverlayData>();
+  overlay->pdfPageId = "P1";
+  overlay->scaleDenominator = 100;
+  overlay->paperFormat = "A1";
+  overlay->annotations = {line("0x1a"), line("local-1")};
+  viewer_->setPageOverlay(1, overlay);
+  enterMeasureMode();
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().annotations().size() == 2; }));
+  test::pumpEvents();
+  EXPECT_TRUE(toolsEnabled());
+  PdfMeasurementEditorController& editor = viewer_->editor();
+  EXPECT_FALSE(button("pdf_measure_rename")->get_sensitive());
+  EXPECT_FALSE(button("pdf_measure_delete")->get_sensitive());
+  EXPECT_FALSE(shown("pdf_measure_link"));
+  editor.select(0);
+  test::pumpEvents();
+  EXPECT_TRUE(shown("pdf_measure_link")) << "saved on the backend";
+  EXPECT_EQ(button("pdf_measure_link")->get_tooltip_text(), "Link to line item");
+  EXPECT_TRUE(button("pdf_measure_rename")->get_sensitive());
+  editor.select(1);
+  test::pumpEvents();
+  EXPECT_FALSE(shown("pdf_measure_link")) << "not saved yet";
+  button("pdf_measure_delete")->clicked();
+  EXPECT_EQ(editor.annotations().size(), 1u);
+  EXPECT_TRUE(button("pdf_measure_undo")->get_sensitive());
+  EXPECT_FALSE(button("pdf_measure_redo")->get_sensitive());
+
+  findWidgetAs<Gtk::ToggleButton>(*window_, "pdf_measure_tool_polygon")->clicked();
+  EXPECT_EQ(editor.tool(), PdfMeasureTool::polygon);
+  EXPECT_TRUE(findWidgetAs<Gtk::ToggleButton>(*window_, "pdf_measure_tool_polygon")->get_active());
+  EXPECT_FALSE(findWidgetAs<Gtk::ToggleButton>(*window_, "pdf_measure_tool_select")->get_active());
+  editor.addPolygonVertex({0.1, 0.1});
+  editor.addPolygonVertex({0.4, 0.1});
+  test::pumpEvents();
+  EXPECT_FALSE(shown("pdf_measure_finish"));
+  editor.addPolygonVertex({0.4, 0.4});
+  test::pumpEvents();
+  EXPECT_TRUE(shown("pdf_measure_finish"));
+  button("pdf_measure_finish")->clicked();
+  EXPECT_EQ(editor.annotations().size(), 2u);
+  EXPECT_TRUE(editor.polygonVertices().empty());
+  test::pumpEvents();
+  EXPECT_FALSE(shown("pdf_measure_finish"));
+  EXPECT_TRUE(shown("pdf_measure_color"));
+}
+
+TEST_F(DocumentViewerMeasureTest, DestroyedWhileDetectingItSendsAndLogsNothingMore) {
+  test::FakeHold hold;
+  extraction(1, {.body = R"({"success": true, "scale_denominator": 100, "paper_format": "A1"})", .hold = hold});
+  show();
+  enterMeasureMode();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
+  const std::size_t requests = backend_.requests().size();
+  const std::size_t first = AppLoggingService::instance().bufferedRecords().size();
+  overlay_->remove();
+  viewer_.reset();
+  hold.release();
+  test::pumpEvents();
+  EXPECT_TRUE(runLoopUntil([&] { return hold.held() == 0; }));
+  test::pumpEvents();
+  EXPECT_EQ(backend_.requests().size(), requests);
+  EXPECT_TRUE(test::logLines(first).empty()) << test::logLines(first).front();
+}
+
+}  // namespace
+}  // namespace tessarel
