@@ -11,10 +11,6 @@ namespace tessarel::platform {
 
 namespace {
 
-// One notch of the wheel, in view pixels.
-constexpr double kScrollStep = 60;
-constexpr double kWheelZoomStep = 1.2;
-
 std::string messageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -307,33 +303,31 @@ bool PdfPageView::onDraw(const Cairo::RefPtr<Cairo::Context>& context) {
   return true;
 }
 
-bool PdfPageView::onScroll(GdkEventScroll* event) {
-  if (!gesturesEnabled_ || layout_.pageCount() == 0) return false;
-  double dx = 0;
-  double dy = 0;
+PdfPoint PdfPageView::scrollNotches(const GdkEventScroll* event) {
   switch (event->direction) {
     case GDK_SCROLL_UP:
-      dy = -1;
-      break;
+      return {0, -1};
     case GDK_SCROLL_DOWN:
-      dy = 1;
-      break;
+      return {0, 1};
     case GDK_SCROLL_LEFT:
-      dx = -1;
-      break;
+      return {-1, 0};
     case GDK_SCROLL_RIGHT:
-      dx = 1;
-      break;
+      return {1, 0};
     case GDK_SCROLL_SMOOTH:
-      gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
       break;
   }
+  return {event->delta_x, event->delta_y};
+}
+
+bool PdfPageView::onScroll(GdkEventScroll* event) {
+  if (!gesturesEnabled_ || layout_.pageCount() == 0) return false;
+  const PdfPoint notches = scrollNotches(event);
   if ((event->state & GDK_CONTROL_MASK) != 0) {
     // A notch is one unit of GTK's deltas (120 of a wheel's raw steps): one step of 1.2 per notch.
-    if (dy != 0) zoomAbout({event->x, event->y}, transform_.zoom() * std::pow(kWheelZoomStep, -dy));
+    if (notches.y != 0) zoomAbout({event->x, event->y}, transform_.zoom() * std::pow(kWheelZoomStep, -notches.y));
     return true;
   }
-  panBy({-dx * kScrollStep, -dy * kScrollStep});
+  panBy({-notches.x * kScrollStep, -notches.y * kScrollStep});
   return true;
 }
 

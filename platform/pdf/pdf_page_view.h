@@ -31,8 +31,15 @@ class PdfPageView : public Gtk::Overlay {
   // A widget over page `pageIndex` (sized to its rectangle), or none.
   using OverlayBuilder = std::function<std::unique_ptr<Gtk::Widget>(int pageIndex)>;
 
+  // A wheel notch (one unit of GTK's deltas) pans this far, or zooms by this factor with Control.
+  static constexpr double kScrollStep = 60;
+  static constexpr double kWheelZoomStep = 1.2;
+
   PdfPageView();
   ~PdfPageView() override;
+
+  // A scroll event's deltas in notches: a discrete step is one, a smooth scroll GTK's own deltas.
+  [[nodiscard]] static PdfPoint scrollNotches(const GdkEventScroll* event);
 
   // Opens `ref` through the engine and shows it from page `initialPageIndex`.
   void open(PdfDocumentRef ref, int initialPageIndex = 0);

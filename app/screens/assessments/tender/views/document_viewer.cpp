@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/views/pdf_measure_toolbar.h"
+#include "app/screens/assessments/tender/views/pdf_measurement_edit_overlay.h"
 #include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
@@ -24,6 +25,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -74,7 +76,10 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
     if (updating_) return;
     showLabels_ = !showLabels_;
     updateHeader();
-    if (pageView_) pageView_->redraw();
+    if (pageView_) {
+      pageView_->rebuildOverlays();
+      pageView_->redraw();
+    }
   });
   showAllButton_.signal_toggled().connect([this] {
     if (updating_) return;
@@ -262,6 +267,7 @@ void DocumentViewer::showContent() {
   pageView_->setPaintCallback([this](cairo_t* canvas, const platform::PdfRect& rect, int index) {
     paintMeasurementOverlay(canvas, rect, index);
   });
+  pageView_->setOverlayBuilder([this](int pageIndex) { return buildPageOverlay(pageIndex); });
   pageView_->signalDocumentOpened().connect([this](int count) {
     pageCount_ = count;
     updatePageBar();
@@ -402,7 +408,6 @@ void DocumentViewer::updatePageBar() {
   previousButton_.set_sensitive(inputs_.currentPage >= 1);
   nextButton_.set_sensitive(inputs_.currentPage < pageCount_ - 1);
 }
-
 
 PdfMeasurementEditorController& DocumentViewer::editor() {
   if (!editor_) {
@@ -598,16 +603,15 @@ platform::Future<void> DocumentViewer::editScale(platform::CancellationToken tok
 }
 
 platform::Future<void> DocumentViewer::saveScaleToBackend(platform::CancellationToken token, DocumentViewer* self,
-                                                          int pageNumber, std::string paperFormat,
-                                                          double denominator) {
+                                                          int pageNumber, std::string paperFormat, double denominator) {
   std::exception_ptr failure;
   try {
     platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
     std::shared_ptr<HttpClientWrapper> client = co_await connecting;
     if (token.isCancelled()) co_return;
-    const std::string url = goApiUrl("/go-api/assessment/" + platform::encodePathSegment(self->inputs_.assessmentId) +
-                                     "/file/" + platform::encodePathSegment(self->editingFileId()) + "/page/" +
-                                     std::to_string(pageNumber) + "/scale");
+    const std::string url =
+        goApiUrl("/go-api/assessment/" + platform::encodePathSegment(self->inputs_.assessmentId) + "/file/" +
+                 platform::encodePathSegment(self->editingFileId()) + "/page/" + std::to_string(pageNumber) + "/scale");
     Json body = Json::object();
     body["scale_denominator"] = denominator;
     body["paper_format"] = paperFormat;
@@ -635,8 +639,26 @@ void DocumentViewer::cacheScale(int pageNumber, std::optional<std::string> pageI
   setPageOverlay(pageNumber, std::move(overlay));
 }
 
+std::unique_ptr<Gtk::Widget> DocumentViewer::buildPageOverlay(int pageIndex) {
+  if (!measureMode_ || !editor_ || editor_->pageNumber() != pageIndex + 1 || !pageView_) return nullptr;
+  const platform::PdfPageSize page = pageView_->pageSize(pageIndex);
+  editor_->setPageSize({page.width, page.height});
+  const AppSemanticColors colors = AppSemanticColors::light();
+  PdfMeasurementEditOverlayOptions options;
+  options.viewer = pageView_.get();
+  options.areaColor = colors.amber;
+  options.distanceColor = colors.blue;
+  options.selectionColor = ThemeStyleProvider::currentTheme().colorScheme.primary;
+  options.showLabels = showLabels_;
+  options.pointerEnabled = [this] { return hasUsableScale() && !isDetectingScale_; };
+  return std::make_unique<PdfMeasurementEditOverlay>(*editor_, std::move(options));
+}
+
 void DocumentViewer::applyMode() {
-  if (pageView_) pageView_->setGesturesEnabled(!measureMode_);
+  if (pageView_) {
+    pageView_->setGesturesEnabled(!measureMode_);
+    pageView_->rebuildOverlays();
+  }
   if (measureMode_ && !measureToolbar_) {
     PdfMeasureToolbarActions actions;
     actions.onEditScale = [this] { platform::spawn(scope_, editScale(scope_.token(), this)); };

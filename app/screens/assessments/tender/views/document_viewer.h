@@ -111,14 +111,13 @@ class DocumentViewer : public Gtk::Box {
   void showLinkAnnotationDialog(const std::string& annotationId);
 
   void toggleMeasureMode();
-  [[nodiscard]] static platform::Future<void> startEditingPage(platform::CancellationToken token,
-                                                               DocumentViewer* self, int pageNumber, bool autoDetect);
-  [[nodiscard]] static platform::Future<void> exitMeasureMode(platform::CancellationToken token,
-                                                              DocumentViewer* self);
+  [[nodiscard]] static platform::Future<void> startEditingPage(platform::CancellationToken token, DocumentViewer* self,
+                                                               int pageNumber, bool autoDetect);
+  [[nodiscard]] static platform::Future<void> exitMeasureMode(platform::CancellationToken token, DocumentViewer* self);
   [[nodiscard]] static platform::Future<void> resolveScale(platform::CancellationToken token, DocumentViewer* self,
                                                            int pageNumber);
-  [[nodiscard]] static platform::Future<void> refreshSavedScale(platform::CancellationToken token,
-                                                                DocumentViewer* self, int pageNumber);
+  [[nodiscard]] static platform::Future<void> refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
+                                                                int pageNumber);
   [[nodiscard]] static platform::Future<void> refreshEditorPageId(platform::CancellationToken token,
                                                                   DocumentViewer* self, int pageNumber);
   [[nodiscard]] static platform::Future<void> editScale(platform::CancellationToken token, DocumentViewer* self);
@@ -150,6 +149,8 @@ class DocumentViewer : public Gtk::Box {
   void updateHeader();
   void updatePageBar();
   void applyMode();
+  // The edit overlay over the editor's page in measure mode, else none.
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> buildPageOverlay(int pageIndex);
 
   DocumentViewerInputs inputs_;
   platform::CancellationScope scope_;

@@ -40,9 +40,10 @@ std::shared_ptr<AssessmentFile> pdfFile(int pages) {
   return std::make_shared<AssessmentFile>(std::move(object), std::string("F"), std::string("Plans.pdf"));
 }
 
-std::shared_ptr<Annotation> line(std::string id) {
+// Across the page's top, where the window shows it.
+std::shared_ptr<Annotation> line(std::string id, double y) {
   return std::make_shared<LinearAnnotation>(std::move(id), AnnotationPaint{0xFFFF0000, 3, PaintStyle::stroke},
-                                            AnnotationType::line, Point2D{0.1, 0.5}, Point2D{0.6, 0.5});
+                                            AnnotationType::line, Point2D{0.1, y}, Point2D{0.6, y});
 }
 
 class DocumentViewerMeasureTest : public ::testing::Test {
@@ -74,7 +75,9 @@ class DocumentViewerMeasureTest : public ::testing::Test {
 
   void show(int pages = 3) {
     inputs_ = {"A", pdfFile(pages), 0, [this](int index) { asked_.push_back(index); }};
-    inputs_.services.httpClient = [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); };
+    inputs_.services.httpClient = [this] {
+      return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_);
+    };
     inputs_.services.accessToken = [] { return platform::Future<std::string>::ready("secret-token"); };
     inputs_.services.clearHighlightedAnnotations = [this] { ++cleared_; };
     viewer_ = std::make_unique<DocumentViewer>(inputs_);
@@ -86,12 +89,12 @@ class DocumentViewerMeasureTest : public ::testing::Test {
   }
 
   void pageRecord(int page, const std::string& fields) {
-    backend_.respond("GET", pagePath(page), 200, R"({"page": {"uid": "P)" + std::to_string(page) + "\"" + fields + "}}");
+    backend_.respond("GET", pagePath(page), 200,
+                     R"({"page": {"uid": "P)" + std::to_string(page) + "\"" + fields + "}}");
   }
 
   void extraction(int page, test::FakeResponse response) {
-    backend_.on("POST", pagePath(page, "/extract-scale"),
-                [response](const test::FakeRequest&) { return response; });
+    backend_.on("POST", pagePath(page, "/extract-scale"), [response](const test::FakeRequest&) { return response; });
   }
 
   void enterMeasureMode() {
@@ -120,6 +123,16 @@ class DocumentViewerMeasureTest : public ::testing::Test {
       if (!button(std::string("pdf_measure_tool_") + tool)->get_sensitive()) return false;
     }
     return true;
+  }
+  // The window at 1280 and 800 pixels wide, as build/screenshots/<name>_1280.png and _800.png.
+  void screenshots(const std::string& name) {
+    for (const int width : {1280, 800}) {
+      window_->resize(width, 800);
+      ASSERT_TRUE(runLoopUntil([&] { return viewer_->get_allocated_width() == width; }));
+      ASSERT_TRUE(runLoopUntil([this] { return viewer_->pageView()->rendersInFlight() == 0; }));
+      test::pumpEvents();
+      EXPECT_TRUE(test::saveScreenshot(*window_, name + "_" + std::to_string(width)));
+    }
   }
   std::size_t sent(const std::string& method, const std::string& path) { return backend_.requestCount(method, path); }
 
@@ -234,6 +247,7 @@ TEST_F(DocumentViewerMeasureTest, ASetScaleIsPutToThePageLoggedAndShownAfterDone
   ASSERT_NE(field, nullptr);
   field->set_text("200");
   findWidgetAs<Gtk::ComboBoxText>(*window_, "scale_edit_dialog_paper_format")->set_active_id("A2");
+  screenshots("document_viewer_scale_dialog");
   button("scale_edit_dialog_apply")->clicked();
   ASSERT_TRUE(runLoopUntil([this] { return !test::logRecords("Saved scale 1:200.0 (A2) for page 1").empty(); }));
   ASSERT_EQ(sent("PUT", pagePath(1, "/scale")), 1u);
@@ -257,12 +271,14 @@ TEST_F(DocumentViewerMeasureTest, TheToolbarFollowsTheEditor) {
   overlay->pdfPageId = "P1";
   overlay->scaleDenominator = 100;
   overlay->paperFormat = "A1";
-  overlay->annotations = {line("0x1a"), line("local-1")};
+  overlay->annotations = {line("0x1a", 0.2), line("local-1", 0.3)};
   viewer_->setPageOverlay(1, overlay);
   enterMeasureMode();
   ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().annotations().size() == 2; }));
   test::pumpEvents();
   EXPECT_TRUE(toolsEnabled());
+  EXPECT_TRUE(shown("pdf_measurement_edit_overlay"));
+  screenshots("document_viewer_measuring");
   PdfMeasurementEditorController& editor = viewer_->editor();
   EXPECT_FALSE(button("pdf_measure_rename")->get_sensitive());
   EXPECT_FALSE(button("pdf_measure_delete")->get_sensitive());
