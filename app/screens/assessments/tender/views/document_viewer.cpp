@@ -15,14 +15,23 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "app/services/pdf_document_source.h"
+#include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/signed_in_user_provider.h"
+#include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/scale_extraction_service.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/models/units.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -38,6 +47,10 @@ void makeIconButton(Gtk::Button& button, const char* name, const char* icon, con
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_tooltip_text(tooltip);
 }
+
+// Hands out its own Ref.
+const auto documentViewerRefProvider =
+    platform::Provider<platform::Ref>("documentViewerRefProvider", [](platform::Ref& ref) { return ref; });
 
 std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
   if (!file) return nullptr;
@@ -114,11 +127,82 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   pack_start(pageBar_, false, false);
   show_all();
 
+  bindState();
   loadPdf();
   requestPageOverlays(inputs_.currentPage + 1);
   updateHeader();
   updatePageBar();
 }
+
+DocumentViewerServices DocumentViewerServices::from(platform::ProviderContainer& container, std::string assessmentId) {
+  platform::ProviderContainer* held = &container;
+  DocumentViewerServices services;
+  services.httpClient = [held] { return held->future(httpClientProvider); };
+  // The signed-in session is read through the auth seam, which takes a Ref of the container: one held for as long
+  // as the services are.
+  auto holding = std::make_shared<platform::ProviderSubscription>(
+      container.listen(documentViewerRefProvider, [](const platform::Ref*, const platform::Ref&) {}));
+  services.accessToken = [held, holding] {
+    return authControllerSeam().readAuthController(held->read(documentViewerRefProvider)).getAccessToken(false, false);
+  };
+  services.clearHighlightedAnnotations = [held, id = std::move(assessmentId)] {
+    if (!id.empty()) held->notifier(tenderAssessmentControllerProvider(id)).clearHighlightedAnnotations();
+  };
+  return services;
+}
+
+void DocumentViewer::bindState() {
+  platform::unbindProviders(*this);
+  assessment_.reset();
+  highlightedAnnotationIds_.clear();
+  usedAnnotationIds_.clear();
+  measurementVersion_.reset();
+  if (!inputs_.container) {
+    updateUnitSystem();
+    return;
+  }
+  platform::ProviderContainer& container = *inputs_.container;
+  platform::bindProvider(*this, container, measurementVersionProvider, [this](const int& version) {
+    // The current value first, then changes: only a change reloads.
+    if (std::exchange(measurementVersion_, version)) refreshPageOverlays();
+  });
+  platform::bindProvider(*this, container, signedInUserProvider, [this](const std::shared_ptr<User>& user) {
+    user_ = user;
+    updateUnitSystem();
+  });
+  // Without an assessment the tender state is never read.
+  if (!hasAssessment()) return;
+  platform::bindProvider(*this, container, tenderAssessmentControllerProvider(inputs_.assessmentId),
+                         [this](const TenderAssessmentState& state) {
+                           assessment_ = state.assessment;
+                           highlightedAnnotationIds_ = state.highlightedAnnotationIds;
+                           usedAnnotationIds_ = DocumentViewerRules::usedAnnotationIds(state.lineItems);
+                           updateUnitSystem();
+                         });
+}
+
+void DocumentViewer::updateUnitSystem() {
+  std::optional<std::string_view> country;
+  std::optional<std::string_view> chosen;
+  if (assessment_) {
+    if (assessment_->country) country = *assessment_->country;
+    if (assessment_->unitSystem) chosen = *assessment_->unitSystem;
+  }
+  std::optional<std::string> resolved = resolveAssessmentUnitSystem(country, user_.get(), chosen);
+  if (!pageView_) {
+    unitSystem_ = std::move(resolved);
+    return;
+  }
+  // The edit overlay takes the unit system when it is made: it is made again only when that changes, never in the
+  // middle of a gesture for another change of the tender state.
+  if (resolved != unitSystem_) {
+    unitSystem_ = std::move(resolved);
+    pageView_->rebuildOverlays();
+  }
+  pageView_->redraw();
+}
+
+void DocumentViewer::refreshPageOverlays() {}
 
 DocumentViewer::~DocumentViewer() {
   scope_.cancel();
@@ -131,6 +215,7 @@ void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
   DocumentViewerInputs previous = std::exchange(inputs_, std::move(inputs));
   const std::string previousId = previous.file && previous.file->id ? *previous.file->id : "";
   const std::string id = inputs_.file && inputs_.file->id ? *inputs_.file->id : "";
+  if (previous.assessmentId != inputs_.assessmentId || previous.container != inputs_.container) bindState();
   if (previousId != id || previous.file.get() != inputs_.file.get()) {
     if (previousId != id) {
       // The old file's pending edits are saved under it before the mode ends.
@@ -374,13 +459,16 @@ void DocumentViewer::paintMeasurementOverlay(cairo_t* canvas, const platform::Pd
   const AppSemanticColors colors = AppSemanticColors::light();
   PdfPageOverlayHighlight highlight;
   highlight.showAllIndexAnnotations = showAllIndexAnnotations_;
+  if (!highlightedAnnotationIds_.empty()) highlight.highlightedAnnotationIds = highlightedAnnotationIds_;
+  highlight.highlightColor = ThemeStyleProvider::currentTheme().colorScheme.primary;
+  if (!usedAnnotationIds_.empty()) highlight.usedIndexAnnotationIds = usedAnnotationIds_;
   // The painter takes the page in document units on a canvas scaled by the zoom, and keeps strokes and labels at
   // their screen size by undoing that scale itself.
   const platform::PdfPoint offset = pageView_->transform().offset();
   cairo_translate(canvas, offset.x, offset.y);
   cairo_scale(canvas, zoom, zoom);
   PdfPageOverlayPainter::paint(canvas, {page->left, page->top, page->right(), page->bottom()}, colors.amber, *overlay,
-                               colors.blue, showLabels_, zoom, std::nullopt, highlight);
+                               colors.blue, showLabels_, zoom, unitSystem_, highlight);
 }
 
 void DocumentViewer::updateHeader() {
@@ -650,6 +738,7 @@ std::unique_ptr<Gtk::Widget> DocumentViewer::buildPageOverlay(int pageIndex) {
   options.distanceColor = colors.blue;
   options.selectionColor = ThemeStyleProvider::currentTheme().colorScheme.primary;
   options.showLabels = showLabels_;
+  options.unitSystem = unitSystem_;
   options.pointerEnabled = [this] { return hasUsableScale() && !isDetectingScale_; };
   return std::make_unique<PdfMeasurementEditOverlay>(*editor_, std::move(options));
 }

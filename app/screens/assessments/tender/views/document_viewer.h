@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
@@ -20,8 +21,14 @@
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
+
+class Assessment;
 class AssessmentFile;
 class HttpClientWrapper;
+class User;
 class PdfMeasureToolbar;
 class PdfMeasurementEditorController;
 
@@ -33,6 +40,10 @@ struct DocumentViewerServices {
   std::function<platform::Future<std::string>()> accessToken;
   // The tender controller's: measuring starts with nothing highlighted.
   std::function<void()> clearHighlightedAnnotations;
+
+  // Each from `container`: the signed-in user's HTTP client and access token, and the tender controller of
+  // `assessmentId`. The container outlives what it is given to.
+  [[nodiscard]] static DocumentViewerServices from(platform::ProviderContainer& container, std::string assessmentId);
 };
 
 // What the viewer's parent gives it; each rebuild of the parent may bring new ones.
@@ -45,6 +56,9 @@ struct DocumentViewerInputs {
   // The viewer never changes its page itself: it asks through this, and shows the page once it comes back.
   std::function<void(int)> onPageChanged;
   DocumentViewerServices services;
+  // Where the viewer reads the tender state (highlighted and used measurements, the unit system) and the
+  // measurement version; none in a viewer that only shows. It outlives the viewer.
+  platform::ProviderContainer* container = nullptr;
 };
 
 // The PDF of one assessment file page by page: the header with the scale chip, label toggles, measure and zoom
@@ -77,6 +91,10 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] bool isLoading() const { return isLoading_; }
   [[nodiscard]] bool isNavigating() const { return isNavigating_; }
   [[nodiscard]] bool showLabels() const { return showLabels_; }
+  // The unit system labels are written in, from the tender state's assessment and the signed-in user.
+  [[nodiscard]] const std::optional<std::string>& unitSystem() const { return unitSystem_; }
+  [[nodiscard]] const std::set<std::string>& highlightedAnnotationIds() const { return highlightedAnnotationIds_; }
+  [[nodiscard]] const std::set<std::string>& usedAnnotationIds() const { return usedAnnotationIds_; }
   [[nodiscard]] platform::PdfPageView* pageView() const { return pageView_.get(); }
   [[nodiscard]] bool measureMode() const { return measureMode_; }
   [[nodiscard]] bool isDetectingScale() const { return isDetectingScale_; }
@@ -149,6 +167,11 @@ class DocumentViewer : public Gtk::Box {
   void updateHeader();
   void updatePageBar();
   void applyMode();
+  // Binds the container's providers the viewer follows; again when the assessment changes.
+  void bindState();
+  void updateUnitSystem();
+  // Where saved measurements coming back from elsewhere reload with their persistence; until then nothing.
+  void refreshPageOverlays();
   // The edit overlay over the editor's page in measure mode, else none.
   [[nodiscard]] std::unique_ptr<Gtk::Widget> buildPageOverlay(int pageIndex);
 
@@ -173,6 +196,12 @@ class DocumentViewer : public Gtk::Box {
   platform::Subscription editorSubscription_;
   std::map<int, std::shared_ptr<const PdfPageOverlayData>> pageOverlays_;
   std::vector<int> requestedOverlayPages_;
+  std::shared_ptr<Assessment> assessment_;
+  std::shared_ptr<User> user_;
+  std::optional<std::string> unitSystem_;
+  std::set<std::string> highlightedAnnotationIds_;
+  std::set<std::string> usedAnnotationIds_;
+  std::optional<int> measurementVersion_;
 
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 4};
   Gtk::Label title_;
