@@ -487,6 +487,12 @@ void DocumentViewer::updateHeader() {
   measureButton_.set_visible(hasAssessment());
   measureButton_.set_active(measureMode_);
   measureButton_.set_tooltip_text(measureMode_ ? "Exit measure mode" : "Measure");
+  // The ruler in the primary colour while measuring.
+  if (measureMode_) {
+    measureButton_.get_style_context()->add_class("suggested-action");
+  } else {
+    measureButton_.get_style_context()->remove_class("suggested-action");
+  }
   zoomLabel_.set_text(DocumentViewerRules::zoomLabel(zoom_));
   updating_ = false;
 }
@@ -584,16 +590,22 @@ platform::Future<void> DocumentViewer::exitMeasureMode(platform::CancellationTok
   self->applyMode();
 }
 
+platform::Future<std::optional<PdfPageSummary>> DocumentViewer::lookUpPage(DocumentViewer* self, int pageNumber) {
+  // Read before the wait: the caller checks that the viewer is still there when this completes.
+  const std::string assessmentId = self->inputs_.assessmentId;
+  const std::string fileId = self->editingFileId();
+  platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
+  std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+  PdfPagesApi pages(std::move(client));
+  platform::Future<std::optional<PdfPageSummary>> lookup = pages.getByPageNumber(assessmentId, fileId, pageNumber);
+  co_return co_await lookup;
+}
+
 platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
                                                          int pageNumber) {
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    if (token.isCancelled()) co_return;
-    PdfPagesApi pages(std::move(client));
-    platform::Future<std::optional<PdfPageSummary>> lookup =
-        pages.getByPageNumber(self->inputs_.assessmentId, self->editingFileId(), pageNumber);
+    platform::Future<std::optional<PdfPageSummary>> lookup = lookUpPage(self, pageNumber);
     const std::optional<PdfPageSummary> page = co_await lookup;
     if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
     PdfMeasurementEditorController& editor = self->editor();
@@ -652,12 +664,7 @@ platform::Future<void> DocumentViewer::refreshEditorPageId(platform::Cancellatio
   if (self->editor().pdfPageId()) co_return;
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    if (token.isCancelled()) co_return;
-    PdfPagesApi pages(std::move(client));
-    platform::Future<std::optional<PdfPageSummary>> lookup =
-        pages.getByPageNumber(self->inputs_.assessmentId, self->editingFileId(), pageNumber);
+    platform::Future<std::optional<PdfPageSummary>> lookup = lookUpPage(self, pageNumber);
     const std::optional<PdfPageSummary> page = co_await lookup;
     if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
     self->editor().setPdfPageId(page->uid);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
+#include "app/services/api/pdf_pages_api.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
@@ -134,6 +135,8 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> exitMeasureMode(platform::CancellationToken token, DocumentViewer* self);
   [[nodiscard]] static platform::Future<void> resolveScale(platform::CancellationToken token, DocumentViewer* self,
                                                            int pageNumber);
+  // The page's backend record in the file being edited, or none.
+  [[nodiscard]] static platform::Future<std::optional<PdfPageSummary>> lookUpPage(DocumentViewer* self, int pageNumber);
   [[nodiscard]] static platform::Future<void> refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
                                                                 int pageNumber);
   [[nodiscard]] static platform::Future<void> refreshEditorPageId(platform::CancellationToken token,

@@ -155,16 +155,7 @@ bool PdfMeasurementEditOverlay::on_button_release_event(GdkEventButton* event) {
       break;
     }
     case PdfMeasureTool::select:
-      if (panning_) {
-        panning_ = false;
-      } else if (activeHandle_) {
-        activeHandle_.reset();
-        editor_.endMove();
-      } else if (moving_) {
-        moving_ = false;
-        moveAnchor_.reset();
-        editor_.endMove();
-      }
+      (void)endSelectGesture();
       break;
     case PdfMeasureTool::line:
     case PdfMeasureTool::rectangle:
@@ -180,6 +171,10 @@ bool PdfMeasurementEditOverlay::on_button_release_event(GdkEventButton* event) {
 
 void PdfMeasurementEditOverlay::cancelGesture() {
   pressPosition_.reset();
+  if (!endSelectGesture()) editor_.cancelDrafts();
+}
+
+bool PdfMeasurementEditOverlay::endSelectGesture() {
   if (panning_) {
     panning_ = false;
   } else if (activeHandle_) {
@@ -190,8 +185,9 @@ void PdfMeasurementEditOverlay::cancelGesture() {
     moveAnchor_.reset();
     editor_.endMove();
   } else {
-    editor_.cancelDrafts();
+    return false;
   }
+  return true;
 }
 
 void PdfMeasurementEditOverlay::hover(Point2D point) {

@@ -65,6 +65,8 @@ class PdfMeasurementEditOverlay : public Gtk::DrawingArea {
   [[nodiscard]] bool viewerReady() const;
   void hover(Point2D point);
   void cancelGesture();
+  // Ends a pan, a resize or a move; false when none was under way.
+  bool endSelectGesture();
   void updateCursor();
 
   PdfMeasurementEditorController& editor_;

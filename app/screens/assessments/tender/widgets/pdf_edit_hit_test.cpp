@@ -1,8 +1,8 @@
 #include "app/screens/assessments/tender/widgets/pdf_edit_hit_test.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "app/screens/assessments/widgets/measurement/measurement_overlay_state.h"
 #include "shared/src/models/freeform_annotation.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/oval_annotation.h"
@@ -17,9 +17,10 @@ double distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y);
 bool pathHit(const std::vector<Point2D>& points, bool closed, Point2D point) {
   const double reach = PdfEditHitTest::kHitDistance;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    if (PdfEditHitTest::distanceToSegment(point, points[i], points[i + 1]) <= reach) return true;
+    if (MeasurementOverlayState::distToSegment(point, points[i], points[i + 1]) <= reach) return true;
   }
-  if (closed && points.size() > 1 && PdfEditHitTest::distanceToSegment(point, points.back(), points.front()) <= reach) {
+  if (closed && points.size() > 1 &&
+      MeasurementOverlayState::distToSegment(point, points.back(), points.front()) <= reach) {
     return true;
   }
   return closed && points.size() > 2 && PdfEditHitTest::pointInPolygon(point, points);
@@ -60,7 +61,7 @@ std::optional<std::size_t> PdfEditHitTest::annotationAt(const std::vector<std::s
                dynamic_cast<const OvalAnnotation*>(annotation)) {
       hit = boxHit(points, point);
     } else if (dynamic_cast<const LinearAnnotation*>(annotation) && points.size() >= 2) {
-      hit = distanceToSegment(point, points[0], points[1]) <= kHitDistance;
+      hit = MeasurementOverlayState::distToSegment(point, points[0], points[1]) <= kHitDistance;
     }
     if (hit) return i;
   }
@@ -77,15 +78,6 @@ bool PdfEditHitTest::pointInPolygon(Point2D point, const std::vector<Point2D>& v
     }
   }
   return inside;
-}
-
-double PdfEditHitTest::distanceToSegment(Point2D point, Point2D a, Point2D b) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double lengthSquared = dx * dx + dy * dy;
-  if (lengthSquared == 0) return distance(point, a);
-  const double t = std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
-  return distance(point, {a.x + t * dx, a.y + t * dy});
 }
 
 }  // namespace tessarel

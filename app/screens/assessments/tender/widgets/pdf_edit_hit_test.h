@@ -27,7 +27,6 @@ class PdfEditHitTest {
                                                                Size2D size, Point2D point);
   // The even-odd rule.
   [[nodiscard]] static bool pointInPolygon(Point2D point, const std::vector<Point2D>& vertices);
-  [[nodiscard]] static double distanceToSegment(Point2D point, Point2D a, Point2D b);
 };
 
 }  // namespace tessarel

@@ -330,7 +330,31 @@ TEST_F(DocumentViewerMeasureTest, DestroyedWhileDetectingItSendsAndLogsNothingMo
   EXPECT_TRUE(runLoopUntil([&] { return hold.held() == 0; }));
   test::pumpEvents();
   EXPECT_EQ(backend_.requests().size(), requests);
-  EXPECT_TRUE(test::logLines(first).empty()) << test::logLines(first).front();
+  EXPECT_TRUE(test::logLines(first).empty()) << testing::PrintToString(test::logLines(first));
+}
+
+TEST_F(DocumentViewerMeasureTest, DestroyedWhileSavingAScaleItLogsAndAsksNothingMore) {
+  extraction(1, {.status = 500});
+  test::FakeHold hold;
+  backend_.on("PUT", pagePath(1, "/scale"),
+              [hold](const test::FakeRequest&) { return test::FakeResponse{.body = "{}", .hold = hold}; });
+  show();
+  enterMeasureMode();
+  waitUntilDetected();
+  button("pdf_measure_set_scale")->clicked();
+  test::pumpEvents();
+  findWidgetAs<Gtk::Entry>(*window_, "scale_edit_dialog_denominator")->set_text("200");
+  findWidgetAs<Gtk::ComboBoxText>(*window_, "scale_edit_dialog_paper_format")->set_active_id("A2");
+  button("scale_edit_dialog_apply")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
+  const std::size_t requests = backend_.requests().size();
+  const std::size_t first = AppLoggingService::instance().bufferedRecords().size();
+  overlay_->remove();
+  viewer_.reset();
+  hold.release();
+  test::pumpEvents();
+  EXPECT_EQ(backend_.requests().size(), requests) << "no page lookup after the save";
+  EXPECT_TRUE(test::logLines(first).empty()) << testing::PrintToString(test::logLines(first));
 }
 
 }  // namespace

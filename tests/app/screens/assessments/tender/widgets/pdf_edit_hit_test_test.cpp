@@ -72,10 +72,7 @@ TEST(PdfEditHitTestTest, TheTopmostAnnotationAndTheSelectedOnesHandleWin) {
   EXPECT_EQ(PdfEditHitTest::handleAt(oval.get(), kPage, {100, 50}), 0);
 }
 
-TEST(PdfEditHitTestTest, DistancesToSegmentsAndTheEvenOddRule) {
-  EXPECT_DOUBLE_EQ(PdfEditHitTest::distanceToSegment({3, 4}, {0, 0}, {0, 0}), 5);
-  EXPECT_DOUBLE_EQ(PdfEditHitTest::distanceToSegment({5, 3}, {0, 0}, {10, 0}), 3);
-  EXPECT_DOUBLE_EQ(PdfEditHitTest::distanceToSegment({13, 4}, {0, 0}, {10, 0}), 5);
+TEST(PdfEditHitTestTest, TheEvenOddRuleTellsInsideFromOutside) {
   const std::vector<Point2D> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   EXPECT_TRUE(PdfEditHitTest::pointInPolygon({5, 5}, square));
   EXPECT_FALSE(PdfEditHitTest::pointInPolygon({15, 5}, square));
