@@ -9,7 +9,9 @@
 #include "platform/state/global_provider_container.h"
 #include "shared/src/logging/provider_error_logging_observer.h"
 #include "shared/src/telemetry/frontend_log_relay.h"
+#include "shared/src/widgets/brand_logos_notifier.h"
 #include "shared/src/widgets/error_view.h"
+#include "shared/src/widgets/rest_brand_logo_service.h"
 
 namespace tessarel {
 
@@ -34,6 +36,7 @@ platform::ProviderContainer& ApplicationRoot::createProviderContainer() {
   root->container.addObserver(root->observer);
   platform::setGlobalProviderContainer(root->container);
   root->relay = root->container.listen(frontendLogRelayProvider, [](const std::monostate*, const std::monostate&) {});
+  root->container.notifier(brandLogoServiceProvider).setState(std::make_shared<RestBrandLogoService>());
   roots_.push_back(std::move(root));
   return roots_.back()->container;
 }

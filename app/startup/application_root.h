@@ -31,7 +31,8 @@ class ApplicationRoot {
   ~ApplicationRoot();
 
   // A new container with one ProviderErrorLoggingObserver, made the global container, that listens to
-  // frontendLogRelayProvider for its whole life so that the telemetry relay exists at once.
+  // frontendLogRelayProvider for its whole life so that the telemetry relay exists at once, with the application's
+  // brand-logo service in brandLogoServiceProvider.
   [[nodiscard]] platform::ProviderContainer& createProviderContainer();
 
   // Replaces the mounted tree by a new root view of `container` (the error view when it fails to build), then

@@ -52,18 +52,20 @@ Future<std::vector<BrandLogo>> BrandLogo::list() {
   co_return logos;
 }
 
-Future<BrandLogo> BrandLogo::create(std::string imageId, std::string name) {
+Future<BrandLogo> BrandLogo::create(std::string imageId, std::string name, platform::CancellationToken cancellation) {
   Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
   Json body = Json::object();
   body["name"] = name;
   body["imageId"] = imageId;
-  Future<HttpResponse> posting = client->post(recordRestUrl(kCollection), std::move(body), "createBrandLogo");
+  Future<HttpResponse> posting = client->post(recordRestUrl(kCollection), std::move(body), "createBrandLogo", {},
+                                              std::nullopt, std::move(cancellation));
   HttpResponse response = co_await posting;
   co_return fromJson(replyObject(response, "BrandLogo"));
 }
 
-Future<BrandLogo> BrandLogo::crop(double left, double top, double right, double bottom, std::string logoId) {
+Future<BrandLogo> BrandLogo::crop(double left, double top, double right, double bottom, std::string logoId,
+                                  platform::CancellationToken cancellation) {
   Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
   Json body = Json::object();
@@ -71,7 +73,8 @@ Future<BrandLogo> BrandLogo::crop(double left, double top, double right, double 
   body["y"] = top;
   body["width"] = right - left;
   body["height"] = bottom - top;
-  Future<HttpResponse> posting = client->post(logoUrl(logoId, "/crop"), std::move(body), "cropBrandLogo");
+  Future<HttpResponse> posting = client->post(logoUrl(logoId, "/crop"), std::move(body), "cropBrandLogo", {},
+                                              std::nullopt, std::move(cancellation));
   HttpResponse response = co_await posting;
   co_return fromJson(replyObject(response, "BrandLogo"));
 }

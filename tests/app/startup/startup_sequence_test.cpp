@@ -28,6 +28,8 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/file_cache_service.h"
+#include "shared/src/widgets/brand_logos_notifier.h"
+#include "shared/src/widgets/rest_brand_logo_service.h"
 #include "tests/app/core/session_test_env.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -125,6 +127,10 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndWiresTheSessionOnlyAfterTheFirstFrame
   EXPECT_EQ(platform::globalProviderContainer(), StartupSequence::root()->mountedContainer());
   EXPECT_TRUE(BackendEnvironmentRuntimeSwitcher::isRegistered());
   EXPECT_EQ(StartupSequence::root()->mountedContainer()->read(authRouterProvider)->current()->location(), "/login");
+  EXPECT_NE(std::dynamic_pointer_cast<RestBrandLogoService>(
+                StartupSequence::root()->mountedContainer()->read(brandLogoServiceProvider)),
+            nullptr)
+      << "new reports get the default brand logo only through the application's brand-logo service";
 }
 
 TEST_F(StartupTest, LibmpvIsPreloadedAndOpenedWhenSomethingFirstPlaysNotOnTheWayToTheFirstScreen) {
@@ -309,6 +315,7 @@ TEST_F(BackendSwitchTest, TheNewTreeMountsOnAFreshContainerBeforeTheOldOneIsDisp
   ASSERT_NE(mounted(), nullptr);
   EXPECT_EQ(mounted()->get_name(), "app_root");
   EXPECT_FALSE(oldClient->hasPlatformClient());
+  EXPECT_NE(StartupSequence::root()->mountedContainer()->read(brandLogoServiceProvider), nullptr);
 
   backend_.clearRequests();
   logInfo("after the switch");

@@ -1,0 +1,75 @@
+#include "shared/src/widgets/rest_brand_logo_service.h"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/http/argument_error.h"
+#include "platform/state/state_error.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/files/file_picker_lock.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/platform_file.h"
+#include "shared/src/models/plain_http_request.h"
+#include "shared/src/storage/company_logo_upload_service.h"
+
+namespace tessarel {
+
+using platform::Future;
+
+Future<std::vector<BrandLogo>> RestBrandLogoService::list() { return BrandLogo::list(); }
+
+Future<BrandLogo> RestBrandLogoService::create(std::string imageId, std::string name,
+                                               platform::CancellationToken cancellation) {
+  return BrandLogo::create(std::move(imageId), std::move(name), std::move(cancellation));
+}
+
+Future<BrandLogo> RestBrandLogoService::crop(CropRect rect, std::string logoId,
+                                             platform::CancellationToken cancellation) {
+  return BrandLogo::crop(rect.left, rect.top, rect.right, rect.bottom, std::move(logoId), std::move(cancellation));
+}
+
+Future<void> RestBrandLogoService::remove(std::string logoId) { return BrandLogo::delete_(std::move(logoId)); }
+
+Future<std::optional<PickedFile>> RestBrandLogoService::pickImageFile() {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) throw platform::StateError("No file selection dialogs are installed");
+  Future<std::optional<PlatformFile>> picking = FilePickerLock::pickFile(*selector, {.type = PickerFileType::image});
+  const std::optional<PlatformFile> file = co_await picking;
+  if (!file) co_return std::nullopt;
+  Future<PlatformFile::Bytes> reading = file->readAsBytes();
+  PlatformFile::Bytes bytes = co_await reading;
+  const auto size = static_cast<std::int64_t>(bytes.size());
+  co_return PickedFile{file->name(), size, std::move(bytes)};
+}
+
+Future<S3Object> RestBrandLogoService::uploadCompanyLogo(PickedFile file, std::string companyId,
+                                                         platform::CancellationToken cancellation) {
+  Future<std::shared_ptr<S3Object>> uploading =
+      CompanyLogoUploadService::uploadCompanyLogo(LocalPlatformFile(std::move(file.name), std::move(file.bytes)),
+                                                  std::move(companyId), nullptr, std::move(cancellation));
+  std::shared_ptr<S3Object> stored;
+  try {
+    stored = co_await uploading;
+  } catch (const std::invalid_argument& refused) {
+    // The upload's own checks read as the views show them.
+    throw std::invalid_argument(std::string("Exception: ") + refused.what());
+  }
+  co_return *stored;
+}
+
+Future<std::vector<std::uint8_t>> RestBrandLogoService::fetchImage(std::string url) {
+  if (!url.starts_with("https://") && !url.starts_with("http://")) {
+    throw platform::ArgumentError(url, "url", "A logo image is fetched over http or https only");
+  }
+  Future<platform::HttpRawResponse> fetching =
+      sendPlainHttpRequest(platform::HttpRequest{.url = std::move(url), .maxBodyBytes = kMaxImageBytes});
+  const platform::HttpRawResponse response = co_await fetching;
+  if (response.statusCode < 200 || response.statusCode > 299) {
+    const std::string status = std::to_string(response.statusCode);
+    throw ApiError("Could not load the logo image: HTTP " + status, "HTTP_" + status);
+  }
+  co_return std::vector<std::uint8_t>(response.body.begin(), response.body.end());
+}
+
+}  // namespace tessarel
