@@ -356,6 +356,12 @@ TEST_F(DevBackendTest, TheSeededReportsRenderPayloadPassesEveryCheckAndTheTamper
   EXPECT_GT(payload.json()["anchors"].size(), 20u);
   EXPECT_TRUE(payload.constraintForAnchor("block-1").has_value());
   EXPECT_EQ(payload.json()["theme"]["primary"], "#176b63");
+  const std::string html = payload.json()["html"].get<std::string>();
+  for (const char* shown : {"<img src=\"brand-logo:\" alt=\"Company logo\">", "<h2>7. Roof repairs</h2>",
+                            "<td>Remove and rebed ridge capping</td><td>14 lm</td><td>$68.00</td><td>$1,190.00</td>",
+                            "<th>$2,588.75</th>"}) {
+    EXPECT_NE(html.find(shown), std::string::npos) << shown;
+  }
   try {
     runUntilComplete(ReportsApi(client).getHtmlRenderPayload("0x5eed0002"), kBound);
     ADD_FAILURE() << "the tampered payload was accepted";

@@ -140,7 +140,7 @@ TEST_F(ReportRendererPageTest, APinnedBlockSendsItsInstructionToTheEditCallback)
   // The pointer drags over the words of the roof table's first cell, on the surface over the frame.
   run("const frame = document.querySelector('iframe');"
       "const doc = frame.contentDocument;"
-      "const cell = doc.querySelector('[data-tessarel-anchor=\"block-11\"] tbody td');"
+      "const cell = doc.querySelector('[data-tessarel-anchor=\"block-12\"] tbody td');"
       "cell.scrollIntoView({block: 'center'});"
       "const words = doc.createRange(); words.selectNodeContents(cell);"
       "const box = words.getBoundingClientRect(); const at = frame.getBoundingClientRect();"
@@ -152,7 +152,7 @@ TEST_F(ReportRendererPageTest, APinnedBlockSendsItsInstructionToTheEditCallback)
       "return 1;");
   waitForPageFrame();
   EXPECT_EQ(run("return document.getElementById('edit-panel').hidden;"), "false");
-  EXPECT_EQ(run("return document.getElementById('edit-panel-title').textContent;"), "\"Block 11\"");
+  EXPECT_EQ(run("return document.getElementById('edit-panel-title').textContent;"), "\"Block 12\"");
   saveScreenshot(*window_, "report_renderer_pin_1280");
   window_->resize(700, 820);
   waitForPageFrame();
@@ -170,10 +170,10 @@ TEST_F(ReportRendererPageTest, APinnedBlockSendsItsInstructionToTheEditCallback)
   ASSERT_EQ(edits_.size(), 1u);
   const auto* edit = dynamic_cast<const ReportAnchoredEdit*>(edits_[0].get());
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->anchor(), "block-11");
+  EXPECT_EQ(edit->anchor(), "block-12");
   EXPECT_EQ(edit->instruction(), "Name the tiles that need replacing");
   EXPECT_EQ(edit->selectedText(), "Ridge capping");
-  EXPECT_EQ(edit->constraint(), ReportEditConstraint("0x5eed0001", "block-11"));
+  EXPECT_EQ(edit->constraint(), ReportEditConstraint("0x5eed0001", "block-12"));
 }
 
 TEST_F(ReportRendererPageTest, ARefreshIsPatchedIntoThePageKeepingItsScroll) {
