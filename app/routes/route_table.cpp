@@ -22,6 +22,7 @@
 #include "app/services/api/reports_api.h"
 #include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/renderer_state_views.h"
+#include "app/services/report_renderer/report_brand_logo_source.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
@@ -37,6 +38,7 @@
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/brand_logos_notifier.h"
 #include "shared/src/widgets/error_view.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -137,9 +139,13 @@ platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(pl
                                                                               std::string reportId) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> client = container->future(httpClientProvider);
   std::shared_ptr<HttpClientWrapper> http = co_await client;
-  platform::Future<ReportRenderPayload> fetching = ReportsApi(std::move(http)).getHtmlRenderPayload(reportId);
+  ReportsApi reports(std::move(http));
+  platform::Future<ReportRenderPayload> fetching = reports.getHtmlRenderPayload(reportId);
   ReportRenderPayload payload = co_await fetching;
-  co_return std::make_shared<const ReportRenderPayload>(std::move(payload));
+  platform::Future<std::string> logo =
+      reportBrandLogoSourceOrNone(reports, container->read(brandLogoServiceProvider), std::move(reportId));
+  std::string logoSource = co_await logo;
+  co_return std::make_shared<const ReportRenderPayload>(payload.withBrandLogoSource(std::move(logoSource)));
 }
 
 // Until the report workspace is built, "/reports/<id>" shows the report's body alone in the authored document view,

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kOk = R"({"ok":true})";
 // The page function runs in the page's own world with the payload's JSON text as its argument: the text is never
 // spliced into code.
-constexpr const char* kPushScript = "window.__tessarelPushReportPayload(JSON.parse(payloadJson));";
+constexpr const char* kPushScript =
+    "window.__tessarelPushReportPayload(JSON.parse(payloadJson), brandLogo === '' ? null : brandLogo);";
 
 // The web view's bridge reaches the top frame of the renderer page on any port; the handlers check the port.
 std::string bridgePageOf(const std::string& rendererUri) {
@@ -205,8 +206,9 @@ void ReportRendererView::onAnchoredEdit(const HandlerStamp& stamp, platform::Web
 void ReportRendererView::push(const std::shared_ptr<const HtmlRenderPayload>& payload) {
   if (!webView_ || !payload) return;
   activePayload_ = payload;
-  platform::Future<std::string> pushing =
-      webView_->callFunction(kPushScript, {{"payloadJson", jsonText(payload->json())}}, scope_.token());
+  platform::Future<std::string> pushing = webView_->callFunction(
+      kPushScript, {{"payloadJson", jsonText(payload->json())}, {"brandLogo", payload->brandLogoSource()}},
+      scope_.token());
   pushing.onComplete([gone = scope_.token()](const platform::Future<std::string>& done) {
     const std::exception_ptr error = done.error();
     if (!error || gone.isCancelled() || platform::isCancellation(error)) return;

@@ -1,5 +1,5 @@
 // The document of the authored frame: the payload's body with each anchored block's elements tagged, images
-// resolved from the payload's media (or drawn as empty boxes), the theme and layout as style, and a policy of its own
+// resolved from the payload's media and "brand-logo:" to the report's logo (or drawn as empty boxes), the theme and layout as style, and a policy of its own
 // that lets the frame load nothing but inline styles, data: images and images from the media's signed URLs. The
 // body is parsed into an inert document here and only ever shown inside the sandboxed frame.
 
@@ -18,6 +18,7 @@ const MEDIA_SCHEMES = {
   "assessment-file:": "assessmentFiles",
   "assessment-page:": "assessmentPages",
 };
+const BRAND_LOGO_SCHEME = "brand-logo:";
 const REMOVED = "script, base, meta[http-equiv], link, iframe, frame, frameset, object, embed, portal";
 const SAFE_CSS_VALUE = /^[#(),.%\w\s'"-]{1,200}$/;
 
@@ -67,22 +68,28 @@ export function framePolicy(origins) {
   );
 }
 
-// An image source the frame may load as it stands: data:, or a URL of an allowed origin.
-function resolveSource(value, media, allowed) {
+function isDataImage(value) {
+  return typeof value === "string" && value.startsWith("data:image/");
+}
+
+// An image source the frame may load as it stands: data:, a URL of an allowed origin, or the logo, which the host
+// hands over as a data: image.
+function resolveSource(value, media, allowed, brandLogo) {
   const text = String(value).trim();
-  if (text.startsWith("data:image/")) return text;
+  if (isDataImage(text)) return text;
+  if (text.toLowerCase().startsWith(BRAND_LOGO_SCHEME)) return isDataImage(brandLogo) ? brandLogo : null;
   const resolved = mediaUrl(text, media);
   if (resolved) return resolved.url;
   const origin = originOf(text);
   return origin && allowed.has(origin) ? text : null;
 }
 
-function resolveImages(document, media, allowed) {
+function resolveImages(document, media, allowed, brandLogo) {
   for (const element of document.querySelectorAll("img, source, image, input[type=image]")) {
     element.removeAttribute("srcset");
     for (const attribute of ["src", "href", "xlink:href"]) {
       if (!element.hasAttribute(attribute)) continue;
-      const resolved = resolveSource(element.getAttribute(attribute), media, allowed);
+      const resolved = resolveSource(element.getAttribute(attribute), media, allowed, brandLogo);
       if (resolved) {
         element.setAttribute(attribute, resolved);
       } else {
@@ -166,8 +173,9 @@ const INTERACTION_STYLE =
   `.tessarel-pinned{outline:2px solid #176b63 !important;outline-offset:3px;background:rgba(23,107,99,.06);}` +
   ".tessarel-empty-image{min-width:48px;min-height:32px;}";
 
-// {srcdoc, origins}: the frame's whole document as text, and the image origins its policy allows.
-export function buildFrameDocument(payload, { DOMParserClass = globalThis.DOMParser } = {}) {
+// {srcdoc, origins}: the frame's whole document as text, and the image origins its policy allows. `brandLogo` is
+// the "data:image/..." source of the report's logo, or null when it has none.
+export function buildFrameDocument(payload, { DOMParserClass = globalThis.DOMParser, brandLogo = null } = {}) {
   const html = typeof payload.html === "string" ? payload.html : "";
   const segments = splitBody(html, payload.anchors);
   const marked = segments
@@ -183,7 +191,7 @@ export function buildFrameDocument(payload, { DOMParserClass = globalThis.DOMPar
     "text/html");
   for (const element of document.querySelectorAll(REMOVED)) element.remove();
   const origins = mediaOrigins(payload.media);
-  resolveImages(document, payload.media, new Set(origins));
+  resolveImages(document, payload.media, new Set(origins), brandLogo);
   tagBlocks(document);
 
   const head = document.head;

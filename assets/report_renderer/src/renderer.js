@@ -248,7 +248,7 @@ export function createRenderer(root, { callHost, win = window } = {}) {
     });
   }
 
-  async function push(next) {
+  async function push(next, { brandLogo = null } = {}) {
     revision += 1;
     const current = revision;
     const kind = documentKindOf(next);
@@ -263,7 +263,7 @@ export function createRenderer(root, { callHost, win = window } = {}) {
     if (current !== revision) return current;
     let built;
     try {
-      built = buildFrameDocument(next);
+      built = buildFrameDocument(next, { brandLogo });
     } catch {
       payload = null;
       showMessage(failure);

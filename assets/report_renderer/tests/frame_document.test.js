@@ -57,6 +57,26 @@ describe("the authored frame's document", () => {
     expect(doc.getElementById("g").hasAttribute("srcset")).toBe(false);
   });
 
+  it("shows the report's logo for every brand-logo: source, and an empty box without one", () => {
+    const html =
+      '<img id="a" src="brand-logo:" alt="Company logo"><img id="b" SRC=" Brand-Logo:letterhead">' +
+      '<img id="c" src="brand-logo:" srcset="brand-logo: 2x">';
+    const logo = "data:image/png;base64,iVBORw0KGgo=";
+    const cases = [
+      { brandLogo: logo, shown: logo },
+      { brandLogo: null, shown: EMPTY_IMAGE },
+      { brandLogo: "https://files.invalid/logo.png", shown: EMPTY_IMAGE },
+      { brandLogo: "javascript:alert(1)", shown: EMPTY_IMAGE },
+    ];
+    for (const { brandLogo, shown } of cases) {
+      const { srcdoc, origins } = buildFrameDocument({ html, anchors: anchorsOf(html, [html]) }, { brandLogo });
+      const doc = new DOMParser().parseFromString(srcdoc, "text/html");
+      for (const id of ["a", "b", "c"]) expect(doc.getElementById(id).getAttribute("src")).toBe(shown);
+      expect(doc.getElementById("c").hasAttribute("srcset")).toBe(false);
+      expect(origins).toEqual([]);
+    }
+  });
+
   it("drops scripts, refreshes, bases, links and embedded frames of the authored HTML", () => {
     const html =
       '<meta http-equiv="refresh" content="0;url=https://x.invalid"><base href="https://x.invalid/">' +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/digest/sha256.h"
+#include "platform/http/argument_error.h"
 #include "platform/json/format_error.h"
 #include "platform/json/json_bounds.h"
 #include "shared/src/utils/trim_text.h"
@@ -326,6 +327,13 @@ std::string HtmlRenderPayload::html() const { return std::string(textOf(member(j
 
 bool HtmlRenderPayload::isEmpty() const { return isBlank(textOf(member(json(), "html"))); }
 
+void HtmlRenderPayload::setBrandLogoSource(std::string source) {
+  if (!source.empty() && !source.starts_with("data:image/")) {
+    throw platform::ArgumentError(source.substr(0, 32), "source", "A brand logo is handed over as a data: image");
+  }
+  brandLogoSource_ = std::move(source);
+}
+
 ReportRenderPayload ReportRenderPayload::fromJson(const Json& object) {
   static const std::set<std::string_view> kRequired = {"reportUid",     "assessmentUid", "markdown",
                                                        "contentFormat", "bodySha256",    "defaultTemplate"};
@@ -352,6 +360,12 @@ ReportRenderPayload ReportRenderPayload::fromJson(const Json& object) {
   validateMetadata(member(object, "metadata"));
   validateMedia(member(object, "media"));
   return ReportRenderPayload(object);
+}
+
+ReportRenderPayload ReportRenderPayload::withBrandLogoSource(std::string source) const {
+  ReportRenderPayload shown(*this);
+  shown.setBrandLogoSource(std::move(source));
+  return shown;
 }
 
 std::string ReportRenderPayload::reportUid() const { return std::string(textOf(member(json(), "reportUid"))); }

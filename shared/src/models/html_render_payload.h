@@ -80,6 +80,9 @@ class HtmlRenderPayload {
   [[nodiscard]] std::string html() const;
   // The body is empty after trimming Unicode white space.
   [[nodiscard]] bool isEmpty() const;
+  // What the body's "brand-logo:" images show: a "data:image/..." URI, or "" when the document has no logo (they
+  // then draw as empty boxes). Kept beside the validated object, never in it.
+  [[nodiscard]] const std::string& brandLogoSource() const { return brandLogoSource_; }
 
   // The rules that the payloads and the anchored-edit messages of their pages share. Keys are compared as given.
   // Every key of `required` is present and every key is in `allowed`.
@@ -107,9 +110,12 @@ class HtmlRenderPayload {
 
   // The anchor list holds an entry for the block `blockId`.
   [[nodiscard]] bool hasAnchor(std::string_view blockId) const;
+  // platform::ArgumentError for a source that is neither "" nor a "data:image/..." URI.
+  void setBrandLogoSource(std::string source);
 
  private:
   std::shared_ptr<const Json> json_;
+  std::string brandLogoSource_;
 };
 
 // A report body. fromJson throws FormatError "HTML render payload has unsupported fields", "... metadata is
@@ -121,6 +127,8 @@ class ReportRenderPayload final : public HtmlRenderPayload {
   [[nodiscard]] std::string reportUid() const;
   // The constraint of the first anchor with this block id, or none.
   [[nodiscard]] std::optional<ReportEditConstraint> constraintForAnchor(std::string_view blockId) const;
+  // This payload showing `source` for its "brand-logo:" images; throws as brandLogoSource's setter.
+  [[nodiscard]] ReportRenderPayload withBrandLogoSource(std::string source) const;
 
  private:
   using HtmlRenderPayload::HtmlRenderPayload;

@@ -3,6 +3,7 @@
 // callback, a refresh pushed into the same page with its scroll kept, and the pictures of these states at 1280 and
 // 700 pixels, each taken once the page reports it drew.
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
@@ -16,6 +17,7 @@
 #include "app/services/report_renderer/report_renderer_asset_server.h"
 #include "tests/app/services/report_renderer/renderer_test_support.h"
 #include "tools/dev_backend/report_render_payload.h"
+#include "tools/dev_backend/seed_objects.h"
 
 namespace tessarel::test {
 namespace {
@@ -131,8 +133,48 @@ TEST_F(ReportRendererPageTest, TheSeededReportIsDrawnBlockByBlockInsideTheSandbo
     EXPECT_EQ(Json::parse(run(kFrameBlocks)), payload.json()["anchors"].size());
     EXPECT_EQ(run("return document.querySelector('iframe').getAttribute('sandbox');"), "\"allow-same-origin\"");
     EXPECT_EQ(run("return document.querySelectorAll('main h1, main table').length;"), "0");
+    waitForPageFrame();
     saveScreenshot(*window_, "report_renderer_report_" + std::to_string(width));
   }
+}
+
+// The seeded Harbourline logo as the renderer is handed it.
+std::string seededLogoSource() {
+  std::ifstream file(TESSAREL_SOURCE_DIR "/tools/dev_backend/seed/storage.json");
+  const Json storage = Json::parse(file);
+  for (const Json& object : storage.at("objects")) {
+    if (object.value("record", "") != "s3-logo-harbourline") continue;
+    const std::string bytes = devbackend::renderSeedObject(object.at("render"));
+    gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+    std::string source = std::string("data:image/png;base64,") + encoded;
+    g_free(encoded);
+    return source;
+  }
+  return "";
+}
+
+constexpr const char* kLetterhead =
+    "const img = document.querySelector('iframe').contentDocument.querySelector('.report-letterhead img');"
+    "if (!img.complete) await new Promise((r) => img.addEventListener('load', r, {once: true}));"
+    "return [img.getAttribute('src').slice(0, 22), img.naturalWidth, img.classList.contains('tessarel-empty-image')];";
+
+TEST_F(ReportRendererPageTest, TheLetterheadShowsTheReportsLogoAndAnEmptyBoxWithoutOne) {
+  const std::string logo = seededLogoSource();
+  ASSERT_FALSE(logo.empty());
+  const auto withLogo = std::make_shared<ReportRenderPayload>(
+      dynamic_cast<const ReportRenderPayload&>(*seededPayload()).withBrandLogoSource(logo));
+  open(withLogo, 1280);
+  EXPECT_EQ(Json::parse(run(kLetterhead)), Json::parse(R"(["data:image/png;base64,", 360, false])"));
+  waitForPageFrame();
+  saveScreenshot(*window_, "report_renderer_letterhead_1280");
+
+  (void)view_.release();
+  window_->remove();
+  document_.reset();
+  fetches_.clear();
+  fetched_.clear();
+  open(seededPayload(), 1280);
+  EXPECT_EQ(Json::parse(run(kLetterhead)).at(2), true) << "a report without a logo drew something else";
 }
 
 TEST_F(ReportRendererPageTest, APinnedBlockSendsItsInstructionToTheEditCallback) {

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/http/argument_error.h"
 #include "platform/json/format_error.h"
 #include "tests/shared/src/models/html_render_payload_fixtures.h"
 
@@ -216,6 +217,21 @@ TEST(HtmlRenderPayloadTest, AReportPayloadKeepsItsOwnCopyOfTheObject) {
   static_assert(std::is_same_v<decltype(payload.json()), const Json&>);
   EXPECT_EQ(payload.html(), "");
   EXPECT_TRUE(payload.isEmpty());
+}
+
+TEST(HtmlRenderPayloadTest, AReportPayloadShowsOnlyADataImageAsItsLogoAndKeepsItsObject) {
+  const ReportRenderPayload payload = ReportRenderPayload::fromJson(reportPayload(kBody));
+  EXPECT_EQ(payload.brandLogoSource(), "");
+  const ReportRenderPayload shown = payload.withBrandLogoSource("data:image/png;base64,iVBORw0KGgo=");
+  EXPECT_EQ(shown.brandLogoSource(), "data:image/png;base64,iVBORw0KGgo=");
+  EXPECT_EQ(shown.json(), payload.json());
+  EXPECT_EQ(payload.brandLogoSource(), "") << "the payload it was made from changed";
+  EXPECT_EQ(shown.withBrandLogoSource("").brandLogoSource(), "");
+  for (const char* refused :
+       {"https://files.example/logo.png", "brand-logo:", "data:text/html,<script>", " data:image/png"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_THROW((void)payload.withBrandLogoSource(refused), platform::ArgumentError);
+  }
 }
 
 TEST(HtmlRenderPayloadTest, ATemplatePayloadNamesItsUnexpectedAndMissingKeys) {
