@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "platform/async/clock.h"
+#include "platform/storage/sigv4_signer.h"
 #include "shared/src/config/deployment_file.h"
 #include "tools/dev_backend/generated_line_items.h"
 
@@ -33,6 +35,21 @@ bool bearerOf(const test::FakeRequest& request, std::string& token) {
   return true;
 }
 
+// A path-style presigned GET of the object, valid for the longest time a signature may be (7 days).
+std::string presignedGetUrl(const std::string& storeUrl, const platform::AwsCredentials& credentials,
+                            const std::string& bucket, const std::string& key) {
+  const std::string host = storeUrl.substr(storeUrl.find("://") + 3);
+  platform::SigV4Request request{"GET",
+                                 "/" + bucket + "/" + platform::awsUriEncode(key, true),
+                                 {},
+                                 {{"Host", host}},
+                                 std::string(platform::kUnsignedPayload)};
+  platform::SigV4Signer(kRegion, "s3")
+      .presign(request, credentials, platform::formatAmzDate(platform::Clock::current().wallMillis()),
+               std::chrono::hours(24 * 7));
+  return storeUrl + request.path + "?" + platform::SigV4Signer::canonicalQueryString(request.query);
+}
+
 }  // namespace
 
 DevBackend::DevBackend(DevBackendOptions options)
@@ -48,7 +65,19 @@ DevBackend::DevBackend(DevBackendOptions options)
   for (Json& item : generatedLineItems(kGeneratedLineItemsAssessment)) store_.create("lineItems", std::move(item));
 
   const SeedStorage storage = SeedStorage::load(options.seedDir / "storage.json");
-  storage.publish(store_, objectStore_);
+  // The backend's own key for the URLs it hands out, as the real one signs a logo's image for a week.
+  const platform::AwsCredentials signing{"AKIADEVBACKEND", randomPassword(), "", std::nullopt};
+  objectStore_.addCredentials(signing);
+  storage.publish(store_, objectStore_, [this, &signing](const std::string& bucket, const std::string& key) {
+    return presignedGetUrl(storage_.baseUrl(), signing, bucket, key);
+  });
+  // A saved logo lists its image's URL.
+  for (const Json* logo : store_.select("brandLogos", {})) {
+    const Json image = store_.expanded("brandLogos", *logo).value("image", Json::object());
+    if (const std::optional<std::string> url = readString(image, "url")) {
+      (void)store_.update("brandLogos", logo->at("id").get<std::string>(), Json{{"imageUrl", *url}});
+    }
+  }
   identityService_->onCredentialsIssued(
       [store = &objectStore_](const platform::AwsCredentials& credentials) { store->addCredentials(credentials); });
 

@@ -141,7 +141,7 @@ SeedStorage SeedStorage::load(const std::filesystem::path& file) {
   return SeedStorage{*readString(*buckets, "bucket"), *readString(*buckets, "dataBucket"), *objects};
 }
 
-void SeedStorage::publish(SeedStore& store, test::FakeObjectStore& objects) const {
+void SeedStorage::publish(SeedStore& store, test::FakeObjectStore& objects, const UrlSigner& sign) const {
   objects.createBucket(bucket);
   objects.createBucket(dataBucket);
   for (const Json& object : this->objects) {
@@ -153,8 +153,11 @@ void SeedStorage::publish(SeedStore& store, test::FakeObjectStore& objects) cons
                       "\" needs an s3Objects record with a bucket and a key, and a render spec");
     }
     std::string bytes = renderSeedObject(*spec);
-    const Json facts{{"size", static_cast<std::int64_t>(bytes.size())}, {"fileHash", platform::sha256Hex(bytes)}};
-    objects.putObject(*readString(*record, "bucket"), *readString(*record, "key"), std::move(bytes),
+    Json facts{{"size", static_cast<std::int64_t>(bytes.size())}, {"fileHash", platform::sha256Hex(bytes)}};
+    const std::string objectBucket = *readString(*record, "bucket");
+    const std::string objectKey = *readString(*record, "key");
+    if (readBool(object, "signedUrl").value_or(false)) facts["url"] = sign(objectBucket, objectKey);
+    objects.putObject(objectBucket, objectKey, std::move(bytes),
                       readString(*record, "contentType").value_or("binary/octet-stream"));
     Json* stored = store.findMutable("s3Objects", id);
     for (const auto& [key, value] : facts.items()) (*stored)[key] = value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/json/json_reader.h"
@@ -17,7 +18,12 @@ namespace tessarel::devbackend {
 // one-page document (PDF):
 //   {"format": "png", "width": 480, "height": 360, "colors": ["#top", "#bottom"], "title": text, "lines": [text]}
 //   {"format": "pdf", "colors": ["#band"], "title": text, "lines": [text]}
+// An object with "signedUrl": true is one the backend hands out by URL (a brand logo's image): its record gets a
+// "url" that a client fetches without credentials.
 struct SeedStorage {
+  // The presigned GET URL of an object of the store, by bucket and key.
+  using UrlSigner = std::function<std::string(const std::string& bucket, const std::string& key)>;
+
   std::string bucket;
   std::string dataBucket;
   Json objects;
@@ -26,8 +32,9 @@ struct SeedStorage {
   [[nodiscard]] static SeedStorage load(const std::filesystem::path& file);
 
   // Creates both buckets, draws every object into `objects`, and writes each one's "size" and "fileHash"
-  // (SHA-256, hex) into its record. Throws SeedError for an object whose record or spec is unusable.
-  void publish(SeedStore& store, test::FakeObjectStore& objects) const;
+  // (SHA-256, hex) into its record, and the "url" that `sign` gives for those marked "signedUrl". Throws SeedError
+  // for an object whose record or spec is unusable.
+  void publish(SeedStore& store, test::FakeObjectStore& objects, const UrlSigner& sign) const;
 };
 
 // The bytes of one spec, as above. Throws SeedError for an unknown format.

@@ -41,8 +41,10 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
+#include "shared/src/models/brand_logo.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
@@ -368,6 +370,33 @@ TEST_F(DevBackendTest, TheSeededReportsRenderPayloadPassesEveryCheckAndTheTamper
   } catch (const FormatError& error) {
     EXPECT_STREQ(error.what(), "HTML render payload body hash is invalid");
   }
+}
+
+TEST_F(DevBackendTest, TheSavedLogosAndTheStormDamageReportsLetterheadLoadWithoutCredentials) {
+  const auto client = signedInClient();
+  const HttpResponse listed = runUntilComplete(client->get(Config::goRestUrl() + "/go-api/user/brand-logos"), kBound);
+  std::vector<std::string> urls;
+  for (const Json& entry : listed.json().value_or(Json::array())) {
+    const BrandLogo logo = BrandLogo::fromJson(entry);
+    ASSERT_TRUE(logo.imageUrl.has_value()) << logo.id;
+    urls.push_back(*logo.imageUrl);
+  }
+  ASSERT_EQ(urls.size(), 2u);
+  const std::optional<Report> report = runUntilComplete(ReportsApi(client).getReport("0x5eed0001"), kBound);
+  ASSERT_TRUE(report && report->brandLogo);
+  EXPECT_EQ(report->brandLogo->id, "logo-harbourline");
+  EXPECT_EQ(report->brandLogo->imageUrl, urls.front());
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    const platform::HttpRawResponse image = runUntilComplete(sendPlainHttpRequest({.url = url}), kBound);
+    EXPECT_EQ(image.statusCode, 200);
+    EXPECT_TRUE(image.body.starts_with("\x89PNG")) << "the logo is no PNG";
+  }
+  // The signature covers the object: another key under the same query is refused.
+  const std::string other = urls.front();
+  const std::string forged =
+      other.substr(0, other.find("harbourline.png")) + "harbourline-mono.png" + other.substr(other.find('?'));
+  EXPECT_EQ(runUntilComplete(sendPlainHttpRequest({.url = forged}), kBound).statusCode, 403);
 }
 
 std::vector<std::string> reportIdsOf(const std::vector<std::shared_ptr<UserRole>>& roles) {
