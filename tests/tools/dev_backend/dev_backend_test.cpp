@@ -383,7 +383,8 @@ TEST_F(DevBackendTest, TheSavedLogosAndTheStormDamageReportsLetterheadLoadWithou
   }
   ASSERT_EQ(urls.size(), 2u);
   const std::optional<Report> report = runUntilComplete(ReportsApi(client).getReport("0x5eed0001"), kBound);
-  ASSERT_TRUE(report && report->brandLogo);
+  ASSERT_TRUE(report && report->brandLogo && report->assessment);
+  EXPECT_EQ(report->assessment->name, "Storm damage — 14 Kurrajong St, North Parramatta") << "the card's subtitle";
   EXPECT_EQ(report->brandLogo->id, "logo-harbourline");
   EXPECT_EQ(report->brandLogo->imageUrl, urls.front());
   for (const std::string& url : urls) {
