@@ -13,8 +13,8 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/models/report.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
-#include "tests/app/screens/reports/listing_brand_logo_service.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/shared/src/widgets/listing_brand_logo_service.h"
 
 namespace tessarel {
 namespace {

@@ -7,30 +7,18 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/services/api/reports_api.h"
 #include "platform/state/state_error.h"
-#include "shared/src/widgets/brand_logo_service.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
-#include "tests/support/gtk_test_helpers.h"
+#include "tests/shared/src/widgets/listing_brand_logo_service.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 
 namespace tessarel::test {
 namespace {
-
-std::vector<std::uint8_t> pngOf(int width, int height) {
-  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, width, height);
-  image->fill(0x176b63ff);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  g_free(buffer);
-  return bytes;
-}
 
 // The decoded image of a "data:image/png;base64," source.
 Glib::RefPtr<Gdk::Pixbuf> imageOf(const std::string& source) {
@@ -45,41 +33,6 @@ Glib::RefPtr<Gdk::Pixbuf> imageOf(const std::string& source) {
   return loader->get_pixbuf();
 }
 
-// Serves the images it holds by URL; any other URL fails.
-class ImageBrandLogoService final : public BrandLogoService {
- public:
-  platform::Future<std::vector<BrandLogo>> list() override { return unused<std::vector<BrandLogo>>(); }
-  platform::Future<BrandLogo> create(std::string, std::string, platform::CancellationToken) override {
-    return unused<BrandLogo>();
-  }
-  platform::Future<BrandLogo> crop(CropRect, std::string, platform::CancellationToken) override {
-    return unused<BrandLogo>();
-  }
-  platform::Future<void> remove(std::string) override { return unused<void>(); }
-  platform::Future<std::optional<PickedFile>> pickImageFile() override { return unused<std::optional<PickedFile>>(); }
-  platform::Future<S3Object> uploadCompanyLogo(PickedFile, std::string, platform::CancellationToken) override {
-    return unused<S3Object>();
-  }
-  platform::Future<std::vector<std::uint8_t>> fetchImage(std::string url) override {
-    fetched.push_back(url);
-    const auto found = images.find(url);
-    if (found == images.end()) {
-      return platform::Future<std::vector<std::uint8_t>>::failed(
-          std::make_exception_ptr(std::runtime_error("no image at " + url)));
-    }
-    return platform::Future<std::vector<std::uint8_t>>::ready(found->second);
-  }
-
-  std::map<std::string, std::vector<std::uint8_t>> images;
-  std::vector<std::string> fetched;
-
- private:
-  template <class T>
-  static platform::Future<T> unused() {
-    return platform::Future<T>::failed(std::make_exception_ptr(std::logic_error("not used")));
-  }
-};
-
 BrandLogo logoAt(std::optional<std::string> url) { return BrandLogo{.id = "logo-1", .imageUrl = std::move(url)}; }
 
 class ReportBrandLogoSourceTest : public ApiClientTest {
@@ -87,7 +40,7 @@ class ReportBrandLogoSourceTest : public ApiClientTest {
   ReportBrandLogoSourceTest() {
     useTelemetryInThisTest("0.0.0-test");
     if (!ensureGtk()) return;
-    service_->images["https://files.example/logo.png"] = pngOf(40, 20);
+    service_->images["https://files.example/logo.png"] = pngBytes(40, 20);
     service_->images["https://files.example/notes.txt"] = {'n', 'o', 't', 'e'};
   }
 
@@ -101,7 +54,7 @@ class ReportBrandLogoSourceTest : public ApiClientTest {
     return false;
   }
 
-  std::shared_ptr<ImageBrandLogoService> service_ = std::make_shared<ImageBrandLogoService>();
+  std::shared_ptr<ListingBrandLogoService> service_ = std::make_shared<ListingBrandLogoService>();
 };
 
 TEST_F(ReportBrandLogoSourceTest, ALogoWithAnImageIsHandedOverAsAPngOfItsSize) {

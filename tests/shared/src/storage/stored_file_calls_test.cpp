@@ -32,23 +32,6 @@ platform::Future<std::string> describe(platform::Future<std::shared_ptr<S3Object
   co_return record ? record->toJson().dump() : "none";
 }
 
-platform::Future<std::string> describeLogos(platform::Future<std::vector<BrandLogo>> call) {
-  std::vector<BrandLogo> logos = co_await call;
-  Json list = Json::array();
-  for (const auto& logo : logos) list.push_back(logo.toJson());
-  co_return list.dump();
-}
-
-platform::Future<std::string> describeLogo(platform::Future<BrandLogo> call) {
-  BrandLogo logo = co_await call;
-  co_return logo.toJson().dump();
-}
-
-platform::Future<std::string> describeDone(platform::Future<void> call) {
-  co_await call;
-  co_return "done";
-}
-
 TEST_F(StoredFileCalls, EachCallSendsItsRequestAndDecodesItsReply) {
   const std::string record = R"({"id":"o1","bucket":"b","key":"content/sha256/ab","fileHash":"ab","size":3})";
   auto existing = std::make_shared<S3Object>("o/1?x", "b", "old");

@@ -18,11 +18,12 @@
 #include "platform/storage/s3_client.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
+#include "shared/src/files/platform_file.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "shared/src/models/brand_logo.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/object_storage.h"
-#include "shared/src/files/platform_file.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
@@ -36,6 +37,24 @@ inline constexpr const char* kStoreRegion = "eu-central-1";
 
 inline platform::AwsCredentials storeCredentials() {
   return platform::AwsCredentials{"ASIAUPLOADTEST", "upload-secret", "upload-session", std::nullopt};
+}
+
+// The brand-logo calls' results as text: the logos' JSON, or "done".
+inline platform::Future<std::string> describeLogos(platform::Future<std::vector<BrandLogo>> call) {
+  std::vector<BrandLogo> logos = co_await call;
+  Json list = Json::array();
+  for (const BrandLogo& logo : logos) list.push_back(logo.toJson());
+  co_return list.dump();
+}
+
+inline platform::Future<std::string> describeLogo(platform::Future<BrandLogo> call) {
+  BrandLogo logo = co_await call;
+  co_return logo.toJson().dump();
+}
+
+inline platform::Future<std::string> describeDone(platform::Future<void> call) {
+  co_await call;
+  co_return "done";
 }
 
 inline std::string textOf(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -22,17 +22,6 @@ BrandLogo logo(std::string id, std::string name, std::optional<std::string> url 
   return BrandLogo{std::move(id), std::move(name), std::move(url)};
 }
 
-std::vector<std::uint8_t> pngBytes(int width, int height) {
-  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, width, height);
-  image->fill(0x3366CCFF);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  g_free(buffer);
-  return bytes;
-}
-
 // The backend and the pickers as a test scripts them; every call is recorded. A held call answers only when the
 // test releases it.
 class ScriptedBrandLogoService final : public BrandLogoService {
@@ -70,7 +59,7 @@ class ScriptedBrandLogoService final : public BrandLogoService {
   }
   platform::Future<std::vector<std::uint8_t>> fetchImage(std::string url) override {
     fetched.push_back(url);
-    return platform::Future<std::vector<std::uint8_t>>::ready(pngBytes(200, 100));
+    return platform::Future<std::vector<std::uint8_t>>::ready(test::pngBytes(200, 100));
   }
 
   void release(BrandLogo result) { held.back().complete(std::move(result)); }

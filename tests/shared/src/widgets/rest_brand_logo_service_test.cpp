@@ -23,23 +23,6 @@ class RestBrandLogoServiceTest : public UploadTest {
   RestBrandLogoService service_;
 };
 
-platform::Future<std::string> describeLogos(platform::Future<std::vector<BrandLogo>> call) {
-  std::vector<BrandLogo> logos = co_await call;
-  Json list = Json::array();
-  for (const BrandLogo& logo : logos) list.push_back(logo.toJson());
-  co_return list.dump();
-}
-
-platform::Future<std::string> describeLogo(platform::Future<BrandLogo> call) {
-  BrandLogo logo = co_await call;
-  co_return logo.toJson().dump();
-}
-
-platform::Future<std::string> describeDone(platform::Future<void> call) {
-  co_await call;
-  co_return "done";
-}
-
 TEST_F(RestBrandLogoServiceTest, EachLogoCallGoesToTheBackendsCollection) {
   const std::string logo = R"({"id":"logo-1","name":"Harbourline"})";
   struct Case {

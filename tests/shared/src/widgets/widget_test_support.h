@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shared/src/theme/app_theme.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -17,6 +19,18 @@ namespace tessarel::test {
 struct GtkFirst {
   bool gtkReady = ensureGtk();
 };
+
+// The PNG file of a plain image of that size.
+inline std::vector<std::uint8_t> pngBytes(int width, int height) {
+  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, width, height);
+  image->fill(0x3366CCFF);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  image->save_to_buffer(buffer, size, "png");
+  std::vector<std::uint8_t> bytes(buffer, buffer + size);
+  g_free(buffer);
+  return bytes;
+}
 
 inline const ThemeData& lightTheme() {
   static const ThemeData theme = AppTheme::build(std::nullopt, Brightness::light, AppStyle::cupertino, 1.0);

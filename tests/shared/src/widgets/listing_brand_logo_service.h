@@ -1,14 +1,17 @@
 #pragma once
 
 #include <exception>
+#include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "shared/src/widgets/brand_logo_service.h"
 
 namespace tessarel::test {
 
-// Lists the logos it is given, or fails; nothing else is asked of it here.
+// Lists the logos it is given, or fails, and serves the images it holds by URL (any other URL fails); nothing else
+// is asked of it.
 class ListingBrandLogoService final : public BrandLogoService {
  public:
   platform::Future<std::vector<BrandLogo>> list() override {
@@ -26,12 +29,20 @@ class ListingBrandLogoService final : public BrandLogoService {
   platform::Future<S3Object> uploadCompanyLogo(PickedFile, std::string, platform::CancellationToken) override {
     return unused<S3Object>();
   }
-  platform::Future<std::vector<std::uint8_t>> fetchImage(std::string) override {
-    return unused<std::vector<std::uint8_t>>();
+  platform::Future<std::vector<std::uint8_t>> fetchImage(std::string url) override {
+    fetched.push_back(url);
+    const auto found = images.find(url);
+    if (found == images.end()) {
+      return platform::Future<std::vector<std::uint8_t>>::failed(
+          std::make_exception_ptr(std::runtime_error("no image at " + url)));
+    }
+    return platform::Future<std::vector<std::uint8_t>>::ready(found->second);
   }
 
   std::vector<BrandLogo> logos;
   std::exception_ptr failure;
+  std::map<std::string, std::vector<std::uint8_t>> images;
+  std::vector<std::string> fetched;
 
  private:
   template <class T>
