@@ -1,14 +1,11 @@
 #include "shared/src/services/chat/go_agent_rest_service.h"
 
-#include <glib.h>
-#include <openssl/rand.h>
-
-#include <array>
 #include <chrono>
 #include <type_traits>
 
 #include "platform/async/clock.h"
 #include "platform/http/url_encoding.h"
+#include "platform/identity/pkce.h"
 #include "platform/json/format_error.h"
 #include "platform/state/async_value.h"
 #include "platform/state/state_error.h"
@@ -402,21 +399,7 @@ ApiException::ApiException(std::string message, int statusCode)
 
 GoAgentRestService::GoAgentRestService(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
 
-std::string GoAgentRestService::newRequestId() {
-  std::array<unsigned char, 8> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    throw std::runtime_error("The secure random generator failed");
-  }
-  gchar* encoded = g_base64_encode(bytes.data(), bytes.size());
-  std::string id = encoded;
-  g_free(encoded);
-  for (char& c : id) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  while (!id.empty() && id.back() == '=') id.pop_back();
-  return id;
-}
+std::string GoAgentRestService::newRequestId() { return platform::randomUrlSafeToken(8); }
 
 std::string GoAgentRestService::baseUrl() { return recordRestUrl("/go-api/agent"); }
 
