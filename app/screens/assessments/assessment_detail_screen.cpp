@@ -544,6 +544,7 @@ void AssessmentDetailScreen::bindMeasurePage(const AssessmentDetailState& state)
   ImageMeasurementViewOptions options;
   options.image = state.selectedImage;
   if (state.assessment) options.assessmentId = state.assessment->id;
+  options.container = &container_;
   if (std::optional<std::string> units = effectiveUnitSystemFor(state.assessment.get(), userIn(container_))) {
     options.unitSystem = std::move(*units);
   }

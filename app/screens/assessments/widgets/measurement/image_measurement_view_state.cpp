@@ -1,19 +1,195 @@
 #include "app/screens/assessments/widgets/measurement/image_measurement_view_state.h"
 
+#include <stdexcept>
 #include <utility>
 
+#include "app/screens/assessments/widgets/measurement/agent_annotation_hit_test.h"
 #include "app/screens/assessments/widgets/measurement/image_measurement_zoom.h"
+#include "app/screens/assessments/widgets/measurement/measurement_annotation_converter.h"
 #include "app/screens/assessments/widgets/measurement/measurement_scale.h"
+#include "app/screens/assessments/widgets/measurement/measurement_scaling_helper.h"
 #include "app/screens/assessments/widgets/measurement/user_measurement_annotations.h"
+#include "app/services/api/image_measurement_results_api.h"
+#include "app/services/api/pdf_pages_api.h"
+#include "app/services/providers/assessment_detail_providers.h"
 #include "canvas/src/controllers/painter_controller.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/freeform_annotation.h"
+#include "shared/src/models/image_measurement_result.h"
+#include "shared/src/models/measurement_result.h"
+#include "shared/src/models/pdf_page.h"
+#include "shared/src/utils/date_time.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
+// What the saves of one state share with it. A save flushed on close runs on after the state, so it reads and
+// writes only this record.
+struct ImageMeasurementSaves {
+  platform::ProviderContainer* container = nullptr;
+  MeasurementResultOwner owner;
+  std::optional<double> scaleDenominator;
+  std::optional<std::string> currentResultId;
+  bool historyLoaded = false;
+  bool loadSucceeded = false;
+  int running = 0;
+  // The last save queued; the next one starts when it has ended.
+  platform::Future<void> last = platform::Future<void>::ready();
+};
+
 namespace {
 
+using Results = std::vector<std::shared_ptr<ImageMeasurementResult>>;
+
 constexpr double kWheelZoomFactor = 1.1;
+
+// Saves outlive the view that queued them (a change just before it closed is still sent); they end with the
+// process.
+const platform::CancellationScope& savesScope() {
+  static const auto* scope = new platform::CancellationScope();
+  return *scope;
+}
+
+platform::Future<std::shared_ptr<HttpClientWrapper>> httpClientOf(platform::ProviderContainer* container) {
+  return container->future(httpClientProvider);
+}
+
+// The owner's stored results: the page's listed ones unless forced or empty (then fetched again, the given list
+// staying when no page comes), else the photo's list.
+platform::Future<Results> fetchResults(platform::ProviderContainer* container, std::shared_ptr<const PDFPage> page,
+                                       std::optional<std::string> imageId, bool forceRefresh) {
+  if (page) {
+    Results listed = page->imageMeasurementResults;
+    if (!listed.empty() && !forceRefresh) co_return listed;
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(container);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    PdfPagesApi pages(client);
+    platform::Future<PDFPage> fetching = pages.getById(page->id.value_or(""));
+    PDFPage fetched = co_await fetching;
+    co_return fetched.imageMeasurementResults;
+  }
+  if (!imageId) co_return Results{};
+  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(container);
+  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  ImageMeasurementResultsApi api(client);
+  platform::Future<Results> listing = api.listForAssessmentImage(*imageId);
+  co_return co_await listing;
+}
+
+// A result gone meanwhile ("HTTP_404") reads as none.
+platform::Future<std::optional<ImageMeasurementResult>> fetchResult(ImageMeasurementResultsApi api,
+                                                                    std::string resultId) {
+  std::optional<ImageMeasurementResult> result;
+  try {
+    platform::Future<ImageMeasurementResult> fetching = api.getById(std::move(resultId));
+    result.emplace(co_await fetching);
+  } catch (const ApiError& error) {
+    if (error.code() != "HTTP_404") throw;
+  }
+  co_return result;
+}
+
+platform::Future<void> createResult(ImageMeasurementResultsApi api, std::shared_ptr<ImageMeasurementSaves> saves,
+                                    MeasurementSavePayload payload) {
+  Json body = buildNewResultBody(payload, saves->scaleDenominator, saves->owner);
+  platform::Future<ImageMeasurementResult> creating = api.create(std::move(body));
+  const ImageMeasurementResult created = co_await creating;
+  saves->currentResultId = created.id;
+  logInfo("Measurements saved: id=" + created.id.value_or("") + ", annotations=" +
+          std::to_string(payload.annotations.size()) + ", measurements=" + std::to_string(payload.measurements.size()));
+}
+
+// One save, after the one queued before it: creates, updates or deletes by what that one left.
+platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, platform::Future<void> previous,
+                               MeasurementSavePayload payload) {
+  try {
+    co_await previous;
+  } catch (...) {
+    // Its failure was logged by itself.
+  }
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(saves->container);
+    ImageMeasurementResultsApi api(co_await clientLoad);
+    if (!saves->loadSucceeded) {
+      // Only a save flushed by a closed view gets here: it creates only where nothing is saved yet, so that no
+      // second result and no overwrite of shapes never shown comes of it.
+      std::shared_ptr<PDFPage> page;
+      if (saves->owner.pdfPageId) {
+        page = std::make_shared<PDFPage>();
+        page->id = *saves->owner.pdfPageId;
+      }
+      platform::Future<Results> listing = fetchResults(saves->container, page, saves->owner.imageId, true);
+      if (latestBySource(co_await listing, "drawing_tool")) {
+        throw std::runtime_error("the saved measurements were never loaded");
+      }
+      saves->loadSucceeded = true;
+    }
+    if (!saves->currentResultId) {
+      if (payload.annotations.empty()) co_return;
+      platform::Future<void> creating = createResult(api, saves, payload);
+      co_await creating;
+      co_return;
+    }
+    const std::string resultId = *saves->currentResultId;
+    platform::Future<std::optional<ImageMeasurementResult>> fetching = fetchResult(api, resultId);
+    const std::optional<ImageMeasurementResult> existing = co_await fetching;
+    if (payload.annotations.empty()) {
+      if (!saves->historyLoaded) co_return;
+      if (existing) {
+        platform::Future<void> deleting = api.delete_(existing->id.value_or(resultId));
+        co_await deleting;
+      }
+      logInfo("Measurements deleted: id=" + resultId);
+      saves->currentResultId.reset();
+      co_return;
+    }
+    if (!existing) {
+      saves->currentResultId.reset();
+      platform::Future<void> creating = createResult(api, saves, payload);
+      co_await creating;
+      co_return;
+    }
+    Json body = buildResultUpdateBody(payload, saves->scaleDenominator);
+    platform::Future<ImageMeasurementResult> updating = api.update(existing->id.value_or(resultId), std::move(body));
+    co_await updating;
+    logInfo("Measurements updated: id=" + resultId + ", annotations=" + std::to_string(payload.annotations.size()) +
+            ", measurements=" + std::to_string(payload.measurements.size()));
+  } catch (const platform::CancelledError&) {
+  } catch (...) {
+    logError("Error persisting measurements: " + describeException(std::current_exception()).text);
+  }
+}
+
+platform::Future<void> countedSave(std::shared_ptr<ImageMeasurementSaves> saves, platform::Future<void> previous,
+                                   MeasurementSavePayload payload) {
+  ++saves->running;
+  platform::Future<void> saving = runSave(saves, std::move(previous), std::move(payload));
+  co_await saving;
+  --saves->running;
+}
+
+// The agent results' deletion runs on its own after Clear; a failure is reported once, as critical.
+platform::Future<void> reportedAgentDeletion(platform::Future<void> deleting) {
+  try {
+    co_await deleting;
+  } catch (const platform::CancelledError&) {
+  } catch (...) {
+    logCritical("Deleting the agent's measurement results failed: " + describeException(std::current_exception()).text);
+  }
+}
+
+bool restoresAsPolygon(const Annotation& annotation) {
+  const auto* freeform = dynamic_cast<const FreeformAnnotation*>(&annotation);
+  if (!freeform || freeform->points.size() < 3) return false;
+  if (freeform->isClosed) return true;
+  const Json* type = findValue(annotation.metadata, "type");
+  return type && type->is_string() && type->get_ref<const std::string&>() == "polygon";
+}
 
 }  // namespace
 
@@ -24,10 +200,24 @@ ImageMeasurementViewState::ImageMeasurementViewState(ImageMeasurementViewParams 
       // The overlay's own changes (the pointer, the drag) only redraw; its parameters come from changed().
       overlay_([this] {
         if (onChanged_) onChanged_();
-      }) {}
+      }),
+      saves_(std::make_shared<ImageMeasurementSaves>()) {
+  saves_->container = params_.container;
+  saves_->scaleDenominator = params_.scaleDenominator;
+  if (params_.pdfPage) {
+    saves_->owner.pdfPageId = params_.pdfPage->id.value_or("");
+  } else {
+    saves_->owner.imageId = params_.imageId;
+  }
+}
 
 ImageMeasurementViewState::~ImageMeasurementViewState() {
   onChanged_ = nullptr;
+  if (saveTimer_.isActive()) {
+    saveTimer_.cancel();
+    if (std::optional<MeasurementSavePayload> payload = savePayload()) enqueueSave(std::move(*payload));
+  }
+  versionListener_ = {};
   scope_.cancel();
   // Whoever still waits for the size hears that it did not come.
   for (const std::shared_ptr<SizeWaiter>& waiter : std::exchange(sizeWaiters_, {})) waiter->done.complete(false);
@@ -41,7 +231,11 @@ void ImageMeasurementViewState::attach() {
   painter_.initializePainter();
   painter_.painterController()->viewTransform.setValue(transform_);
   changed();
-  loadHistoricalMeasurements(false);
+  if (!params_.container) return;
+  platform::spawn(scope_, loadHistoricalMeasurements(false));
+  versionListener_ = params_.container->listen(measurementVersionProvider, [this](const int*, const int&) {
+    platform::spawn(scope_, loadHistoricalMeasurements(true));
+  });
 }
 
 platform::Future<void> ImageMeasurementViewState::resolveImageSize(std::function<platform::Future<Size2D>()> readSize,
@@ -87,6 +281,10 @@ void ImageMeasurementViewState::setImageSize(Size2D size) {
   imageSize_ = size;
   for (const std::shared_ptr<SizeWaiter>& waiter : std::exchange(sizeWaiters_, {})) waiter->done.complete(true);
   rebuildMeasurementEntries();
+  if (pendingRestore_ && viewSize_) {
+    const std::shared_ptr<ImageMeasurementResult> result = std::exchange(pendingRestore_, nullptr);
+    restoreResult(*result);
+  }
 }
 
 std::optional<Rect2D> ImageMeasurementViewState::fittedImageRect() const {
@@ -100,6 +298,10 @@ void ImageMeasurementViewState::handleSizeChanged(Size2D size) {
   if (viewSize_ && imageSize_) painter_.rescaleForViewSize(*imageSize_, *viewSize_, size);
   viewSize_ = size;
   rebuildMeasurementEntries();
+  if (pendingRestore_ && imageSize_) {
+    const std::shared_ptr<ImageMeasurementResult> result = std::exchange(pendingRestore_, nullptr);
+    restoreResult(*result);
+  }
 }
 
 double ImageMeasurementViewState::currentScale() const { return ImageMeasurementZoom::currentScale(transform_); }
@@ -198,6 +400,8 @@ void ImageMeasurementViewState::drawableDeleted() {
 
 void ImageMeasurementViewState::clearAnnotations() {
   painter_.clearDrawables();
+  agentAnnotations_.clear();
+  if (!agentResultIds_.empty()) platform::spawn(scope_, reportedAgentDeletion(deleteAgentResults()));
   entries_.clear();
   selectedEntryIndex_.reset();
   changed();
@@ -259,18 +463,253 @@ std::optional<std::vector<std::shared_ptr<Annotation>>> ImageMeasurementViewStat
                                     painter_.completedPolygons(), painter_.selectedColor(), imageSize_, viewSize_);
 }
 
-platform::Future<void> ImageMeasurementViewState::refresh() {
-  loadHistoricalMeasurements(true);
-  return platform::Future<void>::ready();
+platform::Future<void> ImageMeasurementViewState::refresh() { return loadHistoricalMeasurements(true); }
+
+const std::optional<std::string>& ImageMeasurementViewState::currentResultId() const { return saves_->currentResultId; }
+
+bool ImageMeasurementViewState::historyLoaded() const { return saves_->historyLoaded; }
+
+void ImageMeasurementViewState::scheduleSave() {
+  if (!params_.container) return;
+  saveTimer_ = platform::Clock::current().timer(kSaveDelay, [this] { platform::spawn(scope_, persistDrawables()); });
 }
 
-void ImageMeasurementViewState::scheduleSave() {}
+platform::Future<void> ImageMeasurementViewState::flushSave() {
+  if (saveTimer_.isActive()) {
+    saveTimer_.cancel();
+    platform::Future<void> persisting = persistDrawables();
+    co_await persisting;
+  }
+  platform::Future<void> last = saves_->last;
+  co_await last;
+}
 
-void ImageMeasurementViewState::loadHistoricalMeasurements(bool /*forceRefresh*/) {}
+std::optional<MeasurementSavePayload> ImageMeasurementViewState::savePayload() const {
+  if (!imageSize_ || !viewSize_ || (!params_.imageId && !params_.pdfPage)) return std::nullopt;
+  const PainterController* controller = painter_.painterController();
+  if (!controller) return std::nullopt;
+  const std::vector<std::shared_ptr<Annotation>> annotations =
+      userMeasurementAnnotations(controller->drawables(), painter_.polygonEdgeIndices(), painter_.completedPolygons(),
+                                 painter_.selectedColor(), imageSize_, viewSize_)
+          .value_or(std::vector<std::shared_ptr<Annotation>>{});
+  const std::string timestamp =
+      DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
+  MeasurementNames customNames;
+  for (const MeasurementEntry& entry : entries_) {
+    if (entry.customName) customNames[entry.label] = *entry.customName;
+  }
+  return MeasurementSavePayload{
+      .annotations = buildAnnotationsInput(annotations, timestamp),
+      .measurements = buildMeasurementsInput(annotations, customNames, *imageSize_, timestamp, params_.paperFormat,
+                                             params_.scaleDenominator, params_.unitSystem)};
+}
+
+void ImageMeasurementViewState::enqueueSave(MeasurementSavePayload payload) {
+  saves_->last = countedSave(saves_, saves_->last, std::move(payload));
+  platform::spawn(savesScope(), saves_->last);
+}
+
+platform::Future<void> ImageMeasurementViewState::persistDrawables() {
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementViewState* self = this;
+  if (!saves_->loadSucceeded) {
+    // A failed load is retried before the first save, so that the save neither creates a second result nor
+    // replaces shapes that were never shown.
+    platform::Future<void> loading = loadHistoricalMeasurements(false);
+    co_await loading;
+    if (gone.isCancelled()) co_return;
+    if (!self->saves_->loadSucceeded) {
+      logError("Error persisting measurements: the saved measurements could not be loaded");
+      co_return;
+    }
+  }
+  std::optional<MeasurementSavePayload> payload = self->savePayload();
+  if (!payload) co_return;
+  self->enqueueSave(std::move(*payload));
+  platform::Future<void> saving = self->saves_->last;
+  co_await saving;
+}
+
+platform::Future<void> ImageMeasurementViewState::loadHistoricalMeasurements(bool forceRefresh) {
+  if (!params_.container) return platform::Future<void>::ready();
+  // One load at a time; a forced one asked for meanwhile runs after it.
+  if (loading_ && !loading_->isReady() && !forceRefresh) return *loading_;
+  loading_ = runLoad(forceRefresh);
+  return *loading_;
+}
+
+bool ImageMeasurementViewState::restoreResult(const ImageMeasurementResult& result) {
+  const std::optional<Rect2D> fitted = fittedImageRect();
+  if (!fitted) return false;
+  DrawableList drawables;
+  std::vector<MeasurementPainterMixin::RestoredPolygon> polygons;
+  const double width = fitted->right - fitted->left;
+  const double height = fitted->bottom - fitted->top;
+  for (const std::shared_ptr<Annotation>& annotation : result.annotations) {
+    if (!annotation) continue;
+    const DrawableList converted = MeasurementScalingHelper::scaleDrawables(
+        MeasurementAnnotationConverter::annotationsToDrawables({annotation}, *imageSize_), *imageSize_, *imageSize_,
+        *viewSize_);
+    if (converted.empty()) continue;
+    drawables.insert(drawables.end(), converted.begin(), converted.end());
+    if (!restoresAsPolygon(*annotation)) continue;
+    std::vector<Point2D> points;
+    for (const Point2D& point : static_cast<const FreeformAnnotation&>(*annotation).points) {
+      points.push_back({point.x * width + fitted->left, point.y * height + fitted->top});
+    }
+    polygons.push_back({std::move(points), converted.front()});
+  }
+  const std::size_t added = drawables.size();
+  painter_.addRestoredShapes(std::move(drawables), std::move(polygons));
+  logInfo("Loaded " + std::to_string(added) + " drawables, " + std::to_string(painter_.completedPolygons().size()) +
+          " polygons from result id=" + result.id.value_or(""));
+  rebuildMeasurementEntries();
+  std::vector<MeasurementResult> measurements;
+  for (const auto& measurement : result.measurements) {
+    if (measurement) measurements.push_back(*measurement);
+  }
+  restoreCustomNames(entries_, measurements);
+  changed();
+  return true;
+}
+
+platform::Future<void> ImageMeasurementViewState::runLoad(bool forceRefresh) {
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementViewState* self = this;
+  std::shared_ptr<ImageMeasurementSaves> saves = saves_;
+  if (loading_ && !loading_->isReady()) {
+    platform::Future<void> previous = *loading_;
+    try {
+      co_await previous;
+    } catch (...) {
+    }
+    if (gone.isCancelled()) co_return;
+  }
+  // A forced reload over shapes not yet saved leaves the canvas alone.
+  const bool mayRestore = !forceRefresh || (!self->saveTimer_.isActive() && saves->running == 0);
+  try {
+    platform::Future<Results> fetching =
+        fetchResults(self->params_.container, self->params_.pdfPage, self->params_.imageId, forceRefresh);
+    const Results results = co_await fetching;
+    if (gone.isCancelled()) co_return;
+    if (const std::shared_ptr<ImageMeasurementResult> drawn = latestBySource(results, "drawing_tool");
+        drawn && mayRestore) {
+      if (drawn->annotations.empty()) {
+        saves->currentResultId = drawn->id;
+      } else {
+        platform::Future<bool> sizing = self->waitForImageSize();
+        const bool sized = co_await sizing;
+        if (gone.isCancelled()) co_return;
+        saves->currentResultId = drawn->id;
+        if (forceRefresh && self->painter_.painterController()) {
+          self->painter_.clearDrawables();
+        }
+        if (!sized || !self->restoreResult(*drawn)) {
+          // Restored once the size comes; no save touches the result before, as none is made before the load.
+          self->pendingRestore_ = drawn;
+        }
+      }
+    }
+    const Results agents = resultsBySourceNewestFirst(results, "ai_agent");
+    if (!agents.empty()) {
+      self->agentResultIds_.clear();
+      for (const auto& result : agents) self->agentResultIds_.push_back(result->id.value_or(""));
+      self->agentAnnotations_ = agents.front()->annotations;
+      logInfo("Loaded " + std::to_string(self->agentAnnotations_.size()) +
+              " agent annotations from result id=" + agents.front()->id.value_or(""));
+      self->changed();
+    }
+    saves->loadSucceeded = true;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    if (gone.isCancelled()) co_return;
+    logError("Error loading historical measurements: " + describeException(std::current_exception()).text);
+  }
+  saves->historyLoaded = true;
+}
+
+std::optional<std::size_t> ImageMeasurementViewState::hitTestAgentAnnotation(Point2D canvasPoint) const {
+  return tessarel::hitTestAgentAnnotation(agentAnnotations_, imageSize_, viewSize_, canvasPoint);
+}
+
+void ImageMeasurementViewState::hoverAgentAnnotation(std::optional<Point2D> canvasPoint) {
+  std::optional<std::size_t> hovered;
+  if (canvasPoint) hovered = hitTestAgentAnnotation(*canvasPoint);
+  if (hovered == hoveredAgentAnnotation_) return;
+  hoveredAgentAnnotation_ = hovered;
+  changed();
+}
+
+platform::Future<void> ImageMeasurementViewState::renameAgentAnnotation(std::size_t index, std::string label) {
+  if (index >= agentAnnotations_.size() || !params_.container) co_return;
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementViewState* self = this;
+  const std::shared_ptr<Annotation> annotation = agentAnnotations_[index];
+  const std::string id = annotation->id.value_or("");
+  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(params_.container);
+  ImageMeasurementResultsApi api(co_await clientLoad);
+  platform::Future<void> updating = api.updateAnnotation(id, Json{{"label", label}});
+  co_await updating;
+  Json form = annotation->toJson();
+  form["label"] = label;
+  std::shared_ptr<Annotation> renamed = Annotation::fromJson(form);
+  logInfo("Agent annotation renamed: id=" + id + ", label=" + label);
+  if (gone.isCancelled()) co_return;
+  // A reload meanwhile may have replaced the list; the rename goes to the annotation it was made for.
+  for (std::shared_ptr<Annotation>& shown : self->agentAnnotations_) {
+    if (shown == annotation) shown = renamed;
+  }
+  self->changed();
+}
+
+platform::Future<void> ImageMeasurementViewState::deleteAgentResults() {
+  const std::vector<std::string> ids = std::exchange(agentResultIds_, {});
+  if (ids.empty() || !params_.container) co_return;
+  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(params_.container);
+  ImageMeasurementResultsApi api(co_await clientLoad);
+  for (const std::string& id : ids) {
+    platform::Future<std::optional<ImageMeasurementResult>> fetching = fetchResult(api, id);
+    const std::optional<ImageMeasurementResult> result = co_await fetching;
+    if (result) {
+      platform::Future<void> deleting = api.delete_(result->id.value_or(id));
+      co_await deleting;
+    }
+    logInfo("Agent measurement result deleted: id=" + id);
+  }
+}
+
+std::string ImageMeasurementViewState::initialAIScaleReference() const {
+  if (!params_.scaleDenominator || !params_.paperFormat) return {};
+  return "1:" + std::to_string(static_cast<std::int64_t>(std::llround(*params_.scaleDenominator))) + " " +
+         *params_.paperFormat;
+}
+
+platform::Future<bool> ImageMeasurementViewState::triggerAIMeasurement(std::string scaleReference,
+                                                                       std::string userPrompt) {
+  if (!params_.imageId || !params_.container) co_return false;
+  const std::string imageId = *params_.imageId;
+  const auto given = [](const std::string& text) -> std::optional<std::string> {
+    std::string trimmed(trimText(text));
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+  };
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(params_.container);
+    ImageMeasurementResultsApi api(co_await clientLoad);
+    platform::Future<void> starting = api.triggerMeasurementAnalysis(imageId, given(scaleReference), given(userPrompt));
+    co_await starting;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    logError("Failed to trigger AI measurement: " + describeException(std::current_exception()).text);
+    co_return false;
+  }
+  logInfo("AI measurement triggered for image " + imageId);
+  co_return true;
+}
 
 void ImageMeasurementViewState::showAnnotationLinks() {}
-
-void ImageMeasurementViewState::triggerAIMeasurement() {}
 
 void ImageMeasurementViewState::setTransform(const Matrix4& transform) {
   if (transform == transform_) return;

@@ -11,15 +11,25 @@
 #include "app/screens/assessments/widgets/measurement/measurement_entry.h"
 #include "app/screens/assessments/widgets/measurement/measurement_overlay_state.h"
 #include "app/screens/assessments/widgets/measurement/measurement_painter_mixin.h"
+#include "app/screens/assessments/widgets/measurement/measurement_result_body.h"
 #include "canvas/src/controllers/drawables/drawable.h"
 #include "canvas/src/controllers/helpers/matrix4.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/state/provider_subscription.h"
 #include "shared/src/models/annotation.h"
 #include "shared/src/models/geometry_2d.h"
 
+namespace tessarel::platform {
+class ProviderContainer;
+}  // namespace tessarel::platform
+
 namespace tessarel {
+
+class ImageMeasurementResult;
+class PDFPage;
+struct ImageMeasurementSaves;
 
 // What the image measurement view was created with, apart from the pixels.
 struct ImageMeasurementViewParams {
@@ -29,6 +39,11 @@ struct ImageMeasurementViewParams {
   // The toolbar offers "Links" only with an assessment, and "Measure with AI" only for a photo.
   bool hasAssessment = false;
   bool hasImage = false;
+  // Where the results are loaded from and saved to: the drawing page when given, else the photo. Without a
+  // container nothing is loaded or saved; the container must outlive the state and the saves it flushes on close.
+  std::optional<std::string> imageId;
+  std::shared_ptr<const PDFPage> pdfPage;
+  platform::ProviderContainer* container = nullptr;
 };
 
 // The canvas's drawables as the controller holds them (polygon edge lines included), the image's pixel size and
@@ -131,14 +146,58 @@ class ImageMeasurementViewState {
   // Reloads the saved results; completes when the load has ended.
   [[nodiscard]] platform::Future<void> refresh();
 
-  // Where saving, loading, the annotation links and the AI run join in; nothing yet.
+  // Saving. Every change of the user's shapes (re)starts a timer of kSaveDelay; its expiry saves the canvas: a new
+  // result while there is none, an update of the current one, or its deletion once the canvas is empty and a load
+  // has ended. Nothing is created or changed before a load has succeeded: a save retries the load first. Saves run
+  // one after another, each choosing by what the one before left. A save pending when the state goes is sent at
+  // once and runs on without it. Failures log "Error persisting measurements: ..." and show nothing.
+  static constexpr platform::Clock::Duration kSaveDelay = std::chrono::seconds(1);
   void scheduleSave();
-  void loadHistoricalMeasurements(bool forceRefresh);
+  [[nodiscard]] bool savePending() const { return saveTimer_.isActive(); }
+  // Sends the pending save now, if any, and completes when every save has ended.
+  [[nodiscard]] platform::Future<void> flushSave();
+  [[nodiscard]] const std::optional<std::string>& currentResultId() const;
+  [[nodiscard]] bool historyLoaded() const;
+
+  // Loading. The page's listed results unless forced or empty, else the page fetched again; the photo's list
+  // otherwise. The newest drawing result goes onto the canvas (once the image size is known, also when it comes
+  // only later), the newest agent result to the agent layer. A forced reload while a save is pending or running
+  // refreshes the agent layer alone. Completes when the load has ended; a failure logs "Error loading historical
+  // measurements: ...". Every change of the container's measurementVersionProvider reloads with forceRefresh.
+  [[nodiscard]] platform::Future<void> loadHistoricalMeasurements(bool forceRefresh);
+  [[nodiscard]] const std::vector<std::shared_ptr<Annotation>>& agentAnnotations() const { return agentAnnotations_; }
+  [[nodiscard]] const std::vector<std::string>& agentResultIds() const { return agentResultIds_; }
+
+  // The agent layer. The index under the pointer (canvas coordinates), or none when it left the area; it shows
+  // that annotation's label even while labels are off.
+  [[nodiscard]] std::optional<std::size_t> hitTestAgentAnnotation(Point2D canvasPoint) const;
+  void hoverAgentAnnotation(std::optional<Point2D> canvasPoint);
+  [[nodiscard]] const std::optional<std::size_t>& hoveredAgentAnnotation() const { return hoveredAgentAnnotation_; }
+  // Sends the new label (also when unchanged) and then shows it in the layer. Indices outside the list do nothing.
+  // Fails as the request fails, the layer unchanged.
+  [[nodiscard]] platform::Future<void> renameAgentAnnotation(std::size_t index, std::string label);
+  // Deletes every agent result found, one after another; their ids are dropped before the first request, so the
+  // ones after a failure come back with the next load. Fails with the first failure.
+  [[nodiscard]] platform::Future<void> deleteAgentResults();
+
+  // Measure with AI. The scale field's first text: "1:" + the rounded denominator + " " + the paper format, or
+  // empty without either.
+  [[nodiscard]] std::string initialAIScaleReference() const;
+  // Asks the backend to measure the photo; texts empty after trimming are left out. True when it started, false
+  // (logged "Failed to trigger AI measurement: ...") when it did not; nothing without a photo.
+  [[nodiscard]] platform::Future<bool> triggerAIMeasurement(std::string scaleReference, std::string userPrompt);
+
+  // Where the annotation links join in; nothing yet.
   void showAnnotationLinks();
-  void triggerAIMeasurement();
 
  private:
   [[nodiscard]] MeasurementEntryScale entryScale() const;
+  [[nodiscard]] platform::Future<void> runLoad(bool forceRefresh);
+  [[nodiscard]] platform::Future<void> persistDrawables();
+  [[nodiscard]] std::optional<MeasurementSavePayload> savePayload() const;
+  void enqueueSave(MeasurementSavePayload payload);
+  // Puts the result's shapes on the canvas, over what it holds; false when the sizes are not known.
+  bool restoreResult(const ImageMeasurementResult& result);
   void setTransform(const Matrix4& transform);
   void changed();
 
@@ -154,6 +213,17 @@ class ImageMeasurementViewState {
   bool showLabels_ = true;
   bool attached_ = false;
   bool updatingOverlay_ = false;
+
+  // Shared with the saves, which outlive the state when it flushes one on close.
+  std::shared_ptr<ImageMeasurementSaves> saves_;
+  platform::Timer saveTimer_;
+  std::optional<platform::Future<void>> loading_;
+  // The newest drawing result whose restore waits for the image size.
+  std::shared_ptr<ImageMeasurementResult> pendingRestore_;
+  std::vector<std::shared_ptr<Annotation>> agentAnnotations_;
+  std::vector<std::string> agentResultIds_;
+  std::optional<std::size_t> hoveredAgentAnnotation_;
+  platform::ProviderSubscription versionListener_;
 
   struct SizeWaiter {
     platform::Completer<bool> done;

@@ -17,9 +17,8 @@ constexpr double kTolerance = MeasurementOverlayState::kHitTolerance;
 
 double distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// Left and top inclusive, right and bottom exclusive, as the box of a rectangle or a loop is hit.
 bool insideGrownBox(Point2D p, double left, double top, double right, double bottom) {
-  return p.x >= left - kTolerance && p.x < right + kTolerance && p.y >= top - kTolerance && p.y < bottom + kTolerance;
+  return MeasurementOverlayState::insideGrownBox(p, Rect2D{left, top, right, bottom});
 }
 
 bool hitsDrawable(Point2D p, const Drawable& drawable) {
@@ -76,6 +75,11 @@ bool MeasurementOverlayState::drawsShapes() const { return params_.tool == "line
 
 void MeasurementOverlayState::rebuild() {
   if (onRebuild_) onRebuild_();
+}
+
+bool MeasurementOverlayState::insideGrownBox(Point2D p, Rect2D box) {
+  return p.x >= box.left - kTolerance && p.x < box.right + kTolerance && p.y >= box.top - kTolerance &&
+         p.y < box.bottom + kTolerance;
 }
 
 double MeasurementOverlayState::distToSegment(Point2D p, Point2D a, Point2D b) {

@@ -74,6 +74,8 @@ class MeasurementOverlayState {
       Point2D point, const DrawableList& drawables, const std::set<int>& polygonEdgeIndices,
       const std::vector<std::vector<Point2D>>& completedPolygons);
   [[nodiscard]] static double distToSegment(Point2D p, Point2D a, Point2D b);
+  // Inside `box` grown by kHitTolerance on every side: left and top inclusive, right and bottom exclusive.
+  [[nodiscard]] static bool insideGrownBox(Point2D p, Rect2D box);
 
   void onPointerDown(Point2D position);
   void onPointerMove(Point2D position);

@@ -271,6 +271,16 @@ void MeasurementPainterMixin::clearDrawables() {
   changed();
 }
 
+void MeasurementPainterMixin::addRestoredShapes(DrawableList drawables, std::vector<RestoredPolygon> polygons) {
+  if (!painterController_) return;
+  // The records come first, so the listener sees the loops as edges at once.
+  for (RestoredPolygon& polygon : polygons) {
+    if (polygon.loop) polygons_.push_back({std::move(polygon.points), {std::move(polygon.loop)}});
+  }
+  painterController_->addDrawables(std::move(drawables), true);
+  changed();
+}
+
 void MeasurementPainterMixin::undoLastAnnotation() {
   if (!painterController_) return;
   if (isDrawingPolygon_) {

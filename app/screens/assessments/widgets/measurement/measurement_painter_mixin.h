@@ -90,6 +90,14 @@ class MeasurementPainterMixin {
   void removeDrawableByRef(const DrawablePtr& drawable);
   // One undo step; an undo brings the drawables back with their polygons.
   void clearDrawables();
+  // Saved shapes put back on the canvas as one step: `drawables` in their order, and of them each polygon's closed
+  // loop, which stands for its finished polygon of `points` (view coordinates). The loop is the polygon's one edge,
+  // so removing it, by hand or by undo, removes the polygon.
+  struct RestoredPolygon {
+    std::vector<Point2D> points;
+    DrawablePtr loop;
+  };
+  void addRestoredShapes(DrawableList drawables, std::vector<RestoredPolygon> polygons);
   // While a polygon is in progress, steps back one vertex (the last edge goes with it); otherwise the canvas's undo.
   void undoLastAnnotation();
   // Nothing while a polygon is in progress.

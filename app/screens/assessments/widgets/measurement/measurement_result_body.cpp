@@ -174,6 +174,62 @@ Json buildMeasurementsInput(const Annotations& annotations, const MeasurementNam
   return records;
 }
 
+namespace {
+
+void addScaleReference(Json& body, std::optional<double> scaleDenominator) {
+  if (!scaleDenominator) return;
+  body["scaleReferenceDetected"] = true;
+  body["scaleReferenceValue"] = "1:" + std::to_string(static_cast<std::int64_t>(std::llround(*scaleDenominator)));
+  body["scaleReferenceType"] = "drawing_scale";
+}
+
+std::int64_t sortKey(const ImageMeasurementResult& result) {
+  return result.createdAt ? result.createdAt->microsecondsSinceEpoch() : 0;
+}
+
+}  // namespace
+
+Json buildNewResultBody(const MeasurementSavePayload& payload, std::optional<double> scaleDenominator,
+                        const MeasurementResultOwner& owner) {
+  Json body = Json::object();
+  body["method"] = "manual_drawing";
+  body["source"] = "drawing_tool";
+  body["annotations"] = payload.annotations;
+  if (!payload.measurements.empty()) body["measurements"] = payload.measurements;
+  addScaleReference(body, scaleDenominator);
+  if (owner.pdfPageId) {
+    body["pdfPage"] = Json{{"id", *owner.pdfPageId}};
+    body["pdfPageId"] = *owner.pdfPageId;
+  } else if (owner.imageId) {
+    body["assessmentImage"] = Json{{"id", *owner.imageId}};
+  }
+  return body;
+}
+
+Json buildResultUpdateBody(const MeasurementSavePayload& payload, std::optional<double> scaleDenominator) {
+  Json body = Json::object();
+  body["annotations"] = payload.annotations;
+  body["measurements"] = payload.measurements;
+  addScaleReference(body, scaleDenominator);
+  return body;
+}
+
+std::vector<std::shared_ptr<ImageMeasurementResult>> resultsBySourceNewestFirst(
+    const std::vector<std::shared_ptr<ImageMeasurementResult>>& results, std::string_view source) {
+  std::vector<std::shared_ptr<ImageMeasurementResult>> matching;
+  for (const auto& result : results) {
+    if (result && result->source == source) matching.push_back(result);
+  }
+  std::ranges::stable_sort(matching, [](const auto& a, const auto& b) { return sortKey(*a) > sortKey(*b); });
+  return matching;
+}
+
+std::shared_ptr<ImageMeasurementResult> latestBySource(
+    const std::vector<std::shared_ptr<ImageMeasurementResult>>& results, std::string_view source) {
+  std::vector<std::shared_ptr<ImageMeasurementResult>> matching = resultsBySourceNewestFirst(results, source);
+  return matching.empty() ? nullptr : matching.front();
+}
+
 MeasurementNames customNamesFromLabels(const Annotations& annotations) {
   MeasurementNames labels;
   DefaultNames names;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/src/models/annotation.h"
+#include "shared/src/models/image_measurement_result.h"
 
 namespace tessarel {
 
@@ -36,5 +37,33 @@ using MeasurementNames = std::map<std::string, std::string>;
 // Default name to label, for the measurable shapes with a label that is not empty. Here only a freeform whose
 // flag says closed counts as measurable.
 [[nodiscard]] MeasurementNames customNamesFromLabels(const std::vector<std::shared_ptr<Annotation>>& annotations);
+
+// The two lists of one save, as buildAnnotationsInput and buildMeasurementsInput made them.
+struct MeasurementSavePayload {
+  Json annotations = Json::array();
+  Json measurements = Json::array();
+};
+
+// Where a new result belongs: a drawing page, else a photo.
+struct MeasurementResultOwner {
+  std::optional<std::string> imageId;
+  std::optional<std::string> pdfPageId;
+};
+
+// A new result of the user's drawing: "method", "source", "annotations", "measurements" only when not empty, the
+// scale reference keys only with a denominator ("1:" + the rounded denominator), then "pdfPage" {"id"} and
+// "pdfPageId" for a page, else "assessmentImage" {"id"}.
+[[nodiscard]] Json buildNewResultBody(const MeasurementSavePayload& payload, std::optional<double> scaleDenominator,
+                                      const MeasurementResultOwner& owner);
+// An update: "annotations", "measurements" (also empty) and the scale reference keys under the same rule.
+[[nodiscard]] Json buildResultUpdateBody(const MeasurementSavePayload& payload, std::optional<double> scaleDenominator);
+
+// The newest result of `source` by "createdAt", a missing time counting as the epoch; the first listed of equal
+// times. Null when none has that source.
+[[nodiscard]] std::shared_ptr<ImageMeasurementResult> latestBySource(
+    const std::vector<std::shared_ptr<ImageMeasurementResult>>& results, std::string_view source);
+// Every result of `source`, newest first by the same rule.
+[[nodiscard]] std::vector<std::shared_ptr<ImageMeasurementResult>> resultsBySourceNewestFirst(
+    const std::vector<std::shared_ptr<ImageMeasurementResult>>& results, std::string_view source);
 
 }  // namespace tessarel

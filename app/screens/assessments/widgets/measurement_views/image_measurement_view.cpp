@@ -19,6 +19,8 @@
 #include "canvas/src/views/painter_canvas.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -41,7 +43,10 @@ ImageMeasurementViewParams paramsOf(const ImageMeasurementViewOptions& options) 
                                     .paperFormat = options.paperFormat,
                                     .unitSystem = options.unitSystem,
                                     .hasAssessment = options.assessmentId.has_value(),
-                                    .hasImage = options.image != nullptr};
+                                    .hasImage = options.image != nullptr,
+                                    .imageId = options.image ? options.image->id : std::nullopt,
+                                    .pdfPage = options.pdfPage,
+                                    .container = options.container};
 }
 
 }  // namespace
@@ -195,7 +200,7 @@ std::unique_ptr<MeasurementDrawingToolbar> ImageMeasurementView::makeToolbar(boo
                                            .onEditScale = options_.onEditScale,
                                            .isMobile = isMobile};
   if (options_.assessmentId) options.onShowLinks = [&state] { state.showAnnotationLinks(); };
-  if (options_.image) options.onMeasureWithAi = [&state] { state.triggerAIMeasurement(); };
+  if (options_.image) options.onMeasureWithAi = [this] { platform::spawn(scope_, measureWithAI()); };
   return std::make_unique<MeasurementDrawingToolbar>(std::move(options));
 }
 
@@ -397,6 +402,43 @@ platform::Future<void> ImageMeasurementView::showRenameDialog(std::size_t entryI
   const std::optional<std::string> name = co_await asked;
   if (!name || gone.isCancelled()) co_return;
   self->state_->renameEntry(entryIndex, *name);
+}
+
+platform::Future<void> ImageMeasurementView::measureWithAI() {
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementView* self = this;
+  platform::Future<std::optional<MeasureWithAIRequest>> asked =
+      showMeasureWithAIDialog(*this, state_->initialAIScaleReference());
+  const std::optional<MeasureWithAIRequest> request = co_await asked;
+  if (!request || gone.isCancelled()) co_return;
+  platform::Future<bool> starting = self->state_->triggerAIMeasurement(request->scaleReference, request->userPrompt);
+  const bool started = co_await starting;
+  if (gone.isCancelled()) co_return;
+  if (started) {
+    showSuccessToast(*self, "AI measurement analysis started. Results will appear shortly.");
+  } else {
+    showErrorToast(*self, "Failed to start AI measurement analysis");
+  }
+}
+
+platform::Future<void> ImageMeasurementView::showAgentAnnotationRenameDialog(std::size_t index) {
+  if (index >= state_->agentAnnotations().size()) co_return;
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementView* self = this;
+  const std::shared_ptr<Annotation> annotation = state_->agentAnnotations()[index];
+  platform::Future<std::optional<std::string>> asked =
+      tessarel::showAgentAnnotationRenameDialog(*this, annotation->label.value_or(""));
+  const std::optional<std::string> label = co_await asked;
+  if (!label || gone.isCancelled()) co_return;
+  try {
+    platform::Future<void> renaming = self->state_->renameAgentAnnotation(index, *label);
+    co_await renaming;
+  } catch (const platform::CancelledError&) {
+  } catch (...) {
+    if (!gone.isCancelled()) {
+      logCritical("Renaming the agent's annotation failed: " + describeException(std::current_exception()).text);
+    }
+  }
 }
 
 }  // namespace tessarel

@@ -39,6 +39,9 @@ struct ImageMeasurementViewOptions {
   std::optional<std::string> paperFormat;
   std::string unitSystem = "metric";
   std::function<void()> onEditScale;
+  // Where the results are loaded from and saved to; without it nothing is. Must outlive the view and what it
+  // flushes on close.
+  platform::ProviderContainer* container = nullptr;
 };
 
 // Where the user measures on one image: the image in a zoomable area with the drawing canvas over it, the labels of
@@ -74,6 +77,10 @@ class ImageMeasurementView : public Gtk::Box {
   void openEntryMenu(std::size_t entryIndex);
   // The rename dialog of a measurement; the new name is taken unless the view went meanwhile.
   [[nodiscard]] platform::Future<void> showRenameDialog(std::size_t entryIndex);
+  // "Measure with AI": the dialog, then the request and its toast unless the view went meanwhile.
+  [[nodiscard]] platform::Future<void> measureWithAI();
+  // The rename dialog of one of the agent's annotations; a failed rename is logged once as critical.
+  [[nodiscard]] platform::Future<void> showAgentAnnotationRenameDialog(std::size_t index);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;

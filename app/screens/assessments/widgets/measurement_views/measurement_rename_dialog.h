@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/future.h"
 
@@ -23,5 +24,23 @@ struct MeasurementEntry;
 // "measurement_rename_dialog_save".
 [[nodiscard]] platform::Future<std::optional<std::string>> showMeasurementRenameDialog(Gtk::Widget& context,
                                                                                        const MeasurementEntry& entry);
+
+// "Rename Annotation" for one of the agent's annotations: one focused field "Label" filled with `label`; the same
+// results as showMeasurementRenameDialog. Widget names "agent_annotation_rename_dialog" and its parts as above.
+[[nodiscard]] platform::Future<std::optional<std::string>> showAgentAnnotationRenameDialog(Gtk::Widget& context,
+                                                                                           std::string label);
+
+// What "Analyze" gives, both texts without surrounding blanks (empty when not given).
+struct MeasureWithAIRequest {
+  std::string userPrompt;
+  std::string scaleReference;
+};
+
+// "Measure with AI": the explanation, "What to measure (optional)" and "Scale reference (optional)" (filled with
+// `scaleReference`). "Analyze" completes with the texts, "Cancel" and a tap outside with none; Enter in a field
+// does not close it. Widget names "measure_with_ai_dialog", "..._intro", "..._field", "..._field_2",
+// "..._cancel", "..._confirm".
+[[nodiscard]] platform::Future<std::optional<MeasureWithAIRequest>> showMeasureWithAIDialog(Gtk::Widget& context,
+                                                                                            std::string scaleReference);
 
 }  // namespace tessarel
