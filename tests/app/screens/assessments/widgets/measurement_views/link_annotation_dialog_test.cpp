@@ -1,0 +1,221 @@
+#include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_items_notifications.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeRequest;
+using test::FakeResponse;
+
+constexpr const char* kTreePath = "/go-api/assessments/a1/line-items-tree";
+
+struct LogsRecorded {
+  LogsRecorded() { test::useTelemetryInThisTest("1.0.0"); }
+};
+
+// The texts of the toasts shown under `root`.
+std::vector<std::string> toastTexts(Gtk::Widget& root) {
+  std::vector<std::string> texts;
+  std::vector<Gtk::Widget*> pending{&root};
+  while (!pending.empty()) {
+    Gtk::Widget* widget = pending.back();
+    pending.pop_back();
+    if (auto* label = dynamic_cast<Gtk::Label*>(widget); label && label->get_name() == "toast_text")
+      texts.push_back(label->get_text());
+    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
+    }
+  }
+  return texts;
+}
+
+Json lineItem(const std::string& id, const std::string& name, std::vector<std::string> annotationIds = {},
+              Json children = Json::array()) {
+  Json refs = Json::array();
+  for (const std::string& annotationId : annotationIds) refs.push_back({{"annotationId", annotationId}});
+  return {{"id", id}, {"name", name}, {"measurementRefs", refs}, {"childLineItems", children}};
+}
+
+// A window over the line-item tree of assessment "a1" on the fake backend, with the link and unlink routes.
+class LinkAnnotationDialogTest : private LogsRecorded, public test::SignedInBackendTest {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    tree = Json{{"allItems",
+                 Json::array({lineItem("R", "Roof", {"0x9"}, Json::array({lineItem("S", "Roof sheeting", {"0x9"})})),
+                              lineItem("G", "Gutters")})}};
+    backend_.on("GET", kTreePath, [this](const FakeRequest&) {
+      if (failTree) return FakeResponse{.status = 400, .body = R"({"error":"tree refused"})"};
+      return FakeResponse{.body = tree.dump()};
+    });
+    for (const char* method : {"POST", "DELETE"}) {
+      backend_.onPrefix(method, "/go-api/line-items/", [this](const FakeRequest&) {
+        if (failLink) return FakeResponse{.status = 400, .body = R"({"error":"refused"})"};
+        return FakeResponse{.body = R"({"linked":true})"};
+      });
+    }
+    window_ = std::make_unique<Gtk::Window>();
+    overlay_ = Gtk::make_managed<Gtk::Overlay>();
+    context_ = Gtk::make_managed<Gtk::Box>();
+    overlay_->add(*context_);
+    window_->add(*overlay_);
+    window_->set_default_size(1280, 800);
+    window_->show_all();
+  }
+  void TearDown() override { window_.reset(); }
+
+  platform::Future<void> open() {
+    return showLinkAnnotationDialog(
+        "0x9", "a1", *context_,
+        [this]() -> platform::Future<void> {
+          ++changedCalls;
+          return platform::Future<void>::ready();
+        },
+        container_);
+  }
+  template <class T>
+  T* find(const std::string& name) {
+    return test::findWidgetAs<T>(*window_, name);
+  }
+  bool dialogShown() {
+    return test::runLoopUntil([this] { return find<Gtk::Widget>("link_annotation_dialog") != nullptr; }, 5s);
+  }
+  void tapRow(Gtk::EventBox& row) {
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
+    event->button.button = 1;
+    event->button.window = GDK_WINDOW(g_object_ref(row.get_window()->gobj()));
+    gtk_widget_event(GTK_WIDGET(row.gobj()), event);
+    gdk_event_free(event);
+  }
+  std::vector<std::string> linkCalls() const {
+    std::vector<std::string> calls;
+    for (const FakeRequest& request : backend_.requests()) {
+      if (request.path.starts_with("/go-api/line-items/")) calls.push_back(request.method + " " + request.path);
+    }
+    return calls;
+  }
+
+  Json tree;
+  bool failTree = false;
+  bool failLink = false;
+  int changedCalls = 0;
+  std::unique_ptr<Gtk::Window> window_;
+  Gtk::Overlay* overlay_ = nullptr;
+  Gtk::Box* context_ = nullptr;
+};
+
+TEST_F(LinkAnnotationDialogTest, AParentAndItsChildShowAsChipsParentFirstAndTheSearchLowerCases) {
+  platform::Future<void> flow = open();
+  ASSERT_TRUE(dialogShown());
+  ASSERT_TRUE(find<Gtk::Label>("link_annotation_dialog_linked_caption"));
+  EXPECT_TRUE(find<Gtk::Widget>("link_annotation_dialog_chip_0"));
+  EXPECT_TRUE(find<Gtk::Widget>("link_annotation_dialog_chip_1"));
+  ASSERT_TRUE(find<Gtk::Label>("link_annotation_dialog_row_0_title"));
+  EXPECT_EQ(find<Gtk::Label>("link_annotation_dialog_row_0_title")->get_text(), "Roof");
+  EXPECT_EQ(find<Gtk::Label>("link_annotation_dialog_row_2_title")->get_text(), "Gutters");
+  EXPECT_TRUE(find<Gtk::Widget>("link_annotation_dialog_row_0_linked"));
+  test::saveScreenshot(*window_, "link_annotation_dialog");
+
+  auto* search = find<Gtk::Entry>("link_annotation_dialog_search");
+  search->set_text("ROOF");
+  EXPECT_EQ(find<Gtk::Label>("link_annotation_dialog_row_1_title")->get_text(), "Roof sheeting");
+  EXPECT_FALSE(find<Gtk::Widget>("link_annotation_dialog_row_2"));
+  search->set_text(" roof");
+  EXPECT_FALSE(find<Gtk::Widget>("link_annotation_dialog_row_0"));
+
+  find<Gtk::Button>("link_annotation_dialog_cancel")->clicked();
+  test::runUntilComplete(flow);
+  EXPECT_TRUE(linkCalls().empty());
+  EXPECT_EQ(changedCalls, 0);
+  EXPECT_TRUE(toastTexts(*window_).empty());
+}
+
+TEST_F(LinkAnnotationDialogTest, PickingARowLinksReloadsTheTreeRaisesTheVersionAndAwaitsOnChanged) {
+  const int version = container_.read(lineItemsVersionProvider);
+  // The tree stays loaded while a view shows it, as a line-item list would.
+  using Tree = platform::AsyncValue<LineItemsGroupedData>;
+  const platform::ProviderSubscription watching =
+      container_.listen(assessmentLineItemsProvider("a1"), [](const Tree*, const Tree&) {});
+  platform::Future<void> flow = open();
+  ASSERT_TRUE(dialogShown());
+  const std::size_t treeFetches = backend_.requests().size();
+  tapRow(*find<Gtk::EventBox>("link_annotation_dialog_row_2"));
+  test::runUntilComplete(flow);
+  EXPECT_EQ(linkCalls(), std::vector<std::string>{"POST /go-api/line-items/G/annotations/0x9"});
+  EXPECT_EQ(toastTexts(*window_), std::vector<std::string>{"Annotation linked to line item"});
+  EXPECT_EQ(container_.read(lineItemsVersionProvider), version + 1);
+  EXPECT_EQ(changedCalls, 1);
+  EXPECT_TRUE(test::runLoopUntil([&] { return backend_.requests().size() > treeFetches + 1; }, 5s))
+      << "the tree is fetched again";
+}
+
+TEST_F(LinkAnnotationDialogTest, AChipUnlinksAndAFailureIsShown) {
+  platform::Future<void> flow = open();
+  ASSERT_TRUE(dialogShown());
+  find<Gtk::Button>("link_annotation_dialog_chip_1_remove")->clicked();
+  test::runUntilComplete(flow);
+  EXPECT_EQ(linkCalls(), std::vector<std::string>{"DELETE /go-api/line-items/S/annotations/0x9"});
+  EXPECT_EQ(toastTexts(*window_), std::vector<std::string>{"Annotation unlinked"});
+
+  failLink = true;
+  platform::Future<void> again = open();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find<Gtk::Widget>("link_annotation_dialog_chip_0_remove"); }, 5s));
+  find<Gtk::Button>("link_annotation_dialog_chip_0_remove")->clicked();
+  test::runUntilComplete(again);
+  const std::vector<std::string> toasts = toastTexts(*window_);
+  EXPECT_EQ(std::count_if(toasts.begin(), toasts.end(),
+                          [](const std::string& text) { return text.starts_with("Link operation failed: "); }),
+            1);
+  EXPECT_EQ(changedCalls, 1);
+}
+
+TEST_F(LinkAnnotationDialogTest, ATreeThatCannotBeLoadedShowsNoDialog) {
+  failTree = true;
+  test::runUntilComplete(open());
+  EXPECT_FALSE(find<Gtk::Widget>("link_annotation_dialog"));
+  const std::vector<std::string> toasts = toastTexts(*window_);
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_TRUE(toasts[0].starts_with("Failed to load line items: ")) << toasts[0];
+}
+
+TEST_F(LinkAnnotationDialogTest, AViewGoneWhileTheLinkRunsGetsNoToastNoReloadAndNoOnChanged) {
+  test::FakeHold hold;
+  backend_.onPrefix("POST", "/go-api/line-items/",
+                    [hold](const FakeRequest&) { return FakeResponse{.body = R"({"linked":true})", .hold = hold}; });
+  const int version = container_.read(lineItemsVersionProvider);
+  platform::Future<void> flow = open();
+  ASSERT_TRUE(dialogShown());
+  tapRow(*find<Gtk::EventBox>("link_annotation_dialog_row_2"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }, 5s));
+  window_.reset();
+  const std::size_t requests = backend_.requests().size();
+  hold.release();
+  test::runUntilComplete(flow);
+  test::runLoopUntil([] { return false; }, 100ms);
+  EXPECT_EQ(container_.read(lineItemsVersionProvider), version);
+  EXPECT_EQ(changedCalls, 0);
+  EXPECT_EQ(backend_.requests().size(), requests);
+}
+
+}  // namespace
+}  // namespace tessarel
