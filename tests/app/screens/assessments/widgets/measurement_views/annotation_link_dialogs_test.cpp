@@ -1,3 +1,4 @@
+#include "app/screens/assessments/widgets/measurement_views/line_item_measurement_links_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,6 +218,121 @@ TEST_F(LinkAnnotationDialogTest, AViewGoneWhileTheLinkRunsGetsNoToastNoReloadAnd
   EXPECT_EQ(container_.read(lineItemsVersionProvider), version);
   EXPECT_EQ(changedCalls, 0);
   EXPECT_EQ(backend_.requests().size(), requests);
+}
+
+Json refJson(const std::string& annotationId, Json fields) {
+  fields["annotationId"] = annotationId;
+  return fields;
+}
+
+// The roof item's links: a drawn line on page 3, an agent length on a photo and a mark on a drawing.
+class LineItemMeasurementLinksDialogTest : public LinkAnnotationDialogTest {
+ protected:
+  void SetUp() override {
+    LinkAnnotationDialogTest::SetUp();
+    if (IsSkipped()) return;
+    Json roof = lineItem("R", "Roof");
+    roof["measurementRefs"] =
+        Json::array({refJson("0x1", {{"label", "Ridge"},
+                                     {"source", "drawing_tool"},
+                                     {"pageNumber", 3},
+                                     {"pageId", "p3"},
+                                     {"fileId", "f1"},
+                                     {"value", 12},
+                                     {"unit", "m"}}),
+                     refJson("0x2", {{"source", "ai_agent"}, {"imageId", "img1"}, {"value", 4.5}}),
+                     refJson("0x3", {{"label", "Hip"}, {"pageId", "p3"}, {"fileId", "f1"}})});
+    tree = Json{{"allItems", Json::array({roof})}};
+    item = std::make_shared<LineItem>(LineItem::fromJson(roof));
+    watching = container_.listen(assessmentLineItemsProvider("a1"), [](const Tree*, const Tree&) {});
+    ASSERT_TRUE(
+        test::runLoopUntil([this] { return container_.read(assessmentLineItemsProvider("a1")).hasValue(); }, 5s));
+  }
+  void TearDown() override {
+    watching = {};
+    LinkAnnotationDialogTest::TearDown();
+  }
+
+  platform::Future<void> openLinks(ShowOnDrawing onShow = {}) {
+    platform::Future<void> shown =
+        showLineItemMeasurementLinksDialog("a1", *context_, *item, std::move(onShow), container_);
+    test::runLoopUntil([this] { return find<Gtk::Widget>("line_item_measurement_links_dialog") != nullptr; }, 5s);
+    return shown;
+  }
+  std::string text(const std::string& name) {
+    auto* label = find<Gtk::Label>("line_item_measurement_links_dialog_" + name);
+    return label ? std::string(label->get_text()) : "<none>";
+  }
+
+  using Tree = platform::AsyncValue<LineItemsGroupedData>;
+  std::shared_ptr<LineItem> item;
+  platform::ProviderSubscription watching;
+};
+
+TEST_F(LineItemMeasurementLinksDialogTest, EachRowShowsItsTitleSourceLocationAndValue) {
+  platform::Future<void> shown = openLinks([](const MeasurementRef&, const std::set<std::string>&) {});
+  EXPECT_EQ(text("title"), "Measurements \u2014 Roof");
+  EXPECT_EQ(text("row_0_title"), "Ridge");
+  EXPECT_EQ(text("row_0_badge"), "Drawn");
+  EXPECT_EQ(text("row_0_subtitle"), "Page 3 \u2014 12.0 m");
+  EXPECT_EQ(text("row_1_title"), "0x2");
+  EXPECT_EQ(text("row_1_badge"), "Agent");
+  EXPECT_EQ(text("row_1_subtitle"), "Photo \u2014 4.5");
+  EXPECT_EQ(text("row_2_subtitle"), "Drawing") << "a page without its number";
+  EXPECT_TRUE(find<Gtk::Button>("line_item_measurement_links_dialog_row_0_show"));
+  test::saveScreenshot(*window_, "line_item_measurement_links_dialog");
+  find<Gtk::Button>("line_item_measurement_links_dialog_close")->clicked();
+  test::runUntilComplete(shown);
+}
+
+TEST_F(LineItemMeasurementLinksDialogTest, ShowOnDrawingClosesFirstAndHandsOverTheAnnotationsOnThatPage) {
+  std::set<std::string> handed;
+  platform::Future<void> shown = openLinks([&](const MeasurementRef& ref, const std::set<std::string>& ids) {
+    handed = ids;
+    EXPECT_EQ(ref.annotationId, "0x1");
+  });
+  EXPECT_FALSE(find<Gtk::Button>("line_item_measurement_links_dialog_row_0_show") == nullptr);
+  find<Gtk::Button>("line_item_measurement_links_dialog_row_0_show")->clicked();
+  test::runUntilComplete(shown);
+  test::runLoopUntil([this] { return find<Gtk::Widget>("line_item_measurement_links_dialog") == nullptr; }, 5s);
+  EXPECT_FALSE(find<Gtk::Widget>("line_item_measurement_links_dialog"));
+  EXPECT_EQ(handed, (std::set<std::string>{"0x1", "0x3"}));
+}
+
+TEST_F(LineItemMeasurementLinksDialogTest, UnlinkDisablesEveryRowMeanwhileAndTheReloadRemovesTheRow) {
+  test::FakeHold hold;
+  backend_.onPrefix("DELETE", "/go-api/line-items/",
+                    [hold](const FakeRequest&) { return FakeResponse{.body = R"({"linked":false})", .hold = hold}; });
+  platform::Future<void> shown = openLinks();
+  EXPECT_FALSE(find<Gtk::Button>("line_item_measurement_links_dialog_row_0_show")) << "no handler, no button";
+  find<Gtk::Button>("line_item_measurement_links_dialog_row_1_unlink")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }, 5s));
+  for (const char* name : {"row_0_unlink", "row_1_unlink", "row_2_unlink"}) {
+    EXPECT_FALSE(find<Gtk::Button>(std::string("line_item_measurement_links_dialog_") + name)->get_sensitive()) << name;
+  }
+  tree["allItems"][0]["measurementRefs"].erase(1);
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return text("row_1_title") == "Hip"; }, 5s));
+  EXPECT_EQ(linkCalls(), std::vector<std::string>{"DELETE /go-api/line-items/R/annotations/0x2"});
+  EXPECT_EQ(toastTexts(*window_), std::vector<std::string>{"Annotation unlinked"});
+  EXPECT_TRUE(find<Gtk::Button>("line_item_measurement_links_dialog_row_0_unlink")->get_sensitive());
+  find<Gtk::Button>("line_item_measurement_links_dialog_close")->clicked();
+  test::runUntilComplete(shown);
+}
+
+TEST_F(LineItemMeasurementLinksDialogTest, AFailedUnlinkIsShownAndAnItemGoneFromTheTreeShowsNoLinks) {
+  failLink = true;
+  platform::Future<void> shown = openLinks();
+  find<Gtk::Button>("line_item_measurement_links_dialog_row_0_unlink")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return !toastTexts(*window_).empty(); }, 5s));
+  EXPECT_TRUE(toastTexts(*window_)[0].starts_with("Unlink failed: ")) << toastTexts(*window_)[0];
+  EXPECT_TRUE(find<Gtk::Button>("line_item_measurement_links_dialog_row_0_unlink")->get_sensitive());
+
+  tree = Json{{"allItems", Json::array()}};
+  notifyLineItemsChangedFromView(container_, "a1");
+  ASSERT_TRUE(test::runLoopUntil([this] { return text("empty") == "No measurement links"; }, 5s));
+  find<Gtk::Button>("line_item_measurement_links_dialog_close")->clicked();
+  test::runUntilComplete(shown);
 }
 
 }  // namespace
