@@ -709,7 +709,26 @@ platform::Future<bool> ImageMeasurementViewState::triggerAIMeasurement(std::stri
   co_return true;
 }
 
-void ImageMeasurementViewState::showAnnotationLinks() {}
+platform::Future<std::optional<std::vector<PageAnnotationEntry>>> ImageMeasurementViewState::annotationsForLinks() {
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementViewState* self = this;
+  if (!params_.container) co_return std::nullopt;
+  platform::Future<void> flushing = flushSave();
+  co_await flushing;
+  if (gone.isCancelled()) co_return std::nullopt;
+  try {
+    platform::Future<Results> fetching =
+        fetchResults(self->params_.container, self->params_.pdfPage, self->params_.imageId, true);
+    const Results results = co_await fetching;
+    if (gone.isCancelled()) co_return std::nullopt;
+    co_return pageAnnotationEntries(results);
+  } catch (const platform::CancelledError&) {
+    co_return std::nullopt;
+  } catch (...) {
+    logError("Failed to load measurement results for linking: " + describeException(std::current_exception()).text);
+  }
+  co_return std::nullopt;
+}
 
 void ImageMeasurementViewState::setTransform(const Matrix4& transform) {
   if (transform == transform_) return;

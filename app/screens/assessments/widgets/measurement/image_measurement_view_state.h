@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/screens/assessments/widgets/measurement/annotation_links.h"
 #include "app/screens/assessments/widgets/measurement/measurement_entry.h"
 #include "app/screens/assessments/widgets/measurement/measurement_overlay_state.h"
 #include "app/screens/assessments/widgets/measurement/measurement_painter_mixin.h"
@@ -187,8 +188,11 @@ class ImageMeasurementViewState {
   // (logged "Failed to trigger AI measurement: ...") when it did not; nothing without a photo.
   [[nodiscard]] platform::Future<bool> triggerAIMeasurement(std::string scaleReference, std::string userPrompt);
 
-  // Where the annotation links join in; nothing yet.
-  void showAnnotationLinks();
+  // The Links action's list: a pending save is sent first and awaited, then the saved results are fetched again
+  // (the page, else the photo's list) and give the newest agent result's annotations, then the newest drawing
+  // result's. None when the results could not be fetched (logged "Failed to load measurement results for linking:
+  // ...") or the state went meanwhile.
+  [[nodiscard]] platform::Future<std::optional<std::vector<PageAnnotationEntry>>> annotationsForLinks();
 
  private:
   [[nodiscard]] MeasurementEntryScale entryScale() const;

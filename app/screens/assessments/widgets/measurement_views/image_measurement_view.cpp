@@ -8,6 +8,7 @@
 
 #include "app/screens/assessments/widgets/measurement/measurement_label_painter.h"
 #include "app/screens/assessments/widgets/measurement/measurement_scale.h"
+#include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
 #include "app/screens/assessments/widgets/measurement_views/image_pixel_size.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_entries_bar.h"
@@ -199,7 +200,7 @@ std::unique_ptr<MeasurementDrawingToolbar> ImageMeasurementView::makeToolbar(boo
                                            .paperFormat = options_.paperFormat,
                                            .onEditScale = options_.onEditScale,
                                            .isMobile = isMobile};
-  if (options_.assessmentId) options.onShowLinks = [&state] { state.showAnnotationLinks(); };
+  if (options_.assessmentId) options.onShowLinks = [this] { platform::spawn(scope_, showAnnotationLinks()); };
   if (options_.image) options.onMeasureWithAi = [this] { platform::spawn(scope_, measureWithAI()); };
   return std::make_unique<MeasurementDrawingToolbar>(std::move(options));
 }
@@ -402,6 +403,26 @@ platform::Future<void> ImageMeasurementView::showRenameDialog(std::size_t entryI
   const std::optional<std::string> name = co_await asked;
   if (!name || gone.isCancelled()) co_return;
   self->state_->renameEntry(entryIndex, *name);
+}
+
+platform::Future<void> ImageMeasurementView::showAnnotationLinks() {
+  if (!options_.assessmentId || !options_.container) co_return;
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementView* self = this;
+  platform::Future<std::optional<std::vector<PageAnnotationEntry>>> loading = state_->annotationsForLinks();
+  const std::optional<std::vector<PageAnnotationEntry>> entries = co_await loading;
+  if (gone.isCancelled()) co_return;
+  if (!entries) {
+    showErrorToast(*self, "Failed to load measurements");
+    co_return;
+  }
+  if (entries->empty()) {
+    showInfoToast(*self, "No saved measurements to link yet");
+    co_return;
+  }
+  platform::Future<void> shown =
+      showPageAnnotationsDialog(*self->options_.assessmentId, *self, *entries, *self->options_.container);
+  co_await shown;
 }
 
 platform::Future<void> ImageMeasurementView::measureWithAI() {

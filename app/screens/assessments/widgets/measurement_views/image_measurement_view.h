@@ -77,6 +77,8 @@ class ImageMeasurementView : public Gtk::Box {
   void openEntryMenu(std::size_t entryIndex);
   // The rename dialog of a measurement; the new name is taken unless the view went meanwhile.
   [[nodiscard]] platform::Future<void> showRenameDialog(std::size_t entryIndex);
+  // "Links": the saved annotations of the image (a pending save sent first) in the page annotations dialog.
+  [[nodiscard]] platform::Future<void> showAnnotationLinks();
   // "Measure with AI": the dialog, then the request and its toast unless the view went meanwhile.
   [[nodiscard]] platform::Future<void> measureWithAI();
   // The rename dialog of one of the agent's annotations; a failed rename is logged once as critical.

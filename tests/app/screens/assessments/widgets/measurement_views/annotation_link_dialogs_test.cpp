@@ -18,10 +18,7 @@
 
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
-#include "tests/shared/src/models/record_rest_test_support.h"
-#include "tests/support/gtk_test_helpers.h"
-#include "tests/support/run_loop.h"
+#include "tests/app/screens/assessments/widgets/measurement_views/measurement_links_window_test_fixture.h"
 
 namespace tessarel {
 namespace {
@@ -30,102 +27,9 @@ using namespace std::chrono_literals;
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr const char* kTreePath = "/go-api/assessments/a1/line-items-tree";
-
-struct LogsRecorded {
-  LogsRecorded() { test::useTelemetryInThisTest("1.0.0"); }
-};
-
-// The texts of the toasts shown under `root`.
-std::vector<std::string> toastTexts(Gtk::Widget& root) {
-  std::vector<std::string> texts;
-  std::vector<Gtk::Widget*> pending{&root};
-  while (!pending.empty()) {
-    Gtk::Widget* widget = pending.back();
-    pending.pop_back();
-    if (auto* label = dynamic_cast<Gtk::Label*>(widget); label && label->get_name() == "toast_text")
-      texts.push_back(label->get_text());
-    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
-    }
-  }
-  return texts;
-}
-
-Json lineItem(const std::string& id, const std::string& name, std::vector<std::string> annotationIds = {},
-              Json children = Json::array()) {
-  Json refs = Json::array();
-  for (const std::string& annotationId : annotationIds) refs.push_back({{"annotationId", annotationId}});
-  return {{"id", id}, {"name", name}, {"measurementRefs", refs}, {"childLineItems", children}};
-}
-
-// A window over the line-item tree of assessment "a1" on the fake backend, with the link and unlink routes.
-class LinkAnnotationDialogTest : private LogsRecorded, public test::SignedInBackendTest {
- protected:
-  void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    tree = Json{{"allItems",
-                 Json::array({lineItem("R", "Roof", {"0x9"}, Json::array({lineItem("S", "Roof sheeting", {"0x9"})})),
-                              lineItem("G", "Gutters")})}};
-    backend_.on("GET", kTreePath, [this](const FakeRequest&) {
-      if (failTree) return FakeResponse{.status = 400, .body = R"({"error":"tree refused"})"};
-      return FakeResponse{.body = tree.dump()};
-    });
-    for (const char* method : {"POST", "DELETE"}) {
-      backend_.onPrefix(method, "/go-api/line-items/", [this](const FakeRequest&) {
-        if (failLink) return FakeResponse{.status = 400, .body = R"({"error":"refused"})"};
-        return FakeResponse{.body = R"({"linked":true})"};
-      });
-    }
-    window_ = std::make_unique<Gtk::Window>();
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
-    context_ = Gtk::make_managed<Gtk::Box>();
-    overlay_->add(*context_);
-    window_->add(*overlay_);
-    window_->set_default_size(1280, 800);
-    window_->show_all();
-  }
-  void TearDown() override { window_.reset(); }
-
-  platform::Future<void> open() {
-    return showLinkAnnotationDialog(
-        "0x9", "a1", *context_,
-        [this]() -> platform::Future<void> {
-          ++changedCalls;
-          return platform::Future<void>::ready();
-        },
-        container_);
-  }
-  template <class T>
-  T* find(const std::string& name) {
-    return test::findWidgetAs<T>(*window_, name);
-  }
-  bool dialogShown() {
-    return test::runLoopUntil([this] { return find<Gtk::Widget>("link_annotation_dialog") != nullptr; }, 5s);
-  }
-  void tapRow(Gtk::EventBox& row) {
-    GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
-    event->button.button = 1;
-    event->button.window = GDK_WINDOW(g_object_ref(row.get_window()->gobj()));
-    gtk_widget_event(GTK_WIDGET(row.gobj()), event);
-    gdk_event_free(event);
-  }
-  std::vector<std::string> linkCalls() const {
-    std::vector<std::string> calls;
-    for (const FakeRequest& request : backend_.requests()) {
-      if (request.path.starts_with("/go-api/line-items/")) calls.push_back(request.method + " " + request.path);
-    }
-    return calls;
-  }
-
-  Json tree;
-  bool failTree = false;
-  bool failLink = false;
-  int changedCalls = 0;
-  std::unique_ptr<Gtk::Window> window_;
-  Gtk::Overlay* overlay_ = nullptr;
-  Gtk::Box* context_ = nullptr;
-};
+using test::lineItem;
+using test::toastTexts;
+using LinkAnnotationDialogTest = test::MeasurementLinksWindowTest;
 
 TEST_F(LinkAnnotationDialogTest, AParentAndItsChildShowAsChipsParentFirstAndTheSearchLowerCases) {
   platform::Future<void> flow = open();
