@@ -688,6 +688,7 @@ std::string ImageMeasurementViewState::initialAIScaleReference() const {
 platform::Future<bool> ImageMeasurementViewState::triggerAIMeasurement(std::string scaleReference,
                                                                        std::string userPrompt) {
   if (!params_.imageId || !params_.container) co_return false;
+  const platform::CancellationToken gone = scope_.token();
   const std::string imageId = *params_.imageId;
   const auto given = [](const std::string& text) -> std::optional<std::string> {
     std::string trimmed(trimText(text));
@@ -702,9 +703,11 @@ platform::Future<bool> ImageMeasurementViewState::triggerAIMeasurement(std::stri
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
+    if (gone.isCancelled()) co_return false;
     logError("Failed to trigger AI measurement: " + describeException(std::current_exception()).text);
     co_return false;
   }
+  if (gone.isCancelled()) co_return false;
   logInfo("AI measurement triggered for image " + imageId);
   co_return true;
 }

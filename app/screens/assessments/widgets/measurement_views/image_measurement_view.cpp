@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/screens/assessments/widgets/measurement/agent_annotation_painter.h"
 #include "app/screens/assessments/widgets/measurement/measurement_label_painter.h"
 #include "app/screens/assessments/widgets/measurement/measurement_scale.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
@@ -238,6 +239,13 @@ bool ImageMeasurementView::onAreaEvent(GdkEvent* event) {
         openEntryMenu(tap->entryIndex);
         return true;
       }
+      if (state_->painter().currentTool() == "select") {
+        if (const std::optional<std::size_t> agent = state_->hitTestAgentAnnotation(point)) {
+          state_->hoverAgentAnnotation(point);
+          openAgentAnnotationMenu(*agent);
+          return true;
+        }
+      }
       if (drawing) forwardToCanvas(event);
       return true;
     case GDK_MOTION_NOTIFY:
@@ -245,6 +253,7 @@ bool ImageMeasurementView::onAreaEvent(GdkEvent* event) {
         overlay.onPointerMove(point);
       } else {
         overlay.onPointerHover(point);
+        state_->hoverAgentAnnotation(point);
       }
       if (panFrom_) {
         state_->pan(area.x - panFrom_->x, area.y - panFrom_->y);
@@ -260,6 +269,7 @@ bool ImageMeasurementView::onAreaEvent(GdkEvent* event) {
       return true;
     case GDK_LEAVE_NOTIFY:
       overlay.onPointerExit();
+      state_->hoverAgentAnnotation(std::nullopt);
       return false;
     case GDK_TOUCH_BEGIN:
     case GDK_TOUCH_UPDATE:
@@ -298,7 +308,26 @@ bool ImageMeasurementView::drawImage(const Cairo::RefPtr<Cairo::Context>& cr) {
   Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
   cr->paint();
   cr->restore();
+  drawAgentLayer(cr, area);
   return true;
+}
+
+void ImageMeasurementView::drawAgentLayer(const Cairo::RefPtr<Cairo::Context>& cr, Size2D area) {
+  const std::vector<std::shared_ptr<Annotation>>& agents = state_->agentAnnotations();
+  if (agents.empty() || !state_->imageSize()) return;
+  AgentAnnotationPainter::Inputs inputs{.annotations = {agents.begin(), agents.end()},
+                                        .imageSize = *state_->imageSize(),
+                                        .scaleDenominator = options_.scaleDenominator,
+                                        .paperFormat = options_.paperFormat,
+                                        .unitSystem = options_.unitSystem,
+                                        .showLabels = state_->showLabels()};
+  if (const std::optional<std::size_t>& hovered = state_->hoveredAgentAnnotation()) {
+    inputs.hoveredIndex = static_cast<int>(*hovered);
+  }
+  cr->save();
+  cr->transform(affineOf(state_->transform()));
+  AgentAnnotationPainter(std::move(inputs)).paint(cr->cobj(), area);
+  cr->restore();
 }
 
 bool ImageMeasurementView::drawLabels(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -386,6 +415,20 @@ void ImageMeasurementView::openEntryMenu(std::size_t entryIndex) {
       } else if (key == kMeasurementEntryDelete) {
         state_->deleteEntry(entryIndex);
       }
+    });
+  });
+  entryMenu_->attach_to_widget(eventArea_);
+  GdkEvent* trigger = gtk_get_current_event();
+  entryMenu_->popup_at_pointer(trigger);
+  if (trigger) gdk_event_free(trigger);
+}
+
+void ImageMeasurementView::openAgentAnnotationMenu(std::size_t index) {
+  if (index >= state_->agentAnnotations().size()) return;
+  if (entryMenu_) entryMenu_->detach();
+  entryMenu_ = buildAgentAnnotationMenu(*state_->agentAnnotations()[index], [this, index](const std::string& key) {
+    platform::runLater(scope_, [this, index, key] {
+      if (key == kMeasurementEntryRename) platform::spawn(scope_, showAgentAnnotationRenameDialog(index));
     });
   });
   entryMenu_->attach_to_widget(eventArea_);

@@ -75,6 +75,8 @@ class ImageMeasurementView : public Gtk::Box {
 
   // Opens the menu of a measurement, as a tap on its label does.
   void openEntryMenu(std::size_t entryIndex);
+  // The menu of one of the agent's annotations, as a tap on it with the select tool opens it.
+  void openAgentAnnotationMenu(std::size_t index);
   // The rename dialog of a measurement; the new name is taken unless the view went meanwhile.
   [[nodiscard]] platform::Future<void> showRenameDialog(std::size_t entryIndex);
   // "Links": the saved annotations of the image (a pending save sent first) in the page annotations dialog.
@@ -97,6 +99,7 @@ class ImageMeasurementView : public Gtk::Box {
   void forwardToCanvas(GdkEvent* event);
   bool drawImage(const Cairo::RefPtr<Cairo::Context>& cr);
   bool drawLabels(const Cairo::RefPtr<Cairo::Context>& cr);
+  void drawAgentLayer(const Cairo::RefPtr<Cairo::Context>& cr, Size2D area);
   [[nodiscard]] platform::Future<Size2D> readImageSize();
   [[nodiscard]] platform::Future<void> loadDisplayImage(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
   [[nodiscard]] platform::Future<std::shared_ptr<const std::vector<std::uint8_t>>> imageBytes();

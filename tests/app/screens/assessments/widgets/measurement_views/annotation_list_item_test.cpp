@@ -28,8 +28,6 @@ using test::FakeRequest;
 using test::FakeResponse;
 using test::toastTexts;
 
-constexpr const char* kListPath = "/go-api/assessment-images/img1/image-measurement-results";
-
 std::shared_ptr<Annotation> oval(const std::string& id, std::optional<std::string> label = {}) {
   auto made = std::make_shared<OvalAnnotation>(id, AnnotationPaint{}, Rect2D{0.1, 0.1, 0.2, 0.2});
   made->label = std::move(label);
@@ -127,57 +125,7 @@ TEST_F(AnnotationListItemTest, ThePageDialogListsTheRowsWithTheLinkButtonOnly) {
   test::runUntilComplete(shown);
 }
 
-// The measurement view of photo "img1" with the results route; its Links action.
-class ImageMeasurementLinksTest : public test::MeasurementLinksWindowTest {
- protected:
-  void SetUp() override {
-    MeasurementLinksWindowTest::SetUp();
-    if (IsSkipped()) return;
-    backend_.on("GET", kListPath, [this](const FakeRequest&) {
-      if (failList) return FakeResponse{.status = 400, .body = R"({"error":"no"})"};
-      return FakeResponse{.body = results.dump()};
-    });
-    backend_.on("POST", "/go-api/image-measurement-results", [this](const FakeRequest& request) {
-      Json created = Json::parse(request.body);
-      created["id"] = "0xnew";
-      results.push_back(created);
-      return FakeResponse{.body = created.dump()};
-    });
-  }
-  void TearDown() override {
-    if (view_) context_->remove(*view_);
-    view_.reset();
-    MeasurementLinksWindowTest::TearDown();
-  }
-  ImageMeasurementView& showView() {
-    auto image = std::make_shared<AssessmentImage>();
-    image->id = "img1";
-    ImageMeasurementViewOptions options;
-    options.image = image;
-    options.imageBytes = photo();
-    options.assessmentId = "a1";
-    options.container = &container_;
-    view_ = std::make_unique<ImageMeasurementView>(std::move(options));
-    context_->pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
-    context_->show_all();
-    test::runLoopUntil([this] { return view_->state().historyLoaded() && view_->state().fittedImageRect(); }, 5s);
-    return *view_;
-  }
-  static std::shared_ptr<const std::vector<std::uint8_t>> photo() {
-    Glib::RefPtr<Gdk::Pixbuf> pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 400, 300);
-    pixbuf->fill(0x8A6F5AFF);
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    pixbuf->save_to_buffer(buffer, size, "png");
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(buffer, buffer + size);
-    g_free(buffer);
-    return bytes;
-  }
-
-  Json results = Json::array();
-  bool failList = false;
-  std::unique_ptr<ImageMeasurementView> view_;
-};
+using ImageMeasurementLinksTest = test::MeasuredPhotoWindowTest;
 
 TEST_F(ImageMeasurementLinksTest, LinksWithNothingSavedSaysSoAndAFailedLoadSaysThat) {
   ImageMeasurementView& view = showView();

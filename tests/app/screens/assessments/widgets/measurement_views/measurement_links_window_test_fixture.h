@@ -3,6 +3,7 @@
 // A window over the line-item tree of assessment "a1" on the fake backend, with the link and unlink routes, for the
 // dialogs that link measurements to line items.
 
+#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
+#include "shared/src/models/assessment_image.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -119,6 +122,62 @@ class MeasurementLinksWindowTest : private LogsRecorded, public test::SignedInBa
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Overlay* overlay_ = nullptr;
   Gtk::Box* context_ = nullptr;
+};
+
+inline constexpr const char* kListPath = "/go-api/assessment-images/img1/image-measurement-results";
+
+// The measurement view of photo "img1" at 1:100 on A1, with its results listed from `results` and created into it.
+class MeasuredPhotoWindowTest : public MeasurementLinksWindowTest {
+ protected:
+  void SetUp() override {
+    MeasurementLinksWindowTest::SetUp();
+    if (IsSkipped()) return;
+    backend_.on("GET", kListPath, [this](const FakeRequest&) {
+      if (failList) return FakeResponse{.status = 400, .body = R"({"error":"no"})"};
+      return FakeResponse{.body = results.dump()};
+    });
+    backend_.on("POST", "/go-api/image-measurement-results", [this](const FakeRequest& request) {
+      Json created = Json::parse(request.body);
+      created["id"] = "0xnew";
+      results.push_back(created);
+      return FakeResponse{.body = created.dump()};
+    });
+  }
+  void TearDown() override {
+    if (view_) context_->remove(*view_);
+    view_.reset();
+    MeasurementLinksWindowTest::TearDown();
+  }
+  ImageMeasurementView& showView() {
+    auto image = std::make_shared<AssessmentImage>();
+    image->id = "img1";
+    ImageMeasurementViewOptions options;
+    options.image = image;
+    options.imageBytes = photo();
+    options.assessmentId = "a1";
+    options.scaleDenominator = 100;
+    options.paperFormat = "A1";
+    options.container = &container_;
+    view_ = std::make_unique<ImageMeasurementView>(std::move(options));
+    context_->pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
+    context_->show_all();
+    test::runLoopUntil([this] { return view_->state().historyLoaded() && view_->state().fittedImageRect(); }, 5s);
+    return *view_;
+  }
+  static std::shared_ptr<const std::vector<std::uint8_t>> photo() {
+    Glib::RefPtr<Gdk::Pixbuf> pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 400, 300);
+    pixbuf->fill(0x8A6F5AFF);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    pixbuf->save_to_buffer(buffer, size, "png");
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(buffer, buffer + size);
+    g_free(buffer);
+    return bytes;
+  }
+
+  Json results = Json::array();
+  bool failList = false;
+  std::unique_ptr<ImageMeasurementView> view_;
 };
 
 }  // namespace tessarel::test
