@@ -25,6 +25,7 @@
 #include "app/services/api/assessments_api.h"
 #include "app/services/api/company_data_api.h"
 #include "app/services/api/damage_items_api.h"
+#include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/line_item_edit_service.h"
 #include "app/services/api/reports_api.h"
 #include "platform/identity/credential_store.h"
@@ -38,12 +39,14 @@
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/activity.h"
+#include "shared/src/models/annotation.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/image_measurement_result.h"
 #include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
@@ -442,6 +445,38 @@ TEST_F(DevBackendTest, TheReportsHubListsTheDemosAndTheTeamsReportsAndCreatesCha
     if (style->source == "system") systemStyles.push_back(style->name);
   }
   EXPECT_EQ(systemStyles, (std::vector<std::string>{"scope-of-works", "insurance-assessment"}));
+}
+
+}  // namespace
+}  // namespace tessarel::devbackend
+
+namespace tessarel::devbackend {
+namespace {
+
+TEST_F(DevBackendTest, TheRidgeCappingPhotoHoldsADrawingAndAnAgentResultAndTheAgentAddsOneWhenAsked) {
+  const auto client = signedInClient();
+  ImageMeasurementResultsApi api(client);
+  const auto results = runUntilComplete(api.listForAssessmentImage("img-1001-1"), kBound);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0]->source, "drawing_tool");
+  EXPECT_EQ(results[0]->annotations.size(), 2u);
+  EXPECT_EQ(results[1]->source, "ai_agent");
+  EXPECT_EQ(results[1]->annotations[0]->label, "Ridge line");
+
+  runUntilComplete(api.triggerMeasurementAnalysis("img-1001-1", "1:100 A1"), kBound);
+  const auto after = runUntilComplete(api.listForAssessmentImage("img-1001-1"), kBound);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[2]->source, "ai_agent");
+
+  const ImageMeasurementResult created = runUntilComplete(api.create(Json{{"method", "manual_drawing"},
+                                                                          {"source", "drawing_tool"},
+                                                                          {"annotations", Json::array()},
+                                                                          {"assessmentImage", {{"id", "img-1001-2"}}}}),
+                                                          kBound);
+  ASSERT_TRUE(created.id);
+  EXPECT_EQ(runUntilComplete(api.getById(*created.id), kBound).source, "drawing_tool");
+  runUntilComplete(api.delete_(*created.id), kBound);
+  EXPECT_TRUE(runUntilComplete(api.listForAssessmentImage("img-1001-2"), kBound).empty());
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ Items lineItemsMatching(const Items& items, std::string_view query) {
   return matching;
 }
 
-std::string lineItemDisplayName(const LineItem& item) {
+std::string lineItemNameOrId(const LineItem& item) {
   if (item.name) return *item.name;
   return item.id.value_or("");
 }
@@ -117,7 +117,7 @@ std::string annotationLinksText(const Items& linked) {
   std::string text = "Linked: ";
   for (std::size_t index = 0; index < linked.size(); ++index) {
     if (index > 0) text += ", ";
-    text += lineItemDisplayName(*linked[index]);
+    text += lineItemNameOrId(*linked[index]);
   }
   return text;
 }

@@ -27,7 +27,7 @@ namespace tessarel {
 [[nodiscard]] std::vector<std::shared_ptr<LineItem>> lineItemsMatching(
     const std::vector<std::shared_ptr<LineItem>>& items, std::string_view query);
 // The item's name, or its id without one.
-[[nodiscard]] std::string lineItemDisplayName(const LineItem& item);
+[[nodiscard]] std::string lineItemNameOrId(const LineItem& item);
 
 // The annotation ids of the refs on the same page as `ref` (by page id when it has a file), else on the same photo,
 // else of the same annotation.

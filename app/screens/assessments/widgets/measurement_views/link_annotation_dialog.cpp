@@ -56,7 +56,7 @@ class PickRow : public Gtk::EventBox {
     label->set_name(part("row_" + std::to_string(index) + "_title"));
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);
-    label->set_markup(styledText(lineItemDisplayName(item), theme.textTheme.bodyMedium,
+    label->set_markup(styledText(lineItemNameOrId(item), theme.textTheme.bodyMedium,
                                  linked ? theme.colorScheme.onSurfaceVariant : theme.colorScheme.onSurface));
     row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
     if (linked) {
@@ -153,8 +153,7 @@ class LinkAnnotationCard : public DecoratedBox {
     chip->set_name(part("chip_" + std::to_string(index)));
     chip->get_style_context()->add_class("measurement-link-chip");
     auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_markup(
-        styledText(lineItemDisplayName(item), theme_.textTheme.labelMedium, theme_.colorScheme.onSurface));
+    label->set_markup(styledText(lineItemNameOrId(item), theme_.textTheme.labelMedium, theme_.colorScheme.onSurface));
     auto* remove = Gtk::make_managed<Gtk::Button>();
     remove->set_name(part("chip_" + std::to_string(index) + "_remove"));
     remove->set_relief(Gtk::RELIEF_NONE);

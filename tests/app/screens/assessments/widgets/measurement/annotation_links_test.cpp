@@ -58,7 +58,7 @@ TEST(AnnotationLinksTest, TheSearchLowerCasesBothSidesAndTakesTheTextAsTyped) {
   for (const auto& searchCase : cases) {
     EXPECT_EQ(idsOf(lineItemsMatching(items, searchCase.query)), searchCase.ids) << '"' << searchCase.query << '"';
   }
-  EXPECT_EQ(lineItemDisplayName(*items[1]), "2");
+  EXPECT_EQ(lineItemNameOrId(*items[1]), "2");
 }
 
 TEST(AnnotationLinksTest, RefsGroupByPageWithAFileElseByPhotoElseByAnnotation) {
