@@ -528,3 +528,47 @@ TEST_F(ImageMeasurementResultsTest, WithoutAScaleTheAIScaleFieldStartsEmpty) {
 
 }  // namespace
 }  // namespace tessarel
+
+namespace tessarel {
+namespace {
+
+TEST_F(ImageMeasurementResultsTest, AForcedReloadWhileASaveIsPendingRefreshesOnlyTheAgentLayer) {
+  holdCreate.release();
+  stored["0xmine"] = resultJson("0xmine", "drawing_tool", Json::array({lineAnnotation("0xa1", 0.1, 0.3)}), {});
+  open();
+  drawLine();
+  ASSERT_TRUE(state_->savePending());
+  stored["0xagent"] = resultJson("0xagent", "ai_agent", Json::array({lineAnnotation("0xb1", 0.5, 0.7)}), {});
+  test::runUntilComplete(state_->refresh());
+  EXPECT_EQ(canvas().drawables().size(), 2u) << "the restored line and the new one, not restored again";
+  EXPECT_EQ(state_->agentAnnotations().size(), 1u);
+
+  clock_.advance(1s);
+  finishRequests(4);
+  EXPECT_EQ(lastBody("PATCH")["annotations"].size(), 2u);
+  test::runUntilComplete(state_->refresh());
+  EXPECT_EQ(canvas().drawables().size(), 2u) << "with nothing pending the saved result replaces the canvas";
+}
+
+TEST_F(ImageMeasurementResultsTest, ARestoreCutShortByTheSizeWaitRestoresOnceTheSizeComesAndNothingIsSavedBefore) {
+  holdCreate.release();
+  stored["0xmine"] = resultJson("0xmine", "drawing_tool", Json::array({lineAnnotation("0xa1", 0.1, 0.3)}), {});
+  ImageMeasurementViewParams params = photo();
+  params.container = &container_;
+  state_ = std::make_unique<ImageMeasurementViewState>(std::move(params), [] {});
+  state_->handleSizeChanged({1000, 1000});
+  state_->attach();
+  ASSERT_TRUE(test::runLoopUntil([this] { return clock_.hasPendingTimers() && calls().size() == 1; }));
+  test::runLoopUntil([] { return false; }, 50ms);
+  clock_.advance(ImageMeasurementViewState::kImageSizeWait);
+  ASSERT_TRUE(test::runLoopUntil([this] { return state_->historyLoaded(); }));
+  EXPECT_TRUE(canvas().drawables().empty());
+  EXPECT_EQ(state_->currentResultId(), "0xmine");
+
+  state_->setImageSize({4000, 3000});
+  EXPECT_EQ(canvas().drawables().size(), 1u);
+  EXPECT_EQ(calls().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tessarel
