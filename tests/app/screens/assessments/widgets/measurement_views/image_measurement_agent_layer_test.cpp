@@ -117,6 +117,25 @@ TEST_F(ImageMeasurementAgentLayerTest, TheAgentRenameDialogSendsTheTrimmedLabel)
   EXPECT_EQ(view.state().agentAnnotations()[0]->label, "Ridge capping");
 }
 
+TEST_F(ImageMeasurementAgentLayerTest, AFailedAgentRenameLeavesTheLayerAndIsLoggedOnceAsCritical) {
+  backend_.on("PATCH", "/go-api/annotations/0xa1",
+              [](const FakeRequest&) { return FakeResponse{.status = 400, .body = R"({"error":"refused"})"}; });
+  ImageMeasurementView& view = showView();
+  ASSERT_TRUE(test::runLoopUntil([&] { return view.state().agentAnnotations().size() == 2; }, 5s));
+  platform::Future<void> renaming = view.showAgentAnnotationRenameDialog(0);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find<Gtk::Entry>("agent_annotation_rename_dialog_field"); }, 5s));
+  find<Gtk::Entry>("agent_annotation_rename_dialog_field")->set_text("Hip");
+  find<Gtk::Button>("agent_annotation_rename_dialog_save")->clicked();
+  test::runUntilComplete(renaming);
+  EXPECT_EQ(view.state().agentAnnotations()[0]->label, "Ridge");
+  int critical = 0;
+  for (const std::string& line : test::bufferedLogMessages()) {
+    critical += line.starts_with("Renaming the agent's annotation failed: ");
+  }
+  EXPECT_EQ(critical, 1);
+  EXPECT_TRUE(toastTexts(*window_).empty());
+}
+
 TEST_F(ImageMeasurementAgentLayerTest, MeasureWithAIStartsWithTheScaleAnalyzesAndCancelSendsNothing) {
   ImageMeasurementView& view = showView();
   platform::Future<void> cancelled = view.measureWithAI();
