@@ -227,13 +227,17 @@ TEST_F(DemoWorkspaceTest, TheMeasurePageShowsTheSelectedPhotoWithItsToolbarAndTh
   auto adapter = std::dynamic_pointer_cast<const AssessmentChatAdapter>(
       container_.read(chatAdapterRegistryProvider)->maybeAdapterFor("asm-1001"));
   ASSERT_TRUE(adapter && adapter->context().annotationsGetter);
-  EXPECT_FALSE(adapter->context().annotationsGetter()) << "nothing measured yet";
+  ASSERT_TRUE(runLoopUntil([&] { return view.state().historyLoaded(); }, kBound));
+  const auto restored = adapter->context().annotationsGetter();
+  ASSERT_TRUE(restored) << "the photo's saved line and rectangle are back";
+  EXPECT_EQ(restored->size(), 2u);
+  EXPECT_EQ(view.state().agentAnnotations().size(), 2u) << "the agent's line and rectangle are its own layer";
   view.state().painter().painterController()->addDrawables({std::make_shared<const LineDrawable>(
       Point2D{40, 40}, 120, Paint{.color = Color{0xFFEF4444}, .strokeWidth = 3, .style = PaintStyle::stroke}, 0)});
   view.state().drawableCreated();
   const auto annotations = adapter->context().annotationsGetter();
   ASSERT_TRUE(annotations);
-  EXPECT_EQ(annotations->size(), 1u) << "the line goes with a chat message";
+  EXPECT_EQ(annotations->size(), 3u) << "the new line goes with a chat message";
 
   container_.read(authRouterProvider)->go("/dashboard");
   ASSERT_TRUE(runLoopUntil([&] { return !loadedWorkspace() && !sliding(*window_); }, kBound));

@@ -39,15 +39,6 @@ const char* typeIcon(AnnotationType type) {
   }
 }
 
-Gtk::Label* markupLabel(const std::string& name, const std::string& markup) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  label->set_markup(markup);
-  return label;
-}
-
 }  // namespace
 
 AnnotationListItem::AnnotationListItem(AnnotationListItemParams params, platform::ProviderContainer& container)
@@ -72,17 +63,18 @@ AnnotationListItem::AnnotationListItem(AnnotationListItemParams params, platform
   row->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  heading->pack_start(*markupLabel(part("title"), styledText(annotationListTitle(annotation), theme.textTheme.bodyLarge,
-                                                             scheme.onSurface)),
+  heading->pack_start(*measurementLinkLabel(part("title"), styledText(annotationListTitle(annotation),
+                                                                      theme.textTheme.bodyLarge, scheme.onSurface)),
                       Gtk::PACK_SHRINK);
   heading->pack_start(
-      *markupLabel(part("badge"), styledText(params_.entry.isAgent ? "Agent" : "Drawn", theme.textTheme.labelSmall,
-                                             params_.entry.isAgent ? scheme.tertiary : scheme.onSurfaceVariant)),
+      *measurementLinkLabel(part("badge"),
+                            styledText(params_.entry.isAgent ? "Agent" : "Drawn", theme.textTheme.labelSmall,
+                                       params_.entry.isAgent ? scheme.tertiary : scheme.onSurfaceVariant)),
       Gtk::PACK_SHRINK);
   texts->pack_start(*heading, Gtk::PACK_SHRINK);
   texts->pack_start(
-      *markupLabel(part("subtitle"), styledText(annotationLinksText(linked), theme.textTheme.bodySmall,
-                                                linked.empty() ? scheme.onSurfaceVariant : scheme.primary)),
+      *measurementLinkLabel(part("subtitle"), styledText(annotationLinksText(linked), theme.textTheme.bodySmall,
+                                                         linked.empty() ? scheme.onSurfaceVariant : scheme.primary)),
       Gtk::PACK_SHRINK);
   row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   row->pack_start(actions_, Gtk::PACK_SHRINK);
@@ -186,10 +178,10 @@ class PageAnnotationsCard : public DecoratedBox {
     set_name("page_annotations_dialog");
     const ThemeData theme = ThemeStyleProvider::currentTheme();
     auto* column = makeLineItemDialogColumn();
-    column->pack_start(
-        *markupLabel("page_annotations_dialog_title",
-                     styledText("Measurements on this page", theme.textTheme.titleLarge, theme.colorScheme.onSurface)),
-        Gtk::PACK_SHRINK);
+    column->pack_start(*measurementLinkLabel("page_annotations_dialog_title",
+                                             styledText("Measurements on this page", theme.textTheme.titleLarge,
+                                                        theme.colorScheme.onSurface)),
+                       Gtk::PACK_SHRINK);
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller_.set_size_request(440, 480);
     scroller_.add(list_);

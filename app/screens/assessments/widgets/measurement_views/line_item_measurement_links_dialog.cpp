@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/measurement/annotation_links.h"
+#include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
 #include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_tree_arithmetic.h"
@@ -37,15 +38,6 @@ constexpr const char* kName = "line_item_measurement_links_dialog";
 
 std::string part(const std::string& suffix) { return std::string(kName) + "_" + suffix; }
 
-Gtk::Label* textLabel(const std::string& name, const std::string& markup) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  label->set_markup(markup);
-  return label;
-}
-
 class MeasurementLinksCard : public DecoratedBox {
  public:
   MeasurementLinksCard(std::string assessmentId, const LineItem& lineItem, ShowOnDrawing onShowOnDrawing,
@@ -62,9 +54,10 @@ class MeasurementLinksCard : public DecoratedBox {
     auto* column = makeLineItemDialogColumn();
     column->set_size_request(kContentWidth, -1);
     const std::string name = lineItem.name ? *lineItem.name : lineItemId_;
-    column->pack_start(*textLabel(part("title"), styledText("Measurements \u2014 " + name, theme_.textTheme.titleLarge,
-                                                            theme_.colorScheme.onSurface)),
-                       Gtk::PACK_SHRINK);
+    column->pack_start(
+        *measurementLinkLabel(part("title"), styledText("Measurements \u2014 " + name, theme_.textTheme.titleLarge,
+                                                        theme_.colorScheme.onSurface)),
+        Gtk::PACK_SHRINK);
     column->pack_start(rows_, Gtk::PACK_SHRINK);
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     actions->set_halign(Gtk::ALIGN_END);
@@ -128,17 +121,18 @@ class MeasurementLinksCard : public DecoratedBox {
     line->pack_start(*icon, Gtk::PACK_SHRINK);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    heading->pack_start(*textLabel(part(row + "_title"), styledText(ref.label ? *ref.label : ref.annotationId,
-                                                                    theme_.textTheme.bodyLarge, scheme.onSurface)),
-                        Gtk::PACK_SHRINK);
     heading->pack_start(
-        *textLabel(part(row + "_badge"), styledText(agent ? "Agent" : "Drawn", theme_.textTheme.labelSmall,
-                                                    agent ? scheme.tertiary : scheme.onSurfaceVariant)),
+        *measurementLinkLabel(part(row + "_title"), styledText(ref.label ? *ref.label : ref.annotationId,
+                                                               theme_.textTheme.bodyLarge, scheme.onSurface)),
+        Gtk::PACK_SHRINK);
+    heading->pack_start(
+        *measurementLinkLabel(part(row + "_badge"), styledText(agent ? "Agent" : "Drawn", theme_.textTheme.labelSmall,
+                                                               agent ? scheme.tertiary : scheme.onSurfaceVariant)),
         Gtk::PACK_SHRINK);
     texts->pack_start(*heading, Gtk::PACK_SHRINK);
     texts->pack_start(
-        *textLabel(part(row + "_subtitle"),
-                   styledText(measurementRefSubtitle(ref), theme_.textTheme.bodySmall, scheme.onSurfaceVariant)),
+        *measurementLinkLabel(part(row + "_subtitle"), styledText(measurementRefSubtitle(ref),
+                                                                  theme_.textTheme.bodySmall, scheme.onSurfaceVariant)),
         Gtk::PACK_SHRINK);
     line->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
     if (onShowOnDrawing_) {

@@ -52,12 +52,10 @@ class PickRow : public Gtk::EventBox {
     row->set_margin_end(12);
     row->set_margin_top(8);
     row->set_margin_bottom(8);
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_name(part("row_" + std::to_string(index) + "_title"));
-    label->set_xalign(0);
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    label->set_markup(styledText(lineItemNameOrId(item), theme.textTheme.bodyMedium,
-                                 linked ? theme.colorScheme.onSurfaceVariant : theme.colorScheme.onSurface));
+    Gtk::Label* label =
+        measurementLinkLabel(part("row_" + std::to_string(index) + "_title"),
+                             styledText(lineItemNameOrId(item), theme.textTheme.bodyMedium,
+                                        linked ? theme.colorScheme.onSurfaceVariant : theme.colorScheme.onSurface));
     row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
     if (linked) {
       Gtk::Label* icon = makeMaterialIcon("link", 18);
@@ -191,6 +189,15 @@ platform::Future<std::shared_ptr<HttpClientWrapper>> httpClientOf(platform::Prov
 }
 
 }  // namespace
+
+Gtk::Label* measurementLinkLabel(const std::string& name, const std::string& markup) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_name(name);
+  label->set_xalign(0);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_markup(markup);
+  return label;
+}
 
 platform::Future<std::optional<LinkAnnotationResult>> showLinkAnnotationPicker(Gtk::Widget& context, Items allItems,
                                                                                Items linkedItems) {

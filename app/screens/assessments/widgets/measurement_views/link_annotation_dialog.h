@@ -10,14 +10,18 @@
 #include "shared/src/models/line_item.h"
 
 namespace Gtk {
+class Label;
 class Widget;
-}
+}  // namespace Gtk
 
 namespace tessarel::platform {
 class ProviderContainer;
 }  // namespace tessarel::platform
 
 namespace tessarel {
+
+// A managed one-line label of the measurement link dialogs and rows: left-aligned, cut with an ellipsis.
+[[nodiscard]] Gtk::Label* measurementLinkLabel(const std::string& name, const std::string& markup);
 
 // What the link dialog gives: the line item picked (`link` true) or the chip deleted (`link` false).
 struct LinkAnnotationResult {

@@ -20,6 +20,7 @@
 #include "canvas/src/controllers/drawables/rectangle_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "canvas/src/views/painter_canvas.h"
+#include "tests/app/screens/assessments/widgets/measurement_views/measurement_links_window_test_fixture.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -42,21 +43,7 @@ std::shared_ptr<const Bytes> photoBytes(int width, int height) {
   return bytes;
 }
 
-// The texts of the toasts shown under `root`.
-std::vector<std::string> toastTexts(Gtk::Widget& root) {
-  std::vector<std::string> texts;
-  std::vector<Gtk::Widget*> pending{&root};
-  while (!pending.empty()) {
-    Gtk::Widget* widget = pending.back();
-    pending.pop_back();
-    if (auto* label = dynamic_cast<Gtk::Label*>(widget); label && label->get_name() == "toast_text")
-      texts.push_back(label->get_text());
-    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
-    }
-  }
-  return texts;
-}
+using test::toastTexts;
 
 class ImageMeasurementViewTest : public ::testing::Test {
  protected:
