@@ -156,5 +156,23 @@ TEST_F(ImageMeasurementLinksTest, LinksSendsAPendingSaveFirstAndListsWhatItSaved
   test::runUntilComplete(links);
 }
 
+TEST_F(ImageMeasurementLinksTest, AViewDestroyedWhileLinksLoadsShowsLogsAndOpensNothing) {
+  ImageMeasurementView& view = showView();
+  test::FakeHold hold;
+  backend_.on("GET", test::kListPath, [hold](const FakeRequest&) { return FakeResponse{.body = "[]", .hold = hold}; });
+  platform::Future<void> links = view.showAnnotationLinks();
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }, 5s));
+  const std::size_t logged = test::bufferedLogMessages().size();
+  const std::size_t requests = backend_.requests().size();
+  context_->remove(*view_);
+  view_.reset();
+  hold.release();
+  test::runLoopUntil([] { return false; }, 100ms);
+  EXPECT_TRUE(toastTexts(*window_).empty());
+  EXPECT_FALSE(find<Gtk::Widget>("page_annotations_dialog"));
+  EXPECT_EQ(test::bufferedLogMessages().size(), logged);
+  EXPECT_EQ(backend_.requests().size(), requests);
+}
+
 }  // namespace
 }  // namespace tessarel
