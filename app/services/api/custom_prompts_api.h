@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/services/api/custom_prompt.h"
+#include "platform/async/future.h"
+
+namespace tessarel {
+
+class HttpClientWrapper;
+
+// The company's custom run prompts. Holds only the HTTP client. Main loop only.
+class CustomPromptsApi {
+ public:
+  explicit CustomPromptsApi(std::shared_ptr<HttpClientWrapper> client);
+
+  // GET "/go-api/custom-prompts": the reply's "customPrompts" (absent or null: none), entries that are no objects
+  // skipped.
+  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> listCustomPrompts();
+
+ private:
+  std::shared_ptr<HttpClientWrapper> client_;
+};
+
+}  // namespace tessarel

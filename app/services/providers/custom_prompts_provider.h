@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/services/api/custom_prompt.h"
+#include "platform/async/future.h"
+#include "platform/state/future_provider.h"
+
+namespace tessarel {
+
+// The company's custom run prompts on the current HTTP client, fetched again when it changes. Each fetch is logged as
+// it starts (so a menu gone before the answer logs nothing more), a failure while the provider lives, and a failure
+// passes on. Disposed when nothing watches it.
+[[nodiscard]] platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> loadCustomPrompts(platform::Ref ref);
+inline const auto customPromptsProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>>(
+        "customPromptsProvider", [](platform::Ref& ref) { return loadCustomPrompts(ref); })
+        .autoDispose();
+
+}  // namespace tessarel
