@@ -2,11 +2,14 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <sigc++/adaptors/track_obj.h>
 #include <sigc++/functors/slot.h>
 
+#include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "app/core/rbac_controller.h"
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_header.h"
+#include "app/screens/assessments/assessment_report_generation.h"
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/files_tab_view.h"
@@ -22,9 +26,15 @@
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/measurements_tab_view.h"
 #include "app/screens/assessments/mobile_items_tab.h"
+#include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
+#include "app/screens/assessments/widgets/run_menu/error_alert_dialog.h"
+#include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
+#include "app/screens/assessments/widgets/run_menu/run_error_message.h"
+#include "app/screens/assessments/workspace_placeholder_dialog.h"
+#include "app/services/api/reports_api.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
@@ -37,16 +47,21 @@
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/currency_format.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -54,6 +69,8 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/toast.h"
 
 namespace tessarel {
 namespace {
@@ -386,7 +403,13 @@ Gtk::Widget* AssessmentDetailScreen::buildHeader(bool minimal) {
   options.assessmentId = frame_.assessmentId;
   options.assessment = state.assessment;
   options.tabs = desktopWorkspaceTabs(frame_.hasTodos);
-  if (frame_.run) options.onRunDamageDetection = [this] { handleRunDamageDetection(); };
+  if (frame_.run) {
+    options.onRunDamageDetection = [this] { handleRunDamageDetection(); };
+    options.onRunFromMenu = [this](std::optional<std::string> customPrompt) {
+      handleRunFromMenu(std::move(customPrompt));
+    };
+  }
+  options.container = &container_;
   if (frame_.generateReport) options.onGenerateReport = [this] { handleGenerateReport(); };
   options.useRunMenu = true;
   options.category = frame_.category;
@@ -663,7 +686,33 @@ Gtk::Widget* AssessmentDetailScreen::buildSnapshotStrip() {
 
 void AssessmentDetailScreen::handleLoad() { platform::spawn(scope_, controller().loadAssessment(assessment_)); }
 
-void AssessmentDetailScreen::handleRefresh() { platform::spawn(scope_, controller().refresh()); }
+void AssessmentDetailScreen::handleRefresh() { platform::spawn(scope_, refreshWorkspace(*this, scope_.token())); }
+
+platform::Future<void> AssessmentDetailScreen::refreshWorkspace(AssessmentDetailScreen& self,
+                                                                platform::CancellationToken token) {
+  platform::ProviderContainer& container = self.container_;
+  const std::string id = self.assessmentId_;
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> reloading = container.notifier(assessmentDetailControllerProvider(id)).refresh();
+    co_await reloading;
+    platform::Future<void> todos = container.notifier(assessmentTodosProvider(id)).refresh();
+    co_await todos;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  const ExceptionText text = describeException(failure);
+  logError("❌ _handleRefresh() error: " + text.text);
+  // C++ exceptions carry no stack; the line keeps its place in the log with the error's type.
+  logError("Stack trace: " + text.typeName);
+  if (token.isCancelled()) co_return;
+  platform::Future<void> shown = showErrorAlertDialog(
+      self, {.title = "Refresh Failed", .message = extractRunErrorMessage(failure), .name = "refresh_failed_dialog"});
+  co_await shown;
+}
 
 void AssessmentDetailScreen::handleBack() {
   const platform::Navigator navigator = platform::Navigator::of(*this);
@@ -674,13 +723,169 @@ void AssessmentDetailScreen::handleBack() {
   }
 }
 
-// The run menu, report options, edit and snapshot dialogs and clearing the chat come with the workspace's commands;
-// until then the header offers them under the same conditions and they do nothing.
-void AssessmentDetailScreen::handleRunDamageDetection() {}
-void AssessmentDetailScreen::handleGenerateReport() {}
-void AssessmentDetailScreen::handleShowSnapshots() {}
-void AssessmentDetailScreen::handleClearChat() {}
-void AssessmentDetailScreen::handleEditAssessment() {}
+void AssessmentDetailScreen::handleRunDamageDetection() { handleRunFromMenu(std::nullopt); }
+
+void AssessmentDetailScreen::handleRunFromMenu(std::optional<std::string> customPrompt) {
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  std::optional<std::string> category = state.assessment ? state.assessment->category : std::nullopt;
+  platform::spawn(
+      scope_, runAssessmentFromMenu(container_, *this, assessmentId_, std::move(category), std::move(customPrompt)));
+}
+
+void AssessmentDetailScreen::handleEditAssessment() {
+  std::shared_ptr<Assessment> assessment =
+      container_.read(assessmentDetailControllerProvider(assessmentId_)).assessment;
+  if (!assessment) return;
+  platform::spawn(scope_, editAssessment(*this, scope_.token(), std::move(assessment)));
+}
+
+platform::Future<void> AssessmentDetailScreen::editAssessment(AssessmentDetailScreen& self,
+                                                              platform::CancellationToken token,
+                                                              std::shared_ptr<Assessment> assessment) {
+  // The assessment creation dialog comes with the dashboard's part; its stand-in saves the assessment unchanged.
+  platform::Future<std::optional<std::string>> editing = showWorkspacePlaceholderDialog(
+      self,
+      {.name = "assessment_edit_dialog",
+       .view = "AssessmentCreationDialog",
+       .given = {{"assessment", assessment->id.value_or("")}, {"context", "standalone (New Assessment, General)"}},
+       .actions = {{"cancel", "Cancel"}, {"save", "Save"}}});
+  const std::optional<std::string> closed = co_await editing;
+  if (token.isCancelled() || closed != "save") co_return;
+  platform::Future<void> refreshing = refreshWorkspace(self, token);
+  co_await refreshing;
+}
+
+void AssessmentDetailScreen::handleShowSnapshots() {
+  std::shared_ptr<Assessment> assessment =
+      container_.read(assessmentDetailControllerProvider(assessmentId_)).assessment;
+  if (!assessment) return;
+  platform::spawn(scope_, showSnapshots(*this, scope_.token(), std::move(assessment)));
+}
+
+platform::Future<void> AssessmentDetailScreen::showSnapshots(AssessmentDetailScreen& self,
+                                                             platform::CancellationToken token,
+                                                             std::shared_ptr<Assessment> assessment) {
+  // The snapshots dialog comes with the collaboration part; its stand-in offers the change its callbacks report.
+  platform::Future<std::optional<std::string>> showing =
+      showWorkspacePlaceholderDialog(self, {.name = "snapshots_dialog",
+                                            .view = "SnapshotsDialog",
+                                            .given = {{"assessment", assessment->id.value_or("")}},
+                                            .actions = {{"restore", "Restore"}, {"close", "Close"}}});
+  const std::optional<std::string> closed = co_await showing;
+  if (token.isCancelled() || closed != "restore") co_return;
+  // Both change callbacks refresh without waiting.
+  platform::spawn(self.scope_, self.controller().refresh());
+}
+
+void AssessmentDetailScreen::handleGenerateReport() { platform::spawn(scope_, generateReport(*this, scope_.token())); }
+
+platform::Future<void> AssessmentDetailScreen::generateReport(AssessmentDetailScreen& self,
+                                                              platform::CancellationToken token) {
+  platform::ProviderContainer& container = self.container_;
+  std::vector<std::shared_ptr<ReportStyle>> styles;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientControllerProvider);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = ReportsApi(client).listReportStyles();
+    styles = co_await listing;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) logWarning("Failed to load report styles: " + describeException(failure).text);
+  if (token.isCancelled()) co_return;
+  std::shared_ptr<Assessment> assessment =
+      container.read(assessmentDetailControllerProvider(self.assessmentId_)).assessment;
+  if (!assessment) assessment = self.assessment_;
+  platform::Future<std::optional<ReportGenerationOptions>> asking =
+      ReportGenerationOptionsDialog::show(self, container, assessment, std::move(styles));
+  std::optional<ReportGenerationOptions> options = co_await asking;
+  if (!options || token.isCancelled()) co_return;
+  failure = nullptr;
+  try {
+    platform::Future<std::shared_ptr<Report>> starting =
+        startAssessmentReportGeneration(container, assessment, std::move(*options));
+    co_await starting;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && !token.isCancelled()) {
+    (void)showToast(self, "Failed to start report generation: " + describeException(failure).text,
+                    {.severity = UserNotificationSeverity::error});
+  }
+}
+
+void AssessmentDetailScreen::handleClearChat() {
+  const auto& session = container_.read(goAgentSessionControllerProvider(assessmentId_));
+  if (session.runtimeStatus == SessionRuntimeStatus::running) return;
+  platform::spawn(scope_, clearChat(*this, scope_.token()));
+}
+
+platform::Future<void> AssessmentDetailScreen::clearChat(AssessmentDetailScreen& self,
+                                                         platform::CancellationToken token) {
+  platform::Future<bool> asking =
+      confirm(self, {.title = "Clear chat?",
+                     .message = "This will remove the current chat history. This action cannot be undone.",
+                     .icon = "user-trash-symbolic",
+                     .confirmLabel = "Clear",
+                     .destructive = true,
+                     .name = "clear_chat_confirmation"});
+  const bool confirmed = co_await asking;
+  if (!confirmed || token.isCancelled()) co_return;
+  platform::ProviderContainer& container = self.container_;
+  const std::string id = self.assessmentId_;
+  // A run that started while the question was open keeps its conversation.
+  if (container.read(goAgentSessionControllerProvider(id)).runtimeStatus == SessionRuntimeStatus::running) co_return;
+  platform::Future<void> clearing = container.notifier(goAgentSessionControllerProvider(id)).clearSession();
+  co_await clearing;
+}
+
+void AssessmentDetailScreen::openTodos(bool hasImages, bool isMobile, bool readOnly) {
+  if (hasImages) {
+    (isMobile ? mobileTabController_ : tabController_)->animateTo(1);
+    return;
+  }
+  platform::spawn(scope_, showTodosDialog(*this, readOnly));
+}
+
+platform::Future<void> AssessmentDetailScreen::showTodosDialog(AssessmentDetailScreen& self, bool readOnly) {
+  const std::string id = self.assessmentId_;
+  // At most 920 by 760, and inside the window with a margin.
+  Gtk::Overlay* overlay = detail::nearestOverlay(self);
+  const int width = std::min(920, (overlay ? overlay->get_allocated_width() : 920) - 48);
+  const int height = std::min(760, (overlay ? overlay->get_allocated_height() : 760) - 48);
+  OverlayDialogBuilder<bool> builder = [id, readOnly, width, height](OverlayDialogComplete<bool> complete) {
+    const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+    auto card = std::make_unique<DecoratedBox>(BoxDecoration{.color = scheme.surface, .radius = AppShape::smBorder});
+    card->set_name("assessment_todos_dialog");
+    card->set_orientation(Gtk::ORIENTATION_VERTICAL);
+    card->set_size_request(std::max(width, 0), std::max(height, 0));
+    auto* close = makeIconButton("assessment_todos_dialog_close", "close", "Close");
+    close->set_halign(Gtk::ALIGN_END);
+    close->signal_clicked().connect([complete] { complete(true); });
+    card->pack_start(*close, Gtk::PACK_SHRINK);
+    card->pack_start(*makeWorkspacePlaceholder("assessment_todos_tab", "AssessmentTodosTab",
+                                               {{"assessment", id}, {"readOnly", readOnly ? "true" : "false"}}),
+                     true, true);
+    card->show_all();
+    return card;
+  };
+  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(self, std::move(builder));
+  co_await shown;
+}
+
+void AssessmentDetailScreen::showQuotes() { showTab("Quote Requests"); }
+void AssessmentDetailScreen::showCustomerQuotes() { showTab("Customer Quotes"); }
+
+void AssessmentDetailScreen::showTab(const std::string& label) {
+  const bool mobile = isMobileWidth(screenWidth(*this));
+  const int index = workspaceTabIndex(label, mobile, showTodosTab_);
+  if (index >= 0) (mobile ? mobileTabController_ : tabController_)->animateTo(index);
+}
 
 void AssessmentDetailScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);

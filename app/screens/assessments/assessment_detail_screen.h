@@ -91,6 +91,14 @@ class AssessmentDetailScreen : public Gtk::Box {
   // The exit-box-mode operation of the view that registered one last; empty before any did.
   [[nodiscard]] const std::function<void()>& exitBoxModeCallback() const { return exitBoxModeCallback_; }
 
+  // The todo banner's command: with images the tab pages move to the Todos tab, otherwise the todos open in a dialog
+  // ("assessment_todos_dialog", at most 920 by 760, "Close" at its top right).
+  void openTodos(bool hasImages, bool isMobile, bool readOnly);
+  // The line-item lists' commands after a quote request or a send to the customer: the tab pages of the width class
+  // move to "Quote Requests" or "Customer Quotes".
+  void showQuotes();
+  void showCustomerQuotes();
+
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
@@ -141,15 +149,31 @@ class AssessmentDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildBottomBar();
   [[nodiscard]] Gtk::Widget* buildSnapshotStrip();
 
-  // The commands the header offers.
+  // The commands the header offers. Each reads the assessment's state when it runs and touches the screen after a
+  // wait only while the screen lives.
   void handleRefresh();
   void handleBack();
   void handleLoad();
   void handleRunDamageDetection();
+  void handleRunFromMenu(std::optional<std::string> customPrompt);
   void handleGenerateReport();
   void handleShowSnapshots();
   void handleClearChat();
   void handleEditAssessment();
+  void showTab(const std::string& label);
+  [[nodiscard]] static platform::Future<void> refreshWorkspace(AssessmentDetailScreen& self,
+                                                               platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> editAssessment(AssessmentDetailScreen& self,
+                                                             platform::CancellationToken token,
+                                                             std::shared_ptr<Assessment> assessment);
+  [[nodiscard]] static platform::Future<void> showSnapshots(AssessmentDetailScreen& self,
+                                                            platform::CancellationToken token,
+                                                            std::shared_ptr<Assessment> assessment);
+  [[nodiscard]] static platform::Future<void> generateReport(AssessmentDetailScreen& self,
+                                                             platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> clearChat(AssessmentDetailScreen& self,
+                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> showTodosDialog(AssessmentDetailScreen& self, bool readOnly);
 
   platform::ProviderContainer& container_;
   std::shared_ptr<Assessment> assessment_;

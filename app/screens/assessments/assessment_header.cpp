@@ -8,6 +8,8 @@
 
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/export_button.h"
+#include "app/screens/assessments/widgets/run_menu/run_assessment_menu_button.h"
+#include "app/screens/assessments/widgets/run_menu/run_menu_trigger.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr int kDotSize = 8;
 constexpr int kDotInset = 6;
 constexpr double kDisabledOpacity = 0.4;
+constexpr double kRunMenuOffset = 45;
 
 Gtk::Button* commandButton(const std::string& command, const std::string& icon, const std::string& tooltip,
                            const std::function<void()>& action) {
@@ -70,19 +73,37 @@ std::vector<Gtk::Widget*> AssessmentHeader::buildDesktopActions() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const HeaderRunControl run = headerRunControl(options_);
   if (run.present) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_name("assessment_header_run");
-    button->set_tooltip_text("Run");
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->set_size_request(40, 40);
-    Gtk::Label* icon = run.enabled ? makeColoredIcon("play_arrow", 20, theme.colorScheme.primary)
-                                   : makeColoredIcon("play_arrow", 20, theme.colorScheme.onSurface);
-    if (!run.enabled) icon->set_opacity(kDisabledOpacity);
-    button->add(*icon);
-    button->set_sensitive(run.enabled);
-    button->signal_clicked().connect([this] {
-      if (options_.onRunDamageDetection) options_.onRunDamageDetection();
-    });
+    Gtk::Button* button = nullptr;
+    // Without a container (a header shown on its own) there are no prompts to read: the plain button.
+    if (run.menu && options_.container) {
+      auto* chip = Gtk::make_managed<RunMenuTrigger>(!run.enabled);
+      button = Gtk::make_managed<RunAssessmentMenuButton>(
+          *options_.container,
+          RunAssessmentMenuOptions{.assessmentId = *options_.assessmentId,
+                                   .category = options_.category,
+                                   .enabled = run.enabled,
+                                   .offsetY = kRunMenuOffset,
+                                   .onRun =
+                                       [this](std::optional<std::string> customPrompt) {
+                                         if (options_.onRunFromMenu) options_.onRunFromMenu(std::move(customPrompt));
+                                       }},
+          *chip);
+      button->set_name("assessment_header_run");
+    } else {
+      button = Gtk::make_managed<Gtk::Button>();
+      button->set_name("assessment_header_run");
+      button->set_tooltip_text("Run");
+      button->set_relief(Gtk::RELIEF_NONE);
+      button->set_size_request(40, 40);
+      Gtk::Label* icon = run.enabled ? makeColoredIcon("play_arrow", 20, theme.colorScheme.primary)
+                                     : makeColoredIcon("play_arrow", 20, theme.colorScheme.onSurface);
+      if (!run.enabled) icon->set_opacity(kDisabledOpacity);
+      button->add(*icon);
+      button->set_sensitive(run.enabled);
+      button->signal_clicked().connect([this] {
+        if (options_.onRunDamageDetection) options_.onRunDamageDetection();
+      });
+    }
     auto* control = Gtk::make_managed<Gtk::Overlay>();
     control->set_name("assessment_header_run_control");
     control->set_valign(Gtk::ALIGN_CENTER);

@@ -13,6 +13,10 @@
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
+
 class Assessment;
 class TabController;
 
@@ -27,6 +31,10 @@ struct AssessmentHeaderOptions {
   std::shared_ptr<Assessment> assessment;
   std::vector<TabBarItem> tabs;
   std::function<void()> onRunDamageDetection;
+  // What a choice of the run menu starts, given the custom prompt's content (none for the plain run); the menu reads
+  // the company's prompts from `container`.
+  std::function<void(std::optional<std::string>)> onRunFromMenu;
+  platform::ProviderContainer* container = nullptr;
   std::function<void()> onGenerateReport;
   bool useRunMenu = false;
   std::optional<std::string> category;
@@ -41,7 +49,8 @@ struct AssessmentHeaderOptions {
 };
 
 // The run control of the desktop header: offered with a run command; the run menu only with `useRunMenu` and an
-// assessment id; disabled while an image is being processed; the dot for unanalysed images only when none is.
+// assessment id (and a container to read the prompts from); disabled while an image is being processed; the dot for
+// unanalysed images only when none is.
 struct HeaderRunControl {
   bool present = false;
   bool menu = false;
@@ -58,10 +67,10 @@ struct HeaderRunControl {
 [[nodiscard]] std::vector<HeaderMenuEntry> headerMobileMenuEntries(const AssessmentHeaderOptions& options);
 
 // The workspace header: one AssessmentHeaderChrome with the commands `options` offers. Desktop actions, left to right
-// ("assessment_header_<command>"): the run control ("run", tooltip "Run", with the 8-pixel dot
+// ("assessment_header_<command>"): the run control ("run": the RunAssessmentMenuButton over a RunMenuTrigger, its
+// menu 45 below the chip, or without the menu a plain button with tooltip "Run"; with the 8-pixel dot
 // "assessment_header_unanalysed_dot" 6 in from its top right), "generate_report", "edit", "snapshots", "refresh" and,
-// with an assessment id, the ExportButton. The mobile menu offers neither Run nor Generate Report. The run menu
-// itself comes with the workspace's commands; until then the run control is the plain "Run" button. Main loop only.
+// with an assessment id, the ExportButton. The mobile menu offers neither Run nor Generate Report. Main loop only.
 class AssessmentHeader : public Gtk::Box {
  public:
   explicit AssessmentHeader(AssessmentHeaderOptions options);

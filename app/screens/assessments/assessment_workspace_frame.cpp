@@ -55,6 +55,14 @@ std::vector<TabBarItem> mobileWorkspaceTabs(bool hasTodos) {
 
 int mobileChatTabIndex(bool hasTodos) { return hasTodos ? 3 : 2; }
 
+int workspaceTabIndex(const std::string& label, bool mobile, bool hasTodos) {
+  const std::vector<TabBarItem> tabs = mobile ? mobileWorkspaceTabs(hasTodos) : desktopWorkspaceTabs(hasTodos);
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    if (tabs[i].label == label) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 int syncedTabIndex(int current, int count, bool changed, bool hasTodos) {
   int index = current;
   if (changed && hasTodos) {

@@ -24,6 +24,10 @@ struct AssessmentDetailState;
 [[nodiscard]] std::vector<TabBarItem> mobileWorkspaceTabs(bool hasTodos);
 [[nodiscard]] int mobileChatTabIndex(bool hasTodos);
 
+// The index of the tab labelled `label` ("Quote Requests", "Customer Quotes", ...) in the mobile or desktop tab set;
+// -1 when the set has none.
+[[nodiscard]] int workspaceTabIndex(const std::string& label, bool mobile, bool hasTodos);
+
 // A tab set's index after the Todos tab at index 1 came (`changed` and `hasTodos`: from 1 up one more) or went
 // (`changed` and not `hasTodos`: 0 and 1 become 0, the others one less), clamped into `count` tabs; unchanged
 // otherwise. So the page shown stays shown, and only a Todos page that goes falls back to the first.

@@ -66,9 +66,11 @@ class OverlayEntryImpl final : public OverlayEntry {
     if (options.barrierLabel) barrier_.get_accessible()->set_name(*options.barrierLabel);
     layers_.add(barrier_);
     if (content_) {
-      const bool bottom = options.placement == OverlayDialogPlacement::bottom;
-      content_->set_halign(bottom ? Gtk::ALIGN_FILL : Gtk::ALIGN_CENTER);
-      content_->set_valign(bottom ? Gtk::ALIGN_END : Gtk::ALIGN_CENTER);
+      if (options.placement != OverlayDialogPlacement::anchored) {
+        const bool bottom = options.placement == OverlayDialogPlacement::bottom;
+        content_->set_halign(bottom ? Gtk::ALIGN_FILL : Gtk::ALIGN_CENTER);
+        content_->set_valign(bottom ? Gtk::ALIGN_END : Gtk::ALIGN_CENTER);
+      }
       layers_.add_overlay(*content_);
     }
     overlay_.add_overlay(layers_);
@@ -132,6 +134,14 @@ class OverlayEntryImpl final : public OverlayEntry {
 OverlayEntry& OverlayEntry::insert(Gtk::Overlay& overlay, std::unique_ptr<Gtk::Widget> content,
                                    const OverlayDialogOptions& options, std::function<void()> onDismiss) {
   return *new OverlayEntryImpl(overlay, std::move(content), options, std::move(onDismiss));
+}
+
+Gtk::Overlay* outermostOverlay(Gtk::Widget& context) {
+  Gtk::Overlay* outermost = nullptr;
+  for (Gtk::Widget* at = &context; at; at = at->get_parent()) {
+    if (auto* overlay = dynamic_cast<Gtk::Overlay*>(at)) outermost = overlay;
+  }
+  return outermost;
 }
 
 Gtk::Overlay* nearestOverlay(Gtk::Widget& context) {

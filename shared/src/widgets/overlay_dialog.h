@@ -18,8 +18,9 @@ class Widget;
 
 namespace tessarel {
 
-// Where the content sits over the barrier: centred at its own size, or across the bottom edge at the overlay's width.
-enum class OverlayDialogPlacement { center, bottom };
+// Where the content sits over the barrier: centred at its own size, across the bottom edge at the overlay's width, or
+// where its own alignment and margins put it (a menu at its trigger).
+enum class OverlayDialogPlacement { center, bottom, anchored };
 
 struct OverlayDialogOptions {
   Color barrierColor{0x8A000000};
@@ -54,6 +55,8 @@ class OverlayEntry {
 
 // The nearest Gtk::Overlay above `context` (itself included), or null.
 [[nodiscard]] Gtk::Overlay* nearestOverlay(Gtk::Widget& context);
+// The outermost Gtk::Overlay above `context` (itself included): the window's, past the small overlays of controls.
+[[nodiscard]] Gtk::Overlay* outermostOverlay(Gtk::Widget& context);
 
 }  // namespace detail
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
 
+#include <optional>
 #include <string>
 
 #include "app/services/chat/assessment_run_cta_visibility.h"
@@ -13,7 +13,8 @@ namespace tessarel {
 
 // The full-width "Run Assessment" button above the assessment chat's input, shown by isAssessmentRunCtaShown over
 // the workspace's assessment (the tender workspace's in document mode), the chat's messages and run state and the
-// line-item tree. Until the run menu exists, pressing it runs the assessment at once with its run delivery.
+// line-item tree. Its face ("assessment_chat_run_cta_button") is the trigger of the run menu, opening above it (or
+// running at once while the company has no custom prompts).
 class AssessmentChatRunCta final : public Gtk::Box {
  public:
   static constexpr const char* kName = "assessment_chat_run_cta";
@@ -22,12 +23,11 @@ class AssessmentChatRunCta final : public Gtk::Box {
 
  private:
   void update();
-  void run();
+  void run(std::optional<std::string> customPrompt);
 
   platform::ProviderContainer& container_;
   std::string assessmentId_;
   AssessmentRunCtaInputs inputs_;
-  Gtk::Button button_;
   platform::CancellationScope scope_;
 };
 

@@ -276,5 +276,23 @@ TEST(SelectionStateTest, ASelectionHoldsOneKindOfRecordAndPrintsItsType) {
   EXPECT_NE(line, empty);
 }
 
+TEST(WorkspaceTabIndexTest, TheQuoteTabsMoveOneOnWithTheTodosTab) {
+  const struct {
+    const char* label;
+    bool mobile;
+    bool hasTodos;
+    int index;
+  } cases[] = {
+      {"Quote Requests", false, false, 7}, {"Quote Requests", false, true, 8},   {"Quote Requests", true, false, 8},
+      {"Quote Requests", true, true, 9},   {"Customer Quotes", false, false, 8}, {"Customer Quotes", false, true, 9},
+      {"Customer Quotes", true, false, 9}, {"Customer Quotes", true, true, 10},  {"Todos", false, true, 1},
+      {"Todos", false, false, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(workspaceTabIndex(c.label, c.mobile, c.hasTodos), c.index)
+        << c.label << (c.mobile ? " mobile" : " desktop") << (c.hasTodos ? " with todos" : "");
+  }
+}
+
 }  // namespace
 }  // namespace tessarel
