@@ -20,13 +20,16 @@
 #include "app/core/storage_s3_without_configure_cleanup.h"
 #include "app/core/update_notice_controller.h"
 #include "app/services/api/account_data_api.h"
+#include "app/services/api/agent_service.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/api/assessment_todos_api.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/api/company_data_api.h"
+#include "app/services/api/custom_prompts_api.h"
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "platform/identity/credential_store.h"
 #include "platform/json/format_error.h"
@@ -352,6 +355,37 @@ TEST_F(DevBackendTest, TheAiRoutesRewriteTextsAndSummariseThroughTheClaimSummary
   EXPECT_THROW(
       (void)runUntilComplete(stranger.post(Config::goRestUrl() + "/go-api/ai/rewrite", Json{{"text", "x"}}), kBound),
       AuthenticationError);
+}
+
+TEST_F(DevBackendTest, TheWorkspaceHeaderFindsPromptsForTheRunMenuStylesOfThreeSourcesAndARunRoute) {
+  const auto client = signedInClient();
+  const auto prompts = runUntilComplete(CustomPromptsApi(client).listCustomPrompts(), kBound);
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_FALSE(prompts[0]->content.empty());
+
+  const auto styles = runUntilComplete(ReportsApi(client).listReportStyles(), kBound);
+  std::vector<std::string> sources;
+  bool scopeOfWorks = false;
+  for (const auto& style : styles) {
+    if (std::find(sources.begin(), sources.end(), style->source) == sources.end()) sources.push_back(style->source);
+    scopeOfWorks = scopeOfWorks || style->renderTemplate == "scope-of-works";
+  }
+  EXPECT_EQ(sources, (std::vector<std::string>{"system", "company", "user"}));
+  EXPECT_TRUE(scopeOfWorks);
+  EXPECT_GE(runUntilComplete(ReportTemplatesApi(client).listReportTemplates(), kBound).size(), 2u);
+
+  const AssessmentRunDispatch run =
+      runUntilComplete(AgentService(client).runAssessmentInChat("asm-1001", std::nullopt, std::nullopt,
+                                                                ChatDeliveryImmediate{}, std::nullopt),
+                       kBound);
+  EXPECT_FALSE(run.sessionId.empty());
+  const Json cleared =
+      runUntilComplete(client->post(Config::goRestUrl() + "/go-api/agent/sessions/" + run.sessionId + "/command",
+                                    Json{{"command", "clear"}}),
+                       kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(cleared["ok"], true);
 }
 
 TEST_F(DevBackendTest, TheSeededReportsRenderPayloadPassesEveryCheckAndTheTamperedOneFailsItsHash) {
