@@ -80,7 +80,10 @@ class OptionsCard : public DecoratedBox {
     set_name("report_generation_options_dialog");
     // The card's border is its shadow's room; the padding is the body's.
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-    body->set_border_width(24);
+    body->set_margin_start(24);
+    body->set_margin_end(24);
+    body->set_margin_top(20);
+    body->set_margin_bottom(20);
     DecoratedBox::pack_start(*body, true, true);
     const ThemeData theme = ThemeStyleProvider::currentTheme();
     auto* title = Gtk::make_managed<Gtk::Label>();

@@ -20,7 +20,10 @@ platform::Future<std::optional<std::string>> showWorkspacePlaceholderDialog(Gtk:
     card->set_name(options.name);
     // The card's border is its shadow's room; the padding is the body's.
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-    body->set_border_width(24);
+    body->set_margin_start(24);
+    body->set_margin_end(24);
+    body->set_margin_top(20);
+    body->set_margin_bottom(20);
     card->pack_start(*body, true, true);
     body->pack_start(*makeWorkspacePlaceholder(options.name + "_body", options.view, options.given), true, true);
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);

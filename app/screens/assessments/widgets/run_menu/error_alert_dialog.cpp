@@ -25,7 +25,10 @@ std::unique_ptr<Gtk::Widget> buildAlert(const ErrorAlertOptions& options, const 
   card->set_name(options.name);
   // The card's border is its shadow's room; the padding is the body's.
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  body->set_border_width(24);
+  body->set_margin_start(24);
+  body->set_margin_end(24);
+  body->set_margin_top(20);
+  body->set_margin_bottom(20);
   card->pack_start(*body, true, true);
 
   auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -46,7 +49,6 @@ std::unique_ptr<Gtk::Widget> buildAlert(const ErrorAlertOptions& options, const 
   message->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   message->set_max_width_chars(56);
   message->set_xalign(0);
-  message->set_selectable(true);
   TextStyle messageStyle{.fontSize = 16};
   message->set_markup(styledText(options.message, messageStyle, scheme.onSurfaceVariant));
 

@@ -33,7 +33,10 @@ std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string
   card->set_name("run_prompt_dialog");
   // The card's border is its shadow's room; the padding is the body's.
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  body->set_border_width(24);
+  body->set_margin_start(24);
+  body->set_margin_end(24);
+  body->set_margin_top(20);
+  body->set_margin_bottom(20);
   card->pack_start(*body, true, true);
 
   auto* title = Gtk::make_managed<Gtk::Label>();
