@@ -14,6 +14,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/screens/assessments/reports/report_line_item_options_form.h"
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "app/services/api/report_library_providers.h"
 #include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
@@ -73,18 +74,12 @@ class OptionsCard : public DecoratedBox {
  public:
   OptionsCard(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment,
               std::vector<std::shared_ptr<ReportStyle>> styles, OverlayDialogComplete<ReportGenerationOptions> complete)
-      : DecoratedBox(decoration()),
+      : DecoratedBox(dialogCardDecoration(ThemeStyleProvider::currentTheme())),
         container_(container),
         complete_(std::move(complete)),
         state_(std::move(assessment), std::move(styles), knownCompany().get(), signedInUser(container).get()) {
     set_name("report_generation_options_dialog");
-    // The card's border is its shadow's room; the padding is the body's.
-    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-    body->set_margin_start(24);
-    body->set_margin_end(24);
-    body->set_margin_top(20);
-    body->set_margin_bottom(20);
-    DecoratedBox::pack_start(*body, true, true);
+    Gtk::Box* body = addDialogCardBody(*this);
     const ThemeData theme = ThemeStyleProvider::currentTheme();
     auto* title = Gtk::make_managed<Gtk::Label>();
     title->set_name("report_generation_title");
@@ -143,14 +138,6 @@ class OptionsCard : public DecoratedBox {
   }
 
  private:
-  static BoxDecoration decoration() {
-    const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
-    return BoxDecoration{
-        .color = scheme.surface,
-        .radius = AppShape::xlBorder,
-        .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}}};
-  }
-
   std::shared_ptr<User> knownCompany() {
     const auto& company = container_.read(companyProvider);
     const std::shared_ptr<User>* value = company.value();

@@ -4,8 +4,10 @@
 #include <gtkmm/button.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/screens/assessments/assessment_view_parts.h"
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -15,16 +17,7 @@ namespace tessarel {
 platform::Future<std::optional<std::string>> showWorkspacePlaceholderDialog(Gtk::Widget& context,
                                                                             WorkspacePlaceholderDialogOptions options) {
   OverlayDialogBuilder<std::string> builder = [options](OverlayDialogComplete<std::string> complete) {
-    const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
-    auto card = std::make_unique<DecoratedBox>(BoxDecoration{.color = scheme.surface, .radius = AppShape::lgBorder});
-    card->set_name(options.name);
-    // The card's border is its shadow's room; the padding is the body's.
-    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-    body->set_margin_start(24);
-    body->set_margin_end(24);
-    body->set_margin_top(20);
-    body->set_margin_bottom(20);
-    card->pack_start(*body, true, true);
+    auto [card, body] = makeDialogCard(options.name);
     body->pack_start(*makeWorkspacePlaceholder(options.name + "_body", options.view, options.given), true, true);
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     actions->set_halign(Gtk::ALIGN_END);
@@ -36,7 +29,7 @@ platform::Future<std::optional<std::string>> showWorkspacePlaceholderDialog(Gtk:
     }
     body->pack_start(*actions, Gtk::PACK_SHRINK);
     card->show_all();
-    return card;
+    return std::move(card);
   };
   return showOverlayDialog<std::string>(context, std::move(builder));
 }

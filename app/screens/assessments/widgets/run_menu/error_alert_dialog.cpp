@@ -6,7 +6,9 @@
 #include <gtkmm/label.h>
 
 #include <memory>
+#include <utility>
 
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -18,18 +20,7 @@ namespace {
 std::unique_ptr<Gtk::Widget> buildAlert(const ErrorAlertOptions& options, const OverlayDialogComplete<bool>& complete) {
   const ThemeData theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
-  auto card = std::make_unique<DecoratedBox>(
-      BoxDecoration{.color = scheme.surface,
-                    .radius = AppShape::xlBorder,
-                    .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}}});
-  card->set_name(options.name);
-  // The card's border is its shadow's room; the padding is the body's.
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  body->set_margin_start(24);
-  body->set_margin_end(24);
-  body->set_margin_top(20);
-  body->set_margin_bottom(20);
-  card->pack_start(*body, true, true);
+  auto [card, body] = makeDialogCard(options.name);
 
   auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* icon = Gtk::make_managed<Gtk::Image>();
@@ -62,7 +53,7 @@ std::unique_ptr<Gtk::Widget> buildAlert(const ErrorAlertOptions& options, const 
   body->pack_start(*message, Gtk::PACK_SHRINK);
   body->pack_start(*ok, Gtk::PACK_SHRINK);
   card->show_all();
-  return card;
+  return std::move(card);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <gtkmm/textview.h>
 
 #include <memory>
+#include <utility>
 
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -26,18 +28,7 @@ std::string counterText(int length) { return std::to_string(length) + "/" + std:
 std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string>& complete) {
   const ThemeData theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
-  auto card = std::make_unique<DecoratedBox>(
-      BoxDecoration{.color = scheme.surface,
-                    .radius = AppShape::xlBorder,
-                    .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .offsetY = 3, .blurRadius = 10}}});
-  card->set_name("run_prompt_dialog");
-  // The card's border is its shadow's room; the padding is the body's.
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  body->set_margin_start(24);
-  body->set_margin_end(24);
-  body->set_margin_top(20);
-  body->set_margin_bottom(20);
-  card->pack_start(*body, true, true);
+  auto [card, body] = makeDialogCard("run_prompt_dialog");
 
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("run_prompt_title");
@@ -96,7 +87,7 @@ std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string
   body->pack_start(*counter, Gtk::PACK_SHRINK);
   body->pack_start(*actions, Gtk::PACK_SHRINK);
   card->show_all();
-  return card;
+  return std::move(card);
 }
 
 }  // namespace
