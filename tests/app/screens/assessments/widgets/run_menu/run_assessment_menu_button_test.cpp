@@ -143,6 +143,27 @@ TEST_F(RunAssessmentMenuButtonTest, APromptWithoutContentRunsWithoutACustomPromp
   EXPECT_FALSE(Json::parse(backend_.requests().back().body).contains("customPrompt"));
 }
 
+TEST_F(RunAssessmentMenuButtonTest, OpeningUpwardsPutsTheMenuAboveItsTrigger) {
+  backend_.respond("GET", kPromptsPath, 200, kTwoPrompts);
+  RunAssessmentMenuButton& button = show({.openUpwards = true}, true, 40);
+  page_.move(button, 40, 500);
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    int x = 0;
+    int y = 0;
+    return button.translate_coordinates(overlay_, 0, 0, x, y) && y == 500;
+  }));
+  settle();
+  button.clicked();
+  settle();
+  auto* menu = dynamic_cast<DecoratedBox*>(find("overlay_menu"));
+  ASSERT_NE(menu, nullptr);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(menu->translate_coordinates(overlay_, 0, 0, x, y));
+  const PaintRect face = menu->decoratedRect();
+  EXPECT_EQ(static_cast<int>(y + face.y + face.height), 500 - 4) << "its bottom 4 above the anchor's top";
+}
+
 TEST_F(RunAssessmentMenuButtonTest, ATapOutsideTheMenuClosesItAndStartsNothing) {
   backend_.respond("GET", kPromptsPath, 200, kTwoPrompts);
   RunAssessmentMenuButton& button = show();
