@@ -4,6 +4,7 @@
 
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -28,6 +29,9 @@ Gtk::Box* addDialogCardBody(DecoratedBox& card) {
 DialogCard makeDialogCard(const std::string& name) {
   auto card = std::make_unique<DecoratedBox>(dialogCardDecoration(ThemeStyleProvider::currentTheme()));
   card->set_name(name);
+  // A theme change while the dialog shows repaints its face.
+  followScreenTheme(
+      *card, [shown = card.get()](const ThemeData& theme) { shown->setDecoration(dialogCardDecoration(theme)); });
   Gtk::Box* body = addDialogCardBody(*card);
   return {std::move(card), body};
 }

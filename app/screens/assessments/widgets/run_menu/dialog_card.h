@@ -18,7 +18,8 @@ struct ThemeData;
 [[nodiscard]] BoxDecoration dialogCardDecoration(const ThemeData& theme);
 
 // A dialog card named `name` and its body: a column 16 apart, padded 24 at the sides and 20 above and below. The
-// card's own border is its shadow's room, so the padding is the body's. Main loop only.
+// card's own border is its shadow's room, so the padding is the body's. Its face follows the screen's theme while it
+// shows. Main loop only.
 struct DialogCard {
   std::unique_ptr<DecoratedBox> card;
   Gtk::Box* body = nullptr;

@@ -12,6 +12,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -89,6 +90,9 @@ OverlayMenu showOverlayMenu(Gtk::Widget& trigger, std::vector<OverlayMenuItem> i
     *closer = complete;
     auto panel = std::make_unique<DecoratedBox>(panelDecoration(ThemeStyleProvider::currentTheme()));
     panel->set_name("overlay_menu");
+    // A theme change while the menu is open repaints its face.
+    followScreenTheme(*panel,
+                      [shown = panel.get()](const ThemeData& theme) { shown->setDecoration(panelDecoration(theme)); });
     panel->set_size_request(kOverlayMenuWidth, -1);
     panel->set_halign(Gtk::ALIGN_START);
     panel->set_margin_start(placement.left);

@@ -14,6 +14,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -21,16 +22,18 @@ namespace {
 constexpr const char* kPlainRun = "run-assessment";
 
 Gtk::Widget* menuRow(const std::string& text) {
-  const ThemeData theme = ThemeStyleProvider::currentTheme();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   row->set_margin_start(6);
   row->set_margin_end(6);
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name("media-playback-start-symbolic", Gtk::ICON_SIZE_MENU);
   icon->set_pixel_size(16);
-  icon->override_color(Gdk::RGBA(theme.colorScheme.primary.css()));
   auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
+  // The row's parts go with it, so the row follows the theme for both.
+  followScreenTheme(*row, [label, icon, text](const ThemeData& theme) {
+    label->set_markup(styledText(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
+    icon->override_color(Gdk::RGBA(theme.colorScheme.primary.css()));
+  });
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   label->set_single_line_mode(true);
   label->set_xalign(0);

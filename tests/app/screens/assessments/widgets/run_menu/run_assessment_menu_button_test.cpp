@@ -13,6 +13,7 @@
 #include "app/services/providers/custom_prompts_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -157,11 +158,26 @@ TEST_F(RunAssessmentMenuButtonTest, OpeningUpwardsPutsTheMenuAboveItsTrigger) {
   settle();
   auto* menu = dynamic_cast<DecoratedBox*>(find("overlay_menu"));
   ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(test::runLoopUntil([&] { return menu->get_mapped() && menu->get_allocated_height() > 1; }));
+  settle();
   int x = 0;
   int y = 0;
   ASSERT_TRUE(menu->translate_coordinates(overlay_, 0, 0, x, y));
   const PaintRect face = menu->decoratedRect();
   EXPECT_EQ(static_cast<int>(y + face.y + face.height), 500 - 4) << "its bottom 4 above the anchor's top";
+}
+
+TEST_F(RunAssessmentMenuButtonTest, AnOpenMenuFollowsATheme) {
+  backend_.respond("GET", kPromptsPath, 200, kTwoPrompts);
+  show().clicked();
+  settle();
+  auto* menu = dynamic_cast<DecoratedBox*>(find("overlay_menu"));
+  ASSERT_NE(menu, nullptr);
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  settle();
+  EXPECT_EQ(menu->decoration().color, dark.colorScheme.surface);
+  EXPECT_TRUE(test::saveScreenshot(window_, "run_menu_theme_live"));
+  (void)ThemeStyleProvider::applyToScreen({});
 }
 
 TEST_F(RunAssessmentMenuButtonTest, ATapOutsideTheMenuClosesItAndStartsNothing) {
