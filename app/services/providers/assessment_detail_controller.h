@@ -87,6 +87,9 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   [[nodiscard]] platform::Future<void> processDroppedFileUpload(std::shared_ptr<Assessment> assessment,
                                                                 PendingImageUpload upload);
   void addPendingUploads(const std::vector<PendingImageUpload>& uploads);
+  // Adds the dropped records in one step, then starts the upload of each, side by side, as the controller's work.
+  void queueDroppedUploads(const std::shared_ptr<Assessment>& assessment,
+                           const std::vector<PendingImageUpload>& uploads);
   // Uploads a failed record again; StateError "Pending upload not found" for an unknown id.
   [[nodiscard]] platform::Future<void> retryPendingUpload(std::shared_ptr<Assessment> assessment, std::string uploadId);
 

@@ -136,6 +136,14 @@ platform::Future<void> AssessmentDetailController::processDroppedFileUpload(std:
                            std::nullopt, std::nullopt);
 }
 
+void AssessmentDetailController::queueDroppedUploads(const std::shared_ptr<Assessment>& assessment,
+                                                     const std::vector<PendingImageUpload>& uploads) {
+  addPendingUploads(uploads);
+  if (disposed_) return;
+  for (const PendingImageUpload& upload : uploads)
+    platform::spawn(lifetime_, processDroppedFileUpload(assessment, upload));
+}
+
 void AssessmentDetailController::addPendingUploads(const std::vector<PendingImageUpload>& uploads) {
   write([&uploads](AssessmentDetailState& state) {
     state.pendingUploads.insert(state.pendingUploads.end(), uploads.begin(), uploads.end());
