@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/main_content.h"
+#include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_state.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -131,21 +132,21 @@ void EnlargedMainContentDialog::bindTags() {
 void EnlargedMainContentDialog::bindViewer() {
   const AssessmentDetailState& live = container_.read(assessmentDetailControllerProvider(inputs_.assessmentId));
   const std::string shownId = inputs_.selectedImage ? inputs_.selectedImage->id.value_or("") : "";
-  int boxes = 0;
+  ImageViewerInputs given = ImageViewerInputs::forImage(inputs_.selectedImage);
   for (const auto& item : inputs_.damageItems) {
-    if (item && item->assessmentImage && item->assessmentImage->id == shownId) ++boxes;
+    if (item && item->assessmentImage && item->assessmentImage->id == shownId) given.damageItems.push_back(item);
   }
   // The live selection is active, but not while the one at opening lies on another image.
   std::shared_ptr<DamageItem> active = live.selectedDamageItem;
   const auto& opened = inputs_.selectedDamageItem;
   if (opened && (!opened->assessmentImage || opened->assessmentImage->id != shownId)) active = nullptr;
+  given.selectedDamageItem = active;
+  given.isBoxCreationMode = boxMode_;
+  given.onBoxCreated = [this](const std::vector<double>& box) { handleNewDamageBox(Json(box)); };
   discardChildren(*viewer_);
-  viewer_->pack_start(*makeWorkspacePlaceholder("enlarged_image_viewer", "ImageViewer",
-                                                {{"image", shownId},
-                                                 {"boxes", std::to_string(boxes)},
-                                                 {"active", active ? active->id.value_or("") : "none"},
-                                                 {"boxMode", boxMode_ ? "on" : "off"}}),
-                      true, true);
+  auto* viewer = Gtk::make_managed<ImageViewer>(std::move(given));
+  viewer->set_name("enlarged_image_viewer");
+  viewer_->pack_start(*viewer, true, true);
   viewer_->show_all();
 }
 

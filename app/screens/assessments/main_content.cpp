@@ -11,6 +11,7 @@
 
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/enlarged_main_content_dialog.h"
+#include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/services/providers/assessment_line_items.h"
@@ -186,16 +187,21 @@ Gtk::Widget* MainContent::buildHeader() {
 
 Gtk::Widget* MainContent::buildViewer() {
   const AssessmentImage& image = *inputs_.selectedImage;
-  int boxes = 0;
+  ImageViewerInputs given = ImageViewerInputs::forImage(inputs_.selectedImage);
   for (const auto& item : inputs_.damageItems) {
-    if (item && onImage(*item, image)) ++boxes;
+    if (item && onImage(*item, image)) given.damageItems.push_back(item);
   }
-  const bool active = inputs_.selectedDamageItem && onImage(*inputs_.selectedDamageItem, image);
-  auto* viewer = makeWorkspacePlaceholder("image_viewer", "ImageViewer",
-                                          {{"image", image.id.value_or("")},
-                                           {"boxes", std::to_string(boxes)},
-                                           {"active", active ? inputs_.selectedDamageItem->id.value_or("") : "none"},
-                                           {"boxMode", boxMode_ ? "on" : "off"}});
+  if (inputs_.selectedDamageItem && onImage(*inputs_.selectedDamageItem, image)) {
+    given.selectedDamageItem = inputs_.selectedDamageItem;
+  }
+  given.isBoxCreationMode = boxMode_;
+  given.onBoxCreated = [this](const std::vector<double>& box) {
+    // A drawn box ends box mode; the workspace makes the damage item of it.
+    const auto onNewDamageBox = inputs_.onNewDamageBox;
+    setBoxMode(false);
+    if (onNewDamageBox) onNewDamageBox(Json(box));
+  };
+  auto* viewer = Gtk::make_managed<ImageViewer>(std::move(given));
   viewer->set_size_request(-1, 600);
   return viewer;
 }

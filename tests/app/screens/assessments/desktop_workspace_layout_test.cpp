@@ -12,6 +12,7 @@
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
+#include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/widgets/layouts/split_view.h"
 #include "shared/src/models/assessment_image.h"
@@ -226,15 +227,10 @@ TEST_F(DesktopWorkspaceLayoutTest, TheEnlargedTagRowFollowsTheDetailStateWhileTh
   auto* tag = test::findWidgetAs<Gtk::ToggleButton>(*window_, "enlarged_tag_dmg-2");
   ASSERT_TRUE(tag);
   EXPECT_TRUE(tag->get_active()) << "the live selection";
-  Gtk::Widget* viewer = find("enlarged_image_viewer");
+  auto* viewer = test::findWidgetAs<ImageViewer>(*window_, "enlarged_image_viewer");
   ASSERT_TRUE(viewer);
-  EXPECT_TRUE(test::findWidgetByName(*viewer, "enlarged_image_viewer"));
-  bool showsOpeningImage = false;
-  for (Gtk::Widget* child : static_cast<Gtk::Box*>(viewer)->get_children()) {
-    auto* label = dynamic_cast<Gtk::Label*>(child);
-    if (label && label->get_text() == "image: i1") showsOpeningImage = true;
-  }
-  EXPECT_TRUE(showsOpeningImage) << "the image it opened with";
+  ASSERT_TRUE(viewer->inputs().image);
+  EXPECT_EQ(viewer->inputs().image->id, "i1") << "the image it opened with";
 }
 
 TEST_F(DesktopWorkspaceLayoutTest, AScreenClosedWhileATagSwitchesTheImageDoesNothingMore) {

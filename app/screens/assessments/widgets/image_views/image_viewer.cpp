@@ -82,6 +82,16 @@ Color bandColor(double score) {
 
 }  // namespace
 
+ImageViewerInputs ImageViewerInputs::forImage(std::shared_ptr<AssessmentImage> image) {
+  ImageViewerInputs inputs;
+  if (image) {
+    inputs.authenticity = image->authenticity.value_or(95);
+    inputs.isChecked = image->isChecked.value_or(false);
+  }
+  inputs.image = std::move(image);
+  return inputs;
+}
+
 ImageViewer::ImageViewer(ImageViewerInputs inputs) : inputs_(std::move(inputs)) {
   set_name("image_viewer");
   frame_.set(0.5F, 0.5F, kPlaceholderAspect, false);

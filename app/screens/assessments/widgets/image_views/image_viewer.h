@@ -22,6 +22,9 @@ class DecoratedBox;
 
 // What the workspace gives the viewer of its selected image.
 struct ImageViewerInputs {
+  // The summary's two values of an image: its score (95 without one) and its checked flag.
+  [[nodiscard]] static ImageViewerInputs forImage(std::shared_ptr<AssessmentImage> image);
+
   std::shared_ptr<AssessmentImage> image;
   // Percent; the workspace puts 95 there for an image without a score.
   double authenticity = 95;
@@ -48,6 +51,7 @@ class ImageViewer : public Gtk::Overlay {
   ~ImageViewer() override;
 
   void setInputs(ImageViewerInputs inputs);
+  [[nodiscard]] const ImageViewerInputs& inputs() const { return inputs_; }
   [[nodiscard]] BoundingBoxOverlayState& boxState() { return boxes_.state(); }
 
  private:
