@@ -176,7 +176,7 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   ASSERT_EQ(assessments.size(), 6u);
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
-  EXPECT_EQ(images, 11u) << "the list embeds each assessment's images";
+  EXPECT_EQ(images, 17u) << "the list embeds each assessment's images";
 
   const std::optional<Assessment> detail = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1001"), kBound);
   ASSERT_TRUE(detail);
@@ -186,7 +186,7 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
 
   const AssessmentFilesData files =
       runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1001"), kBound);
-  EXPECT_EQ(files.images.size(), 3u);
+  EXPECT_EQ(files.images.size(), 6u);
   ASSERT_EQ(files.files.size(), 2u);
   ASSERT_TRUE(files.files[0]->file);
   EXPECT_EQ(files.files[0]->file->contentType, "application/pdf");
@@ -204,8 +204,8 @@ TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndT
   EXPECT_EQ(rapid->category, "BASICASSESSMENT");
   const AssessmentFilesData rapidFiles =
       runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1004"), kBound);
-  ASSERT_EQ(rapidFiles.images.size(), 2u);
-  for (const auto& image : rapidFiles.images) {
+  ASSERT_EQ(rapidFiles.images.size(), 5u) << "at the rapid limit";
+  for (const auto& image : std::vector(rapidFiles.images.begin(), rapidFiles.images.begin() + 2)) {
     const auto damage =
         runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1004", image->id.value_or("")), kBound);
     EXPECT_EQ(damage.size(), 1u) << image->id.value_or("");

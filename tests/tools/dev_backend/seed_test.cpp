@@ -47,8 +47,8 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeed / "records");
   const std::pair<const char*, std::size_t> families[] = {
-      {"users", 2},           {"companies", 1},      {"assessments", 6}, {"images", 11},    {"files", 4},
-      {"todos", 2},           {"damageItems", 13},   {"lineItems", 49},  {"s3Objects", 16}, {"reports", 9},
+      {"users", 2},           {"companies", 1},      {"assessments", 6}, {"images", 17},    {"files", 4},
+      {"todos", 2},           {"damageItems", 13},   {"lineItems", 49},  {"s3Objects", 22}, {"reports", 9},
       {"reportTemplates", 3}, {"reportSnippets", 2}, {"brandLogos", 2}};
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;

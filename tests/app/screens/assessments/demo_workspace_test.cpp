@@ -124,7 +124,7 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
   ASSERT_TRUE(runLoopUntil([&] { return find("assessment_route_resolver") != nullptr; }, kBound))
       << "opened by its path alone";
   EXPECT_EQ(container_.read(authRouterProvider)->location(), "/assessments/asm-1004");
-  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && loadedWorkspace()->frame().imageCount == 2; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && loadedWorkspace()->frame().imageCount == 5; }, kBound));
   const WorkspaceFrame& rapid = loadedWorkspace()->frame();
   EXPECT_TRUE(rapid.isBasic);
   EXPECT_TRUE(rapid.canEdit) << "the demo user owns it";
@@ -165,7 +165,7 @@ TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFir
       },
       kBound));
   EXPECT_EQ(loadedWorkspace()->tabController()->length(), 10);
-  EXPECT_EQ(loadedWorkspace()->frame().imageCount, 3u);
+  EXPECT_EQ(loadedWorkspace()->frame().imageCount, 6u);
 }
 
 TEST_F(DemoWorkspaceTest, TheKitchenPhotoListsTheItemsOfAllThreeKitchenPhotosButNotTheOneOnAFile) {
