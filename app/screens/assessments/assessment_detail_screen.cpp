@@ -29,6 +29,7 @@
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/team_tab_view.h"
+#include "app/screens/assessments/widgets/image_views/empty_state_upload_widget.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/run_menu/error_alert_dialog.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
@@ -424,8 +425,9 @@ Gtk::Widget* AssessmentDetailScreen::buildHeader(bool minimal) {
 
 Gtk::Widget* AssessmentDetailScreen::buildBody() {
   if (frame_.body == WorkspaceBody::emptyUpload) {
-    return makeWorkspacePlaceholder("empty_state_upload_widget", "EmptyStateUploadWidget",
-                                    {{"assessment", frame_.emptyStateName}});
+    // The loaded record knows the category that the rapid limit reads; the body is built again once it loads.
+    const auto& loaded = container_.read(assessmentDetailControllerProvider(assessmentId_)).assessment;
+    return Gtk::make_managed<EmptyStateUploadWidget>(container_, loaded ? loaded : assessment_);
   }
   const bool mobile = frame_.body == WorkspaceBody::mobile;
   // The pages of the body before go with it; the new ones are bound after this build.

@@ -21,6 +21,7 @@
 #include "app/routes/route_table.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
+#include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
@@ -37,6 +38,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/storage/object_storage.h"
+#include "shared/src/widgets/files/cached_s3_image.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -140,6 +142,13 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItems) {
   ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
   EXPECT_TRUE(find("hierarchical_line_items_list"));
   EXPECT_TRUE(find("line_item_outline_node_li-1001-27")) << "groups three deep reach the outline";
+  auto* viewer = dynamic_cast<ImageViewer*>(find("image_viewer"));
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(viewer->boxState().items().size(), 2u) << "the first image's two damage boxes";
+  auto* picture = test::findWidgetAs<CachedS3Image>(*viewer, "cached_s3_image");
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(runLoopUntil([&] { return picture->phase() == CachedS3Image::Phase::shown; }, kBound))
+      << "the stored photo from the development backend";
   EXPECT_TRUE(find("line_item_warnings_filter"));
   ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
   // The page scrolls the list into view below the viewer.
@@ -157,6 +166,8 @@ TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFir
   show("/assessments/asm-1005");
   ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr; }, kBound));
   EXPECT_EQ(loadedWorkspace()->frame().body, WorkspaceBody::emptyUpload);
+  ASSERT_TRUE(runLoopUntil([&] { return find("image_upload_drop_zone") != nullptr; }, kBound));
+  EXPECT_TRUE(find("empty_state_upload_widget"));
   container_.read(authRouterProvider)->go("/assessments/asm-1001");
   ASSERT_TRUE(runLoopUntil(
       [&] {
