@@ -30,6 +30,7 @@
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/widgets/image_views/empty_state_upload_widget.h"
+#include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/run_menu/error_alert_dialog.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
@@ -103,7 +104,6 @@ PageStandIn desktopPage(const std::string& tab) {
 }
 
 PageStandIn mobilePage(const std::string& tab) {
-  if (tab == "Images") return {"grouped_image_panel", "GroupedImagePanel"};
   if (tab == "Items") return {"mobile_items_tab", "MobileItemsTab"};
   if (tab == "Chat") return {"floating_chat_panel", "FloatingChatPanel"};
   if (tab == "Materials") return {"material_list_tab", "MaterialListTab"};
@@ -439,6 +439,7 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
   teamTab_ = nullptr;
   measureTab_ = nullptr;
   itemsTab_ = nullptr;
+  imagePanel_ = nullptr;
   measureBound_ = false;
   const std::vector<TabBarItem> tabs =
       mobile ? mobileWorkspaceTabs(frame_.hasTodos) : desktopWorkspaceTabs(frame_.hasTodos);
@@ -461,6 +462,8 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       pages.push_back(detailsLayout_);
     } else if (!mobile && tab.label == "Measure") {
       pages.push_back(measureTab_ = Gtk::make_managed<MeasurementsTabView>());
+    } else if (mobile && tab.label == "Images") {
+      pages.push_back(imagePanel_ = Gtk::make_managed<GroupedImagePanel>(container_, GroupedImagePanelInputs{}));
     } else if (mobile && tab.label == "Items") {
       pages.push_back(itemsTab_ = Gtk::make_managed<MobileItemsTab>(container_, MobileItemsTabInputs{}));
     } else if (tab.label == "Files") {
@@ -476,15 +479,35 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
     pages.back()->show_all();
   }
   if (mobile) return Gtk::make_managed<TabPageView>(mobileTabController_, pages);
-  auto* imagePanel = makeWorkspacePlaceholder("grouped_image_panel", "GroupedImagePanel",
-                                              {{"images", std::to_string(frame_.imageCount)}});
+  imagePanel_ = Gtk::make_managed<GroupedImagePanel>(container_, GroupedImagePanelInputs{});
   auto* tabPages = Gtk::make_managed<TabPageView>(tabController_, pages);
-  return Gtk::make_managed<SplitView>(splitController_, std::vector<Gtk::Widget*>{imagePanel, tabPages},
+  return Gtk::make_managed<SplitView>(splitController_, std::vector<Gtk::Widget*>{imagePanel_, tabPages},
                                       ThemeStyleProvider::currentTheme().colorScheme);
+}
+
+void AssessmentDetailScreen::bindImagePanel(const AssessmentDetailState& state) {
+  GroupedImagePanelInputs inputs;
+  inputs.assessment = state.assessment;
+  inputs.images = state.images;
+  inputs.selectedImage = state.selectedImage;
+  inputs.processingStatus = state.processingStatus;
+  inputs.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& selected) {
+    platform::spawn(scope_, controller().selectImage(selected));
+  };
+  inputs.onImagesUploaded = [this](const std::vector<std::shared_ptr<AssessmentImage>>& images) {
+    controller().addUploadedImages(images);
+  };
+  if (!isSnapshot_) {
+    inputs.onImagesUpdated = [this](const std::vector<std::shared_ptr<AssessmentImage>>& images) {
+      controller().updateImagesMetadata(images);
+    };
+  }
+  imagePanel_->setInputs(std::move(inputs));
 }
 
 void AssessmentDetailScreen::bindPages() {
   const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  if (imagePanel_) bindImagePanel(state);
   if (filesTab_) filesTab_->bind(state.assessment);
   if (teamTab_) teamTab_->bind(state.assessment);
   if (measureTab_) bindMeasurePage(state);

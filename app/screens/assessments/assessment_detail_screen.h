@@ -30,6 +30,7 @@ class FilesTabView;
 class FlexibleDetailsPanel;
 class MainContent;
 class MeasurementsTabView;
+class GroupedImagePanel;
 class MobileItemsTab;
 class ResponsiveAssessmentLayout;
 class TeamTabView;
@@ -126,6 +127,7 @@ class AssessmentDetailScreen : public Gtk::Box {
 
   // The pages that are ours, kept while the body stays and rebound with every build.
   void bindPages();
+  void bindImagePanel(const AssessmentDetailState& state);
   void bindDetailsPage(const AssessmentDetailState& state);
   void bindMeasurePage(const AssessmentDetailState& state);
   void bindMobileItemsPage(const AssessmentDetailState& state);
@@ -208,6 +210,7 @@ class AssessmentDetailScreen : public Gtk::Box {
   TeamTabView* teamTab_ = nullptr;
   MeasurementsTabView* measureTab_ = nullptr;
   MobileItemsTab* itemsTab_ = nullptr;
+  GroupedImagePanel* imagePanel_ = nullptr;
   std::optional<std::string> measuredImageId_;
   bool measureBound_ = false;
   // The annotations of the Measure page's view, none once that view is gone; the chat adapter reads them live.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
@@ -64,20 +65,6 @@ Gtk::Button* makeFilledButton(const std::string& name, const std::string& icon, 
     if (onPress) onPress();
   });
   return button;
-}
-
-Color bandColor(double score) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const AppSemanticColors colors = semanticColors(theme);
-  switch (authenticityBandOf(score)) {
-    case AuthenticityBand::high:
-      return colors.emerald;
-    case AuthenticityBand::uncertain:
-      return colors.amber;
-    case AuthenticityBand::low:
-      return theme.colorScheme.error;
-  }
-  return theme.colorScheme.error;
 }
 
 }  // namespace
@@ -161,10 +148,11 @@ void ImageViewer::fitToPicture() {
 void ImageViewer::buildChrome() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   for (Gtk::Widget* child : buttons_.get_children()) buttons_.remove(*child);
-  buttons_.pack_start(*makeFilledButton("image_viewer_authenticity", "verified_user",
-                                        "Authenticity " + authenticityPercentText(inputs_.authenticity),
-                                        bandColor(inputs_.authenticity), inputs_.onVerify),
-                      false, false);
+  buttons_.pack_start(
+      *makeFilledButton("image_viewer_authenticity", "verified_user",
+                        "Authenticity " + authenticityPercentText(inputs_.authenticity),
+                        authenticityBandColor(theme, authenticityBandOf(inputs_.authenticity)), inputs_.onVerify),
+      false, false);
   buttons_.pack_start(*(inputs_.isChecked ? makeFilledButton("image_viewer_verify", "check_circle", "Verified",
                                                              semanticColors(theme).emerald, inputs_.onVerify)
                                           : makeFilledButton("image_viewer_verify", "radio_button_unchecked", "Verify",

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/screens/assessments/widgets/images/image_tile_rules.h"
+#include "shared/src/theme/color.h"
+
+namespace tessarel {
+
+struct ThemeData;
+
+// The colour of an authenticity band in `theme`: the semantic emerald, amber, or the theme's error colour. The
+// panel's legend and chips and the viewer's button read it alike.
+[[nodiscard]] Color authenticityBandColor(const ThemeData& theme, AuthenticityBand band);
+
+}  // namespace tessarel

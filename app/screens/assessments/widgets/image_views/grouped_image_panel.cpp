@@ -1,0 +1,391 @@
+#include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+
+#include "app/core/record_permissions.h"
+#include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
+#include "app/screens/assessments/widgets/image_views/widget_image_panel_context.h"
+#include "app/screens/assessments/widgets/images/image_location_groups.h"
+#include "app/screens/assessments/widgets/images/image_tile_rules.h"
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/cached_s3_image.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr int kUploadLabelWidth = 220;
+constexpr int kTwoColumnsWidth = 272;
+constexpr int kTileDecodeEdge = 320;
+
+std::string coloured(const std::string& text, Color color, const char* size = "medium", const char* weight = "normal") {
+  return "<span foreground=\"" + color.css() + "\" size=\"" + size + "\" weight=\"" + weight + "\">" +
+         Glib::Markup::escape_text(text) + "</span>";
+}
+
+Gtk::Label* markupLabel(const std::string& name, const std::string& markup) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  if (!name.empty()) label->set_name(name);
+  label->set_markup(markup);
+  return label;
+}
+
+// A small chip of `text` in `foreground` on `fill`.
+DecoratedBox* makeChip(const std::string& name, const std::string& text, Color foreground, Color fill) {
+  auto* chip = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = fill, .radius = BorderRadius::circular(6)});
+  chip->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+  chip->set_name(name);
+  auto* label = markupLabel(name + "_text", coloured(text, foreground, "small", "bold"));
+  label->set_margin_start(6);
+  label->set_margin_end(6);
+  label->set_margin_top(2);
+  label->set_margin_bottom(2);
+  chip->pack_end(*label, false, false);
+  return chip;
+}
+
+Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip, Color color) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_tooltip_text(tooltip);
+  button->add(*markupLabel({}, materialIconMarkup(icon, 18, color)));
+  return button;
+}
+
+}  // namespace
+
+GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, GroupedImagePanelInputs inputs)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
+      container_(container),
+      inputs_(std::move(inputs)),
+      context_(std::make_shared<WidgetImagePanelContext>(*this)) {
+  set_name("grouped_image_panel");
+  context_->onChanged = [this](const std::vector<std::shared_ptr<AssessmentImage>>& images) {
+    if (inputs_.onImagesUpdated) {
+      inputs_.onImagesUpdated(images);
+    } else if (inputs_.onImagesUploaded) {
+      inputs_.onImagesUploaded(images);
+    }
+  };
+  buildHeader();
+  pack_start(header_, false, false);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  legend->set_name("authenticity_legend");
+  legend->set_margin_start(12);
+  for (const auto& [band, text] : {std::pair{AuthenticityBand::high, "90%+ High confidence"},
+                                   std::pair{AuthenticityBand::uncertain, "70-89% Uncertain"},
+                                   std::pair{AuthenticityBand::low, "<70% Confirmation recommended"}}) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    auto* dot =
+        Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = authenticityBandColor(theme, band), .circle = true});
+    dot->set_size_request(10, 10);
+    dot->set_valign(Gtk::ALIGN_CENTER);
+    row->pack_start(*dot, false, false);
+    auto* label = markupLabel({}, coloured(text, theme.colorScheme.onSurfaceVariant, "small"));
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_xalign(0);
+    row->pack_start(*label, true, true);
+    legend->pack_start(*row, false, false);
+  }
+  pack_start(*legend, false, false);
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  list_.set_margin_start(8);
+  list_.set_margin_end(8);
+  scroller_.add(list_);
+  pack_start(scroller_, true, true);
+  selectionBar_.set_name("image_selection_bar");
+  pack_end(selectionBar_, false, false);
+  build();
+  show_all();
+  buildSelectionBar();
+}
+
+GroupedImagePanel::~GroupedImagePanel() {
+  context_->detach();
+  scope_.cancel();
+}
+
+void GroupedImagePanel::setInputs(GroupedImagePanelInputs inputs) {
+  inputs_ = std::move(inputs);
+  std::erase_if(selected_, [this](const std::string& id) {
+    return std::none_of(inputs_.images.begin(), inputs_.images.end(),
+                        [&id](const auto& image) { return image && image->id == id; });
+  });
+  build();
+  buildSelectionBar();
+}
+
+void GroupedImagePanel::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  uploadLabel_.set_visible(allocation.get_width() >= kUploadLabelWidth);
+  const int columns = list_.get_allocated_width() >= kTwoColumnsWidth ? 2 : 1;
+  if (columns != columns_) {
+    columns_ = columns;
+    // Laid out again after this allocation, not inside it.
+    platform::runLater(scope_, [this] { build(); });
+  }
+}
+
+void GroupedImagePanel::buildHeader() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  header_.set_margin_start(12);
+  header_.set_margin_end(8);
+  header_.set_margin_top(8);
+  auto* title = markupLabel("grouped_image_panel_title",
+                            coloured("Images by Location", theme.colorScheme.onSurface, "large", "bold"));
+  title->set_ellipsize(Pango::ELLIPSIZE_END);
+  title->set_xalign(0);
+  header_.pack_start(*title, true, true);
+  auto* uploadButton = Gtk::make_managed<Gtk::Button>();
+  uploadButton->set_name("grouped_image_panel_upload");
+  uploadButton->set_tooltip_text("Upload");
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  face->pack_start(*markupLabel({}, materialIconMarkup("upload", 18, theme.colorScheme.primary)), false, false);
+  uploadLabel_.set_name("grouped_image_panel_upload_label");
+  uploadLabel_.set_text("Upload");
+  uploadLabel_.set_no_show_all(true);
+  face->pack_start(uploadLabel_, false, false);
+  uploadButton->add(*face);
+  uploadButton->signal_clicked().connect([this] { upload(nullptr); });
+  header_.pack_end(*uploadButton, false, false);
+}
+
+void GroupedImagePanel::build() {
+  for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::vector<ImageLocationGroup> groups = groupImagesByLocation(inputs_.images);
+  if (groups.empty()) {
+    auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+    empty->set_name("grouped_image_panel_empty");
+    empty->set_margin_top(48);
+    empty->pack_start(*markupLabel({}, materialIconMarkup("image", 48, theme.colorScheme.outline)), false, false);
+    empty->pack_start(*markupLabel({}, coloured("No Images Yet", theme.colorScheme.onSurface, "medium", "bold")), false,
+                      false);
+    empty->pack_start(*markupLabel({}, coloured("Click \"Upload\" to add images to this assessment",
+                                                theme.colorScheme.onSurfaceVariant, "small")),
+                      false, false);
+    list_.pack_start(*empty, false, false);
+  }
+  for (const ImageLocationGroup& group : groups) list_.pack_start(*buildGroup(group), false, false);
+  list_.show_all();
+}
+
+Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* card = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = theme.colorScheme.surfaceContainerLow,
+                    .border = BoxBorder{.color = theme.colorScheme.outlineVariant, .width = 1},
+                    .radius = BorderRadius::circular(12)});
+  card->set_name("image_group_" + group.name);
+  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  card->set_spacing(8);
+  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  head->set_margin_start(10);
+  head->set_margin_end(6);
+  head->set_margin_top(8);
+  head->pack_start(*markupLabel({}, materialIconMarkup(group.name == kNoLocationGroup ? "location_off" : "location_on",
+                                                       18, theme.colorScheme.primary)),
+                   false, false);
+  auto* name = markupLabel("image_group_name", coloured(group.name, theme.colorScheme.onSurface, "medium", "bold"));
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  name->set_lines(2);
+  name->set_xalign(0);
+  head->pack_start(*name, true, true);
+  auto* add = makeIconButton("image_group_add", "add_photo_alternate", "Add images", theme.colorScheme.primary);
+  add->signal_clicked().connect([this, group] { upload(&group); });
+  head->pack_end(*add, false, false);
+  card->pack_start(*head, false, false);
+  auto* count = makeChip("image_group_count", imageCountText(group.images.size()),
+                         theme.colorScheme.onSecondaryContainer, theme.colorScheme.secondaryContainer);
+  count->set_halign(Gtk::ALIGN_START);
+  count->set_margin_start(10);
+  card->pack_start(*count, false, false);
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_row_spacing(8);
+  grid->set_column_spacing(8);
+  grid->set_column_homogeneous(true);
+  grid->set_margin_start(8);
+  grid->set_margin_end(8);
+  grid->set_margin_bottom(8);
+  for (std::size_t index = 0; index < group.images.size(); ++index) {
+    grid->attach(*buildTile(group.images[index]), static_cast<int>(index % columns_),
+                 static_cast<int>(index / columns_));
+  }
+  card->pack_start(*grid, false, false);
+  return card;
+}
+
+Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>& image) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::string id = image->id.value_or("");
+  const bool open = inputs_.selectedImage && inputs_.selectedImage->id == image->id;
+  const bool selected = std::find(selected_.begin(), selected_.end(), id) != selected_.end();
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_name("image_tile_" + id);
+  auto* frame = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest,
+                    .border = BoxBorder{.color = open ? theme.colorScheme.primary : theme.colorScheme.outlineVariant,
+                                        .width = open ? 3.0 : 1.0},
+                    .radius = BorderRadius::circular(8)});
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  auto* picture = Gtk::make_managed<CachedS3Image>(
+      image->image, PictureFit::cover, markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
+      markupLabel({}, materialIconMarkup("broken_image", 32, theme.colorScheme.error)), kTileDecodeEdge);
+  picture->set_size_request(-1, 120);
+  overlay->add(*picture);
+  auto* toggle =
+      makeIconButton("image_tile_select", selected ? "check_circle" : "radio_button_unchecked",
+                     selected ? "Deselect image" : "Select image", selected ? theme.colorScheme.primary : kWhite);
+  toggle->set_halign(Gtk::ALIGN_START);
+  toggle->set_valign(Gtk::ALIGN_START);
+  toggle->signal_clicked().connect([this, id] { toggleSelection(id); });
+  overlay->add_overlay(*toggle);
+  if (image->isChecked.value_or(false)) {
+    auto* checked =
+        Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = semanticColors(theme).emerald, .circle = true});
+    checked->set_name("image_tile_checked");
+    checked->pack_start(*markupLabel({}, materialIconMarkup("check", 12, kWhite)), false, false);
+    checked->set_halign(Gtk::ALIGN_START);
+    checked->set_valign(Gtk::ALIGN_START);
+    checked->set_margin_start(30);
+    checked->set_margin_top(selected ? 30 : 8);
+    overlay->add_overlay(*checked);
+  }
+  auto* uid = makeChip("image_tile_uid", imageUidText(id), kWhite, kBlack.withOpacity(0.55));
+  uid->set_halign(Gtk::ALIGN_START);
+  uid->set_valign(Gtk::ALIGN_END);
+  uid->set_margin_start(6);
+  uid->set_margin_bottom(6);
+  overlay->add_overlay(*uid);
+  auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  chips->set_halign(Gtk::ALIGN_END);
+  chips->set_valign(Gtk::ALIGN_END);
+  chips->set_margin_end(6);
+  chips->set_margin_bottom(28);
+  if (isAnalyzingMetadata(image->metadataAnalysisStatus)) {
+    auto* analyzing =
+        makeChip("image_tile_analyzing", "Analyzing", theme.colorScheme.onPrimary, theme.colorScheme.primary);
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(10, 10);
+    spinner->start();
+    analyzing->pack_start(*spinner, false, false);
+    chips->pack_start(*analyzing, false, false);
+  }
+  if (image->authenticity) {
+    chips->pack_start(*makeChip("image_tile_score", authenticityPercentText(*image->authenticity), kWhite,
+                                authenticityBandColor(theme, authenticityBandOf(*image->authenticity))),
+                      false, false);
+  }
+  overlay->add_overlay(*chips);
+  frame->pack_start(*overlay, true, true);
+  events->add(*frame);
+  // A long press toggles and swallows the release that would otherwise count as a tap.
+  auto longPress = Gtk::GestureLongPress::create(*events);
+  auto pressedLong = std::make_shared<bool>(false);
+  longPress->signal_pressed().connect([this, id, pressedLong](double, double) {
+    *pressedLong = true;
+    toggleSelection(id);
+  });
+  events->signal_button_press_event().connect([pressedLong](GdkEventButton*) {
+    *pressedLong = false;
+    return false;
+  });
+  events->signal_button_release_event().connect([this, image, pressedLong](GdkEventButton* event) {
+    if (event->button != 1 || *pressedLong) return false;
+    tapImage(image);
+    return true;
+  });
+  // The gesture lives as long as the tile.
+  events->set_data("long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
+                   [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
+  return events;
+}
+
+void GroupedImagePanel::buildSelectionBar() {
+  for (Gtk::Widget* child : selectionBar_.get_children()) selectionBar_.remove(*child);
+  if (selected_.empty()) {
+    selectionBar_.hide();
+    return;
+  }
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* count = markupLabel("image_selection_count", coloured(std::to_string(selected_.size()) + " selected",
+                                                              theme.colorScheme.onSurface, "medium", "bold"));
+  count->set_ellipsize(Pango::ELLIPSIZE_END);
+  count->set_margin_start(12);
+  selectionBar_.pack_start(*count, true, true);
+  auto* clear = makeIconButton("image_selection_clear", "close", "Clear selection", theme.colorScheme.onSurface);
+  clear->signal_clicked().connect([this] { clearSelection(); });
+  selectionBar_.pack_end(*clear, false, false);
+  selectionBar_.show_all();
+}
+
+void GroupedImagePanel::toggleSelection(const std::string& imageId) {
+  const auto found = std::find(selected_.begin(), selected_.end(), imageId);
+  if (found == selected_.end()) {
+    selected_.push_back(imageId);
+  } else {
+    selected_.erase(found);
+  }
+  // After the handler that asked: the tile that was pressed is replaced.
+  platform::runLater(scope_, [this] {
+    build();
+    buildSelectionBar();
+  });
+}
+
+void GroupedImagePanel::clearSelection() {
+  selected_.clear();
+  platform::runLater(scope_, [this] {
+    build();
+    buildSelectionBar();
+  });
+}
+
+void GroupedImagePanel::tapImage(const std::shared_ptr<AssessmentImage>& image) {
+  if (tileTapEffect(selected_.empty()) == TileTapEffect::toggleSelection) {
+    toggleSelection(image->id.value_or(""));
+  } else if (inputs_.onImageSelected) {
+    inputs_.onImageSelected(image);
+  }
+}
+
+bool GroupedImagePanel::limitReached() const {
+  return inputs_.assessment && isBasicAssessment(*inputs_.assessment) &&
+         inputs_.images.size() >= kBasicAssessmentImageLimit;
+}
+
+void GroupedImagePanel::upload(const ImageLocationGroup* group) {
+  if (!inputs_.assessment) return;
+  if (limitReached()) {
+    platform::spawn(scope_, context_->showImageLimitDialog());
+    return;
+  }
+  auto& controller = container_.notifier(assessmentDetailControllerProvider(inputs_.assessment->id.value_or("")));
+  if (!group) {
+    platform::spawn(scope_, controller.pickAndUploadImages(inputs_.assessment, context_));
+    return;
+  }
+  const GroupUploadDefaults defaults = uploadDefaultsForGroup(*group);
+  platform::spawn(scope_, controller.pickAndUploadImages(inputs_.assessment, context_, defaults.name,
+                                                         defaults.description, defaults.location));
+}
+
+}  // namespace tessarel
