@@ -23,6 +23,9 @@ pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET GLOBAL poppler-glib)
 # Markdown of the changelog, rendered as styled text by the What's new dialog.
 pkg_check_modules(MD4C REQUIRED IMPORTED_TARGET GLOBAL md4c)
+# The XML parts of uploaded workbooks and Word documents: a non-validating parser that loads no DTD and expands no
+# declared entity, so an upload can neither reach out nor blow up.
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET GLOBAL pugixml)
 # The icon font, loaded for the application alone through fontconfig and Pango's fontconfig back end.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig pangoft2)
 # The embedded web view of the report renderer (WebKitGTK 4.1 shares libsoup 3 with the HTTP transport).

@@ -1,8 +1,6 @@
 #include "shared/src/files/archive_download_service.h"
 
 #include <glib.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include <memory>
 #include <optional>
@@ -11,8 +9,9 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/files/zip_archive.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -36,61 +35,12 @@ std::string collapsed(const std::string& text, std::string_view set) {
   return result;
 }
 
-struct Entry {
-  std::string name;
-  Bytes bytes;
-};
-
 struct ZipJob {
-  std::vector<Entry> entries;
+  std::vector<ZipArchiveEntry> entries;
   std::time_t modified;
 };
 
-[[noreturn]] void failZip(const std::string& what, zip_error_t* error) {
-  const std::string text = what + ": " + zip_error_strerror(error);
-  zip_error_fini(error);
-  throw std::runtime_error(text);
-}
-
-Bytes encodeZip(ZipJob job) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!buffer) failZip("Cannot create the archive", &error);
-  std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> holding(buffer, &zip_source_free);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  if (!archive) failZip("Cannot create the archive", &error);
-  zip_source_keep(buffer);  // read back after zip_close
-  for (const Entry& entry : job.entries) {
-    zip_source_t* contents = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-    const zip_int64_t index =
-        contents ? zip_file_add(archive, entry.name.c_str(), contents, ZIP_FL_ENC_UTF_8) : zip_int64_t(-1);
-    if (index < 0) {
-      if (contents) zip_source_free(contents);
-      const std::string text = std::string("Cannot add \"") + entry.name + "\": " + zip_strerror(archive);
-      zip_discard(archive);
-      throw std::runtime_error(text);
-    }
-    const auto at = static_cast<zip_uint64_t>(index);
-    zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0);
-    zip_file_set_mtime(archive, at, job.modified, 0);
-    zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | 0644) << 16);
-  }
-  if (zip_close(archive) != 0) {
-    const std::string text = std::string("Cannot write the archive: ") + zip_strerror(archive);
-    zip_discard(archive);
-    throw std::runtime_error(text);
-  }
-  Bytes bytes;
-  if (zip_source_open(buffer) != 0) throw std::runtime_error("Cannot read the archive back");
-  zip_source_seek(buffer, 0, SEEK_END);
-  bytes.resize(static_cast<std::size_t>(zip_source_tell(buffer)));
-  zip_source_seek(buffer, 0, SEEK_SET);
-  const zip_int64_t got = zip_source_read(buffer, bytes.data(), bytes.size());
-  zip_source_close(buffer);
-  if (got != static_cast<zip_int64_t>(bytes.size())) throw std::runtime_error("Cannot read the archive back");
-  return bytes;
-}
+Bytes encodeZip(ZipJob job) { return ZipArchive::encode(job.entries, job.modified); }
 
 struct FetchState {
   std::vector<ArchiveDownloadItem> items;
@@ -136,7 +86,7 @@ platform::Future<ArchiveBuild> build(std::vector<ArchiveDownloadItem> items) {
       continue;
     }
     job.entries.push_back(
-        {ArchiveDownloadService::uniqueName(state->items[i].name, used), std::move(*state->slots[i])});
+        {ArchiveDownloadService::uniqueName(state->items[i].name, used), false, std::move(*state->slots[i])});
   }
   if (job.entries.empty()) {
     throw std::logic_error("None of the " + std::to_string(state->items.size()) +

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tessarel {
+
+// The readers behind the spreadsheet viewer, pure functions of the downloaded bytes: CSV, the repair of custom
+// number formats that reuse built-in ids, and the raw reading of cell values from a workbook's XML parts, for when
+// the workbook reader refuses it. Any thread: the loader runs them on the worker pool.
+class SpreadsheetReaders {
+ public:
+  using Row = std::vector<std::string>;
+  using Rows = std::vector<Row>;
+  using Bytes = std::vector<std::uint8_t>;
+  // Sheet name and rows, in workbook order.
+  using Sheets = std::vector<std::pair<std::string, Rows>>;
+
+  // The first custom number format id; 0 to 163 are reserved for the built-in formats.
+  static constexpr long kFirstCustomNumFmtId = 164;
+  // More cells than this in one workbook make the read fail rather than fill the memory.
+  static constexpr std::size_t kMaxCells = 5'000'000;
+
+  // The 0-based column of a cell reference ("A1" 0, "Z9" 25, "AA3" 26, "ab7" 27); 0 without leading letters.
+  [[nodiscard]] static std::size_t columnRefToIndex(std::string_view reference);
+
+  // The styles part with every custom number format declared with an id from 1 to 163 renumbered from 164 on, in
+  // ascending order of the old ids, wherever an attribute numFmtId="<old>" occurs; the same text when none needs it.
+  // The text is bytes: every byte outside the rewritten ids is kept.
+  [[nodiscard]] static std::string fixNumFmtIdsInStylesXml(const std::string& styles);
+
+  // The workbook with its "xl/styles.xml" repaired as above, every other entry taken over in its order; none when
+  // nothing needed repair or the bytes are not a readable archive (logged "Failed to fix numFmtId in XLSX: ...").
+  [[nodiscard]] static std::optional<Bytes> fixNumFmtIdInXlsx(std::span<const std::uint8_t> workbook);
+
+  // The cell values of every readable sheet, read straight from the XML: shared and inline strings, booleans as
+  // "TRUE"/"FALSE", numbers and formulas' cached results as stored; rows in document order, each as long as its
+  // last cell. Throws std::runtime_error "Invalid XLSX: missing workbook.xml", "No readable sheets found in XLSX",
+  // or for malformed UTF-8 or XML, a negative shared string index, a bound passed or a damaged archive.
+  [[nodiscard]] static Sheets loadExcelRaw(std::span<const std::uint8_t> workbook);
+
+  // The rows of a CSV file: its text as decodeUploadText reads it, then CsvReader. Throws CsvError past the bound.
+  [[nodiscard]] static Rows loadCsv(std::span<const std::uint8_t> bytes);
+};
+
+}  // namespace tessarel

@@ -1,0 +1,229 @@
+#include "app/screens/assessments/tender/widgets/viewers/xlsx_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
+#include "app/screens/assessments/tender/widgets/viewers/xlsx_xml.h"
+
+namespace tessarel {
+namespace {
+
+std::optional<long> integerOf(std::string_view text) {
+  long value = 0;
+  const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Civil date of a count of days since 1970-01-01 (Howard Hinnant's algorithm).
+void civilFromDays(long long days, long long& year, unsigned& month, unsigned& day) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  day = doy - (153 * mp + 2) / 5 + 1;
+  month = mp < 10 ? mp + 3 : mp - 9;
+  year = static_cast<long long>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+struct Styles {
+  std::map<long, std::string> customFormats;
+  std::vector<long> cellFormatIds;  // numFmtId of each cell format, by index
+};
+
+Styles readStyles(const std::vector<ZipArchiveEntry>& entries) {
+  Styles styles;
+  const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/styles.xml");
+  if (!part) return styles;
+  pugi::xml_document document;
+  XlsxXml::parse(*part, document);
+  XlsxXml::forEachDescendant(document, "numFmt", [&](const pugi::xml_node& format) {
+    const std::optional<long> id = integerOf(format.attribute("numFmtId").value());
+    if (!id || *id < SpreadsheetReaders::kFirstCustomNumFmtId) {
+      throw XlsxReaderError(std::string("Custom number format ") + format.attribute("numFmtId").value() +
+                            " uses an id reserved for built-in formats");
+    }
+    styles.customFormats[*id] = format.attribute("formatCode").value();
+  });
+  const pugi::xml_node cellXfs = document.child("styleSheet").child("cellXfs");
+  for (const pugi::xml_node& xf : cellXfs.children("xf")) {
+    styles.cellFormatIds.push_back(integerOf(xf.attribute("numFmtId").value()).value_or(0));
+  }
+  return styles;
+}
+
+}  // namespace
+
+bool XlsxReader::isDateFormat(int numFmtId, const std::string& formatCode) {
+  if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 45 && numFmtId <= 47)) return true;
+  if (numFmtId < SpreadsheetReaders::kFirstCustomNumFmtId) return false;
+  bool quoted = false;
+  int bracket = 0;
+  for (std::size_t i = 0; i < formatCode.size(); ++i) {
+    const char c = formatCode[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted) {
+      continue;
+    } else if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      ++bracket;
+    } else if (c == ']') {
+      bracket = bracket > 0 ? bracket - 1 : 0;
+    } else if (bracket == 0 && std::string_view("dDmMyYhHsS").find(c) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string XlsxReader::numberText(double value, bool isDate) {
+  if (isDate && std::isfinite(value) && value >= 0 && value < 2958466) {  // up to 9999-12-31
+    double whole = std::floor(value);
+    long long seconds = std::llround((value - whole) * 86400.0);
+    if (seconds == 86400) {
+      whole += 1;
+      seconds = 0;
+    }
+    // Serial 1 is 1900-01-01, 25,567 days before 1970; past the format's fictitious 29 February 1900 every serial
+    // is one day ahead. Serial 0 is the format's 1900-01-00.
+    const long long serial = static_cast<long long>(whole);
+    long long year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    civilFromDays((serial > 60 ? serial - 1 : serial) - 25568, year, month, day);
+    char text[40];
+    if (serial == 0) {
+      std::snprintf(text, sizeof text, "1900-01-00");
+    } else if (serial == 60) {
+      std::snprintf(text, sizeof text, "1900-02-29");
+    } else {
+      std::snprintf(text, sizeof text, "%04lld-%02u-%02u", year, month, day);
+    }
+    std::string result = text;
+    if (seconds) {
+      std::snprintf(text, sizeof text, " %02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+      result += text;
+    }
+    return result;
+  }
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
+  const std::vector<ZipArchiveEntry> entries = XlsxXml::openArchive(bytes);
+  const ZipArchiveEntry* workbookPart = XlsxXml::find(entries, "xl/workbook.xml");
+  if (!workbookPart) throw XlsxReaderError("The archive has no xl/workbook.xml");
+  const Styles styles = readStyles(entries);
+
+  std::vector<std::string> sharedStrings;
+  if (const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/sharedStrings.xml")) {
+    pugi::xml_document document;
+    XlsxXml::parse(*part, document);
+    XlsxXml::forEachDescendant(document, "si",
+                               [&](const pugi::xml_node& si) { sharedStrings.push_back(XlsxXml::joinedRuns(si)); });
+  }
+  std::map<std::string, std::string> targets;
+  if (const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/_rels/workbook.xml.rels")) {
+    pugi::xml_document document;
+    XlsxXml::parse(*part, document);
+    XlsxXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
+      targets[relationship.attribute("Id").value()] = relationship.attribute("Target").value();
+    });
+  }
+
+  XlsxWorkbook workbook;
+  std::size_t cells = 0;
+  pugi::xml_document bookDocument;
+  XlsxXml::parse(*workbookPart, bookDocument);
+  const pugi::xml_node sheetList = bookDocument.child("workbook").child("sheets");
+  for (const pugi::xml_node& sheetNode : sheetList.children("sheet")) {
+    const auto target = targets.find(sheetNode.attribute("r:id").value());
+    if (target == targets.end())
+      throw XlsxReaderError(std::string("Sheet ") + sheetNode.attribute("name").value() + " has no part");
+    const std::string partName = target->second.starts_with('/') ? target->second.substr(1) : "xl/" + target->second;
+    const ZipArchiveEntry* part = XlsxXml::find(entries, partName);
+    if (!part) throw XlsxReaderError("Missing sheet part " + partName);
+    pugi::xml_document document;
+    XlsxXml::parse(*part, document);
+    XlsxSheet sheet;
+    sheet.name = sheetNode.attribute("name").value();
+    const pugi::xml_node sheetData = document.child("worksheet").child("sheetData");
+    for (const pugi::xml_node& rowNode : sheetData.children("row")) {
+      std::size_t rowIndex = sheet.rows.size();
+      if (const pugi::xml_attribute r = rowNode.attribute("r")) {
+        const std::optional<long> number = integerOf(r.value());
+        if (!number || *number < 1 || static_cast<std::size_t>(*number) > kMaxRows ||
+            static_cast<std::size_t>(*number) <= sheet.rows.size()) {
+          throw XlsxReaderError(std::string("Row ") + r.value() + " is out of order or out of range");
+        }
+        rowIndex = static_cast<std::size_t>(*number - 1);
+      }
+      cells += rowIndex + 1 - sheet.rows.size();
+      if (cells > kMaxCells)
+        throw XlsxReaderError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
+      sheet.rows.resize(rowIndex + 1);
+      std::vector<std::string>& row = sheet.rows.back();
+      for (const pugi::xml_node& cell : rowNode.children("c")) {
+        std::size_t column = row.size();
+        if (const pugi::xml_attribute r = cell.attribute("r")) column = SpreadsheetReaders::columnRefToIndex(r.value());
+        if (column >= kMaxColumns || column < row.size()) {
+          throw XlsxReaderError(std::string("Cell ") + cell.attribute("r").value() +
+                                " is out of order or out of range");
+        }
+        cells += column + 1 - row.size();
+        if (cells > kMaxCells) {
+          throw XlsxReaderError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
+        }
+        const std::string value = XlsxXml::textContent(cell.child("v"));
+        const std::string_view type = cell.attribute("t").value();
+        std::string text;
+        if (type == "s") {
+          const std::optional<long> index = integerOf(value);
+          if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings.size()) {
+            throw XlsxReaderError("Shared string index " + value + " is out of range");
+          }
+          text = sharedStrings[static_cast<std::size_t>(*index)];
+        } else if (type == "b") {
+          text = value == "1" ? "TRUE" : "FALSE";
+        } else if (type == "inlineStr") {
+          text = XlsxXml::joinedRuns(cell.child("is"));
+        } else if (type == "str" || type == "e" || type == "d") {
+          text = value;
+        } else if (!value.empty()) {
+          double number = 0;
+          const auto [ptr, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+          if (error != std::errc() || ptr != value.data() + value.size()) {
+            throw XlsxReaderError("Cell " + std::string(cell.attribute("r").value()) +
+                                  " holds no number: " + value.substr(0, 40));
+          }
+          bool isDate = false;
+          if (const std::optional<long> style = integerOf(cell.attribute("s").value())) {
+            if (*style >= 0 && static_cast<std::size_t>(*style) < styles.cellFormatIds.size()) {
+              const long formatId = styles.cellFormatIds[static_cast<std::size_t>(*style)];
+              const auto custom = styles.customFormats.find(formatId);
+              isDate = isDateFormat(static_cast<int>(formatId),
+                                    custom == styles.customFormats.end() ? std::string() : custom->second);
+            }
+          }
+          text = numberText(number, isDate);
+        }
+        row.resize(column + 1);
+        row[column] = std::move(text);
+      }
+    }
+    workbook.sheets.push_back(std::move(sheet));
+  }
+  if (workbook.sheets.empty()) throw XlsxReaderError("The workbook has no sheets");
+  return workbook;
+}
+
+}  // namespace tessarel
