@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "app/screens/assessments/tender/widgets/viewers/xlsx_xml.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/csv_reader.h"
 #include "shared/src/utils/upload_text.h"
 
@@ -125,7 +124,8 @@ std::string SpreadsheetReaders::fixNumFmtIdsInStylesXml(const std::string& style
   return result;
 }
 
-std::optional<SpreadsheetReaders::Bytes> SpreadsheetReaders::fixNumFmtIdInXlsx(std::span<const std::uint8_t> workbook) {
+std::optional<SpreadsheetReaders::Bytes> SpreadsheetReaders::fixNumFmtIdInXlsx(std::span<const std::uint8_t> workbook,
+                                                                               std::string* failure) {
   try {
     std::vector<ZipArchiveEntry> entries = XlsxXml::openArchive(workbook);
     bool rewritten = false;
@@ -140,7 +140,7 @@ std::optional<SpreadsheetReaders::Bytes> SpreadsheetReaders::fixNumFmtIdInXlsx(s
     if (!rewritten) return std::nullopt;
     return ZipArchive::encode(entries, 0);
   } catch (const std::exception& error) {
-    logWarning(std::string("Failed to fix numFmtId in XLSX: ") + error.what());
+    if (failure) *failure = std::string("Failed to fix numFmtId in XLSX: ") + error.what();
     return std::nullopt;
   }
 }

@@ -35,8 +35,10 @@ class SpreadsheetReaders {
   [[nodiscard]] static std::string fixNumFmtIdsInStylesXml(const std::string& styles);
 
   // The workbook with its "xl/styles.xml" repaired as above, every other entry taken over in its order; none when
-  // nothing needed repair or the bytes are not a readable archive (logged "Failed to fix numFmtId in XLSX: ...").
-  [[nodiscard]] static std::optional<Bytes> fixNumFmtIdInXlsx(std::span<const std::uint8_t> workbook);
+  // nothing needed repair or the bytes are not a readable archive, which sets `failure` (when given) to "Failed to
+  // fix numFmtId in XLSX: <error>" for the caller to log on the main loop.
+  [[nodiscard]] static std::optional<Bytes> fixNumFmtIdInXlsx(std::span<const std::uint8_t> workbook,
+                                                              std::string* failure = nullptr);
 
   // The cell values of every readable sheet, read straight from the XML: shared and inline strings, booleans as
   // "TRUE"/"FALSE", numbers and formulas' cached results as stored; rows in document order, each as long as its

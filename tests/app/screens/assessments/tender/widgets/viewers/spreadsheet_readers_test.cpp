@@ -11,7 +11,7 @@
 namespace tessarel {
 namespace {
 
-using testing::XlsxFixture;
+using test::XlsxFixture;
 using Rows = SpreadsheetReaders::Rows;
 using Bytes = SpreadsheetReaders::Bytes;
 
@@ -79,7 +79,9 @@ TEST(SpreadsheetReadersTest, TheWorkbookRepairAnswersNothingWhenThereIsNothingTo
       XlsxFixture::workbook({{"One", ""}}, "<numFmt numFmtId=\"170\"/><numFmt numFmtId=\"0\"/>").bytes();
   EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(clean));
   EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(XlsxFixture::workbook({{"One", ""}}).bytes()));
-  EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(bytesOf("not a zip")));
+  std::string failure;
+  EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(bytesOf("not a zip"), &failure));
+  EXPECT_TRUE(failure.starts_with("Failed to fix numFmtId in XLSX: Not a ZIP archive")) << failure;
 }
 
 TEST(SpreadsheetReadersTest, TheRawReaderReadsValuesByColumnAndType) {

@@ -7,7 +7,7 @@
 
 #include "shared/src/files/zip_archive.h"
 
-namespace tessarel::testing {
+namespace tessarel::test {
 
 // Builds small workbooks part by part for the reader tests.
 struct XlsxFixture {
@@ -45,4 +45,4 @@ struct XlsxFixture {
   }
 };
 
-}  // namespace tessarel::testing
+}  // namespace tessarel::test

@@ -11,7 +11,7 @@
 namespace tessarel {
 namespace {
 
-using testing::XlsxFixture;
+using test::XlsxFixture;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::string kStyles =
