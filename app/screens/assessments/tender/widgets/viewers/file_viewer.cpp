@@ -1,0 +1,71 @@
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
+
+#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/error_view.h"
+
+namespace tessarel {
+
+FileViewer::FileViewer(Options options) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), options_(std::move(options)) {
+  set_name("file_viewer");
+  fileType_ = FileViewerDispatch::detectKind(options_.item);
+  build();
+}
+
+FileViewer::Options FileViewer::assessmentFile(std::string assessmentId, int selectedPage,
+                                               std::shared_ptr<AssessmentFile> file, std::function<void()> onMeasure,
+                                               std::function<void(int)> onPageChanged,
+                                               std::function<void(const std::vector<std::string>&)> onSheetNamesChanged,
+                                               std::function<void(int)> onTotalPagesChanged) {
+  Options options;
+  options.assessmentId = std::move(assessmentId);
+  options.item = FileViewerItem::fromAssessmentFile(std::move(file));
+  options.selectedPage = selectedPage;
+  options.onMeasure = std::move(onMeasure);
+  options.onPageChanged = std::move(onPageChanged);
+  options.onSheetNamesChanged = std::move(onSheetNamesChanged);
+  options.onTotalPagesChanged = std::move(onTotalPagesChanged);
+  return options;
+}
+
+void FileViewer::update(Options options) {
+  const bool sameItem = options.item.id == options_.item.id;
+  options_ = std::move(options);
+  if (!sameItem) fileType_ = FileViewerDispatch::detectKind(options_.item);
+  const FileViewerChoice choice = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
+  if (choice == choice_ && spreadsheet_ && options_.item.sourceFile) {
+    spreadsheet_->update(options_.item.sourceFile, options_.selectedPage);
+    return;
+  }
+  build();
+}
+
+void FileViewer::build() {
+  if (shown_) discardChild(*this, *shown_);
+  shown_ = nullptr;
+  spreadsheet_ = nullptr;
+  choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
+  try {
+    switch (choice_) {
+      case FileViewerChoice::spreadsheetViewer:
+        spreadsheet_ =
+            Gtk::make_managed<SpreadsheetViewer>(options_.item.requireAssessmentFile(), options_.selectedPage,
+                                                 options_.onTotalPagesChanged, options_.onSheetNamesChanged);
+        shown_ = spreadsheet_;
+        break;
+      default:
+        // The other kinds' viewers are not built yet; until they are, their files show as not previewable.
+        shown_ = Gtk::make_managed<UnsupportedFileViewer>(options_.item, options_.onDownload);
+        break;
+    }
+  } catch (const std::exception& error) {
+    shown_ = Gtk::make_managed<ErrorView>(ThemeStyleProvider::currentTheme(), error.what());
+  }
+  pack_start(*shown_, Gtk::PACK_EXPAND_WIDGET);
+  shown_->show_all();
+}
+
+}  // namespace tessarel

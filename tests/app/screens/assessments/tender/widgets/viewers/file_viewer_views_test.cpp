@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
+#include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
+#include "tests/app/screens/assessments/tender/widgets/viewers/xlsx_fixture.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+
+namespace tessarel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::shared_ptr<AssessmentFile> fileWith(const std::string& id, const std::string& name, const std::string& key,
+                                         Bytes bytes) {
+  auto object = std::make_shared<S3Object>("s3-" + id, "bucket", key);
+  object->bytes = std::make_shared<const Bytes>(std::move(bytes));
+  return std::make_shared<AssessmentFile>(object, id, name);
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class FileViewerViewsTest : public test::ViewerWindowTest {};
+
+TEST_F(FileViewerViewsTest, TheToolbarShowsTitleOrFallbackAndTheBadgeUpperCased) {
+  FileViewerToolbar named({"f-1", "Plan.ifc", "File", SupportedFileType::bim, "ifc"});
+  show(named, 800, 60);
+  EXPECT_EQ(textOf("file_viewer_toolbar_title"), "Plan.ifc");
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "IFC");
+  FileViewerToolbar unnamed({"f-1", std::nullopt, "Spreadsheet", SupportedFileType::xlsx, std::nullopt});
+  show(unnamed, 800, 60);
+  EXPECT_EQ(textOf("file_viewer_toolbar_title"), "Spreadsheet");
+  EXPECT_FALSE(shown("file_viewer_toolbar_badge"));
+}
+
+TEST_F(FileViewerViewsTest, TappingTheIconCopiesTheIdWithAToastAndAnEmptyIdDoesNothing) {
+  FileViewerToolbar toolbar({"f-42", "Plan", "File", SupportedFileType::pdf, std::nullopt});
+  show(toolbar, 800, 60);
+  Gtk::Clipboard::get()->set_text("before");
+  test::clickAt(*find("file_viewer_toolbar_icon"), 4, 4);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !toastText().empty(); }));
+  EXPECT_EQ(toastText(), "Copied file UID: f-42");
+  EXPECT_EQ(std::string(Gtk::Clipboard::get()->wait_for_text()), "f-42");
+
+  FileViewerToolbar empty({"", "Plan", "File", SupportedFileType::pdf, std::nullopt});
+  show(empty, 800, 60);
+  Gtk::Clipboard::get()->set_text("kept");
+  test::clickAt(*find("file_viewer_toolbar_icon"), 4, 4);
+  settle();
+  EXPECT_EQ(std::string(Gtk::Clipboard::get()->wait_for_text()), "kept");
+}
+
+TEST_F(FileViewerViewsTest, ABimModelIsNotPreviewableAndOffersTheDownloadWhenGivenOne) {
+  FileViewerItem item;
+  item.id = "f-7";
+  item.name = "Tower.ifc";
+  int downloads = 0;
+  UnsupportedFileViewer view(item, [&downloads] { ++downloads; });
+  show(view);
+  const std::vector<std::string> texts = textsIn(view);
+  EXPECT_TRUE(contains(texts, "Preview not available for this file type"));
+  EXPECT_TRUE(contains(texts, "Download the file to view it in an external application"));
+  EXPECT_TRUE(contains(texts, "Tower.ifc"));
+  EXPECT_EQ(textOf("unsupported_file_viewer_extension"), "ifc");
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "IFC");
+  ASSERT_TRUE(shown("unsupported_file_viewer_download"));
+  EXPECT_TRUE(contains(textsIn(*find("unsupported_file_viewer_download")), "Download File"));
+  dynamic_cast<Gtk::Button*>(find("unsupported_file_viewer_download"))->clicked();
+  EXPECT_EQ(downloads, 1);
+  (void)test::saveScreenshot(window_, "unsupported_file_viewer_1280.png");
+}
+
+TEST_F(FileViewerViewsTest, AFileWithoutNameOrDotShowsFileAndNoDownloadWithoutACallback) {
+  FileViewerItem item;
+  item.id = "f-8";
+  UnsupportedFileViewer view(item, nullptr);
+  show(view);
+  EXPECT_TRUE(contains(textsIn(view), "Unknown file"));
+  EXPECT_EQ(textOf("unsupported_file_viewer_extension"), "file");
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "FILE");
+  EXPECT_EQ(find("unsupported_file_viewer_download"), nullptr);
+}
+
+TEST_F(FileViewerViewsTest, TheFrameDispatchesByKindAndKeepsTheKindForTheSameId) {
+  FileViewerItem inlineHtml = FileViewerItem::inlineHtml("<p>x</p>", "h-1", "x.pdf");
+  FileViewer viewer(FileViewer::Options{.item = inlineHtml});
+  EXPECT_EQ(viewer.fileType(), SupportedFileType::html);
+  EXPECT_EQ(viewer.choice(), FileViewerChoice::htmlFileViewer);
+
+  FileViewer word(
+      FileViewer::assessmentFile("a-1", 0, fileWith("d-1", "Spec.doc", "k", {}), nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(word.choice(), FileViewerChoice::docxFileViewer);
+  FileViewer::Options same = FileViewer::assessmentFile("a-1", 0, fileWith("d-1", "Spec.csv", "k.csv", {}), nullptr,
+                                                        nullptr, nullptr, nullptr);
+  word.update(same);
+  EXPECT_EQ(word.fileType(), SupportedFileType::doc);
+}
+
+TEST_F(FileViewerViewsTest, AViewerThatNeedsASourceFileShowsTheRequirementInItsPlace) {
+  FileViewerItem item;
+  item.id = "x-1";
+  item.name = "Rates.xlsx";
+  FileViewer viewer(FileViewer::Options{.item = item});
+  show(viewer);
+  EXPECT_TRUE(contains(textsIn(viewer), "This viewer requires an AssessmentFile source."));
+}
+
+class SpreadsheetViewerTest : public test::ViewerWindowTest {
+ protected:
+  void waitLoaded(SpreadsheetViewer& viewer) {
+    ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loader().loading(); }));
+    settle();
+  }
+};
+
+TEST_F(SpreadsheetViewerTest, AUtf8CsvShowsItsAccentsUnderTheCsvChipWithBothScrollbarsAlwaysShown) {
+  SpreadsheetViewer viewer(fileWith("c-1", "Door hardware.csv", "uploads/door-hardware.csv",
+                                    bytesOf("Item,Finish,Qty\nLever handle,Caf\xC3\xA9 brass,12\nHinge,Satin,36\n")),
+                           0, nullptr, nullptr);
+  show(viewer, 800, 600);
+  waitLoaded(viewer);
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "CSV");
+  EXPECT_TRUE(shown("spreadsheet_grid"));
+  EXPECT_EQ(viewer.loader().currentSheetData(0)[1][1], "Caf\xC3\xA9 brass");
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(find("spreadsheet_viewer_scroller"));
+  ASSERT_NE(scroller, nullptr);
+  Gtk::PolicyType horizontal;
+  Gtk::PolicyType vertical;
+  scroller->get_policy(horizontal, vertical);
+  EXPECT_EQ(horizontal, Gtk::POLICY_ALWAYS);
+  EXPECT_EQ(vertical, Gtk::POLICY_ALWAYS);
+  (void)test::saveScreenshot(window_, "spreadsheet_viewer_csv_800.png");
+}
+
+TEST_F(SpreadsheetViewerTest, AnEmptySheetSaysSoAndAnIndexPastTheSheetsShowsItsNumber) {
+  SpreadsheetViewer empty(fileWith("c-2", "Empty.csv", "e.csv", bytesOf("\n\n")), 0, nullptr, nullptr);
+  show(empty, 800, 600);
+  waitLoaded(empty);
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "CSV");
+  EXPECT_TRUE(shown("spreadsheet_viewer_empty"));
+  EXPECT_TRUE(contains(textsIn(empty), "This sheet is empty"));
+
+  std::vector<int> totals;
+  std::vector<std::vector<std::string>> names;
+  const Bytes workbook =
+      test::XlsxFixture::workbook({{"Doors", "<row><c r=\"A1\" t=\"inlineStr\"><is><t>Door</t></is></c></row>"},
+                                   {"Windows", ""},
+                                   {"Floors", ""}})
+          .bytes();
+  SpreadsheetViewer sheets(
+      fileWith("x-1", "Finishes schedule.xlsx", "content/sha256/ab", workbook), 5,
+      [&totals](int total) { totals.push_back(total); },
+      [&names](const std::vector<std::string>& n) { names.push_back(n); });
+  show(sheets, 1280, 800);
+  waitLoaded(sheets);
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "SHEET 6");
+  EXPECT_TRUE(shown("spreadsheet_grid"));
+  EXPECT_EQ(totals, std::vector<int>{3});
+  EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"Doors", "Windows", "Floors"}}));
+  sheets.update(sheets.loader().file(), 1);
+  settle();
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "WINDOWS");
+  EXPECT_TRUE(shown("spreadsheet_viewer_empty"));
+  EXPECT_EQ(totals.size(), 1U);
+}
+
+TEST_F(SpreadsheetViewerTest, AFailedLoadShowsTheErrorAndRetry) {
+  SpreadsheetViewer viewer(fileWith("x-2", "Notes.xlsx", "notes", bytesOf("not a workbook")), 0, nullptr, nullptr);
+  show(viewer, 800, 600);
+  waitLoaded(viewer);
+  EXPECT_TRUE(shown("spreadsheet_viewer_retry"));
+  EXPECT_TRUE(textOf("spreadsheet_viewer_error_text").starts_with("Failed to load spreadsheet: Not a ZIP archive"));
+  dynamic_cast<Gtk::Button*>(find("spreadsheet_viewer_retry"))->clicked();
+  waitLoaded(viewer);
+  EXPECT_TRUE(shown("spreadsheet_viewer_retry"));
+}
+
+TEST_F(SpreadsheetViewerTest, ALargeSheetPaintsOnlyTheCellsInView) {
+  std::string csv;
+  for (int r = 0; r < 2000; ++r) {
+    for (int c = 0; c < 30; ++c) csv += (c ? "," : "") + std::to_string(r * 30 + c);
+    csv += "\n";
+  }
+  SpreadsheetViewer viewer(fileWith("c-3", "Big.csv", "big.csv", bytesOf(csv)), 0, nullptr, nullptr);
+  show(viewer, 1280, 800);
+  waitLoaded(viewer);
+  ASSERT_TRUE(test::waitForPaintedFrame(viewer.grid()));
+  EXPECT_GT(viewer.grid().lastPaintedCells(), 0U);
+  EXPECT_LT(viewer.grid().lastPaintedCells(), 2000U * 30U / 10U);
+  (void)test::saveScreenshot(window_, "spreadsheet_viewer_1280.png");
+}
+
+TEST_F(SpreadsheetViewerTest, AViewerDestroyedMidDownloadReportsNothingAfterwards) {
+  platform::Completer<std::shared_ptr<const Bytes>> download;
+  auto object = std::make_shared<S3Object>("s3-p", "bucket", "p.csv");
+  object->pendingLoad = download.future();
+  auto file = std::make_shared<AssessmentFile>(object, "p", "p.csv");
+  int reports = 0;
+  {
+    auto* viewer = new SpreadsheetViewer(
+        file, 0, [&reports](int) { ++reports; }, nullptr);
+    show(*viewer, 800, 600);
+    overlay_.remove();
+    delete viewer;
+  }
+  download.complete(std::make_shared<const Bytes>(bytesOf("a,b")));
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(reports, 0);
+}
+
+}  // namespace
+}  // namespace tessarel
