@@ -7,7 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/screens/assessments/tender/widgets/viewers/xlsx_xml.h"
+#include "shared/src/files/office_xml.h"
 #include "shared/src/utils/csv_reader.h"
 #include "shared/src/utils/upload_text.h"
 
@@ -127,7 +127,7 @@ std::string SpreadsheetReaders::fixNumFmtIdsInStylesXml(const std::string& style
 std::optional<SpreadsheetReaders::Bytes> SpreadsheetReaders::fixNumFmtIdInXlsx(std::span<const std::uint8_t> workbook,
                                                                                std::string* failure) {
   try {
-    std::vector<ZipArchiveEntry> entries = XlsxXml::openArchive(workbook);
+    std::vector<ZipArchiveEntry> entries = OfficeXml::openArchive(workbook);
     bool rewritten = false;
     for (ZipArchiveEntry& entry : entries) {
       if (entry.isDirectory || entry.name != kStylesPart) continue;
@@ -146,23 +146,23 @@ std::optional<SpreadsheetReaders::Bytes> SpreadsheetReaders::fixNumFmtIdInXlsx(s
 }
 
 SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std::uint8_t> workbook) {
-  const std::vector<ZipArchiveEntry> entries = XlsxXml::openArchive(workbook);
+  const std::vector<ZipArchiveEntry> entries = OfficeXml::openArchive(workbook);
 
   std::vector<std::string> sharedStrings;
-  if (const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/sharedStrings.xml")) {
+  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/sharedStrings.xml")) {
     pugi::xml_document document;
-    XlsxXml::parse(*part, document);
-    XlsxXml::forEachDescendant(document, "si",
-                               [&](const pugi::xml_node& si) { sharedStrings.push_back(XlsxXml::joinedRuns(si)); });
+    OfficeXml::parse(*part, document);
+    OfficeXml::forEachDescendant(document, "si",
+                                 [&](const pugi::xml_node& si) { sharedStrings.push_back(OfficeXml::joinedRuns(si)); });
   }
 
-  const ZipArchiveEntry* workbookPart = XlsxXml::find(entries, "xl/workbook.xml");
+  const ZipArchiveEntry* workbookPart = OfficeXml::find(entries, "xl/workbook.xml");
   if (!workbookPart) throw std::runtime_error("Invalid XLSX: missing workbook.xml");
   std::vector<std::pair<std::string, std::string>> declared;  // name, relationship id
   {
     pugi::xml_document document;
-    XlsxXml::parse(*workbookPart, document);
-    XlsxXml::forEachDescendant(document, "sheet", [&](const pugi::xml_node& sheet) {
+    OfficeXml::parse(*workbookPart, document);
+    OfficeXml::forEachDescendant(document, "sheet", [&](const pugi::xml_node& sheet) {
       const pugi::xml_attribute name = sheet.attribute("name");
       const pugi::xml_attribute id = sheet.attribute("r:id");
       if (name && id) declared.emplace_back(name.value(), id.value());
@@ -170,10 +170,10 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
   }
 
   std::map<std::string, std::string> targets;
-  if (const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/_rels/workbook.xml.rels")) {
+  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/_rels/workbook.xml.rels")) {
     pugi::xml_document document;
-    XlsxXml::parse(*part, document);
-    XlsxXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
+    OfficeXml::parse(*part, document);
+    OfficeXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
       const pugi::xml_attribute id = relationship.attribute("Id");
       const pugi::xml_attribute target = relationship.attribute("Target");
       if (id && target) targets[id.value()] = target.value();
@@ -187,16 +187,16 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
     if (target == targets.end()) continue;
     const std::string& path = target->second;
     const std::string partName = path.starts_with('/') ? path.substr(1) : "xl/" + path;
-    const ZipArchiveEntry* part = XlsxXml::find(entries, partName);
+    const ZipArchiveEntry* part = OfficeXml::find(entries, partName);
     if (!part) continue;
     pugi::xml_document document;
-    XlsxXml::parse(*part, document);
+    OfficeXml::parse(*part, document);
     Rows rows;
-    XlsxXml::forEachDescendant(document, "row", [&](const pugi::xml_node& rowNode) {
+    OfficeXml::forEachDescendant(document, "row", [&](const pugi::xml_node& rowNode) {
       std::vector<std::pair<std::size_t, std::string>> values;
-      XlsxXml::forEachDescendant(rowNode, "c", [&](const pugi::xml_node& cell) {
+      OfficeXml::forEachDescendant(rowNode, "c", [&](const pugi::xml_node& cell) {
         std::string value;
-        if (const pugi::xml_node v = cell.child("v")) value = XlsxXml::textContent(v);
+        if (const pugi::xml_node v = cell.child("v")) value = OfficeXml::textContent(v);
         const std::string_view type = cell.attribute("t").value();
         if (type == "s") {
           long index = 0;
@@ -208,7 +208,7 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
         } else if (type == "b") {
           value = value == "1" ? "TRUE" : "FALSE";
         } else if (type == "inlineStr") {
-          value = XlsxXml::joinedRuns(cell);
+          value = OfficeXml::joinedRuns(cell);
         }
         values.emplace_back(columnRefToIndex(cell.attribute("r").value()), std::move(value));
       });

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
-#include "app/screens/assessments/tender/widgets/viewers/xlsx_xml.h"
+#include "shared/src/files/office_xml.h"
 
 namespace tessarel {
 namespace {
@@ -38,11 +38,11 @@ struct Styles {
 
 Styles readStyles(const std::vector<ZipArchiveEntry>& entries) {
   Styles styles;
-  const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/styles.xml");
+  const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/styles.xml");
   if (!part) return styles;
   pugi::xml_document document;
-  XlsxXml::parse(*part, document);
-  XlsxXml::forEachDescendant(document, "numFmt", [&](const pugi::xml_node& format) {
+  OfficeXml::parse(*part, document);
+  OfficeXml::forEachDescendant(document, "numFmt", [&](const pugi::xml_node& format) {
     const std::optional<long> id = integerOf(format.attribute("numFmtId").value());
     if (!id || *id < SpreadsheetReaders::kFirstCustomNumFmtId) {
       throw XlsxReaderError(std::string("Custom number format ") + format.attribute("numFmtId").value() +
@@ -119,23 +119,23 @@ std::string XlsxReader::numberText(double value, bool isDate) {
 }
 
 XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
-  const std::vector<ZipArchiveEntry> entries = XlsxXml::openArchive(bytes);
-  const ZipArchiveEntry* workbookPart = XlsxXml::find(entries, "xl/workbook.xml");
+  const std::vector<ZipArchiveEntry> entries = OfficeXml::openArchive(bytes);
+  const ZipArchiveEntry* workbookPart = OfficeXml::find(entries, "xl/workbook.xml");
   if (!workbookPart) throw XlsxReaderError("The archive has no xl/workbook.xml");
   const Styles styles = readStyles(entries);
 
   std::vector<std::string> sharedStrings;
-  if (const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/sharedStrings.xml")) {
+  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/sharedStrings.xml")) {
     pugi::xml_document document;
-    XlsxXml::parse(*part, document);
-    XlsxXml::forEachDescendant(document, "si",
-                               [&](const pugi::xml_node& si) { sharedStrings.push_back(XlsxXml::joinedRuns(si)); });
+    OfficeXml::parse(*part, document);
+    OfficeXml::forEachDescendant(document, "si",
+                                 [&](const pugi::xml_node& si) { sharedStrings.push_back(OfficeXml::joinedRuns(si)); });
   }
   std::map<std::string, std::string> targets;
-  if (const ZipArchiveEntry* part = XlsxXml::find(entries, "xl/_rels/workbook.xml.rels")) {
+  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/_rels/workbook.xml.rels")) {
     pugi::xml_document document;
-    XlsxXml::parse(*part, document);
-    XlsxXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
+    OfficeXml::parse(*part, document);
+    OfficeXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
       targets[relationship.attribute("Id").value()] = relationship.attribute("Target").value();
     });
   }
@@ -143,17 +143,17 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
   XlsxWorkbook workbook;
   std::size_t cells = 0;
   pugi::xml_document bookDocument;
-  XlsxXml::parse(*workbookPart, bookDocument);
+  OfficeXml::parse(*workbookPart, bookDocument);
   const pugi::xml_node sheetList = bookDocument.child("workbook").child("sheets");
   for (const pugi::xml_node& sheetNode : sheetList.children("sheet")) {
     const auto target = targets.find(sheetNode.attribute("r:id").value());
     if (target == targets.end())
       throw XlsxReaderError(std::string("Sheet ") + sheetNode.attribute("name").value() + " has no part");
     const std::string partName = target->second.starts_with('/') ? target->second.substr(1) : "xl/" + target->second;
-    const ZipArchiveEntry* part = XlsxXml::find(entries, partName);
+    const ZipArchiveEntry* part = OfficeXml::find(entries, partName);
     if (!part) throw XlsxReaderError("Missing sheet part " + partName);
     pugi::xml_document document;
-    XlsxXml::parse(*part, document);
+    OfficeXml::parse(*part, document);
     XlsxSheet sheet;
     sheet.name = sheetNode.attribute("name").value();
     const pugi::xml_node sheetData = document.child("worksheet").child("sheetData");
@@ -183,7 +183,7 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
         if (cells > kMaxCells) {
           throw XlsxReaderError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
         }
-        const std::string value = XlsxXml::textContent(cell.child("v"));
+        const std::string value = OfficeXml::textContent(cell.child("v"));
         const std::string_view type = cell.attribute("t").value();
         std::string text;
         if (type == "s") {
@@ -195,7 +195,7 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
         } else if (type == "b") {
           text = value == "1" ? "TRUE" : "FALSE";
         } else if (type == "inlineStr") {
-          text = XlsxXml::joinedRuns(cell.child("is"));
+          text = OfficeXml::joinedRuns(cell.child("is"));
         } else if (type == "str" || type == "e" || type == "d") {
           text = value;
         } else if (!value.empty()) {

@@ -26,7 +26,7 @@ struct XlsxWorkbook {
   std::vector<XlsxSheet> sheets;
 };
 
-// The workbook reader of the spreadsheet viewer: an XLSX archive (ZipArchive bounds, XlsxXml parsing) decoded with
+// The workbook reader of the spreadsheet viewer: an XLSX archive (ZipArchive bounds, OfficeXml parsing) decoded with
 // its styles, so that dates show as dates. Strict where the format is: a custom number format on a built-in id (0 to
 // 163), a missing part, a shared string index out of range or cells out of order are refused, which sends the viewer
 // to its repair and raw reading. Pure; any thread.

@@ -12,11 +12,11 @@
 
 namespace tessarel {
 
-// The XML parts of an XLSX archive, read the way uploads are read: strict UTF-8, no DTD, no entity but the five
-// predefined ones, no network. Shared by the workbook reader and the raw fallback reader. Any thread.
-class XlsxXml {
+// The XML parts of an uploaded Office archive (workbooks, Word documents), read the way uploads are read: strict UTF-8,
+// no DTD, no entity but the five predefined ones, no network. Any thread.
+class OfficeXml {
  public:
-  // The entries of an uploaded workbook, under the bounds of ZipArchive.
+  // The entries of an uploaded archive, under the bounds of ZipArchive.
   [[nodiscard]] static std::vector<ZipArchiveEntry> openArchive(std::span<const std::uint8_t> bytes);
   // The file entry named exactly `name`, or null.
   [[nodiscard]] static const ZipArchiveEntry* find(const std::vector<ZipArchiveEntry>& entries, std::string_view name);

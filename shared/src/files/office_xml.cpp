@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/xlsx_xml.h"
+#include "shared/src/files/office_xml.h"
 
 #include <glib.h>
 
@@ -6,18 +6,18 @@
 
 namespace tessarel {
 
-std::vector<ZipArchiveEntry> XlsxXml::openArchive(std::span<const std::uint8_t> bytes) {
+std::vector<ZipArchiveEntry> OfficeXml::openArchive(std::span<const std::uint8_t> bytes) {
   return ZipArchive::read(bytes);
 }
 
-const ZipArchiveEntry* XlsxXml::find(const std::vector<ZipArchiveEntry>& entries, std::string_view name) {
+const ZipArchiveEntry* OfficeXml::find(const std::vector<ZipArchiveEntry>& entries, std::string_view name) {
   for (const ZipArchiveEntry& entry : entries) {
     if (!entry.isDirectory && entry.name == name) return &entry;
   }
   return nullptr;
 }
 
-void XlsxXml::parse(const ZipArchiveEntry& entry, pugi::xml_document& document) {
+void OfficeXml::parse(const ZipArchiveEntry& entry, pugi::xml_document& document) {
   const auto* data = reinterpret_cast<const char*>(entry.bytes.data());
   if (!g_utf8_validate_len(data, entry.bytes.size(), nullptr)) {
     throw std::runtime_error("Invalid UTF-8 in " + entry.name);
@@ -32,8 +32,8 @@ void XlsxXml::parse(const ZipArchiveEntry& entry, pugi::xml_document& document) 
   }
 }
 
-void XlsxXml::forEachDescendant(const pugi::xml_node& node, const char* name,
-                                const std::function<void(const pugi::xml_node&)>& visit) {
+void OfficeXml::forEachDescendant(const pugi::xml_node& node, const char* name,
+                                  const std::function<void(const pugi::xml_node&)>& visit) {
   pugi::xml_node current = node.first_child();
   while (current && current != node) {
     if (current.type() == pugi::node_element && std::string_view(current.name()) == name) visit(current);
@@ -46,7 +46,7 @@ void XlsxXml::forEachDescendant(const pugi::xml_node& node, const char* name,
   }
 }
 
-std::string XlsxXml::textContent(const pugi::xml_node& node) {
+std::string OfficeXml::textContent(const pugi::xml_node& node) {
   std::string text;
   pugi::xml_node current = node.first_child();
   while (current && current != node) {
@@ -61,7 +61,7 @@ std::string XlsxXml::textContent(const pugi::xml_node& node) {
   return text;
 }
 
-std::string XlsxXml::joinedRuns(const pugi::xml_node& node) {
+std::string OfficeXml::joinedRuns(const pugi::xml_node& node) {
   std::string text;
   forEachDescendant(node, "t", [&](const pugi::xml_node& run) { text += textContent(run); });
   return text;
