@@ -1,0 +1,78 @@
+#include "shared/src/widgets/files/docx_document_view.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <string>
+#include <vector>
+
+#include "shared/src/files/zip_archive.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using Bytes = DocxDocumentView::Bytes;
+
+std::shared_ptr<const Bytes> docx(const std::string& body) {
+  const std::string xml = "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>";
+  return std::make_shared<const Bytes>(ZipArchive::encode({{"word/document.xml", false, {xml.begin(), xml.end()}}}, 0));
+}
+
+class DocxDocumentViewTest : public testing::Test {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+  void TearDown() override { window_.hide(); }
+
+  void showInWindow(Gtk::Widget& view) {
+    window_.add(view);
+    window_.set_default_size(1280, 800);
+    window_.show_all();
+    test::pumpEvents();
+  }
+
+  bool gtk_ = test::ensureGtk();
+  Gtk::Window window_;
+};
+
+TEST_F(DocxDocumentViewTest, AGeneratedDocumentShowsItsParagraphsAndItsTable) {
+  DocxDocumentView view(
+      docx("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Specification</w:t></w:r></w:p>"
+           "<w:p><w:r><w:t xml:space=\"preserve\">Doors are </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>solid core</w:t>"
+           "</w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>Item</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Qty</w:t>"
+           "</w:r></w:p></w:tc></w:tr><w:tr><w:tc><w:p><w:r><w:t>Lever</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r>"
+           "<w:t>12</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"));
+  showInWindow(view);
+  ASSERT_TRUE(test::runLoopUntil([&] { return view.settled(); }));
+  test::pumpEvents();
+  auto* text = dynamic_cast<Gtk::TextView*>(test::findWidgetByName(view, "docx_document_view_text"));
+  ASSERT_NE(text, nullptr);
+  const std::string shown = text->get_buffer()->get_text();
+  EXPECT_NE(shown.find("Specification\nDoors are solid core\n"), std::string::npos) << shown;
+  auto* table = dynamic_cast<Gtk::Grid*>(test::findWidgetByName(view, "docx_document_view_table"));
+  ASSERT_NE(table, nullptr);
+  auto* cell = dynamic_cast<Gtk::Label*>(dynamic_cast<Gtk::Frame*>(table->get_child_at(1, 1))->get_child());
+  EXPECT_EQ(std::string(cell->get_text()), "12");
+  EXPECT_EQ(view.get_visible_child_name(), "document");
+  (void)test::waitForPaintedFrame(view);
+  (void)test::saveScreenshot(window_, "docx_document_view_1280.png");
+}
+
+TEST_F(DocxDocumentViewTest, LegacyDocBytesCannotBeRendered) {
+  DocxDocumentView view(std::make_shared<const Bytes>(Bytes{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}));
+  showInWindow(view);
+  ASSERT_TRUE(test::runLoopUntil([&] { return view.settled(); }));
+  EXPECT_EQ(view.get_visible_child_name(), "error");
+  auto* error = dynamic_cast<Gtk::Label*>(test::findWidgetByName(view, "docx_document_view_error"));
+  EXPECT_EQ(std::string(error->get_text()), "This document could not be rendered.");
+}
+
+TEST_F(DocxDocumentViewTest, AViewDestroyedWhileParsingChangesNothingLater) {
+  { DocxDocumentView view(docx("<w:p><w:r><w:t>gone</w:t></w:r></w:p>")); }
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace tessarel
