@@ -1,5 +1,6 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 
+#include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
 #include "shared/src/models/assessment_file.h"
@@ -40,6 +41,10 @@ void FileViewer::update(Options options) {
     spreadsheet_->update(options_.item.sourceFile, options_.selectedPage);
     return;
   }
+  if (choice == choice_ && docx_ && options_.item.sourceFile) {
+    docx_->update(options_.item.sourceFile);
+    return;
+  }
   build();
 }
 
@@ -47,6 +52,7 @@ void FileViewer::build() {
   if (shown_) discardChild(*this, *shown_);
   shown_ = nullptr;
   spreadsheet_ = nullptr;
+  docx_ = nullptr;
   choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
   try {
     switch (choice_) {
@@ -55,6 +61,10 @@ void FileViewer::build() {
             Gtk::make_managed<SpreadsheetViewer>(options_.item.requireAssessmentFile(), options_.selectedPage,
                                                  options_.onTotalPagesChanged, options_.onSheetNamesChanged);
         shown_ = spreadsheet_;
+        break;
+      case FileViewerChoice::docxFileViewer:
+        docx_ = Gtk::make_managed<DocxFileViewer>(options_.item.requireAssessmentFile());
+        shown_ = docx_;
         break;
       default:
         // The other kinds' viewers are not built yet; until they are, their files show as not previewable.

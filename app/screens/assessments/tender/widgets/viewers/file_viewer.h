@@ -13,6 +13,7 @@
 namespace tessarel {
 
 class AssessmentFile;
+class DocxFileViewer;
 class SpreadsheetViewer;
 
 // The one view that shows any file inside the application: it settles the file's kind once per item id and lets
@@ -58,6 +59,7 @@ class FileViewer : public Gtk::Box {
   FileViewerChoice choice_ = FileViewerChoice::unsupportedFileViewer;
   Gtk::Widget* shown_ = nullptr;
   SpreadsheetViewer* spreadsheet_ = nullptr;
+  DocxFileViewer* docx_ = nullptr;
 };
 
 }  // namespace tessarel

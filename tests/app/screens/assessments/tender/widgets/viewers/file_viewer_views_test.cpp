@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
+#include "shared/src/files/zip_archive.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/widgets/files/docx_document_view.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/xlsx_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -220,6 +223,75 @@ TEST_F(SpreadsheetViewerTest, AViewerDestroyedMidDownloadReportsNothingAfterward
   download.complete(std::make_shared<const Bytes>(bytesOf("a,b")));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(reports, 0);
+}
+
+class DocxFileViewerTest : public test::ViewerWindowTest {};
+
+Bytes docxBytes(const std::string& body) {
+  const std::string xml = "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>";
+  return ZipArchive::encode({{"word/document.xml", false, {xml.begin(), xml.end()}}}, 0);
+}
+
+TEST_F(DocxFileViewerTest, ALegacyDocGoesToTheWordViewerWithTheDocxBadgeAndCannotBeRendered) {
+  FileViewer viewer(FileViewer::assessmentFile(
+      "a-1", 0, fileWith("d-1", "Old spec.doc", "old.doc", Bytes{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}),
+      nullptr, nullptr, nullptr, nullptr));
+  show(viewer);
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "DOCX");
+  EXPECT_EQ(textOf("file_viewer_toolbar_title"), "Old spec.doc");
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("docx_document_view_error"); }));
+  EXPECT_EQ(textOf("docx_document_view_error"), "This document could not be rendered.");
+}
+
+TEST_F(DocxFileViewerTest, SwitchingFilesWhileTheFirstDownloadsShowsOnlyTheSecond) {
+  platform::Completer<std::shared_ptr<const Bytes>> first;
+  auto object = std::make_shared<S3Object>("s3-a", "bucket", "a.docx");
+  object->pendingLoad = first.future();
+  auto a = std::make_shared<AssessmentFile>(object, "a", "A.docx");
+  DocxFileViewer viewer(a);
+  show(viewer);
+  EXPECT_TRUE(viewer.loading());
+  viewer.update(fileWith("b", "B.docx", "b.docx", docxBytes("<w:p><w:r><w:t>from b</w:t></w:r></w:p>")));
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("docx_document_view_text"); }));
+  first.complete(std::make_shared<const Bytes>(docxBytes("<w:p><w:r><w:t>from a</w:t></w:r></w:p>")));
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
+  auto* text = dynamic_cast<Gtk::TextView*>(find("docx_document_view_text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->get_buffer()->get_text()), "from b\n");
+  EXPECT_EQ(textOf("file_viewer_toolbar_title"), "B.docx");
+  settle();
+  (void)test::saveScreenshot(window_, "docx_file_viewer_1280.png");
+}
+
+TEST_F(DocxFileViewerTest, ADownloadFailureShowsTheErrorWithRetryAndAFileWithoutObjectSaysSo) {
+  platform::Completer<std::shared_ptr<const Bytes>> download;
+  auto object = std::make_shared<S3Object>("s3-a", "bucket", "a.docx");
+  object->pendingLoad = download.future();
+  DocxFileViewer viewer(std::make_shared<AssessmentFile>(object, "a", "A.docx"));
+  show(viewer);
+  download.completeError(std::make_exception_ptr(std::runtime_error("HTTP 503")));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
+  settle();
+  EXPECT_EQ(textOf("docx_file_viewer_error_text"), "Failed to load document: HTTP 503");
+  EXPECT_TRUE(shown("docx_file_viewer_retry"));
+  viewer.update(std::make_shared<AssessmentFile>(nullptr, "b", "B.docx"));
+  settle();
+  EXPECT_EQ(textOf("docx_file_viewer_error_text"), "No document file attached");
+  EXPECT_FALSE(shown("docx_file_viewer_retry"));
+}
+
+TEST_F(DocxFileViewerTest, AViewerDestroyedMidDownloadShowsNothingLater) {
+  platform::Completer<std::shared_ptr<const Bytes>> download;
+  auto object = std::make_shared<S3Object>("s3-a", "bucket", "a.docx");
+  object->pendingLoad = download.future();
+  {
+    DocxFileViewer viewer(std::make_shared<AssessmentFile>(object, "a", "A.docx"));
+    show(viewer);
+    overlay_.remove();
+  }
+  download.complete(std::make_shared<const Bytes>(docxBytes("<w:p/>")));
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(find("docx_document_view"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
+
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/files/error_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/files/docx_document_view.h"
+
+namespace tessarel {
+
+DocxFileViewer::DocxFileViewer(std::shared_ptr<AssessmentFile> file)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), file_(std::move(file)) {
+  set_name("docx_file_viewer");
+  pack_start(toolbarSlot_, Gtk::PACK_SHRINK);
+  pack_start(content_, Gtk::PACK_EXPAND_WIDGET);
+  spinner_.set_name("docx_file_viewer_loading");
+  spinner_.set_size_request(32, 32);
+  spinner_.set_halign(Gtk::ALIGN_CENTER);
+  spinner_.set_valign(Gtk::ALIGN_CENTER);
+  content_.add(spinner_, "loading");
+  error_.set_name("docx_file_viewer_error");
+  error_.set_valign(Gtk::ALIGN_CENTER);
+  errorText_.set_name("docx_file_viewer_error_text");
+  errorText_.set_line_wrap(true);
+  errorText_.set_justify(Gtk::JUSTIFY_CENTER);
+  retry_.set_name("docx_file_viewer_retry");
+  retry_.set_halign(Gtk::ALIGN_CENTER);
+  retry_.signal_clicked().connect([this] { load(); });
+  error_.pack_start(errorText_, Gtk::PACK_SHRINK);
+  error_.pack_start(retry_, Gtk::PACK_SHRINK);
+  content_.add(error_, "error");
+  show_all();
+  load();
+}
+
+void DocxFileViewer::update(std::shared_ptr<AssessmentFile> file) {
+  const bool sameId = file && file_ && file->id == file_->id;
+  file_ = std::move(file);
+  if (!sameId) load();
+}
+
+void DocxFileViewer::load() {
+  const std::uint64_t generation = ++generation_;
+  discardChildren(toolbarSlot_);
+  toolbarSlot_.pack_start(*Gtk::make_managed<FileViewerToolbar>(FileViewerToolbar::Fields{
+                              file_ ? file_->id.value_or("") : std::string(), file_ ? file_->name : std::nullopt,
+                              "Document", SupportedFileType::docx, std::string("DOCX")}),
+                          Gtk::PACK_SHRINK);
+  if (document_) discardChild(content_, *document_);
+  document_ = nullptr;
+  if (!file_ || !file_->file) {
+    loading_ = false;
+    errorText_.set_text("No document file attached");
+    retry_.hide();
+    content_.set_visible_child("error");
+    return;
+  }
+  loading_ = true;
+  spinner_.start();
+  content_.set_visible_child("loading");
+  platform::spawn(scope_, run(this, scope_.token(), file_, generation));
+}
+
+platform::Future<void> DocxFileViewer::run(DocxFileViewer* self, platform::CancellationToken token,
+                                           std::shared_ptr<AssessmentFile> file, std::uint64_t generation) {
+  const std::string fileId = file->file->id.value_or("unknown");
+  std::shared_ptr<const Bytes> bytes;
+  try {
+    platform::Future<std::shared_ptr<const Bytes>> fetching = S3ObjectLoader::getBinary(file->file);
+    bytes = co_await fetching;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    if (token.isCancelled() || self->generation_ != generation) co_return;
+    const std::string error = errorText(std::current_exception());
+    logError("Error loading DOCX: " + error, {{"fileId", fileId}, {"stackTrace", ""}});
+    self->showError("Failed to load document: " + error);
+    co_return;
+  }
+  if (token.isCancelled() || self->generation_ != generation) co_return;
+  logInfo("DOCX downloaded successfully");
+  self->loading_ = false;
+  self->spinner_.stop();
+  self->document_ = Gtk::make_managed<DocxDocumentView>(std::move(bytes));
+  self->content_.add(*self->document_, "document");
+  self->document_->show();
+  self->content_.set_visible_child("document");
+}
+
+void DocxFileViewer::showError(const std::string& text) {
+  loading_ = false;
+  spinner_.stop();
+  errorText_.set_text(text);
+  retry_.show();
+  content_.set_visible_child("error");
+}
+
+}  // namespace tessarel
