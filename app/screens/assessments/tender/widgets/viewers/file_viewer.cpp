@@ -1,6 +1,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
 #include "shared/src/models/assessment_file.h"
@@ -41,6 +42,10 @@ void FileViewer::update(Options options) {
     spreadsheet_->update(options_.item.sourceFile, options_.selectedPage);
     return;
   }
+  if (choice == choice_ && image_) {
+    image_->update(options_.item, options_.onMeasure);
+    return;
+  }
   if (choice == choice_ && docx_ && options_.item.sourceFile) {
     docx_->update(options_.item.sourceFile);
     return;
@@ -53,6 +58,7 @@ void FileViewer::build() {
   shown_ = nullptr;
   spreadsheet_ = nullptr;
   docx_ = nullptr;
+  image_ = nullptr;
   choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
   try {
     switch (choice_) {
@@ -65,6 +71,10 @@ void FileViewer::build() {
       case FileViewerChoice::docxFileViewer:
         docx_ = Gtk::make_managed<DocxFileViewer>(options_.item.requireAssessmentFile());
         shown_ = docx_;
+        break;
+      case FileViewerChoice::imageFileViewer:
+        image_ = Gtk::make_managed<ImageFileViewer>(options_.item, options_.onMeasure);
+        shown_ = image_;
         break;
       default:
         // The other kinds' viewers are not built yet; until they are, their files show as not previewable.

@@ -14,6 +14,7 @@ namespace tessarel {
 
 class AssessmentFile;
 class DocxFileViewer;
+class ImageFileViewer;
 class SpreadsheetViewer;
 
 // The one view that shows any file inside the application: it settles the file's kind once per item id and lets
@@ -60,6 +61,7 @@ class FileViewer : public Gtk::Box {
   Gtk::Widget* shown_ = nullptr;
   SpreadsheetViewer* spreadsheet_ = nullptr;
   DocxFileViewer* docx_ = nullptr;
+  ImageFileViewer* image_ = nullptr;
 };
 
 }  // namespace tessarel

@@ -1,0 +1,263 @@
+#include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
+
+#include <algorithm>
+
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
+#include "platform/async/worker.h"
+#include "shared/src/files/error_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/brand_logo_image.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace tessarel {
+namespace {
+
+Gtk::Button* iconButton(const char* name, const char* icon, const char* tooltip) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_tooltip_text(tooltip);
+  button->add(*makeMaterialIcon(icon, 18));
+  return button;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> decodeJob(std::shared_ptr<const ImageFileViewer::Bytes> bytes) {
+  return decodeImageBytes(*bytes);
+}
+
+}  // namespace
+
+ImageCanvas::ImageCanvas() {
+  set_name("image_file_viewer_canvas");
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON1_MOTION_MASK | Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+}
+
+void ImageCanvas::setImage(Glib::RefPtr<Gdk::Pixbuf> image) {
+  image_ = std::move(image);
+  queue_draw();
+}
+
+void ImageCanvas::setButtonZoom(double factor) {
+  scale_ = factor;
+  panX_ = 0;
+  panY_ = 0;
+  queue_draw();
+}
+
+void ImageCanvas::panBy(double dx, double dy) {
+  panX_ += dx;
+  panY_ += dy;
+  queue_draw();
+}
+
+bool ImageCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!image_) return true;
+  const double width = get_allocated_width();
+  const double height = get_allocated_height();
+  const double fit = std::min(width / image_->get_width(), height / image_->get_height());
+  const double drawnWidth = image_->get_width() * fit;
+  const double drawnHeight = image_->get_height() * fit;
+  cr->translate(panX_, panY_);
+  cr->scale(scale_, scale_);
+  cr->translate((width - drawnWidth) / 2, (height - drawnHeight) / 2);
+  cr->scale(fit, fit);
+  Gdk::Cairo::set_source_pixbuf(cr, image_, 0, 0);
+  cr->paint();
+  return true;
+}
+
+bool ImageCanvas::on_button_press_event(GdkEventButton* event) {
+  dragX_ = event->x;
+  dragY_ = event->y;
+  return true;
+}
+
+bool ImageCanvas::on_motion_notify_event(GdkEventMotion* event) {
+  panBy(event->x - dragX_, event->y - dragY_);
+  dragX_ = event->x;
+  dragY_ = event->y;
+  return true;
+}
+
+bool ImageCanvas::on_scroll_event(GdkEventScroll* event) {
+  double dy = 0;
+  if (event->direction == GDK_SCROLL_UP) dy = -1;
+  if (event->direction == GDK_SCROLL_DOWN) dy = 1;
+  if (event->direction == GDK_SCROLL_SMOOTH) dy = event->delta_y;
+  if (event->state & GDK_CONTROL_MASK) {
+    const double next = std::clamp(scale_ * (dy < 0 ? 1.1 : 1 / 1.1), ImageZoom::kMin, ImageZoom::kMax);
+    // Zoom about the pointer.
+    panX_ = event->x - (event->x - panX_) * next / scale_;
+    panY_ = event->y - (event->y - panY_) * next / scale_;
+    scale_ = next;
+    queue_draw();
+  } else {
+    panBy(0, -dy * 40);
+  }
+  return true;
+}
+
+ImageFileViewer::ImageFileViewer(FileViewerItem item, std::function<void()> onMeasure)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), item_(std::move(item)), onMeasure_(std::move(onMeasure)) {
+  set_name("image_file_viewer");
+  ensureIconFont();
+  pack_start(toolbarSlot_, Gtk::PACK_SHRINK);
+  pack_start(content_, Gtk::PACK_EXPAND_WIDGET);
+
+  loadingBox_.set_name("image_file_viewer_loading");
+  loadingBox_.set_valign(Gtk::ALIGN_CENTER);
+  spinner_.set_size_request(32, 32);
+  loadingBox_.pack_start(spinner_, Gtk::PACK_SHRINK);
+  loadingBox_.pack_start(loadingText_, Gtk::PACK_SHRINK);
+  content_.add(loadingBox_, "loading");
+  content_.add(canvas_, "image");
+
+  auto* undecodableIcon = Gtk::make_managed<Gtk::Label>();
+  auto* errorIcon = Gtk::make_managed<Gtk::Label>();
+  undecodable_.set_name("image_file_viewer_undecodable");
+  undecodable_.set_valign(Gtk::ALIGN_CENTER);
+  undecodable_.pack_start(*undecodableIcon, Gtk::PACK_SHRINK);
+  undecodable_.pack_start(*Gtk::make_managed<Gtk::Label>("Unable to display image"), Gtk::PACK_SHRINK);
+  content_.add(undecodable_, "undecodable");
+
+  error_.set_valign(Gtk::ALIGN_CENTER);
+  errorText_.set_name("image_file_viewer_error_text");
+  retry_.set_name("image_file_viewer_retry");
+  auto* retryContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  retryContent->pack_start(*makeMaterialIcon("refresh", 18), Gtk::PACK_SHRINK);
+  retryContent->pack_start(*Gtk::make_managed<Gtk::Label>("Retry"), Gtk::PACK_SHRINK);
+  retry_.add(*retryContent);
+  retry_.set_halign(Gtk::ALIGN_CENTER);
+  retry_.signal_clicked().connect([this] { load(); });
+  error_.pack_start(*errorIcon, Gtk::PACK_SHRINK);
+  error_.pack_start(errorText_, Gtk::PACK_SHRINK);
+  error_.pack_start(retry_, Gtk::PACK_SHRINK);
+  content_.add(error_, "error");
+
+  followScreenTheme(*this, [undecodableIcon, errorIcon](const ThemeData& theme) {
+    undecodableIcon->set_markup(materialIconMarkup("error_outline", 48, theme.colorScheme.error));
+    errorIcon->set_markup(materialIconMarkup("error_outline", 48, theme.colorScheme.error));
+  });
+  buildToolbar();
+  show_all();
+  load();
+}
+
+void ImageFileViewer::update(FileViewerItem item, std::function<void()> onMeasure) {
+  const bool sameId = item.id == item_.id;
+  item_ = std::move(item);
+  onMeasure_ = std::move(onMeasure);
+  buildToolbar();
+  if (!sameId) load();
+}
+
+void ImageFileViewer::buildToolbar() {
+  std::vector<Gtk::Widget*> actions;
+  if (onMeasure_) {
+    Gtk::Button* measure = iconButton("image_file_viewer_measure", "straighten", "Measure");
+    measure->set_margin_end(4);
+    measure->signal_clicked().connect([this] {
+      if (onMeasure_) onMeasure_();
+    });
+    actions.push_back(measure);
+  }
+  Gtk::Button* zoomOut = iconButton("image_file_viewer_zoom_out", "zoom_out", "Zoom out");
+  zoomOut->signal_clicked().connect([this] {
+    zoom_.zoomOut();
+    applyZoom();
+  });
+  actions.push_back(zoomOut);
+  percent_ = Gtk::make_managed<Gtk::Label>(zoom_.percentText());
+  percent_->set_name("image_file_viewer_zoom");
+  percent_->set_width_chars(5);
+  actions.push_back(percent_);
+  Gtk::Button* zoomIn = iconButton("image_file_viewer_zoom_in", "zoom_in", "Zoom in");
+  zoomIn->signal_clicked().connect([this] {
+    zoom_.zoomIn();
+    applyZoom();
+  });
+  actions.push_back(zoomIn);
+  auto* fit = Gtk::make_managed<Gtk::Button>("Fit");
+  fit->set_name("image_file_viewer_fit");
+  fit->set_margin_start(8);
+  fit->signal_clicked().connect([this] {
+    zoom_.reset();
+    applyZoom();
+  });
+  actions.push_back(fit);
+  discardChildren(toolbarSlot_);
+  toolbarSlot_.pack_start(
+      *Gtk::make_managed<FileViewerToolbar>(
+          FileViewerToolbar::Fields{item_.id, item_.name, "Image", SupportedFileType::image, std::nullopt}, actions),
+      Gtk::PACK_SHRINK);
+}
+
+void ImageFileViewer::applyZoom() {
+  percent_->set_text(zoom_.percentText());
+  canvas_.setButtonZoom(zoom_.factor);
+}
+
+void ImageFileViewer::load() {
+  const std::uint64_t generation = ++generation_;
+  canvas_.setImage({});
+  if (!item_.s3Object) {
+    showError("No image file attached");
+    return;
+  }
+  loading_ = true;
+  spinner_.start();
+  content_.set_visible_child("loading");
+  platform::spawn(scope_, run(this, scope_.token(), item_, generation));
+}
+
+platform::Future<void> ImageFileViewer::run(ImageFileViewer* self, platform::CancellationToken token,
+                                            FileViewerItem item, std::uint64_t generation) {
+  const std::string fileId = item.s3Object->id.value_or("unknown");
+  logInfo("Loading image from S3: " + item.s3Object->key);
+  std::shared_ptr<const Bytes> bytes;
+  try {
+    platform::Future<std::shared_ptr<const Bytes>> fetching = item.loadBytes();
+    bytes = co_await fetching;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    if (token.isCancelled() || self->generation_ != generation) co_return;
+    logError("Error loading image: " + errorText(std::current_exception()), {{"fileId", fileId}, {"stackTrace", ""}});
+    self->showError("Failed to load image");
+    co_return;
+  }
+  if (token.isCancelled() || self->generation_ != generation) co_return;
+  logInfo("Image loaded successfully");
+  Glib::RefPtr<Gdk::Pixbuf> image;
+  try {
+    platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding = platform::runOnWorker(&decodeJob, bytes);
+    image = co_await decoding;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+  }
+  if (token.isCancelled() || self->generation_ != generation) co_return;
+  self->loading_ = false;
+  self->spinner_.stop();
+  if (!image) {
+    self->content_.set_visible_child("undecodable");
+    co_return;
+  }
+  self->canvas_.setImage(image);
+  self->canvas_.setButtonZoom(self->zoom_.factor);
+  self->content_.set_visible_child("image");
+}
+
+void ImageFileViewer::showError(const std::string& text) {
+  loading_ = false;
+  spinner_.stop();
+  errorText_.set_text(text);
+  content_.set_visible_child("error");
+}
+
+}  // namespace tessarel
