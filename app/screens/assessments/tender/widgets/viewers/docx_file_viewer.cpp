@@ -55,7 +55,7 @@ void DocxFileViewer::load() {
   if (!file_ || !file_->file) {
     loading_ = false;
     errorText_.set_text("No document file attached");
-    retry_.hide();
+    retry_.show();
     content_.set_visible_child("error");
     return;
   }

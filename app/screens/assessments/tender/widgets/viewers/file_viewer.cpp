@@ -2,6 +2,7 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/msg_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
 #include "shared/src/models/assessment_file.h"
@@ -42,6 +43,10 @@ void FileViewer::update(Options options) {
     spreadsheet_->update(options_.item.sourceFile, options_.selectedPage);
     return;
   }
+  if (choice == choice_ && msg_ && options_.item.sourceFile) {
+    msg_->update(options_.assessmentId, options_.item.sourceFile);
+    return;
+  }
   if (choice == choice_ && image_) {
     image_->update(options_.item, options_.onMeasure);
     return;
@@ -59,6 +64,7 @@ void FileViewer::build() {
   spreadsheet_ = nullptr;
   docx_ = nullptr;
   image_ = nullptr;
+  msg_ = nullptr;
   choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
   try {
     switch (choice_) {
@@ -75,6 +81,10 @@ void FileViewer::build() {
       case FileViewerChoice::imageFileViewer:
         image_ = Gtk::make_managed<ImageFileViewer>(options_.item, options_.onMeasure);
         shown_ = image_;
+        break;
+      case FileViewerChoice::msgFileViewer:
+        msg_ = Gtk::make_managed<MsgFileViewer>(options_.assessmentId, options_.item.requireAssessmentFile());
+        shown_ = msg_;
         break;
       default:
         // The other kinds' viewers are not built yet; until they are, their files show as not previewable.

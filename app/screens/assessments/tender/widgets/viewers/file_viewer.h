@@ -15,6 +15,7 @@ namespace tessarel {
 class AssessmentFile;
 class DocxFileViewer;
 class ImageFileViewer;
+class MsgFileViewer;
 class SpreadsheetViewer;
 
 // The one view that shows any file inside the application: it settles the file's kind once per item id and lets
@@ -62,6 +63,7 @@ class FileViewer : public Gtk::Box {
   SpreadsheetViewer* spreadsheet_ = nullptr;
   DocxFileViewer* docx_ = nullptr;
   ImageFileViewer* image_ = nullptr;
+  MsgFileViewer* msg_ = nullptr;
 };
 
 }  // namespace tessarel

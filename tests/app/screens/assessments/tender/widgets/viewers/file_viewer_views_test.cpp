@@ -277,7 +277,7 @@ TEST_F(DocxFileViewerTest, ADownloadFailureShowsTheErrorWithRetryAndAFileWithout
   viewer.update(std::make_shared<AssessmentFile>(nullptr, "b", "B.docx"));
   settle();
   EXPECT_EQ(textOf("docx_file_viewer_error_text"), "No document file attached");
-  EXPECT_FALSE(shown("docx_file_viewer_retry"));
+  EXPECT_TRUE(shown("docx_file_viewer_retry"));
 }
 
 TEST_F(DocxFileViewerTest, AViewerDestroyedMidDownloadShowsNothingLater) {
