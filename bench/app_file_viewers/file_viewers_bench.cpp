@@ -1,0 +1,109 @@
+// A 10,000 × 30 workbook through the spreadsheet viewer's decoding (the workbook reader, as on the worker), against
+// the bare work under it: libzip inflating the parts and pugixml parsing them, with nothing read out. Peak RSS is
+// reported after each.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "shared/src/files/zip_archive.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr int kRows = 10000;
+constexpr int kColumns = 30;
+
+std::string columnName(int index) {
+  std::string name;
+  for (int value = index + 1; value > 0; value = (value - 1) / 26)
+    name.insert(name.begin(), char('A' + (value - 1) % 26));
+  return name;
+}
+
+const std::shared_ptr<const Bytes>& workbook() {
+  static const std::shared_ptr<const Bytes> bytes = [] {
+    std::string sheet = "<worksheet><sheetData>";
+    std::string shared = "<sst>";
+    int strings = 0;
+    for (int r = 1; r <= kRows; ++r) {
+      sheet += "<row r=\"" + std::to_string(r) + "\">";
+      for (int c = 0; c < kColumns; ++c) {
+        const std::string ref = columnName(c) + std::to_string(r);
+        if (c % 3 == 0) {
+          shared += "<si><t>Item " + std::to_string(r) + "-" + std::to_string(c) + "</t></si>";
+          sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings++) + "</v></c>";
+        } else {
+          sheet += "<c r=\"" + ref + "\"><v>" + std::to_string(r * 1.25 + c) + "</v></c>";
+        }
+      }
+      sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    shared += "</sst>";
+    const std::string book = "<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const std::string rels =
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    auto entry = [](std::string name, const std::string& xml) {
+      return tessarel::ZipArchiveEntry{std::move(name), false, Bytes(xml.begin(), xml.end())};
+    };
+    return std::make_shared<const Bytes>(
+        tessarel::ZipArchive::encode({entry("xl/workbook.xml", book), entry("xl/_rels/workbook.xml.rels", rels),
+                                      entry("xl/sharedStrings.xml", shared), entry("xl/worksheets/sheet1.xml", sheet)},
+                                     0));
+  }();
+  return bytes;
+}
+
+void reportPeak(benchmark::State& state) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_BareZipAndXml(benchmark::State& state) {
+  (void)workbook();  // built once, outside the timing
+  for (auto _ : state) {
+    const std::vector<tessarel::ZipArchiveEntry> entries = tessarel::ZipArchive::read(*workbook());
+    std::size_t nodes = 0;
+    for (const auto& entry : entries) {
+      pugi::xml_document document;
+      document.load_buffer(entry.bytes.data(), entry.bytes.size());
+      nodes += document.first_child() ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(nodes);
+  }
+  reportPeak(state);
+}
+BENCHMARK(BM_BareZipAndXml)->Unit(benchmark::kMillisecond);
+
+void BM_WorkbookDecode(benchmark::State& state) {
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const tessarel::SpreadsheetContent content = tessarel::SpreadsheetLoader::decode(workbook(), false);
+    rows = content.workbook->sheets[0].rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = double(rows);
+  state.counters["archive_MB"] = double(workbook()->size()) / (1024.0 * 1024.0);
+  reportPeak(state);
+}
+BENCHMARK(BM_WorkbookDecode)->Unit(benchmark::kMillisecond);
+
+void BM_RawDecode(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto sheets = tessarel::SpreadsheetReaders::loadExcelRaw(*workbook());
+    benchmark::DoNotOptimize(sheets.size());
+  }
+  reportPeak(state);
+}
+BENCHMARK(BM_RawDecode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
