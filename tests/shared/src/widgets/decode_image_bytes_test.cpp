@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/src/widgets/brand_logo_image.h"
+#include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
 namespace {
@@ -45,7 +46,13 @@ Bytes pngDeclaring(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-TEST(DecodeImageBytesTest, AnImageDeclaringMoreThanTheBoundIsRefusedBeforeItsPixels) {
+// gdkmm wraps the decoded images: it needs the toolkit's initialisation, even off the screen.
+class DecodeImageBytesTest : public testing::Test {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+};
+
+TEST_F(DecodeImageBytesTest, AnImageDeclaringMoreThanTheBoundIsRefusedBeforeItsPixels) {
   try {
     (void)decodeImageBytes(pngDeclaring(20000, 20000));
     ADD_FAILURE() << "a 400-megapixel image was decoded";
@@ -54,7 +61,7 @@ TEST(DecodeImageBytesTest, AnImageDeclaringMoreThanTheBoundIsRefusedBeforeItsPix
   }
 }
 
-TEST(DecodeImageBytesTest, OrdinaryImagesDecodeAndOtherBytesFail) {
+TEST_F(DecodeImageBytesTest, OrdinaryImagesDecodeAndOtherBytesFail) {
   Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 300, 200);
   image->fill(0xFF0000FF);
   gchar* buffer = nullptr;
