@@ -74,9 +74,10 @@ EmbeddedReportRendererInputs HtmlSummaryView::rendererInputs() const {
 
 void HtmlSummaryView::build() {
   form_ = htmlSummaryFormFor(inputs_.text, inputs_.payload != nullptr);
-  const InteractiveHtmlLinkOpener openLink = [this](std::string url) {
-    return platform::Future<bool>::ready(openExternalUrl(*this, url));
-  };
+  InteractiveHtmlLinkOpener openLink = inputs_.openLink;
+  if (!openLink) {
+    openLink = [this](std::string url) { return platform::Future<bool>::ready(openExternalUrl(*this, url)); };
+  }
   Gtk::Widget* shown = nullptr;
   switch (form_) {
     case HtmlSummaryForm::Renderer:

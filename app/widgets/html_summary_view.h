@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/services/report_renderer/embedded_report_renderer_view.h"
+#include "app/widgets/interactive_html/interactive_html_view.h"
 #include "shared/src/models/html_render_payload.h"
 
 namespace Gtk {
@@ -19,7 +20,6 @@ class ScrolledWindow;
 
 namespace tessarel {
 
-class InteractiveHtmlView;
 class MarkdownView;
 class SummaryHtmlBody;
 
@@ -49,12 +49,14 @@ struct HtmlSummaryInputs {
   bool scrollable = false;
   // Where the renderer page is; none asks the process's loopback asset server.
   RendererUriResolver resolveRendererUri;
+  // Takes the links the user clicks; none opens them in the user's browser.
+  InteractiveHtmlLinkOpener openLink;
 };
 
 // An AI-written summary in the form it came in (htmlSummaryFormFor): the renderer ("assessment_summary_" and the
 // assessment's uid), the interactive view, the summary body or markdown. Inside a vertical scroller, whose height is
 // unbounded to the renderer and the interactive view, those two take boundedSummaryHeight of the window's height and
-// follow it. Links open in the user's browser. Main loop only.
+// follow it. Links open in the user's browser unless the inputs take them. Main loop only.
 class HtmlSummaryView : public Gtk::Box {
  public:
   explicit HtmlSummaryView(HtmlSummaryInputs inputs);

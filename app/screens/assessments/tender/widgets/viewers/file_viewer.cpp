@@ -1,6 +1,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/msg_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
@@ -47,6 +48,10 @@ void FileViewer::update(Options options) {
     msg_->update(options_.assessmentId, options_.item.sourceFile);
     return;
   }
+  if (choice == choice_ && html_) {
+    html_->update(options_.item);
+    return;
+  }
   if (choice == choice_ && image_) {
     image_->update(options_.item, options_.onMeasure);
     return;
@@ -65,6 +70,7 @@ void FileViewer::build() {
   docx_ = nullptr;
   image_ = nullptr;
   msg_ = nullptr;
+  html_ = nullptr;
   choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
   try {
     switch (choice_) {
@@ -85,6 +91,10 @@ void FileViewer::build() {
       case FileViewerChoice::msgFileViewer:
         msg_ = Gtk::make_managed<MsgFileViewer>(options_.assessmentId, options_.item.requireAssessmentFile());
         shown_ = msg_;
+        break;
+      case FileViewerChoice::htmlFileViewer:
+        html_ = Gtk::make_managed<HtmlFileViewer>(options_.item);
+        shown_ = html_;
         break;
       default:
         // The other kinds' viewers are not built yet; until they are, their files show as not previewable.

@@ -14,6 +14,7 @@ namespace tessarel {
 
 class AssessmentFile;
 class DocxFileViewer;
+class HtmlFileViewer;
 class ImageFileViewer;
 class MsgFileViewer;
 class SpreadsheetViewer;
@@ -64,6 +65,7 @@ class FileViewer : public Gtk::Box {
   DocxFileViewer* docx_ = nullptr;
   ImageFileViewer* image_ = nullptr;
   MsgFileViewer* msg_ = nullptr;
+  HtmlFileViewer* html_ = nullptr;
 };
 
 }  // namespace tessarel
