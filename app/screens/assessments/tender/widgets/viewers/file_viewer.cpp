@@ -3,6 +3,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/markdown_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/msg_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
@@ -48,6 +49,10 @@ void FileViewer::update(Options options) {
     msg_->update(options_.assessmentId, options_.item.sourceFile);
     return;
   }
+  if (choice == choice_ && markdown_) {
+    markdown_->update(options_.item);
+    return;
+  }
   if (choice == choice_ && html_) {
     html_->update(options_.item);
     return;
@@ -71,6 +76,7 @@ void FileViewer::build() {
   image_ = nullptr;
   msg_ = nullptr;
   html_ = nullptr;
+  markdown_ = nullptr;
   choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
   try {
     switch (choice_) {
@@ -95,6 +101,10 @@ void FileViewer::build() {
       case FileViewerChoice::htmlFileViewer:
         html_ = Gtk::make_managed<HtmlFileViewer>(options_.item);
         shown_ = html_;
+        break;
+      case FileViewerChoice::markdownFileViewer:
+        markdown_ = Gtk::make_managed<MarkdownFileViewer>(options_.item);
+        shown_ = markdown_;
         break;
       default:
         // The other kinds' viewers are not built yet; until they are, their files show as not previewable.

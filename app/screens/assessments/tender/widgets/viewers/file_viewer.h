@@ -16,6 +16,7 @@ class AssessmentFile;
 class DocxFileViewer;
 class HtmlFileViewer;
 class ImageFileViewer;
+class MarkdownFileViewer;
 class MsgFileViewer;
 class SpreadsheetViewer;
 
@@ -66,6 +67,7 @@ class FileViewer : public Gtk::Box {
   ImageFileViewer* image_ = nullptr;
   MsgFileViewer* msg_ = nullptr;
   HtmlFileViewer* html_ = nullptr;
+  MarkdownFileViewer* markdown_ = nullptr;
 };
 
 }  // namespace tessarel

@@ -1,0 +1,76 @@
+#include "app/screens/assessments/tender/widgets/viewers/markdown_file_viewer.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+
+#include "shared/src/models/s3_object.h"
+#include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
+
+namespace tessarel {
+namespace {
+
+using Bytes = FileViewerItem::Bytes;
+
+FileViewerItem markdownItem(const std::string& id, const std::string& text) {
+  FileViewerItem item;
+  item.id = id;
+  item.name = "Scope notes.md";
+  item.s3Object = std::make_shared<S3Object>("s3-" + id, "bucket", id + ".md");
+  item.s3Object->bytes = std::make_shared<const Bytes>(text.begin(), text.end());
+  return item;
+}
+
+class MarkdownFileViewerTest : public test::ViewerWindowTest {
+ protected:
+  void waitLoaded(MarkdownFileViewer& viewer) {
+    ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
+    settle();
+  }
+};
+
+TEST_F(MarkdownFileViewerTest, MarkdownRendersUnderTheMdBadgeAtMost900Wide) {
+  MarkdownFileViewer viewer(markdownItem(
+      "m-1", "# Scope notes\n\nStrip out the **ground floor**.\n\n| Room | Area |\n|---|---|\n| Kitchen | 12 m2 |\n"));
+  show(viewer, 1280, 800);
+  waitLoaded(viewer);
+  EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "MD");
+  EXPECT_TRUE(shown("markdown_file_viewer_view"));
+  EXPECT_NE(viewer.view().shownText().find("Strip out the ground floor."), std::string::npos);
+  EXPECT_LE(viewer.view().get_allocated_width(), MarkdownFileViewer::kMaxWidth);
+  (void)test::saveScreenshot(window_, "markdown_file_viewer_1280.png");
+}
+
+TEST_F(MarkdownFileViewerTest, InvalidUtf8FailsToLoadWithTheReason) {
+  MarkdownFileViewer viewer(markdownItem("m-2", "caf\xE9"));
+  show(viewer);
+  waitLoaded(viewer);
+  EXPECT_EQ(textOf("markdown_file_viewer_error"), "Failed to load file: Invalid UTF-8 at byte 3");
+  FileViewerItem none;
+  none.id = "m-3";
+  viewer.update(none);
+  waitLoaded(viewer);
+  EXPECT_EQ(textOf("markdown_file_viewer_error"),
+            "Failed to load file: FileViewerItem \"m-3\" carries no content to load.");
+}
+
+TEST_F(MarkdownFileViewerTest, SwitchingItemsWhileTheFirstLoadsShowsOnlyTheSecond) {
+  platform::Completer<std::shared_ptr<const Bytes>> first;
+  FileViewerItem a = markdownItem("a", "");
+  a.s3Object->bytes = nullptr;
+  a.s3Object->pendingLoad = first.future();
+  MarkdownFileViewer viewer(a);
+  show(viewer);
+  viewer.update(markdownItem("b", "from b"));
+  waitLoaded(viewer);
+  const std::string late = "from a";
+  first.complete(std::make_shared<const Bytes>(late.begin(), late.end()));
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_NE(viewer.view().shownText().find("from b"), std::string::npos);
+  EXPECT_EQ(viewer.view().shownText().find("from a"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessarel
