@@ -1,6 +1,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/editable_markdown_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/markdown_file_viewer.h"
@@ -49,6 +50,10 @@ void FileViewer::update(Options options) {
     msg_->update(options_.assessmentId, options_.item.sourceFile);
     return;
   }
+  if (choice == choice_ && editableMarkdown_) {
+    editableMarkdown_->update(options_.item);
+    return;
+  }
   if (choice == choice_ && markdown_) {
     markdown_->update(options_.item);
     return;
@@ -77,6 +82,7 @@ void FileViewer::build() {
   msg_ = nullptr;
   html_ = nullptr;
   markdown_ = nullptr;
+  editableMarkdown_ = nullptr;
   choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
   try {
     switch (choice_) {
@@ -105,6 +111,10 @@ void FileViewer::build() {
       case FileViewerChoice::markdownFileViewer:
         markdown_ = Gtk::make_managed<MarkdownFileViewer>(options_.item);
         shown_ = markdown_;
+        break;
+      case FileViewerChoice::editableMarkdownFileViewer:
+        editableMarkdown_ = Gtk::make_managed<EditableMarkdownFileViewer>(options_.item);
+        shown_ = editableMarkdown_;
         break;
       default:
         // The other kinds' viewers are not built yet; until they are, their files show as not previewable.

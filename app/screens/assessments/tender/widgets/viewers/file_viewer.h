@@ -14,6 +14,7 @@ namespace tessarel {
 
 class AssessmentFile;
 class DocxFileViewer;
+class EditableMarkdownFileViewer;
 class HtmlFileViewer;
 class ImageFileViewer;
 class MarkdownFileViewer;
@@ -68,6 +69,7 @@ class FileViewer : public Gtk::Box {
   MsgFileViewer* msg_ = nullptr;
   HtmlFileViewer* html_ = nullptr;
   MarkdownFileViewer* markdown_ = nullptr;
+  EditableMarkdownFileViewer* editableMarkdown_ = nullptr;
 };
 
 }  // namespace tessarel
