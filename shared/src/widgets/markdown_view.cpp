@@ -52,8 +52,18 @@ std::string decodeEntity(const std::string& name) {
 // Writes md4c's events into a buffer: one buffer paragraph per block, tags for what is open.
 class BufferWriter {
  public:
-  BufferWriter(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const MarkdownViewOptions& options)
-      : buffer_(buffer), table_(buffer->get_tag_table()), options_(options) {}
+  // An image met in the text: where it goes, its address and its alternative text.
+  struct Image {
+    Glib::RefPtr<Gtk::TextChildAnchor> anchor;
+    std::string source;
+    std::string alt;
+  };
+
+  // With `collectImages`, images become anchors listed by images(); otherwise their alternative text is shown.
+  BufferWriter(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const MarkdownViewOptions& options, bool collectImages)
+      : buffer_(buffer), table_(buffer->get_tag_table()), options_(options), collectImages_(collectImages) {}
+
+  [[nodiscard]] const std::vector<Image>& images() const { return images_; }
 
   void write(std::string_view markdown) {
     MD_PARSER parser{};
@@ -64,11 +74,15 @@ class BufferWriter {
     parser.leave_block = [](MD_BLOCKTYPE type, void*, void* self) {
       return static_cast<BufferWriter*>(self)->leaveBlock(type);
     };
-    parser.enter_span = [](MD_SPANTYPE type, void*, void* self) {
-      return static_cast<BufferWriter*>(self)->span(type, true);
+    parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
+      auto* writer = static_cast<BufferWriter*>(self);
+      if (type == MD_SPAN_IMG) return writer->enterImage(*static_cast<MD_SPAN_IMG_DETAIL*>(detail));
+      return writer->span(type, true);
     };
     parser.leave_span = [](MD_SPANTYPE type, void*, void* self) {
-      return static_cast<BufferWriter*>(self)->span(type, false);
+      auto* writer = static_cast<BufferWriter*>(self);
+      if (type == MD_SPAN_IMG) return writer->leaveImage();
+      return writer->span(type, false);
     };
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
       return static_cast<BufferWriter*>(self)->text(type, std::string(text, size));
@@ -228,7 +242,29 @@ class BufferWriter {
     return 0;
   }
 
+  int enterImage(const MD_SPAN_IMG_DETAIL& detail) {
+    if (!collectImages_) return 0;
+    ++imageDepth_;
+    if (imageDepth_ == 1) {
+      image_ = Image{};
+      image_.source.assign(detail.src.text, detail.src.size);
+    }
+    return 0;
+  }
+
+  int leaveImage() {
+    if (!collectImages_ || imageDepth_ == 0) return 0;
+    if (--imageDepth_ > 0) return 0;
+    image_.anchor = buffer_->create_child_anchor(buffer_->end());
+    images_.push_back(std::move(image_));
+    return 0;
+  }
+
   int text(MD_TEXTTYPE type, std::string text) {
+    if (imageDepth_ > 0) {
+      image_.alt += text;
+      return 0;
+    }
     if (!blocks_.empty() && blocks_.back() == tag("code-block")) {
       code_ += text;
       return 0;
@@ -261,6 +297,10 @@ class BufferWriter {
   std::vector<Glib::RefPtr<Gtk::TextTag>> spans_;
   std::vector<ListLevel> lists_;
   std::string code_;
+  bool collectImages_ = false;
+  int imageDepth_ = 0;
+  Image image_;
+  std::vector<Image> images_;
   bool firstInItem_ = false;
   unsigned cell_ = 0;
 };
@@ -380,10 +420,22 @@ void MarkdownView::applyCursor() {
 
 std::string MarkdownView::shownText() const { return get_buffer()->get_text(true); }
 
+void MarkdownView::setImageBuilder(ImageBuilder builder) {
+  imageBuilder_ = std::move(builder);
+  if (rendered_) render();
+}
+
 void MarkdownView::render() {
   const Glib::RefPtr<Gtk::TextBuffer> buffer = get_buffer();
   buffer->set_text("");
-  BufferWriter(buffer, options_).write(markdown_);
+  BufferWriter writer(buffer, options_, static_cast<bool>(imageBuilder_));
+  writer.write(markdown_);
+  for (const BufferWriter::Image& image : writer.images()) {
+    if (Gtk::Widget* widget = imageBuilder_(image.source, image.alt)) {
+      add_child_at_anchor(*widget, image.anchor);
+      widget->show_all();
+    }
+  }
   rendered_ = true;
 }
 

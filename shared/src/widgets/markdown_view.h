@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <gtkmm/textview.h>
 
 #include <optional>
@@ -59,6 +61,11 @@ class MarkdownView : public Gtk::TextView {
  public:
   explicit MarkdownView(MarkdownViewOptions options = {});
 
+  // Makes the view of an image (its address and alternative text), placed where the image stands in the text; a
+  // managed widget, or null for nothing. Without a builder an image shows its alternative text. Set before the text.
+  using ImageBuilder = std::function<Gtk::Widget*(const std::string& source, const std::string& alt)>;
+  void setImageBuilder(ImageBuilder builder);
+
   // Both do nothing when given what the view already shows.
   void setMarkdown(std::string_view markdown);
   void setOptions(MarkdownViewOptions options);
@@ -79,6 +86,7 @@ class MarkdownView : public Gtk::TextView {
   void applyCursor();
 
   MarkdownViewOptions options_;
+  ImageBuilder imageBuilder_;
   std::string markdown_;
   bool rendered_ = false;
 };

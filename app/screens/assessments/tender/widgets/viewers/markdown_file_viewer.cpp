@@ -36,8 +36,8 @@ void MaxWidthBin::on_size_allocate(Gtk::Allocation& allocation) {
   child->size_allocate(inner);
 }
 
-MarkdownFileViewer::MarkdownFileViewer(FileViewerItem item)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), item_(std::move(item)) {
+MarkdownFileViewer::MarkdownFileViewer(FileViewerItem item, AssessmentImageRequests::Loader imageLoader)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), item_(std::move(item)), images_(std::move(imageLoader)) {
   set_name("markdown_file_viewer");
   pack_start(toolbarSlot_, Gtk::PACK_SHRINK);
   pack_start(content_, Gtk::PACK_EXPAND_WIDGET);
@@ -55,6 +55,9 @@ MarkdownFileViewer::MarkdownFileViewer(FileViewerItem item)
   view_.set_margin_end(24);
   view_.set_margin_top(16);
   view_.set_margin_bottom(16);
+  view_.setImageBuilder([this](const std::string& source, const std::string& alt) -> Gtk::Widget* {
+    return Gtk::make_managed<MarkdownImage>(source, alt, images_, kMaxWidth - 48);
+  });
   column_.add(view_);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(column_);

@@ -10,6 +10,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
+#include "app/screens/assessments/tender/widgets/viewers/markdown_image.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/utils/files/file_viewer_item.h"
@@ -32,7 +33,8 @@ class MaxWidthBin : public Gtk::Bin {
   int maxWidth_;
 };
 
-// A markdown or plain-text file rendered read-only under the toolbar (badge "MD"), at most 900 wide. The bytes must
+// A markdown or plain-text file rendered read-only under the toolbar (badge "MD"), at most 900 wide, its images
+// drawn by MarkdownImage (each assessment image requested once while the viewer lives). The bytes must
 // be valid UTF-8: anything else shows "Failed to load file: ...", as does a failed load. A new item id reloads; a
 // load for an item no longer shown is dropped. Main loop only.
 //
@@ -42,7 +44,7 @@ class MarkdownFileViewer : public Gtk::Box {
  public:
   static constexpr int kMaxWidth = 900;
 
-  explicit MarkdownFileViewer(FileViewerItem item);
+  explicit MarkdownFileViewer(FileViewerItem item, AssessmentImageRequests::Loader imageLoader = {});
 
   void update(FileViewerItem item);
   [[nodiscard]] bool loading() const { return loading_; }
@@ -55,6 +57,7 @@ class MarkdownFileViewer : public Gtk::Box {
   void rebuildToolbar();
 
   FileViewerItem item_;
+  AssessmentImageRequests images_;
   Gtk::Box toolbarSlot_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Stack content_;
   Gtk::Spinner spinner_;

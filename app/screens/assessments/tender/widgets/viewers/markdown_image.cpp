@@ -1,0 +1,161 @@
+#include "app/screens/assessments/tender/widgets/viewers/markdown_image.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+#include "app/screens/assessments/tender/widgets/viewers/markdown_image_source.h"
+#include "app/services/api/assessment_images_api.h"
+#include "platform/async/owned_work.h"
+#include "platform/async/worker.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/files/error_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/widgets/brand_logo_image.h"
+
+namespace tessarel {
+namespace {
+
+// Data images past this many encoded characters are not decoded.
+constexpr std::size_t kMaxDataImageCharacters = 20 << 20;
+
+platform::Future<AssessmentImage> loadFromBackend(std::string imageId) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  AssessmentImagesApi api(client);
+  platform::Future<AssessmentImage> getting = api.getById(std::move(imageId));
+  AssessmentImage image = co_await getting;
+  co_return image;
+}
+
+struct DecodeJob {
+  std::shared_ptr<const MarkdownImage::Bytes> bytes;
+  int maxWidth = 0;
+};
+
+Glib::RefPtr<Gdk::Pixbuf> decodeScaled(DecodeJob job) {
+  Glib::RefPtr<Gdk::Pixbuf> image = decodeImageBytes(*job.bytes);
+  if (image->get_width() <= job.maxWidth) return image;
+  const int height = std::max(1, image->get_height() * job.maxWidth / image->get_width());
+  return image->scale_simple(job.maxWidth, height, Gdk::INTERP_BILINEAR);
+}
+
+// The bytes of a base64 data URL, or none.
+std::shared_ptr<const MarkdownImage::Bytes> dataUrlBytes(const std::string& url) {
+  const std::size_t comma = url.find(',');
+  if (comma == std::string::npos || url.size() > kMaxDataImageCharacters) return nullptr;
+  if (url.substr(0, comma).find(";base64") == std::string::npos) return nullptr;
+  gsize size = 0;
+  guchar* decoded = g_base64_decode(url.c_str() + comma + 1, &size);
+  auto bytes = std::make_shared<const MarkdownImage::Bytes>(decoded, decoded + size);
+  g_free(decoded);
+  return bytes;
+}
+
+}  // namespace
+
+AssessmentImageRequests::AssessmentImageRequests(Loader loader)
+    : loader_(loader ? std::move(loader) : Loader(&loadFromBackend)) {}
+
+platform::Future<AssessmentImage> AssessmentImageRequests::get(const std::string& imageId) {
+  auto found = pending_.find(imageId);
+  if (found == pending_.end()) found = pending_.emplace(imageId, loader_(imageId)).first;
+  return found->second;
+}
+
+MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests,
+                             int maxWidth)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), maxWidth_(maxWidth) {
+  set_name("markdown_image");
+  picture_.set_name("markdown_image_picture");
+  text_.set_name("markdown_image_text");
+  pack_start(picture_, Gtk::PACK_SHRINK);
+  pack_start(text_, Gtk::PACK_SHRINK);
+  picture_.set_no_show_all(true);
+  const MarkdownImageSource image = MarkdownImageSource::of(source);
+  switch (image.kind) {
+    case MarkdownImageSource::Kind::assessmentImage:
+      if (image.value.empty()) {
+        showText("Missing image reference");
+        break;
+      }
+      text_.set_text("Loading image...");
+      platform::spawn(scope_, loadAssessmentImage(this, scope_.token(), requests.get(image.value), image.value));
+      break;
+    case MarkdownImageSource::Kind::dataImage:
+      if (std::shared_ptr<const Bytes> bytes = dataUrlBytes(image.value)) {
+        platform::spawn(scope_, decode(this, scope_.token(), std::move(bytes)));
+      } else {
+        showText("Unable to display image");
+      }
+      break;
+    case MarkdownImageSource::Kind::web:
+    case MarkdownImageSource::Kind::resource:
+      showText(alt);
+      break;
+    case MarkdownImageSource::Kind::refused:
+      showText("Unable to display image");
+      break;
+  }
+}
+
+platform::Future<void> MarkdownImage::loadAssessmentImage(MarkdownImage* self, platform::CancellationToken token,
+                                                          platform::Future<AssessmentImage> record,
+                                                          std::string imageId) {
+  std::shared_ptr<S3Object> stored;
+  std::shared_ptr<const Bytes> bytes;
+  try {
+    AssessmentImage image = co_await record;
+    if (token.isCancelled()) co_return;
+    stored = image.image;
+    if (!stored) {
+      self->showText("Image not found");
+      co_return;
+    }
+    platform::Future<std::shared_ptr<const Bytes>> fetching = S3ObjectLoader::getBinary(stored);
+    bytes = co_await fetching;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    if (token.isCancelled()) co_return;
+    logWarning("Failed to load assessment image " + imageId + ": " + errorText(std::current_exception()));
+    self->showText("Unable to load image");
+    co_return;
+  }
+  if (token.isCancelled()) co_return;
+  platform::Future<void> decoding = decode(self, token, std::move(bytes));
+  co_await decoding;
+}
+
+platform::Future<void> MarkdownImage::decode(MarkdownImage* self, platform::CancellationToken token,
+                                             std::shared_ptr<const Bytes> bytes) {
+  Glib::RefPtr<Gdk::Pixbuf> image;
+  try {
+    platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding =
+        platform::runOnWorker(&decodeScaled, DecodeJob{std::move(bytes), self->maxWidth_});
+    image = co_await decoding;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+  }
+  if (token.isCancelled()) co_return;
+  if (!image) {
+    self->showText("Unable to display image");
+    co_return;
+  }
+  self->picture_.set(image);
+  self->picture_.show();
+  self->text_.hide();
+  self->settled_ = true;
+}
+
+void MarkdownImage::showText(const std::string& text) {
+  text_.set_text(text);
+  text_.show();
+  picture_.hide();
+  settled_ = true;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/box.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "shared/src/models/assessment_image.h"
+
+namespace tessarel {
+
+// The assessment images a markdown view has asked for, by id: one request per id for as long as the view lives,
+// however often the text is drawn again. Main loop only.
+class AssessmentImageRequests {
+ public:
+  using Loader = std::function<platform::Future<AssessmentImage>(std::string imageId)>;
+
+  // `loader` answers an image record; by default AssessmentImagesApi through the signed-in user's client.
+  explicit AssessmentImageRequests(Loader loader = {});
+  [[nodiscard]] platform::Future<AssessmentImage> get(const std::string& imageId);
+
+ private:
+  Loader loader_;
+  std::map<std::string, platform::Future<AssessmentImage>> pending_;
+};
+
+// One image of a markdown file, where it stands in the text, at most `maxWidth` wide: an assessment image ("Missing
+// image reference", "Image not found", "Unable to load image" when its record cannot be read), a data image, or
+// "Unable to display image" for bytes that are no image and for links that may not load. Web and resource images
+// show their alternative text. Decoding runs on the worker pool. Main loop only.
+//
+// Widget names: "markdown_image", "markdown_image_picture", "markdown_image_text".
+class MarkdownImage : public Gtk::Box {
+ public:
+  using Bytes = std::vector<std::uint8_t>;
+
+  MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests, int maxWidth);
+
+  [[nodiscard]] bool settled() const { return settled_; }
+
+ private:
+  static platform::Future<void> loadAssessmentImage(MarkdownImage* self, platform::CancellationToken token,
+                                                    platform::Future<AssessmentImage> record, std::string imageId);
+  static platform::Future<void> decode(MarkdownImage* self, platform::CancellationToken token,
+                                       std::shared_ptr<const Bytes> bytes);
+  void showText(const std::string& text);
+
+  int maxWidth_;
+  Gtk::Image picture_;
+  Gtk::Label text_;
+  bool settled_ = false;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

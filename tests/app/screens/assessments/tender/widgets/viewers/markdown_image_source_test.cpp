@@ -1,0 +1,33 @@
+#include "app/screens/assessments/tender/widgets/viewers/markdown_image_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessarel {
+namespace {
+
+using Kind = MarkdownImageSource::Kind;
+
+TEST(MarkdownImageSourceTest, OnlyAssessmentImagesDataImagesResourcesAndWebAddressesMayLoad) {
+  const std::vector<std::pair<std::string, MarkdownImageSource>> cases = {
+      {"assessment-image:0x1 ", {Kind::assessmentImage, "0x1"}},
+      {"Assessment-Image:  abc", {Kind::assessmentImage, "abc"}},
+      {"assessment-image:", {Kind::assessmentImage, ""}},
+      {"data:image/png;base64,AAAA", {Kind::dataImage, "data:image/png;base64,AAAA"}},
+      {"data:text/html;base64,AAAA", {Kind::refused, "data:text/html;base64,AAAA"}},
+      {"resource:logo.png", {Kind::resource, "resource:logo.png"}},
+      {"https://example.com/a.png", {Kind::web, "https://example.com/a.png"}},
+      {"HTTP://example.com/a.png", {Kind::web, "HTTP://example.com/a.png"}},
+      {"file:///etc/passwd", {Kind::refused, "file:///etc/passwd"}},
+      {"javascript:alert(1)", {Kind::refused, "javascript:alert(1)"}},
+      {"photos/site.jpg", {Kind::refused, "photos/site.jpg"}},
+  };
+  for (const auto& [link, source] : cases) {
+    EXPECT_EQ(MarkdownImageSource::of(link), source) << link;
+  }
+}
+
+}  // namespace
+}  // namespace tessarel

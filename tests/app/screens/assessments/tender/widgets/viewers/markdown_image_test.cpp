@@ -1,0 +1,117 @@
+#include "app/screens/assessments/tender/widgets/viewers/markdown_image.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/tender/widgets/viewers/markdown_file_viewer.h"
+#include "shared/src/models/s3_object.h"
+#include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
+
+namespace tessarel {
+namespace {
+
+using Bytes = FileViewerItem::Bytes;
+
+Bytes pngBytes(int width, int height) {
+  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
+  image->fill(0x7FBF3FFF);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  image->save_to_buffer(buffer, size, "png");
+  Bytes bytes(buffer, buffer + size);
+  g_free(buffer);
+  return bytes;
+}
+
+FileViewerItem markdownItem(const std::string& id, const std::string& text) {
+  FileViewerItem item;
+  item.id = id;
+  item.name = "Scope notes.md";
+  item.s3Object = std::make_shared<S3Object>("s3-" + id, "bucket", id + ".md");
+  item.s3Object->bytes = std::make_shared<const Bytes>(text.begin(), text.end());
+  return item;
+}
+
+AssessmentImage recordWith(const std::string& id, std::optional<Bytes> bytes) {
+  Json json = {{"id", id}};
+  if (bytes) json["image"] = {{"id", "s3-" + id}, {"bucket", "bucket"}, {"key", "photos/" + id + ".png"}};
+  AssessmentImage image = AssessmentImage::fromJson(json);
+  if (bytes) image.image->bytes = std::make_shared<const Bytes>(*bytes);
+  return image;
+}
+
+class MarkdownImageTest : public test::ViewerWindowTest {
+ protected:
+  // Answers each id from `records`, failing ids not there; counts the requests.
+  AssessmentImageRequests::Loader loader() {
+    return [this](std::string id) {
+      ++requests_[id];
+      const auto found = records_.find(id);
+      if (found == records_.end()) {
+        return platform::Future<AssessmentImage>::failed(std::make_exception_ptr(std::runtime_error("HTTP 500")));
+      }
+      return platform::Future<AssessmentImage>::ready(found->second);
+    };
+  }
+
+  std::vector<std::string> imageTexts() {
+    std::vector<std::string> texts;
+    collectImageTexts(window_, texts);
+    return texts;
+  }
+
+  static void collectImageTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
+    if (auto* image = dynamic_cast<MarkdownImage*>(&widget)) {
+      auto* label = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*image, "markdown_image_text"));
+      texts.push_back(label && label->get_visible() ? std::string(label->get_text()) : "picture");
+      return;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) collectImageTexts(*child, texts);
+    }
+  }
+
+  std::map<std::string, AssessmentImage> records_;
+  std::map<std::string, int> requests_;
+};
+
+TEST_F(MarkdownImageTest, EachImageShowsItsPictureOrWhyNotAndAnAssessmentImageIsRequestedOnce) {
+  test::useTelemetryInThisTest();
+  records_.emplace("0x1", recordWith("0x1", pngBytes(1200, 600)));
+  records_.emplace("0x2", recordWith("0x2", std::nullopt));
+  const std::string text =
+      "# Notes\n\n![site](assessment-image:0x1 )\n\n![again](assessment-image:0x1)\n\n![none](assessment-image:)\n\n"
+      "![gone](assessment-image:0x2)\n\n![broken](assessment-image:0x9)\n\n![local](file:///etc/passwd)\n";
+  MarkdownFileViewer viewer(markdownItem("m-1", text), loader());
+  show(viewer, 1280, 800);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    const auto texts = imageTexts();
+    return std::count(texts.begin(), texts.end(), "picture") == 2;
+  }));
+  settle();
+  // The text view lists its anchored children in no particular order.
+  std::vector<std::string> shown = imageTexts();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Image not found", "Missing image reference", "Unable to display image",
+                                             "Unable to load image", "picture", "picture"}));
+  EXPECT_EQ(requests_["0x1"], 1);
+  const auto messages = test::bufferedLogMessages();
+  EXPECT_NE(std::find_if(messages.begin(), messages.end(),
+                         [](const std::string& m) { return m.starts_with("Failed to load assessment image 0x9: "); }),
+            messages.end());
+  (void)test::saveScreenshot(window_, "markdown_file_viewer_images_1280.png");
+  viewer.update(markdownItem("m-2", text));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
+  settle();
+  EXPECT_EQ(requests_["0x1"], 1);
+}
+
+}  // namespace
+}  // namespace tessarel
