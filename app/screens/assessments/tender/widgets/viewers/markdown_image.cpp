@@ -149,6 +149,8 @@ platform::Future<void> MarkdownImage::decode(MarkdownImage* self, platform::Canc
   self->picture_.show();
   self->text_.hide();
   self->settled_ = true;
+  // The text view lays out an anchored child at the size it had when anchored: tell it the size changed.
+  if (Gtk::Widget* view = self->get_parent()) view->queue_resize();
 }
 
 void MarkdownImage::showText(const std::string& text) {
