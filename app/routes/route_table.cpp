@@ -38,15 +38,12 @@
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
 #include "shared/src/widgets/error_view.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
-
-// The one value every file viewer opens with (the files subsystem's record); the route table only tests payloads
-// for it.
-struct FileViewerItem;
 
 using platform::PageKind;
 using platform::Route;

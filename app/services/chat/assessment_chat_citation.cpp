@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/services/api/assessment_files_api.h"
-#include "app/services/providers/file_viewer_item.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -13,6 +12,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -79,8 +79,10 @@ platform::Future<void> openWholeFileCitation(std::string assessmentId, LineItemC
       view.toast(ChatNotifyLevel::error, kCitationFileUnavailableToast);
       co_return;
     }
-    navigator.push("/file-preview", platform::RoutePayloadMap{{"item", FileViewerItem::fromAssessmentFile(file)},
-                                                              {"assessmentId", assessmentId}});
+    navigator.push(
+        "/file-preview",
+        platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))},
+                                  {"assessmentId", assessmentId}});
     co_return;
   } catch (...) {
     failure = std::current_exception();

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/services/chat/assessment_chat_citation.h"
-#include "app/services/providers/file_viewer_item.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/router.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/utils/files/file_viewer_item.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
 namespace tessarel {
@@ -70,8 +70,9 @@ TEST_F(AssessmentChatCitationFlowTest, AStoredFilePushesThePreviewWithTheItemAnd
   ASSERT_EQ(router_->location(), "/file-preview");
   const auto& payload = std::any_cast<const platform::RoutePayloadMap&>(router_->currentPage()->state.payload);
   const auto item = std::any_cast<std::shared_ptr<FileViewerItem>>(payload.at("item"));
-  ASSERT_TRUE(item && item->file);
-  EXPECT_EQ(item->file->id, "stored");
+  ASSERT_TRUE(item && item->sourceFile);
+  EXPECT_EQ(item->sourceFile->id, "stored");
+  EXPECT_EQ(item->id, "stored");
   EXPECT_EQ(std::any_cast<std::string>(payload.at("assessmentId")), "a1");
   EXPECT_TRUE(toasts.empty());
   EXPECT_FALSE(container_.exists(tenderAssessmentControllerProvider("a1"))) << "no tender workspace is opened";
