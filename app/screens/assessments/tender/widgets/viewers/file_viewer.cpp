@@ -1,5 +1,6 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 
+#include "app/screens/assessments/tender/widgets/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/editable_markdown_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
@@ -42,6 +43,10 @@ void FileViewer::update(Options options) {
   options_ = std::move(options);
   if (!sameItem) fileType_ = FileViewerDispatch::detectKind(options_.item);
   const FileViewerChoice choice = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
+  if (choice == choice_ && document_ && options_.item.sourceFile) {
+    document_->setInputs(documentInputs());
+    return;
+  }
   if (choice == choice_ && spreadsheet_ && options_.item.sourceFile) {
     spreadsheet_->update(options_.item.sourceFile, options_.selectedPage);
     return;
@@ -73,9 +78,17 @@ void FileViewer::update(Options options) {
   build();
 }
 
+DocumentViewerInputs FileViewer::documentInputs() const {
+  return DocumentViewerInputs{.assessmentId = options_.assessmentId,
+                              .file = options_.item.requireAssessmentFile(),
+                              .currentPage = options_.selectedPage,
+                              .onPageChanged = options_.onPageChanged};
+}
+
 void FileViewer::build() {
   if (shown_) discardChild(*this, *shown_);
   shown_ = nullptr;
+  document_ = nullptr;
   spreadsheet_ = nullptr;
   docx_ = nullptr;
   image_ = nullptr;
@@ -86,6 +99,10 @@ void FileViewer::build() {
   choice_ = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
   try {
     switch (choice_) {
+      case FileViewerChoice::documentViewer:
+        document_ = Gtk::make_managed<DocumentViewer>(documentInputs());
+        shown_ = document_;
+        break;
       case FileViewerChoice::spreadsheetViewer:
         spreadsheet_ =
             Gtk::make_managed<SpreadsheetViewer>(options_.item.requireAssessmentFile(), options_.selectedPage,
@@ -117,7 +134,7 @@ void FileViewer::build() {
         shown_ = editableMarkdown_;
         break;
       default:
-        // The other kinds' viewers are not built yet; until they are, their files show as not previewable.
+        // The audio and drawing viewers are not built yet; until they are, their files show as not previewable.
         shown_ = Gtk::make_managed<UnsupportedFileViewer>(options_.item, options_.onDownload);
         break;
     }

@@ -13,6 +13,8 @@
 namespace tessarel {
 
 class AssessmentFile;
+class DocumentViewer;
+struct DocumentViewerInputs;
 class DocxFileViewer;
 class EditableMarkdownFileViewer;
 class HtmlFileViewer;
@@ -58,11 +60,14 @@ class FileViewer : public Gtk::Box {
 
  private:
   void build();
+  // Throws as requireAssessmentFile does without a source file.
+  [[nodiscard]] DocumentViewerInputs documentInputs() const;
 
   Options options_;
   SupportedFileType fileType_ = SupportedFileType::unsupported;
   FileViewerChoice choice_ = FileViewerChoice::unsupportedFileViewer;
   Gtk::Widget* shown_ = nullptr;
+  DocumentViewer* document_ = nullptr;
   SpreadsheetViewer* spreadsheet_ = nullptr;
   DocxFileViewer* docx_ = nullptr;
   ImageFileViewer* image_ = nullptr;

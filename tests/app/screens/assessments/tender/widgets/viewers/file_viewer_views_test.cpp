@@ -113,14 +113,36 @@ TEST_F(FileViewerViewsTest, TheFrameDispatchesByKindAndKeepsTheKindForTheSameId)
   EXPECT_EQ(word.fileType(), SupportedFileType::doc);
 }
 
-TEST_F(FileViewerViewsTest, AViewerThatNeedsASourceFileShowsTheRequirementInItsPlace) {
+TEST_F(FileViewerViewsTest, APdfOpensTheDocumentViewerAndMovesItsPageInPlace) {
+  FileViewer viewer(FileViewer::assessmentFile("a-1", 0, fileWith("p-1", "Plan.pdf", "p-1.pdf", bytesOf("x")), nullptr,
+                                               nullptr, nullptr, nullptr));
+  show(viewer);
+  EXPECT_EQ(viewer.choice(), FileViewerChoice::documentViewer);
+  EXPECT_NE(find("document_viewer_header"), nullptr);
+  Gtk::Widget* header = find("document_viewer_header");
+  viewer.update(FileViewer::assessmentFile("a-1", 2, fileWith("p-1", "Plan.pdf", "p-1.pdf", bytesOf("x")), nullptr,
+                                           nullptr, nullptr, nullptr));
+  EXPECT_EQ(find("document_viewer_header"), header);
+}
+
+struct RequirementCase {
+  const char* name;
+};
+
+class FileViewerRequirementTest : public FileViewerViewsTest, public testing::WithParamInterface<RequirementCase> {};
+
+TEST_P(FileViewerRequirementTest, AViewerThatNeedsASourceFileShowsTheRequirementInItsPlace) {
   FileViewerItem item;
   item.id = "x-1";
-  item.name = "Rates.xlsx";
+  item.name = GetParam().name;
   FileViewer viewer(FileViewer::Options{.item = item});
   show(viewer);
-  EXPECT_TRUE(contains(textsIn(viewer), "This viewer requires an AssessmentFile source."));
+  EXPECT_TRUE(contains(textsIn(viewer), "This viewer requires an AssessmentFile source.")) << GetParam().name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileViewerRequirementTest,
+                         testing::Values(RequirementCase{"Rates.xlsx"}, RequirementCase{"Plan.pdf"}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Spreadsheet" : "Pdf"); });
 
 class SpreadsheetViewerTest : public test::ViewerWindowTest {
  protected:
