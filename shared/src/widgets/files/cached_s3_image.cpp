@@ -1,24 +1,73 @@
 #include "shared/src/widgets/files/cached_s3_image.h"
 
+#include <gdkmm/general.h>
+#include <gtkmm/icontheme.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
+#include "shared/src/files/error_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logo_image.h"
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
+#include "shared/src/widgets/gradient_painting.h"
 
 namespace tessarel {
-
 namespace {
 
-constexpr const char* kPlaceholderPage = "placeholder";
-constexpr const char* kPicturePage = "picture";
-constexpr const char* kErrorPage = "error";
+// A default view: a box in `fill` with `icon` centred, 30 % of the width wide (40 without a width).
+class Tile : public Gtk::DrawingArea {
+ public:
+  Tile(Color fill, const char* icon, Color iconColor, std::optional<double> width)
+      : fill_(fill), icon_(icon), iconColor_(iconColor), glyph_(width ? std::max(1.0, *width * 0.3) : 40.0) {}
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double width = get_allocated_width(), height = get_allocated_height();
+    setColorSource(cr, fill_);
+    cr->paint();
+    if (!icon_) return true;
+    const int size = static_cast<int>(glyph_);
+    Glib::RefPtr<Gdk::Pixbuf> icon = Gtk::IconTheme::get_default()->load_icon(icon_, size, Gtk::ICON_LOOKUP_FORCE_SIZE);
+    if (!icon) return true;
+    setColorSource(cr, iconColor_);
+    cr->mask(Gdk::Cairo::create_surface_from_pixbuf(icon, 1), (width - size) / 2, (height - size) / 2);
+    return true;
+  }
+
+ private:
+  Color fill_;
+  const char* icon_;
+  Color iconColor_;
+  double glyph_;
+};
+
+Gtk::Widget* defaultTile(const char* name, Color fill, const char* icon, std::optional<double> width, bool spinning) {
+  const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->set_name(name);
+  overlay->add(*Gtk::make_managed<Tile>(fill, icon, scheme.onSurfaceVariant, width));
+  if (spinning) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(20, 20);
+    spinner->set_halign(Gtk::ALIGN_CENTER);
+    spinner->set_valign(Gtk::ALIGN_CENTER);
+    spinner->start();
+    overlay->add_overlay(*spinner);
+  }
+  return overlay;
+}
 
 struct DecodeInput {
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::shared_ptr<const CachedS3Image::Bytes> bytes;
   int edge = 0;
 };
 
@@ -34,61 +83,196 @@ Glib::RefPtr<Gdk::Pixbuf> decodeImageAtEdge(const std::vector<std::uint8_t>& byt
                                Gdk::INTERP_BILINEAR);
 }
 
-CachedS3Image::CachedS3Image(std::shared_ptr<S3Object> object, PictureFit fit, Gtk::Widget* placeholder,
-                             Gtk::Widget* errorView, int decodeEdge)
-    : fit_(fit) {
-  set_name("cached_s3_image");
-  add(*placeholder, kPlaceholderPage);
-  add(area_, kPicturePage);
-  add(*errorView, kErrorPage);
-  set_visible_child(kPlaceholderPage);
-  area_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-    const PaintRect box{0, 0, static_cast<double>(area_.get_allocated_width()),
-                        static_cast<double>(area_.get_allocated_height())};
-    cr->save();
-    cr->rectangle(box.x, box.y, box.width, box.height);
+bool CachedS3Image::Picture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const PaintRect box{0, 0, static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())};
+  if (owner_.options_.borderRadius != BorderRadius{}) {
+    roundedRectanglePath(cr, box, owner_.options_.borderRadius);
     cr->clip();
-    paintFittedPicture(cr, picture_, box, fit_);
-    cr->restore();
-    return true;
-  });
-  show_all_children();
-  if (!object) {
-    phase_ = Phase::empty;
+  }
+  paintFittedPicture(cr, owner_.picture_, box, owner_.options_.fit);
+  return true;
+}
+
+CachedS3Image::CachedS3Image(Options options) : options_(std::move(options)) {
+  set_name("cached_s3_image");
+  set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  pictureArea_.set_name("cached_s3_image_picture");
+  add(pictureArea_, "picture");
+  adoptViews();
+  loadImage();
+}
+
+CachedS3Image::~CachedS3Image() {
+  if (scope_) scope_->cancel();
+}
+
+void CachedS3Image::adoptViews() {
+  const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+  for (Gtk::Widget** view : {&placeholder_, &loading_, &errorView_}) {
+    if (*view) discardChild(*this, **view);
+    *view = nullptr;
+  }
+  const int width = options_.width ? static_cast<int>(*options_.width) : -1;
+  const int height = options_.height ? static_cast<int>(*options_.height) : -1;
+  const auto tile = [&](const char* name, Color fill, const char* icon, bool spinning) {
+    Gtk::Widget* made = defaultTile(name, fill, icon, options_.width, spinning);
+    made->set_size_request(width, height);
+    return made;
+  };
+  placeholder_ = options_.placeholder ? options_.placeholder
+                                      : tile("cached_s3_image_placeholder", scheme.surfaceContainerHighest,
+                                             "image-x-generic-symbolic", false);
+  // A given placeholder stands for the loading view too.
+  loading_ =
+      options_.placeholder ? nullptr : tile("cached_s3_image_loading", scheme.surfaceContainerLow, nullptr, true);
+  errorView_ = options_.errorView
+                   ? options_.errorView
+                   : tile("cached_s3_image_error", scheme.surfaceContainerHighest, "image-missing-symbolic", false);
+  options_.placeholder = nullptr;
+  options_.errorView = nullptr;
+  for (Gtk::Widget* view : {placeholder_, loading_, errorView_}) {
+    if (!view) continue;
+    add(*view);
+    view->show_all();
+  }
+  pictureArea_.set_size_request(width, height);
+  pictureArea_.show();
+}
+
+void CachedS3Image::update(Options options) {
+  const bool sameBytes = options.bytes == options_.bytes;
+  const std::optional<std::string> oldId = options_.s3Object ? options_.s3Object->id : std::nullopt;
+  const std::optional<std::string> newId = options.s3Object ? options.s3Object->id : std::nullopt;
+  const std::shared_ptr<S3Object> previous = options_.s3Object;
+  const bool newViews = options.placeholder || options.errorView;
+  Gtk::Widget* placeholder = options.placeholder;
+  Gtk::Widget* errorView = options.errorView;
+  options_ = std::move(options);
+  if (newViews) {
+    options_.placeholder = placeholder;
+    options_.errorView = errorView;
+    adoptViews();
+  }
+  if (sameBytes && oldId == newId) {
+    pictureArea_.queue_draw();
+    showState();
     return;
   }
-  platform::spawn(scope_, load(std::move(object), decodeEdge * std::max(1, get_scale_factor())));
+  if (sameBytes && previous) SharedS3ImageCache::remove(SharedS3ImageCache::keyOf(*previous));
+  loadImage();
 }
 
-CachedS3Image::~CachedS3Image() = default;
+void CachedS3Image::loadImage() {
+  if (scope_) scope_->cancel();
+  decodingBytes_ = nullptr;
+  scope_ = std::make_unique<platform::CancellationScope>();
+  if (options_.bytes) {
+    imageBytes_ = options_.bytes;
+    error_.reset();
+    isLoading_ = false;
+  } else if (!options_.s3Object) {
+    imageBytes_ = nullptr;
+    error_.reset();
+    isLoading_ = false;
+  } else {
+    const std::string key = SharedS3ImageCache::keyOf(*options_.s3Object);
+    if (key != loadedKey_ || !imageBytes_) {
+      if (std::shared_ptr<const Bytes> cached = SharedS3ImageCache::get(key)) {
+        imageBytes_ = std::move(cached);
+        error_.reset();
+        isLoading_ = false;
+        loadedKey_ = key;
+      } else {
+        isLoading_ = true;
+        error_.reset();
+        platform::spawn(*scope_, fetch(this, scope_->token(), options_.s3Object, key));
+      }
+    }
+  }
+  showState();
+}
 
-platform::Future<void> CachedS3Image::load(std::shared_ptr<S3Object> object, int decodeEdge) {
-  const platform::CancellationToken gone = scope_.token();
-  CachedS3Image* self = this;
-  Glib::RefPtr<Gdk::Pixbuf> picture;
+platform::Future<void> CachedS3Image::fetch(CachedS3Image* self, platform::CancellationToken token,
+                                            std::shared_ptr<S3Object> object, std::string key) {
+  std::shared_ptr<const Bytes> bytes;
   try {
-    platform::Future<std::shared_ptr<const S3ObjectLoader::Bytes>> loading = S3ObjectLoader::getBinary(object);
-    std::shared_ptr<const S3ObjectLoader::Bytes> bytes = co_await loading;
-    if (gone.isCancelled()) co_return;
-    platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding =
-        platform::runOnWorker([](const DecodeInput& input) { return decodeImageAtEdge(*input.bytes, input.edge); },
-                              DecodeInput{std::move(bytes), decodeEdge});
+    platform::Future<std::shared_ptr<const Bytes>> fetching = SharedS3ImageCache::load(std::move(object), token);
+    bytes = co_await fetching;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    if (token.isCancelled()) co_return;
+    self->error_ = errorText(std::current_exception());
+    self->isLoading_ = false;
+    logError("Error loading S3 image: " + *self->error_);
+    self->showState();
+    co_return;
+  }
+  if (token.isCancelled()) co_return;
+  self->imageBytes_ = bytes;
+  self->error_.reset();
+  self->isLoading_ = false;
+  self->loadedKey_ = key;
+  self->showState();
+}
+
+platform::Future<void> CachedS3Image::decode(CachedS3Image* self, platform::CancellationToken token,
+                                             std::shared_ptr<const Bytes> bytes) {
+  Glib::RefPtr<Gdk::Pixbuf> picture;
+  std::string failure;
+  try {
+    platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding = platform::runOnWorker(
+        [](const DecodeInput& input) { return decodeImageAtEdge(*input.bytes, input.edge); },
+        DecodeInput{bytes, self->options_.decodeEdge});
     picture = co_await decoding;
   } catch (const platform::CancelledError&) {
-    throw;
+    co_return;
   } catch (...) {
-    // The loader has logged a failed download; a picture that does not decode shows the error view alone.
+    failure = errorText(std::current_exception());
   }
-  if (gone.isCancelled()) co_return;
-  self->picture_ = picture;
-  self->setPhase(picture ? Phase::shown : Phase::failed);
+  if (token.isCancelled() || bytes != self->imageBytes_) co_return;
+  self->decodedBytes_ = bytes;
+  if (!picture) {
+    logError("Error displaying image: " + failure);
+    self->decodeFailed_ = true;
+  } else {
+    self->decodeFailed_ = false;
+    self->picture_ = std::move(picture);
+    self->pictureArea_.queue_draw();
+  }
+  self->showState();
 }
 
-void CachedS3Image::setPhase(Phase phase) {
-  phase_ = phase;
-  set_visible_child(phase == Phase::shown ? kPicturePage : phase == Phase::failed ? kErrorPage : kPlaceholderPage);
-  area_.queue_draw();
-  if (onPhaseChanged) onPhaseChanged();
+void CachedS3Image::showState() {
+  showPage();
+  if (options_.onChanged) options_.onChanged();
+}
+
+void CachedS3Image::showPage() {
+  if (!options_.bytes && !options_.s3Object) {
+    set_visible_child(*placeholder_);
+  } else if (isLoading_) {
+    set_visible_child(loading_ ? *loading_ : *placeholder_);
+  } else if (error_) {
+    set_visible_child(*errorView_);
+  } else if (imageBytes_) {
+    if (imageBytes_ != decodedBytes_) {
+      // The previous picture stays on screen while the new one decodes.
+      if (picture_) set_visible_child(pictureArea_);
+      if (decodingBytes_ != imageBytes_) {
+        decodingBytes_ = imageBytes_;
+        platform::spawn(*scope_, decode(this, scope_->token(), imageBytes_));
+      }
+      return;
+    }
+    if (decodeFailed_) {
+      set_visible_child(*errorView_);
+    } else {
+      set_visible_child(pictureArea_);
+    }
+  } else {
+    set_visible_child(*placeholder_);
+  }
 }
 
 }  // namespace tessarel
