@@ -12,6 +12,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logo_image.h"
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -221,7 +222,8 @@ platform::Future<void> ImageFileViewer::run(ImageFileViewer* self, platform::Can
   logInfo("Loading image from S3: " + item.s3Object->key);
   std::shared_ptr<const Bytes> bytes;
   try {
-    platform::Future<std::shared_ptr<const Bytes>> fetching = item.loadBytes();
+    // The images of stored files are shared with every other view of them through the process's image cache.
+    platform::Future<std::shared_ptr<const Bytes>> fetching = SharedS3ImageCache::load(item.s3Object, token);
     bytes = co_await fetching;
   } catch (const platform::CancelledError&) {
     co_return;

@@ -3,17 +3,22 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "app/screens/assessments/tender/widgets/viewers/markdown_image_source.h"
 #include "app/services/api/assessment_images_api.h"
+#include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/widgets/brand_logo_image.h"
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
 
 namespace tessarel {
 namespace {
@@ -42,6 +47,20 @@ Glib::RefPtr<Gdk::Pixbuf> decodeScaled(DecodeJob job) {
   return image->scale_simple(job.maxWidth, height, Gdk::INTERP_BILINEAR);
 }
 
+// A resource image's bytes, read on the worker; fails when the file cannot be read or is past the bound.
+std::shared_ptr<const MarkdownImage::Bytes> readResourceBytes(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || !std::filesystem::is_regular_file(file, error) || size > MarkdownImage::kMaxWebImageBytes) {
+    throw std::runtime_error("The resource cannot be read");
+  }
+  std::ifstream in(file, std::ios::binary);
+  auto bytes =
+      std::make_shared<MarkdownImage::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) throw std::runtime_error("The resource cannot be read");
+  return bytes;
+}
+
 // The bytes of a base64 data URL, or none.
 std::shared_ptr<const MarkdownImage::Bytes> dataUrlBytes(const std::string& url) {
   const std::size_t comma = url.find(',');
@@ -66,7 +85,7 @@ platform::Future<AssessmentImage> AssessmentImageRequests::get(const std::string
 }
 
 MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests,
-                             int maxWidth)
+                             int maxWidth, std::filesystem::path assetsRoot)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), maxWidth_(maxWidth) {
   set_name("markdown_image");
   picture_.set_name("markdown_image_picture");
@@ -92,8 +111,17 @@ MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, 
       }
       break;
     case MarkdownImageSource::Kind::web:
+      text_.set_text("Loading image...");
+      platform::spawn(scope_, loadWebImage(this, scope_.token(), image.value));
+      break;
     case MarkdownImageSource::Kind::resource:
-      showText(alt);
+      if (std::optional<std::filesystem::path> file =
+              MarkdownImageSource::resourceFile(assetsRoot.empty() ? bundleAssetPath("") : assetsRoot, image.value)) {
+        text_.set_text("Loading image...");
+        platform::spawn(scope_, loadResource(this, scope_.token(), std::move(*file)));
+      } else {
+        showText("Unable to display image");
+      }
       break;
     case MarkdownImageSource::Kind::refused:
       showText("Unable to display image");
@@ -114,7 +142,7 @@ platform::Future<void> MarkdownImage::loadAssessmentImage(MarkdownImage* self, p
       self->showText("Image not found");
       co_return;
     }
-    platform::Future<std::shared_ptr<const Bytes>> fetching = S3ObjectLoader::getBinary(stored);
+    platform::Future<std::shared_ptr<const Bytes>> fetching = SharedS3ImageCache::load(stored, token);
     bytes = co_await fetching;
   } catch (const platform::CancelledError&) {
     co_return;
@@ -125,6 +153,52 @@ platform::Future<void> MarkdownImage::loadAssessmentImage(MarkdownImage* self, p
     co_return;
   }
   if (token.isCancelled()) co_return;
+  platform::Future<void> decoding = decode(self, token, std::move(bytes));
+  co_await decoding;
+}
+
+platform::Future<void> MarkdownImage::loadWebImage(MarkdownImage* self, platform::CancellationToken token,
+                                                   std::string url) {
+  platform::HttpRequest request;
+  request.url = std::move(url);
+  request.maxBodyBytes = kMaxWebImageBytes;
+  std::shared_ptr<const Bytes> bytes;
+  try {
+    // A plain client: the user's token never goes to a web address that a file names.
+    platform::Future<platform::HttpRawResponse> fetching =
+        sendPlainHttpRequest(std::move(request), kPlainRequestTimeLimit, token);
+    platform::HttpRawResponse response = co_await fetching;
+    if (response.statusCode >= 200 && response.statusCode < 300) {
+      bytes = std::make_shared<const Bytes>(response.body.begin(), response.body.end());
+    }
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+  }
+  if (token.isCancelled()) co_return;
+  if (!bytes) {
+    self->showText("Unable to display image");
+    co_return;
+  }
+  platform::Future<void> decoding = decode(self, token, std::move(bytes));
+  co_await decoding;
+}
+
+platform::Future<void> MarkdownImage::loadResource(MarkdownImage* self, platform::CancellationToken token,
+                                                   std::filesystem::path file) {
+  std::shared_ptr<const Bytes> bytes;
+  try {
+    platform::Future<std::shared_ptr<const Bytes>> reading = platform::runOnWorker(&readResourceBytes, std::move(file));
+    bytes = co_await reading;
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+  }
+  if (token.isCancelled()) co_return;
+  if (!bytes) {
+    self->showText("Unable to display image");
+    co_return;
+  }
   platform::Future<void> decoding = decode(self, token, std::move(bytes));
   co_await decoding;
 }

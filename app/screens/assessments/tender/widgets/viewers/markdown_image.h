@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,21 +37,29 @@ class AssessmentImageRequests {
 
 // One image of a markdown file, where it stands in the text, at most `maxWidth` wide: an assessment image ("Missing
 // image reference", "Image not found", "Unable to load image" when its record cannot be read), a data image, or
-// "Unable to display image" for bytes that are no image and for links that may not load. Web and resource images
-// show their alternative text. Decoding runs on the worker pool. Main loop only.
+// "Unable to display image" for bytes that are no image and for links that may not load. A web image is fetched
+// by a plain client without the user's token, at most kMaxWebImageBytes; a resource image is read from the
+// bundle's assets (`assetsRoot`, by default the bundle's). Anything that fails to load or decode shows "Unable to
+// display image". Reading and decoding run on the worker pool. Main loop only.
 //
 // Widget names: "markdown_image", "markdown_image_picture", "markdown_image_text".
 class MarkdownImage : public Gtk::Box {
  public:
   using Bytes = std::vector<std::uint8_t>;
 
-  MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests, int maxWidth);
+  static constexpr std::size_t kMaxWebImageBytes = std::size_t{20} << 20;
+
+  MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests, int maxWidth,
+                std::filesystem::path assetsRoot = {});
 
   [[nodiscard]] bool settled() const { return settled_; }
 
  private:
   static platform::Future<void> loadAssessmentImage(MarkdownImage* self, platform::CancellationToken token,
                                                     platform::Future<AssessmentImage> record, std::string imageId);
+  static platform::Future<void> loadWebImage(MarkdownImage* self, platform::CancellationToken token, std::string url);
+  static platform::Future<void> loadResource(MarkdownImage* self, platform::CancellationToken token,
+                                             std::filesystem::path file);
   static platform::Future<void> decode(MarkdownImage* self, platform::CancellationToken token,
                                        std::shared_ptr<const Bytes> bytes);
   void showText(const std::string& text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tessarel {
@@ -16,6 +18,10 @@ struct MarkdownImageSource {
   std::string value;
 
   [[nodiscard]] static MarkdownImageSource of(const std::string& link);
+  // The file of a resource link under `assetsRoot`: the link's path, leading slashes dropped; none when it is empty,
+  // names a directory or has a "." or ".." segment, so that a link never reaches outside the assets.
+  [[nodiscard]] static std::optional<std::filesystem::path> resourceFile(const std::filesystem::path& assetsRoot,
+                                                                         const std::string& link);
   bool operator==(const MarkdownImageSource&) const = default;
 };
 

@@ -147,5 +147,21 @@ TEST_F(ImageFileViewerTest, AViewerDestroyedMidDownloadShowsNothingLater) {
   EXPECT_EQ(find("image_file_viewer"), nullptr);
 }
 
+TEST_F(ImageFileViewerTest, AStoredImageShownOnceComesFromTheImageCacheTheNextTime) {
+  platform::Completer<std::shared_ptr<const Bytes>> download;
+  {
+    ImageFileViewer first(pendingItem("c1", download), nullptr);
+    show(first);
+    download.complete(std::make_shared<const Bytes>(pngBytes(60, 40)));
+    waitLoaded(first);
+    EXPECT_TRUE(shown("image_file_viewer_canvas"));
+  }
+  platform::Completer<std::shared_ptr<const Bytes>> never;
+  ImageFileViewer second(pendingItem("c1", never), nullptr);
+  show(second);
+  waitLoaded(second);
+  EXPECT_TRUE(shown("image_file_viewer_canvas"));
+}
+
 }  // namespace
 }  // namespace tessarel

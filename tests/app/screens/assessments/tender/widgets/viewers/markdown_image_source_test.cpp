@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,25 @@ TEST(MarkdownImageSourceTest, OnlyAssessmentImagesDataImagesResourcesAndWebAddre
   };
   for (const auto& [link, source] : cases) {
     EXPECT_EQ(MarkdownImageSource::of(link), source) << link;
+  }
+}
+
+TEST(MarkdownImageSourceTest, AResourceLinkNamesAFileUnderTheAssets) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"resource:assets/images/logo_small.png", "/bundle/assets/assets/images/logo_small.png"},
+      {"resource:///assets/images/logo_small.png", "/bundle/assets/assets/images/logo_small.png"},
+      {" RESOURCE:logo.png?v=2#top ", "/bundle/assets/logo.png"},
+  };
+  for (const auto& [link, file] : cases) {
+    EXPECT_EQ(MarkdownImageSource::resourceFile("/bundle/assets", link), std::filesystem::path(file)) << link;
+  }
+}
+
+TEST(MarkdownImageSourceTest, AResourceLinkThatCouldLeaveTheAssetsNamesNoFile) {
+  for (const std::string link :
+       {"resource:", "resource:///", "resource:../secret.png", "resource:a/../../b.png", "resource:a/./b.png",
+        "resource:a//b.png", "resource:images/", "resource:a\\..\\b", "https://example.com/a.png"}) {
+    EXPECT_EQ(MarkdownImageSource::resourceFile("/bundle/assets", link), std::nullopt) << link;
   }
 }
 

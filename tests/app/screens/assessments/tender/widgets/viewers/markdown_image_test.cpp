@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@
 #include "shared/src/models/s3_object.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -112,6 +116,53 @@ TEST_F(MarkdownImageTest, EachImageShowsItsPictureOrWhyNotAndAnAssessmentImageIs
   settle();
   EXPECT_EQ(requests_["0x1"], 1);
 }
+
+struct OutsideImageCase {
+  const char* label;
+  // A path on the fake backend, or a resource link.
+  std::string link;
+  bool picture;
+};
+
+class MarkdownOutsideImageTest : public MarkdownImageTest, public testing::WithParamInterface<OutsideImageCase> {};
+
+TEST_P(MarkdownOutsideImageTest, AWebImageComesByAPlainClientAndAResourceFromTheAssets) {
+  test::FakeBackend backend;
+  const Bytes png = pngBytes(40, 20);
+  backend.respond("GET", "/site.png", 200, std::string(png.begin(), png.end()), "image/png");
+  backend.respond("GET", "/missing.png", 404, "", "text/plain");
+  backend.respond("GET", "/text.png", 200, "not an image", "image/png");
+  backend.respond("GET", "/huge.png", 200, std::string(MarkdownImage::kMaxWebImageBytes + 1, 'x'), "image/png");
+  const std::filesystem::path assets = test::sandboxDir() / "assets";
+  std::filesystem::create_directories(assets / "images");
+  {
+    std::ofstream out(assets / "images/logo.png", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const std::string link = GetParam().link.starts_with("/") ? backend.baseUrl() + GetParam().link : GetParam().link;
+  AssessmentImageRequests requests(loader());
+  MarkdownImage image(link, "alt", requests, 900, assets);
+  show(image, 400, 300);
+  ASSERT_TRUE(test::runLoopUntil([&] { return image.settled(); }, std::chrono::seconds(10))) << GetParam().label;
+  settle();
+  const std::vector<std::string> texts = imageTexts();
+  EXPECT_EQ(texts, std::vector<std::string>{GetParam().picture ? "picture" : "Unable to display image"})
+      << GetParam().label;
+  for (const test::RecordedRequest& request : backend.requests()) {
+    EXPECT_FALSE(request.headers.has("Authorization")) << GetParam().label;
+  }
+  EXPECT_TRUE(requests_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkdownOutsideImageTest,
+                         testing::Values(OutsideImageCase{"WebPicture", "/site.png", true},
+                                         OutsideImageCase{"WebNotFound", "/missing.png", false},
+                                         OutsideImageCase{"WebNoImage", "/text.png", false},
+                                         OutsideImageCase{"WebPastTheBound", "/huge.png", false},
+                                         OutsideImageCase{"ResourcePicture", "resource:images/logo.png", true},
+                                         OutsideImageCase{"ResourceMissing", "resource:images/none.png", false},
+                                         OutsideImageCase{"ResourceOutside", "resource:../images/logo.png", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace tessarel

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -16,10 +17,15 @@ class ViewerWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
+    // The image cache is process-wide: no test sees the pictures of another.
+    SharedS3ImageCache::clear();
     window_.add(overlay_);
   }
 
-  void TearDown() override { window_.hide(); }
+  void TearDown() override {
+    window_.hide();
+    SharedS3ImageCache::clear();
+  }
 
   // Shows `view` filling the window at `width` × `height` and waits for it to be drawn.
   template <class View>
