@@ -3,6 +3,8 @@
 // reported after each.
 
 #include <benchmark/benchmark.h>
+#include <gdkmm/pixbufloader.h>
+#include <gtkmm/main.h>
 #include <sys/resource.h>
 #include <pugixml.hpp>
 
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "platform/async/worker.h"
 #include "shared/src/files/zip_archive.h"
+#include "shared/src/widgets/brand_logo_image.h"
 
 namespace {
 
@@ -103,6 +107,67 @@ void BM_RawDecode(benchmark::State& state) {
   reportPeak(state);
 }
 BENCHMARK(BM_RawDecode)->Unit(benchmark::kMillisecond);
+
+// A 6000 x 4000 JPEG with some detail in it, made once.
+const std::vector<std::uint8_t>& photo() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    // The wrappers of the pixbuf types, without a display.
+    Gtk::Main::init_gtkmm_internals();
+    Glib::RefPtr<Gdk::Pixbuf> pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 6000, 4000);
+    guint8* pixels = pixbuf->get_pixels();
+    const int stride = pixbuf->get_rowstride();
+    for (int y = 0; y < 4000; ++y) {
+      for (int x = 0; x < 6000; ++x) {
+        guint8* pixel = pixels + y * stride + x * 3;
+        pixel[0] = static_cast<guint8>(x * 7 + y);
+        pixel[1] = static_cast<guint8>(y * 3);
+        pixel[2] = static_cast<guint8>((x ^ y) & 0xFF);
+      }
+    }
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    pixbuf->save_to_buffer(buffer, size, "jpeg", {"quality"}, {"90"});
+    std::vector<std::uint8_t> encoded(buffer, buffer + size);
+    g_free(buffer);
+    return encoded;
+  }();
+  return bytes;
+}
+
+// The image viewer's path: the bounded decoder on the worker pool from copied bytes, the picture handed back to the
+// main loop, which keeps turning meanwhile ("loop_turns" counts its iterations while the decode runs).
+void BM_Jpeg24MpDecodeOnWorker(benchmark::State& state) {
+  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(photo());
+  double turns = 0;
+  for (auto _ : state) {
+    tessarel::platform::Future<int> decoding = tessarel::platform::runOnWorker(
+        [](std::shared_ptr<const std::vector<std::uint8_t>> input) {
+          return tessarel::decodeImageBytes(*input)->get_width();
+        },
+        bytes);
+    while (!decoding.isReady()) {
+      g_main_context_iteration(nullptr, TRUE);
+      ++turns;
+    }
+    benchmark::DoNotOptimize(decoding.get());
+  }
+  state.counters["loop_turns"] = turns / double(state.iterations());
+  state.counters["jpeg_MB"] = double(bytes->size()) / (1024.0 * 1024.0);
+  reportPeak(state);
+}
+BENCHMARK(BM_Jpeg24MpDecodeOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: GdkPixbuf's loader given every byte at once, on the calling thread, without the pixel bound.
+void BM_Jpeg24MpBareLoader(benchmark::State& state) {
+  const std::vector<std::uint8_t>& bytes = photo();
+  for (auto _ : state) {
+    Glib::RefPtr<Gdk::PixbufLoader> loader = Gdk::PixbufLoader::create();
+    loader->write(bytes.data(), bytes.size());
+    loader->close();
+    benchmark::DoNotOptimize(loader->get_pixbuf()->get_width());
+  }
+}
+BENCHMARK(BM_Jpeg24MpBareLoader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
