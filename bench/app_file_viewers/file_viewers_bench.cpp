@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "bench/support/synthetic_photo.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/zip_archive.h"
 #include "shared/src/widgets/brand_logo_image.h"
@@ -108,31 +109,7 @@ void BM_RawDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_RawDecode)->Unit(benchmark::kMillisecond);
 
-// A 6000 x 4000 JPEG with some detail in it, made once.
-const std::vector<std::uint8_t>& photo() {
-  static const std::vector<std::uint8_t> bytes = [] {
-    // The wrappers of the pixbuf types, without a display.
-    Gtk::Main::init_gtkmm_internals();
-    Glib::RefPtr<Gdk::Pixbuf> pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 6000, 4000);
-    guint8* pixels = pixbuf->get_pixels();
-    const int stride = pixbuf->get_rowstride();
-    for (int y = 0; y < 4000; ++y) {
-      for (int x = 0; x < 6000; ++x) {
-        guint8* pixel = pixels + y * stride + x * 3;
-        pixel[0] = static_cast<guint8>(x * 7 + y);
-        pixel[1] = static_cast<guint8>(y * 3);
-        pixel[2] = static_cast<guint8>((x ^ y) & 0xFF);
-      }
-    }
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    pixbuf->save_to_buffer(buffer, size, "jpeg", {"quality"}, {"90"});
-    std::vector<std::uint8_t> encoded(buffer, buffer + size);
-    g_free(buffer);
-    return encoded;
-  }();
-  return bytes;
-}
+const std::vector<std::uint8_t>& photo() { return tessarel::bench::syntheticPhoto(); }
 
 // The image viewer's path: the bounded decoder on the worker pool from copied bytes, the picture handed back to the
 // main loop, which keeps turning meanwhile ("loop_turns" counts its iterations while the decode runs).

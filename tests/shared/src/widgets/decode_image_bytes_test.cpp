@@ -62,13 +62,7 @@ TEST_F(DecodeImageBytesTest, AnImageDeclaringMoreThanTheBoundIsRefusedBeforeItsP
 }
 
 TEST_F(DecodeImageBytesTest, OrdinaryImagesDecodeAndOtherBytesFail) {
-  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 300, 200);
-  image->fill(0xFF0000FF);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  const Bytes png(buffer, buffer + size);
-  g_free(buffer);
+  const Bytes png = test::encodedPng(300, 200, 0xFF0000FF);
   const Glib::RefPtr<Gdk::Pixbuf> decoded = decodeImageBytes(png);
   EXPECT_EQ(decoded->get_width(), 300);
   EXPECT_EQ(decoded->get_height(), 200);

@@ -21,14 +21,7 @@ namespace {
 using Bytes = CachedS3Image::Bytes;
 
 std::shared_ptr<const Bytes> pngBytes(int width, int height) {
-  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
-  image->fill(0x3F7FBFFF);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  auto bytes = std::make_shared<const Bytes>(buffer, buffer + size);
-  g_free(buffer);
-  return bytes;
+  return std::make_shared<const Bytes>(test::encodedPng(width, height));
 }
 
 // An object whose download waits for `download`.

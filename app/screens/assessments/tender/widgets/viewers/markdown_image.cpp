@@ -176,10 +176,6 @@ platform::Future<void> MarkdownImage::loadWebImage(MarkdownImage* self, platform
   } catch (...) {
   }
   if (token.isCancelled()) co_return;
-  if (!bytes) {
-    self->showText("Unable to display image");
-    co_return;
-  }
   platform::Future<void> decoding = decode(self, token, std::move(bytes));
   co_await decoding;
 }
@@ -195,10 +191,6 @@ platform::Future<void> MarkdownImage::loadResource(MarkdownImage* self, platform
   } catch (...) {
   }
   if (token.isCancelled()) co_return;
-  if (!bytes) {
-    self->showText("Unable to display image");
-    co_return;
-  }
   platform::Future<void> decoding = decode(self, token, std::move(bytes));
   co_await decoding;
 }
@@ -207,6 +199,7 @@ platform::Future<void> MarkdownImage::decode(MarkdownImage* self, platform::Canc
                                              std::shared_ptr<const Bytes> bytes) {
   Glib::RefPtr<Gdk::Pixbuf> image;
   try {
+    if (!bytes) throw std::runtime_error("Nothing to decode");
     platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding =
         platform::runOnWorker(&decodeScaled, DecodeJob{std::move(bytes), self->maxWidth_});
     image = co_await decoding;

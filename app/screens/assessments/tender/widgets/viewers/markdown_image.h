@@ -60,6 +60,7 @@ class MarkdownImage : public Gtk::Box {
   static platform::Future<void> loadWebImage(MarkdownImage* self, platform::CancellationToken token, std::string url);
   static platform::Future<void> loadResource(MarkdownImage* self, platform::CancellationToken token,
                                              std::filesystem::path file);
+  // Null bytes show "Unable to display image" as undecodable ones do.
   static platform::Future<void> decode(MarkdownImage* self, platform::CancellationToken token,
                                        std::shared_ptr<const Bytes> bytes);
   void showText(const std::string& text);

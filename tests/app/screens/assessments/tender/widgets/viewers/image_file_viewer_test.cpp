@@ -16,17 +16,6 @@ namespace {
 
 using Bytes = ImageFileViewer::Bytes;
 
-Bytes pngBytes(int width, int height) {
-  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
-  image->fill(0x3F7FBFFF);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  Bytes bytes(buffer, buffer + size);
-  g_free(buffer);
-  return bytes;
-}
-
 FileViewerItem imageItem(const std::string& id, Bytes bytes) {
   FileViewerItem item;
   item.id = id;
@@ -55,7 +44,7 @@ class ImageFileViewerTest : public test::ViewerWindowTest {
 };
 
 TEST_F(ImageFileViewerTest, ButtonsZoomBetween50And400PercentAndUndoAPan) {
-  ImageFileViewer viewer(imageItem("p1", pngBytes(400, 300)), nullptr);
+  ImageFileViewer viewer(imageItem("p1", test::encodedPng(400, 300)), nullptr);
   show(viewer);
   waitLoaded(viewer);
   EXPECT_TRUE(shown("image_file_viewer_canvas"));
@@ -82,7 +71,7 @@ TEST_F(ImageFileViewerTest, ButtonsZoomBetween50And400PercentAndUndoAPan) {
 
 TEST_F(ImageFileViewerTest, MeasureIsOfferedOnlyWithACallback) {
   int measured = 0;
-  ImageFileViewer viewer(imageItem("p1", pngBytes(10, 10)), [&measured] { ++measured; });
+  ImageFileViewer viewer(imageItem("p1", test::encodedPng(10, 10)), [&measured] { ++measured; });
   show(viewer);
   click("image_file_viewer_measure");
   EXPECT_EQ(measured, 1);
@@ -107,7 +96,7 @@ TEST_F(ImageFileViewerTest, AFailedDownloadShowsFailedToLoadImageWithRetry) {
   EXPECT_EQ(textOf("image_file_viewer_error_text"), "Failed to load image");
   ASSERT_TRUE(shown("image_file_viewer_retry"));
   item.s3Object->pendingLoad = {};
-  item.s3Object->bytes = std::make_shared<const Bytes>(pngBytes(8, 8));
+  item.s3Object->bytes = std::make_shared<const Bytes>(test::encodedPng(8, 8));
   click("image_file_viewer_retry");
   waitLoaded(viewer);
   EXPECT_TRUE(shown("image_file_viewer_canvas"));
@@ -118,7 +107,7 @@ TEST_F(ImageFileViewerTest, SwitchingItemsWhileTheFirstLoadsShowsTheSecondAndKee
   FileViewer viewer(FileViewer::Options{.item = pendingItem("a", first)});
   show(viewer);
   click("image_file_viewer_zoom_in");
-  viewer.update(FileViewer::Options{.item = imageItem("b", pngBytes(20, 10))});
+  viewer.update(FileViewer::Options{.item = imageItem("b", test::encodedPng(20, 10))});
   ASSERT_TRUE(test::runLoopUntil([&] { return shown("image_file_viewer_canvas"); }));
   first.complete(std::make_shared<const Bytes>(Bytes{'x'}));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -142,7 +131,7 @@ TEST_F(ImageFileViewerTest, AViewerDestroyedMidDownloadShowsNothingLater) {
     show(viewer);
     overlay_.remove();
   }
-  download.complete(std::make_shared<const Bytes>(pngBytes(4, 4)));
+  download.complete(std::make_shared<const Bytes>(test::encodedPng(4, 4)));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(find("image_file_viewer"), nullptr);
 }
@@ -152,7 +141,7 @@ TEST_F(ImageFileViewerTest, AStoredImageShownOnceComesFromTheImageCacheTheNextTi
   {
     ImageFileViewer first(pendingItem("c1", download), nullptr);
     show(first);
-    download.complete(std::make_shared<const Bytes>(pngBytes(60, 40)));
+    download.complete(std::make_shared<const Bytes>(test::encodedPng(60, 40)));
     waitLoaded(first);
     EXPECT_TRUE(shown("image_file_viewer_canvas"));
   }

@@ -22,17 +22,6 @@ namespace {
 
 using Bytes = FileViewerItem::Bytes;
 
-Bytes pngBytes(int width, int height) {
-  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
-  image->fill(0x7FBF3FFF);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  Bytes bytes(buffer, buffer + size);
-  g_free(buffer);
-  return bytes;
-}
-
 FileViewerItem markdownItem(const std::string& id, const std::string& text) {
   FileViewerItem item;
   item.id = id;
@@ -87,7 +76,7 @@ class MarkdownImageTest : public test::ViewerWindowTest {
 
 TEST_F(MarkdownImageTest, EachImageShowsItsPictureOrWhyNotAndAnAssessmentImageIsRequestedOnce) {
   test::useTelemetryInThisTest();
-  records_.emplace("0x1", recordWith("0x1", pngBytes(1200, 600)));
+  records_.emplace("0x1", recordWith("0x1", test::encodedPng(1200, 600)));
   records_.emplace("0x2", recordWith("0x2", std::nullopt));
   const std::string text =
       "# Notes\n\n![site](assessment-image:0x1 )\n\n![again](assessment-image:0x1)\n\n![none](assessment-image:)\n\n"
@@ -128,7 +117,7 @@ class MarkdownOutsideImageTest : public MarkdownImageTest, public testing::WithP
 
 TEST_P(MarkdownOutsideImageTest, AWebImageComesByAPlainClientAndAResourceFromTheAssets) {
   test::FakeBackend backend;
-  const Bytes png = pngBytes(40, 20);
+  const Bytes png = test::encodedPng(40, 20);
   backend.respond("GET", "/site.png", 200, std::string(png.begin(), png.end()), "image/png");
   backend.respond("GET", "/missing.png", 404, "", "text/plain");
   backend.respond("GET", "/text.png", 200, "not an image", "image/png");
