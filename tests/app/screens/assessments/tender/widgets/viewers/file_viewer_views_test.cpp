@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ TEST_F(FileViewerViewsTest, APdfOpensTheDocumentViewerAndMovesItsPageInPlace) {
 struct RequirementCase {
   const char* name;
 };
+
+void PrintTo(const RequirementCase& given, std::ostream* out) { *out << given.name; }
 
 class FileViewerRequirementTest : public FileViewerViewsTest, public testing::WithParamInterface<RequirementCase> {};
 

@@ -134,5 +134,28 @@ TEST_F(HtmlFileViewerTest, AFailedLoadSaysSo) {
   EXPECT_EQ(textOf("html_file_viewer_error"), "Failed to load document: HTTP 500");
 }
 
+TEST_F(HtmlFileViewerTest, AViewerDestroyedMidLoadShowsAndLogsNothingLater) {
+  test::useTelemetryInThisTest();
+  for (const bool fails : {false, true}) {
+    platform::Completer<std::shared_ptr<const Bytes>> download;
+    FileViewerItem item = storedHtml("h-7", "");
+    item.s3Object->bytes = nullptr;
+    item.s3Object->pendingLoad = download.future();
+    auto viewer = std::make_unique<HtmlFileViewer>(item);
+    show(*viewer);
+    ASSERT_TRUE(viewer->loading());
+    viewer.reset();
+    if (fails) {
+      download.completeError(std::make_exception_ptr(std::runtime_error("HTTP 500")));
+    } else {
+      const std::string html = "<!DOCTYPE html><html><body>Late</body></html>";
+      download.complete(std::make_shared<const Bytes>(html.begin(), html.end()));
+    }
+    settle();
+    EXPECT_EQ(find("html_summary_view"), nullptr);
+    EXPECT_EQ(test::countLogLines("Error loading HTML file"), 0u) << fails;
+  }
+}
+
 }  // namespace
 }  // namespace tessarel

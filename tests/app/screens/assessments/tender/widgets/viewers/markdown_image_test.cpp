@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ struct OutsideImageCase {
   bool picture;
 };
 
+void PrintTo(const OutsideImageCase& given, std::ostream* out) { *out << given.label; }
+
 class MarkdownOutsideImageTest : public MarkdownImageTest, public testing::WithParamInterface<OutsideImageCase> {};
 
 TEST_P(MarkdownOutsideImageTest, AWebImageComesByAPlainClientAndAResourceFromTheAssets) {
@@ -152,6 +155,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkdownOutsideImageTest,
                                          OutsideImageCase{"ResourceMissing", "resource:images/none.png", false},
                                          OutsideImageCase{"ResourceOutside", "resource:../images/logo.png", false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MarkdownImageTest, AnImageDestroyedWhileItsWebPictureComesShowsNothingLater) {
+  test::FakeBackend backend;
+  const Bytes png = test::encodedPng(40, 20);
+  test::FakeHold hold;
+  backend.script(
+      "GET", "/late.png",
+      {test::FakeResponse{
+          .status = 200, .body = std::string(png.begin(), png.end()), .contentType = "image/png", .hold = hold}});
+  AssessmentImageRequests requests(loader());
+  auto image = std::make_unique<MarkdownImage>(backend.baseUrl() + "/late.png", "alt", requests, 900);
+  show(*image, 400, 300);
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }, std::chrono::seconds(10)));
+  image.reset();
+  hold.release();
+  settle();
+  EXPECT_TRUE(imageTexts().empty());
+}
 
 }  // namespace
 }  // namespace tessarel
