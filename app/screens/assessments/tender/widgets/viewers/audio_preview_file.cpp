@@ -1,7 +1,5 @@
 #include "app/screens/assessments/tender/widgets/viewers/audio_preview_file.h"
 
-#include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "shared/src/files/private_temp_directory.h"
@@ -23,14 +21,6 @@ void AudioPreviewFile::remove(const std::filesystem::path& path) {
   if (path.empty() || path.parent_path() != privateTempDirectory()) return;
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
-}
-
-std::string formatPlayerTime(double seconds) {
-  if (!std::isfinite(seconds) || seconds < 0) return "--:--";
-  const auto whole = static_cast<long long>(seconds);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld", whole / 60, whole % 60);
-  return text;
 }
 
 }  // namespace tessarel

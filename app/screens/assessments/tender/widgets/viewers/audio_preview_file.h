@@ -20,7 +20,4 @@ class AudioPreviewFile {
   static void remove(const std::filesystem::path& path);
 };
 
-// A player's time: "--:--" without a duration, else minutes and seconds, truncated: 59.9 s "00:59", 600 s "10:00".
-[[nodiscard]] std::string formatPlayerTime(double seconds);
-
 }  // namespace tessarel

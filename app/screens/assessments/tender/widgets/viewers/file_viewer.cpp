@@ -1,6 +1,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 
 #include "app/screens/assessments/tender/widgets/document_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/audio_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/editable_markdown_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
@@ -43,6 +44,10 @@ void FileViewer::update(Options options) {
   options_ = std::move(options);
   if (!sameItem) fileType_ = FileViewerDispatch::detectKind(options_.item);
   const FileViewerChoice choice = FileViewerDispatch::viewerFor(fileType_, options_.markdownMode);
+  if (choice == choice_ && audio_) {
+    audio_->update(options_.item, options_.onDownload);
+    return;
+  }
   if (choice == choice_ && document_ && options_.item.sourceFile) {
     document_->setInputs(documentInputs());
     return;
@@ -89,6 +94,7 @@ void FileViewer::build() {
   if (shown_) discardChild(*this, *shown_);
   shown_ = nullptr;
   document_ = nullptr;
+  audio_ = nullptr;
   spreadsheet_ = nullptr;
   docx_ = nullptr;
   image_ = nullptr;
@@ -102,6 +108,10 @@ void FileViewer::build() {
       case FileViewerChoice::documentViewer:
         document_ = Gtk::make_managed<DocumentViewer>(documentInputs());
         shown_ = document_;
+        break;
+      case FileViewerChoice::audioFileViewer:
+        audio_ = Gtk::make_managed<AudioFileViewer>(options_.item, options_.onDownload);
+        shown_ = audio_;
         break;
       case FileViewerChoice::spreadsheetViewer:
         spreadsheet_ =
@@ -134,7 +144,7 @@ void FileViewer::build() {
         shown_ = editableMarkdown_;
         break;
       default:
-        // The audio and drawing viewers are not built yet; until they are, their files show as not previewable.
+        // The drawing viewer is not built yet; until it is, drawings show as not previewable.
         shown_ = Gtk::make_managed<UnsupportedFileViewer>(options_.item, options_.onDownload);
         break;
     }

@@ -13,6 +13,7 @@
 namespace tessarel {
 
 class AssessmentFile;
+class AudioFileViewer;
 class DocumentViewer;
 struct DocumentViewerInputs;
 class DocxFileViewer;
@@ -68,6 +69,7 @@ class FileViewer : public Gtk::Box {
   FileViewerChoice choice_ = FileViewerChoice::unsupportedFileViewer;
   Gtk::Widget* shown_ = nullptr;
   DocumentViewer* document_ = nullptr;
+  AudioFileViewer* audio_ = nullptr;
   SpreadsheetViewer* spreadsheet_ = nullptr;
   DocxFileViewer* docx_ = nullptr;
   ImageFileViewer* image_ = nullptr;

@@ -62,12 +62,5 @@ TEST(AudioPreviewFileTest, PathsOutsideThePrivateDirectoryAreNeverRemoved) {
   std::filesystem::remove(outside);
 }
 
-TEST(AudioPreviewFileTest, PlayerTimesAreMinutesAndSecondsTruncated) {
-  const std::vector<std::pair<double, std::string>> cases = {{0, "00:00"},           {59.9, "00:59"}, {60, "01:00"},
-                                                             {600, "10:00"},         {3725, "62:05"}, {-1, "--:--"},
-                                                             {std::nan(""), "--:--"}};
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(formatPlayerTime(seconds), text) << seconds;
-}
-
 }  // namespace
 }  // namespace tessarel
