@@ -41,7 +41,7 @@ std::optional<std::string> openFilesChatCitation(const platform::Ref& ref, const
   }
   ref.container()
       .notifier(filesPreviewProvider)
-      .set(FilesPreviewState{.item = FileViewerItem::fromAssessmentFile(*found),
+      .set(FilesPreviewState{.item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(*found)),
                              .pageIndex = filesCitationPageIndex(citation->pageNumber)});
   return std::nullopt;
 }

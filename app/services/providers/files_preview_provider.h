@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/services/providers/file_viewer_item.h"
 #include "platform/state/state_provider.h"
+#include "shared/src/utils/files/file_viewer_item.h"
 
 namespace tessarel {
 

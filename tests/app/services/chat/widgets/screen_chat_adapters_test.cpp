@@ -347,7 +347,7 @@ TEST_F(ScreenChatViewsTest, AFilesCitationOpensThePreviewAtItsPageOrIsLoggedAndI
     adapter.handleCitationLink(providerRef(), view, c.link, "plan");
     const auto& preview = container_.read(filesPreviewProvider);
     ASSERT_TRUE(preview) << c.link;
-    EXPECT_EQ(preview->item->file->id, "f1");
+    EXPECT_EQ(preview->item->sourceFile->id, "f1");
     EXPECT_EQ(preview->pageIndex, c.pageIndex) << c.link;
   }
 
