@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <stdexcept>
+
 namespace tessarel {
 
 std::string latin1ToUtf8(std::span<const std::uint8_t> bytes) {
@@ -23,6 +25,15 @@ std::string decodeUploadText(std::span<const std::uint8_t> bytes) {
   const auto* data = reinterpret_cast<const char*>(bytes.data());
   if (g_utf8_validate_len(data, bytes.size(), nullptr)) return std::string(data, bytes.size());
   return latin1ToUtf8(bytes);
+}
+
+std::string strictUtf8Text(std::span<const std::uint8_t> bytes) {
+  const auto* data = reinterpret_cast<const char*>(bytes.data());
+  const char* end = nullptr;
+  if (!g_utf8_validate_len(data, bytes.size(), &end)) {
+    throw std::runtime_error("Invalid UTF-8 at byte " + std::to_string(end - data));
+  }
+  return std::string(data, bytes.size());
 }
 
 }  // namespace tessarel

@@ -11,6 +11,10 @@ namespace tessarel {
 // nor an old single-byte export ever shows garbage or fails. Always valid UTF-8.
 [[nodiscard]] std::string decodeUploadText(std::span<const std::uint8_t> bytes);
 
+// The bytes as UTF-8 text, for a file whose viewer reads UTF-8 only; throws std::runtime_error "Invalid UTF-8 at byte
+// <offset>" at the first byte that is not.
+[[nodiscard]] std::string strictUtf8Text(std::span<const std::uint8_t> bytes);
+
 // Latin-1 bytes as UTF-8 text, one character per byte.
 [[nodiscard]] std::string latin1ToUtf8(std::span<const std::uint8_t> bytes);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,25 @@ TEST(UploadTextTest, ValidUtf8StaysAndAnythingElseIsReadAsLatin1) {
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(decodeUploadText(c.bytes), c.text) << c.label;
+  }
+}
+
+TEST(StrictUtf8TextTest, ValidUtf8PassesWholeAndAnythingElseNamesTheByteWhereItStops) {
+  const std::string cafe = "Caf\xC3\xA9";
+  EXPECT_EQ(strictUtf8Text(std::vector<std::uint8_t>(cafe.begin(), cafe.end())), cafe);
+  EXPECT_EQ(strictUtf8Text({}), "");
+  const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> broken = {
+      {{'a', 'b', 'c', 0xE9}, "Invalid UTF-8 at byte 3"},
+      {{0xFF}, "Invalid UTF-8 at byte 0"},
+      {{'a', 0xC3}, "Invalid UTF-8 at byte 1"},
+  };
+  for (const auto& [bytes, message] : broken) {
+    try {
+      (void)strictUtf8Text(bytes);
+      ADD_FAILURE() << message;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/utils/upload_text.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
@@ -75,13 +76,7 @@ platform::Future<void> EditableMarkdownFileViewer::run(EditableMarkdownFileViewe
   try {
     platform::Future<std::shared_ptr<const FileViewerItem::Bytes>> fetching = item.loadBytes();
     std::shared_ptr<const FileViewerItem::Bytes> bytes = co_await fetching;
-    const auto* data = reinterpret_cast<const char*>(bytes->data());
-    const char* end = nullptr;
-    if (!g_utf8_validate_len(data, bytes->size(), &end)) {
-      failure = "Invalid UTF-8 at byte " + std::to_string(end - data);
-    } else {
-      text.assign(data, bytes->size());
-    }
+    text = strictUtf8Text(*bytes);
   } catch (const platform::CancelledError&) {
     co_return;
   } catch (...) {

@@ -7,6 +7,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/utils/upload_text.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
@@ -97,13 +98,7 @@ platform::Future<void> MarkdownFileViewer::run(MarkdownFileViewer* self, platfor
   try {
     platform::Future<std::shared_ptr<const FileViewerItem::Bytes>> fetching = item.loadBytes();
     std::shared_ptr<const FileViewerItem::Bytes> bytes = co_await fetching;
-    const auto* data = reinterpret_cast<const char*>(bytes->data());
-    const char* end = nullptr;
-    if (!g_utf8_validate_len(data, bytes->size(), &end)) {
-      failure = "Invalid UTF-8 at byte " + std::to_string(end - data);
-    } else {
-      text.assign(data, bytes->size());
-    }
+    text = strictUtf8Text(*bytes);
   } catch (const platform::CancelledError&) {
     co_return;
   } catch (...) {

@@ -61,6 +61,22 @@ std::shared_ptr<const MarkdownImage::Bytes> readResourceBytes(const std::filesys
   return bytes;
 }
 
+// A web image's bytes by a plain client, so that the user's token never goes to an address a file names; fails for
+// an answer that is no 2xx or is past the bound.
+platform::Future<std::shared_ptr<const MarkdownImage::Bytes>> fetchWebImage(std::string url,
+                                                                            platform::CancellationToken token) {
+  platform::HttpRequest request;
+  request.url = std::move(url);
+  request.maxBodyBytes = MarkdownImage::kMaxWebImageBytes;
+  platform::Future<platform::HttpRawResponse> fetching =
+      sendPlainHttpRequest(std::move(request), kPlainRequestTimeLimit, std::move(token));
+  platform::HttpRawResponse response = co_await fetching;
+  if (response.statusCode < 200 || response.statusCode >= 300) {
+    throw std::runtime_error("HTTP " + std::to_string(response.statusCode));
+  }
+  co_return std::make_shared<const MarkdownImage::Bytes>(response.body.begin(), response.body.end());
+}
+
 // The bytes of a base64 data URL, or none.
 std::shared_ptr<const MarkdownImage::Bytes> dataUrlBytes(const std::string& url) {
   const std::size_t comma = url.find(',');
@@ -112,13 +128,14 @@ MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, 
       break;
     case MarkdownImageSource::Kind::web:
       text_.set_text("Loading image...");
-      platform::spawn(scope_, loadWebImage(this, scope_.token(), image.value));
+      platform::spawn(scope_, showFetched(this, scope_.token(), fetchWebImage(image.value, scope_.token())));
       break;
     case MarkdownImageSource::Kind::resource:
       if (std::optional<std::filesystem::path> file =
               MarkdownImageSource::resourceFile(assetsRoot.empty() ? bundleAssetPath("") : assetsRoot, image.value)) {
         text_.set_text("Loading image...");
-        platform::spawn(scope_, loadResource(this, scope_.token(), std::move(*file)));
+        platform::spawn(scope_,
+                        showFetched(this, scope_.token(), platform::runOnWorker(&readResourceBytes, std::move(*file))));
       } else {
         showText("Unable to display image");
       }
@@ -157,35 +174,11 @@ platform::Future<void> MarkdownImage::loadAssessmentImage(MarkdownImage* self, p
   co_await decoding;
 }
 
-platform::Future<void> MarkdownImage::loadWebImage(MarkdownImage* self, platform::CancellationToken token,
-                                                   std::string url) {
-  platform::HttpRequest request;
-  request.url = std::move(url);
-  request.maxBodyBytes = kMaxWebImageBytes;
+platform::Future<void> MarkdownImage::showFetched(MarkdownImage* self, platform::CancellationToken token,
+                                                  platform::Future<std::shared_ptr<const Bytes>> fetching) {
   std::shared_ptr<const Bytes> bytes;
   try {
-    // A plain client: the user's token never goes to a web address that a file names.
-    platform::Future<platform::HttpRawResponse> fetching =
-        sendPlainHttpRequest(std::move(request), kPlainRequestTimeLimit, token);
-    platform::HttpRawResponse response = co_await fetching;
-    if (response.statusCode >= 200 && response.statusCode < 300) {
-      bytes = std::make_shared<const Bytes>(response.body.begin(), response.body.end());
-    }
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-  }
-  if (token.isCancelled()) co_return;
-  platform::Future<void> decoding = decode(self, token, std::move(bytes));
-  co_await decoding;
-}
-
-platform::Future<void> MarkdownImage::loadResource(MarkdownImage* self, platform::CancellationToken token,
-                                                   std::filesystem::path file) {
-  std::shared_ptr<const Bytes> bytes;
-  try {
-    platform::Future<std::shared_ptr<const Bytes>> reading = platform::runOnWorker(&readResourceBytes, std::move(file));
-    bytes = co_await reading;
+    bytes = co_await fetching;
   } catch (const platform::CancelledError&) {
     co_return;
   } catch (...) {

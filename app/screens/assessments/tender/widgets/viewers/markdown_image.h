@@ -57,9 +57,9 @@ class MarkdownImage : public Gtk::Box {
  private:
   static platform::Future<void> loadAssessmentImage(MarkdownImage* self, platform::CancellationToken token,
                                                     platform::Future<AssessmentImage> record, std::string imageId);
-  static platform::Future<void> loadWebImage(MarkdownImage* self, platform::CancellationToken token, std::string url);
-  static platform::Future<void> loadResource(MarkdownImage* self, platform::CancellationToken token,
-                                             std::filesystem::path file);
+  // Decodes what `fetching` gives; a failed fetch shows "Unable to display image".
+  static platform::Future<void> showFetched(MarkdownImage* self, platform::CancellationToken token,
+                                            platform::Future<std::shared_ptr<const Bytes>> fetching);
   // Null bytes show "Unable to display image" as undecodable ones do.
   static platform::Future<void> decode(MarkdownImage* self, platform::CancellationToken token,
                                        std::shared_ptr<const Bytes> bytes);
