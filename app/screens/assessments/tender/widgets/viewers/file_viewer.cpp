@@ -1,6 +1,6 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 
-#include "app/screens/assessments/tender/widgets/document_viewer.h"
+#include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/audio_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/editable_markdown_file_viewer.h"
