@@ -128,17 +128,6 @@ std::filesystem::path screenshotPath(const std::string& fileName, const char* bu
   return file;
 }
 
-std::vector<std::uint8_t> encodedPng(int width, int height, std::uint32_t rgba) {
-  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
-  image->fill(rgba);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  g_free(buffer);
-  return bytes;
-}
-
 bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir) {
   if (!waitForPaintedFrame(widget)) {
     ADD_FAILURE() << "screenshot " << fileName << ": the widget's window painted no frame with it on screen";

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -83,9 +82,6 @@ void pumpEvents();
 // screenshotPath(fileName), creating the folder. A widget that is not on screen, or a capture of one flat colour
 // (nothing drawn), fails the running test and writes nothing; false then.
 bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir = detail::kBuildDir);
-
-// A PNG of `width` x `height` pixels of one colour (0xRRGGBBAA), encoded.
-[[nodiscard]] std::vector<std::uint8_t> encodedPng(int width, int height, std::uint32_t rgba = 0x3F7FBFFF);
 
 // The pixel as 0xAARRGGBB, colour not premultiplied; 0 outside the image.
 [[nodiscard]] std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/src/widgets/brand_logo_image.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
@@ -62,7 +63,7 @@ TEST_F(DecodeImageBytesTest, AnImageDeclaringMoreThanTheBoundIsRefusedBeforeItsP
 }
 
 TEST_F(DecodeImageBytesTest, OrdinaryImagesDecodeAndOtherBytesFail) {
-  const Bytes png = test::encodedPng(300, 200, 0xFF0000FF);
+  const Bytes png = test::pngBytes(300, 200);
   const Glib::RefPtr<Gdk::Pixbuf> decoded = decodeImageBytes(png);
   EXPECT_EQ(decoded->get_width(), 300);
   EXPECT_EQ(decoded->get_height(), 200);

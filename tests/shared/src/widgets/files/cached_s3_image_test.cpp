@@ -12,6 +12,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -20,8 +21,8 @@ namespace {
 
 using Bytes = CachedS3Image::Bytes;
 
-std::shared_ptr<const Bytes> pngBytes(int width, int height) {
-  return std::make_shared<const Bytes>(test::encodedPng(width, height));
+std::shared_ptr<const Bytes> sharedPng(int width, int height) {
+  return std::make_shared<const Bytes>(test::pngBytes(width, height));
 }
 
 // An object whose download waits for `download`.
@@ -69,7 +70,7 @@ class CachedS3ImageTest : public testing::Test {
 TEST_F(CachedS3ImageTest, GivenBytesShowWithoutTheCacheOrStorage) {
   platform::Completer<std::shared_ptr<const Bytes>> download;
   CachedS3Image view(
-      {.s3Object = pendingObject("1", download), .bytes = pngBytes(40, 30), .width = 100.0, .height = 80.0});
+      {.s3Object = pendingObject("1", download), .bytes = sharedPng(40, 30), .width = 100.0, .height = 80.0});
   show(view);
   ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(view.picture()); }));
   EXPECT_EQ(shownName(view), "cached_s3_image_picture");
@@ -89,7 +90,7 @@ TEST_F(CachedS3ImageTest, AFetchedObjectIsCachedAndASecondViewTakesItFromTheCach
   show(view);
   EXPECT_TRUE(view.isLoading());
   EXPECT_EQ(shownName(view), "cached_s3_image_loading");
-  download.complete(pngBytes(20, 20));
+  download.complete(sharedPng(20, 20));
   ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(view.picture()); }));
   EXPECT_EQ(shownName(view), "cached_s3_image_picture");
   EXPECT_EQ(view.loadedKey(), "bucket_photos/site.png_1");
@@ -114,7 +115,7 @@ TEST_F(CachedS3ImageTest, AFailedFetchShowsTheErrorViewAndAnotherIdLoadsAgain) {
   platform::Completer<std::shared_ptr<const Bytes>> second;
   view.update({.s3Object = pendingObject("2", second)});
   EXPECT_TRUE(view.isLoading());
-  second.complete(pngBytes(10, 10));
+  second.complete(sharedPng(10, 10));
   ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(view.picture()); }));
   EXPECT_FALSE(view.error());
 }
@@ -127,8 +128,8 @@ TEST_F(CachedS3ImageTest, BytesThatAreNoImageShowTheErrorViewAndSaySo) {
 }
 
 TEST_F(CachedS3ImageTest, TheSameBytesWithAnotherIdDropThePreviousObjectsEntry) {
-  SharedS3ImageCache::put("bucket_photos/site.png_1", pngBytes(5, 5));
-  const std::shared_ptr<const Bytes> bytes = pngBytes(8, 8);
+  SharedS3ImageCache::put("bucket_photos/site.png_1", sharedPng(5, 5));
+  const std::shared_ptr<const Bytes> bytes = sharedPng(8, 8);
   platform::Completer<std::shared_ptr<const Bytes>> first;
   platform::Completer<std::shared_ptr<const Bytes>> second;
   CachedS3Image view({.s3Object = pendingObject("1", first), .bytes = bytes});
@@ -144,7 +145,7 @@ TEST_F(CachedS3ImageTest, AViewClosedWhileLoadingStoresAndLogsNothing) {
   show(*view);
   window_.remove();
   view.reset();
-  download.complete(pngBytes(10, 10));
+  download.complete(sharedPng(10, 10));
   test::pumpEvents();
   EXPECT_EQ(SharedS3ImageCache::size(), 0u);
 

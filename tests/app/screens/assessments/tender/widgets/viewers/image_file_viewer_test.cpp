@@ -10,6 +10,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 
 namespace tessarel {
 namespace {
@@ -44,7 +45,7 @@ class ImageFileViewerTest : public test::ViewerWindowTest {
 };
 
 TEST_F(ImageFileViewerTest, ButtonsZoomBetween50And400PercentAndUndoAPan) {
-  ImageFileViewer viewer(imageItem("p1", test::encodedPng(400, 300)), nullptr);
+  ImageFileViewer viewer(imageItem("p1", test::pngBytes(400, 300)), nullptr);
   show(viewer);
   waitLoaded(viewer);
   EXPECT_TRUE(shown("image_file_viewer_canvas"));
@@ -71,7 +72,7 @@ TEST_F(ImageFileViewerTest, ButtonsZoomBetween50And400PercentAndUndoAPan) {
 
 TEST_F(ImageFileViewerTest, MeasureIsOfferedOnlyWithACallback) {
   int measured = 0;
-  ImageFileViewer viewer(imageItem("p1", test::encodedPng(10, 10)), [&measured] { ++measured; });
+  ImageFileViewer viewer(imageItem("p1", test::pngBytes(10, 10)), [&measured] { ++measured; });
   show(viewer);
   click("image_file_viewer_measure");
   EXPECT_EQ(measured, 1);
@@ -96,7 +97,7 @@ TEST_F(ImageFileViewerTest, AFailedDownloadShowsFailedToLoadImageWithRetry) {
   EXPECT_EQ(textOf("image_file_viewer_error_text"), "Failed to load image");
   ASSERT_TRUE(shown("image_file_viewer_retry"));
   item.s3Object->pendingLoad = {};
-  item.s3Object->bytes = std::make_shared<const Bytes>(test::encodedPng(8, 8));
+  item.s3Object->bytes = std::make_shared<const Bytes>(test::pngBytes(8, 8));
   click("image_file_viewer_retry");
   waitLoaded(viewer);
   EXPECT_TRUE(shown("image_file_viewer_canvas"));
@@ -107,7 +108,7 @@ TEST_F(ImageFileViewerTest, SwitchingItemsWhileTheFirstLoadsShowsTheSecondAndKee
   FileViewer viewer(FileViewer::Options{.item = pendingItem("a", first)});
   show(viewer);
   click("image_file_viewer_zoom_in");
-  viewer.update(FileViewer::Options{.item = imageItem("b", test::encodedPng(20, 10))});
+  viewer.update(FileViewer::Options{.item = imageItem("b", test::pngBytes(20, 10))});
   ASSERT_TRUE(test::runLoopUntil([&] { return shown("image_file_viewer_canvas"); }));
   first.complete(std::make_shared<const Bytes>(Bytes{'x'}));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -131,7 +132,7 @@ TEST_F(ImageFileViewerTest, AViewerDestroyedMidDownloadShowsNothingLater) {
     show(viewer);
     overlay_.remove();
   }
-  download.complete(std::make_shared<const Bytes>(test::encodedPng(4, 4)));
+  download.complete(std::make_shared<const Bytes>(test::pngBytes(4, 4)));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(find("image_file_viewer"), nullptr);
 }
@@ -141,7 +142,7 @@ TEST_F(ImageFileViewerTest, AStoredImageShownOnceComesFromTheImageCacheTheNextTi
   {
     ImageFileViewer first(pendingItem("c1", download), nullptr);
     show(first);
-    download.complete(std::make_shared<const Bytes>(test::encodedPng(60, 40)));
+    download.complete(std::make_shared<const Bytes>(test::pngBytes(60, 40)));
     waitLoaded(first);
     EXPECT_TRUE(shown("image_file_viewer_canvas"));
   }

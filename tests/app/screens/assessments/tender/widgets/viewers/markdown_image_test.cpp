@@ -15,6 +15,7 @@
 #include "shared/src/models/s3_object.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/sandbox.h"
 
@@ -77,7 +78,7 @@ class MarkdownImageTest : public test::ViewerWindowTest {
 
 TEST_F(MarkdownImageTest, EachImageShowsItsPictureOrWhyNotAndAnAssessmentImageIsRequestedOnce) {
   test::useTelemetryInThisTest();
-  records_.emplace("0x1", recordWith("0x1", test::encodedPng(1200, 600)));
+  records_.emplace("0x1", recordWith("0x1", test::pngBytes(1200, 600)));
   records_.emplace("0x2", recordWith("0x2", std::nullopt));
   const std::string text =
       "# Notes\n\n![site](assessment-image:0x1 )\n\n![again](assessment-image:0x1)\n\n![none](assessment-image:)\n\n"
@@ -120,7 +121,7 @@ class MarkdownOutsideImageTest : public MarkdownImageTest, public testing::WithP
 
 TEST_P(MarkdownOutsideImageTest, AWebImageComesByAPlainClientAndAResourceFromTheAssets) {
   test::FakeBackend backend;
-  const Bytes png = test::encodedPng(40, 20);
+  const Bytes png = test::pngBytes(40, 20);
   backend.respond("GET", "/site.png", 200, std::string(png.begin(), png.end()), "image/png");
   backend.respond("GET", "/missing.png", 404, "", "text/plain");
   backend.respond("GET", "/text.png", 200, "not an image", "image/png");
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkdownOutsideImageTest,
 
 TEST_F(MarkdownImageTest, AnImageDestroyedWhileItsWebPictureComesShowsNothingLater) {
   test::FakeBackend backend;
-  const Bytes png = test::encodedPng(40, 20);
+  const Bytes png = test::pngBytes(40, 20);
   test::FakeHold hold;
   backend.script(
       "GET", "/late.png",
