@@ -221,9 +221,9 @@ platform::Future<void> CachedS3Image::decode(CachedS3Image* self, platform::Canc
   Glib::RefPtr<Gdk::Pixbuf> picture;
   std::string failure;
   try {
-    platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding = platform::runOnWorker(
-        [](const DecodeInput& input) { return decodeImageAtEdge(*input.bytes, input.edge); },
-        DecodeInput{bytes, self->options_.decodeEdge});
+    platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding =
+        platform::runOnWorker([](const DecodeInput& input) { return decodeImageAtEdge(*input.bytes, input.edge); },
+                              DecodeInput{bytes, self->options_.decodeEdge});
     picture = co_await decoding;
   } catch (const platform::CancelledError&) {
     co_return;

@@ -147,7 +147,7 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItems) {
   EXPECT_EQ(viewer->boxState().items().size(), 2u) << "the first image's two damage boxes";
   auto* picture = test::findWidgetAs<CachedS3Image>(*viewer, "cached_s3_image");
   ASSERT_TRUE(picture);
-  EXPECT_TRUE(runLoopUntil([&] { return picture->phase() == CachedS3Image::Phase::shown; }, kBound))
+  EXPECT_TRUE(runLoopUntil([&] { return static_cast<bool>(picture->picture()); }, kBound))
       << "the stored photo from the development backend";
   EXPECT_TRUE(find("line_item_warnings_filter"));
   ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));

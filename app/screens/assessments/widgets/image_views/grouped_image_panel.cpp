@@ -246,9 +246,12 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
                                         .width = open ? 3.0 : 1.0},
                     .radius = BorderRadius::circular(8)});
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  auto* picture = Gtk::make_managed<CachedS3Image>(
-      image->image, PictureFit::cover, markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
-      markupLabel({}, materialIconMarkup("broken_image", 32, theme.colorScheme.error)), kTileDecodeEdge);
+  auto* picture = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
+      .s3Object = image->image,
+      .fit = PictureFit::cover,
+      .placeholder = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
+      .errorView = markupLabel({}, materialIconMarkup("broken_image", 32, theme.colorScheme.error)),
+      .decodeEdge = kTileDecodeEdge});
   picture->set_size_request(-1, 120);
   overlay->add(*picture);
   auto* toggle =

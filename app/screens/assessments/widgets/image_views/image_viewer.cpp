@@ -133,8 +133,11 @@ void ImageViewer::buildImage() {
   broken->set_markup(
       materialIconMarkup("broken_image", kPlaceholderIconSize, ThemeStyleProvider::currentTheme().colorScheme.error));
   picture_ =
-      Gtk::make_managed<CachedS3Image>(stored, PictureFit::contain, makePlaceholder("image_viewer_loading"), broken);
-  picture_->onPhaseChanged = [this] { fitToPicture(); };
+      Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{.s3Object = stored,
+                                                              .fit = PictureFit::contain,
+                                                              .placeholder = makePlaceholder("image_viewer_loading"),
+                                                              .errorView = broken,
+                                                              .onChanged = [this] { fitToPicture(); }});
   stack_.add(*picture_);
 }
 

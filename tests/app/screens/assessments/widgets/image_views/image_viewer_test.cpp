@@ -138,7 +138,7 @@ TEST_F(ImageViewerTest, TheLayerIsExactlyTheFittedPicture) {
   show({.image = image, .damageItems = {damage("d1", std::nullopt, {10, 10, 60, 90})}});
   auto* picture = test::findWidgetAs<CachedS3Image>(*viewer_, "cached_s3_image");
   ASSERT_NE(picture, nullptr);
-  ASSERT_TRUE(test::runLoopUntil([&] { return picture->phase() == CachedS3Image::Phase::shown; }));
+  ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(picture->picture()); }));
   auto* layer = test::findWidgetByName(*viewer_, "bounding_box_overlay");
   ASSERT_TRUE(test::runLoopUntil([&] {
     test::pumpEvents();
