@@ -2,17 +2,16 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_tree.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -20,14 +19,12 @@
 
 namespace tessarel {
 
-class LineItemOutlineNodeRow;
-
 // The outline beside a list that has room for it: 260 px, the outline spec's title, the level controls over the rail's
 // own expanded set, a close button ("<keyPrefix>close", "Hide outline") and the node tree (rows "<keyPrefix><id>", the
-// active one tinted and bold). Tapping a row hands its id to the outline spec's onSelect; the rail changes neither its
-// highlight nor its expansion on a tap, the owner answers with a new spec. Each new spec opens the active node's
-// path and, when parents start expanded, the parents it did not have before, leaving those the user shut; a new
-// active node is brought to the middle over 200 ms. Main loop only.
+// active one tinted and bold; only those in view are made). Tapping a row hands its id to the outline spec's onSelect;
+// the rail changes neither its highlight nor its expansion on a tap, the owner answers with a new spec. Each new spec
+// opens the active node's path and, when parents start expanded, the parents it did not have before, leaving those the
+// user shut; a new active node is brought to the middle over 200 ms. Main loop only.
 class LineItemOutlineRail : public Gtk::Box {
  public:
   explicit LineItemOutlineRail(std::function<void()> onClose);
@@ -37,31 +34,33 @@ class LineItemOutlineRail : public Gtk::Box {
 
   [[nodiscard]] const std::unordered_set<std::string>& expanded() const { return expanded_; }
   [[nodiscard]] OutlineLevelControls& levelControls() { return controls_; }
-  [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
+  [[nodiscard]] Gtk::ScrolledWindow& scroller() { return tree_; }
+  [[nodiscard]] LineItemOutlineTree& tree() { return tree_; }
 
  protected:
   // Always the rail's width, whatever its rows would like.
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
 
  private:
-  void rebuildTree();
-  void addNodes(const std::vector<LineItemOutlineNode>& nodes, int depth);
+  void bindTree();
   void toggle(const std::string& id);
   void revealActiveNode();
+  // The active node's scroll value that brings it to the middle, from the heights known now.
+  [[nodiscard]] std::optional<double> revealTarget();
   void applyTheme();
+  void bindTitle();
 
   std::function<void()> onClose_;
   std::optional<LineItemOutlineSpec> spec_;
   std::unordered_set<std::string> expanded_;
-  std::map<std::string, LineItemOutlineNodeRow*> rows_;  // by node id, into tree_
   DecoratedBox surface_;
   Gtk::Box header_;
   Gtk::Label title_;
   OutlineLevelControls controls_;
   LineItemIconButton close_;
   Gtk::Separator divider_;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::Box tree_;
+  LineItemOutlineTree tree_;
   double revealFrom_ = 0;
   double revealTo_ = 0;
   FrameAnimation reveal_;

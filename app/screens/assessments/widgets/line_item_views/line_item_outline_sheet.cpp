@@ -1,12 +1,9 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 
-#include "app/screens/assessments/widgets/line_item_views/line_item_outline_node_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "shared/src/widgets/box_children.h"
-#include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -18,7 +15,10 @@ OutlineSheetContent::OutlineSheetContent(LineItemOutlineSpec spec, std::function
       onPick_(std::move(onPick)),
       expanded_(initialOutlineExpandedIds(spec_)),
       header_(Gtk::ORIENTATION_HORIZONTAL, 8),
-      tree_(Gtk::ORIENTATION_VERTICAL, 0) {
+      tree_([this](const std::string& id) {
+        if (!expanded_.erase(id)) expanded_.insert(id);
+        bindTree();
+      }) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   set_name("line_item_outline_sheet_content");
   title_.set_xalign(0);
@@ -30,40 +30,18 @@ OutlineSheetContent::OutlineSheetContent(LineItemOutlineSpec spec, std::function
   header_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   header_.pack_start(controls_, Gtk::PACK_SHRINK);
   controls_.bind(
-      spec_.nodes, expanded_, [this] { rebuildTree(); }, spec_.keyPrefix);
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller_.set_vexpand(true);
-  scroller_.add(tree_);
+      spec_.nodes, expanded_, [this] { bindTree(); }, spec_.keyPrefix);
   pack_start(header_, Gtk::PACK_SHRINK);
   pack_start(divider_, Gtk::PACK_SHRINK);
-  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(tree_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
   sealLineItemView(*this);
-  rebuildTree();
+  bindTree();
 }
 
-// The rows were made with new for discardChildren; they go the same way.
-OutlineSheetContent::~OutlineSheetContent() { discardChildren(tree_); }
+OutlineSheetContent::~OutlineSheetContent() = default;
 
-void OutlineSheetContent::rebuildTree() {
-  discardChildren(tree_);
-  addNodes(spec_.nodes, 0);
-}
-
-void OutlineSheetContent::addNodes(const std::vector<LineItemOutlineNode>& nodes, int depth) {
-  const std::string symbol = currencySymbol(*this);
-  for (const LineItemOutlineNode& node : nodes) {
-    const bool open = expanded_.contains(node.id);
-    const std::string subtitle =
-        spec_.subtitleBuilder ? spec_.subtitleBuilder(node) : outlineNodeDefaultSubtitle(node, symbol);
-    auto* row = new LineItemOutlineNodeRow(node, depth, spec_, open, subtitle, onPick_, [this](const std::string& id) {
-      if (!expanded_.erase(id)) expanded_.insert(id);
-      rebuildTree();
-    });
-    tree_.pack_start(*row, Gtk::PACK_SHRINK);
-    if (node.hasChildren() && open) addNodes(node.children, depth + 1);
-  }
-}
+void OutlineSheetContent::bindTree() { tree_.bindNodes(spec_, expanded_, onPick_); }
 
 LineItemOutlineSheetButton::LineItemOutlineSheetButton() : row_(Gtk::ORIENTATION_HORIZONTAL, 6) {
   get_style_context()->add_class("outlined");

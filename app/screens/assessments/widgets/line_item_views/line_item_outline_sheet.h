@@ -3,7 +3,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
 #include <functional>
@@ -12,6 +11,7 @@
 #include <unordered_set>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_outline_tree.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
@@ -31,8 +31,7 @@ class OutlineSheetContent : public Gtk::Box {
   [[nodiscard]] OutlineLevelControls& levelControls() { return controls_; }
 
  private:
-  void rebuildTree();
-  void addNodes(const std::vector<LineItemOutlineNode>& nodes, int depth);
+  void bindTree();
 
   LineItemOutlineSpec spec_;
   std::function<void(const std::string&)> onPick_;
@@ -41,8 +40,7 @@ class OutlineSheetContent : public Gtk::Box {
   Gtk::Label title_;
   OutlineLevelControls controls_;
   Gtk::Separator divider_;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::Box tree_;
+  LineItemOutlineTree tree_;
 };
 
 // The button that opens the outline where a rail does not fit: outlined, named "<keyPrefix>sheet_button", the outline

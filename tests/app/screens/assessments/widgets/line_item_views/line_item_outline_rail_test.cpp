@@ -93,6 +93,7 @@ TEST_F(LineItemOutlineRailTest, TheRailFollowsTheScreensTheme) {
 
 TEST_F(LineItemOutlineRailTest, ARefreshOpensNewGroupsButKeepsThoseTheUserShut) {
   LineItemOutlineRail rail([] {});
+  rail.set_size_request(-1, 360);  // only the rows in view are made
   rail.bind(specOf(kGroups));
   show(rail, 1280, 600);
   findAs<Gtk::Button>("line_item_outline_node_roof_toggle")->clicked();
@@ -118,12 +119,20 @@ TEST_F(LineItemOutlineRailTest, ANewActiveNodeOpensItsPathAndComesToTheMiddleOve
   rail.set_size_request(-1, 400);
   rail.bind(specOf(many.c_str()));
   show(rail, 1280, 400);
+  // Only the rows in view are made: the user scrolls down to shut g30, then back to the top.
+  auto adjustment = rail.scroller().get_vadjustment();
+  LineItemOutlineTree& tree = rail.tree();
+  adjustment->set_value(static_cast<double>(tree.rowList().rowTop(tree.indexOf("g30").value()).value()));
+  settle();
+  ASSERT_NE(find("line_item_outline_node_g30_toggle"), nullptr);
   findAs<Gtk::Button>("line_item_outline_node_g30_toggle")->clicked();
   settle();
+  adjustment->set_value(0);
+  settle();
+  EXPECT_FALSE(find("line_item_outline_node_c30"));
   rail.bind(specOf(many.c_str(), "c30"));
   settle();
   EXPECT_TRUE(rail.expanded().contains("g30"));
-  auto adjustment = rail.scroller().get_vadjustment();
   advance(std::chrono::milliseconds(100));
   const double halfway = adjustment->get_value();
   advance(std::chrono::milliseconds(150));
