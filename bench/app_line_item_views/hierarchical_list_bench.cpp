@@ -1,10 +1,12 @@
 // The hierarchical list over 5,000 items (500 groups, four levels) in a real window: its first show, expanding every
 // item, a tag filter, a changed item and a scroll step, each through one laid-out and painted frame; beside a
-// GtkListBox holding one row view per shown row of the same tree.
+// GtkListBox holding one row view per shown row of the same tree, a window holding one label (the bare first show)
+// and a frame painted with nothing changed (the bare frame).
 
 #include <benchmark/benchmark.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
@@ -123,20 +125,38 @@ struct ShownList : Window {
   void frame() { Window::frame(&list->rowList()); }
 };
 
+// The bare baseline: a window holding one label, shown and painted the same way.
+void BM_BareWindowFirstShow(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  for (auto _ : state) {
+    Window shown;
+    Gtk::Label label("Line items");
+    shown.window.add(label);
+    shown.window.show_all();
+    shown.frame();
+    shown.frame();
+    state.PauseTiming();
+    shown.window.remove();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BareWindowFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ListFirstShow(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
   const Items items = tree();
   for (auto _ : state) {
     Window shown;
     platform::ProviderContainer container;
-    HierarchicalLineItemsList list(container, "asm-bench");
-    list.setLineItems(items);
-    shown.window.add(list);
+    auto list = std::make_unique<HierarchicalLineItemsList>(container, "asm-bench");
+    list->setLineItems(items);
+    shown.window.add(*list);
     shown.window.show_all();
-    shown.frame(&list.rowList());
-    shown.frame(&list.rowList());  // the frame after the first allocation places the rail
-    state.PauseTiming();
+    shown.frame(&list->rowList());
+    shown.frame(&list->rowList());
+    state.PauseTiming();  // taking it down is not part of showing it
     shown.window.remove();
+    list.reset();
     state.ResumeTiming();
   }
 }
@@ -221,6 +241,16 @@ void BM_ChangedItemToNextFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChangedItemToNextFrame)->Unit(benchmark::kMillisecond);
+
+// The bare baseline of a frame: the shown list painted again with nothing changed.
+void BM_StillFrame(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  ShownList shown;
+  shown.list->state().expandAll();
+  shown.frame();
+  for (auto _ : state) shown.frame();
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMillisecond);
 
 // One scroll step of 240 px through every open row, cards of mixed heights measured as they come.
 void BM_ScrollFrame(benchmark::State& state) {

@@ -158,7 +158,6 @@ HierarchicalLineItemsList::~HierarchicalLineItemsList() {
   chat_.close();
   for (auto& preference : preferences_) preference.close();
   if (frameTick_) remove_tick_callback(frameTick_);
-  if (placeTick_) remove_tick_callback(placeTick_);
   state_.setOnRebuild(nullptr);
   state_.setOnSelectionPublished(nullptr);
 }
@@ -271,20 +270,16 @@ std::optional<std::size_t> HierarchicalLineItemsList::rowIndexOf(const std::stri
 }
 
 void HierarchicalLineItemsList::on_size_allocate(Gtk::Allocation& allocation) {
-  Gtk::Box::on_size_allocate(allocation);
   const bool fits = allocation.get_width() >= kLineItemOutlineRailMinListWidth;
   const bool wide = allocation.get_width() >= kLineItemControlsWideWidth;
-  if ((fits == railFits_ && wide == controlsWide_) || placeTick_) return;
-  // Changing what is shown inside an allocation would lay out again within it: the next frame does.
-  placeTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-    placeTick_ = 0;
-    const int width = get_allocated_width();
-    railFits_ = width >= kLineItemOutlineRailMinListWidth;
-    controlsWide_ = width >= kLineItemControlsWideWidth;
+  if (fits != railFits_ || wide != controlsWide_) {
+    // Placed before the children are allocated, so the rows are measured once, at the width they keep.
+    railFits_ = fits;
+    controlsWide_ = wide;
     placeControls();
     rebuild();
-    return false;
-  });
+  }
+  Gtk::Box::on_size_allocate(allocation);
 }
 
 void HierarchicalLineItemsList::placeControls() {

@@ -154,7 +154,6 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   FrameAnimation jumpAnimation_;
   FrameAnimation requestAnimation_;
   FrameAnimation* scrollAnimation_ = &jumpAnimation_;
-  guint placeTick_ = 0;
 
   platform::ProviderSubscription chat_;
   platform::ProviderSubscription preferences_[4];
