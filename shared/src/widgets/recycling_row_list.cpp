@@ -45,7 +45,9 @@ void RecyclingRowList::setRowCount(std::size_t count) {
   // Rows that moved or changed go back to their pool; the rest stay bound where their key still is.
   std::vector<std::size_t> stale;
   for (const auto& [index, row] : bound_) {
-    if (index >= count_ || source_.keyOf(index) != row.key) stale.push_back(index);
+    if (index >= count_ || source_.keyOf(index) != row.key || source_.contentOf(index) != row.content) {
+      stale.push_back(index);
+    }
   }
   for (std::size_t index : stale) release(index);
   heights_.resize(count_);
@@ -190,7 +192,10 @@ void RecyclingRowList::layoutNow() {
         found = bound_.emplace(i, Bound{kind, std::move(widget), {}}).first;
       }
       Gtk::Widget& widget = *found->second.widget;
-      if (!sameKey) source_.bind(widget, i);
+      if (!sameKey) {
+        source_.bind(widget, i);
+        found->second.content = source_.contentOf(i);
+      }
       found->second.key = key;
       found->second.width = width_;
       widget.set_size_request(width_, fixedHeight_.value_or(-1));

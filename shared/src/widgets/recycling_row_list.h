@@ -23,6 +23,9 @@ class RecyclingRowSource {
   // Identifies the row's content (its id and revision): a row whose key is unchanged is not bound again, and a
   // measured height is cached by key and width.
   [[nodiscard]] virtual std::string keyOf(std::size_t index) const = 0;
+  // What a bound row shows beyond its key (say, its item's fields, which may change in place): asked for bound rows
+  // only, so it may cost more than the key; a bound row whose content changed is bound again.
+  [[nodiscard]] virtual std::string contentOf(std::size_t /*index*/) const { return {}; }
   [[nodiscard]] virtual std::unique_ptr<Gtk::Widget> create(int kind) = 0;
   virtual void bind(Gtk::Widget& widget, std::size_t index) = 0;
   virtual void unbind(Gtk::Widget& /*widget*/, std::size_t /*index*/) {}
@@ -72,6 +75,7 @@ class RecyclingRowList : public Gtk::Layout {
     int kind = 0;
     std::unique_ptr<Gtk::Widget> widget;
     std::string key;
+    std::string content;
     int width = 0;  // the width it was sized and measured at
   };
 

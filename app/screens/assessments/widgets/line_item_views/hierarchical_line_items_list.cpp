@@ -164,6 +164,7 @@ HierarchicalLineItemsList::~HierarchicalLineItemsList() {
 
 void HierarchicalLineItemsList::setLineItems(HierarchicalLineItemsListState::Items items) {
   items_ = std::move(items);
+  itemsChanged_ = true;
   state_.setLineItems(items_);
   rebuild();
 }
@@ -187,17 +188,32 @@ void HierarchicalLineItemsList::rebuild() {
   showPreMargin_ = container_.read(lineItemShowPreMarginCostProvider);
   showOutline_ = container_.read(lineItemShowOutlineProvider);
   state_.refreshSelectionStates();
-  const HierarchicalLineItemsListState::Items roots = state_.displayRoots(items_);
+  // What follows from the items and the filters alone is computed when one of them changes, not for every open,
+  // tick or scroll.
+  const bool filtersChanged = filteredWarningsOnly_ != state_.showWarningsOnly() ||
+                              filteredTagKeys_ != state_.selectedTagKeys() || !displayRoots_;
+  if (itemsChanged_) {
+    presentTags_ = presentLineItemTags(items_);
+    anyWarning_ = anyLineItemHasWarning(items_);
+  }
+  const bool outlineChanged = itemsChanged_ || filtersChanged;
+  if (outlineChanged) {
+    filteredWarningsOnly_ = state_.showWarningsOnly();
+    filteredTagKeys_ = state_.selectedTagKeys();
+    displayRoots_ = state_.displayRoots(items_);
+    outline_ = buildLineItemOutline(*displayRoots_);
+    std::vector<std::string> nodeIds;
+    for (const LineItemOutlineNode* node : flattenLineItemOutline(outline_)) nodeIds.push_back(node->id);
+    state_.setOutlineNodeIds(std::move(nodeIds));
+  }
+  itemsChanged_ = false;
+  const HierarchicalLineItemsListState::Items& roots = *displayRoots_;
   rows_ = state_.visibleRows(roots);
   rowIndexById_.clear();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (!rows_[i].lineItem || rows_[i].isDependency || rows_[i].isDependencyBanner) continue;
     rowIndexById_.emplace(idOf(*rows_[i].lineItem), i);
   }
-  outline_ = buildLineItemOutline(roots);
-  std::vector<std::string> nodeIds;
-  for (const LineItemOutlineNode* node : flattenLineItemOutline(outline_)) nodeIds.push_back(node->id);
-  state_.setOutlineNodeIds(std::move(nodeIds));
   revision_ = std::to_string(showMarkup_) + std::to_string(showPreMargin_) +
               std::to_string(std::hash<std::string>()(ThemeStyleProvider::currentTheme().colorScheme.primary.css()));
 
@@ -219,11 +235,10 @@ void HierarchicalLineItemsList::rebuild() {
 }
 
 void HierarchicalLineItemsList::bindControls() {
-  const std::vector<LineItemTag> tags = presentLineItemTags(items_);
   tagFilter_.set_label(lineItemTagFilterLabel(state_.selectedTagKeys().size()));
-  tagFilter_.set_visible(!tags.empty() || !state_.selectedTagKeys().empty());
+  tagFilter_.set_visible(!presentTags_.empty() || !state_.selectedTagKeys().empty());
   warnings_.set_active(state_.showWarningsOnly());
-  warnings_.set_visible(state_.showWarningsOnly() || anyLineItemHasWarning(items_));
+  warnings_.set_visible(state_.showWarningsOnly() || anyWarning_);
   levels_.bind(OutlineLevelOperations{
                    .currentLevel = state_.currentExpandLevel(),
                    .maxLevel = state_.maxExpandLevel(),
@@ -298,7 +313,7 @@ void HierarchicalLineItemsList::openTagPicker() { platform::spawn(scope_, pickTa
 platform::Future<void> HierarchicalLineItemsList::pickTags(HierarchicalLineItemsList* list,
                                                            platform::CancellationToken owner) {
   platform::Future<std::optional<std::vector<std::string>>> shown = showLineItemTagPickerDialog(
-      *list, owner, presentLineItemTags(list->items_), lineItemTagCounts(list->items_), list->state_.selectedTagKeys());
+      *list, owner, list->presentTags_, lineItemTagCounts(list->items_), list->state_.selectedTagKeys());
   std::optional<std::vector<std::string>> keys = co_await shown;
   if (owner.isCancelled() || !keys) co_return;
   list->state_.setSelectedTagKeys(std::move(*keys));
@@ -314,15 +329,32 @@ std::string HierarchicalLineItemsList::keyOf(std::size_t index) const {
   const LineItemVisibleRow& row = rows_[index];
   const LineItem& item = *row.lineItem;
   const std::string id = idOf(item);
-  std::string key = id + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(&item)) + ":" +
-                    std::to_string(row.level) + (row.isDependency ? "d" : "") + (row.isDependencyBanner ? "b" : "") +
-                    (row.isLastInRoot ? "l" : "") + revision_;
+  std::string key = id + ":" + std::to_string(row.level) + (row.isDependency ? "d" : "") +
+                    (row.isDependencyBanner ? "b" : "") + (row.isLastInRoot ? "l" : "") + revision_;
   if (row.isDependencyBanner) return key;
   key += state_.isExpanded(id) ? "o" : "s";
   const LineItemCheckState checked = state_.selectionStateFor(item);
   key += !checked ? "p" : (*checked ? "t" : "u");
   if (highlights_.contains(id)) key += "h";
   return key;
+}
+
+// The store edits items in place, and a new tree holds new items with the same ids: what a row shows is told by its
+// item's own fields and the types and costs of its children (a group's breakdown).
+std::string HierarchicalLineItemsList::contentOf(std::size_t index) const {
+  const LineItemVisibleRow& row = rows_[index];
+  const LineItem& item = *row.lineItem;
+  if (row.isDependencyBanner) return std::to_string(item.dependencyLineItems.size());
+  LineItem own = item;
+  own.childLineItems.clear();
+  own.dependencyLineItems.clear();
+  std::string content = own.toJson().dump();
+  for (const auto& child : item.childLineItems) {
+    if (child)
+      content += '|' + idOf(*child) + child->lineItemType.value_or("") + std::to_string(child->cost().value_or(0));
+  }
+  content += '|' + std::to_string(item.dependencyLineItems.size());
+  return content;
 }
 
 std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::create(int kind) {

@@ -22,6 +22,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
 #include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
+#include "app/screens/assessments/widgets/line_items/line_item_tag.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"
@@ -87,6 +88,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
 
   [[nodiscard]] int kindOf(std::size_t index) const override;
   [[nodiscard]] std::string keyOf(std::size_t index) const override;
+  [[nodiscard]] std::string contentOf(std::size_t index) const override;
   [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
   void bind(Gtk::Widget& widget, std::size_t index) override;
   void unbind(Gtk::Widget& widget, std::size_t index) override;
@@ -114,6 +116,13 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   std::vector<LineItemVisibleRow> rows_;
   std::unordered_map<std::string, std::size_t> rowIndexById_;
   std::vector<LineItemOutlineNode> outline_;
+  // Kept from the last change of the items or the filters.
+  bool itemsChanged_ = true;
+  std::optional<HierarchicalLineItemsListState::Items> displayRoots_;
+  bool filteredWarningsOnly_ = false;
+  std::vector<std::string> filteredTagKeys_;
+  std::vector<LineItemTag> presentTags_;
+  bool anyWarning_ = false;
   std::set<std::string> highlights_;
   std::string revision_;  // the display inputs every row key carries
   LineItemRowContexts contexts_;

@@ -88,6 +88,32 @@ TEST_F(HierarchicalLineItemsListTest, AWideListShowsItsRowsControlsAndTheOutline
   EXPECT_TRUE(list.outlineRailShown());
 }
 
+// The store edits its items in place and publishes the same list; a reload brings new items with the same ids.
+TEST_F(HierarchicalLineItemsListTest, AnItemChangedInPlaceOrReloadedIsShownAgainAndTheOthersKeepTheirRows) {
+  HierarchicalLineItemsList& list = showAt(1280);
+  const auto rowTexts = [&](const char* key) {
+    Gtk::Widget* row = find(key);
+    return row ? textsIn(*row) : Texts{};
+  };
+  const auto hasText = [](const Texts& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  ASSERT_TRUE(hasText(rowTexts("line_item_row_r1"), "Sheets"));
+  Gtk::Widget* walls = find("line_item_row_walls");
+  list.state().lineItems()[0]->childLineItems[0]->name = "Roof sheets";
+  list.setLineItems(list.state().lineItems());
+  settle();
+  EXPECT_TRUE(hasText(rowTexts("line_item_row_r1"), "Roof sheets"));
+  EXPECT_EQ(find("line_item_row_walls"), walls) << "an unchanged row keeps its widget";
+
+  HierarchicalLineItemsListState::Items reloaded = itemsFrom(kTree);
+  reloaded[0]->childLineItems[0]->name = "Steel sheets";
+  list.setLineItems(reloaded);
+  settle();
+  EXPECT_TRUE(hasText(rowTexts("line_item_row_r1"), "Steel sheets"));
+  EXPECT_EQ(find("line_item_row_walls"), walls);
+}
+
 TEST_F(HierarchicalLineItemsListTest, TheRowsOpenShutAndShowDependenciesAfterTheChildren) {
   HierarchicalLineItemsList& list = showAt(1280);
   list.state().toggleParentExpansion("g1");

@@ -354,7 +354,7 @@ TEST_F(OutlineSheetTest, TheSheetOpensAt60PercentDragsBetween30And90AndATapSelec
   EXPECT_DOUBLE_EQ(sheet->fraction(), 0.3);
   EXPECT_EQ(sheet->get_allocated_height(), 240);
   // Every parent starts open in a list outline, so the deepest group is listed with its warning.
-  EXPECT_TRUE(shown("line_item_outline_node_D"));
+  EXPECT_TRUE(test::runLoopUntil([&] { return shown("line_item_outline_node_D"); }));
   EXPECT_NE(textsIn(*find("line_item_outline_node_D")).back(), "");
   const std::vector<std::string> row = textsIn(*find("line_item_outline_node_D"));
   EXPECT_EQ(row.back(), "⚠ 1");
@@ -378,7 +378,8 @@ TEST_F(OutlineSheetTest, AReviewOutlineSheetOpensOnlyThePathToTheSelectedStep) {
   EXPECT_EQ(textsIn(button_), std::vector<std::string>{"Select step"});
   button_.clicked();
   settle();
-  EXPECT_TRUE(shown("review_outline_step_C"));
+  // The node rows are bound once the sheet's tree is laid out.
+  EXPECT_TRUE(test::runLoopUntil([&] { return shown("review_outline_step_C"); }));
   EXPECT_FALSE(shown("review_outline_step_D"));
   auto* content = findAs<OutlineSheetContent>("line_item_outline_sheet_content");
   ASSERT_NE(content, nullptr);

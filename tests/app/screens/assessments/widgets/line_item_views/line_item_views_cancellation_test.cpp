@@ -66,8 +66,8 @@ TEST_F(LineItemViewsCancellationTest, AnOutlineButtonThatGoesClosesItsSheetAndSe
   show(*button, 900, 700);
   button->clicked();
   settle();
-  Gtk::Widget* node = find("line_item_outline_node_A");
-  ASSERT_NE(node, nullptr);
+  // The node rows are bound once the sheet's tree is laid out.
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("line_item_outline_node_A") != nullptr; }));
   content_.remove(*button);
   button.reset();
   settle();

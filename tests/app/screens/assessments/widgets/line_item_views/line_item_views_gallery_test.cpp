@@ -214,7 +214,8 @@ TEST_F(LineItemViewsGalleryTest, TheOutlineSheet) {
   settle();
   EXPECT_TRUE(shown("line_item_outline_node_collapse_level"));
   EXPECT_TRUE(shown("line_item_outline_node_expand_level"));
-  EXPECT_TRUE(shown("line_item_outline_node_C"));
+  // The node rows are bound once the sheet's tree is laid out.
+  EXPECT_TRUE(test::runLoopUntil([&] { return shown("line_item_outline_node_C"); }));
   shoot(window_, "line_item_outline_sheet");
 }
 
