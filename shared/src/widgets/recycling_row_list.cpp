@@ -184,12 +184,12 @@ void RecyclingRowList::layoutNow() {
         std::unique_ptr<Gtk::Widget> widget;
         if (pool.empty()) {
           widget = source_.create(kind);
-          put(*widget, 0, static_cast<int>(offsets_[i]));
+          put(*widget, 0, 0);
         } else {
           widget = std::move(pool.back());
           pool.pop_back();
         }
-        found = bound_.emplace(i, Bound{kind, std::move(widget), {}}).first;
+        found = bound_.emplace(i, Bound{kind, std::move(widget), {}, {}, 0, -1}).first;
       }
       Gtk::Widget& widget = *found->second.widget;
       if (!sameKey) {
@@ -221,7 +221,13 @@ void RecyclingRowList::layoutNow() {
     }
   }
 
-  for (auto& [index, row] : bound_) move(*row.widget, 0, static_cast<int>(offsets_[index]));
+  // Moving a row lays the whole window out again: only rows whose place changed are moved.
+  for (auto& [index, row] : bound_) {
+    const auto y = static_cast<int>(offsets_[index]);
+    if (row.y == y) continue;
+    move(*row.widget, 0, y);
+    row.y = y;
+  }
   const auto total = static_cast<int>(std::min<std::int64_t>(totalHeight(), INT32_MAX));
   if (outer_) set_size_request(-1, total);
   set_size(width_, total);

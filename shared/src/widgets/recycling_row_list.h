@@ -77,6 +77,7 @@ class RecyclingRowList : public Gtk::Layout {
     std::string key;
     std::string content;
     int width = 0;  // the width it was sized and measured at
+    int y = -1;     // where it was last moved to
   };
 
   void on_size_allocate(Gtk::Allocation& allocation) override;
