@@ -134,7 +134,6 @@ void BM_BareWindowFirstShow(benchmark::State& state) {
     shown.window.add(label);
     shown.window.show_all();
     shown.frame();
-    shown.frame();
     state.PauseTiming();
     shown.window.remove();
     state.ResumeTiming();
@@ -152,9 +151,8 @@ void BM_ListFirstShow(benchmark::State& state) {
     list->setLineItems(items);
     shown.window.add(*list);
     shown.window.show_all();
-    shown.frame(&list->rowList());
-    shown.frame(&list->rowList());
-    state.PauseTiming();  // taking it down is not part of showing it
+    shown.frame(&list->rowList());  // the first painted frame: rail, controls and the rows in view
+    state.PauseTiming();            // taking it down is not part of showing it
     shown.window.remove();
     list.reset();
     state.ResumeTiming();

@@ -22,6 +22,7 @@ RecyclingRowList::RecyclingRowList(RecyclingRowSource& source) : source_(source)
 RecyclingRowList::~RecyclingRowList() {
   adjustmentChanged_.disconnect();
   if (tick_ != 0) remove_tick_callback(tick_);
+  if (marginTick_ != 0) remove_tick_callback(marginTick_);
   // The widgets are removed before the layout goes, so GTK never holds one that its owner has freed.
   for (auto& [index, row] : bound_) remove(*row.widget);
   for (auto& [kind, pool] : pools_) {
@@ -147,6 +148,7 @@ void RecyclingRowList::layoutNow() {
                                                                     : static_cast<double>(get_allocated_height());
   auto viewportTop = [&] { return adjustment ? adjustment->get_value() - offsetInScrolledContent() : 0.0; };
 
+  bool marginPending = false;
   // Measuring can change heights above the viewport; a few passes settle it, keeping the first visible row still.
   for (int pass = 0; pass < 3; ++pass) {
     // Embedded, the viewport may begin above the list (negative) or lie wholly outside it.
@@ -159,6 +161,8 @@ void RecyclingRowList::layoutNow() {
     const bool anyInBand = count_ > 0 && high > 0 && low < totalHeight();
     const std::size_t first = anyInBand ? indexAt(low) : 0;
     const std::size_t last = anyInBand ? indexAt(high) : 0;
+    const std::size_t viewFirst = anchor;
+    const std::size_t viewLast = indexAt(static_cast<std::int64_t>(std::ceil(viewTop + page)));
 
     std::vector<std::size_t> outside;
     for (const auto& [index, row] : bound_) {
@@ -173,6 +177,11 @@ void RecyclingRowList::layoutNow() {
       // A row whose content is unchanged is not bound again, only sized and measured at a new width.
       bool sameKey = found != bound_.end() && found->second.key == key;
       if (sameKey && found->second.width == width_) continue;
+      // Rows beside the viewport are bound on the next frame, so the rows in view are painted first.
+      if (!fillMargin_ && (i < viewFirst || i > viewLast)) {
+        marginPending = true;
+        continue;
+      }
       const int kind = source_.kindOf(i);
       if (found != bound_.end() && found->second.kind != kind) {
         release(i);
@@ -232,6 +241,15 @@ void RecyclingRowList::layoutNow() {
   if (outer_) set_size_request(-1, total);
   set_size(width_, total);
   inLayout_ = false;
+  if (marginPending && marginTick_ == 0) {
+    marginTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+      marginTick_ = 0;
+      fillMargin_ = true;
+      layoutNow();
+      fillMargin_ = false;
+      return false;
+    });
+  }
 }
 
 }  // namespace tessarel

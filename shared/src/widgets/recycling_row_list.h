@@ -34,7 +34,8 @@ class RecyclingRowSource {
 };
 
 // A vertical list that binds only the rows in its viewport and one more screen (half above, half below), pooling
-// widgets per kind and rebinding them, since GTK 3 has no list view. Heights start as the source's estimates and are
+// widgets per kind and rebinding them, since GTK 3 has no list view. The rows in view are bound at once, those beside
+// them on the next frame. Heights start as the source's estimates and are
 // measured on bind (get_preferred_height_for_width); when a measurement replaces an estimate above the viewport,
 // the scroll value moves so the first visible row stays still.
 //
@@ -101,6 +102,8 @@ class RecyclingRowList : public Gtk::Layout {
   Gtk::Widget* scrolledContent_ = nullptr;
   sigc::connection adjustmentChanged_;
   guint tick_ = 0;
+  guint marginTick_ = 0;
+  bool fillMargin_ = false;
   bool inLayout_ = false;
 };
 

@@ -83,6 +83,18 @@ TEST_F(RecyclingRowListTest, OnlyTheViewportAndOneMoreScreenAreBoundAndWidgetsAr
   adjustment->set_value(adjustment->get_upper() / 2);
   const double top = adjustment->get_value();
   expectBoundWithinTwoScreens(list, top, page);
+  // The rows in view are bound at once, those beside them on the next frame.
+  const auto boundBelowView = [&] {
+    std::size_t below = 0;
+    for (std::size_t i = 0; i < list.rowCount(); ++i) {
+      if (list.isBound(i) && static_cast<double>(*list.rowTop(i)) > top + page) ++below;
+    }
+    return below;
+  };
+  EXPECT_EQ(boundBelowView(), 0u);
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  expectBoundWithinTwoScreens(list, top, page);
+  EXPECT_GT(boundBelowView(), 0u);
   const int createdAfterJump = rows.created[0] + rows.created[1];
   adjustment->set_value(top + 30);
   adjustment->set_value(top + 60);
