@@ -60,7 +60,13 @@ std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
 }  // namespace
 
 DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), inputs_(std::move(inputs)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      inputs_(std::move(inputs)),
+      overlays_([this] { return connect(); },
+                [this] {
+                  updateHeader();
+                  if (pageView_) pageView_->redraw();
+                }) {
   set_name("document_viewer");
   header_.set_name("document_viewer_header");
   title_.set_name("document_viewer_title");
@@ -202,7 +208,10 @@ void DocumentViewer::updateUnitSystem() {
   pageView_->redraw();
 }
 
-void DocumentViewer::refreshPageOverlays() {}
+void DocumentViewer::refreshPageOverlays() {
+  overlays_.refresh();
+  requestPageOverlays(inputs_.currentPage + 1);
+}
 
 DocumentViewer::~DocumentViewer() {
   scope_.cancel();
@@ -216,6 +225,7 @@ void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
   const std::string previousId = previous.file && previous.file->id ? *previous.file->id : "";
   const std::string id = inputs_.file && inputs_.file->id ? *inputs_.file->id : "";
   if (previous.assessmentId != inputs_.assessmentId || previous.container != inputs_.container) bindState();
+  if (previous.assessmentId != inputs_.assessmentId) overlays_.setFile(inputs_.assessmentId, overlays_.fileId());
   if (previousId != id || previous.file.get() != inputs_.file.get()) {
     if (previousId != id) {
       // The old file's pending edits are saved under it before the mode ends.
@@ -241,18 +251,24 @@ void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
 }
 
 void DocumentViewer::setPageOverlay(int pageNumber, std::shared_ptr<const PdfPageOverlayData> overlay) {
-  pageOverlays_[pageNumber] = std::move(overlay);
-  updateHeader();
-  if (pageView_) pageView_->redraw();
+  overlays_.set(pageNumber, std::move(overlay));
 }
 
 std::shared_ptr<const PdfPageOverlayData> DocumentViewer::overlayOf(int pageNumber) const {
-  const auto found = pageOverlays_.find(pageNumber);
-  return found == pageOverlays_.end() ? nullptr : found->second;
+  return overlays_.find(pageNumber);
+}
+
+platform::Future<std::shared_ptr<HttpClientWrapper>> DocumentViewer::connect() const {
+  if (!inputs_.services.httpClient) {
+    return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
+        std::make_exception_ptr(std::runtime_error("no signed-in session")));
+  }
+  return inputs_.services.httpClient();
 }
 
 void DocumentViewer::loadPdf() {
   if (loadScope_) loadScope_->cancel();
+  overlays_.setFile(inputs_.assessmentId, inputs_.file ? inputs_.file->id.value_or("") : "");
   std::shared_ptr<S3Object> object = storedObjectOf(inputs_.file.get());
   pageView_.reset();
   renderFailed_ = false;
@@ -268,7 +284,7 @@ void DocumentViewer::loadPdf() {
   error_.reset();
   pageCount_ = 0;
   pdfBytes_.reset();
-  pageOverlays_.clear();
+  overlays_.clear();
   showContent();
   // A load of the file before goes with its scope: its bytes never reach this file's view.
   loadScope_ = std::make_unique<platform::CancellationScope>(std::initializer_list{scope_.token()});
@@ -313,7 +329,7 @@ void DocumentViewer::requestPageOverlays(int pageNumber) {
 
 platform::Future<void> DocumentViewer::loadPageOverlay(int pageNumber) {
   requestedOverlayPages_.push_back(pageNumber);
-  return platform::Future<void>::ready();
+  return overlays_.load(pageNumber);
 }
 
 void DocumentViewer::scheduleEditSave() {}
@@ -544,7 +560,7 @@ platform::Future<void> DocumentViewer::startEditingPage(platform::CancellationTo
   co_await flushing;
   if (token.isCancelled()) co_return;
   // An entry that is none counts: the page was looked up and has no record.
-  const bool wasCached = self->pageOverlays_.contains(pageNumber);
+  const bool wasCached = self->overlays_.contains(pageNumber);
   if (!wasCached) {
     platform::Future<void> loading = self->loadPageOverlay(pageNumber);
     co_await loading;

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/screens/assessments/tender/widgets/pdf_page_overlay_cache.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "platform/async/cancellation_scope.h"
@@ -105,6 +106,8 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] std::shared_ptr<const PdfPageOverlayData> pageOverlay(int pageNumber) const {
     return overlayOf(pageNumber);
   }
+  // Whether the page was looked up: a record, or none when it has no backend record.
+  [[nodiscard]] bool hasPageOverlayEntry(int pageNumber) const { return overlays_.contains(pageNumber); }
   // The overlays asked for so far, page numbers from 1, in order.
   [[nodiscard]] const std::vector<int>& requestedOverlayPages() const { return requestedOverlayPages_; }
   // The saved measurements of a page, as the overlay loads (or a test) put them.
@@ -114,13 +117,13 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] bool hasAssessment() const { return !inputs_.assessmentId.empty(); }
   [[nodiscard]] std::shared_ptr<const PdfPageOverlayData> overlayOf(int pageNumber) const;
 
+  // The signed-in user's client, failing in a viewer given none.
+  [[nodiscard]] platform::Future<std::shared_ptr<HttpClientWrapper>> connect() const;
   void loadPdf();
   [[nodiscard]] static platform::Future<void> loadBytes(platform::CancellationToken token, DocumentViewer* self);
   void retry();
   // Asks for the overlays of page `pageNumber` and its neighbours.
   void requestPageOverlays(int pageNumber);
-  // Where the overlay load of PDF measurement's persistence goes; until then the cache is filled by
-  // setPageOverlay.
   [[nodiscard]] platform::Future<void> loadPageOverlay(int pageNumber);
   // The edit save seams of PDF measurement's persistence: until then edits stay in memory.
   void scheduleEditSave();
@@ -173,7 +176,7 @@ class DocumentViewer : public Gtk::Box {
   // Binds the container's providers the viewer follows; again when the assessment changes.
   void bindState();
   void updateUnitSystem();
-  // Where saved measurements coming back from elsewhere reload with their persistence; until then nothing.
+  // Saved measurements changed elsewhere: every record is loaded again, and loads under way are dropped.
   void refreshPageOverlays();
   // The edit overlay over the editor's page in measure mode, else none.
   [[nodiscard]] std::unique_ptr<Gtk::Widget> buildPageOverlay(int pageIndex);
@@ -197,7 +200,7 @@ class DocumentViewer : public Gtk::Box {
   std::optional<std::string> editingFileId_;
   std::unique_ptr<PdfMeasurementEditorController> editor_;
   platform::Subscription editorSubscription_;
-  std::map<int, std::shared_ptr<const PdfPageOverlayData>> pageOverlays_;
+  PdfPageOverlayCache overlays_;
   std::vector<int> requestedOverlayPages_;
   std::shared_ptr<Assessment> assessment_;
   std::shared_ptr<User> user_;

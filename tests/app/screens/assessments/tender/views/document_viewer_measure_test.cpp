@@ -177,7 +177,8 @@ TEST_F(DocumentViewerMeasureTest, EnteringDetectsTheScaleOnceWithTheToolsOffUnti
   next.currentPage = 1;
   viewer_->setInputs(next);
   ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().pageNumber() == 2; }));
-  ASSERT_TRUE(runLoopUntil([this] { return sent("GET", pagePath(2)) == 0 && shown("pdf_measure_detect_scale"); }));
+  // Looked up with its neighbours at the start, then once more for a scale saved since.
+  ASSERT_TRUE(runLoopUntil([this] { return sent("GET", pagePath(2)) == 2 && shown("pdf_measure_detect_scale"); }));
   EXPECT_EQ(text("pdf_measure_set_scale"), "Set scale");
   EXPECT_FALSE(toolsEnabled());
   EXPECT_EQ(sent("POST", pagePath(2, "/extract-scale")), 0u);
