@@ -63,7 +63,7 @@ std::shared_ptr<Annotation> PdfMeasurementEditorController::selectedAnnotation()
 }
 
 void PdfMeasurementEditorController::startSession(AnnotationList annotations, PdfMeasurementSession session) {
-  session_ = std::move(session);
+  session_ = std::make_shared<PdfMeasurementSession>(std::move(session));
   annotations_ = std::move(annotations);
   tool_ = PdfMeasureTool::select;
   clearHistory();
@@ -71,7 +71,7 @@ void PdfMeasurementEditorController::startSession(AnnotationList annotations, Pd
 }
 
 void PdfMeasurementEditorController::endSession() {
-  session_ = {};
+  session_ = std::make_shared<PdfMeasurementSession>();
   annotations_ = {};
   clearHistory();
   notify();
@@ -79,8 +79,8 @@ void PdfMeasurementEditorController::endSession() {
 
 void PdfMeasurementEditorController::setScale(std::optional<std::string> paperFormat,
                                               std::optional<double> scaleDenominator) {
-  session_.paperFormat = std::move(paperFormat);
-  session_.scaleDenominator = scaleDenominator;
+  session_->paperFormat = std::move(paperFormat);
+  session_->scaleDenominator = scaleDenominator;
   notify();
 }
 

@@ -27,6 +27,8 @@ struct PdfMeasurementSession {
   std::optional<std::string> paperFormat;
   std::optional<std::string> resultId;
   std::optional<double> scaleDenominator;
+  // The agent result whose annotations were copied into the page, deleted by the first save that stores them.
+  std::optional<std::string> absorbedAgentResultId;
 };
 
 // The working copy of one PDF page's measurement annotations in measure mode: the tool, the selection, the line or
@@ -81,13 +83,16 @@ class PdfMeasurementEditorController {
   [[nodiscard]] Size2D pageSize() const { return pageSize_; }
   void setPageSize(Size2D size) { pageSize_ = size; }
 
-  [[nodiscard]] const std::optional<int>& pageNumber() const { return session_.pageNumber; }
-  [[nodiscard]] const std::optional<std::string>& pdfPageId() const { return session_.pdfPageId; }
+  [[nodiscard]] const std::optional<int>& pageNumber() const { return session_->pageNumber; }
+  [[nodiscard]] const std::optional<std::string>& pdfPageId() const { return session_->pdfPageId; }
   // The page's backend record once the viewer has looked it up; nobody is told.
-  void setPdfPageId(std::optional<std::string> pageId) { session_.pdfPageId = std::move(pageId); }
-  [[nodiscard]] const std::optional<std::string>& resultId() const { return session_.resultId; }
-  [[nodiscard]] const std::optional<double>& scaleDenominator() const { return session_.scaleDenominator; }
-  [[nodiscard]] const std::optional<std::string>& paperFormat() const { return session_.paperFormat; }
+  void setPdfPageId(std::optional<std::string> pageId) { session_->pdfPageId = std::move(pageId); }
+  [[nodiscard]] const std::optional<std::string>& resultId() const { return session_->resultId; }
+  [[nodiscard]] const std::optional<double>& scaleDenominator() const { return session_->scaleDenominator; }
+  [[nodiscard]] const std::optional<std::string>& paperFormat() const { return session_->paperFormat; }
+  // The loaded page's record, shared with the saves of the page: a save reads the backend ids when it starts and
+  // writes those it created, also after the editor has moved on (each startSession and endSession makes a new one).
+  [[nodiscard]] std::shared_ptr<PdfMeasurementSession> session() const { return session_; }
 
   // Loads a page: a copy of `annotations`, the select tool, no selection, drafts or history. Notifies once; the draw
   // colour and the page size stay.
@@ -176,7 +181,7 @@ class PdfMeasurementEditorController {
   ValueNotifier<std::uint64_t> notifications_{0};
   Color drawColor_ = kDefaultDrawColor;
   Size2D pageSize_;
-  PdfMeasurementSession session_;
+  std::shared_ptr<PdfMeasurementSession> session_ = std::make_shared<PdfMeasurementSession>();
   PdfMeasureTool tool_ = PdfMeasureTool::select;
   AnnotationList annotations_;
   std::optional<std::size_t> selectedIndex_;

@@ -63,7 +63,8 @@ class PdfPageOverlayCacheTest : public ::testing::Test {
 
   void makeCache() {
     cache_ = std::make_unique<PdfPageOverlayCache>(
-        [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); }, [this] { ++changes_; });
+        [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); },
+        [this] { ++changes_; });
     cache_->setFile("A", "F");
   }
 
@@ -127,15 +128,14 @@ TEST_F(PdfPageOverlayCacheTest, TheNewestResultOfASourceGoesByCreationTimeWithNo
       {"none", {}, std::nullopt},
       {"one without a time", {{"a", ""}}, "a"},
       {"a time beats none", {{"a", ""}, {"b", "1970-01-02T00:00:00Z"}}, "b"},
-      {"newest of three, listed first", {{"a", "2026-03-01T00:00:00Z"}, {"b", "2026-01-01T00:00:00Z"}, {"c", ""}},
-       "a"},
+      {"newest of three, listed first", {{"a", "2026-03-01T00:00:00Z"}, {"b", "2026-01-01T00:00:00Z"}, {"c", ""}}, "a"},
       {"equal times keep the first", {{"a", "2026-01-01T00:00:00Z"}, {"b", "2026-01-01T00:00:00Z"}}, "a"},
   };
   for (const Case& test : cases) {
     PdfPageOverlayCache::Results results;
     for (const auto& [id, createdAt] : test.results) {
-      results.push_back(
-          std::make_shared<ImageMeasurementResult>(ImageMeasurementResult::fromJson(result(id, "ai_agent", "m", {}, createdAt))));
+      results.push_back(std::make_shared<ImageMeasurementResult>(
+          ImageMeasurementResult::fromJson(result(id, "ai_agent", "m", {}, createdAt))));
     }
     results.push_back(std::make_shared<ImageMeasurementResult>(
         ImageMeasurementResult::fromJson(result("other", "drawing_tool", "m", {}, "2030-01-01T00:00:00Z"))));

@@ -1,0 +1,249 @@
+#include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
+
+#include <cmath>
+#include <deque>
+#include <set>
+#include <utility>
+
+#include "app/screens/assessments/widgets/measurement/measurement_result_body.h"
+#include "app/services/api/image_measurement_results_api.h"
+#include "app/services/api/pdf_pages_api.h"
+#include "platform/async/cancellation.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/annotation.h"
+#include "shared/src/models/freeform_annotation.h"
+#include "shared/src/models/image_measurement_result.h"
+#include "shared/src/models/linear_annotation.h"
+#include "shared/src/models/oval_annotation.h"
+#include "shared/src/models/pdf_page.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/models/rectangle_annotation.h"
+#include "shared/src/utils/date_time.h"
+
+namespace tessarel {
+
+namespace {
+
+bool isBackendId(const std::optional<std::string>& id) { return id && id->starts_with("0x"); }
+
+// Negative zero prints as "-0.0": equal coordinates must give equal texts.
+Json pointJson(double x, double y) { return Json::array({x + 0.0, y + 0.0}); }
+
+void addCorners(Json& points, const Rect2D& rect) {
+  points.push_back(pointJson(rect.left, rect.top));
+  points.push_back(pointJson(rect.right, rect.top));
+  points.push_back(pointJson(rect.left, rect.bottom));
+  points.push_back(pointJson(rect.right, rect.bottom));
+}
+
+std::string nowIso() {
+  return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
+}
+
+}  // namespace
+
+PdfMeasurementSaveChain::PdfMeasurementSaveChain(ClientSource httpClient, PdfMeasurementSaveHooks hooks)
+    : httpClient_(std::move(httpClient)), hooks_(std::move(hooks)) {}
+
+void PdfMeasurementSaveChain::schedule(Capture capture) {
+  pendingCapture_ = std::move(capture);
+  timer_ = platform::Clock::current().timer(kDelay, [this] { fire(); });
+}
+
+void PdfMeasurementSaveChain::fire() {
+  // The save holds the chain; nobody waits for it here.
+  (void)flush();
+}
+
+platform::Future<void> PdfMeasurementSaveChain::flush() {
+  if (!pendingCapture_) return chain_;
+  timer_ = {};
+  const Capture capture = std::exchange(pendingCapture_, nullptr);
+  return persist(capture());
+}
+
+platform::Future<void> PdfMeasurementSaveChain::persist(std::optional<PdfMeasurementSaveRequest> request) {
+  if (!request || !request->session || request->fileId.empty()) return chain_;
+  platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = httpClient_();
+  chain_ = run(shared_from_this(), chain_, std::move(connecting), std::move(*request));
+  return chain_;
+}
+
+platform::Future<void> PdfMeasurementSaveChain::run(std::shared_ptr<PdfMeasurementSaveChain> self,
+                                                    platform::Future<void> previous,
+                                                    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting,
+                                                    PdfMeasurementSaveRequest request) {
+  co_await previous;
+  const int n = request.pageNumber;
+  const std::string page = std::to_string(n);
+  PdfMeasurementSession& session = *request.session;
+  // Kept until a save has stored the copies: a failed save must not leave the agent result to be copied again.
+  const std::optional<std::string> absorbed = session.absorbedAgentResultId;
+  const std::string timestamp = nowIso();
+  const Json annotations = buildAnnotationsInput(request.annotations, timestamp);
+  Json measurements = Json::array();
+  if (request.pageSize.width > 0 && request.pageSize.height > 0) {
+    std::optional<std::string_view> unitSystem;
+    if (request.unitSystem) unitSystem = *request.unitSystem;
+    std::optional<std::string_view> paperFormat;
+    if (request.paperFormat) paperFormat = *request.paperFormat;
+    measurements =
+        buildMeasurementsInput(request.annotations, customNamesFromLabels(request.annotations), request.pageSize,
+                               timestamp, paperFormat, request.scaleDenominator, unitSystem);
+  }
+  const auto addScaleKeys = [&](Json& body) {
+    if (!request.scaleDenominator) return;
+    body["scaleReferenceDetected"] = true;
+    body["scaleReferenceValue"] = "1:" + std::to_string(std::llround(*request.scaleDenominator));
+    body["scaleReferenceType"] = "drawing_scale";
+  };
+  std::optional<std::string> p = session.pdfPageId;
+  std::optional<std::string> r = session.resultId;
+  std::exception_ptr failure;
+  try {
+    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+    ImageMeasurementResultsApi results(client);
+    std::optional<ImageMeasurementResult> saved;
+    bool create = false;
+    if (!r) {
+      if (annotations.empty()) co_return;
+      create = true;
+    } else {
+      std::optional<ImageMeasurementResult> found;
+      try {
+        platform::Future<ImageMeasurementResult> lookup = results.getById(*r);
+        found = co_await lookup;
+      } catch (...) {
+        if (!isNotFoundError(std::current_exception())) throw;
+      }
+      if (annotations.empty()) {
+        if (found) {
+          platform::Future<void> deleting = results.delete_(found->id.value_or(*r));
+          co_await deleting;
+          logInfo("PDF measurements deleted: id=" + *r + ", page=" + page);
+        }
+        r.reset();
+      } else if (!found) {
+        r.reset();
+        create = true;
+      } else {
+        Json body = Json::object();
+        body["annotations"] = annotations;
+        body["measurements"] = measurements;
+        addScaleKeys(body);
+        platform::Future<ImageMeasurementResult> updating = results.update(found->id.value_or(*r), std::move(body));
+        saved = co_await updating;
+        logInfo("PDF measurements updated: id=" + *r + ", page=" + page + ", annotations=" +
+                std::to_string(annotations.size()) + ", measurements=" + std::to_string(measurements.size()));
+      }
+    }
+    if (create) {
+      if (!p) {
+        Json pageBody = {{"pageNumber", n}, {"assessmentFile", {{"id", request.fileId}}},
+                         {"pageWidth", 0},  {"pageHeight", 0},
+                         {"dpi", 150},      {"status", "NOT_STARTED"}};
+        PdfPagesApi pages(client);
+        platform::Future<PDFPage> creating = pages.create(std::move(pageBody));
+        const PDFPage created = co_await creating;
+        p = created.id;
+        // The next save follows the page up when creating the result fails.
+        session.pdfPageId = p;
+      }
+      Json body = Json::object();
+      body["method"] = "manual_drawing";
+      body["source"] = "drawing_tool";
+      body["annotations"] = annotations;
+      if (!measurements.empty()) body["measurements"] = measurements;
+      addScaleKeys(body);
+      body["pdfPage"] = {{"id", p.value_or("")}};
+      body["pdfPageId"] = p.value_or("");
+      platform::Future<ImageMeasurementResult> creating = results.create(std::move(body));
+      saved = co_await creating;
+      r = saved->id;
+      logInfo("PDF measurements saved: id=" + r.value_or("") + ", page=" + page + ", annotations=" +
+              std::to_string(annotations.size()) + ", measurements=" + std::to_string(measurements.size()));
+    }
+    if (saved) {
+      const std::map<std::string, std::string> pairs =
+          adoptServerAnnotationIds(request.annotations, saved->annotations);
+      if (!pairs.empty()) {
+        if (!self->hooks_.viewer.isCancelled() && self->hooks_.adoptIds) self->hooks_.adoptIds(pairs);
+        logMessage("Adopted " + std::to_string(pairs.size()) + " server annotation uid(s) after save",
+                   Severity::verbose);
+      }
+    }
+    if (saved && absorbed) {
+      try {
+        platform::Future<void> deleting = results.delete_(*absorbed);
+        co_await deleting;
+        logInfo("Deleted absorbed agent result " + *absorbed + " after migration to drawing_tool");
+        if (session.absorbedAgentResultId == absorbed) session.absorbedAgentResultId.reset();
+        if (!self->hooks_.viewer.isCancelled() && self->hooks_.agentResultAbsorbed) {
+          self->hooks_.agentResultAbsorbed(request.fileId, n);
+        }
+      } catch (...) {
+        if (platform::isCancellation(std::current_exception())) throw;
+        logError("Failed to delete absorbed agent result " + *absorbed + ": " +
+                 describeException(std::current_exception()).text);
+      }
+    }
+    session.pdfPageId = p;
+    session.resultId = r;
+    if (!self->hooks_.viewer.isCancelled() && self->hooks_.saved) self->hooks_.saved(request, p, r);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || platform::isCancellation(failure)) co_return;
+  logError("Error persisting PDF measurements: " + describeException(failure).text);
+}
+
+std::string PdfMeasurementSaveChain::annotationSignature(const Annotation& annotation) {
+  Json points = Json::array();
+  if (const auto* freeform = dynamic_cast<const FreeformAnnotation*>(&annotation)) {
+    for (const Point2D& point : freeform->points) points.push_back(pointJson(point.x, point.y));
+  } else if (const auto* oval = dynamic_cast<const OvalAnnotation*>(&annotation)) {
+    const Rect2D& rect = oval->boundingRect;
+    addCorners(points, rect);
+    points.push_back(pointJson((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  } else if (const auto* rectangle = dynamic_cast<const RectangleAnnotation*>(&annotation)) {
+    addCorners(points, rectangle->rectangle);
+  } else if (const auto* line = dynamic_cast<const LinearAnnotation*>(&annotation)) {
+    points.push_back(pointJson(line->startPoint.x, line->startPoint.y));
+    points.push_back(pointJson(line->endPoint.x, line->endPoint.y));
+  }
+  Json signature = Json::object();
+  signature["type"] = annotation.type.toString();
+  signature["label"] = annotation.label ? Json(*annotation.label) : Json(nullptr);
+  signature["points"] = std::move(points);
+  return signature.dump();
+}
+
+std::map<std::string, std::string> PdfMeasurementSaveChain::adoptServerAnnotationIds(
+    const PdfMeasurementEditorController::AnnotationList& saved,
+    const PdfMeasurementEditorController::AnnotationList& returned) {
+  std::set<std::string> known;
+  std::map<std::string, std::deque<std::shared_ptr<Annotation>>> queues;
+  for (const auto& annotation : saved) {
+    if (!annotation) continue;
+    if (isBackendId(annotation->id)) {
+      known.insert(*annotation->id);
+    } else {
+      queues[annotationSignature(*annotation)].push_back(annotation);
+    }
+  }
+  std::map<std::string, std::string> pairs;
+  if (queues.empty()) return pairs;
+  for (const auto& annotation : returned) {
+    if (!annotation || !isBackendId(annotation->id) || known.contains(*annotation->id)) continue;
+    const auto queue = queues.find(annotationSignature(*annotation));
+    if (queue == queues.end() || queue->second.empty()) continue;
+    const std::shared_ptr<Annotation> local = queue->second.front();
+    queue->second.pop_front();
+    pairs[local->id.value_or("")] = *annotation->id;
+    local->id = annotation->id;
+  }
+  return pairs;
+}
+
+}  // namespace tessarel
