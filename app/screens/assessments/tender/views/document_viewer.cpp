@@ -10,6 +10,7 @@
 #include "app/screens/assessments/tender/views/pdf_measurement_edit_overlay.h"
 #include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
 #include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
 #include "app/services/api/api_reply.h"
@@ -133,6 +134,19 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   pack_start(pageBar_, false, false);
   show_all();
 
+  PdfMeasurementSaveHooks hooks;
+  hooks.viewer = scope_.token();
+  hooks.adoptIds = [this](const std::map<std::string, std::string>& pairs) { editor().adoptAnnotationIds(pairs); };
+  hooks.saved = [this](const PdfMeasurementSaveRequest& request, std::optional<std::string> pageId,
+                       std::optional<std::string> resultId) {
+    syncOverlayCache(request, std::move(pageId), std::move(resultId));
+  };
+  hooks.agentResultAbsorbed = [this](const std::string& fileId, int pageNumber) {
+    dropAgentAnnotations(fileId, pageNumber);
+  };
+  // The chain asks for the client only while a save is being asked for, from the viewer.
+  saveChain_ = std::make_shared<PdfMeasurementSaveChain>([this] { return connect(); }, std::move(hooks));
+
   bindState();
   loadPdf();
   requestPageOverlays(inputs_.currentPage + 1);
@@ -214,6 +228,8 @@ void DocumentViewer::refreshPageOverlays() {
 }
 
 DocumentViewer::~DocumentViewer() {
+  // A pending save is taken now and runs on without the viewer.
+  (void)saveChain_->flush();
   scope_.cancel();
   // The toolbar listens to the editor, which goes after it.
   measureToolbar_.reset();
@@ -332,9 +348,48 @@ platform::Future<void> DocumentViewer::loadPageOverlay(int pageNumber) {
   return overlays_.load(pageNumber);
 }
 
-void DocumentViewer::scheduleEditSave() {}
+void DocumentViewer::scheduleEditSave() {
+  saveChain_->schedule([this] { return captureEditSave(); });
+}
 
-platform::Future<void> DocumentViewer::flushEditSave() { return platform::Future<void>::ready(); }
+platform::Future<void> DocumentViewer::flushEditSave() { return saveChain_->flush(); }
+
+std::optional<PdfMeasurementSaveRequest> DocumentViewer::captureEditSave() {
+  if (!editor_ || !editor_->pageNumber() || !editingFileId_) return std::nullopt;
+  return PdfMeasurementSaveRequest{.session = editor_->session(),
+                                   .pageNumber = *editor_->pageNumber(),
+                                   .fileId = *editingFileId_,
+                                   .annotations = editor_->annotations(),
+                                   .scaleDenominator = editor_->scaleDenominator(),
+                                   .paperFormat = editor_->paperFormat(),
+                                   .pageSize = editor_->pageSize(),
+                                   .unitSystem = unitSystem_};
+}
+
+std::string DocumentViewer::shownFileId() const { return inputs_.file ? inputs_.file->id.value_or("") : ""; }
+
+void DocumentViewer::syncOverlayCache(const PdfMeasurementSaveRequest& request, std::optional<std::string> pageId,
+                                      std::optional<std::string> resultId) {
+  if (request.fileId != shownFileId()) return;
+  const std::shared_ptr<const PdfPageOverlayData> old = overlayOf(request.pageNumber);
+  if (!pageId && old && !old->pdfPageId.empty()) pageId = old->pdfPageId;
+  if (!pageId) return;
+  auto overlay = old ? std::make_shared<PdfPageOverlayData>(*old) : std::make_shared<PdfPageOverlayData>();
+  overlay->pdfPageId = std::move(*pageId);
+  if (request.scaleDenominator) overlay->scaleDenominator = request.scaleDenominator;
+  if (request.paperFormat) overlay->paperFormat = request.paperFormat;
+  overlay->annotations = request.annotations;
+  overlay->resultId = std::move(resultId);
+  setPageOverlay(request.pageNumber, std::move(overlay));
+}
+
+void DocumentViewer::dropAgentAnnotations(const std::string& fileId, int pageNumber) {
+  const std::shared_ptr<const PdfPageOverlayData> old = overlayOf(pageNumber);
+  if (fileId != shownFileId() || !old) return;
+  auto overlay = std::make_shared<PdfPageOverlayData>(old->copyWith({}, old->annotations));
+  overlay->agentResultId.reset();
+  setPageOverlay(pageNumber, std::move(overlay));
+}
 
 void DocumentViewer::renameSelectedAnnotation() {}
 
@@ -572,8 +627,17 @@ platform::Future<void> DocumentViewer::startEditingPage(platform::CancellationTo
   PdfMeasurementSession session{.pageNumber = pageNumber};
   PdfMeasurementEditorController::AnnotationList annotations;
   if (overlay) {
-    // The agent's annotations join the editor when their persistence comes; until then they stay as they are.
     annotations = overlay->annotations;
+    // The agent's annotations become the user's with the page's next save, which deletes the agent result; until
+    // then the record lists them beside their copies.
+    if (!overlay->agentAnnotations.empty()) {
+      const std::string stamp = std::to_string(platform::Clock::current().wallMillis());
+      for (std::size_t position = 0; position < overlay->agentAnnotations.size(); ++position) {
+        annotations.push_back(PdfMeasurementEditorController::copyWithId(
+            overlay->agentAnnotations[position], "annotation_migrated_" + std::to_string(position) + "_" + stamp));
+      }
+      session.absorbedAgentResultId = overlay->agentResultId;
+    }
     if (!overlay->pdfPageId.empty()) session.pdfPageId = overlay->pdfPageId;
     session.paperFormat = overlay->paperFormat;
     session.resultId = overlay->resultId;

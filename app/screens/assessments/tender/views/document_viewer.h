@@ -33,6 +33,8 @@ class HttpClientWrapper;
 class User;
 class PdfMeasureToolbar;
 class PdfMeasurementEditorController;
+class PdfMeasurementSaveChain;
+struct PdfMeasurementSaveRequest;
 
 // What measure mode asks of the signed-in session; the tender workspace gives them from its provider container.
 struct DocumentViewerServices {
@@ -125,9 +127,18 @@ class DocumentViewer : public Gtk::Box {
   // Asks for the overlays of page `pageNumber` and its neighbours.
   void requestPageOverlays(int pageNumber);
   [[nodiscard]] platform::Future<void> loadPageOverlay(int pageNumber);
-  // The edit save seams of PDF measurement's persistence: until then edits stay in memory.
+  // Every completed edit saves the page a second later; a flush saves at once what is pending and waits for every
+  // save asked for so far.
   void scheduleEditSave();
   [[nodiscard]] platform::Future<void> flushEditSave();
+  // What the editor holds now, or none when no page of a file is in it.
+  [[nodiscard]] std::optional<PdfMeasurementSaveRequest> captureEditSave();
+  // A save of page `request.pageNumber` ended: the page's record takes the saved list, unless another file is shown.
+  void syncOverlayCache(const PdfMeasurementSaveRequest& request, std::optional<std::string> pageId,
+                        std::optional<std::string> resultId);
+  // The agent result copied into the page is gone: its record lists no agent annotations any more.
+  void dropAgentAnnotations(const std::string& fileId, int pageNumber);
+  [[nodiscard]] std::string shownFileId() const;
   // The seams of the page's measurement list: renaming and linking a measurement to a line item.
   void renameSelectedAnnotation();
   void showLinkAnnotationDialog(const std::string& annotationId);
@@ -199,6 +210,8 @@ class DocumentViewer : public Gtk::Box {
   std::optional<std::string> scaleError_;
   std::optional<std::string> editingFileId_;
   std::unique_ptr<PdfMeasurementEditorController> editor_;
+  // Shared with the saves under way, which outlive the viewer.
+  std::shared_ptr<PdfMeasurementSaveChain> saveChain_;
   platform::Subscription editorSubscription_;
   PdfPageOverlayCache overlays_;
   std::vector<int> requestedOverlayPages_;

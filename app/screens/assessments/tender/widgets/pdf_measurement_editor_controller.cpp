@@ -54,6 +54,16 @@ std::shared_ptr<Kind> copyOf(const Kind& annotation) {
 PdfMeasurementEditorController::PdfMeasurementEditorController(std::function<void()> onChanged)
     : onChanged_(std::move(onChanged)) {}
 
+std::shared_ptr<Annotation> PdfMeasurementEditorController::copyWithId(const std::shared_ptr<Annotation>& annotation,
+                                                                       std::string id) {
+  std::shared_ptr<Annotation> copy = clone(annotation, {});
+  if (copy == annotation) return annotation;
+  copy->id = std::move(id);
+  copy->createdAt.reset();
+  copy->updatedAt.reset();
+  return copy;
+}
+
 platform::Subscription PdfMeasurementEditorController::addListener(std::function<void()> listener) {
   return notifications_.addListener(std::move(listener));
 }

@@ -53,6 +53,11 @@ class PdfMeasurementEditorController {
   PdfMeasurementEditorController(const PdfMeasurementEditorController&) = delete;
   PdfMeasurementEditorController& operator=(const PdfMeasurementEditorController&) = delete;
 
+  // A copy of `annotation` under `id`, without its creation, update and deletion times; one of a kind the editor
+  // does not draw comes back unchanged.
+  [[nodiscard]] static std::shared_ptr<Annotation> copyWithId(const std::shared_ptr<Annotation>& annotation,
+                                                              std::string id);
+
   // Changes only, for as long as the subscription is held.
   [[nodiscard]] platform::Subscription addListener(std::function<void()> listener);
 

@@ -1,0 +1,125 @@
+#include "tests/app/screens/assessments/tender/views/document_viewer_measure_fixture.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kResults = "/go-api/image-measurement-results";
+
+// Measuring in virtual time: the save of an edit runs when the loop jumps to its timer.
+class DocumentViewerSaveTest : public DocumentViewerMeasureTest {
+ protected:
+  void SetUp() override {
+    DocumentViewerMeasureTest::SetUp();
+    // New annotations take "0x" ids in list order.
+    backend_.on("POST", kResults, [this](const test::FakeRequest& request) {
+      Json result = Json::parse(request.body);
+      for (Json& annotation : result["annotations"]) {
+        if (!annotation.contains("id")) annotation["id"] = "0x" + std::to_string(++annotationIds_);
+      }
+      result["id"] = "R1";
+      return test::FakeResponse{.body = result.dump()};
+    });
+    backend_.on("POST", "/go-api/pdf-pages", [](const test::FakeRequest&) {
+      return test::FakeResponse{.body = R"({"id": "P1", "pageNumber": 1})"};
+    });
+    backend_.onPrefix("DELETE", std::string(kResults) + "/",
+                      [](const test::FakeRequest&) { return test::FakeResponse{.status = 204}; });
+  }
+
+  // Page 1 with a scale and an agent result of three lines.
+  void agentPage() {
+    pageRecord(1, R"(, "PDFPage.scaleDenominator": 100, "PDFPage.paperFormat": "A3",
+                     "PDFPage.imageMeasurementResults": [{}])");
+    Json annotations = Json::array();
+    for (int index = 0; index < 3; ++index)
+      annotations.push_back(line("0xa" + std::to_string(index), 0.1 * (index + 1))->toJson());
+    const Json page = {
+        {"id", "P1"},
+        {"pageNumber", 1},
+        {"imageMeasurementResults",
+         Json::array({{{"id", "X"}, {"method", "agent"}, {"source", "ai_agent"}, {"annotations", annotations}}})}};
+    backend_.respond("GET", "/go-api/pdf-pages/P1", 200, page.dump());
+  }
+
+  void showAndMeasure() {
+    show();
+    ASSERT_TRUE(runLoopUntil([this] { return viewer_->hasPageOverlayEntry(1); }));
+    enterMeasureMode();
+    ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().pageNumber() == 1; }));
+  }
+
+  std::vector<std::string> editorIds() {
+    std::vector<std::string> ids;
+    for (const auto& annotation : viewer_->editor().annotations()) ids.push_back(annotation->id.value_or("?"));
+    return ids;
+  }
+
+  platform::VirtualClock clock_{1'767'000'000'000};
+  platform::ScopedClock scoped_{clock_};
+  int annotationIds_ = 0;
+};
+
+TEST_F(DocumentViewerSaveTest, TheAgentsAnnotationsAreCopiedAndTheFirstSaveStoresThemAndDeletesTheAgentResult) {
+  agentPage();
+  showAndMeasure();
+  const std::string stamp = "_" + std::to_string(clock_.wallMillis());
+  EXPECT_EQ(editorIds(), (std::vector<std::string>{"annotation_migrated_0" + stamp, "annotation_migrated_1" + stamp,
+                                                   "annotation_migrated_2" + stamp}));
+  EXPECT_EQ(viewer_->pageOverlay(1)->agentAnnotations.size(), 3u) << "listed beside the copies until the save";
+  viewer_->editor().select(0);
+  viewer_->editor().renameSelected("Kitchen wall");
+  ASSERT_TRUE(runLoopUntil([this] { return sent("DELETE", std::string(kResults) + "/X") == 1; }));
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->pageOverlay(1)->agentAnnotations.empty(); }));
+  EXPECT_EQ(sent("POST", kResults), 1u);
+  EXPECT_EQ(test::logRecords("Deleted absorbed agent result X after migration to drawing_tool").size(), 1u);
+  const std::shared_ptr<const PdfPageOverlayData> overlay = viewer_->pageOverlay(1);
+  EXPECT_EQ(overlay->agentResultId, std::nullopt);
+  EXPECT_EQ(overlay->resultId, "R1");
+  EXPECT_EQ(editorIds(), (std::vector<std::string>{"0x1", "0x2", "0x3"}));
+  for (const auto& entry : viewer_->editor().undoStack()) {
+    for (const auto& annotation : entry) EXPECT_TRUE(annotation->id->starts_with("0x")) << *annotation->id;
+  }
+}
+
+TEST_F(DocumentViewerSaveTest, CopiesDeletedBeforeAnySaveSendNothingAndAreCopiedAgainNextTime) {
+  agentPage();
+  showAndMeasure();
+  for (int copy = 0; copy < 3; ++copy) {
+    viewer_->editor().select(0);
+    viewer_->editor().deleteSelected();
+  }
+  button("pdf_measure_done")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return !viewer_->measureMode(); }));
+  enterMeasureMode();
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().annotations().size() == 3; }));
+  EXPECT_EQ(viewer_->editor().session()->absorbedAgentResultId, "X");
+  EXPECT_EQ(sent("POST", kResults), 0u);
+  EXPECT_EQ(sent("DELETE", std::string(kResults) + "/X"), 0u);
+}
+
+TEST_F(DocumentViewerSaveTest, ClosingTheViewerHalfASecondAfterAnEditStillSendsTheSave) {
+  extraction(1, {.body = R"({"success": true, "scale_denominator": 100, "paper_format": "A3"})"});
+  show();
+  enterMeasureMode();
+  waitUntilDetected();
+  clock_.setAutoAdvance(false);
+  PdfMeasurementEditorController& editor = viewer_->editor();
+  editor.setTool(PdfMeasureTool::line);
+  editor.beginDraft({0.1, 0.2});
+  editor.updateDraft({0.6, 0.2});
+  editor.commitDraft();
+  clock_.advance(500ms);
+  EXPECT_EQ(sent("POST", kResults), 0u);
+  overlay_->remove();
+  viewer_.reset();
+  ASSERT_TRUE(runLoopUntil([] {
+    return !test::matchingLogRecords({.level = "info", .startsWith = "PDF measurements saved: id=R1, page=1"}).empty();
+  }));
+  EXPECT_EQ(sent("POST", kResults), 1u);
+  EXPECT_EQ(sent("POST", "/go-api/pdf-pages"), 1u);
+}
+
+}  // namespace
+}  // namespace tessarel
