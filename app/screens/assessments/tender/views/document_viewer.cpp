@@ -14,6 +14,7 @@
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
 #include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
 #include "app/services/api/api_reply.h"
+#include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "app/services/pdf_document_source.h"
 #include "app/services/providers/assessment_detail_providers.h"
@@ -37,6 +38,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"
+#include "shared/src/widgets/toast.h"
 
 namespace tessarel {
 
@@ -165,8 +167,19 @@ DocumentViewerServices DocumentViewerServices::from(platform::ProviderContainer&
   services.accessToken = [held, holding] {
     return authControllerSeam().readAuthController(held->read(documentViewerRefProvider)).getAccessToken(false, false);
   };
-  services.clearHighlightedAnnotations = [held, id = std::move(assessmentId)] {
-    if (!id.empty()) held->notifier(tenderAssessmentControllerProvider(id)).clearHighlightedAnnotations();
+  services.clearHighlightedAnnotations = [held, assessmentId] {
+    if (!assessmentId.empty()) {
+      held->notifier(tenderAssessmentControllerProvider(assessmentId)).clearHighlightedAnnotations();
+    }
+  };
+  services.setHighlightedAnnotations = [held, assessmentId](std::set<std::string> ids) {
+    if (!assessmentId.empty()) {
+      held->notifier(tenderAssessmentControllerProvider(assessmentId)).setHighlightedAnnotations(std::move(ids));
+    }
+  };
+  services.refreshLineItems = [held, assessmentId] {
+    if (assessmentId.empty()) return platform::Future<void>::ready();
+    return held->notifier(tenderAssessmentControllerProvider(assessmentId)).refreshLineItems();
   };
   return services;
 }
@@ -595,6 +608,60 @@ bool DocumentViewer::editorIsOn(int pageNumber) { return editor().pageNumber() =
 
 void DocumentViewer::onEditorChanged() {
   if (pageView_) pageView_->redraw();
+}
+
+void DocumentViewer::deleteAnnotation(std::string annotationId) {
+  platform::spawn(scope_, deleteAnnotationAt(scope_.token(), this, std::move(annotationId)));
+}
+
+platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::CancellationToken token, DocumentViewer* self,
+                                                          std::string annotationId) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->connect();
+    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+    if (token.isCancelled()) co_return;
+    ImageMeasurementResultsApi results(std::move(client));
+    platform::Future<void> deleting = results.deleteAnnotation(annotationId);
+    co_await deleting;
+    if (token.isCancelled()) co_return;
+    const int pageNumber = self->inputs_.currentPage + 1;
+    const auto without = [&annotationId](const PdfPageOverlayData::AnnotationList& annotations) {
+      PdfPageOverlayData::AnnotationList kept;
+      for (const auto& annotation : annotations) {
+        if (annotation->id != annotationId) kept.push_back(annotation);
+      }
+      return kept;
+    };
+    if (const std::shared_ptr<const PdfPageOverlayData> old = self->overlayOf(pageNumber)) {
+      self->setPageOverlay(pageNumber, std::make_shared<PdfPageOverlayData>(
+                                           old->copyWith(without(old->agentAnnotations), without(old->annotations))));
+    }
+    if (self->measureMode_ && self->editorIsOn(pageNumber)) {
+      PdfMeasurementEditorController& editor = self->editor();
+      const PdfMeasurementEditorController::AnnotationList annotations = editor.annotations();
+      for (std::size_t index = 0; index < annotations.size(); ++index) {
+        if (annotations[index]->id != annotationId) continue;
+        editor.select(index);
+        editor.deleteSelected();
+        break;
+      }
+    }
+    const DocumentViewerServices& services = self->inputs_.services;
+    if (services.setHighlightedAnnotations) {
+      std::set<std::string> highlighted = self->highlightedAnnotationIds_;
+      highlighted.erase(annotationId);
+      services.setHighlightedAnnotations(std::move(highlighted));
+    }
+    if (services.refreshLineItems) platform::spawn(self->scope_, services.refreshLineItems());
+    showToast(*self, "Measurement deleted", {.severity = UserNotificationSeverity::success});
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || platform::isCancellation(failure)) co_return;
+  logError("Delete annotation failed: " + describeException(failure).text);
+  if (token.isCancelled()) co_return;
+  showToast(*self, "Failed to delete measurement", {.severity = UserNotificationSeverity::error});
 }
 
 void DocumentViewer::toggleMeasureMode() {

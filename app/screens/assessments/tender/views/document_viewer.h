@@ -44,6 +44,9 @@ struct DocumentViewerServices {
   std::function<platform::Future<std::string>()> accessToken;
   // The tender controller's: measuring starts with nothing highlighted.
   std::function<void()> clearHighlightedAnnotations;
+  // The tender controller's, after a measurement was deleted: the highlight without it, the line items again.
+  std::function<void(std::set<std::string>)> setHighlightedAnnotations;
+  std::function<platform::Future<void>()> refreshLineItems;
 
   // Each from `container`: the signed-in user's HTTP client and access token, and the tender controller of
   // `assessmentId`. The container outlives what it is given to.
@@ -114,6 +117,9 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] const std::vector<int>& requestedOverlayPages() const { return requestedOverlayPages_; }
   // The saved measurements of a page, as the overlay loads (or a test) put them.
   void setPageOverlay(int pageNumber, std::shared_ptr<const PdfPageOverlayData> overlay);
+  // Deletes one saved measurement (a "0x" id) of the current page at the backend, then from the page's record, the
+  // editor (an undoable edit, in measure mode on the page) and the highlight, and says so in a toast.
+  void deleteAnnotation(std::string annotationId);
 
  private:
   [[nodiscard]] bool hasAssessment() const { return !inputs_.assessmentId.empty(); }
@@ -143,6 +149,8 @@ class DocumentViewer : public Gtk::Box {
   void renameSelectedAnnotation();
   void showLinkAnnotationDialog(const std::string& annotationId);
 
+  [[nodiscard]] static platform::Future<void> deleteAnnotationAt(platform::CancellationToken token,
+                                                                 DocumentViewer* self, std::string annotationId);
   void toggleMeasureMode();
   [[nodiscard]] static platform::Future<void> startEditingPage(platform::CancellationToken token, DocumentViewer* self,
                                                                int pageNumber, bool autoDetect);

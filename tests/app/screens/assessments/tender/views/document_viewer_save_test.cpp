@@ -121,5 +121,59 @@ TEST_F(DocumentViewerSaveTest, ClosingTheViewerHalfASecondAfterAnEditStillSendsT
   EXPECT_EQ(sent("POST", "/go-api/pdf-pages"), 1u);
 }
 
+TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRecordTheEditorAndTheHighlight) {
+  struct Case {
+    const char* name;
+    unsigned status;
+  };
+  for (const Case& test : {Case{"deleted", 204}, Case{"refused", 400}}) {
+    backend_.clearRequests();
+    pageRecord(1, R"(, "PDFPage.scaleDenominator": 100, "PDFPage.paperFormat": "A3",
+                     "PDFPage.imageMeasurementResults": [{}])");
+    const Json page = {
+        {"id", "P1"},
+        {"pageNumber", 1},
+        {"imageMeasurementResults",
+         Json::array({{{"id", "R1"},
+                       {"method", "manual_drawing"},
+                       {"source", "drawing_tool"},
+                       {"annotations", Json::array({line("0xd1", 0.2)->toJson(), line("0xd2", 0.4)->toJson()})}}})}};
+    backend_.respond("GET", "/go-api/pdf-pages/P1", 200, page.dump());
+    backend_.respond("DELETE", "/go-api/annotations/0xd1", test.status, test.status == 204 ? "" : R"({"error": "no"})");
+    showAndMeasure();
+    std::vector<std::set<std::string>> highlighted;
+    int refreshed = 0;
+    DocumentViewerInputs next = inputs_;
+    next.services.setHighlightedAnnotations = [&](std::set<std::string> ids) { highlighted.push_back(std::move(ids)); };
+    next.services.refreshLineItems = [&] {
+      ++refreshed;
+      return platform::Future<void>::ready();
+    };
+    viewer_->setInputs(next);
+    const std::size_t logged = test::logLines().size();
+    viewer_->deleteAnnotation("0xd1");
+    ASSERT_TRUE(runLoopUntil([this] { return !text("toast_text").empty(); })) << test.name;
+    EXPECT_EQ(sent("DELETE", "/go-api/annotations/0xd1"), 1u) << test.name;
+    if (test.status == 204) {
+      EXPECT_EQ(text("toast_text"), "Measurement deleted");
+      EXPECT_EQ(viewer_->pageOverlay(1)->annotations.size(), 1u);
+      EXPECT_EQ(editorIds(), std::vector<std::string>{"0xd2"});
+      EXPECT_TRUE(viewer_->editor().canUndo()) << "an undoable edit";
+      EXPECT_EQ(highlighted, std::vector<std::set<std::string>>{{}});
+      EXPECT_EQ(refreshed, 1);
+    } else {
+      EXPECT_EQ(text("toast_text"), "Failed to delete measurement");
+      EXPECT_EQ(test::matchingLogRecords({.level = "error", .startsWith = "Delete annotation failed: "}, logged).size(),
+                1u);
+      EXPECT_EQ(viewer_->pageOverlay(1)->annotations.size(), 2u);
+      EXPECT_EQ(editorIds(), (std::vector<std::string>{"0xd1", "0xd2"}));
+      EXPECT_TRUE(highlighted.empty());
+      EXPECT_EQ(refreshed, 0);
+    }
+    overlay_->remove();
+    viewer_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace tessarel
