@@ -9,6 +9,7 @@
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/providers/assessment_detail_providers.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
@@ -77,6 +78,28 @@ TEST_F(DocumentViewerStateTest, ItFollowsTheTenderStateAndMeasuresThroughTheSign
   for (const test::RecordedRequest& request : backend_.requests()) {
     if (request.path == kExtractPath) EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
   }
+}
+
+TEST_F(DocumentViewerStateTest, AMeasurementChangeDropsALateRecordAndLoadsThePagesAgain) {
+  const std::string path = "/go-api/assessment/a1/file/F/page/1";
+  ASSERT_TRUE(runLoopUntil([&] { return viewer_->hasPageOverlayEntry(1) && viewer_->hasPageOverlayEntry(2); }));
+  test::FakeHold hold;
+  backend_.on("GET", path, [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"page": {"uid": "OLD"}})", .hold = hold};
+  });
+  container_.notifier(measurementVersionProvider).update([](int& version) { ++version; });
+  settle();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
+  EXPECT_FALSE(viewer_->hasPageOverlayEntry(1));
+  backend_.on("GET", path,
+              [](const test::FakeRequest&) { return test::FakeResponse{.body = R"({"page": {"uid": "NEW"}})"}; });
+  container_.notifier(measurementVersionProvider).update([](int& version) { ++version; });
+  settle();
+  ASSERT_TRUE(runLoopUntil([&] { return viewer_->pageOverlay(1) != nullptr; }));
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 0; }));
+  settle();
+  EXPECT_EQ(viewer_->pageOverlay(1)->pdfPageId, "NEW") << "the late answer is dropped";
 }
 
 }  // namespace
