@@ -4,6 +4,7 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/image_measurement_result.h"
+#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
@@ -53,6 +54,17 @@ platform::Future<ImageMeasurementResult> ImageMeasurementResultsApi::update(std:
 
 platform::Future<ImageMeasurementResult> ImageMeasurementResultsApi::getById(std::string resultId) {
   return recordReply<ImageMeasurementResult>(client_->get(resultUrl(resultId), "getImageMeasurementResult"));
+}
+
+platform::Future<std::optional<ImageMeasurementResult>> ImageMeasurementResultsApi::findById(std::string resultId) {
+  std::optional<ImageMeasurementResult> result;
+  try {
+    platform::Future<ImageMeasurementResult> fetching = getById(std::move(resultId));
+    result.emplace(co_await fetching);
+  } catch (...) {
+    if (!isNotFoundError(std::current_exception())) throw;
+  }
+  co_return result;
 }
 
 platform::Future<void> ImageMeasurementResultsApi::delete_(std::string resultId) {

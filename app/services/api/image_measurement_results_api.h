@@ -25,6 +25,8 @@ class ImageMeasurementResultsApi {
   [[nodiscard]] platform::Future<ImageMeasurementResult> create(Json body);
   [[nodiscard]] platform::Future<ImageMeasurementResult> update(std::string resultId, Json body);
   [[nodiscard]] platform::Future<ImageMeasurementResult> getById(std::string resultId);
+  // getById, with a result gone meanwhile (an ApiError "HTTP_404") as none; any other failure passes unchanged.
+  [[nodiscard]] platform::Future<std::optional<ImageMeasurementResult>> findById(std::string resultId);
   [[nodiscard]] platform::Future<void> delete_(std::string resultId);
   // The results arrive later as new measurement results of the photo. Only the given values are sent.
   [[nodiscard]] platform::Future<void> triggerMeasurementAnalysis(std::string imageId,

@@ -17,7 +17,6 @@
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/pdf_page.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/models/rectangle_annotation.h"
 #include "shared/src/utils/date_time.h"
 
@@ -110,13 +109,8 @@ platform::Future<void> PdfMeasurementSaveChain::run(std::shared_ptr<PdfMeasureme
       if (annotations.empty()) co_return;
       create = true;
     } else {
-      std::optional<ImageMeasurementResult> found;
-      try {
-        platform::Future<ImageMeasurementResult> lookup = results.getById(*r);
-        found = co_await lookup;
-      } catch (...) {
-        if (!isNotFoundError(std::current_exception())) throw;
-      }
+      platform::Future<std::optional<ImageMeasurementResult>> lookup = results.findById(*r);
+      const std::optional<ImageMeasurementResult> found = co_await lookup;
       if (annotations.empty()) {
         if (found) {
           platform::Future<void> deleting = results.delete_(found->id.value_or(*r));

@@ -16,7 +16,6 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/freeform_annotation.h"
@@ -81,19 +80,6 @@ platform::Future<Results> fetchResults(platform::ProviderContainer* container, s
   co_return co_await listing;
 }
 
-// A result gone meanwhile ("HTTP_404") reads as none.
-platform::Future<std::optional<ImageMeasurementResult>> fetchResult(ImageMeasurementResultsApi api,
-                                                                    std::string resultId) {
-  std::optional<ImageMeasurementResult> result;
-  try {
-    platform::Future<ImageMeasurementResult> fetching = api.getById(std::move(resultId));
-    result.emplace(co_await fetching);
-  } catch (const ApiError& error) {
-    if (error.code() != "HTTP_404") throw;
-  }
-  co_return result;
-}
-
 platform::Future<void> createResult(ImageMeasurementResultsApi api, std::shared_ptr<ImageMeasurementSaves> saves,
                                     MeasurementSavePayload payload) {
   Json body = buildNewResultBody(payload, saves->scaleDenominator, saves->owner);
@@ -136,7 +122,7 @@ platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, pla
       co_return;
     }
     const std::string resultId = *saves->currentResultId;
-    platform::Future<std::optional<ImageMeasurementResult>> fetching = fetchResult(api, resultId);
+    platform::Future<std::optional<ImageMeasurementResult>> fetching = api.findById(resultId);
     const std::optional<ImageMeasurementResult> existing = co_await fetching;
     if (payload.annotations.empty()) {
       if (!saves->historyLoaded) co_return;
@@ -669,7 +655,7 @@ platform::Future<void> ImageMeasurementViewState::deleteAgentResults() {
   platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(params_.container);
   ImageMeasurementResultsApi api(co_await clientLoad);
   for (const std::string& id : ids) {
-    platform::Future<std::optional<ImageMeasurementResult>> fetching = fetchResult(api, id);
+    platform::Future<std::optional<ImageMeasurementResult>> fetching = api.findById(id);
     const std::optional<ImageMeasurementResult> result = co_await fetching;
     if (result) {
       platform::Future<void> deleting = api.delete_(result->id.value_or(id));
