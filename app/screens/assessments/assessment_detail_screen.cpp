@@ -45,7 +45,6 @@
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
@@ -173,7 +172,7 @@ void AssessmentDetailScreen::stop() {
   platform::unbindProviders(*this);
   lineItems_.close();
   damageItemsVersion_.close();
-  releaseGlobalChat();
+  chatHost_.deactivate();
 }
 
 void AssessmentDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
@@ -307,23 +306,16 @@ void AssessmentDetailScreen::applyChatIntent() {
     return;
   }
   FloatingChatPanelController& panel = container_.notifier(floatingChatPanelControllerProvider);
-  if (panel.state().isMinimized) panel.setMinimized(false);
+  if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
 }
 
 void AssessmentDetailScreen::syncGlobalChat() {
   chatSyncPending_ = false;
-  if (frame_.page != WorkspacePage::workspace || !frame_.chatAvailable || frame_.isMobile) {
-    releaseGlobalChat();
-    return;
-  }
-  registerChatAdapter();
-  auto& chat = container_.notifier(globalChatContextProvider);
-  const std::optional<GlobalChatContextState>& shown = chat.state();
-  if (shown && shown->sessionKey == assessmentId_ && shown->active && shown->mode == ChatPanelMode::primary) return;
-  chat.set(GlobalChatContextState{.sessionKey = assessmentId_, .mode = ChatPanelMode::primary, .active = true});
+  const bool available = frame_.page == WorkspacePage::workspace && frame_.chatAvailable;
+  chatHost_.syncGlobalChat(available ? chatAdapter() : nullptr, frame_.isMobile, {.sessionKey = assessmentId_});
 }
 
-void AssessmentDetailScreen::registerChatAdapter() {
+std::shared_ptr<const AssessmentChatAdapter> AssessmentDetailScreen::chatAdapter() {
   const std::shared_ptr<AssessmentImage>& selected = controller().current().selectedImage;
   AssessmentChatContext context{.assessmentId = assessmentId_,
                                 .mode = ChatPanelMode::primary,
@@ -331,17 +323,10 @@ void AssessmentDetailScreen::registerChatAdapter() {
                                 .annotationsGetter = trackedBy(*this, [this] {
                                   return measureAnnotations_ ? measureAnnotations_() : std::nullopt;
                                 })};
-  const std::string signature = context.contextSignature();
-  if (registeredChatSignature_ == signature) return;
-  registeredChatSignature_ = signature;
-  container_.read(chatAdapterRegistryProvider)
-      ->registerAdapter(assessmentId_, std::make_shared<AssessmentChatAdapter>(std::move(context), &container_));
-}
-
-void AssessmentDetailScreen::releaseGlobalChat() {
-  if (container_.isDisposed()) return;
-  auto& chat = container_.notifier(globalChatContextProvider);
-  if (chat.state() && chat.state()->sessionKey == assessmentId_) chat.set(std::nullopt);
+  if (!chatAdapter_ || chatAdapter_->contextSignature() != context.contextSignature()) {
+    chatAdapter_ = std::make_shared<AssessmentChatAdapter>(std::move(context), &container_);
+  }
+  return chatAdapter_;
 }
 
 void AssessmentDetailScreen::buildStatusPage() {

@@ -15,6 +15,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"
+#include "shared/src/widgets/chat/state/global_chat_host.h"
 
 namespace tessarel {
 
@@ -23,6 +24,7 @@ class ProviderContainer;
 }
 
 class Assessment;
+class AssessmentChatAdapter;
 class AssessmentDetailController;
 class AssessmentImage;
 class DamageItem;
@@ -121,9 +123,8 @@ class AssessmentDetailScreen : public Gtk::Box {
   void applyChatIntent();
   // Offers the assessment's chat to the one chat panel on a desktop width with chat available, else releases it.
   void syncGlobalChat();
-  // Registers the assessment's chat adapter for the selected image whenever that changes.
-  void registerChatAdapter();
-  void releaseGlobalChat();
+  // The assessment's chat adapter for the selected image, made again only when that changes.
+  [[nodiscard]] std::shared_ptr<const AssessmentChatAdapter> chatAdapter();
 
   // The pages that are ours, kept while the body stays and rebound with every build.
   void bindPages();
@@ -199,7 +200,8 @@ class AssessmentDetailScreen : public Gtk::Box {
   bool rebuildPending_ = false;
   bool firstFrameSeen_ = false;
   bool chatSyncPending_ = false;
-  std::optional<std::string> registeredChatSignature_;
+  std::shared_ptr<const AssessmentChatAdapter> chatAdapter_;
+  GlobalChatHost chatHost_{container_};
 
   std::function<void()> exitBoxModeCallback_;
   Gtk::Box* detailsContent_ = nullptr;

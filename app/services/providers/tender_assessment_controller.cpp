@@ -355,7 +355,8 @@ platform::Future<std::optional<AssessmentRunDispatch>> TenderAssessmentControlle
   try {
     platform::ProviderContainer& container = ref.container();
     if (container.read(floatingChatPanelControllerProvider).isMinimized) {
-      container.notifier(floatingChatPanelControllerProvider).setMinimized(false);
+      // Restoring never reads the available size.
+      container.notifier(floatingChatPanelControllerProvider).setMinimized(false, {});
     }
     const ChatDeliverySelection delivery = container.read(effectiveChatDeliveryProvider(*id));
     if (std::holds_alternative<ChatDeliveryImmediate>(delivery) ||

@@ -10,7 +10,6 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/layouts/appearance_quick_picker.h"
-#include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/layouts/global_utility_actions.h"
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/layouts/system_notification_toast.h"
@@ -29,6 +28,7 @@
 #include "shared/src/widgets/app_chrome_scope.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 
 namespace tessarel {
 namespace {

@@ -10,7 +10,6 @@
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"
-#include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
@@ -18,6 +17,7 @@
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
 namespace tessarel {
@@ -193,7 +193,7 @@ TEST_F(AssessmentDetailScreenTest, AChatIntentOnMobileMovesToTheChatTabWhichTheT
   EXPECT_EQ(shownPage(), "floating_chat_panel") << "still Chat";
   ASSERT_TRUE(find("floating_chat_panel"));
   EXPECT_TRUE(holdsText(*find("floating_chat_panel"), "assistant: Tuvo")) << "the embedded panel's assistant";
-  EXPECT_FALSE(container_.read(globalChatContextProvider)) << "the global chat is released on mobile";
+  EXPECT_FALSE(chatActive()) << "the global chat is released on mobile";
   painted();
   (void)test::saveScreenshot(*window_, "chat_767.png");
 }
@@ -206,7 +206,7 @@ TEST_F(AssessmentDetailScreenTest, AQuestionOnDesktopFocusesItAndRestoresOnlyAMi
   EXPECT_TRUE(docked.isDocked && !docked.isMinimized) << "a docked panel is not touched";
   EXPECT_EQ(screen_->tabController()->index(), 0);
   close();
-  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true);
+  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true, {1280, 800});
   show(1280, false, AssessmentChatIntent{.openChat = true});
   EXPECT_FALSE(container_.read(floatingChatPanelControllerProvider).isMinimized);
 }
@@ -222,12 +222,14 @@ TEST_F(AssessmentDetailScreenTest, TheDesktopOffersTheAssessmentsChatToTheOnePan
   EXPECT_EQ(adapter->context().mode, ChatPanelMode::primary);
   const std::unique_ptr<Gtk::Widget> above(adapter->buildAboveInput());
   EXPECT_NE(above, nullptr);
+  EXPECT_TRUE(chat->active);
   resize(767);
-  EXPECT_FALSE(container_.read(globalChatContextProvider)) << "the mobile layout embeds its own";
+  EXPECT_FALSE(chatActive()) << "the mobile layout embeds its own";
   resize(1280);
-  EXPECT_TRUE(container_.read(globalChatContextProvider));
+  EXPECT_TRUE(chatActive());
   close();
-  EXPECT_FALSE(container_.read(globalChatContextProvider));
+  EXPECT_FALSE(chatActive());
+  EXPECT_EQ(container_.read(globalChatContextProvider)->sessionKey, "a1") << "hidden, not dropped";
 }
 
 TEST_F(AssessmentDetailScreenTest, ASnapshotReadsOnlyAndOffersNoCommandThatChangesAnything) {
@@ -240,7 +242,7 @@ TEST_F(AssessmentDetailScreenTest, ASnapshotReadsOnlyAndOffersNoCommandThatChang
   }
   EXPECT_TRUE(find("assessment_header_refresh"));
   EXPECT_TRUE(find("export_button"));
-  EXPECT_FALSE(container_.read(globalChatContextProvider)) << "no chat";
+  EXPECT_FALSE(chatActive()) << "no chat";
   EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_snapshot"));
   resize(767);
   ASSERT_TRUE(button("assessment_header_menu"));

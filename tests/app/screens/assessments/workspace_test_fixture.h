@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/screens/assessments/assessment_detail_screen.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -109,6 +110,11 @@ class WorkspaceTest : public AssessmentBackendTest {
     settle();
   }
 
+  // A conversation is offered to the one chat panel and not given back.
+  bool chatActive() {
+    const std::optional<GlobalChatContextState>& chat = container_.read(globalChatContextProvider);
+    return chat && chat->active;
+  }
   Gtk::Widget* find(const std::string& name) { return findWidgetByName(*window_, name); }
   bool shown(const std::string& name) {
     Gtk::Widget* widget = find(name);

@@ -376,7 +376,7 @@ TEST_F(TenderAssessmentControllerTest, AChatTurnThatStopsRunningEndsTheSummaryRu
 TEST_F(TenderAssessmentControllerTest, RegeneratingTheSummaryRunsTheSummaryKindInTheChatAndShowsThePanel) {
   EXPECT_FALSE(runUntilComplete(tender().regenerateSummary())) << "nothing loaded";
   load();
-  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true);
+  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true, {1280, 800});
 
   // A delayed run leaves the flag as it was, and the choice is carried out.
   container_.notifier(chatDeliverySelectionControllerProvider("a1"))

@@ -17,7 +17,6 @@
 #include "app/router/page_actions_provider.h"
 #include "app/routes/route_table.h"
 #include "app/services/providers/system_notification_controller.h"
-#include "app/widgets/layouts/global_chat_context_provider.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
 #include "platform/async/clock.h"
@@ -32,6 +31,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
@@ -267,7 +267,7 @@ TEST_F(ShellLayoutTest, TheActiveRouteIsWrittenAfterTheFrameNeverDuringTheBuild)
 TEST_F(ShellLayoutTest, TheChatPanelIsShellHostedFrom768AndTheDockedStripFollowsThePanel) {
   ShellLayout& shell = show(1024);
   container_.notifier(globalChatContextProvider)
-      .set(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
+      .setState(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
   container_.notifier(floatingChatPanelControllerProvider).setState({.isDocked = true, .dockedWidth = 360});
   settle();
   EXPECT_TRUE(shell.chatHosted());
@@ -276,14 +276,14 @@ TEST_F(ShellLayoutTest, TheChatPanelIsShellHostedFrom768AndTheDockedStripFollows
   EXPECT_TRUE(shown("shell_chat_dock_strip"));
 
   container_.notifier(globalChatContextProvider)
-      .set(GlobalChatContextState{.sessionKey = "a1", .active = false, .shellHosted = true});
+      .setState(GlobalChatContextState{.sessionKey = "a1", .active = false, .shellHosted = true});
   settle();
   EXPECT_NE(find("shell_chat_panel"), nullptr);
   EXPECT_FALSE(shown("shell_chat_panel"));
   EXPECT_FALSE(shown("shell_chat_dock_strip"));
 
   container_.notifier(globalChatContextProvider)
-      .set(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
+      .setState(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
   resize(767);
   EXPECT_FALSE(shell.chatHosted());
   EXPECT_FALSE(shown("shell_chat_panel"));
