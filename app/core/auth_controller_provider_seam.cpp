@@ -40,6 +40,12 @@ std::optional<std::string> AuthControllerProviderSeam::readSignedInUserId(const 
   return userIdOf(ref.read(authControllerProvider));
 }
 
+bool AuthControllerProviderSeam::watchHasAuthenticatedApiSession(const platform::Ref& ref) const {
+  // The token is cached before the signed-in user is published, so the rebuild on that change sees it.
+  (void)ref.watch(authControllerProvider);
+  return ref.container().notifier(authControllerProvider).hasAuthenticatedApiSession();
+}
+
 AuthControllerInterface& AuthControllerProviderSeam::readAuthController(const platform::Ref& ref) const {
   return ref.container().notifier(authControllerProvider);
 }

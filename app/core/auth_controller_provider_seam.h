@@ -16,6 +16,7 @@ class AuthControllerProviderSeam final : public AuthControllerSeam {
   [[nodiscard]] platform::Future<std::optional<std::string>> waitForSignedInUserId(
       const platform::Ref& ref) const override;
   [[nodiscard]] std::optional<std::string> readSignedInUserId(const platform::Ref& ref) const override;
+  [[nodiscard]] bool watchHasAuthenticatedApiSession(const platform::Ref& ref) const override;
   [[nodiscard]] AuthControllerInterface& readAuthController(const platform::Ref& ref) const override;
   [[nodiscard]] bool isSignedOutError(const std::exception_ptr& error) const override;
 

@@ -37,6 +37,9 @@ class AuthControllerSeam {
       const platform::Ref& ref) const = 0;
   // The same without a dependency, for checks after a wait.
   [[nodiscard]] virtual std::optional<std::string> readSignedInUserId(const platform::Ref& ref) const = 0;
+  // From a build: a user is signed in and the controller holds an access token that is not blank; the building
+  // provider is rebuilt whenever the sign-in state changes.
+  [[nodiscard]] virtual bool watchHasAuthenticatedApiSession(const platform::Ref& ref) const = 0;
   // The container's sign-in controller; it lives as long as the container.
   [[nodiscard]] virtual AuthControllerInterface& readAuthController(const platform::Ref& ref) const = 0;
   // True for the identity client's error for a signed-out user (refresh token expired).

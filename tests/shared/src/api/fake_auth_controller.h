@@ -96,6 +96,10 @@ class FakeAuthControllerSeam final : public AuthControllerSeam {
   [[nodiscard]] std::optional<std::string> readSignedInUserId(const platform::Ref& ref) const override {
     return userIdOf(ref.read(fakeAuthControllerProvider));
   }
+  // Signed in is enough: the fake hands out a token to every signed-in user.
+  [[nodiscard]] bool watchHasAuthenticatedApiSession(const platform::Ref& ref) const override {
+    return watchSignedInUserId(ref).has_value();
+  }
   [[nodiscard]] AuthControllerInterface& readAuthController(const platform::Ref& ref) const override {
     return ref.container().notifier(fakeAuthControllerProvider);
   }

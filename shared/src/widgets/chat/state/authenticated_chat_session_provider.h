@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/state/provider.h"
+#include "shared/src/api/auth_controller_seam.h"
+
+namespace tessarel {
+
+// "authenticatedChatSessionProvider": whether the chat panels may draw and connect, recomputed whenever the
+// signed-in user changes.
+inline const auto authenticatedChatSessionProvider = platform::Provider<bool>(
+    "authenticatedChatSessionProvider",
+    [](platform::Ref& ref) { return authControllerSeam().watchHasAuthenticatedApiSession(ref); });
+
+}  // namespace tessarel
