@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "platform/state/provider_subscription.h"
+#include "shared/src/providers/chat/go_agent_session_state.h"
+#include "shared/src/services/chat/chat_domain_adapter.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}  // namespace tessarel::platform
+
+namespace tessarel {
+
+// A chat panel's hold on the agent session of its key: it registers the panel as an owner of the key's adapter,
+// connects the session after the frame in which the user is (or becomes) signed in, disconnects it on sign-out,
+// and, when the key changes or the panel ends, disconnects the old key after the frame unless another panel owns it
+// by then. It only ever disconnects keys it connected itself. The panel owns it; main loop only. Its deferred work
+// belongs to it, except the disconnect after its end, which belongs to the container (and so is dropped with it).
+class ChatPanelConnection {
+ public:
+  // What the panel's views read of the session, one frame behind it.
+  struct Mirror {
+    bool isConnected = false;
+    bool workerConnected = false;
+    GoAgentSessionPhase phase = GoAgentSessionPhase::idle;
+    bool operator==(const Mirror&) const = default;
+  };
+
+  static constexpr std::chrono::seconds kConnectThrottle{10};
+
+  // `onMirrorChanged` redraws the panel; it is called on the main loop while the connection lives.
+  ChatPanelConnection(platform::ProviderContainer& container, std::string sessionKey,
+                      std::shared_ptr<const ChatDomainAdapter> adapter, std::function<void()> onMirrorChanged);
+  ~ChatPanelConnection();
+  ChatPanelConnection(const ChatPanelConnection&) = delete;
+  ChatPanelConnection& operator=(const ChatPanelConnection&) = delete;
+
+  // The host rebuilt the panel: a new key reconnects (after the frame), a new adapter replaces the registration.
+  void update(std::string sessionKey, std::shared_ptr<const ChatDomainAdapter> adapter);
+  // Connects the key's session; true when it reports connected. Within the throttle of the last attempt it answers
+  // the mirror's flag without trying.
+  [[nodiscard]] platform::Future<bool> connectToGoAgent();
+
+  [[nodiscard]] const Mirror& mirror() const { return mirror_; }
+  [[nodiscard]] const std::string& sessionKey() const { return key_; }
+  [[nodiscard]] bool signedIn() const;
+
+ private:
+  // What the deferred disconnects read, also after the panel ended.
+  struct Keys {
+    std::set<std::string> opened;           // connected or found connected by this panel: the only ones it disconnects
+    std::set<std::string> connecting;       // with a connect of this panel in flight
+    std::optional<std::string> mountedKey;  // none once the panel ended
+  };
+
+  static platform::Future<bool> connecting(ChatPanelConnection* self, platform::CancellationToken alive,
+                                           platform::CancellationToken containerAlive, std::shared_ptr<Keys> keys,
+                                           platform::ProviderContainer* container, std::string key);
+  static void disconnect(platform::ProviderContainer& container, Keys& keys, const std::string& key);
+  // After the frame: unless this panel has `key` again or another panel owns it, disconnect it. The check belongs
+  // to the container, so that it still runs when the panel ends in this frame.
+  void disconnectAfterBuild(const std::string& key);
+  void scheduleAuthenticationSync(bool signedIn);
+  void syncAuthentication(bool signedIn);
+  void setMirror(Mirror next);
+
+  platform::ProviderContainer& container_;
+  std::string key_;
+  std::shared_ptr<const ChatDomainAdapter> adapter_;
+  std::int64_t registrationId_ = 0;
+  std::shared_ptr<Keys> keys_ = std::make_shared<Keys>();
+  std::optional<platform::Clock::TimePoint> lastConnectAttempt_;
+  Mirror mirror_;
+  std::function<void()> onMirrorChanged_;
+  platform::ProviderSubscription authentication_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
