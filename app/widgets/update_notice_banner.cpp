@@ -11,7 +11,6 @@
 
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/external_url.h"
-#include "app/widgets/pango_markup.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -20,6 +19,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/pango_markup.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/widget_tree.h"

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "app/widgets/pango_markup.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/pango_markup.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

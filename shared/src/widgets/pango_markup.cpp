@@ -1,4 +1,4 @@
-#include "app/widgets/pango_markup.h"
+#include "shared/src/widgets/pango_markup.h"
 
 #include <glib.h>
 #include <md4c.h>
