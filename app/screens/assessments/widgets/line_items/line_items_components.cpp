@@ -1,16 +1,15 @@
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 
-#include <glib.h>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/money.h"
 #include "shared/src/models/user.h"
+#include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel::LineItemsComponents {
@@ -47,21 +46,13 @@ bool isPackageSizedUnit(std::string_view unit) {
 
 // "May 1, 2024 2:05 PM" in local time.
 std::string formatApprovalDate(const DateTime& value) {
-  constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::int64_t micros = value.microsecondsSinceEpoch();
-  const std::int64_t seconds = micros / 1'000'000 - (micros % 1'000'000 < 0 ? 1 : 0);
-  GDateTime* local = g_date_time_new_from_unix_local(seconds);
+  const std::optional<LocalDateTimeFields> local = localDateTimeFields(value);
   if (!local) return {};
-  const int hour = g_date_time_get_hour(local);
-  const int minute = g_date_time_get_minute(local);
-  std::string text = std::string(kMonths[g_date_time_get_month(local) - 1]) + " " +
-                     std::to_string(g_date_time_get_day_of_month(local)) + ", " +
-                     std::to_string(g_date_time_get_year(local)) + " " +
-                     std::to_string(hour % 12 == 0 ? 12 : hour % 12) + ":" + (minute < 10 ? "0" : "") +
-                     std::to_string(minute) + (hour < 12 ? " AM" : " PM");
-  g_date_time_unref(local);
-  return text;
+  const int hour = local->hour;
+  const int minute = local->minute;
+  return std::string(shortMonthName(local->month)) + " " + std::to_string(local->day) + ", " +
+         std::to_string(local->year) + " " + std::to_string(hour % 12 == 0 ? 12 : hour % 12) + ":" +
+         (minute < 10 ? "0" : "") + std::to_string(minute) + (hour < 12 ? " AM" : " PM");
 }
 
 // The first and last name of the entry's user that are not empty, joined by a space.

@@ -1,0 +1,30 @@
+#include "shared/src/utils/local_date_time_fields.h"
+
+#include <glib.h>
+
+#include <array>
+#include <cstdint>
+
+namespace tessarel {
+
+std::optional<LocalDateTimeFields> localDateTimeFields(const DateTime& value) {
+  const std::int64_t micros = value.microsecondsSinceEpoch();
+  const std::int64_t seconds = micros / 1'000'000 - (micros % 1'000'000 < 0 ? 1 : 0);
+  GDateTime* local = g_date_time_new_from_unix_local(seconds);
+  if (!local) return std::nullopt;
+  const LocalDateTimeFields fields{.year = g_date_time_get_year(local),
+                                   .month = g_date_time_get_month(local),
+                                   .day = g_date_time_get_day_of_month(local),
+                                   .hour = g_date_time_get_hour(local),
+                                   .minute = g_date_time_get_minute(local)};
+  g_date_time_unref(local);
+  return fields;
+}
+
+std::string_view shortMonthName(int month) {
+  static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view();
+}
+
+}  // namespace tessarel
