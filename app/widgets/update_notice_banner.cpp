@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/external_url.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -18,6 +17,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/pango_markup.h"
 #include "shared/src/widgets/styled_markup.h"

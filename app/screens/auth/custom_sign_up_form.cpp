@@ -9,11 +9,11 @@
 #include "app/screens/auth/email_pattern.h"
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "app/screens/auth/verification_form.h"
-#include "app/widgets/external_url.h"
 #include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "shared/src/config/config.h"
 #include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/widgets/external_url.h"
 
 namespace tessarel {
 

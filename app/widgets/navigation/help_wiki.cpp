@@ -1,8 +1,8 @@
 #include "app/widgets/navigation/help_wiki.h"
 
-#include "app/widgets/external_url.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/widgets/external_url.h"
 
 namespace tessarel {
 

@@ -17,12 +17,12 @@
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/widgets/assessment_questions_strip.h"
-#include "app/widgets/external_url.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/external_url.h"
 
 namespace tessarel {
 namespace {

@@ -4,17 +4,16 @@
 
 #include <string>
 
+#include "shared/src/utils/external_url_rule.h"
+
 namespace tessarel {
 
 ChatLinkAction chatLinkActionFor(std::string_view target) {
   const std::string uri(target);
   if (uri.empty() || !g_uri_is_valid(uri.c_str(), G_URI_FLAGS_NONE, nullptr)) return ChatLinkAction::ignore;
-  // Lower case, interned by GLib.
-  const char* peeked = g_uri_peek_scheme(uri.c_str());
-  const std::string scheme = peeked ? peeked : "";
-  if (scheme == "citation") return ChatLinkAction::citation;
-  if (scheme == "http" || scheme == "https" || scheme == "mailto") return ChatLinkAction::openExternal;
-  return ChatLinkAction::ignore;
+  const char* scheme = g_uri_peek_scheme(uri.c_str());
+  if (scheme && std::string(scheme) == "citation") return ChatLinkAction::citation;
+  return opensOutsideTheApp(uri) ? ChatLinkAction::openExternal : ChatLinkAction::ignore;
 }
 
 }  // namespace tessarel

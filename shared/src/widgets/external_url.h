@@ -10,9 +10,9 @@ class Widget;
 
 namespace tessarel {
 
-// Opens a web address in the user's browser (a mail address in the mail client) from the window holding `context`.
-// Only http, https and mailto addresses are opened; false when the address is refused, the view is in no window or the
-// desktop could not open it.
+// Opens a web or mail address in the user's browser or mail program from the window holding `context`. Only http,
+// https and mailto addresses are opened (opensOutsideTheApp); false when the address is refused, the view is in no
+// window or the desktop could not open it.
 bool openExternalUrl(Gtk::Widget& context, const std::string& url);
 
 // The same as an operation that fails with std::runtime_error when nothing was opened.

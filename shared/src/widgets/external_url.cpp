@@ -1,17 +1,17 @@
-#include "app/widgets/external_url.h"
+#include "shared/src/widgets/external_url.h"
 
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
 #include <stdexcept>
 
+#include "shared/src/utils/external_url_rule.h"
+
 namespace tessarel {
 
 bool openExternalUrl(Gtk::Widget& context, const std::string& url) {
   auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  if (!window || !(url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:"))) {
-    return false;
-  }
+  if (!window || !opensOutsideTheApp(url)) return false;
   try {
     window->show_uri(url, GDK_CURRENT_TIME);
     return true;
