@@ -22,17 +22,18 @@ class Renderer {
   std::string render(std::string_view markdown) {
     MD_PARSER parser{};
     parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_TABLES | MD_FLAG_NOHTML;
+    if (style_.githubFlavoured) parser.flags |= MD_FLAG_TASKLISTS | MD_FLAG_PERMISSIVEAUTOLINKS;
     parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
       return static_cast<Renderer*>(self)->enterBlock(type, detail);
     };
     parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
       return static_cast<Renderer*>(self)->leaveBlock(type, detail);
     };
-    parser.enter_span = [](MD_SPANTYPE type, void*, void* self) {
-      return static_cast<Renderer*>(self)->span(type, true);
+    parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
+      return static_cast<Renderer*>(self)->span(type, detail, true);
     };
-    parser.leave_span = [](MD_SPANTYPE type, void*, void* self) {
-      return static_cast<Renderer*>(self)->span(type, false);
+    parser.leave_span = [](MD_SPANTYPE type, void* detail, void* self) {
+      return static_cast<Renderer*>(self)->span(type, detail, false);
     };
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
       return static_cast<Renderer*>(self)->text(type, text, size);
@@ -77,6 +78,8 @@ class Renderer {
         out_ += std::string(2 * (lists_.size() - 1), ' ');
         ListLevel& level = lists_.back();
         out_ += level.ordered ? std::to_string(level.next++) + ". " : "• ";
+        const auto* item = static_cast<MD_BLOCK_LI_DETAIL*>(detail);
+        if (item->is_task) out_ += item->task_mark == ' ' ? "☐ " : "☑ ";
         inItem_ = true;
         break;
       }
@@ -139,7 +142,7 @@ class Renderer {
     return 0;
   }
 
-  int span(MD_SPANTYPE type, bool entering) {
+  int span(MD_SPANTYPE type, void* detail, bool entering) {
     switch (type) {
       case MD_SPAN_EM:
         out_ += entering ? "<i>" : "</i>";
@@ -153,9 +156,16 @@ class Renderer {
       case MD_SPAN_DEL:
         out_ += entering ? "<s>" : "</s>";
         break;
-      case MD_SPAN_A:
-        out_ += entering ? "<span foreground=\"" + style_.linkColor.css() + "\" underline=\"single\">" : "</span>";
+      case MD_SPAN_A: {
+        const MD_ATTRIBUTE& href = static_cast<MD_SPAN_A_DETAIL*>(detail)->href;
+        const std::string look = "<span foreground=\"" + style_.linkColor.css() + "\" underline=\"single\">";
+        if (!style_.linkTargets) {
+          out_ += entering ? look : "</span>";
+        } else {
+          out_ += entering ? "<a href=\"" + escaped(href.text, href.size) + "\">" + look : "</span></a>";
+        }
         break;
+      }
       case MD_SPAN_U:
         out_ += entering ? "<u>" : "</u>";
         break;

@@ -4,6 +4,7 @@
 
 #include <pango/pango.h>
 
+#include <regex>
 #include <string>
 
 namespace tessarel {
@@ -11,6 +12,11 @@ namespace {
 
 bool parsesAsMarkup(const std::string& markup) {
   return pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A label takes <a href> itself and hands the rest to Pango.
+std::string withoutLinkElements(const std::string& markup) {
+  return std::regex_replace(markup, std::regex(R"(<a href="[^"]*">|</a>)"), "");
 }
 
 TEST(PangoMarkupTest, MarkdownBecomesStyledTextThatPangoAccepts) {
@@ -39,6 +45,34 @@ TEST(PangoMarkupTest, MarkdownBecomesStyledTextThatPangoAccepts) {
     EXPECT_EQ(markup, each.markup) << each.markdown;
     EXPECT_TRUE(parsesAsMarkup(markup)) << markup;
   }
+}
+
+TEST(PangoMarkupTest, TheGithubFlavourAddsTaskListsAndBareAddressesAndLinksCanCarryTheirTargets) {
+  const MarkdownMarkupStyle chat{.linkColor = Color(0xFF112233),
+                                 .codeBackground = Color(0xFFEEEEEE),
+                                 .githubFlavoured = true,
+                                 .linkTargets = true};
+  const std::string look = "<span foreground=\"#112233\" underline=\"single\">";
+  struct Case {
+    std::string markdown;
+    std::string markup;
+  };
+  const Case cases[] = {
+      {"- [ ] open\n- [x] done", "• ☐ open\n• ☑ done"},
+      {"see https://example.com now",
+       "see <a href=\"https://example.com\">" + look + "https://example.com</span></a> now"},
+      {"[Insurer instructions, p. 1](citation:?type=assessment_file&file=f1&page=1)",
+       "<a href=\"citation:?type=assessment_file&amp;file=f1&amp;page=1\">" + look +
+           "Insurer instructions, p. 1</span></a>"},
+      {"[x](\"><b>y</b>)", "<a href=\"&quot;&gt;&lt;b&gt;y&lt;/b&gt;\">" + look + "x</span></a>"},  // stays escaped
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+  };
+  for (const Case& each : cases) {
+    const std::string markup = markdownToPangoMarkup(each.markdown, chat);
+    EXPECT_EQ(markup, each.markup) << each.markdown;
+    EXPECT_TRUE(parsesAsMarkup(withoutLinkElements(markup))) << markup;
+  }
+  EXPECT_EQ(markdownToPangoMarkup("- [ ] open"), "• [ ] open") << "plain CommonMark by default";
 }
 
 }  // namespace
