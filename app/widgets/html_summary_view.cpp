@@ -7,11 +7,11 @@
 #include <cmath>
 #include <utility>
 
-#include "app/widgets/external_url.h"
 #include "app/widgets/interactive_html/interactive_html_document.h"
 #include "app/widgets/interactive_html/interactive_html_view.h"
 #include "app/widgets/summary_html/summary_html_body.h"
 #include "app/widgets/summary_html/summary_markdown_style_sheet.h"
+#include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "shared/src/widgets/theme_follower.h"
 

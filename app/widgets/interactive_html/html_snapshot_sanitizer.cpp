@@ -2,6 +2,7 @@
 
 #include "platform/digest/sha256.h"
 #include "platform/html/html_document.h"
+#include "shared/src/utils/external_url_rule.h"
 
 #include <glib.h>
 
@@ -118,8 +119,7 @@ std::optional<std::string> webLink(std::string_view href) {
   while (!link.empty() && blank(link.back())) link.pop_back();
   const auto start = std::find_if_not(link.begin(), link.end(), blank);
   link.erase(link.begin(), start);
-  const std::string scheme = lowered(link.substr(0, link.find(':') == std::string::npos ? 0 : link.find(':') + 1));
-  if (scheme == "http:" || scheme == "https:" || scheme == "mailto:") return link;
+  if (opensOutsideTheApp(link)) return link;
   return std::nullopt;
 }
 

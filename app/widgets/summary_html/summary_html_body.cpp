@@ -1,7 +1,6 @@
 #include "app/widgets/summary_html/summary_html_body.h"
 
 #include <gdk/gdk.h>
-#include <glib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/external_url_rule.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -36,16 +36,6 @@ std::optional<double> numberOf(const std::string& json) {
   const double value = std::strtod(start, &end);
   if (end == start || *end != '\0' || !std::isfinite(value)) return std::nullopt;
   return value;
-}
-
-std::string schemeOf(const std::string& url) {
-  gchar* scheme = g_uri_parse_scheme(url.c_str());
-  if (!scheme) return {};
-  gchar* lowered = g_ascii_strdown(scheme, -1);
-  std::string text(lowered);
-  g_free(lowered);
-  g_free(scheme);
-  return text;
 }
 
 // A page update that may find the page gone or reloading: nothing to report then.
@@ -153,10 +143,10 @@ void SummaryHtmlBody::applyScrolling() {
 }
 
 bool SummaryHtmlBody::allowNavigation(const std::string& url, bool userGesture) {
-  const std::string scheme = schemeOf(url);
+  const std::string scheme = uriSchemeOf(url);
   if (url.empty() || scheme == "about" || scheme == "data") return true;
   // Only a link the user clicked leaves for the browser or the mail client: a page cannot open one in a loop.
-  if ((scheme == "http" || scheme == "https" || scheme == "mailto") && userGesture) {
+  if (opensOutsideTheApp(url) && userGesture) {
     platform::spawn(scope_, openSummaryLink(scope_.token(), url));
   }
   return false;

@@ -6,6 +6,7 @@
 
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/record_fields.h"
+#include "shared/src/utils/external_url_rule.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -80,10 +81,7 @@ bool LineItemCitation::hasExternalTarget() const {
   if (!sourceUrl) return false;
   const std::string_view text = trimText(*sourceUrl);
   if (text.empty()) return false;
-  const auto uri = parseUri(text);
-  if (!uri) return false;
-  const char* host = g_uri_get_host(uri.get());
-  return host && *host && (hasScheme(uri.get(), "http") || hasScheme(uri.get(), "https"));
+  return opensOutsideAsWebPage(text);
 }
 
 bool LineItemCitation::hasDocumentTarget() const { return !isBlankText(fileId); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tessarel {
 namespace {
 
@@ -14,6 +16,24 @@ TEST(ExternalUrlRuleTest, OnlyValidWebAndMailAddressesLeaveTheApp) {
                           "citation:?type=assessment_file&file=f1&page=1", "smb://host/share", "https://[::1"}) {
     EXPECT_FALSE(opensOutsideTheApp(url)) << url;
   }
+}
+
+TEST(ExternalUrlRuleTest, WebPagesAreWebAddressesWithAHost) {
+  for (const char* url : {"https://example.com/a", "HTTP://127.0.0.1:8080/"})
+    EXPECT_TRUE(opensOutsideAsWebPage(url)) << url;
+  for (const char* url : {"mailto:a@example.com", "https://", "https:///path", "ftp://h/x", "example.com", ""}) {
+    EXPECT_FALSE(opensOutsideAsWebPage(url)) << url;
+  }
+}
+
+TEST(ExternalUrlRuleTest, TheSchemeIsReadInLowerCase) {
+  const std::pair<const char*, const char*> cases[] = {{"HTTPS://example.com", "https"},
+                                                       {"mailto:a@b.nz", "mailto"},
+                                                       {"about:blank", "about"},
+                                                       {"example.com", ""},
+                                                       {"/etc/passwd", ""},
+                                                       {"", ""}};
+  for (const auto& [url, scheme] : cases) EXPECT_EQ(uriSchemeOf(url), scheme) << url;
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ namespace tessarel {
 ChatLinkAction chatLinkActionFor(std::string_view target) {
   const std::string uri(target);
   if (uri.empty() || !g_uri_is_valid(uri.c_str(), G_URI_FLAGS_NONE, nullptr)) return ChatLinkAction::ignore;
-  const char* scheme = g_uri_peek_scheme(uri.c_str());
-  if (scheme && std::string(scheme) == "citation") return ChatLinkAction::citation;
+  if (uriSchemeOf(uri) == "citation") return ChatLinkAction::citation;
   return opensOutsideTheApp(uri) ? ChatLinkAction::openExternal : ChatLinkAction::ignore;
 }
 
