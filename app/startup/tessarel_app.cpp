@@ -13,6 +13,7 @@
 #include "app/core/cognito_auth_client.h"
 #include "app/routes/route_table.h"
 #include "app/services/api/account_data_api.h"
+#include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
@@ -28,6 +29,7 @@
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/chat/global_chat_overlay.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/toast.h"
 
@@ -99,7 +101,11 @@ void TessarelApp::mountRouter(const std::shared_ptr<platform::Router>& router) {
   routerView_->set_name("app_router_view");
   routerView_->set_vexpand(true);
   routerView_->set_hexpand(true);
-  scope_->pack_start(*routerView_, Gtk::PACK_EXPAND_WIDGET);
+  // The pages under the one chat panel of the screens that have no shell to host it.
+  auto* chat = Gtk::make_managed<GlobalChatOverlay>(container_, bundleAssetPath(""));
+  chat->setContent(*routerView_);
+  scope_->pack_start(*chat, Gtk::PACK_EXPAND_WIDGET);
+  chat->show();
   routerView_->show();
 }
 

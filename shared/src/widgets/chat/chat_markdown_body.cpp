@@ -1,0 +1,156 @@
+#include "shared/src/widgets/chat/chat_markdown_body.h"
+
+#include <gtkmm/frame.h>
+#include <gtkmm/label.h>
+#include <pango/pango.h>
+
+#include <cstddef>
+#include <optional>
+#include <regex>
+#include <utility>
+
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/state/chat_link_target.h"
+#include "shared/src/widgets/chat/state/chat_markdown_blocks.h"
+#include "shared/src/widgets/external_url.h"
+#include "shared/src/widgets/screen_style.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace tessarel {
+namespace {
+
+bool startsAsCode(std::string_view block) {
+  const std::size_t start = block.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  return start >= 4 || block.substr(start).starts_with("```") || block.substr(start).starts_with("~~~");
+}
+
+// Pango markup (escaped text with tags) as the text it shows.
+std::string plainTextOf(const std::string& markup) {
+  char* text = nullptr;
+  if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, &text, nullptr, nullptr)) return {};
+  std::string plain(text);
+  g_free(text);
+  return plain;
+}
+
+// The text of the first link of `markup` whose target is `target`.
+std::optional<std::string> linkTextFor(const std::string& markup, const std::string& target) {
+  static const std::regex link(R"re(<a href="([^"]*)"[^>]*>([\s\S]*?)</a>)re");
+  for (auto it = std::sregex_iterator(markup.begin(), markup.end(), link); it != std::sregex_iterator(); ++it) {
+    if (plainTextOf("<span>" + (*it)[1].str() + "</span>") == target) return plainTextOf((*it)[2].str());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ChatMarkdownBody::ChatMarkdownBody(CitationHandler onCitation)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), onCitation_(std::move(onCitation)) {
+  get_style_context()->add_class("chat_markdown_body");
+  addScreenStyleOnce(".chat_code_block { padding: 8px; border-radius: 6px; }");
+  followScreenTheme(*this, [this](const ThemeData& theme) {
+    const Color link = theme.colorScheme.primary.withOpacity(1);
+    const Color code = agentUiColors(theme).inlineCodeBackground.over(theme.colorScheme.surface).withOpacity(1);
+    if (link == style_.linkColor && code == style_.codeBackground) return;
+    style_.linkColor = link;
+    style_.codeBackground = code;
+    for (Block& block : blocks_) render(block);
+  });
+}
+
+void ChatMarkdownBody::setMarkdown(std::string_view markdown) {
+  // A text that only grew keeps every block but its last: only that one is split and compared again.
+  std::size_t from = 0;
+  std::size_t offset = 0;
+  if (!blocks_.empty() && markdown.starts_with(text_)) {
+    from = blocks_.size() - 1;
+    offset = blocks_.back().offset;
+  }
+  text_.assign(markdown);
+  const std::string_view rest = std::string_view(text_).substr(offset);
+  const std::vector<std::string_view> parts = splitMarkdownBlocks(rest);
+  const std::size_t count = from + parts.size();
+  while (blocks_.size() > count) {
+    discardChild(*this, *blocks_.back().outer);
+    blocks_.pop_back();
+  }
+  for (std::size_t i = from; i < count; ++i) {
+    const std::string_view part = parts[i - from];
+    const std::size_t partOffset = offset + static_cast<std::size_t>(part.data() - rest.data());
+    const bool isCode = startsAsCode(part);
+    if (i < blocks_.size() && blocks_[i].isCode != isCode) {
+      // A block that became code (or stopped being) is drawn anew, in or out of its frame.
+      for (std::size_t j = i; j < blocks_.size(); ++j) discardChild(*this, *blocks_[j].outer);
+      blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i), blocks_.end());
+    }
+    if (i < blocks_.size()) {
+      blocks_[i].offset = partOffset;
+      if (blocks_[i].markdown == part) continue;
+    } else {
+      blocks_.push_back(makeBlock(isCode));
+      blocks_.back().offset = partOffset;
+    }
+    blocks_[i].markdown.assign(part);
+    render(blocks_[i]);
+  }
+  labels_.clear();
+  for (const Block& block : blocks_) labels_.push_back(block.label);
+}
+
+ChatMarkdownBody::Block ChatMarkdownBody::makeBlock(bool isCode) {
+  Block block{.isCode = isCode};
+  block.label = Gtk::make_managed<Gtk::Label>();
+  block.label->set_selectable(true);
+  block.label->set_line_wrap(true);
+  block.label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  block.label->set_xalign(0);
+  block.label->set_halign(Gtk::ALIGN_FILL);
+  block.label->set_name("chat_markdown_block");
+  block.label->signal_activate_link().connect(
+      [this, label = block.label](const Glib::ustring& uri) {
+        const std::string target = uri;
+        dispatchLink(target, linkTextFor(label->get_label(), target).value_or(""));
+        return true;
+      },
+      false);
+  block.outer = block.label;
+  if (isCode) {
+    auto* frame = Gtk::make_managed<Gtk::Frame>();
+    frame->get_style_context()->add_class("chat_code_block");
+    frame->add(*block.label);
+    block.outer = frame;
+  }
+  pack_start(*block.outer, false, false);
+  block.outer->show_all();
+  return block;
+}
+
+void ChatMarkdownBody::render(Block& block) {
+  ++parses_;
+  block.label->set_markup(markdownToPangoMarkup(block.markdown, style_));
+}
+
+bool ChatMarkdownBody::followLink(std::size_t index, const std::string& target) {
+  if (index >= blocks_.size()) return false;
+  const std::optional<std::string> text = linkTextFor(blocks_[index].label->get_label(), target);
+  if (!text) return false;
+  dispatchLink(target, *text);
+  return true;
+}
+
+void ChatMarkdownBody::dispatchLink(const std::string& target, const std::string& text) {
+  switch (chatLinkActionFor(target)) {
+    case ChatLinkAction::citation:
+      if (onCitation_) onCitation_(target, text);
+      break;
+    case ChatLinkAction::openExternal:
+      (void)openExternalUrl(*this, target);
+      break;
+    case ChatLinkAction::ignore:
+      break;
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,118 @@
+#include "shared/src/widgets/chat/chat_message_bubble.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/expander.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include <utility>
+
+#include "shared/src/widgets/daily_mascot_avatar.h"
+#include "shared/src/widgets/screen_style.h"
+
+namespace tessarel {
+namespace {
+
+constexpr double kAvatarSize = 28;
+
+Gtk::Label* makeLabel(const std::string& text, const char* name, const char* styleClass = nullptr) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_name(name);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_xalign(0);
+  label->set_selectable(true);
+  if (styleClass) label->get_style_context()->add_class(styleClass);
+  return label;
+}
+
+}  // namespace
+
+ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubbleOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
+      layout_(chatBubbleLayoutFor(message)),
+      content_(message.content),
+      options_(std::move(options)) {
+  set_name("chat_message_bubble_" + message.id);
+  addScreenStyleOnce(
+      ".chat_bubble_user { padding: 8px 12px; border-radius: 14px; }"
+      ".chat_bubble_assistant { padding: 4px 0; }"
+      ".chat_note, .chat_timestamp, .chat_side_answer { font-size: smaller; opacity: 0.7; }");
+  if (layout_.isNote) {
+    auto* note = makeLabel(message.content, "chat_system_note", "chat_note");
+    note->set_xalign(0.5);
+    note->set_justify(Gtk::JUSTIFY_CENTER);
+    set_halign(Gtk::ALIGN_CENTER);
+    pack_start(*note, true, true);
+    show_all();
+    return;
+  }
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  column->get_style_context()->add_class(layout_.isUser ? "chat_bubble_user" : "chat_bubble_assistant");
+  if (layout_.showsAvatar) {
+    Gtk::Widget* avatar = nullptr;
+    if (layout_.isUser) {
+      auto* image = Gtk::make_managed<Gtk::Image>();
+      image->set_from_icon_name("avatar-default-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
+      image->set_name("chat_user_avatar");
+      avatar = image;
+    } else {
+      avatar = Gtk::make_managed<DailyTuvoAvatar>(options_.assetsDir, kAvatarSize);
+    }
+    avatar->set_valign(Gtk::ALIGN_START);
+    if (layout_.isUser) {
+      pack_end(*avatar, false, false);
+      pack_end(*column, false, false);
+      set_halign(Gtk::ALIGN_END);
+    } else {
+      pack_start(*avatar, false, false);
+      pack_start(*column, true, true);
+    }
+  } else {
+    pack_start(*column, true, true);
+  }
+  if (layout_.sideAnswerHeader) {
+    column->pack_start(*makeLabel(*layout_.sideAnswerHeader, "chat_side_answer_question", "chat_side_answer"), false,
+                       false);
+  }
+  if (layout_.reasoningText) {
+    auto* thinking = Gtk::make_managed<Gtk::Expander>("Thinking");
+    thinking->set_name("chat_thinking");
+    thinking->set_expanded(false);
+    thinking->add(*makeLabel(*layout_.reasoningText, "chat_thinking_text", "chat_note"));
+    column->pack_start(*thinking, false, false);
+  }
+  if (layout_.showsText) {
+    body_ = Gtk::make_managed<ChatMarkdownBody>(options_.onCitation);
+    body_->setMarkdown(message.content);
+    column->pack_start(*body_, false, false);
+  }
+  if (layout_.sideAnswerHeader) {
+    column->pack_start(*makeLabel(ChatBubbleLayout::kSideAnswerFooter, "chat_side_answer_footer", "chat_side_answer"),
+                       false, false);
+  }
+  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (layout_.timestampText) {
+    footer->pack_start(*makeLabel(*layout_.timestampText, layout_.timestampKey.c_str(), "chat_timestamp"), false,
+                       false);
+  }
+  if (layout_.showsCopyButton) {
+    auto* copy = Gtk::make_managed<Gtk::Button>();
+    copy->set_name("chat_copy_button");
+    copy->set_image_from_icon_name("edit-copy-symbolic", Gtk::ICON_SIZE_MENU);
+    copy->set_relief(Gtk::RELIEF_NONE);
+    copy->set_tooltip_text("Copy");
+    copy->signal_clicked().connect([this] { copyToClipboard(); });
+    footer->pack_start(*copy, false, false);
+  }
+  if (!footer->get_children().empty()) column->pack_start(*footer, false, false);
+  show_all();
+}
+
+void ChatMessageBubble::copyToClipboard() {
+  Gtk::Clipboard::get_for_display(get_display(), GDK_SELECTION_CLIPBOARD)->set_text(content_);
+  if (options_.notify) options_.notify(ChatNotifyLevel::success, ChatBubbleLayout::kCopiedText);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,262 @@
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stack.h>
+
+#include <utility>
+
+#include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
+#include "shared/src/widgets/daily_mascot_avatar.h"
+#include "shared/src/widgets/screen_style.h"
+
+namespace tessarel {
+namespace {
+
+constexpr int kHeaderHeight = 48;
+
+Gtk::Button* headerButton(const char* name, const char* icon, const char* tooltip) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_MENU);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_tooltip_text(tooltip);
+  button->set_no_show_all(true);
+  button->get_image()->show();
+  return button;
+}
+
+// The pointer of the gesture's current event on the screen: the panel moves under a drag, so offsets in its own
+// coordinates would drift.
+Point2D rootPointOf(Gtk::GestureDrag& drag) {
+  const GdkEvent* event = drag.get_last_event(drag.get_current_sequence());
+  double x = 0;
+  double y = 0;
+  if (event) gdk_event_get_root_coords(event, &x, &y);
+  return {x, y};
+}
+
+Size2D allocatedSize(const Gtk::Widget& widget) {
+  return {static_cast<double>(widget.get_allocated_width()), static_cast<double>(widget.get_allocated_height())};
+}
+
+}  // namespace
+
+FloatingChatPanel::FloatingChatPanel(platform::ProviderContainer& container, FloatingChatPanelOptions options)
+    : container_(container), options_(std::move(options)) {
+  set_name(options_.embedded ? "embedded_chat_panel" : "global_chat_panel");
+  set_visible_window(true);
+  add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  get_style_context()->add_class("background");
+  get_style_context()->add_class("chat_panel");
+  addScreenStyleOnce(
+      ".chat_panel { border: 1px solid alpha(currentColor, 0.12); border-radius: 12px; }"
+      ".chat_panel_header { padding: 0 8px; }"
+      "#chat_panel_title { font-weight: 600; }"
+      "#chat_panel_dock_strip { background-color: alpha(currentColor, 0.12); }");
+  build();
+  platform::bindProvider(*this, container_, authenticatedChatSessionProvider, [this](const bool& signedIn) {
+    signedIn_ = signedIn;
+    apply();
+  });
+  if (!options_.embedded) {
+    platform::bindProvider(*this, container_, floatingChatPanelControllerProvider,
+                           [this](const FloatingChatPanelState&) { apply(); });
+  }
+}
+
+FloatingChatPanelController& FloatingChatPanel::controller() {
+  return container_.notifier(floatingChatPanelControllerProvider);
+}
+
+void FloatingChatPanel::build() {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  add(*row);
+
+  dockStrip_ = Gtk::make_managed<Gtk::EventBox>();
+  dockStrip_->set_name("chat_panel_dock_strip");
+  dockStrip_->set_size_request(kDockStripWidth, -1);
+  dockStrip_->set_no_show_all(true);
+  dockStrip_->signal_realize().connect(
+      [this] { dockStrip_->get_window()->set_cursor(Gdk::Cursor::create(get_display(), "col-resize")); });
+  row->pack_start(*dockStrip_, false, false);
+
+  stack_ = Gtk::make_managed<Gtk::Stack>();
+  row->pack_start(*stack_, true, true);
+
+  auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  header_ = Gtk::make_managed<Gtk::EventBox>();
+  header_->set_name("chat_panel_header");
+  auto* headerRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  headerRow->get_style_context()->add_class("chat_panel_header");
+  headerRow->set_size_request(-1, kHeaderHeight);
+  auto* avatar = Gtk::make_managed<DailyTuvoAvatar>(options_.assetsDir, 28);
+  avatar->set_valign(Gtk::ALIGN_CENTER);
+  auto* title = Gtk::make_managed<Gtk::Label>(kTitle);
+  title->set_name("chat_panel_title");
+  title->set_xalign(0);
+  headerRow->pack_start(*avatar, false, false);
+  headerRow->pack_start(*title, true, true);
+  dockButton_ = headerButton("chat_panel_dock_button", "view-dual-symbolic", "Dock to side");
+  minimizeButton_ = headerButton("chat_panel_minimize_button", "window-minimize-symbolic", "Minimize");
+  undockButton_ = headerButton("chat_panel_undock_button", "view-restore-symbolic", "Undock");
+  for (Gtk::Button* button : {undockButton_, minimizeButton_, dockButton_}) headerRow->pack_end(*button, false, false);
+  dockButton_->signal_clicked().connect([this] { controller().toggleDocked(); });
+  undockButton_->signal_clicked().connect([this] { controller().toggleDocked(); });
+  minimizeButton_->signal_clicked().connect([this] { controller().setMinimized(true, available_); });
+  header_->add(*headerRow);
+  if (options_.embedded) header_->set_no_show_all(true);
+  panel->pack_start(*header_, false, false);
+
+  transcript_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  transcript_->set_name("chat_panel_transcript");
+  panel->pack_start(*transcript_, true, true);
+  stack_->add(*panel, "panel");
+
+  auto* bubble = Gtk::make_managed<Gtk::Button>();
+  bubble->set_name("chat_panel_bubble");
+  bubble->set_size_request(static_cast<int>(FloatingChatPanelState::kBubbleSize.width),
+                           static_cast<int>(FloatingChatPanelState::kBubbleSize.height));
+  bubble->set_relief(Gtk::RELIEF_NONE);
+  bubble->set_tooltip_text("Open chat");
+  bubble->add(*Gtk::make_managed<DailyTuvoAvatar>(options_.assetsDir, 48));
+  bubble->signal_clicked().connect([this] { controller().expandFromMinimized(available_); });
+  stack_->add(*bubble, "bubble");
+
+  // The header moves a floating panel; the panel's own press starts a resize only on an edge or a corner, before
+  // its children see it.
+  moveDrag_ = Gtk::GestureDrag::create(*header_);
+  moveDrag_->signal_drag_begin().connect([this](double, double) {
+    if (shape_ != ChatPanelShape::floating) {
+      moveDrag_->set_state(Gtk::EVENT_SEQUENCE_DENIED);
+      return;
+    }
+    dragStart_ = container_.read(floatingChatPanelControllerProvider).position;
+    pointerStart_ = rootPointOf(*moveDrag_.operator->());
+    applyCursor("grabbing");
+  });
+  moveDrag_->signal_drag_update().connect([this](double, double) {
+    if (shape_ != ChatPanelShape::floating) return;
+    const Point2D pointer = rootPointOf(*moveDrag_.operator->());
+    controller().updatePosition(
+        {dragStart_.x + pointer.x - pointerStart_.x, dragStart_.y + pointer.y - pointerStart_.y}, available_);
+  });
+  moveDrag_->signal_drag_end().connect([this](double, double) { applyCursor("grab"); });
+  header_->signal_realize().connect(
+      [this] { header_->get_window()->set_cursor(Gdk::Cursor::create(get_display(), "grab")); });
+
+  resizeDrag_ = Gtk::GestureDrag::create(*this);
+  resizeDrag_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  resizeDrag_->signal_drag_begin().connect([this](double x, double y) {
+    resizing_ =
+        shape_ == ChatPanelShape::floating ? chatPanelResizeHandleAt({x, y}, allocatedSize(*this)) : std::nullopt;
+    if (!resizing_) {
+      resizeDrag_->set_state(Gtk::EVENT_SEQUENCE_DENIED);
+      return;
+    }
+    resizeDrag_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    const FloatingChatPanelState& state = container_.read(floatingChatPanelControllerProvider);
+    resizeStart_ = {state.size, state.position};
+    pointerStart_ = rootPointOf(*resizeDrag_.operator->());
+  });
+  resizeDrag_->signal_drag_update().connect([this](double, double) {
+    if (!resizing_) return;
+    const Point2D pointer = rootPointOf(*resizeDrag_.operator->());
+    const ChatPanelFrame frame =
+        resizedChatPanelFrame(*resizing_, resizeStart_, {pointer.x - pointerStart_.x, pointer.y - pointerStart_.y});
+    controller().updateSize(frame.size, frame.position, available_);
+  });
+  resizeDrag_->signal_drag_end().connect([this](double, double) { resizing_.reset(); });
+
+  dockDrag_ = Gtk::GestureDrag::create(*dockStrip_);
+  dockDrag_->signal_drag_begin().connect([this](double, double) {
+    dockedWidthStart_ = container_.read(floatingChatPanelControllerProvider).dockedWidth;
+    pointerStart_ = rootPointOf(*dockDrag_.operator->());
+  });
+  dockDrag_->signal_drag_update().connect([this](double, double) {
+    // The record takes a step from its present width: the step that brings it to the start width less the drag.
+    const double target = dockedWidthStart_ - (rootPointOf(*dockDrag_.operator->()).x - pointerStart_.x);
+    controller().updateDockedWidth(container_.read(floatingChatPanelControllerProvider).dockedWidth - target,
+                                   available_.width);
+  });
+  show_all();
+}
+
+void FloatingChatPanel::setAvailableSize(Size2D size) {
+  if (size == available_) return;
+  available_ = size;
+  if (options_.embedded || reAnchorPending_) return;
+  reAnchorPending_ = true;
+  // The record is written after the frame that brought the new size.
+  platform::runAfterFrame(scope_, [this] {
+    reAnchorPending_ = false;
+    FloatingChatPanelController& panel = controller();
+    if (panel.state().needsPositionInit()) {
+      panel.initializeDefaultPosition(available_);
+    } else {
+      panel.reAnchorBottomRight(available_, panel.state().isMinimized);
+    }
+  });
+}
+
+void FloatingChatPanel::apply() {
+  const FloatingChatPanelState& state = container_.read(floatingChatPanelControllerProvider);
+  shape_ = chatPanelShapeFor({.signedIn = signedIn_,
+                              .embedded = options_.embedded,
+                              .placed = !state.needsPositionInit(),
+                              .docked = state.isDocked,
+                              .minimized = state.isMinimized});
+  if (shape_ == ChatPanelShape::nothing) {
+    hide();
+    return;
+  }
+  const bool floating = shape_ == ChatPanelShape::floating;
+  const bool docked = shape_ == ChatPanelShape::docked;
+  const bool bubble = shape_ == ChatPanelShape::bubble;
+  stack_->set_visible_child(bubble ? "bubble" : "panel");
+  dockButton_->set_visible(floating);
+  minimizeButton_->set_visible(floating);
+  undockButton_->set_visible(docked);
+  dockStrip_->set_visible(docked);
+  if (shape_ == ChatPanelShape::embedded) {
+    set_halign(Gtk::ALIGN_FILL);
+    set_valign(Gtk::ALIGN_FILL);
+    set_size_request(-1, -1);
+  } else if (docked) {
+    set_halign(Gtk::ALIGN_END);
+    set_valign(Gtk::ALIGN_FILL);
+    set_margin_start(0);
+    set_margin_top(0);
+    set_size_request(static_cast<int>(state.dockedWidth), -1);
+  } else {
+    const Size2D size = bubble ? FloatingChatPanelState::kBubbleSize : state.size;
+    set_halign(Gtk::ALIGN_START);
+    set_valign(Gtk::ALIGN_START);
+    set_margin_start(static_cast<int>(state.position.x));
+    set_margin_top(static_cast<int>(state.position.y));
+    set_size_request(static_cast<int>(size.width), static_cast<int>(size.height));
+  }
+  show();
+}
+
+std::string FloatingChatPanel::cursorAt(Point2D pointer) const {
+  const auto handle =
+      shape_ == ChatPanelShape::floating ? chatPanelResizeHandleAt(pointer, allocatedSize(*this)) : std::nullopt;
+  return chatPanelCursorName(handle, false);
+}
+
+bool FloatingChatPanel::on_motion_notify_event(GdkEventMotion* event) {
+  if (!resizing_) applyCursor(cursorAt({event->x, event->y}));
+  return Gtk::EventBox::on_motion_notify_event(event);
+}
+
+void FloatingChatPanel::applyCursor(const std::string& name) {
+  if (name == cursor_ || !get_window()) return;
+  cursor_ = name;
+  get_window()->set_cursor(Gdk::Cursor::create(get_display(), name));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,52 @@
+#include "shared/src/widgets/chat/global_chat_overlay.h"
+
+#include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
+
+namespace tessarel {
+
+GlobalChatOverlay::GlobalChatOverlay(platform::ProviderContainer& container, const std::filesystem::path& assetsDir)
+    : container_(container) {
+  set_name("global_chat_overlay");
+  panel_ = Gtk::make_managed<FloatingChatPanel>(container_, FloatingChatPanelOptions{.assetsDir = assetsDir});
+  add_overlay(*panel_);
+  signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    panel_->setAvailableSize(
+        {static_cast<double>(allocation.get_width()), static_cast<double>(allocation.get_height())});
+    if (allocation.get_width() == width_ || applyPending_) return;
+    // The padding changes after the frame that brought the new width, not inside its layout.
+    applyPending_ = true;
+    platform::runAfterFrame(scope_, [this] {
+      applyPending_ = false;
+      width_ = get_allocated_width();
+      apply();
+    });
+  });
+  platform::bindProvider(*this, container_, globalChatContextProvider,
+                         [this](const std::optional<GlobalChatContextState>&) { apply(); });
+  platform::bindProvider(*this, container_, floatingChatPanelControllerProvider,
+                         [this](const FloatingChatPanelState&) { apply(); });
+}
+
+void GlobalChatOverlay::setContent(Gtk::Widget& content) {
+  if (Gtk::Widget* shown = get_child(); shown && shown != &content) discardChild(*this, *shown);
+  if (!get_child()) add(content);
+  apply();
+}
+
+void GlobalChatOverlay::apply() {
+  const std::optional<GlobalChatContextState>& chat = container_.read(globalChatContextProvider);
+  const bool drawn = chat && chat->active && !chat->shellHosted && width_ >= kMinWidth;
+  // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
+  panel_->set_child_visible(drawn);
+  const bool docked = drawn && panel_->shape() == ChatPanelShape::docked;
+  if (Gtk::Widget* content = get_child()) {
+    content->set_margin_end(docked ? static_cast<int>(container_.read(floatingChatPanelControllerProvider).dockedWidth)
+                                   : 0);
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,76 @@
+#include "shared/src/widgets/chat/chat_markdown_body.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/shared/src/widgets/widget_test_support.h"
+
+namespace tessarel {
+namespace {
+
+class ChatMarkdownBodyTest : public testing::Test, protected test::GtkFirst {
+ protected:
+  void SetUp() override {
+    if (!gtkReady) GTEST_SKIP() << "no display";
+  }
+
+  std::vector<std::pair<std::string, std::string>> citations_;
+  ChatMarkdownBody body_{
+      [this](const std::string& target, const std::string& text) { citations_.emplace_back(target, text); }};
+};
+
+TEST_F(ChatMarkdownBodyTest, EachBlockIsItsOwnSelectableLabelAndCodeIsFramed) {
+  body_.setMarkdown("Intro **bold** and ~~old~~.\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n- [x] done\n\n```\nx < 1\n```");
+  ASSERT_EQ(body_.blockLabels().size(), 4U);
+  for (Gtk::Label* label : body_.blockLabels()) EXPECT_TRUE(label->get_selectable());
+  EXPECT_NE(std::string(body_.blockLabels()[0]->get_label()).find("<s>old</s>"), std::string::npos);
+  EXPECT_NE(std::string(body_.blockLabels()[2]->get_text()).find("☑"), std::string::npos);
+  EXPECT_NE(dynamic_cast<Gtk::Frame*>(body_.blockLabels()[3]->get_parent()), nullptr);
+  EXPECT_EQ(std::string(body_.blockLabels()[3]->get_text()).find("x < 1"), 0U);
+}
+
+TEST_F(ChatMarkdownBodyTest, RawHtmlIsShownAsTextAndBareAddressesAreLinks) {
+  body_.setMarkdown("<b>not bold</b> see https://example.com");
+  const Glib::ustring markup = body_.blockLabels().at(0)->get_label();
+  EXPECT_NE(std::string(body_.blockLabels()[0]->get_text()).find("<b>not bold</b>"), std::string::npos);
+  EXPECT_NE(std::string(markup).find("<a href=\"https://example.com\""), std::string::npos);
+}
+
+TEST_F(ChatMarkdownBodyTest, AGrowingTextParsesOnlyItsChangedLastBlock) {
+  body_.setMarkdown("First.\n\nSec");
+  const std::size_t before = body_.parseCount();
+  Gtk::Label* first = body_.blockLabels().at(0);
+  body_.setMarkdown("First.\n\nSecond");
+  body_.setMarkdown("First.\n\nSecond");
+  EXPECT_EQ(body_.parseCount(), before + 1);
+  EXPECT_EQ(body_.blockLabels().at(0), first);
+  body_.setMarkdown("Only");
+  EXPECT_EQ(body_.blockLabels().size(), 1U);
+}
+
+TEST_F(ChatMarkdownBodyTest, CitationLinksReachTheHandlerWithTheirTextAndOtherSchemesOpenNothing) {
+  const std::string citation = "citation:?type=assessment_file&file=file-1001-1&page=1";
+  body_.setMarkdown("Per [Insurer instructions, p. 1](" + citation + ") and [run](file:///bin/sh).");
+  EXPECT_TRUE(body_.followLink(0, citation));
+  EXPECT_TRUE(body_.followLink(0, "file:///bin/sh"));
+  EXPECT_FALSE(body_.followLink(0, "https://elsewhere.test"));
+  ASSERT_EQ(citations_.size(), 1U);
+  EXPECT_EQ(citations_[0], std::make_pair(citation, std::string("Insurer instructions, p. 1")));
+}
+
+TEST_F(ChatMarkdownBodyTest, ALabelsActivateLinkSignalRoutesTheLinkAndStopsGtkOpeningIt) {
+  const std::string citation = "citation:?type=assessment_file&file=f&page=2";
+  body_.setMarkdown("[p. 2](" + citation + ")");
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(body_.blockLabels().at(0)->gobj(), "activate-link", citation.c_str(), &handled);
+  EXPECT_TRUE(handled);
+  ASSERT_EQ(citations_.size(), 1U);
+  EXPECT_EQ(citations_[0].second, "p. 2");
+}
+
+}  // namespace
+}  // namespace tessarel
