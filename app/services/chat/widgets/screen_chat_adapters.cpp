@@ -4,10 +4,10 @@
 
 #include "app/services/chat/files_chat_citation.h"
 #include "app/services/chat/widgets/chat_context_pill.h"
-#include "app/widgets/external_url.h"
 #include "app/widgets/hub_toasts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
+#include "shared/src/widgets/external_url.h"
 
 namespace tessarel {
 std::vector<Gtk::Widget*> screenChatChipViews(const std::vector<ScreenChatChip>& chips, const platform::Ref& ref) {
