@@ -73,8 +73,7 @@ void ChatMarkdownBody::setMarkdown(std::string_view markdown) {
   const std::vector<std::string_view> parts = splitMarkdownBlocks(rest);
   const std::size_t count = from + parts.size();
   while (blocks_.size() > count) {
-    discardChild(*this, *blocks_.back().outer);
-    blocks_.pop_back();
+    dropLastBlock();
   }
   for (std::size_t i = from; i < count; ++i) {
     const std::string_view part = parts[i - from];
@@ -82,8 +81,7 @@ void ChatMarkdownBody::setMarkdown(std::string_view markdown) {
     const bool isCode = startsAsCode(part);
     if (i < blocks_.size() && blocks_[i].isCode != isCode) {
       // A block that became code (or stopped being) is drawn anew, in or out of its frame.
-      for (std::size_t j = i; j < blocks_.size(); ++j) discardChild(*this, *blocks_[j].outer);
-      blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i), blocks_.end());
+      while (blocks_.size() > i) dropLastBlock();
     }
     if (i < blocks_.size()) {
       blocks_[i].offset = partOffset;
@@ -122,9 +120,24 @@ ChatMarkdownBody::Block ChatMarkdownBody::makeBlock(bool isCode) {
     frame->add(*block.label);
     block.outer = frame;
   }
-  pack_start(*block.outer, false, false);
+  if (blocks_.size() % kBlocksPerGroup == 0) {
+    auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, get_spacing());
+    pack_start(*group, false, false);
+    group->show();
+    groups_.push_back(group);
+  }
+  groups_.back()->pack_start(*block.outer, false, false);
   block.outer->show_all();
   return block;
+}
+
+void ChatMarkdownBody::dropLastBlock() {
+  discardChild(*groups_.back(), *blocks_.back().outer);
+  blocks_.pop_back();
+  if (blocks_.size() % kBlocksPerGroup == 0) {
+    discardChild(*this, *groups_.back());
+    groups_.pop_back();
+  }
 }
 
 void ChatMarkdownBody::render(Block& block) {

@@ -45,6 +45,7 @@ class ChatMarkdownBody : public Gtk::Box {
   };
 
   Block makeBlock(bool isCode);
+  void dropLastBlock();
   void render(Block& block);
   void dispatchLink(const std::string& target, const std::string& text);
 
@@ -52,6 +53,10 @@ class ChatMarkdownBody : public Gtk::Box {
   MarkdownMarkupStyle style_{.githubFlavoured = true, .linkTargets = true};
   std::string text_;
   std::vector<Block> blocks_;
+  // The blocks in groups of kBlocksPerGroup: a layout pass over a long reply walks the groups, whose sizes stay,
+  // and only the last group's blocks.
+  static constexpr std::size_t kBlocksPerGroup = 64;
+  std::vector<Gtk::Box*> groups_;
   std::vector<Gtk::Label*> labels_;
   std::size_t parses_ = 0;
 };

@@ -48,8 +48,14 @@ TEST_F(ChatMarkdownBodyTest, AGrowingTextParsesOnlyItsChangedLastBlock) {
   body_.setMarkdown("First.\n\nSecond");
   EXPECT_EQ(body_.parseCount(), before + 1);
   EXPECT_EQ(body_.blockLabels().at(0), first);
+  std::string many;
+  for (int i = 0; i < 130; ++i) many += "Paragraph " + std::to_string(i) + ".\n\n";
+  body_.setMarkdown(many);
+  ASSERT_EQ(body_.blockLabels().size(), 130U);
+  EXPECT_EQ(body_.blockLabels()[129]->get_text(), "Paragraph 129.");
   body_.setMarkdown("Only");
-  EXPECT_EQ(body_.blockLabels().size(), 1U);
+  ASSERT_EQ(body_.blockLabels().size(), 1U);
+  EXPECT_EQ(body_.blockLabels()[0]->get_text(), "Only");
 }
 
 TEST_F(ChatMarkdownBodyTest, CitationLinksReachTheHandlerWithTheirTextAndOtherSchemesOpenNothing) {
