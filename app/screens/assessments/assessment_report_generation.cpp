@@ -29,7 +29,7 @@ platform::Future<std::shared_ptr<Report>> startAssessmentReportGeneration(platfo
   std::shared_ptr<Report> report = co_await creating;
   if (!report) throw std::runtime_error("Could not create the report draft");
   FloatingChatPanelController& panel = container.notifier(floatingChatPanelControllerProvider);
-  if (panel.state().isMinimized) panel.setMinimized(false);
+  if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
   co_return report;
 }
 

@@ -50,7 +50,7 @@ platform::Future<void> startAssessmentRun(platform::ProviderContainer& container
   container.notifier(chatDeliverySelectionControllerProvider(assessmentId)).clear();
   if (!reporter->isShown()) co_return;
   FloatingChatPanelController& panel = container.notifier(floatingChatPanelControllerProvider);
-  if (panel.state().isMinimized) panel.setMinimized(false);
+  if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
   reporter->showInfoToast(dispatch->isScheduled() ? kRunQueuedPrefix + describeDeferredRun(delivery)
                                                   : std::string(kRunStartedMessage));
 }

@@ -54,7 +54,7 @@ class AssessmentRunTest : public test::ProvidersTest {
 
 TEST_F(AssessmentRunTest, AStartedRunToastsClearsTheChoiceAndRestoresTheMinimisedPanel) {
   backend_.respond("POST", kRunPath, 200, R"({"session_id":"s1"})");
-  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true);
+  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true, {});
   test::runUntilComplete(start("Look at the roof"));
   EXPECT_EQ(reporter_->shownTexts, (std::vector<std::string>{"info: Analysis started in chat"}));
   EXPECT_EQ(sentBody()["customPrompt"], "Look at the roof");
@@ -118,7 +118,7 @@ TEST_F(AssessmentRunTest, AFailureWithoutANavigatorIsAnErrorToast) {
 
 TEST_F(AssessmentRunTest, AViewGoneDuringTheRunStillClearsTheChoiceButShowsNothing) {
   backend_.respond("POST", kRunPath, 200, R"({"session_id":"s1"})");
-  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true);
+  container_.notifier(floatingChatPanelControllerProvider).setMinimized(true, {});
   choose(ChatDeliveryDelay{{15, AgentTriggerDelayUnit::minutes}});
   platform::Future<void> running = start();
   ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("POST", kRunPath) == 1; }));
