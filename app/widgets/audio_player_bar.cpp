@@ -8,7 +8,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/media/audio_playback_backend.h"
 #include "shared/src/errors/exception_text.h"
-#include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/utils/external_url_rule.h"
 
 namespace tessarel {
 namespace {
@@ -16,9 +16,7 @@ namespace {
 using Milliseconds = platform::AudioPlayer::Milliseconds;
 
 bool loadsAsUrl(const std::string& source) {
-  const std::size_t colon = source.find(':');
-  if (colon == std::string::npos) return false;
-  const std::string scheme = lowerCaseAscii(source.substr(0, colon));
+  const std::string scheme = uriSchemeOf(source);
   return scheme == "http" || scheme == "https" || scheme == "data";
 }
 
