@@ -125,8 +125,10 @@ TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRec
   struct Case {
     const char* name;
     unsigned status;
+    const char* toast;
   };
-  for (const Case& test : {Case{"deleted", 204}, Case{"refused", 400}}) {
+  for (const Case& test :
+       {Case{"deleted", 204, "Measurement deleted"}, Case{"refused", 400, "Failed to delete measurement"}}) {
     backend_.clearRequests();
     pageRecord(1, R"(, "PDFPage.scaleDenominator": 100, "PDFPage.paperFormat": "A3",
                      "PDFPage.imageMeasurementResults": [{}])");
@@ -152,17 +154,17 @@ TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRec
     viewer_->setInputs(next);
     const std::size_t logged = test::logLines().size();
     viewer_->deleteAnnotation("0xd1");
-    ASSERT_TRUE(runLoopUntil([this] { return !text("toast_text").empty(); })) << test.name;
+    // The case before may still show its toast: wait for this one's.
+    ASSERT_TRUE(runLoopUntil([&] { return text("toast_text") == test.toast; }))
+        << test.name << ": " << text("toast_text");
     EXPECT_EQ(sent("DELETE", "/go-api/annotations/0xd1"), 1u) << test.name;
     if (test.status == 204) {
-      EXPECT_EQ(text("toast_text"), "Measurement deleted");
       EXPECT_EQ(viewer_->pageOverlay(1)->annotations.size(), 1u);
       EXPECT_EQ(editorIds(), std::vector<std::string>{"0xd2"});
       EXPECT_TRUE(viewer_->editor().canUndo()) << "an undoable edit";
       EXPECT_EQ(highlighted, std::vector<std::set<std::string>>{{}});
       EXPECT_EQ(refreshed, 1);
     } else {
-      EXPECT_EQ(text("toast_text"), "Failed to delete measurement");
       EXPECT_EQ(test::matchingLogRecords({.level = "error", .startsWith = "Delete annotation failed: "}, logged).size(),
                 1u);
       EXPECT_EQ(viewer_->pageOverlay(1)->annotations.size(), 2u);
