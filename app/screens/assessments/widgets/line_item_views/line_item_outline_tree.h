@@ -25,7 +25,7 @@ class LineItemOutlineTree : public Gtk::ScrolledWindow, private RecyclingRowSour
   explicit LineItemOutlineTree(std::function<void(const std::string&)> onToggle);
   ~LineItemOutlineTree() override;
 
-  // The spec and the set are held by reference until the next bind; both must outlive it. A tap on a row raises
+  // The outline and the set are held by reference until the next bind; both must outlive it. A tap on a row raises
   // `onSelect` with the node's id.
   void bindNodes(const LineItemOutlineSpec& spec, const std::unordered_set<std::string>& expanded,
                  std::function<void(const std::string&)> onSelect);

@@ -38,7 +38,7 @@ class DocxDocumentViewTest : public testing::Test {
 
 TEST_F(DocxDocumentViewTest, AGeneratedDocumentShowsItsParagraphsAndItsTable) {
   DocxDocumentView view(
-      docx("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Specification</w:t></w:r></w:p>"
+      docx("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Door schedule</w:t></w:r></w:p>"
            "<w:p><w:r><w:t xml:space=\"preserve\">Doors are </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>solid core</w:t>"
            "</w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>Item</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Qty</w:t>"
            "</w:r></w:p></w:tc></w:tr><w:tr><w:tc><w:p><w:r><w:t>Lever</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r>"
@@ -49,7 +49,7 @@ TEST_F(DocxDocumentViewTest, AGeneratedDocumentShowsItsParagraphsAndItsTable) {
   auto* text = dynamic_cast<Gtk::TextView*>(test::findWidgetByName(view, "docx_document_view_text"));
   ASSERT_NE(text, nullptr);
   const std::string shown = text->get_buffer()->get_text();
-  EXPECT_NE(shown.find("Specification\nDoors are solid core\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Door schedule\nDoors are solid core\n"), std::string::npos) << shown;
   auto* table = dynamic_cast<Gtk::Grid*>(test::findWidgetByName(view, "docx_document_view_table"));
   ASSERT_NE(table, nullptr);
   auto* cell = dynamic_cast<Gtk::Label*>(dynamic_cast<Gtk::Frame*>(table->get_child_at(1, 1))->get_child());
