@@ -37,7 +37,7 @@ LineItemOutlineNodeRow::LineItemOutlineNodeRow()
   chevron_.set_no_show_all(true);
 }
 
-// The leading view was made with new by the spec's builder.
+// The leading view was made with new by the outline's builder.
 LineItemOutlineNodeRow::~LineItemOutlineNodeRow() { delete leading_; }
 
 void LineItemOutlineNodeRow::bind(const LineItemOutlineNode& node, int depth, const LineItemOutlineSpec& spec,

@@ -23,7 +23,7 @@ void LineItemOutlineTree::bindNodes(const LineItemOutlineSpec& spec, const std::
   spec_ = &spec;
   expanded_ = &expanded;
   onSelect_ = std::move(onSelect);
-  // Rows the spec's builders draw cannot be told apart by their nodes: each bind draws them anew.
+  // Rows the outline's builders draw cannot be told apart by their nodes: each bind draws them anew.
   if (spec.leadingBuilder || spec.subtitleBuilder) ++revision_;
   shown_.clear();
   indexById_.clear();
