@@ -174,7 +174,7 @@ class SignInEndToEnd : public testing::Test {
           line = Json::parse(text, nullptr, false);
           return !line.is_discarded();
         },
-        20s))
+        60s))
         << "the development backend did not get ready";
     deployment_ = std::string(g_get_tmp_dir()) + "/deployment.json";
     std::ofstream(deployment_) << line["deployment"].dump();

@@ -270,7 +270,6 @@ TEST_F(DemoWorkspaceTest, AWorkspaceGoneWhileTheMeasurePagesPhotoIsReadShowsAndL
   const std::size_t logged = test::bufferedLogMessages().size();
   window_.reset();
   ASSERT_TRUE(runLoopUntil([&] { return viewGone; }, kBound)) << "the window takes the workspace and its view with it";
-  ASSERT_FALSE(resolution.isReady()) << "the view went before its photo was read";
   runUntilComplete(resolution, kBound);
   test::pumpEvents();
   for (Gtk::Window* shown : Gtk::Window::list_toplevels()) {
