@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/screens/assessments/tender/views/pdf_annotations_popover.h"
 #include "app/screens/assessments/tender/views/pdf_measure_toolbar.h"
 #include "app/screens/assessments/tender/views/pdf_measurement_edit_overlay.h"
 #include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
@@ -13,6 +14,8 @@
 #include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
 #include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
+#include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
+#include "app/screens/assessments/widgets/measurement_views/measurement_rename_dialog.h"
 #include "app/services/api/api_reply.h"
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/pdf_pages_api.h"
@@ -78,6 +81,8 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
   scaleChip_.set_name("document_viewer_scale_chip");
   scaleChip_.set_tooltip_text("Drawing scale of this page");
+  makeIconButton(annotationsButton_, "document_viewer_annotations", "view-list-bullet-symbolic",
+                 "Measurements on this page");
   makeIconButton(labelsButton_, "document_viewer_labels", "format-text-bold-symbolic", "Hide measurement labels");
   makeIconButton(showAllButton_, "document_viewer_show_all", "view-list-symbolic", "Show all measurements");
   makeIconButton(measureButton_, "document_viewer_measure", "applications-engineering-symbolic", "Measure");
@@ -87,9 +92,9 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   fitButton_.set_name("document_viewer_fit");
   fitButton_.set_label("Fit");
   labelsButton_.set_active(true);
-  for (Gtk::Widget* widget :
-       std::initializer_list<Gtk::Widget*>{&title_, &scaleChip_, &labelsButton_, &showAllButton_, &measureButton_,
-                                           &zoomOutButton_, &zoomLabel_, &zoomInButton_, &fitButton_}) {
+  for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{
+           &title_, &scaleChip_, &annotationsButton_, &labelsButton_, &showAllButton_, &measureButton_, &zoomOutButton_,
+           &zoomLabel_, &zoomInButton_, &fitButton_}) {
     header_.pack_start(*widget, widget == &title_, widget == &title_);
   }
   header_.set_margin_start(8);
@@ -114,6 +119,7 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
     toggleMeasureMode();
     updateHeader();
   });
+  annotationsButton_.signal_clicked().connect([this] { toggleAnnotationsPopover(); });
   zoomOutButton_.signal_clicked().connect([this] { zoomOut(); });
   zoomInButton_.signal_clicked().connect([this] { zoomIn(); });
   fitButton_.signal_clicked().connect([this] { resetZoom(); });
@@ -241,6 +247,7 @@ void DocumentViewer::refreshPageOverlays() {
 }
 
 DocumentViewer::~DocumentViewer() {
+  closeAnnotationsPopover();
   // A pending save is taken now and runs on without the viewer.
   (void)saveChain_->flush();
   scope_.cancel();
@@ -404,9 +411,78 @@ void DocumentViewer::dropAgentAnnotations(const std::string& fileId, int pageNum
   setPageOverlay(pageNumber, std::move(overlay));
 }
 
-void DocumentViewer::renameSelectedAnnotation() {}
+std::optional<std::vector<PageAnnotationEntry>> DocumentViewer::currentPageAnnotationEntries() {
+  const int pageNumber = inputs_.currentPage + 1;
+  const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(pageNumber);
+  if (!overlay) return std::nullopt;
+  const bool editing = measureMode_ && editor_ && editor_->pageNumber() == pageNumber;
+  std::vector<PageAnnotationEntry> entries;
+  for (const auto& annotation : overlay->agentAnnotations) entries.push_back({annotation, true});
+  for (const auto& annotation : editing ? editor_->annotations() : overlay->annotations) {
+    entries.push_back({annotation, false});
+  }
+  if (entries.empty()) return std::nullopt;
+  return entries;
+}
 
-void DocumentViewer::showLinkAnnotationDialog(const std::string&) {}
+void DocumentViewer::toggleAnnotationsPopover() {
+  if (annotationsPopoverOpen()) {
+    closeAnnotationsPopover();
+  } else {
+    openAnnotationsPopover();
+  }
+}
+
+void DocumentViewer::openAnnotationsPopover() {
+  std::optional<std::vector<PageAnnotationEntry>> entries = currentPageAnnotationEntries();
+  // The rows link through the container's line items.
+  if (!entries || !inputs_.container || !hasAssessment()) return;
+  const DocumentViewerServices& services = inputs_.services;
+  PdfAnnotationsPopoverInputs popover{.assessmentId = inputs_.assessmentId, .entries = std::move(*entries)};
+  popover.onHighlight = [highlight = services.setHighlightedAnnotations](const std::string& id) {
+    if (highlight) highlight({id});
+  };
+  popover.onLinksChanged = [refresh = services.refreshLineItems] {
+    return refresh ? refresh() : platform::Future<void>::ready();
+  };
+  popover.onDelete = [this](std::shared_ptr<Annotation> annotation) {
+    return deleteAnnotation(annotation ? annotation->id.value_or("") : "");
+  };
+  popover.onClose = [this] { closePopover_ = {}; };
+  closePopover_ = showPdfAnnotationsPopover(annotationsButton_, std::move(popover), *inputs_.container);
+}
+
+void DocumentViewer::closeAnnotationsPopover() {
+  if (std::function<void()> close = std::exchange(closePopover_, {})) close();
+}
+
+void DocumentViewer::rebuildAnnotationsPopover() {
+  if (!annotationsPopoverOpen()) return;
+  closeAnnotationsPopover();
+  openAnnotationsPopover();
+}
+
+void DocumentViewer::renameSelectedAnnotation() { platform::spawn(scope_, renameSelected(scope_.token(), this)); }
+
+platform::Future<void> DocumentViewer::renameSelected(platform::CancellationToken token, DocumentViewer* self) {
+  const std::shared_ptr<Annotation> selected = self->editor().selectedAnnotation();
+  if (!selected) co_return;
+  platform::Future<std::optional<std::string>> asking =
+      showPageMeasurementRenameDialog(*self, selected->label.value_or(""));
+  const std::optional<std::string> label = co_await asking;
+  // The edit names the annotation the dialog was opened for, or nothing.
+  if (token.isCancelled() || !label || self->editor().selectedAnnotation() != selected) co_return;
+  self->editor().renameSelected(label->empty() ? std::nullopt : label);
+}
+
+void DocumentViewer::showLinkAnnotationDialog(const std::string& annotationId) {
+  if (!inputs_.container || !hasAssessment()) return;
+  std::function<platform::Future<void>()> refresh = inputs_.services.refreshLineItems;
+  platform::spawn(scope_,
+                  tessarel::showLinkAnnotationDialog(
+                      annotationId, inputs_.assessmentId, *this,
+                      [refresh] { return refresh ? refresh() : platform::Future<void>::ready(); }, *inputs_.container));
+}
 
 void DocumentViewer::showContent() {
   if (message_) content_.remove(*message_);
@@ -562,6 +638,7 @@ void DocumentViewer::updateHeader() {
   const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(inputs_.currentPage + 1);
   const bool chip = !measureMode_ && overlay && overlay->scaleDenominator.value_or(0) > 0 && overlay->paperFormat;
   scaleChip_.set_visible(chip);
+  annotationsButton_.set_visible(currentPageAnnotationEntries().has_value());
   if (chip) scaleChip_.set_text(DocumentViewerRules::scaleChipText(*overlay->scaleDenominator, *overlay->paperFormat));
   labelsButton_.set_active(showLabels_);
   labelsButton_.set_tooltip_text(showLabels_ ? "Hide measurement labels" : "Show measurement labels");
@@ -607,11 +684,14 @@ bool DocumentViewer::hasUsableScale() {
 bool DocumentViewer::editorIsOn(int pageNumber) { return editor().pageNumber() == pageNumber; }
 
 void DocumentViewer::onEditorChanged() {
+  updateHeader();
   if (pageView_) pageView_->redraw();
 }
 
-void DocumentViewer::deleteAnnotation(std::string annotationId) {
-  platform::spawn(scope_, deleteAnnotationAt(scope_.token(), this, std::move(annotationId)));
+platform::Future<void> DocumentViewer::deleteAnnotation(std::string annotationId) {
+  platform::Future<void> deleting = deleteAnnotationAt(scope_.token(), this, std::move(annotationId));
+  platform::spawn(scope_, deleting);
+  return deleting;
 }
 
 platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::CancellationToken token, DocumentViewer* self,
@@ -654,6 +734,12 @@ platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::Cancellation
       services.setHighlightedAnnotations(std::move(highlighted));
     }
     if (services.refreshLineItems) platform::spawn(self->scope_, services.refreshLineItems());
+    if (self->currentPageAnnotationEntries()) {
+      self->rebuildAnnotationsPopover();
+    } else {
+      self->closeAnnotationsPopover();
+    }
+    self->updateHeader();
     showToast(*self, "Measurement deleted", {.severity = UserNotificationSeverity::success});
   } catch (...) {
     failure = std::current_exception();

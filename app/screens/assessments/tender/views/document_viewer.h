@@ -14,6 +14,7 @@
 
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_cache.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
+#include "app/screens/assessments/widgets/measurement/annotation_links.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
@@ -73,11 +74,12 @@ struct DocumentViewerInputs {
 // over each page) and the page bar. Main loop only; work it starts ends with it.
 //
 // Widget names: "document_viewer_header", "document_viewer_title", "document_viewer_scale_chip",
-// "document_viewer_labels", "document_viewer_show_all", "document_viewer_measure", "document_viewer_zoom_out",
-// "document_viewer_zoom_label", "document_viewer_zoom_in", "document_viewer_fit", "document_viewer_loading",
-// "document_viewer_error", "document_viewer_error_detail", "document_viewer_retry", "document_viewer_page_label",
-// "document_viewer_previous", "document_viewer_next"; the page view "pdf-page-view"; in measure mode the measure
-// toolbar (PdfMeasureToolbar's names).
+// "document_viewer_annotations" (it opens PdfAnnotationsPopover's names), "document_viewer_labels",
+// "document_viewer_show_all", "document_viewer_measure", "document_viewer_zoom_out", "document_viewer_zoom_label",
+// "document_viewer_zoom_in", "document_viewer_fit", "document_viewer_loading", "document_viewer_error",
+// "document_viewer_error_detail", "document_viewer_retry", "document_viewer_page_label", "document_viewer_previous",
+// "document_viewer_next"; the page view "pdf-page-view"; in measure mode the measure toolbar (PdfMeasureToolbar's
+// names).
 //
 // Measure mode loads the current page into the editor, resolves its drawing scale (saved with the page, looked up
 // again when the cached overlay may be stale, else detected by the backend once when the mode starts) and lets the
@@ -118,8 +120,13 @@ class DocumentViewer : public Gtk::Box {
   // The saved measurements of a page, as the overlay loads (or a test) put them.
   void setPageOverlay(int pageNumber, std::shared_ptr<const PdfPageOverlayData> overlay);
   // Deletes one saved measurement (a "0x" id) of the current page at the backend, then from the page's record, the
-  // editor (an undoable edit, in measure mode on the page) and the highlight, and says so in a toast.
-  void deleteAnnotation(std::string annotationId);
+  // editor (an undoable edit, in measure mode on the page) and the highlight, and says so in a toast. The open
+  // popover shows the entries left, or closes with the last. The result completes once it is done and never fails.
+  platform::Future<void> deleteAnnotation(std::string annotationId);
+  // The current page's agent annotations, then its drawn ones (the editor's while it measures this page), or none
+  // when the page has no record or nothing to list.
+  [[nodiscard]] std::optional<std::vector<PageAnnotationEntry>> currentPageAnnotationEntries();
+  [[nodiscard]] bool annotationsPopoverOpen() const { return static_cast<bool>(closePopover_); }
 
  private:
   [[nodiscard]] bool hasAssessment() const { return !inputs_.assessmentId.empty(); }
@@ -145,8 +152,15 @@ class DocumentViewer : public Gtk::Box {
   // The agent result copied into the page is gone: its record lists no agent annotations any more.
   void dropAgentAnnotations(const std::string& fileId, int pageNumber);
   [[nodiscard]] std::string shownFileId() const;
-  // The seams of the page's measurement list: renaming and linking a measurement to a line item.
+  // "Measurements on this page" under its header button; it opens only with entries and shows those of the moment
+  // it opened. A rebuild shows the entries of now.
+  void toggleAnnotationsPopover();
+  void openAnnotationsPopover();
+  void closeAnnotationsPopover();
+  void rebuildAnnotationsPopover();
+  // The measure toolbar's "Rename" (blanks take the name away) and "Link to line item".
   void renameSelectedAnnotation();
+  [[nodiscard]] static platform::Future<void> renameSelected(platform::CancellationToken token, DocumentViewer* self);
   void showLinkAnnotationDialog(const std::string& annotationId);
 
   [[nodiscard]] static platform::Future<void> deleteAnnotationAt(platform::CancellationToken token,
@@ -229,10 +243,13 @@ class DocumentViewer : public Gtk::Box {
   std::set<std::string> highlightedAnnotationIds_;
   std::set<std::string> usedAnnotationIds_;
   std::optional<int> measurementVersion_;
+  // Closes the open annotations popover; empty while it is closed.
+  std::function<void()> closePopover_;
 
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 4};
   Gtk::Label title_;
   Gtk::Label scaleChip_;
+  Gtk::Button annotationsButton_;
   Gtk::ToggleButton labelsButton_;
   Gtk::ToggleButton showAllButton_;
   Gtk::ToggleButton measureButton_;

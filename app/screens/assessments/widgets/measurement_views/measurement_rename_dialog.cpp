@@ -169,6 +169,18 @@ platform::Future<std::optional<std::string>> showAgentAnnotationRenameDialog(Gtk
                                                            .confirm = "Save"}));
 }
 
+platform::Future<std::optional<std::string>> showPageMeasurementRenameDialog(Gtk::Widget& context, std::string label) {
+  platform::Future<std::optional<Texts>> shown =
+      showFieldsDialog(context, FieldsDialog{.name = "page_measurement_rename_dialog",
+                                             .title = "Rename Measurement",
+                                             .fields = {{"Name", "e.g. Kitchen wall", std::move(label)}},
+                                             .confirm = "Apply"});
+  // Blanks are an answer here: they take the name away.
+  const std::optional<Texts> texts = co_await shown;
+  if (!texts || texts->empty()) co_return std::nullopt;
+  co_return texts->front();
+}
+
 platform::Future<std::optional<MeasureWithAIRequest>> showMeasureWithAIDialog(Gtk::Widget& context,
                                                                               std::string scaleReference) {
   platform::Future<std::optional<Texts>> shown = showFieldsDialog(

@@ -30,6 +30,13 @@ struct MeasurementEntry;
 [[nodiscard]] platform::Future<std::optional<std::string>> showAgentAnnotationRenameDialog(Gtk::Widget& context,
                                                                                            std::string label);
 
+// "Rename Measurement" for a measurement of a PDF page: one focused field "Name", hinted "e.g. Kitchen wall" and
+// filled with `label`. Completes with the text without surrounding blanks, empty when only blanks were typed, on
+// "Apply" or Enter, and with none on "Cancel", a tap outside or when the window goes. Widget names
+// "page_measurement_rename_dialog" and its parts as above, its button "..._confirm".
+[[nodiscard]] platform::Future<std::optional<std::string>> showPageMeasurementRenameDialog(Gtk::Widget& context,
+                                                                                           std::string label);
+
 // What "Analyze" gives, both texts without surrounding blanks (empty when not given).
 struct MeasureWithAIRequest {
   std::string userPrompt;

@@ -153,7 +153,7 @@ TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRec
     };
     viewer_->setInputs(next);
     const std::size_t logged = test::logLines().size();
-    viewer_->deleteAnnotation("0xd1");
+    (void)viewer_->deleteAnnotation("0xd1");
     // The case before may still show its toast: wait for this one's.
     ASSERT_TRUE(runLoopUntil([&] { return text("toast_text") == test.toast; }))
         << test.name << ": " << text("toast_text");
