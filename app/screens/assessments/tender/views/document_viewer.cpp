@@ -467,12 +467,16 @@ void DocumentViewer::renameSelectedAnnotation() { platform::spawn(scope_, rename
 platform::Future<void> DocumentViewer::renameSelected(platform::CancellationToken token, DocumentViewer* self) {
   const std::shared_ptr<Annotation> selected = self->editor().selectedAnnotation();
   if (!selected) co_return;
+  const std::optional<int> pageNumber = self->editor().pageNumber();
+  const std::optional<std::size_t> index = self->editor().selectedIndex();
   platform::Future<std::optional<std::string>> asking =
       showPageMeasurementRenameDialog(*self, selected->label.value_or(""));
   const std::optional<std::string> label = co_await asking;
-  // The edit names the annotation the dialog was opened for, or nothing.
-  if (token.isCancelled() || !label || self->editor().selectedAnnotation() != selected) co_return;
-  self->editor().renameSelected(label->empty() ? std::nullopt : label);
+  if (token.isCancelled() || !label) co_return;
+  // A save meanwhile may have given the annotation its backend id; the edit names it while it is still selected.
+  PdfMeasurementEditorController& editor = self->editor();
+  if (editor.pageNumber() != pageNumber || editor.selectedIndex() != index || !editor.selectedAnnotation()) co_return;
+  editor.renameSelected(label->empty() ? std::nullopt : label);
 }
 
 void DocumentViewer::showLinkAnnotationDialog(const std::string& annotationId) {

@@ -283,7 +283,7 @@ TEST_F(PdfAnnotationsPopoverTest, RenameNamesTheSelectedMeasurementBlanksTakeThe
     EXPECT_EQ(find<Gtk::Label>("page_measurement_rename_dialog_title")->get_text(), "Rename Measurement");
     EXPECT_EQ(find<Gtk::Label>("page_measurement_rename_dialog_field_label")->get_text(), "Name");
     EXPECT_EQ(field->get_placeholder_text(), "e.g. Kitchen wall");
-    EXPECT_TRUE(field->has_focus());
+    EXPECT_TRUE(field->is_focus());
     field->set_text(test.typed);
     find<Gtk::Button>(std::string("page_measurement_rename_dialog_") + test.button)->clicked();
     ASSERT_TRUE(runLoopUntil([this] { return !find<Gtk::Widget>("page_measurement_rename_dialog"); }));
