@@ -93,27 +93,36 @@ std::string renderPicture(const Json& spec) {
   return png;
 }
 
-// One A4 page: a coloured band with the title, then the lines.
+// A4 pages, each a coloured band with its title, then its lines: the first from the spec's own "title" and "lines",
+// then one for each entry of "pages".
 std::string renderDocument(const Json& spec) {
   constexpr double kWidth = 595;
   constexpr double kHeight = 842;
   const std::vector<std::string> colours = textsOf(spec, "colors");
   const Colour band = colourOf(colours.empty() ? "#2f5d62" : colours[0]);
+  std::vector<const Json*> pages{&spec};
+  if (const Json* more = readArray(spec, "pages")) {
+    for (const Json& page : *more) {
+      if (page.is_object()) pages.push_back(&page);
+    }
+  }
   std::string pdf;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&appendTo, &pdf, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, band.red, band.green, band.blue);
-  cairo_rectangle(cr, 0, 0, kWidth, 90);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  drawText(cr, 48, 56, 22, true, readString(spec, "title").value_or(""));
-  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-  double y = 140;
-  for (const std::string& line : textsOf(spec, "lines")) {
-    drawText(cr, 48, y, 12, false, line);
-    y += 22;
+  for (const Json* page : pages) {
+    cairo_set_source_rgb(cr, band.red, band.green, band.blue);
+    cairo_rectangle(cr, 0, 0, kWidth, 90);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    drawText(cr, 48, 56, 22, true, readString(*page, "title").value_or(""));
+    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+    double y = 140;
+    for (const std::string& line : textsOf(*page, "lines")) {
+      drawText(cr, 48, y, 12, false, line);
+      y += 22;
+    }
+    cairo_show_page(cr);
   }
-  cairo_show_page(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);

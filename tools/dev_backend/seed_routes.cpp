@@ -17,11 +17,12 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 14> kReplyKinds = {"value",        "record",
-                                                     "first",        "list",
-                                                     "count",        "object",
-                                                     "create",       "update",
-                                                     "delete",       "batchUpdate",
+constexpr std::array<const char*, 16> kReplyKinds = {"value",        "field",
+                                                     "record",       "first",
+                                                     "list",         "count",
+                                                     "object",       "create",
+                                                     "update",       "delete",
+                                                     "deleteListed", "batchUpdate",
                                                      "lineItemTree", "lineItemFingerprint",
                                                      "tidyText",     "reportRenderPayload"};
 
@@ -108,6 +109,13 @@ class Evaluation {
       const auto found = parameters_.find(text.substr(1));
       return found == parameters_.end() ? Json() : Json(found->second);
     }
+    // A path parameter that stands for a whole number: "#:name".
+    if (text.starts_with("#:")) {
+      const auto found = parameters_.find(text.substr(2));
+      if (found == parameters_.end()) return Json();
+      const Json number = Json::parse(found->second, nullptr, false);
+      return number.is_number_integer() ? number : Json(found->second);
+    }
     if (text.starts_with("?")) {
       const auto found = request_.queryParams.find(text.substr(1));
       return found == request_.queryParams.end() ? Json() : Json(found->second);
@@ -150,8 +158,36 @@ class Evaluation {
 
   static bool pricesLineItems(const Json& reply) { return readBool(reply, "priceLineItems").value_or(false); }
 
+  // "annotationIds": the annotations of the record that come without an id get one, as the backend gives them.
+  void giveAnnotationIds(const Json& reply, Json& record) {
+    if (!readBool(reply, "annotationIds").value_or(false) || !record.contains("annotations")) return;
+    for (Json& annotation : record["annotations"]) {
+      if (annotation.is_object() && !annotation.contains("id")) annotation["id"] = store_.freshUid("annotations");
+    }
+  }
+
+  // The record of `collection` whose list under "listKey" holds an entry with the id loses that entry.
+  Outcome deleteListed(const std::string& collection, const Json& reply, const Json* record) {
+    const std::string listKey = readString(reply, "listKey").value_or("items");
+    const std::string id = idOf(reply, record);
+    for (const Json* each : store_.select(collection, {})) {
+      const Json* list = readArray(*each, listKey);
+      const std::optional<std::string> owner = readString(*each, "id");
+      if (list == nullptr || !owner) continue;
+      Json kept = Json::array();
+      for (const Json& entry : *list) {
+        if (!entry.is_object() || readString(entry, "id") != id) kept.push_back(entry);
+      }
+      if (kept.size() == list->size()) continue;
+      (void)store_.update(collection, *owner, Json{{listKey, std::move(kept)}});
+      return {204, Json()};
+    }
+    return {404, std::nullopt};
+  }
+
   Outcome evaluate(const Json& reply, const Json* record) {
     if (const Json* value = findValue(reply, "value")) return {200, *value};
+    if (const Json* field = findValue(reply, "field")) return {200, resolve(*field, record)};
     if (const auto collection = readString(reply, "record")) {
       const Json* found = store_.find(*collection, idOf(reply, record));
       if (found == nullptr) return {404, std::nullopt};
@@ -182,6 +218,7 @@ class Evaluation {
         for (const auto& [key, value] : set->items()) created[key] = resolve(value, record);
       }
       if (pricesLineItems(reply)) priceLeaf(created);
+      giveAnnotationIds(reply, created);
       if (readBool(reply, "uid").value_or(false)) created["id"] = store_.freshUid(*collection);
       // A copy: the second create may move the records of the same collection.
       const Json stored = store_.create(*collection, std::move(created));
@@ -196,12 +233,15 @@ class Evaluation {
     }
     if (const auto collection = readString(reply, "update")) {
       if (!body_.is_object()) return {400, Json{{"error", "The body must be a JSON object"}}};
-      return update(*collection, idOf(reply, record), body_, reply);
+      Json changes = body_;
+      giveAnnotationIds(reply, changes);
+      return update(*collection, idOf(reply, record), std::move(changes), reply);
     }
     if (const auto collection = readString(reply, "delete")) {
       if (!store_.remove(*collection, idOf(reply, record))) return {404, std::nullopt};
       return {204, Json()};
     }
+    if (const auto collection = readString(reply, "deleteListed")) return deleteListed(*collection, reply, record);
     if (const auto collection = readString(reply, "batchUpdate")) return batchUpdate(*collection, reply);
     if (const auto collection = readString(reply, "lineItemTree")) {
       return {200, lineItemTree(selected(*collection, reply, record))};

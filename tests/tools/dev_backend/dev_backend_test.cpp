@@ -29,6 +29,7 @@
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/pdf_pages_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "platform/identity/credential_store.h"
@@ -50,6 +51,7 @@
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/image_measurement_result.h"
+#include "shared/src/models/pdf_page.h"
 #include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
@@ -511,6 +513,48 @@ TEST_F(DevBackendTest, TheRidgeCappingPhotoHoldsADrawingAndAnAgentResultAndTheAg
   EXPECT_EQ(runUntilComplete(api.getById(*created.id), kBound).source, "drawing_tool");
   runUntilComplete(api.delete_(*created.id), kBound);
   EXPECT_TRUE(runUntilComplete(api.listForAssessmentImage("img-1001-2"), kBound).empty());
+}
+
+TEST_F(DevBackendTest, TheRoofPlansSecondPageHoldsADrawingAnAgentAndACadResultAndItsRoutesGiveAndTakeAnnotationIds) {
+  const auto client = signedInClient();
+  PdfPagesApi pages(client);
+  EXPECT_FALSE(runUntilComplete(pages.getByPageNumber("asm-1001", "file-1001-2", 1), kBound)) << "page 1 has no record";
+  const std::optional<PdfPageSummary> summary =
+      runUntilComplete(pages.getByPageNumber("asm-1001", "file-1001-2", 2), kBound);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->scaleDenominator, 100);
+  EXPECT_EQ(summary->paperFormat, "A3");
+  EXPECT_TRUE(summary->hasMeasurements);
+  const PDFPage page = runUntilComplete(pages.getById(summary->uid), kBound);
+  ASSERT_EQ(page.imageMeasurementResults.size(), 3u);
+  std::vector<std::pair<std::string, std::size_t>> results;
+  for (const auto& result : page.imageMeasurementResults)
+    results.emplace_back(result->source.value_or(""), result->annotations.size());
+  EXPECT_EQ(results, (std::vector<std::pair<std::string, std::size_t>>{
+                         {"drawing_tool", 3}, {"ai_agent", 2}, {"cad_import", 4}}));
+
+  ImageMeasurementResultsApi api(client);
+  const Json drawn = Json::parse(R"({"type": "AnnotationType.line", "paint": {"color": 4294198070, "strokeWidth": 3},
+                                     "startPoint": {"x": 0.1, "y": 0.1}, "endPoint": {"x": 0.5, "y": 0.1}})");
+  const ImageMeasurementResult created = runUntilComplete(api.create(Json{{"method", "manual_drawing"},
+                                                                          {"source", "drawing_tool"},
+                                                                          {"annotations", Json::array({drawn})},
+                                                                          {"pdfPage", {{"id", summary->uid}}}}),
+                                                          kBound);
+  ASSERT_TRUE(created.id);
+  ASSERT_EQ(created.annotations.size(), 1u);
+  EXPECT_TRUE(created.annotations[0]->id && created.annotations[0]->id->starts_with("0x")) << "the backend's id";
+  const ImageMeasurementResult patched = runUntilComplete(
+      api.update(*created.id, Json{{"annotations", Json::array({created.annotations[0]->toJson(), drawn})}}), kBound);
+  ASSERT_EQ(patched.annotations.size(), 2u);
+  EXPECT_EQ(patched.annotations[0]->id, created.annotations[0]->id);
+  EXPECT_TRUE(patched.annotations[1]->id && *patched.annotations[1]->id != *patched.annotations[0]->id);
+
+  runUntilComplete(api.deleteAnnotation("0xan2101"), kBound);
+  EXPECT_EQ(runUntilComplete(api.getById("0xmr2001"), kBound).annotations.size(), 2u);
+  runUntilComplete(api.delete_(*created.id), kBound);
+  EXPECT_FALSE(runUntilComplete(api.findById(*created.id), kBound)) << "gone";
+  EXPECT_EQ(runUntilComplete(pages.getById(summary->uid), kBound).imageMeasurementResults.size(), 3u);
 }
 
 }  // namespace
