@@ -21,9 +21,12 @@
 #include "app/routes/route_table.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
+#include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
+#include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
+#include "app/services/api/assessment_files_api.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
@@ -34,12 +37,15 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/deployment_settings.h"
+#include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tools/dev_backend/dev_backend.h"
@@ -280,6 +286,65 @@ TEST_F(DemoWorkspaceTest, AWorkspaceGoneWhileTheMeasurePagesPhotoIsReadShowsAndL
   for (std::size_t at = logged; at < messages.size(); ++at) {
     EXPECT_EQ(messages[at].find("image"), std::string::npos) << "nothing more is logged of the photo: " << messages[at];
   }
+}
+
+// The document viewer is not on a route of the workspace yet: it is shown here as the workspace will show it.
+TEST_F(DemoWorkspaceTest, TheRoofPlansSecondPageShowsItsMeasurementsAndListsThemUnderItsButton) {
+  const auto client = runUntilComplete(container_.future(httpClientProvider), kBound);
+  const AssessmentFilesData files =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1001"), kBound);
+  std::shared_ptr<AssessmentFile> plan;
+  for (const auto& file : files.files) {
+    if (file->id == "file-1001-2") plan = file;
+  }
+  ASSERT_TRUE(plan);
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 800);
+  auto* root = Gtk::make_managed<Gtk::Overlay>();
+  window_->add(*root);
+  DocumentViewerInputs inputs{.assessmentId = "asm-1001", .file = plan, .currentPage = 1};
+  inputs.onPageChanged = [](int) {};
+  inputs.services = DocumentViewerServices::from(container_, "asm-1001");
+  inputs.container = &container_;
+  auto viewer = std::make_unique<DocumentViewer>(inputs);
+  root->add(*viewer);
+  window_->show_all();
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return viewer->pageView() && viewer->pageView()->isReady() && viewer->pageCount() == 3 &&
+               viewer->pageOverlay(2) && viewer->pageView()->rendersInFlight() == 0;
+      },
+      kBound));
+  const std::shared_ptr<const PdfPageOverlayData> overlay = viewer->pageOverlay(2);
+  EXPECT_EQ(overlay->annotations.size(), 3u);
+  EXPECT_EQ(overlay->agentAnnotations.size(), 2u);
+  EXPECT_EQ(overlay->indexAnnotations.size(), 4u);
+  EXPECT_TRUE(overlay->cadAnnotationIds.contains("0xan2301"));
+  EXPECT_EQ(overlay->scaleDenominator, 100);
+  EXPECT_FALSE(viewer->pageOverlay(1)) << "page 1 has no record";
+
+  test::findWidgetAs<Gtk::Button>(*window_, "document_viewer_annotations")->clicked();
+  const auto rows = [this] {
+    std::vector<AnnotationListItem*> found;
+    if (auto* list = test::findWidgetAs<Gtk::Box>(*window_, "pdf_annotations_popover_list")) {
+      for (Gtk::Widget* child : list->get_children()) {
+        if (auto* row = dynamic_cast<AnnotationListItem*>(child)) found.push_back(row);
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return rows().size() == 5; }, kBound));
+  test::clickAt(*rows()[2]);
+  ASSERT_TRUE(
+      runLoopUntil([&] { return viewer->highlightedAnnotationIds() == std::set<std::string>{"0xan2101"}; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return rows().size() == 5; }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_pdf_page_2_measurements"));
+  test::clickAt(*find("overlay_dialog_barrier"), 20, 700);
+  ASSERT_TRUE(runLoopUntil([&] { return !viewer->annotationsPopoverOpen(); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return viewer->pageView()->rendersInFlight() == 0; }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_pdf_page_2_highlighted"));
+  root->remove();
+  viewer.reset();
 }
 
 }  // namespace
