@@ -32,10 +32,12 @@ constexpr double kCornerRadius = 4;
 using Tree = platform::AsyncValue<LineItemsGroupedData>;
 
 BoxDecoration panelDecoration(const ThemeData& theme) {
-  BoxDecoration decoration = dec(theme).cardElevated();
-  decoration.color = theme.colorScheme.surface;
-  decoration.radius = BorderRadius::circular(kCornerRadius);
-  return decoration;
+  const ColorScheme& scheme = theme.colorScheme;
+  // Raised by an outline, as the run menu is: the room a shadow takes around the face is not given to an overlay's
+  // child, which would cut the list's foot.
+  return BoxDecoration{.color = scheme.surface,
+                       .border = BoxBorder{.color = scheme.outlineVariant, .width = 1},
+                       .radius = BorderRadius::circular(kCornerRadius)};
 }
 
 // The panel; it follows the button that opened it, which may go before it does.
@@ -51,7 +53,6 @@ class PdfAnnotationsPanel : public DecoratedBox {
     set_halign(Gtk::ALIGN_START);
     set_valign(Gtk::ALIGN_START);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    // The box keeps its shadow's room around the column.
     column->set_size_request(kPdfAnnotationsPopoverWidth, -1);
 
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -88,12 +89,10 @@ class PdfAnnotationsPanel : public DecoratedBox {
                                                tree_.emplace(tree);
                                                rebuild();
                                              });
-    // A new shadow moves the face: it is placed again, while the button is there.
-    followScreenTheme(*this, [this, &button](const ThemeData& current) {
+    followScreenTheme(*this, [this](const ThemeData& current) {
       setDecoration(panelDecoration(current));
       title_.set_markup(
           styledText("Measurements on this page", current.textTheme.titleMedium, current.colorScheme.onSurface));
-      if (following_.front().connected()) follow(button);
     });
     show_all();
     follow(button);
@@ -114,12 +113,10 @@ class PdfAnnotationsPanel : public DecoratedBox {
       hide();
       return;
     }
-    const int shadow = shadowExtent(decoration());
     const PdfAnnotationsPopoverPlacement placement =
         placePdfAnnotationsPopover(x + button.get_allocated_width(), y + button.get_allocated_height());
-    // The shadow's room lies outside the panel's face.
-    set_margin_start(std::max(0, placement.left - shadow));
-    set_margin_top(std::max(0, placement.top - shadow));
+    set_margin_start(placement.left);
+    set_margin_top(placement.top);
     show();
   }
 
@@ -153,11 +150,13 @@ class PdfAnnotationsPanel : public DecoratedBox {
       }
     }
     list_.show_all();
-    // The list is as high as its rows, up to its limit, and scrolls beyond it.
+    // The list is as high as its rows up to its limit, and scrolls only beyond it.
     int minimum = 0;
     int natural = 0;
     list_.get_preferred_height(minimum, natural);
-    scroller_.set_min_content_height(std::min(natural, kPdfAnnotationsPopoverListHeight));
+    const bool scrolls = natural > kPdfAnnotationsPopoverListHeight;
+    scroller_.set_policy(Gtk::POLICY_NEVER, scrolls ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER);
+    scroller_.set_min_content_height(scrolls ? kPdfAnnotationsPopoverListHeight : -1);
   }
 
   // The rows are made again after the tap has been handled: the tapped row goes with them.
