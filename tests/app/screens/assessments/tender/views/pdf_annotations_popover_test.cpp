@@ -224,6 +224,19 @@ TEST_F(PdfAnnotationsPopoverTest, WhileMeasuringAnAgentAnnotationIsListedTwiceAn
   ASSERT_TRUE(runLoopUntil([this] { return !popoverShown() && !viewer_->annotationsPopoverOpen(); }));
 }
 
+TEST_F(PdfAnnotationsPopoverTest, AListHigherThan400ScrollsAndAShorterOneShowsEveryRow) {
+  Json many = Json::array();
+  for (int index = 0; index < 12; ++index) many.push_back(lineJson("0xm" + std::to_string(index), 0.05 * (index + 2)));
+  results = Json::array({result("R1", "drawing_tool", many)});
+  show();
+  open(12);
+  auto* list = find<Gtk::Box>("pdf_annotations_popover_list");
+  ASSERT_TRUE(runLoopUntil([&] { return list->get_parent()->get_allocated_height() > 0; }));
+  test::pumpEvents();
+  EXPECT_EQ(list->get_parent()->get_allocated_height(), kPdfAnnotationsPopoverListHeight);
+  EXPECT_GT(list->get_allocated_height(), kPdfAnnotationsPopoverListHeight);
+}
+
 TEST_F(PdfAnnotationsPopoverTest, DeletingOneOfSeveralShowsTheRestAndDeletingTheLastClosesThePopover) {
   results = Json::array({result("R1", "drawing_tool", Json::array({lineJson("0xd1", 0.35), lineJson("0xd2", 0.5)}))});
   show();
