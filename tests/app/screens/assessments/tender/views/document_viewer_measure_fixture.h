@@ -50,6 +50,18 @@ std::shared_ptr<Annotation> line(std::string id, double y) {
                                             AnnotationType::line, Point2D{0.1, y}, Point2D{0.6, y});
 }
 
+// The window at 1280 and 800 pixels wide with the viewer's pages drawn, as build/screenshots/<name>_1280.png and
+// _800.png.
+inline void saveViewerScreenshots(Gtk::Window& window, DocumentViewer& viewer, const std::string& name) {
+  for (const int width : {1280, 800}) {
+    window.resize(width, 800);
+    ASSERT_TRUE(runLoopUntil([&] { return viewer.get_allocated_width() == width; }));
+    ASSERT_TRUE(runLoopUntil([&] { return viewer.pageView()->rendersInFlight() == 0; }));
+    test::pumpEvents();
+    EXPECT_TRUE(test::saveScreenshot(window, name + "_" + std::to_string(width)));
+  }
+}
+
 class DocumentViewerMeasureTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,16 +140,7 @@ class DocumentViewerMeasureTest : public ::testing::Test {
     }
     return true;
   }
-  // The window at 1280 and 800 pixels wide, as build/screenshots/<name>_1280.png and _800.png.
-  void screenshots(const std::string& name) {
-    for (const int width : {1280, 800}) {
-      window_->resize(width, 800);
-      ASSERT_TRUE(runLoopUntil([&] { return viewer_->get_allocated_width() == width; }));
-      ASSERT_TRUE(runLoopUntil([this] { return viewer_->pageView()->rendersInFlight() == 0; }));
-      test::pumpEvents();
-      EXPECT_TRUE(test::saveScreenshot(*window_, name + "_" + std::to_string(width)));
-    }
-  }
+  void screenshots(const std::string& name) { saveViewerScreenshots(*window_, *viewer_, name); }
   std::size_t sent(const std::string& method, const std::string& path) { return backend_.requestCount(method, path); }
 
   test::FakeBackend backend_;

@@ -16,29 +16,20 @@
 #include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
-#include "shared/src/models/assessment_file.h"
 #include "shared/src/models/linear_annotation.h"
-#include "shared/src/models/s3_object.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "tests/app/screens/assessments/tender/views/document_viewer_measure_fixture.h"
 #include "tests/app/screens/assessments/widgets/measurement_views/measurement_links_window_test_fixture.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
-#include "tests/support/pdf_fixture.h"
 
 namespace tessarel {
 namespace {
 
 using test::FakeRequest;
 using test::FakeResponse;
-using test::runLoopUntil;
 
 constexpr const char* kPagePath = "/go-api/assessment/a1/file/F/page/1";
-
-std::shared_ptr<AssessmentFile> pdfFile() {
-  auto object = std::make_shared<S3Object>("S3-1", "bucket", "files/plans.pdf");
-  object->bytes = std::make_shared<const S3Object::Bytes>(test::makePdf(3));
-  return std::make_shared<AssessmentFile>(std::move(object), std::string("F"), std::string("Plans.pdf"));
-}
 
 Json lineJson(const std::string& id, double y, const std::string& label = "") {
   auto made = std::make_shared<LinearAnnotation>(id, AnnotationPaint{0xFF1E88E5, 3, PaintStyle::stroke},
@@ -91,7 +82,7 @@ class PdfAnnotationsPopoverTest : public test::MeasurementLinksWindowTest {
   }
 
   void show() {
-    DocumentViewerInputs inputs{.assessmentId = "a1", .file = pdfFile(), .currentPage = 0};
+    DocumentViewerInputs inputs{.assessmentId = "a1", .file = pdfFile(3), .currentPage = 0};
     inputs.onPageChanged = [](int) {};
     inputs.services = DocumentViewerServices::from(container_, "a1");
     inputs.container = &container_;
@@ -136,15 +127,7 @@ class PdfAnnotationsPopoverTest : public test::MeasurementLinksWindowTest {
   }
   bool popoverShown() { return find<Gtk::Widget>("pdf_annotations_popover") != nullptr; }
 
-  void screenshots(const std::string& name) {
-    for (const int width : {1280, 800}) {
-      window_->resize(width, 800);
-      ASSERT_TRUE(runLoopUntil([&] { return viewer_->get_allocated_width() == width; }));
-      ASSERT_TRUE(runLoopUntil([this] { return viewer_->pageView()->rendersInFlight() == 0; }));
-      test::pumpEvents();
-      EXPECT_TRUE(test::saveScreenshot(*window_, name + "_" + std::to_string(width)));
-    }
-  }
+  void screenshots(const std::string& name) { saveViewerScreenshots(*window_, *viewer_, name); }
 
   Json results = Json::array(
       {result("X", "ai_agent", Json::array({lineJson("0xa1", 0.2, "Ridge")})),
