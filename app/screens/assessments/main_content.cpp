@@ -14,6 +14,7 @@
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/screens/assessments/widgets/measurement_views/line_item_measurement_links_dialog.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/widgets/context_extensions.h"
@@ -31,9 +32,6 @@
 
 namespace tessarel {
 namespace {
-
-// The list scrolls within this height inside the page's own scroll area: about a screen of rows below the viewer.
-constexpr int kLineItemsListHeight = 640;
 
 bool onImage(const DamageItem& item, const AssessmentImage& image) {
   return item.assessmentImage && item.assessmentImage->id == image.id;
@@ -258,8 +256,11 @@ void MainContent::prepareList() {
     options.readOnly = inputs_.readOnly;
     options.onDetails = [this](const std::shared_ptr<LineItem>& item) { selectLineItemDeferred(item); };
     if (deletes) options.onDelete = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+    options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
+      return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, nullptr, container_);
+    };
+    options.embedded = true;
     list_ = std::make_unique<HierarchicalLineItemsList>(container_, inputs_.assessmentId, std::move(options));
-    list_->set_size_request(-1, kLineItemsListHeight);
     listReadOnly_ = inputs_.readOnly;
     listDeletes_ = deletes;
     list_->setLineItems(visible_);

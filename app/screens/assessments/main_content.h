@@ -64,9 +64,10 @@ struct MainContentInputs {
 // Box" / "Exit Box Mode") and "Maximize"; a scroll area with the image viewer 600 pixels high ("image_viewer"), the
 // damage tags ("damage_tag_row", a tag "damage_tag_<id>") and the "Scope of Works (n)" card
 // ("scope_of_works_title", its "Add" "scope_of_works_add") with the visible items in a HierarchicalLineItemsList
-// of its own height, scrolled within; and below it the totals bar ("main_content_total_bar") where the rules allow.
-// The viewer and the tags are named stand-ins until their views land. "Maximize" ("main_content_maximize") opens
-// EnlargedMainContentDialog over the window; the view closes it when it goes.
+// embedded in the scroll area (a ruler opens an item's measurement links); and below it the totals bar
+// ("main_content_total_bar") where the rules allow. The viewer and the tags are named stand-ins until their views land.
+// "Maximize" ("main_content_maximize") opens EnlargedMainContentDialog over the window; the view closes it when it
+// goes.
 //
 // Reads the assessment's line-item tree and the display preferences, and rebuilds when they change or it is bound
 // again; its own state is the box mode, kept across binds. The list is made once and moved into each build, so its

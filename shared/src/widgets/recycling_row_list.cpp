@@ -66,6 +66,12 @@ void RecyclingRowList::embedIn(const Glib::RefPtr<Gtk::Adjustment>& outer, Gtk::
   scheduleLayout();
 }
 
+void RecyclingRowList::leaveOwner() {
+  outer_.reset();
+  scrolledContent_ = nullptr;
+  connectAdjustment(get_vadjustment());
+}
+
 Glib::RefPtr<Gtk::Adjustment> RecyclingRowList::scrollAdjustment() const {
   return outer_ ? outer_ : const_cast<RecyclingRowList*>(this)->get_vadjustment();
 }

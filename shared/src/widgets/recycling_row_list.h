@@ -55,6 +55,8 @@ class RecyclingRowList : public Gtk::Layout {
   // The rows changed (count, order or content). Rows whose key is unchanged keep their widget and height.
   void setRowCount(std::size_t count);
   void embedIn(const Glib::RefPtr<Gtk::Adjustment>& outer, Gtk::Widget& scrolledContent);
+  // Out of its owner (say, while it moves to another): it scrolls through its own adjustment until embedded again.
+  void leaveOwner();
 
   void layoutNow();
 

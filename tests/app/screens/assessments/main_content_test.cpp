@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -36,6 +37,7 @@ class MainContentTest : public test::AssessmentBackendTest {
                   {"name", "Roof"},
                   {"lineItemType", "GROUP"},
                   {"assessmentImage", {{"id", "i1"}}},
+                  {"measurementRefs", Json::array({{{"annotationId", "a9"}, {"label", "Roof plane"}}})},
                   {"childLineItems", Json::array({leaf("c1", 100), leaf("c2", 100), leaf("c3", 100)})}};
     group["childLineItems"][0]["dependencyLineItems"] = Json::array({leaf("d1", 50)});
     Json onFile = leaf("f", 70);
@@ -126,8 +128,12 @@ TEST_F(MainContentTest, TheTitleCountsTopLevelItemsAndTheBarCountsEveryItem) {
   test::findWidgetByName(*window, "image_viewer")->get_size_request(width, height);
   EXPECT_EQ(height, 600);
   ASSERT_TRUE(test::findWidgetAs<HierarchicalLineItemsList>(*window, "hierarchical_line_items_list"));
-  EXPECT_GT(view->lineItemsList().get_allocated_height(), 400) << "the list scrolls within a height of its own";
+  auto* page = dynamic_cast<Gtk::ScrolledWindow*>(view->lineItemsList().get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(view->lineItemsList().rowList().scrollAdjustment(), page->get_vadjustment())
+      << "the list scrolls with the page";
   EXPECT_TRUE(test::runLoopUntil([this] { return test::findWidgetByName(*window, "line_item_row_g"); }));
+  EXPECT_TRUE(test::findWidgetByName(*window, "line_item_ruler_g")) << "g is linked to a measurement";
   EXPECT_FALSE(view->lineItemsList().rowIndexOf("o")) << "i2's item is not listed";
   (void)test::saveScreenshot(*window, "main_content.png");
 }

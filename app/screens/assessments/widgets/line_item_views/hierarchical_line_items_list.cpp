@@ -1,6 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 
 #include <gtkmm/separator.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,13 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_tag_picker_dialog.h"
+#include "app/screens/assessments/widgets/line_items/line_item_citations.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
 #include "app/services/providers/line_item_display_preferences.h"
+#include "app/services/providers/tender_assessment_controller.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -44,6 +48,26 @@ class DependencyBanner : public Gtk::Box {
  private:
   Gtk::Label label_;
 };
+
+// The ruler a row of an item linked to measurements shows at its end; the row view holds it as its trailing view.
+struct RowRuler {
+  RowRuler() {
+    button.set_relief(Gtk::RELIEF_NONE);
+    button.set_valign(Gtk::ALIGN_CENTER);
+    button.set_focus_on_click(false);
+    button.add(*makeMaterialIcon("straighten", 16));
+    button.show_all();
+  }
+  Gtk::Button button;
+  sigc::connection clicked;
+};
+
+class ListCard : public LineItemCard, public RowRuler {
+ public:
+  using LineItemCard::LineItemCard;
+};
+
+class ListGroupHeader : public LineItemGroupHeader, public RowRuler {};
 
 std::string idOf(const LineItem& item) { return item.id.value_or(""); }
 
@@ -120,17 +144,21 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
   empty_.pack_start(emptySubtitle_, Gtk::PACK_SHRINK);
   scroller_.set_name("line_items_scroller");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller_.add(rowList_);
   rail_.set_hexpand(false);  // its tree would hand it the rows' share
   body_.pack_start(rail_, Gtk::PACK_SHRINK);
-  body_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  if (options_.embedded) {
+    body_.pack_start(rowList_, Gtk::PACK_EXPAND_WIDGET);
+  } else {
+    scroller_.add(rowList_);
+    body_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  }
   body_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
   // Shown or hidden by every rebuild alone.
   for (Gtk::Widget* held :
        std::initializer_list<Gtk::Widget*>{&tagFilter_, &warnings_, &levels_, &outlineToggle_, &outlineSheet_, &rail_,
-                                           &empty_, &emptySubtitle_, &scroller_}) {
+                                           &empty_, &emptySubtitle_, &scroller_, &rowList_}) {
     held->set_no_show_all(true);
   }
 
@@ -150,12 +178,22 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
                             [this](const FloatingChatPanelState*, const FloatingChatPanelState& next) {
                               state_.pruneSelectionTo(next.selectedLineItemUidsFor(assessmentId_));
                             });
+  if (options_.followsTender) {
+    using Highlights = std::pair<std::set<std::string>, std::int64_t>;
+    tender_ = container_.selectWithCurrent(
+        tenderAssessmentControllerProvider(assessmentId_),
+        [](const TenderAssessmentState& tender) {
+          return Highlights{tender.highlightedLineItemIds, tender.lineItemScrollToken};
+        },
+        [this](const Highlights*, const Highlights& next) { setHighlights(next.first, next.second); });
+  }
   rebuild();
 }
 
 HierarchicalLineItemsList::~HierarchicalLineItemsList() {
   scope_.cancel();
   chat_.close();
+  tender_.close();
   for (auto& preference : preferences_) preference.close();
   if (frameTick_) remove_tick_callback(frameTick_);
   state_.setOnRebuild(nullptr);
@@ -227,7 +265,8 @@ void HierarchicalLineItemsList::rebuild() {
                                        theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant));
   emptySubtitle_.set_visible(!filteredEmpty);
   empty_.set_visible(empty);
-  scroller_.set_visible(!empty);
+  rowList_.set_visible(!empty);
+  scroller_.set_visible(!empty && !options_.embedded);
   bindControls();
   bindOutline();
   inRebuild_ = false;
@@ -285,7 +324,8 @@ std::optional<std::size_t> HierarchicalLineItemsList::rowIndexOf(const std::stri
 }
 
 void HierarchicalLineItemsList::on_size_allocate(Gtk::Allocation& allocation) {
-  const bool fits = allocation.get_width() >= kLineItemOutlineRailMinListWidth;
+  if (options_.embedded) embedInOwner();
+  const bool fits = !options_.embedded && allocation.get_width() >= kLineItemOutlineRailMinListWidth;
   const bool wide = allocation.get_width() >= kLineItemControlsWideWidth;
   if (fits != railFits_ || wide != controlsWide_) {
     // Placed before the children are allocated, so the rows are measured once, at the width they keep.
@@ -295,6 +335,27 @@ void HierarchicalLineItemsList::on_size_allocate(Gtk::Allocation& allocation) {
     rebuild();
   }
   Gtk::Box::on_size_allocate(allocation);
+}
+
+void HierarchicalLineItemsList::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  if (options_.embedded) embedInOwner();
+}
+
+void HierarchicalLineItemsList::embedInOwner() {
+  auto* owner = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  if (owner == owner_) return;
+  owner_ = owner;
+  Gtk::Widget* content = owner ? owner->get_child() : nullptr;
+  // The window wraps a plain child in a viewport, which the rows' offsets must not be measured against.
+  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content); viewport && viewport->get_child()) {
+    content = viewport->get_child();
+  }
+  if (content) {
+    rowList_.embedIn(owner->get_vadjustment(), *content);
+  } else {
+    rowList_.leaveOwner();
+  }
 }
 
 void HierarchicalLineItemsList::placeControls() {
@@ -359,8 +420,8 @@ std::string HierarchicalLineItemsList::contentOf(std::size_t index) const {
 
 std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::create(int kind) {
   if (kind == kBanner) return std::make_unique<DependencyBanner>();
-  if (kind == kGroup) return std::make_unique<LineItemGroupHeader>();
-  return std::make_unique<LineItemCard>(&container_);
+  if (kind == kGroup) return std::make_unique<ListGroupHeader>();
+  return std::make_unique<ListCard>(&container_);
 }
 
 void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
@@ -394,6 +455,7 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
   inputs.showMarkup = showMarkup_;
   inputs.showCostBeforeMargin = showPreMargin_;
   inputs.citations = item->citations;
+  bindRuler(widget, item, inputs);
   if (kindOf(index) == kGroup) {
     LineItemGroupHeaderInputs header;
     static_cast<LineItemRowInputs&>(header) = std::move(inputs);
@@ -412,6 +474,19 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
     static_cast<LineItemCard&>(widget).bind(item, std::move(card));
   }
   contexts_.registerRow(id, widget);
+}
+
+void HierarchicalLineItemsList::bindRuler(Gtk::Widget& row, const std::shared_ptr<LineItem>& item,
+                                          LineItemRowInputs& inputs) {
+  auto* ruler = dynamic_cast<RowRuler*>(&row);
+  if (!ruler) return;
+  ruler->clicked.disconnect();
+  if (item->measurementRefs.empty() || !options_.onShowMeasurementLinks) return;
+  ruler->button.set_name("line_item_ruler_" + idOf(*item));
+  ruler->button.set_tooltip_text(lineItemMeasurementRefsTooltip(*item));
+  ruler->clicked = ruler->button.signal_clicked().connect(
+      [this, item] { platform::spawn(scope_, options_.onShowMeasurementLinks(*this, item)); });
+  inputs.trailing = &ruler->button;
 }
 
 void HierarchicalLineItemsList::unbind(Gtk::Widget& widget, std::size_t index) {
@@ -436,7 +511,7 @@ int HierarchicalLineItemsList::estimateHeight(std::size_t index, int /*width*/) 
 }
 
 void HierarchicalLineItemsList::onScrolled() {
-  if (!state_.scheduleOutlineSpy()) return;
+  if (options_.embedded || !state_.scheduleOutlineSpy()) return;
   afterNextFrame([this] {
     const Glib::RefPtr<Gtk::Adjustment> adjustment = rowList_.scrollAdjustment();
     const double top = adjustment->get_value() - rowList_.offsetInScrolledContent();

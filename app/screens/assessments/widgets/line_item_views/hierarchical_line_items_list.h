@@ -46,6 +46,16 @@ struct HierarchicalLineItemsListOptions {
   LineItemAction onCreateChild;
   LineItemAction onDelete;
   LineItemAction onDetails;
+  // Opens the measurement links of an item linked to measurements (the measurement-links dialog, from a folder
+  // above this one); given, such a row shows a ruler ("line_item_ruler_<id>") whose tooltip lists its links.
+  std::function<platform::Future<void>(Gtk::Widget& context, const std::shared_ptr<LineItem>& item)>
+      onShowMeasurementLinks;
+  // The tender workspace's lists follow the tender's highlighted items and scroll requests (its
+  // tenderAssessmentControllerProvider); no other list reads the tender state, as reading it opens a tender.
+  bool followsTender = false;
+  // Laid out inside the nearest scrolled window above it at its estimated full height, binding the rows that window
+  // shows; it has no outline rail, and the active outline node does not follow the scroll position.
+  bool embedded = false;
 };
 
 // The line items of one assessment as a tree of cards and group headers: only the rows in view are made and bound
@@ -55,7 +65,7 @@ struct HierarchicalLineItemsListOptions {
 // active outline node follows the scroll position, one resolution per frame; choosing a node scrolls its row to
 // 5 % below the top. The owner hands it the items; the ticks go to the chat panel under the assessment id, and an id
 // the chat drops is unticked. The display preferences are shared by every list. Rows register with rowContexts() while
-// bound. Main loop only.
+// bound. Embedded (an option), it scrolls with its owner instead of by itself. Main loop only.
 class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
  public:
   HierarchicalLineItemsList(platform::ProviderContainer& container, std::string assessmentId,
@@ -82,6 +92,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
   enum Kind { kCard = 0, kGroup = 1, kBanner = 2 };
@@ -95,6 +106,9 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
 
   void rebuild();
+  // Embedded: follows the nearest scrolled window above it, or none.
+  void embedInOwner();
+  void bindRuler(Gtk::Widget& row, const std::shared_ptr<LineItem>& item, LineItemRowInputs& inputs);
   void bindControls();
   void bindOutline();
   void placeControls();
@@ -164,7 +178,9 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   FrameAnimation requestAnimation_;
   FrameAnimation* scrollAnimation_ = &jumpAnimation_;
 
+  Gtk::Widget* owner_ = nullptr;  // the scrolled window the embedded list follows
   platform::ProviderSubscription chat_;
+  platform::ProviderSubscription tender_;
   platform::ProviderSubscription preferences_[4];
   platform::CancellationScope scope_;
 };

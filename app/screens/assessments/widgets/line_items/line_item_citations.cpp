@@ -70,4 +70,14 @@ std::vector<std::string> detailPartsForLineItemCitation(const LineItemCitation& 
   return parts;
 }
 
+std::string lineItemMeasurementRefsTooltip(const LineItem& item) {
+  std::string text;
+  for (const MeasurementRef& ref : item.measurementRefs) {
+    if (!text.empty()) text += '\n';
+    text += ref.label.value_or(ref.annotationId);
+    if (ref.value) text += " - " + formatDouble(*ref.value) + " " + ref.unit.value_or("");
+  }
+  return text;
+}
+
 }  // namespace tessarel

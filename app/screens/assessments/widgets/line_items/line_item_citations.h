@@ -28,4 +28,8 @@ namespace tessarel {
 [[nodiscard]] std::vector<std::string> detailPartsForLineItemCitation(const LineItemCitation& citation,
                                                                       const std::string& label);
 
+// The hover text of an item's ruler: one line per measurement reference, its label (else its annotation id), then,
+// when it has a value, " - ", the value, a space and its unit.
+[[nodiscard]] std::string lineItemMeasurementRefsTooltip(const LineItem& item);
+
 }  // namespace tessarel

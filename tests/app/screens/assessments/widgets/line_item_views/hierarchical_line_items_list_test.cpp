@@ -1,5 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 
+#include <gtkmm/scrolledwindow.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,8 +31,8 @@ constexpr const char* kTree = R"([
 
 class HierarchicalLineItemsListTest : public test::LineItemViewWindowTest {
  protected:
-  HierarchicalLineItemsList& make(const char* json = kTree) {
-    list_ = std::make_unique<HierarchicalLineItemsList>(container_, "asm-1");
+  HierarchicalLineItemsList& make(const char* json = kTree, HierarchicalLineItemsListOptions options = {}) {
+    list_ = std::make_unique<HierarchicalLineItemsList>(container_, "asm-1", std::move(options));
     list_->set_size_request(-1, 560);
     list_->setLineItems(itemsFrom(json));
     return *list_;
@@ -225,8 +227,33 @@ TEST_F(HierarchicalLineItemsListTest, ANewScrollTokenWithHighlightsOpensTheFirst
   EXPECT_FALSE(list.rowIndexOf("f1")) << "the same token once only";
 }
 
-// With every one of 5,000 items open, only the rows in view and one more screen are bound.
-TEST_F(HierarchicalLineItemsListTest, FiveThousandOpenItemsBindNoMoreThanTwoScreens) {
+TEST_F(HierarchicalLineItemsListTest, ARowLinkedToMeasurementsHasARulerThatOpensItsLinks) {
+  constexpr const char* kMeasured = R"([
+    {"id": "m", "name": "Skirting", "cost": 10, "orderKey": 1,
+     "measurementRefs": [{"annotationId": "a1", "label": "Hall", "value": 12.5, "unit": "m"}, {"annotationId": "a2"}]},
+    {"id": "plain", "name": "Paint", "cost": 10, "orderKey": 2}])";
+  std::vector<std::string> opened;
+  HierarchicalLineItemsListOptions options;
+  options.onShowMeasurementLinks = [&opened](Gtk::Widget&, const std::shared_ptr<LineItem>& item) {
+    opened.push_back(item->id.value_or(""));
+    return platform::Future<void>::ready();
+  };
+  show(make(kMeasured, std::move(options)), 1280, 620);
+  settle();
+  ASSERT_TRUE(shown("line_item_ruler_m"));
+  EXPECT_EQ(std::string(find("line_item_ruler_m")->get_tooltip_text()), "Hall - 12.5 m\na2");
+  EXPECT_FALSE(find("line_item_ruler_plain")) << "an item without measurements has none";
+  findAs<Gtk::Button>("line_item_ruler_m")->clicked();
+  settle();
+  EXPECT_EQ(opened, (Texts{"m"}));
+
+  show(make(kMeasured), 1280, 620);
+  settle();
+  EXPECT_FALSE(shown("line_item_ruler_m")) << "without a way to open the links, no ruler";
+}
+
+// 50 groups of 99 items, 5,000 rows with every group open.
+std::string fiveThousandItems() {
   Json groups = Json::array();
   for (int g = 0; g < 50; ++g) {
     Json children = Json::array();
@@ -240,24 +267,67 @@ TEST_F(HierarchicalLineItemsListTest, FiveThousandOpenItemsBindNoMoreThanTwoScre
                       {"orderKey", g},
                       {"childLineItems", children}});
   }
-  const std::string json = groups.dump();
+  return groups.dump();
+}
+
+// The bound rows' height, which stays within the viewport and one more screen.
+std::int64_t boundHeight(HierarchicalLineItemsList& list) {
+  std::int64_t height = 0;
+  for (std::size_t i = 0; i < list.rows().size(); ++i) {
+    if (list.rowList().isBound(i)) height += *list.rowList().rowTop(i + 1) - *list.rowList().rowTop(i);
+  }
+  return height;
+}
+
+// With every one of 5,000 items open, only the rows in view and one more screen are bound.
+TEST_F(HierarchicalLineItemsListTest, FiveThousandOpenItemsBindNoMoreThanTwoScreens) {
+  const std::string json = fiveThousandItems();
   HierarchicalLineItemsList& list = showAt(1280, json.c_str());
   list.state().expandAll();
   settle();
   ASSERT_EQ(list.rows().size(), 5000u);
   const double page = list.rowList().scrollAdjustment()->get_page_size();
-  const auto boundHeight = [&] {
-    std::int64_t height = 0;
-    for (std::size_t i = 0; i < list.rows().size(); ++i) {
-      if (list.rowList().isBound(i)) height += *list.rowList().rowTop(i + 1) - *list.rowList().rowTop(i);
-    }
-    return height;
-  };
-  EXPECT_LE(boundHeight(), 2 * page + 200);
+  EXPECT_LE(boundHeight(list), 2 * page + 200);
   list.rowList().scrollAdjustment()->set_value(list.rowList().totalHeight() / 2);
   settle();
-  EXPECT_LE(boundHeight(), 2 * page + 200);
+  EXPECT_LE(boundHeight(list), 2 * page + 200);
   EXPECT_GT(list.rowList().boundCount(), 0u);
+}
+
+// Embedded below a header in the owner's scrolled page, the list scrolls with the page and binds what it shows.
+TEST_F(HierarchicalLineItemsListTest, EmbeddedTheListScrollsWithItsOwnerAndBindsWhatTheOwnerShows) {
+  const std::string json = fiveThousandItems();
+  HierarchicalLineItemsList& list = make(json.c_str(), {.embedded = true});
+  Gtk::ScrolledWindow page;
+  page.set_size_request(-1, 620);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label header("Above the list");
+  header.set_size_request(-1, 300);
+  column.pack_start(header, Gtk::PACK_SHRINK);
+  column.pack_start(list, Gtk::PACK_SHRINK);
+  page.add(column);
+  show(page, 1280, 620);
+  list.state().expandAll();
+  settle();
+  ASSERT_EQ(list.rows().size(), 5000u);
+  const Glib::RefPtr<Gtk::Adjustment> owner = page.get_vadjustment();
+  EXPECT_EQ(list.rowList().scrollAdjustment(), owner);
+  EXPECT_FALSE(list.outlineRailShown()) << "no rail inside a page";
+  EXPECT_FALSE(shown("line_items_scroller"));
+  EXPECT_GE(owner->get_upper(), 300 + static_cast<double>(list.rowList().totalHeight()));
+  EXPECT_LE(boundHeight(list), 2 * owner->get_page_size() + 200);
+  (void)test::saveScreenshot(page, "hierarchical_line_items_list_embedded");
+  owner->set_value(owner->get_upper() / 2);
+  settle();
+  EXPECT_LE(boundHeight(list), 2 * owner->get_page_size() + 200);
+  const double top = owner->get_value() - list.rowList().offsetInScrolledContent();
+  bool inView = false;
+  for (std::size_t i = 0; i < list.rows().size(); ++i) {
+    if (list.rowList().isBound(i) && *list.rowList().rowTop(i) <= top && *list.rowList().rowTop(i + 1) > top) {
+      inView = true;
+    }
+  }
+  EXPECT_TRUE(inView) << "the row at the owner's top is bound";
 }
 
 }  // namespace

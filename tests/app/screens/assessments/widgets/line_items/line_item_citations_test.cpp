@@ -5,8 +5,8 @@
 #include "platform/async/clock.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -32,6 +32,15 @@ TEST(LineItemCitationsTest, CitationsComeFirstThenOneCitationPerNewlyMeasuredAnn
   EXPECT_EQ(idsOf(citations), (Texts{"c1", "c2", "measurement_m1", "measurement_m2"}));
   EXPECT_EQ(citations[2].label, "first");
   EXPECT_EQ(item->citations.size(), 2u);
+}
+
+TEST(LineItemCitationsTest, TheRulersTooltipHasOneLinePerMeasurementReference) {
+  EXPECT_EQ(lineItemMeasurementRefsTooltip(LineItem("none")), "");
+  const auto item = itemFrom(R"({"id": "i", "measurementRefs": [
+      {"annotationId": "a1", "label": "North wall", "value": 12.5, "unit": "m"},
+      {"annotationId": "a2", "value": 3},
+      {"annotationId": "a3", "label": "Door"}]})");
+  EXPECT_EQ(lineItemMeasurementRefsTooltip(*item), "North wall - 12.5 m\na2 - 3.0 \nDoor");
 }
 
 TEST(LineItemCitationsTest, AMeasurementBecomesACitationLabelledByItsLabelOrQuantity) {
