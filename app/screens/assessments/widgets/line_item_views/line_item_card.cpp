@@ -407,15 +407,20 @@ void LineItemCard::rebind() {
 
   if (in.config.unified()) {
     if (!unified_) {
-      narrow_ = Gtk::make_managed<Narrow>(*this);
-      wide_ = Gtk::make_managed<Wide>(*this);
+      // Each layout is made the first time a width selects it.
       unified_ = Gtk::make_managed<LineItemWidthSwitch>(
-          *narrow_, *wide_, [this](bool wide) { bindLayout(wide); }, [this](bool wide) { placeHeld(wide); });
+          [this](bool wide) -> Gtk::Widget& {
+            if (wide) return *(wide_ = Gtk::make_managed<Wide>(*this));
+            return *(narrow_ = Gtk::make_managed<Narrow>(*this));
+          },
+          [this](bool wide) { bindLayout(wide); }, [this](bool wide) { placeHeld(wide); });
       column_->pack_start(*unified_, Gtk::PACK_SHRINK);
     }
     unified_->show();
     if (classic_) classic_->hide();
-    bindLayouts(unified_->wide());
+    // A layout not made yet is made and bound when a width first selects it.
+    forgetLayouts();
+    if (unified_->anyMade()) bindLayout(unified_->asked());
     placeHeld(unified_->wide());
   } else {
     if (!classic_) {
@@ -433,7 +438,8 @@ void LineItemCard::rebind() {
 }
 
 void LineItemCard::bindShown(bool wide) {
-  if (!inputs_.config.unified() || !narrow_ || !wide_) return;
+  if (!inputs_.config.unified() || !unified_) return;
+  (void)unified_->layout(wide);
   if (wide) {
     wide_->bind(facts(), *item_, inputs_);
   } else {
@@ -443,14 +449,15 @@ void LineItemCard::bindShown(bool wide) {
 
 // The caller's trailing view and review control can sit in one layout only: the one shown.
 void LineItemCard::placeHeld(bool wide) {
-  const bool unified = inputs_.config.unified() && narrow_ && wide_;
+  const bool unified = inputs_.config.unified() && unified_;
   placeHeldViews(wide, narrow_ ? &narrow_->trailingSlot : nullptr, wide_ ? &wide_->trailingSlot : nullptr,
                  narrow_ ? &narrow_->reviewSlot : nullptr, wide_ ? &wide_->reviewSlot : nullptr, unified);
   // Both layouts hold a grounding badge and a toggle; only the shown one carries the keys.
   if (unified && item_) {
     const std::string id(lineItemIdOf(*item_));
-    for (LineItemRowParts* parts : {&narrow_->parts, &wide_->parts}) {
-      const bool active = parts == (wide ? &wide_->parts : &narrow_->parts);
+    for (LineItemRowParts* parts : {narrow_ ? &narrow_->parts : nullptr, wide_ ? &wide_->parts : nullptr}) {
+      if (!parts) continue;
+      const bool active = parts == (wide ? (wide_ ? &wide_->parts : nullptr) : (narrow_ ? &narrow_->parts : nullptr));
       parts->grounding.set_name(active ? "line_item_card_" + id + "_grounding" : "");
       parts->toggle.set_name(active ? "line_item_expand_" + id : "");
     }

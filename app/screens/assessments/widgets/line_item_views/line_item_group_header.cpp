@@ -275,18 +275,10 @@ class LineItemGroupHeader::Wide : public Gtk::Box {
 LineItemGroupHeader::LineItemGroupHeader()
     : surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
       column_(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL)),
-      narrow_(Gtk::make_managed<Narrow>(*this)),
-      wide_(Gtk::make_managed<Wide>(*this)),
-      layouts_(Gtk::make_managed<LineItemWidthSwitch>(
-          *narrow_, *wide_, [this](bool wide) { bindLayout(wide); }, [this](bool wide) { placeHeld(wide); })),
+      layouts_(Gtk::make_managed<LineItemWidthSwitch>([this](bool wide) -> Gtk::Widget& { return makeLayout(wide); },
+                                                      [this](bool wide) { bindLayout(wide); },
+                                                      [this](bool wide) { placeHeld(wide); })),
       citations_(Gtk::make_managed<LineItemSourceChips>()) {
-  // The padding sits inside each layout, so the switch decides on the header's whole width.
-  for (Gtk::Widget* layout : std::initializer_list<Gtk::Widget*>{narrow_, wide_}) {
-    layout->set_margin_start(kPadding);
-    layout->set_margin_end(kPadding);
-    layout->set_margin_top(8);
-    layout->set_margin_bottom(8);
-  }
   citations_->set_margin_end(kPadding);
   citations_->set_margin_bottom(8);
   column_->pack_start(*layouts_, Gtk::PACK_SHRINK);
@@ -295,6 +287,22 @@ LineItemGroupHeader::LineItemGroupHeader()
   add(*surface_);
   show_all();
   sealLineItemView(*this);
+}
+
+Gtk::Widget& LineItemGroupHeader::makeLayout(bool wide) {
+  Gtk::Box* layout = nullptr;
+  if (wide) {
+    layout = wide_ = Gtk::make_managed<Wide>(*this);
+  } else {
+    layout = narrow_ = Gtk::make_managed<Narrow>(*this);
+  }
+  // The padding sits inside each layout, so the switch decides on the header's whole width.
+  layout->set_margin_start(kPadding);
+  layout->set_margin_end(kPadding);
+  layout->set_margin_top(8);
+  layout->set_margin_bottom(8);
+  sealLineItemView(*layout);
+  return *layout;
 }
 
 LineItemGroupHeader::~LineItemGroupHeader() = default;
@@ -330,12 +338,15 @@ void LineItemGroupHeader::rebind() {
   if (!item_) return;
   const ThemeData& theme = environment_.theme();
   surface_->setDecoration(LineItemsComponents::depthSurface(theme, inputs_.depth));
-  bindLayouts(layouts_->wide());
+  // A layout not made yet is made and bound when a width first selects it.
+  forgetLayouts();
+  if (layouts_->anyMade()) bindLayout(layouts_->asked());
   placeHeld(layouts_->wide());
   citations_->bind(inputs_.citations, inputs_.onCitationTap, 3, inputs_.onShowAllCitations, theme);
 }
 
 void LineItemGroupHeader::bindShown(bool wide) {
+  (void)layouts_->layout(wide);
   if (wide) {
     wide_->bind(facts(), *item_, inputs_);
   } else {
@@ -344,13 +355,14 @@ void LineItemGroupHeader::bindShown(bool wide) {
 }
 
 void LineItemGroupHeader::placeHeld(bool wide) {
-  placeHeldViews(wide, &narrow_->trailingSlot, &wide_->trailingSlot, &narrow_->reviewSlot, &wide_->reviewSlot);
+  placeHeldViews(wide, narrow_ ? &narrow_->trailingSlot : nullptr, wide_ ? &wide_->trailingSlot : nullptr,
+                 narrow_ ? &narrow_->reviewSlot : nullptr, wide_ ? &wide_->reviewSlot : nullptr);
   citations_->set_margin_start(kPadding + (wide && inputs_.onSelectionChanged ? 54 : kNarrowIndent));
   // Both layouts hold a grounding badge; only the shown one carries the key.
   if (item_) {
     const std::string key = "line_item_group_" + std::string(lineItemIdOf(*item_)) + "_grounding";
-    narrow_->parts.grounding.set_name(wide ? "" : key);
-    wide_->parts.grounding.set_name(wide ? key : "");
+    if (narrow_) narrow_->parts.grounding.set_name(wide ? "" : key);
+    if (wide_) wide_->parts.grounding.set_name(wide ? key : "");
   }
 }
 
@@ -362,13 +374,16 @@ void LineItemGroupHeader::toggle() {
 
 bool LineItemGroupHeader::wide() const { return layouts_->wide(); }
 
-std::string LineItemGroupHeader::title() const { return wide() ? wide_->name.get_text() : narrow_->name.get_text(); }
+std::string LineItemGroupHeader::title() const {
+  const Gtk::Label* name = wide() ? (wide_ ? &wide_->name : nullptr) : (narrow_ ? &narrow_->name : nullptr);
+  return name ? std::string(name->get_text()) : std::string();
+}
 
 std::vector<std::string> LineItemGroupHeader::detailTexts() const {
   std::vector<std::string> texts;
-  if (wide()) {
+  if (wide() && wide_) {
     collectTexts(wide_->figures, texts);
-  } else {
+  } else if (!wide() && narrow_) {
     collectTexts(narrow_->details, texts);
   }
   return texts;

@@ -56,14 +56,16 @@ class LineItemGroupHeader : public LineItemRowView {
   class Wide;
 
   [[nodiscard]] Facts facts();
+  // The narrow or the wide layout, made the first time a width selects it.
+  Gtk::Widget& makeLayout(bool wide);
   void placeHeld(bool wide);
   void toggle();
 
   LineItemGroupHeaderInputs inputs_;
   DecoratedBox* surface_;
   Gtk::Box* column_;
-  Narrow* narrow_;
-  Wide* wide_;
+  Narrow* narrow_ = nullptr;
+  Wide* wide_ = nullptr;
   LineItemWidthSwitch* layouts_;
   LineItemSourceChips* citations_;
 };

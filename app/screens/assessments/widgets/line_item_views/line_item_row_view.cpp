@@ -12,10 +12,7 @@ void LineItemRowView::tapped() {
   onTap();
 }
 
-void LineItemRowView::bindLayouts(bool wide) {
-  narrowBound_ = wideBound_ = false;
-  bindLayout(wide);
-}
+void LineItemRowView::forgetLayouts() { narrowBound_ = wideBound_ = false; }
 
 void LineItemRowView::bindLayout(bool wide) {
   if (!item_) return;

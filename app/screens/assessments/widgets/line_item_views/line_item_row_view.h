@@ -40,8 +40,8 @@ class LineItemRowView : public Gtk::EventBox {
   // A tap on the row outside its controls.
   virtual void tapped();
 
-  // Forgets which layouts are bound, then binds the one shown.
-  void bindLayouts(bool wide);
+  // Forgets which layouts are bound (a new item or new inputs).
+  void forgetLayouts();
   // Binds the layout a width selects, unless it is bound already.
   void bindLayout(bool wide);
   // Raises what a menu entry or action button stands for.

@@ -4,31 +4,42 @@
 
 namespace tessarel {
 
-LineItemWidthSwitch::LineItemWidthSwitch(Gtk::Widget& narrow, Gtk::Widget& wide, std::function<void(bool wide)> onNeed,
-                                         std::function<void(bool wide)> onSwitch)
-    : narrow_(&narrow), wide_child_(&wide), onNeed_(std::move(onNeed)), onSwitch_(std::move(onSwitch)) {
-  insertChild(narrow, 0);
-  insertChild(wide, 1);
-  wide.set_child_visible(false);
-}
+LineItemWidthSwitch::LineItemWidthSwitch(std::function<Gtk::Widget&(bool wide)> make,
+                                         std::function<void(bool wide)> onNeed, std::function<void(bool wide)> onSwitch)
+    : make_(std::move(make)), onNeed_(std::move(onNeed)), onSwitch_(std::move(onSwitch)) {}
 
-Gtk::Widget* LineItemWidthSwitch::layout(bool wide) const {
-  Gtk::Widget* child = wide ? wide_child_ : narrow_;
-  const std::vector<Gtk::Widget*>& held = children();
-  return std::find(held.begin(), held.end(), child) != held.end() ? child : nullptr;
+Gtk::Widget& LineItemWidthSwitch::layout(bool wide) const {
+  Gtk::Widget*& made = made_[wide ? 1 : 0];
+  if (made) return *made;
+  made = &make_(wide);
+  auto* self = const_cast<LineItemWidthSwitch*>(this);
+  self->insertChild(*made, wide && made_[0] ? 1 : 0);
+  made->set_child_visible(wide == wide_);
+  return *made;
 }
 
 void LineItemWidthSwitch::get_preferred_width_vfunc(int& minimum, int& natural) const {
   minimum = natural = 0;
-  if (const Gtk::Widget* narrow = layout(false)) narrow->get_preferred_width(minimum, natural);
+  // GTK asks for the width before any height: a layout made for it would be the narrow one whatever width follows.
+  // Until a width selects a layout, the switch asks for none (making one asks again).
+  if (!anyMade()) return;
+  // The narrow layout sets the minimum, as it takes every width up to the threshold; while only widths above it were
+  // asked for, it is not made for this, and the wide one gives the natural width alone.
+  const bool side = asked_ && !made_[0];
+  const Gtk::Widget& measured = layout(side);
+  if (onNeed_) onNeed_(side);
+  measured.get_preferred_width(minimum, natural);
+  if (side) minimum = 0;
 }
 
 void LineItemWidthSwitch::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
   minimum = natural = 0;
   const bool wide = wideFor(width);
+  asked_ = wide;
+  const Gtk::Widget& shown = layout(wide);
   // Binding the layout a width selects changes what is about to be measured, not the width.
   if (onNeed_) onNeed_(wide);
-  if (const Gtk::Widget* shown = layout(wide)) shown->get_preferred_height_for_width(width, minimum, natural);
+  shown.get_preferred_height_for_width(width, minimum, natural);
 }
 
 void LineItemWidthSwitch::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -41,19 +52,20 @@ void LineItemWidthSwitch::get_preferred_height_vfunc(int& minimum, int& natural)
 void LineItemWidthSwitch::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   const bool wide = wideFor(allocation.get_width());
+  asked_ = wide;
+  Gtk::Widget& shown = layout(wide);
+  // Binding is done once per layout and item: this only binds a layout made or shown just now.
+  if (onNeed_) onNeed_(wide);
   if (wide != wide_) {
-    if (onNeed_) onNeed_(wide);
     wide_ = wide;
-    if (Gtk::Widget* narrow = layout(false)) narrow->set_child_visible(!wide);
-    if (Gtk::Widget* shownWide = layout(true)) shownWide->set_child_visible(wide);
+    shown.set_child_visible(true);
+    if (Gtk::Widget* other = made_[wide ? 0 : 1]) other->set_child_visible(false);
     if (onSwitch_) onSwitch_(wide);
   }
-  Gtk::Widget* shown = layout(wide);
-  if (!shown) return;
   int minimum = 0;
   int natural = 0;
-  shown->get_preferred_height_for_width(allocation.get_width(), minimum, natural);
-  shown->size_allocate(allocation);
+  shown.get_preferred_height_for_width(allocation.get_width(), minimum, natural);
+  shown.size_allocate(allocation);
 }
 
 }  // namespace tessarel

@@ -121,5 +121,29 @@ TEST_F(LineItemViewsCancellationTest, AListThatGoesMidJumpScrollsAndSelectsNothi
   EXPECT_EQ(newLogLines(), std::vector<std::string>{});
 }
 
+// The links are the owner's dialog: the list that opened them only stops waiting for them.
+TEST_F(LineItemViewsCancellationTest, AListThatGoesWhileAnItemsMeasurementLinksAreOpenWaitsForNothing) {
+  platform::ProviderContainer container;
+  platform::Completer<void> links;
+  int opened = 0;
+  HierarchicalLineItemsListOptions options;
+  options.onShowMeasurementLinks = [&](Gtk::Widget&, const std::shared_ptr<LineItem>&) {
+    ++opened;
+    return links.future();
+  };
+  auto list = std::make_unique<HierarchicalLineItemsList>(container, "asm-1", std::move(options));
+  list->set_size_request(-1, 400);
+  list->setLineItems(test::itemsFrom(R"([{"id":"m","name":"Skirting","measurementRefs":[{"annotationId":"a1"}]}])"));
+  show(*list, 1280, 500);
+  ASSERT_TRUE(findAs<Gtk::Button>("line_item_ruler_m"));
+  findAs<Gtk::Button>("line_item_ruler_m")->clicked();
+  content_.remove(*list);
+  list.reset();
+  links.complete();
+  advance(400ms);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(newLogLines(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace tessarel
