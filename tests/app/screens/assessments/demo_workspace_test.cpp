@@ -11,6 +11,7 @@
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
@@ -146,8 +148,11 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
 TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItems) {
   show("/assessments/asm-1001");
   ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
-  EXPECT_TRUE(find("hierarchical_line_items_list"));
-  EXPECT_TRUE(find("line_item_outline_node_li-1001-27")) << "groups three deep reach the outline";
+  auto* list = dynamic_cast<HierarchicalLineItemsList*>(find("hierarchical_line_items_list"));
+  ASSERT_TRUE(list);
+  const std::vector<std::string>& nodes = list->state().outlineNodeIds();
+  EXPECT_NE(std::find(nodes.begin(), nodes.end(), "li-1001-27"), nodes.end()) << "groups three deep reach the outline";
+  EXPECT_TRUE(find("line_item_outline_node_sheet_button")) << "embedded in the page, the list opens it in a sheet";
   auto* viewer = dynamic_cast<ImageViewer*>(find("image_viewer"));
   ASSERT_TRUE(viewer);
   EXPECT_EQ(viewer->boxState().items().size(), 2u) << "the first image's two damage boxes";

@@ -51,17 +51,25 @@ void LineItemIconButton::bind(const std::string& icon, Color color, double opaci
     add(*glyph_);
     glyph_->show();
     icon_ = icon;
+    color_.reset();
+    opacity_ = -1;
   }
-  if (color.alpha() > 0) glyph_->override_color(Gdk::RGBA(color.css()));
-  glyph_->set_opacity(opacity);
-  if (get_tooltip_text() != tooltip) {
-    if (tooltip.empty()) {
-      set_has_tooltip(false);
-    } else {
-      set_tooltip_text(tooltip);
-    }
+  if (color.alpha() > 0 && color != color_) {
+    glyph_->override_color(Gdk::RGBA(color.css()));
+    color_ = color;
   }
-  if (!tooltip.empty()) get_accessible()->set_name(tooltip);
+  if (opacity != opacity_) {
+    glyph_->set_opacity(opacity);
+    opacity_ = opacity;
+  }
+  if (tooltip == tooltip_) return;
+  tooltip_ = tooltip;
+  if (tooltip.empty()) {
+    set_has_tooltip(false);
+  } else {
+    set_tooltip_text(tooltip);
+    get_accessible()->set_name(tooltip);
+  }
 }
 
 LineItemSelectionBox::LineItemSelectionBox() {
@@ -241,8 +249,10 @@ void LineItemGroupToggle::bind(const std::string& id, bool expanded, Color accen
   const bool sameItem = bound_ && id == id_;
   accent_ = accent;
   const std::string tooltip = expanded ? "Collapse group" : "Expand group";
-  if (get_tooltip_text() != tooltip) set_tooltip_text(tooltip);
-  get_accessible()->set_name(tooltip);
+  if (get_tooltip_text() != tooltip) {
+    set_tooltip_text(tooltip);
+    get_accessible()->set_name(tooltip);
+  }
   if (!sameItem) {
     turn_.stop();
     from_ = to_ = target;

@@ -33,6 +33,10 @@ class LineItemIconButton : public Gtk::Button {
   Gtk::Label* glyph_ = nullptr;
   std::string icon_;
   int iconSize_;
+  // As last bound: a recycled row binds the same look again, and each change restyles the glyph.
+  std::optional<Color> color_;
+  double opacity_ = -1;
+  std::optional<std::string> tooltip_;
 };
 
 // A compact 24 px check box. `bind` shows the state (a three-state box shows none as partly ticked; a two-state box

@@ -65,9 +65,11 @@ LineItemParentIndicator::LineItemParentIndicator() : icon_(makeMaterialIcon("acc
 
 void LineItemParentIndicator::bind(int childCount, const ThemeData& theme) {
   const ColorScheme& scheme = theme.colorScheme;
-  icon_->override_color(Gdk::RGBA(scheme.primary.css()));
   setLineItemMarkup(
       count_, styledText(std::to_string(childCount), TextStyle{.fontSize = 8, .fontWeight = 700}, scheme.onPrimary));
+  if (tint_ == scheme.primary) return;
+  tint_ = scheme.primary;
+  icon_->override_color(Gdk::RGBA(scheme.primary.css()));
   if (auto* badge = dynamic_cast<DecoratedBox*>(count_.get_parent())) {
     badge->setDecoration(BoxDecoration{.color = scheme.primary, .radius = BorderRadius::circular(7)});
   }

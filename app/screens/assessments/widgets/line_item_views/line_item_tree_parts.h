@@ -5,6 +5,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <optional>
+
 #include "shared/src/theme/color.h"
 #include "shared/src/theme/theme_data.h"
 
@@ -39,6 +41,7 @@ class LineItemParentIndicator : public Gtk::Overlay {
  private:
   Gtk::Label* icon_;
   Gtk::Label count_;
+  std::optional<Color> tint_;  // as last bound: restyling costs more than comparing
 };
 
 namespace LineItemsComponents {
