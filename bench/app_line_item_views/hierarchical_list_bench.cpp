@@ -1,7 +1,7 @@
 // The hierarchical list over 5,000 items (500 groups, four levels) in a real window: its first show, expanding every
 // item, a tag filter, a changed item and a scroll step, each through one laid-out and painted frame; beside a
 // GtkListBox holding one row view per shown row of the same tree, a window holding one label (the bare first show)
-// and a frame painted with nothing changed (the bare frame).
+// and a frame painted with nothing changed (the bare frame); and a scroll step of the list embedded in a page.
 
 #include <benchmark/benchmark.h>
 #include <cairomm/context.h>
@@ -9,6 +9,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
 #include <gtkmm/main.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -265,6 +266,45 @@ void BM_ScrollFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
+
+// The embedded form: the list below a 600 px header in a scrolled page, every row open, one 240 px step of the page.
+struct EmbeddedList : Window {
+  platform::ProviderContainer container;
+  Gtk::ScrolledWindow page;
+  Gtk::Box column{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Label header{"Above the list"};
+  std::unique_ptr<HierarchicalLineItemsList> list;
+
+  EmbeddedList() {
+    list = std::make_unique<HierarchicalLineItemsList>(container, "asm-bench",
+                                                       HierarchicalLineItemsListOptions{.embedded = true});
+    list->setLineItems(tree());
+    header.set_size_request(-1, 600);
+    column.pack_start(header, Gtk::PACK_SHRINK);
+    column.pack_start(*list, Gtk::PACK_SHRINK);
+    page.add(column);
+    window.add(page);
+    window.show_all();
+    frame();
+    frame();
+  }
+  void frame() { Window::frame(&list->rowList()); }
+};
+
+void BM_EmbeddedScrollFrame(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  EmbeddedList shown;
+  shown.list->state().expandAll();
+  shown.frame();
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = shown.page.get_vadjustment();
+  for (auto _ : state) {
+    double next = adjustment->get_value() + 240;
+    if (next > adjustment->get_upper() - adjustment->get_page_size()) next = 0;
+    adjustment->set_value(next);
+    shown.frame();
+  }
+}
+BENCHMARK(BM_EmbeddedScrollFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
