@@ -146,6 +146,9 @@ TEST_F(MainContentTest, TheListKeepsItsExpansionAcrossBuildsAndTakesNewItems) {
   settle();
   click("main_content_box_toggle");
   EXPECT_EQ(&view->lineItemsList(), &list) << "a build keeps the list";
+  auto* page = dynamic_cast<Gtk::ScrolledWindow*>(list.get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(list.rowList().scrollAdjustment(), page->get_vadjustment()) << "embedded in the new build's page";
   EXPECT_NE(list.state().isExpanded("g"), expanded);
   MainContentInputs onSecond = inputs();
   onSecond.selectedImage = shownImages[1];
