@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/sandbox.h"
@@ -17,22 +18,7 @@ namespace {
 
 using test::runLoopUntil;
 
-// The texts of the toasts shown under `root`.
-std::vector<std::string> toastTexts(Gtk::Widget& root) {
-  std::vector<std::string> texts;
-  std::vector<Gtk::Widget*> pending{&root};
-  while (!pending.empty()) {
-    Gtk::Widget* widget = pending.back();
-    pending.pop_back();
-    if (auto* label = dynamic_cast<Gtk::Label*>(widget); label && label->get_name() == "toast_text") {
-      texts.push_back(label->get_text());
-    }
-    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
-    }
-  }
-  return texts;
-}
+using test::toastTexts;
 
 class EmptyStateUploadWidgetTest : public test::AssessmentDetailTest {
  protected:
