@@ -5,14 +5,19 @@
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
 #include <algorithm>
+#include <set>
 
 #include "app/core/record_permissions.h"
 #include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
+#include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
+#include "app/screens/assessments/widgets/image_views/image_location_dialogs.h"
 #include "app/screens/assessments/widgets/image_views/widget_image_panel_context.h"
 #include "app/screens/assessments/widgets/images/image_location_groups.h"
+#include "app/screens/assessments/widgets/images/image_panel_actions.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -25,6 +30,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 
@@ -33,6 +39,11 @@ namespace {
 constexpr int kUploadLabelWidth = 220;
 constexpr int kTwoColumnsWidth = 272;
 constexpr int kTileDecodeEdge = 320;
+constexpr int kGroupButtonsWidth = 110;
+constexpr int kTileSpacing = 8;
+// What the list's width loses to a group card before its grid and its header: their margins.
+constexpr int kGridInset = 16;
+constexpr int kHeaderInset = 16;
 
 std::string coloured(const std::string& text, Color color, const char* size = "medium", const char* weight = "normal") {
   return "<span foreground=\"" + color.css() + "\" size=\"" + size + "\" weight=\"" + weight + "\">" +
@@ -106,7 +117,8 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
     legend->pack_start(*row, false, false);
   }
   pack_start(*legend, false, false);
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // The list does not hold the panel at its own width: a narrow panel folds the group actions into menus.
+  scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   list_.set_margin_start(8);
   list_.set_margin_end(8);
   scroller_.add(list_);
@@ -136,12 +148,24 @@ void GroupedImagePanel::setInputs(GroupedImagePanelInputs inputs) {
 void GroupedImagePanel::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   uploadLabel_.set_visible(allocation.get_width() >= kUploadLabelWidth);
-  const int columns = list_.get_allocated_width() >= kTwoColumnsWidth ? 2 : 1;
-  if (columns != columns_) {
+  const int listWidth = scroller_.get_allocated_width() - list_.get_margin_start() - list_.get_margin_end();
+  const int columns = listWidth - kGridInset >= kTwoColumnsWidth ? 2 : 1;
+  const bool compact = listWidth - kHeaderInset < kGroupButtonsWidth;
+  const int edge = std::max(1, (listWidth - kGridInset - kTileSpacing * (columns - 1)) / columns);
+  // Laid out again after this allocation, not inside it.
+  if (columns != columns_ || compact != compactGroups_) {
     columns_ = columns;
-    // Laid out again after this allocation, not inside it.
+    compactGroups_ = compact;
+    tileEdge_ = edge;
     platform::runLater(scope_, [this] { build(); });
+  } else if (edge != tileEdge_) {
+    tileEdge_ = edge;
+    platform::runLater(scope_, [this] { resizeTiles(); });
   }
+}
+
+void GroupedImagePanel::resizeTiles() {
+  for (Gtk::Widget* picture : tilePictures_) picture->set_size_request(-1, tileEdge_);
 }
 
 void GroupedImagePanel::buildHeader() {
@@ -169,6 +193,7 @@ void GroupedImagePanel::buildHeader() {
 }
 
 void GroupedImagePanel::build() {
+  tilePictures_.clear();
   for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const std::vector<ImageLocationGroup> groups = groupImagesByLocation(inputs_.images);
@@ -209,9 +234,23 @@ Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
   name->set_lines(2);
   name->set_xalign(0);
   head->pack_start(*name, true, true);
-  auto* add = makeIconButton("image_group_add", "add_photo_alternate", "Add images", theme.colorScheme.primary);
-  add->signal_clicked().connect([this, group] { upload(&group); });
-  head->pack_end(*add, false, false);
+  if (compactGroups_) {
+    head->pack_end(
+        *Gtk::make_managed<ImageActionMenuButton>(
+            "image_group_menu", "more_vert", "Location actions", theme.colorScheme.onSurfaceVariant,
+            std::vector<ImageMenuEntry>{
+                {"image_group_menu_edit", "Edit location", [this, name = group.name] { editGroupLocation(name); }},
+                {"image_group_menu_add", "Add images", [this, group] { upload(&group); }}},
+            theme.colorScheme.error),
+        false, false);
+  } else {
+    auto* add = makeIconButton("image_group_add", "add_photo_alternate", "Add images", theme.colorScheme.primary);
+    add->signal_clicked().connect([this, group] { upload(&group); });
+    head->pack_end(*add, false, false);
+    auto* edit = makeIconButton("image_group_edit", "edit", "Edit location name", theme.colorScheme.primary);
+    edit->signal_clicked().connect([this, name = group.name] { editGroupLocation(name); });
+    head->pack_end(*edit, false, false);
+  }
   card->pack_start(*head, false, false);
   auto* count = makeChip("image_group_count", imageCountText(group.images.size()),
                          theme.colorScheme.onSecondaryContainer, theme.colorScheme.secondaryContainer);
@@ -219,8 +258,8 @@ Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
   count->set_margin_start(10);
   card->pack_start(*count, false, false);
   auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_row_spacing(8);
-  grid->set_column_spacing(8);
+  grid->set_row_spacing(kTileSpacing);
+  grid->set_column_spacing(kTileSpacing);
   grid->set_column_homogeneous(true);
   grid->set_margin_start(8);
   grid->set_margin_end(8);
@@ -228,6 +267,10 @@ Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
   for (std::size_t index = 0; index < group.images.size(); ++index) {
     grid->attach(*buildTile(group.images[index]), static_cast<int>(index % columns_),
                  static_cast<int>(index / columns_));
+  }
+  // A short first row keeps its tiles one column wide.
+  for (auto column = static_cast<int>(group.images.size()); column < columns_; ++column) {
+    grid->attach(*Gtk::make_managed<Gtk::Box>(), column, 0);
   }
   card->pack_start(*grid, false, false);
   return card;
@@ -252,7 +295,8 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
       .placeholder = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
       .errorView = markupLabel({}, materialIconMarkup("broken_image", 32, theme.colorScheme.error)),
       .decodeEdge = kTileDecodeEdge});
-  picture->set_size_request(-1, 120);
+  picture->set_size_request(-1, tileEdge_);
+  tilePictures_.push_back(picture);
   overlay->add(*picture);
   auto* toggle =
       makeIconButton("image_tile_select", selected ? "check_circle" : "radio_button_unchecked",
@@ -261,6 +305,21 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
   toggle->set_valign(Gtk::ALIGN_START);
   toggle->signal_clicked().connect([this, id] { toggleSelection(id); });
   overlay->add_overlay(*toggle);
+  std::vector<ImageMenuEntry> entries;
+  if (inputs_.onEditImage) {
+    entries.push_back({"image_tile_menu_edit", "Edit Metadata", [this, image] {
+                         if (inputs_.onEditImage) inputs_.onEditImage(image);
+                       }});
+  }
+  if (inputs_.onDeleteImage) {
+    entries.push_back({"image_tile_menu_delete", "Delete", [this, image] { deleteImage(image); }, true});
+  }
+  entries.push_back({"image_tile_menu_move", "Move to Location", [this, image] { moveImageToLocation(image); }});
+  auto* menu = Gtk::make_managed<ImageActionMenuButton>("image_tile_menu", "more_vert", "Image actions", kWhite,
+                                                        std::move(entries), theme.colorScheme.error);
+  menu->set_halign(Gtk::ALIGN_END);
+  menu->set_valign(Gtk::ALIGN_START);
+  overlay->add_overlay(*menu);
   if (image->isChecked.value_or(false)) {
     auto* checked =
         Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = semanticColors(theme).emerald, .circle = true});
@@ -334,6 +393,17 @@ void GroupedImagePanel::buildSelectionBar() {
   count->set_ellipsize(Pango::ELLIPSIZE_END);
   count->set_margin_start(12);
   selectionBar_.pack_start(*count, true, true);
+  if (inputs_.onDeleteImage) {
+    auto* remove =
+        makeIconButton("image_selection_delete", "delete", "Delete selected images", theme.colorScheme.error);
+    remove->signal_clicked().connect([this] { deleteSelectedImages(); });
+    selectionBar_.pack_end(*remove, false, false);
+    selectionBar_.pack_end(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), false, false);
+  }
+  auto* move =
+      makeIconButton("image_selection_move", "drive_file_move", "Move selected images", theme.colorScheme.primary);
+  move->signal_clicked().connect([this] { moveSelectedImages(); });
+  selectionBar_.pack_end(*move, false, false);
   auto* clear = makeIconButton("image_selection_clear", "close", "Clear selection", theme.colorScheme.onSurface);
   clear->signal_clicked().connect([this] { clearSelection(); });
   selectionBar_.pack_end(*clear, false, false);
@@ -368,6 +438,100 @@ void GroupedImagePanel::tapImage(const std::shared_ptr<AssessmentImage>& image) 
   } else if (inputs_.onImageSelected) {
     inputs_.onImageSelected(image);
   }
+}
+
+std::vector<std::shared_ptr<AssessmentImage>> GroupedImagePanel::selectedImages() const {
+  std::vector<std::shared_ptr<AssessmentImage>> images;
+  for (const auto& image : inputs_.images) {
+    if (image && std::find(selected_.begin(), selected_.end(), image->id.value_or("")) != selected_.end()) {
+      images.push_back(image);
+    }
+  }
+  return images;
+}
+
+void GroupedImagePanel::moveSelectedImages() {
+  if (!selected_.empty()) platform::spawn(scope_, runMoveSelected(this, scope_.token()));
+}
+
+void GroupedImagePanel::deleteSelectedImages() {
+  if (inputs_.onDeleteImage && !selected_.empty()) platform::spawn(scope_, runDeleteSelected(this, scope_.token()));
+}
+
+void GroupedImagePanel::editGroupLocation(const std::string& groupName) {
+  for (ImageLocationGroup& group : groupImagesByLocation(inputs_.images)) {
+    if (group.name == groupName) {
+      platform::spawn(scope_, runRename(this, scope_.token(), groupName, std::move(group.images)));
+      return;
+    }
+  }
+}
+
+void GroupedImagePanel::moveImageToLocation(const std::shared_ptr<AssessmentImage>& image) {
+  platform::spawn(scope_, runRename(this, scope_.token(), image->location.value_or(""), {image}));
+}
+
+void GroupedImagePanel::deleteImage(const std::shared_ptr<AssessmentImage>& image) {
+  if (inputs_.onDeleteImage) platform::spawn(scope_, runDeleteOne(this, scope_.token(), image));
+}
+
+platform::Future<void> GroupedImagePanel::runMoveSelected(GroupedImagePanel* panel, platform::CancellationToken owner) {
+  std::vector<std::string> names;
+  for (const ImageLocationGroup& group : groupImagesByLocation(panel->inputs_.images)) names.push_back(group.name);
+  std::vector<std::shared_ptr<AssessmentImage>> images = panel->selectedImages();
+  platform::Future<std::optional<std::string>> asking =
+      showMoveImagesLocationSheet(*panel, std::move(names), images.size());
+  const std::optional<std::string> name = co_await asking;
+  if (owner.isCancelled() || !name) co_return;
+  platform::Future<void> moving =
+      updateGroupLocation(panel->container_, panel->context_, std::move(images), locationForGroup(*name));
+  co_await moving;
+  if (owner.isCancelled()) co_return;
+  panel->clearSelection();
+}
+
+platform::Future<void> GroupedImagePanel::runRename(GroupedImagePanel* panel, platform::CancellationToken owner,
+                                                    std::string currentLocation,
+                                                    std::vector<std::shared_ptr<AssessmentImage>> images) {
+  platform::Future<std::optional<std::string>> asking = showEditLocationDialog(*panel, currentLocation, images.size());
+  const std::optional<std::string> name = co_await asking;
+  if (owner.isCancelled() || !name) co_return;
+  platform::Future<void> moving = updateGroupLocation(panel->container_, panel->context_, std::move(images), *name);
+  co_await moving;
+}
+
+platform::Future<void> GroupedImagePanel::runDeleteSelected(GroupedImagePanel* panel,
+                                                            platform::CancellationToken owner) {
+  const DeleteImageCallback deleteImage = panel->inputs_.onDeleteImage;
+  platform::Future<bool> asking =
+      confirm(*panel, ConfirmOptions{.title = deleteSelectedImagesTitle(panel->selected_.size()),
+                                     .message = kDeleteSelectedImagesText,
+                                     .icon = "user-trash-symbolic",
+                                     .confirmLabel = "Delete",
+                                     .name = "delete_selected_images_dialog"});
+  const bool confirmed = co_await asking;
+  if (owner.isCancelled() || !confirmed) co_return;
+  platform::Future<std::set<std::string>> deleting =
+      deleteImages(panel->context_, panel->selectedImages(), deleteImage);
+  const std::set<std::string> deleted = co_await deleting;
+  if (owner.isCancelled()) co_return;
+  std::erase_if(panel->selected_, [&deleted](const std::string& id) { return deleted.count(id) != 0; });
+  panel->build();
+  panel->buildSelectionBar();
+}
+
+platform::Future<void> GroupedImagePanel::runDeleteOne(GroupedImagePanel* panel, platform::CancellationToken owner,
+                                                       std::shared_ptr<AssessmentImage> image) {
+  const DeleteImageCallback deleteImage = panel->inputs_.onDeleteImage;
+  platform::Future<bool> asking = confirm(*panel, ConfirmOptions{.title = "Delete Image",
+                                                                 .message = deleteImageQuestion(*image),
+                                                                 .icon = "user-trash-symbolic",
+                                                                 .confirmLabel = "Delete",
+                                                                 .name = "delete_image_dialog"});
+  const bool confirmed = co_await asking;
+  if (owner.isCancelled() || !confirmed) co_return;
+  platform::Future<bool> deleting = deleteImage(std::move(image));
+  co_await deleting;
 }
 
 bool GroupedImagePanel::limitReached() const {

@@ -33,17 +33,24 @@ struct GroupedImagePanelInputs {
   std::function<void(const std::shared_ptr<AssessmentImage>&)> onImageSelected;
   std::function<void(const std::vector<std::shared_ptr<AssessmentImage>>&)> onImagesUploaded;
   std::function<void(const std::vector<std::shared_ptr<AssessmentImage>>&)> onImagesUpdated;
+  // Deletes one image; true when it is gone. Absent, the panel offers no delete.
+  std::function<platform::Future<bool>(std::shared_ptr<AssessmentImage>)> onDeleteImage;
+  // Opens the image's metadata dialog. Absent, the tile menu has no "Edit Metadata".
+  std::function<void(const std::shared_ptr<AssessmentImage>&)> onEditImage;
 };
 
 // The assessment's image column ("grouped_image_panel"): the title "Images by Location" with "Upload"
 // ("grouped_image_panel_upload", icon-only below 220 wide), the authenticity legend, the images grouped by location
-// ("image_group_<name>", each with its count and "Add images"), each image a tile ("image_tile_<id>") with its
-// selection control ("Select image" / "Deselect image"), checked badge, "UID: " chip, score chip on its band colour
-// and "Analyzing" chip; and, while images are selected, the selection bar ("image_selection_bar": "<n> selected",
-// "Clear selection"). A tap opens an image, or toggles it while a selection exists; a long press toggles it. Upload
-// and "Add images" go through the controller, or show the rapid-assessment limit dialog at five images. The
-// selection drops the ids that leave the images. Destroyed, it does nothing more: its context shows nothing and its
-// picks still upload as the controller's work. Main loop only; `container` outlives it.
+// ("image_group_<name>", each with its count, "Edit location name" and "Add images", or below 110 wide the menu
+// "Location actions"), each image a square tile ("image_tile_<id>", one column below 272 wide) with its selection
+// control ("Select image" / "Deselect image"), menu ("image_tile_menu": "Edit Metadata", "Delete", "Move to
+// Location"), checked badge, "UID: " chip, score chip on its band colour and "Analyzing" chip; and, while images are
+// selected, the selection bar ("image_selection_bar": "<n> selected", "Clear selection", "Move selected images",
+// "Delete selected images"). A tap opens an image, or toggles it while a selection exists; a long press toggles it.
+// Upload and "Add images" go through the controller, or show the rapid-assessment limit dialog at five images. The
+// selection drops the ids that leave the images. Destroyed, it does nothing more: its context shows nothing, its
+// dialogs' answers are dropped and its picks still upload as the controller's work. Main loop only; `container`
+// outlives it.
 class GroupedImagePanel : public Gtk::Box {
  public:
   GroupedImagePanel(platform::ProviderContainer& container, GroupedImagePanelInputs inputs);
@@ -55,6 +62,16 @@ class GroupedImagePanel : public Gtk::Box {
   void clearSelection();
   // A tap on the tile of `image`: opens it, or toggles it while a selection exists.
   void tapImage(const std::shared_ptr<AssessmentImage>& image);
+  // The selection's images in list order.
+  [[nodiscard]] std::vector<std::shared_ptr<AssessmentImage>> selectedImages() const;
+  // The selection bar's actions: the move sheet, and the delete question then the deletes.
+  void moveSelectedImages();
+  void deleteSelectedImages();
+  // The rename dialog of a group, applied to all its images.
+  void editGroupLocation(const std::string& groupName);
+  // The tile menu's actions of `image`.
+  void moveImageToLocation(const std::shared_ptr<AssessmentImage>& image);
+  void deleteImage(const std::shared_ptr<AssessmentImage>& image);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -67,6 +84,16 @@ class GroupedImagePanel : public Gtk::Box {
   void buildSelectionBar();
   void upload(const ImageLocationGroup* group);
   [[nodiscard]] bool limitReached() const;
+  void resizeTiles();
+  [[nodiscard]] static platform::Future<void> runMoveSelected(GroupedImagePanel* panel,
+                                                              platform::CancellationToken owner);
+  [[nodiscard]] static platform::Future<void> runDeleteSelected(GroupedImagePanel* panel,
+                                                                platform::CancellationToken owner);
+  [[nodiscard]] static platform::Future<void> runRename(GroupedImagePanel* panel, platform::CancellationToken owner,
+                                                        std::string currentLocation,
+                                                        std::vector<std::shared_ptr<AssessmentImage>> images);
+  [[nodiscard]] static platform::Future<void> runDeleteOne(GroupedImagePanel* panel, platform::CancellationToken owner,
+                                                           std::shared_ptr<AssessmentImage> image);
 
   platform::ProviderContainer& container_;
   GroupedImagePanelInputs inputs_;
@@ -77,7 +104,11 @@ class GroupedImagePanel : public Gtk::Box {
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box selectionBar_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  // The square tiles' pictures of the last build, sized again when the width changes.
+  std::vector<Gtk::Widget*> tilePictures_;
   int columns_ = 2;
+  bool compactGroups_ = false;
+  int tileEdge_ = 120;
   platform::CancellationScope scope_;
 };
 

@@ -5,6 +5,7 @@
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "app/services/api/assessment_images_api.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -18,8 +19,9 @@ Json locationBody(const std::optional<std::string>& location) {
   return Json{{"location", location ? Json(*location) : Json(nullptr)}};
 }
 
-platform::Future<void> patchLocation(platform::Ref ref, std::string imageId, std::optional<std::string> location) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = ref.future(httpClientProvider);
+platform::Future<void> patchLocation(platform::ProviderContainer& container, std::string imageId,
+                                     std::optional<std::string> location) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
   std::shared_ptr<HttpClientWrapper> client = co_await loading;
   AssessmentImagesApi api(client);
   platform::Future<AssessmentImage> updating = api.update(std::move(imageId), locationBody(location));
@@ -28,10 +30,10 @@ platform::Future<void> patchLocation(platform::Ref ref, std::string imageId, std
 
 }  // namespace
 
-platform::Future<void> relocateImage(platform::Ref ref, std::shared_ptr<ImagePanelContext> context,
+platform::Future<void> relocateImage(platform::ProviderContainer& container, std::shared_ptr<ImagePanelContext> context,
                                      std::shared_ptr<AssessmentImage> image, std::string groupName) {
   const std::optional<std::string> location = locationForGroup(groupName);
-  platform::Future<void> patching = patchLocation(ref, image->id.value_or(""), location);
+  platform::Future<void> patching = patchLocation(container, image->id.value_or(""), location);
   if (std::exception_ptr error = co_await platform::failureOf(patching)) {
     if (context->mounted()) context->showErrorToast("Failed to move image: " + describeException(error).text);
     co_return;
@@ -42,12 +44,13 @@ platform::Future<void> relocateImage(platform::Ref ref, std::shared_ptr<ImagePan
   context->showSuccessToast("Moved image to " + groupName);
 }
 
-platform::Future<void> updateGroupLocation(platform::Ref ref, std::shared_ptr<ImagePanelContext> context,
-                                           PanelImages images, std::optional<std::string> location) {
+platform::Future<void> updateGroupLocation(platform::ProviderContainer& container,
+                                           std::shared_ptr<ImagePanelContext> context, PanelImages images,
+                                           std::optional<std::string> location) {
   const std::string count = std::to_string(images.size());
   if (context->mounted()) context->showInfoToast("Updating location for " + count + " image(s)...");
   for (const auto& image : images) {
-    platform::Future<void> patching = patchLocation(ref, image->id.value_or(""), location);
+    platform::Future<void> patching = patchLocation(container, image->id.value_or(""), location);
     if (std::exception_ptr error = co_await platform::failureOf(patching)) {
       if (context->mounted()) context->showErrorToast("Failed to update location: " + describeException(error).text);
       co_return;

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
+#include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -19,6 +23,7 @@ namespace tessarel {
 namespace {
 
 using test::runLoopUntil;
+using test::toastTexts;
 
 std::shared_ptr<AssessmentImage> photo(const std::string& id, std::optional<std::string> location,
                                        std::optional<double> score = {}) {
@@ -39,15 +44,23 @@ void namesWithPrefix(Gtk::Widget& root, const std::string& prefix, std::vector<s
 
 class GroupedImagePanelTest : public test::AssessmentDetailTest {
  protected:
+  GroupedImagePanelTest() {
+    backend_.onPrefix("PATCH", "/go-api/assessment-images/", [this](const test::FakeRequest& request) {
+      const std::string id = request.path.substr(std::string("/go-api/assessment-images/").size());
+      patches.push_back(id + " " + request.body);
+      return test::FakeResponse{.body = R"({"id":")" + id + R"("})"};
+    });
+  }
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
-  void TearDown() override {
+  void TearDown() override { close(); }
+  void close() {
     if (panel_) overlay_->remove();
     panel_.reset();
     window_.reset();
   }
 
   GroupedImagePanel& show(std::vector<std::shared_ptr<AssessmentImage>> images, int width = 360,
-                          const char* category = "DAMAGEASSESSMENT") {
+                          const char* category = "DAMAGEASSESSMENT", bool editable = false) {
     assessmentAnswer.body = std::string(R"({"id":"a1","category":")") + category + R"("})";
     load();
     window_ = std::make_unique<Gtk::Window>();
@@ -56,11 +69,20 @@ class GroupedImagePanelTest : public test::AssessmentDetailTest {
     window_->add(*overlay_);
     GroupedImagePanelInputs inputs{.assessment = state().assessment, .images = std::move(images)};
     inputs.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& image) { opened.push_back(*image->id); };
+    if (editable) {
+      inputs.onDeleteImage = [this](std::shared_ptr<AssessmentImage> image) {
+        deleteCalls.push_back(*image->id);
+        return platform::Future<bool>::ready(!refusedDeletes.count(*image->id));
+      };
+      inputs.onEditImage = [this](const std::shared_ptr<AssessmentImage>& image) { edited.push_back(*image->id); };
+    }
     panel_ = std::make_unique<GroupedImagePanel>(container_, std::move(inputs));
     overlay_->add(*panel_);
     window_->show_all();
     EXPECT_TRUE(test::waitForPaintedFrame(*panel_));
     settle();
+    // The first allocation fixes the columns and the tiles' edge; the list is laid out again with them.
+    EXPECT_TRUE(test::waitForPaintedFrame(*panel_));
     test::pumpEvents();
     return *panel_;
   }
@@ -74,11 +96,46 @@ class GroupedImagePanelTest : public test::AssessmentDetailTest {
     return label ? label->get_text() : "";
   }
   Gtk::Widget& tile(const std::string& id) { return *test::findWidgetByName(*panel_, "image_tile_" + id); }
+  void press(Gtk::Widget& root, const std::string& name) {
+    auto* button = test::findWidgetAs<Gtk::Button>(root, name);
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+  }
+  // Waits for the window to show a widget named `name`.
+  bool shows(const std::string& name) {
+    return runLoopUntil([&] { return test::findWidgetByName(*window_, name) != nullptr; });
+  }
+  // The entries of the menu `button` pops up.
+  std::vector<std::string> menuOf(Gtk::Widget& root, const std::string& button) {
+    auto* trigger = test::findWidgetAs<ImageActionMenuButton>(root, button);
+    if (!trigger) return {};
+    trigger->clicked();
+    std::vector<std::string> names;
+    for (Gtk::Widget* item : trigger->menu()->get_children()) names.push_back(item->get_name());
+    return names;
+  }
+  void choose(Gtk::Widget& root, const std::string& button, const std::string& entry) {
+    auto* trigger = test::findWidgetAs<ImageActionMenuButton>(root, button);
+    ASSERT_NE(trigger, nullptr);
+    trigger->clicked();
+    for (Gtk::Widget* item : trigger->menu()->get_children()) {
+      if (item->get_name() == entry) dynamic_cast<Gtk::MenuItem*>(item)->activate();
+    }
+    trigger->menu()->popdown();
+  }
+  void selectAll(const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) panel_->toggleSelection(id);
+    ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*panel_, "image_selection_move") != nullptr; }));
+  }
 
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Overlay* overlay_ = nullptr;
   std::unique_ptr<GroupedImagePanel> panel_;
   std::vector<std::string> opened;
+  std::vector<std::string> patches;
+  std::vector<std::string> deleteCalls;
+  std::vector<std::string> edited;
+  std::set<std::string> refusedDeletes;
 };
 
 TEST_F(GroupedImagePanelTest, GroupsFollowTheLocationsWithNoLocationLast) {
@@ -86,10 +143,11 @@ TEST_F(GroupedImagePanelTest, GroupsFollowTheLocationsWithNoLocationLast) {
         photo("img-kitchen-2", "kitchen ")});
   EXPECT_EQ(
       named("image_group_"),
-      (std::vector<std::string>{"image_group_Kitchen", "image_group_name", "image_group_add", "image_group_count",
-                                "image_group_count_text", "image_group_bathroom", "image_group_name", "image_group_add",
-                                "image_group_count", "image_group_count_text", "image_group_No Location",
-                                "image_group_name", "image_group_add", "image_group_count", "image_group_count_text"}));
+      (std::vector<std::string>{"image_group_Kitchen", "image_group_name", "image_group_edit", "image_group_add",
+                                "image_group_count", "image_group_count_text", "image_group_bathroom",
+                                "image_group_name", "image_group_edit", "image_group_add", "image_group_count",
+                                "image_group_count_text", "image_group_No Location", "image_group_name",
+                                "image_group_edit", "image_group_add", "image_group_count", "image_group_count_text"}));
   EXPECT_EQ(text(*test::findWidgetByName(*panel_, "image_group_Kitchen"), "image_group_count_text"), "2 images");
   EXPECT_EQ(text(*panel_, "grouped_image_panel_title"), "Images by Location");
   EXPECT_EQ(text(tile("img-kitchen-1"), "image_tile_uid_text"), "UID: img-kitc");
@@ -142,6 +200,118 @@ TEST_F(GroupedImagePanelTest, APanelDestroyedWithItsLimitDialogOpenDoesNothingMo
   panel_.reset();
   settle();
   EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(GroupedImagePanelTest, TilesAreSquareAndANarrowGroupOffersItsActionsInAMenu) {
+  show({photo("a", "Hall"), photo("b", "Hall"), photo("c", "Hall")}, 130);
+  EXPECT_EQ(named("image_group_add"), std::vector<std::string>{})
+      << "below 110 the actions are in the menu, at " << panel_->get_allocated_width();
+  EXPECT_EQ(menuOf(*panel_, "image_group_menu"),
+            (std::vector<std::string>{"image_group_menu_edit", "image_group_menu_add"}));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Button>(*panel_, "image_group_menu")->get_tooltip_text(), "Location actions");
+  if (auto* menu = test::findWidgetAs<ImageActionMenuButton>(*panel_, "image_group_menu"); menu && menu->menu()) {
+    menu->menu()->popdown();
+  }
+  EXPECT_GT(tile("b").get_allocation().get_y(), tile("a").get_allocation().get_y()) << "one column below 272";
+  EXPECT_NEAR(tile("a").get_allocated_height(), tile("a").get_allocated_width(), 6);
+  EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_130.png"));
+  close();
+  show({photo("a", "Hall"), photo("b", "Hall")}, 360);
+  EXPECT_EQ(tile("a").get_allocation().get_y(), tile("b").get_allocation().get_y()) << "two columns";
+  EXPECT_NEAR(tile("a").get_allocated_height(), tile("a").get_allocated_width(), 6);
+}
+
+TEST_F(GroupedImagePanelTest, TheTileMenuOffersWhatTheHostAllowsAndMovesOneImage) {
+  show({photo("a", "Hall")});
+  EXPECT_EQ(menuOf(tile("a"), "image_tile_menu"), std::vector<std::string>{"image_tile_menu_move"})
+      << "a snapshot only moves";
+  choose(tile("a"), "image_tile_menu", "image_tile_menu_move");
+  ASSERT_TRUE(shows("edit_location_dialog_field"));
+  auto* field = test::findWidgetAs<Gtk::Entry>(*window_, "edit_location_dialog_field");
+  EXPECT_EQ(field->get_text(), "Hall");
+  field->set_text("  Garage  ");
+  press(*window_, "edit_location_dialog_update");
+  ASSERT_TRUE(runLoopUntil([&] {
+    return toastTexts(*window_) == std::vector<std::string>{"Successfully updated location for 1 image(s)"};
+  }));
+  EXPECT_EQ(patches, std::vector<std::string>{R"(a {"location":"Garage"})"});
+  close();
+  show({photo("a", "Hall")}, 360, "DAMAGEASSESSMENT", true);
+  EXPECT_EQ(menuOf(tile("a"), "image_tile_menu"),
+            (std::vector<std::string>{"image_tile_menu_edit", "image_tile_menu_delete", "image_tile_menu_move"}));
+  choose(tile("a"), "image_tile_menu", "image_tile_menu_edit");
+  EXPECT_EQ(edited, std::vector<std::string>{"a"});
+}
+
+TEST_F(GroupedImagePanelTest, RenamingAGroupMovesAllItsImages) {
+  show({photo("a", "Hall"), photo("b", "hall "), photo("c", std::nullopt)});
+  press(*test::findWidgetByName(*panel_, "image_group_Hall"), "image_group_edit");
+  ASSERT_TRUE(shows("edit_location_dialog_prompt"));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "edit_location_dialog_prompt")->get_text(),
+            "Update location for 2 image(s)");
+  test::findWidgetAs<Gtk::Entry>(*window_, "edit_location_dialog_field")->set_text("Landing");
+  press(*window_, "edit_location_dialog_update");
+  ASSERT_TRUE(runLoopUntil([&] { return patches.size() == 2; }));
+  EXPECT_EQ(patches, (std::vector<std::string>{R"(a {"location":"Landing"})", R"(b {"location":"Landing"})"}));
+}
+
+TEST_F(GroupedImagePanelTest, MovingTheSelectionToNoLocationClearsTheirLocationAndTheSelection) {
+  show({photo("a", "Hall"), photo("b", "Kitchen"), photo("c", "Kitchen")});
+  selectAll({"a", "b"});
+  press(*panel_, "image_selection_move");
+  ASSERT_TRUE(shows("move_images_sheet_location_No Location") || shows("move_images_sheet_title"));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "move_images_sheet_title")->get_text(), "Move 2 images");
+  EXPECT_EQ(test::findWidgetByName(*window_, "move_images_sheet_location_No Location"), nullptr)
+      << "no image lacks a location";
+  test::findWidgetAs<Gtk::Entry>(*window_, "move_images_sheet_field")->set_text("No Location");
+  press(*window_, "move_images_sheet_create");
+  ASSERT_TRUE(runLoopUntil([&] { return panel_->selectedIds().empty(); }));
+  EXPECT_EQ(patches, (std::vector<std::string>{R"(a {"location":null})", R"(b {"location":null})"}));
+  EXPECT_EQ(toastTexts(*window_), std::vector<std::string>{"Successfully updated location for 2 image(s)"});
+}
+
+TEST_F(GroupedImagePanelTest, ABulkDeleteAsksThenKeepsTheFailuresSelected) {
+  show({photo("a", "Hall"), photo("b", "Hall"), photo("c", "Hall")}, 360, "DAMAGEASSESSMENT", true);
+  refusedDeletes = {"b"};
+  selectAll({"c", "a", "b"});
+  press(*panel_, "image_selection_delete");
+  ASSERT_TRUE(shows("delete_selected_images_dialog_title"));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "delete_selected_images_dialog_title")->get_text(),
+            "Delete 3 selected images");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "delete_selected_images_dialog_message")->get_text(),
+            "This will permanently delete the selected images and cannot be undone.");
+  press(*window_, "delete_selected_images_dialog_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return panel_->selectedIds().size() == 1; }));
+  EXPECT_EQ(deleteCalls, (std::vector<std::string>{"a", "b", "c"})) << "in list order";
+  EXPECT_EQ(panel_->selectedIds(), std::vector<std::string>{"b"});
+  EXPECT_EQ(toastTexts(*window_), std::vector<std::string>{"Deleted 2 images; 1 failed"});
+}
+
+TEST_F(GroupedImagePanelTest, DeletingOneImageAsksAboutThisImageWhenItHasNoName) {
+  show({photo("a", "Hall")}, 360, "DAMAGEASSESSMENT", true);
+  choose(tile("a"), "image_tile_menu", "image_tile_menu_delete");
+  ASSERT_TRUE(shows("delete_image_dialog_message"));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "delete_image_dialog_title")->get_text(), "Delete Image");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "delete_image_dialog_message")->get_text(),
+            "Are you sure you want to delete \"this image\"? This action cannot be undone.");
+  press(*window_, "delete_image_dialog_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return !deleteCalls.empty(); }));
+  EXPECT_EQ(deleteCalls, std::vector<std::string>{"a"});
+  EXPECT_TRUE(toastTexts(*window_).empty()) << "the host says how it went";
+}
+
+TEST_F(GroupedImagePanelTest, APanelDestroyedWithItsMoveSheetOpenSendsNothing) {
+  show({photo("a", "Hall"), photo("b", "Kitchen")});
+  selectAll({"a"});
+  press(*panel_, "image_selection_move");
+  ASSERT_TRUE(shows("move_images_sheet_location_Kitchen"));
+  auto* row = test::findWidgetAs<Gtk::Button>(*window_, "move_images_sheet_location_Kitchen");
+  overlay_->remove();
+  panel_.reset();
+  row->clicked();
+  settle();
+  EXPECT_TRUE(patches.empty());
+  EXPECT_TRUE(toastTexts(*window_).empty());
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ class ImagePanelActionsTest : public test::ProvidersTest {
 
 TEST_F(ImagePanelActionsTest, ADragOntoAGroupPatchesItsNameOrNullForNoLocation) {
   const auto image = imageNamed("img-1", "Kitchen");
-  runUntilComplete(relocateImage(providerRef(), context, image, "Bedroom 2"));
+  runUntilComplete(relocateImage(container_, context, image, "Bedroom 2"));
   EXPECT_EQ(image->location, std::optional<std::string>("Bedroom 2"));
-  runUntilComplete(relocateImage(providerRef(), context, image, "No Location"));
+  runUntilComplete(relocateImage(container_, context, image, "No Location"));
   EXPECT_EQ(image->location, std::nullopt);
   EXPECT_EQ(bodies, (std::vector<std::string>{R"(img-1 {"location":"Bedroom 2"})", R"(img-1 {"location":null})"}));
   EXPECT_EQ(context->toasts,
@@ -73,7 +73,7 @@ TEST_F(ImagePanelActionsTest, ADragOntoAGroupPatchesItsNameOrNullForNoLocation) 
 TEST_F(ImagePanelActionsTest, AFailedMoveReportsNothingAndKeepsTheLocation) {
   failing.insert("img-1");
   const auto image = imageNamed("img-1", "Kitchen");
-  runUntilComplete(relocateImage(providerRef(), context, image, "Bedroom 2"));
+  runUntilComplete(relocateImage(container_, context, image, "Bedroom 2"));
   EXPECT_EQ(image->location, std::optional<std::string>("Kitchen"));
   ASSERT_EQ(context->toasts.size(), 1u);
   EXPECT_EQ(context->toasts[0].rfind("error: Failed to move image: ", 0), 0u) << context->toasts[0];
@@ -82,7 +82,7 @@ TEST_F(ImagePanelActionsTest, AFailedMoveReportsNothingAndKeepsTheLocation) {
 
 TEST_F(ImagePanelActionsTest, SeveralImagesGetTheLocationOneAfterTheOther) {
   const PanelImages images = {imageNamed("a"), imageNamed("b", "Hall")};
-  runUntilComplete(updateGroupLocation(providerRef(), context, images, std::string("Garage")));
+  runUntilComplete(updateGroupLocation(container_, context, images, std::string("Garage")));
   EXPECT_EQ(bodies, (std::vector<std::string>{R"(a {"location":"Garage"})", R"(b {"location":"Garage"})"}));
   EXPECT_EQ(context->toasts, (std::vector<std::string>{"info: Updating location for 2 image(s)...",
                                                        "success: Successfully updated location for 2 image(s)"}));
@@ -93,7 +93,7 @@ TEST_F(ImagePanelActionsTest, SeveralImagesGetTheLocationOneAfterTheOther) {
 TEST_F(ImagePanelActionsTest, TheFirstFailedUpdateStopsTheRest) {
   failing.insert("b");
   const PanelImages images = {imageNamed("a"), imageNamed("b"), imageNamed("c")};
-  runUntilComplete(updateGroupLocation(providerRef(), context, images, std::nullopt));
+  runUntilComplete(updateGroupLocation(container_, context, images, std::nullopt));
   EXPECT_EQ(bodies, (std::vector<std::string>{R"(a {"location":null})", R"(b {"location":null})"}));
   ASSERT_EQ(context->toasts.size(), 2u);
   EXPECT_EQ(context->toasts[1].rfind("error: Failed to update location: ", 0), 0u) << context->toasts[1];
@@ -102,7 +102,7 @@ TEST_F(ImagePanelActionsTest, TheFirstFailedUpdateStopsTheRest) {
 
 TEST_F(ImagePanelActionsTest, APanelGoneDuringTheUpdateShowsAndReportsNothing) {
   const auto image = imageNamed("a");
-  platform::Future<void> moving = relocateImage(providerRef(), context, image, "Hall");
+  platform::Future<void> moving = relocateImage(container_, context, image, "Hall");
   context->shown = false;
   runUntilComplete(moving);
   EXPECT_EQ(bodies.size(), 1u) << "the request already made stands";
