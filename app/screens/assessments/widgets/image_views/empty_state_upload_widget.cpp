@@ -2,6 +2,7 @@
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
 
 #include "app/core/record_permissions.h"
@@ -18,6 +19,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/cached_s3_image.h"
 
 namespace tessarel {
 
@@ -47,15 +49,24 @@ BoxDecoration zoneDecoration(bool dragging) {
           .radius = BorderRadius::circular(16)};
 }
 
-// One upload under way: an image icon under a veil with the phase's indicator.
+// One upload under way: its preview (an image icon without one) under a veil with the phase's indicator.
 Gtk::Widget* makePendingTile(const PendingImageUpload& upload) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const bool failed = upload.phase == ImageUploadPhase::error;
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->set_name("pending_upload_" + upload.id);
+  overlay->set_size_request(kPendingTile, kPendingTile);
+  overlay->add(*Gtk::make_managed<CachedS3Image>(
+      CachedS3Image::Options{.bytes = upload.previewBytes,
+                             .fit = PictureFit::cover,
+                             .placeholder = makeText({}, materialIconMarkup("image", 28, theme.colorScheme.outline)),
+                             .errorView = makeText({}, materialIconMarkup("image", 28, theme.colorScheme.outline)),
+                             .borderRadius = BorderRadius::circular(8),
+                             .decodeEdge = kPendingTile * 2}));
   auto* tile = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = failed ? theme.colorScheme.error.withOpacity(0.6) : kBlack.withOpacity(0.4),
                     .radius = BorderRadius::circular(8)});
-  tile->set_name("pending_upload_" + upload.id);
-  tile->set_size_request(kPendingTile, kPendingTile);
+  overlay->add_overlay(*tile);
   Gtk::Widget* indicator = nullptr;
   switch (upload.phase) {
     case ImageUploadPhase::uploading:
@@ -78,7 +89,7 @@ Gtk::Widget* makePendingTile(const PendingImageUpload& upload) {
   indicator->set_halign(Gtk::ALIGN_CENTER);
   indicator->set_valign(Gtk::ALIGN_CENTER);
   tile->pack_start(*indicator, true, true);
-  return tile;
+  return overlay;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -40,6 +41,8 @@ constexpr int kUploadLabelWidth = 220;
 constexpr int kTwoColumnsWidth = 272;
 constexpr int kTileDecodeEdge = 320;
 constexpr int kGroupButtonsWidth = 110;
+constexpr int kPendingTwoColumnsWidth = 200;
+constexpr int kPendingDecodeEdge = 240;
 constexpr int kTileSpacing = 8;
 // What the list's width loses to a group card before its grid and its header: their margins.
 constexpr int kGridInset = 16;
@@ -121,6 +124,10 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   list_.set_margin_start(8);
   list_.set_margin_end(8);
+  list_.pack_start(groups_, false, false);
+  pendingSection_.set_name("image_pending_section");
+  pendingSection_.set_no_show_all(true);
+  list_.pack_start(pendingSection_, false, false);
   scroller_.add(list_);
   pack_start(scroller_, true, true);
   selectionBar_.set_name("image_selection_bar");
@@ -128,6 +135,10 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   build();
   show_all();
   buildSelectionBar();
+  if (inputs_.assessment) {
+    platform::bindProvider(*this, container_, assessmentDetailControllerProvider(inputs_.assessment->id.value_or("")),
+                           [this](const AssessmentDetailState& state) { showPending(state.pendingUploads); });
+  }
 }
 
 GroupedImagePanel::~GroupedImagePanel() {
@@ -153,6 +164,11 @@ void GroupedImagePanel::on_size_allocate(Gtk::Allocation& allocation) {
   const bool compact = listWidth - kHeaderInset < kGroupButtonsWidth;
   const int edge = std::max(1, (listWidth - kGridInset - kTileSpacing * (columns - 1)) / columns);
   // Laid out again after this allocation, not inside it.
+  const int pendingColumns = listWidth >= kPendingTwoColumnsWidth ? 2 : 1;
+  if (pendingColumns != pendingColumns_) {
+    pendingColumns_ = pendingColumns;
+    platform::runLater(scope_, [this] { buildPendingSection(); });
+  }
   if (columns != columns_ || compact != compactGroups_) {
     columns_ = columns;
     compactGroups_ = compact;
@@ -166,6 +182,12 @@ void GroupedImagePanel::on_size_allocate(Gtk::Allocation& allocation) {
 
 void GroupedImagePanel::resizeTiles() {
   for (Gtk::Widget* picture : tilePictures_) picture->set_size_request(-1, tileEdge_);
+  for (Gtk::Widget* picture : pendingPictures_) picture->set_size_request(-1, pendingEdge());
+}
+
+int GroupedImagePanel::pendingEdge() const {
+  const int width = scroller_.get_allocated_width() - list_.get_margin_start() - list_.get_margin_end();
+  return std::max(1, (width - kTileSpacing * (pendingColumns_ - 1)) / pendingColumns_);
 }
 
 void GroupedImagePanel::buildHeader() {
@@ -194,7 +216,7 @@ void GroupedImagePanel::buildHeader() {
 
 void GroupedImagePanel::build() {
   tilePictures_.clear();
-  for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
+  for (Gtk::Widget* child : groups_.get_children()) groups_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const std::vector<ImageLocationGroup> groups = groupImagesByLocation(inputs_.images);
   if (groups.empty()) {
@@ -207,10 +229,10 @@ void GroupedImagePanel::build() {
     empty->pack_start(*markupLabel({}, coloured("Click \"Upload\" to add images to this assessment",
                                                 theme.colorScheme.onSurfaceVariant, "small")),
                       false, false);
-    list_.pack_start(*empty, false, false);
+    groups_.pack_start(*empty, false, false);
   }
-  for (const ImageLocationGroup& group : groups) list_.pack_start(*buildGroup(group), false, false);
-  list_.show_all();
+  for (const ImageLocationGroup& group : groups) groups_.pack_start(*buildGroup(group), false, false);
+  groups_.show_all();
 }
 
 Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
@@ -379,6 +401,109 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
   events->set_data("long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                    [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
   return events;
+}
+
+void GroupedImagePanel::showPending(const std::vector<PendingImageUpload>& uploads) {
+  pendingUploads_.clear();
+  for (const PendingImageUpload& upload : uploads) {
+    if (!upload.result) pendingUploads_.push_back(upload);
+  }
+  buildPendingSection();
+}
+
+void GroupedImagePanel::buildPendingSection() {
+  pendingPictures_.clear();
+  for (Gtk::Widget* child : pendingSection_.get_children()) pendingSection_.remove(*child);
+  if (pendingUploads_.empty()) {
+    pendingSection_.hide();
+    return;
+  }
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  head->set_margin_start(4);
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->start();
+  head->pack_start(*spinner, false, false);
+  head->pack_start(
+      *markupLabel("image_pending_title", coloured("Uploading", theme.colorScheme.onSurface, "medium", "bold")), false,
+      false);
+  head->pack_start(*makeChip("image_pending_count", imageCountText(pendingUploads_.size()),
+                             theme.colorScheme.onSecondaryContainer, theme.colorScheme.secondaryContainer),
+                   false, false);
+  pendingSection_.pack_start(*head, false, false);
+  const int columns = pendingColumns_;
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_row_spacing(kTileSpacing);
+  grid->set_column_spacing(kTileSpacing);
+  grid->set_column_homogeneous(true);
+  for (std::size_t index = 0; index < pendingUploads_.size(); ++index) {
+    grid->attach(*buildPendingTile(pendingUploads_[index]), static_cast<int>(index % columns),
+                 static_cast<int>(index / columns));
+  }
+  for (auto column = static_cast<int>(pendingUploads_.size()); column < columns; ++column) {
+    grid->attach(*Gtk::make_managed<Gtk::Box>(), column, 0);
+  }
+  pendingSection_.pack_start(*grid, false, false);
+  pendingSection_.set_no_show_all(false);
+  pendingSection_.show_all();
+}
+
+Gtk::Widget* GroupedImagePanel::buildPendingTile(const PendingImageUpload& upload) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const bool failed = upload.phase == ImageUploadPhase::error;
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->set_name("image_pending_" + upload.id);
+  auto* picture = Gtk::make_managed<CachedS3Image>(
+      CachedS3Image::Options{.bytes = upload.previewBytes,
+                             .fit = PictureFit::cover,
+                             .placeholder = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
+                             .errorView = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
+                             .borderRadius = BorderRadius::circular(8),
+                             .decodeEdge = kPendingDecodeEdge});
+  picture->set_size_request(-1, pendingEdge());
+  pendingPictures_.push_back(picture);
+  overlay->add(*picture);
+  auto* veil = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = failed ? theme.colorScheme.error.withOpacity(0.6) : kBlack.withOpacity(0.5),
+                    .radius = BorderRadius::circular(8)});
+  veil->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  auto* centre = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  centre->set_halign(Gtk::ALIGN_CENTER);
+  centre->set_valign(Gtk::ALIGN_CENTER);
+  const auto status = [&](const std::string& text) {
+    centre->pack_start(*markupLabel("image_pending_status", coloured(text, kWhite, "small", "bold")), false, false);
+  };
+  switch (upload.phase) {
+    case ImageUploadPhase::uploading:
+    case ImageUploadPhase::analyzing: {
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->set_size_request(24, 24);
+      spinner->start();
+      centre->pack_start(*spinner, false, false);
+      status(upload.phase == ImageUploadPhase::uploading ? "Uploading..." : "Analyzing...");
+      break;
+    }
+    case ImageUploadPhase::completed:
+      centre->pack_start(*markupLabel("image_pending_done", materialIconMarkup("check_circle", 24, kWhite)), false,
+                         false);
+      break;
+    case ImageUploadPhase::error: {
+      centre->pack_start(*markupLabel({}, materialIconMarkup("error", 24, theme.colorScheme.onError)), false, false);
+      status("Error");
+      auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
+      retry->set_name("image_pending_retry");
+      retry->signal_clicked().connect([this, id = upload.id] {
+        if (!inputs_.assessment) return;
+        auto& controller = container_.notifier(assessmentDetailControllerProvider(inputs_.assessment->id.value_or("")));
+        platform::spawn(scope_, controller.retryPendingUpload(inputs_.assessment, id));
+      });
+      centre->pack_start(*retry, false, false);
+      break;
+    }
+  }
+  veil->pack_start(*centre, true, true);
+  overlay->add_overlay(*veil);
+  return overlay;
 }
 
 void GroupedImagePanel::buildSelectionBar() {

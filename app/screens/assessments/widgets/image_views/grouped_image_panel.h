@@ -23,6 +23,7 @@ class Assessment;
 class AssessmentImage;
 class WidgetImagePanelContext;
 struct ImageLocationGroup;
+struct PendingImageUpload;
 
 // What the workspace gives the image column on every build; absent callbacks offer nothing.
 struct GroupedImagePanelInputs {
@@ -46,11 +47,13 @@ struct GroupedImagePanelInputs {
 // control ("Select image" / "Deselect image"), menu ("image_tile_menu": "Edit Metadata", "Delete", "Move to
 // Location"), checked badge, "UID: " chip, score chip on its band colour and "Analyzing" chip; and, while images are
 // selected, the selection bar ("image_selection_bar": "<n> selected", "Clear selection", "Move selected images",
-// "Delete selected images"). A tap opens an image, or toggles it while a selection exists; a long press toggles it.
-// Upload and "Add images" go through the controller, or show the rapid-assessment limit dialog at five images. The
-// selection drops the ids that leave the images. Destroyed, it does nothing more: its context shows nothing, its
-// dialogs' answers are dropped and its picks still upload as the controller's work. Main loop only; `container`
-// outlives it.
+// "Delete selected images"); below the groups, the controller's uploads that have no image yet
+// ("image_pending_section": "Uploading" and their count, each tile "image_pending_<id>" its preview under a veil with
+// "Uploading...", "Analyzing...", a check, or "Error" and "Retry"). A tap opens an image, or toggles it while a
+// selection exists; a long press toggles it. Upload and "Add images" go through the controller, or show the
+// rapid-assessment limit dialog at five images. The selection drops the ids that leave the images. Destroyed, it does
+// nothing more: its context shows nothing, its dialogs' answers are dropped and its picks still upload as the
+// controller's work. Main loop only; `container` outlives it.
 class GroupedImagePanel : public Gtk::Box {
  public:
   GroupedImagePanel(platform::ProviderContainer& container, GroupedImagePanelInputs inputs);
@@ -85,6 +88,10 @@ class GroupedImagePanel : public Gtk::Box {
   void upload(const ImageLocationGroup* group);
   [[nodiscard]] bool limitReached() const;
   void resizeTiles();
+  void showPending(const std::vector<PendingImageUpload>& uploads);
+  void buildPendingSection();
+  [[nodiscard]] int pendingEdge() const;
+  [[nodiscard]] Gtk::Widget* buildPendingTile(const PendingImageUpload& upload);
   [[nodiscard]] static platform::Future<void> runMoveSelected(GroupedImagePanel* panel,
                                                               platform::CancellationToken owner);
   [[nodiscard]] static platform::Future<void> runDeleteSelected(GroupedImagePanel* panel,
@@ -103,9 +110,15 @@ class GroupedImagePanel : public Gtk::Box {
   Gtk::Label uploadLabel_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Box groups_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Box pendingSection_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Box selectionBar_{Gtk::ORIENTATION_HORIZONTAL, 8};
   // The square tiles' pictures of the last build, sized again when the width changes.
   std::vector<Gtk::Widget*> tilePictures_;
+  std::vector<Gtk::Widget*> pendingPictures_;
+  // The uploads without an image yet, as last shown.
+  std::vector<PendingImageUpload> pendingUploads_;
+  int pendingColumns_ = 2;
   int columns_ = 2;
   bool compactGroups_ = false;
   int tileEdge_ = 120;

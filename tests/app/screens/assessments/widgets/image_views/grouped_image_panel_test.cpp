@@ -1,5 +1,6 @@
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
 
+#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -15,6 +16,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/cached_s3_image.h"
 #include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -50,6 +52,13 @@ class GroupedImagePanelTest : public test::AssessmentDetailTest {
       patches.push_back(id + " " + request.body);
       return test::FakeResponse{.body = R"({"id":")" + id + R"("})"};
     });
+    backend_.on("POST", "/go-api/assessment-images", [](const test::FakeRequest& request) {
+      Json image = Json::parse(request.body);
+      image["id"] = "new-1";
+      return test::FakeResponse{.body = image.dump()};
+    });
+    backend_.onPrefix("POST", "/go-api/assessment-images/",
+                      [](const test::FakeRequest&) { return test::FakeResponse{.body = "{}"}; });
   }
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
   void TearDown() override { close(); }
@@ -128,6 +137,22 @@ class GroupedImagePanelTest : public test::AssessmentDetailTest {
     ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*panel_, "image_selection_move") != nullptr; }));
   }
 
+  // An upload in `phase` whose file and preview are a small PNG.
+  static PendingImageUpload upload(const std::string& id, ImageUploadPhase phase) {
+    Glib::RefPtr<Gdk::Pixbuf> pixels = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 64, 48);
+    pixels->fill(0x3A7BD5FF);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    pixels->save_to_buffer(buffer, size, "png");
+    auto bytes = std::make_shared<const PendingImageUpload::Bytes>(buffer, buffer + size);
+    g_free(buffer);
+    return PendingImageUpload{.id = id,
+                              .file = LocalPlatformFile(id + ".png", PendingImageUpload::Bytes(*bytes)),
+                              .previewBytes = bytes,
+                              .phase = phase};
+  }
+
+  test::FakeUploadStorage storage_{backend_};
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Overlay* overlay_ = nullptr;
   std::unique_ptr<GroupedImagePanel> panel_;
@@ -298,6 +323,31 @@ TEST_F(GroupedImagePanelTest, DeletingOneImageAsksAboutThisImageWhenItHasNoName)
   ASSERT_TRUE(runLoopUntil([&] { return !deleteCalls.empty(); }));
   EXPECT_EQ(deleteCalls, std::vector<std::string>{"a"});
   EXPECT_TRUE(toastTexts(*window_).empty()) << "the host says how it went";
+}
+
+TEST_F(GroupedImagePanelTest, UploadsWithoutAnImageShowBelowTheGroupsAndAFailedOneRetries) {
+  show({photo("a", "Hall")});
+  PendingImageUpload done = upload("u4", ImageUploadPhase::completed);
+  done.result = photo("new-0", "Hall");
+  container_.notifier(assessmentDetailControllerProvider("a1"))
+      .addPendingUploads({upload("u1", ImageUploadPhase::uploading), upload("u2", ImageUploadPhase::analyzing),
+                          upload("u3", ImageUploadPhase::error), done});
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*panel_, "image_pending_u3") != nullptr; }));
+  EXPECT_EQ(text(*panel_, "image_pending_title"), "Uploading");
+  EXPECT_EQ(text(*panel_, "image_pending_count_text"), "3 images");
+  EXPECT_EQ(text(*test::findWidgetByName(*panel_, "image_pending_u1"), "image_pending_status"), "Uploading...");
+  EXPECT_EQ(text(*test::findWidgetByName(*panel_, "image_pending_u2"), "image_pending_status"), "Analyzing...");
+  EXPECT_EQ(text(*test::findWidgetByName(*panel_, "image_pending_u3"), "image_pending_status"), "Error");
+  EXPECT_EQ(test::findWidgetByName(*panel_, "image_pending_u4"), nullptr) << "it has its image";
+  ASSERT_TRUE(runLoopUntil([&] {
+    auto* preview =
+        test::findWidgetAs<CachedS3Image>(*test::findWidgetByName(*panel_, "image_pending_u1"), "cached_s3_image");
+    return preview && preview->picture();
+  })) << "the preview is decoded";
+  test::pumpEvents();
+  EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_pending.png"));
+  press(*test::findWidgetByName(*panel_, "image_pending_u3"), "image_pending_retry");
+  EXPECT_TRUE(waitWithTimePassing([&] { return requestsTo("POST", "/go-api/assessment-images") == 1; }));
 }
 
 TEST_F(GroupedImagePanelTest, APanelDestroyedWithItsMoveSheetOpenSendsNothing) {
