@@ -8,6 +8,8 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
+#include <gdkmm/general.h>
+
 #include <algorithm>
 #include <set>
 
@@ -20,6 +22,7 @@
 #include "app/screens/assessments/widgets/images/image_panel_actions.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/assessment_detail_state.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -31,6 +34,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -41,6 +45,9 @@ constexpr int kUploadLabelWidth = 220;
 constexpr int kTwoColumnsWidth = 272;
 constexpr int kTileDecodeEdge = 320;
 constexpr int kGroupButtonsWidth = 110;
+constexpr const char* kImageDragTarget = "application/x-tessarel-assessment-image";
+constexpr int kDragFeedbackEdge = 72;
+constexpr double kDraggedTileOpacity = 0.35;
 constexpr int kPendingTwoColumnsWidth = 200;
 constexpr int kPendingDecodeEdge = 240;
 constexpr int kTileSpacing = 8;
@@ -81,6 +88,48 @@ Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, co
   button->set_tooltip_text(tooltip);
   button->add(*markupLabel({}, materialIconMarkup(icon, 18, color)));
   return button;
+}
+
+std::vector<Gtk::TargetEntry> imageDragTargets() { return {Gtk::TargetEntry(kImageDragTarget, Gtk::TARGET_SAME_APP)}; }
+
+BoxDecoration groupCardDecoration(const ThemeData& theme, bool hovered) {
+  if (hovered) {
+    BoxDecoration accented = dec(theme).accentedCard(theme.colorScheme.primary, 2);
+    accented.radius = BorderRadius::circular(12);
+    return accented;
+  }
+  return BoxDecoration{.color = theme.colorScheme.surfaceContainerLow,
+                       .border = BoxBorder{.color = theme.colorScheme.outlineVariant, .width = 1},
+                       .radius = BorderRadius::circular(12)};
+}
+
+BoxDecoration groupHeadDecoration(const ThemeData& theme, bool hovered) {
+  return BoxDecoration{.color = hovered ? theme.colorScheme.primaryContainer : kTransparent,
+                       .radius = BorderRadius::circular(10)};
+}
+
+// The drag's picture: the tile's decoded thumbnail cropped to a square of 72, framed in the primary colour.
+Cairo::RefPtr<Cairo::ImageSurface> dragFeedback(const Glib::RefPtr<Gdk::Pixbuf>& picture, const ThemeData& theme) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kDragFeedbackEdge, kDragFeedbackEdge);
+  auto cr = Cairo::Context::create(surface);
+  setColorSource(cr, theme.colorScheme.surfaceContainerHighest);
+  cr->paint();
+  if (picture) {
+    const double scale =
+        std::max(double(kDragFeedbackEdge) / picture->get_width(), double(kDragFeedbackEdge) / picture->get_height());
+    cr->save();
+    cr->translate((kDragFeedbackEdge - picture->get_width() * scale) / 2,
+                  (kDragFeedbackEdge - picture->get_height() * scale) / 2);
+    cr->scale(scale, scale);
+    Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
+    cr->paint();
+    cr->restore();
+  }
+  setColorSource(cr, theme.colorScheme.primary);
+  cr->set_line_width(2);
+  cr->rectangle(1, 1, kDragFeedbackEdge - 2, kDragFeedbackEdge - 2);
+  cr->stroke();
+  return surface;
 }
 
 }  // namespace
@@ -216,6 +265,7 @@ void GroupedImagePanel::buildHeader() {
 
 void GroupedImagePanel::build() {
   tilePictures_.clear();
+  groupViews_.clear();
   for (Gtk::Widget* child : groups_.get_children()) groups_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const std::vector<ImageLocationGroup> groups = groupImagesByLocation(inputs_.images);
@@ -237,14 +287,31 @@ void GroupedImagePanel::build() {
 
 Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surfaceContainerLow,
-                    .border = BoxBorder{.color = theme.colorScheme.outlineVariant, .width = 1},
-                    .radius = BorderRadius::circular(12)});
+  const bool hovered = hovered_ == group.name;
+  auto* card = Gtk::make_managed<DecoratedBox>(groupCardDecoration(theme, hovered));
   card->set_name("image_group_" + group.name);
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
   card->set_spacing(8);
-  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto* head = Gtk::make_managed<DecoratedBox>(groupHeadDecoration(theme, hovered));
+  head->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+  head->set_spacing(6);
+  groupViews_[group.name] = GroupView{.card = card, .head = head};
+  // Takes only this panel's tile drags; files from the desktop come through the drop router.
+  card->drag_dest_set(imageDragTargets(), Gtk::DestDefaults(0), Gdk::ACTION_MOVE);
+  card->signal_drag_motion().connect(
+      [this, name = group.name](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
+        if (!dragged_) return false;
+        context->drag_status(hoverGroup(name) ? Gdk::ACTION_MOVE : Gdk::DragAction(0), time);
+        return true;
+      });
+  card->signal_drag_leave().connect(
+      [this, name = group.name](const Glib::RefPtr<Gdk::DragContext>&, guint) { leaveGroup(name); });
+  card->signal_drag_drop().connect(
+      [this, name = group.name](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
+        if (!dragged_) return false;
+        context->drag_finish(dropOnGroup(name), false, time);
+        return true;
+      });
   head->set_margin_start(10);
   head->set_margin_end(6);
   head->set_margin_top(8);
@@ -397,6 +464,22 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
     tapImage(image);
     return true;
   });
+  if (canDrag(*image)) {
+    events->drag_source_set(imageDragTargets(), Gdk::BUTTON1_MASK, Gdk::ACTION_MOVE);
+    events->signal_drag_begin().connect([this, image, events, picture](const Glib::RefPtr<Gdk::DragContext>& context) {
+      beginImageDrag(image);
+      events->set_opacity(kDraggedTileOpacity);
+      Cairo::RefPtr<Cairo::ImageSurface> feedback =
+          dragFeedback(picture->picture(), ThemeStyleProvider::currentTheme());
+      gtk_drag_set_icon_surface(context->gobj(), feedback->cobj());
+    });
+    events->signal_drag_data_get().connect(
+        [id](const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& data, guint, guint) { data.set_text(id); });
+    events->signal_drag_end().connect([this, events](const Glib::RefPtr<Gdk::DragContext>&) {
+      events->set_opacity(1);
+      endImageDrag();
+    });
+  }
   // The gesture lives as long as the tile.
   events->set_data("long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                    [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
@@ -594,6 +677,48 @@ void GroupedImagePanel::editGroupLocation(const std::string& groupName) {
 
 void GroupedImagePanel::moveImageToLocation(const std::shared_ptr<AssessmentImage>& image) {
   platform::spawn(scope_, runRename(this, scope_.token(), image->location.value_or(""), {image}));
+}
+
+bool GroupedImagePanel::canDrag(const AssessmentImage& image) const {
+  const auto status = inputs_.processingStatus.find(image.id.value_or(""));
+  return status == inputs_.processingStatus.end() || !isActiveProcessingStatus(status->second);
+}
+
+void GroupedImagePanel::beginImageDrag(std::shared_ptr<AssessmentImage> image) { dragged_ = std::move(image); }
+
+bool GroupedImagePanel::hoverGroup(const std::string& groupName) {
+  if (!dragged_) return false;
+  if (hovered_ != groupName) {
+    if (hovered_) showGroupHover(*hovered_, false);
+    hovered_ = groupName;
+    showGroupHover(groupName, true);
+  }
+  return acceptsImageDrop(*dragged_, groupName);
+}
+
+void GroupedImagePanel::leaveGroup(const std::string& groupName) {
+  if (hovered_ != groupName) return;
+  hovered_.reset();
+  showGroupHover(groupName, false);
+}
+
+bool GroupedImagePanel::dropOnGroup(const std::string& groupName) {
+  if (!dragged_ || !acceptsImageDrop(*dragged_, groupName)) return false;
+  platform::spawn(scope_, relocateImage(container_, context_, dragged_, groupName));
+  return true;
+}
+
+void GroupedImagePanel::endImageDrag() {
+  dragged_.reset();
+  if (std::optional<std::string> hovered = std::exchange(hovered_, std::nullopt)) showGroupHover(*hovered, false);
+}
+
+void GroupedImagePanel::showGroupHover(const std::string& groupName, bool hovered) {
+  const auto found = groupViews_.find(groupName);
+  if (found == groupViews_.end()) return;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  found->second.card->setDecoration(groupCardDecoration(theme, hovered));
+  found->second.head->setDecoration(groupHeadDecoration(theme, hovered));
 }
 
 void GroupedImagePanel::deleteImage(const std::shared_ptr<AssessmentImage>& image) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class ProviderContainer;
 }
 class Assessment;
 class AssessmentImage;
+class DecoratedBox;
 class WidgetImagePanelContext;
 struct ImageLocationGroup;
 struct PendingImageUpload;
@@ -75,6 +77,17 @@ class GroupedImagePanel : public Gtk::Box {
   // The tile menu's actions of `image`.
   void moveImageToLocation(const std::shared_ptr<AssessmentImage>& image);
   void deleteImage(const std::shared_ptr<AssessmentImage>& image);
+  // A tile drag inside the panel, as its toolkit signals run it: whether the image may drag at all, its start, the
+  // group under it (true when that group takes it), leaving a group, the drop (true when it moves) and the end,
+  // dropped or not.
+  [[nodiscard]] bool canDrag(const AssessmentImage& image) const;
+  void beginImageDrag(std::shared_ptr<AssessmentImage> image);
+  bool hoverGroup(const std::string& groupName);
+  void leaveGroup(const std::string& groupName);
+  bool dropOnGroup(const std::string& groupName);
+  void endImageDrag();
+  [[nodiscard]] const std::shared_ptr<AssessmentImage>& draggedImage() const { return dragged_; }
+  [[nodiscard]] const std::optional<std::string>& hoveredGroup() const { return hovered_; }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -88,6 +101,7 @@ class GroupedImagePanel : public Gtk::Box {
   void upload(const ImageLocationGroup* group);
   [[nodiscard]] bool limitReached() const;
   void resizeTiles();
+  void showGroupHover(const std::string& groupName, bool hovered);
   void showPending(const std::vector<PendingImageUpload>& uploads);
   void buildPendingSection();
   [[nodiscard]] int pendingEdge() const;
@@ -106,6 +120,14 @@ class GroupedImagePanel : public Gtk::Box {
   GroupedImagePanelInputs inputs_;
   std::shared_ptr<WidgetImagePanelContext> context_;
   std::vector<std::string> selected_;
+  std::shared_ptr<AssessmentImage> dragged_;
+  std::optional<std::string> hovered_;
+  // The cards and headers of the last build's groups, by name, for the hover accent.
+  struct GroupView {
+    DecoratedBox* card = nullptr;
+    DecoratedBox* head = nullptr;
+  };
+  std::map<std::string, GroupView> groupViews_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label uploadLabel_;
   Gtk::ScrolledWindow scroller_;

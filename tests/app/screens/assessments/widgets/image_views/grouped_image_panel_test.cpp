@@ -69,14 +69,16 @@ class GroupedImagePanelTest : public test::AssessmentDetailTest {
   }
 
   GroupedImagePanel& show(std::vector<std::shared_ptr<AssessmentImage>> images, int width = 360,
-                          const char* category = "DAMAGEASSESSMENT", bool editable = false) {
+                          const char* category = "DAMAGEASSESSMENT", bool editable = false,
+                          std::map<std::string, ProcessingStatus> processing = {}) {
     assessmentAnswer.body = std::string(R"({"id":"a1","category":")") + category + R"("})";
     load();
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 900);
     overlay_ = Gtk::make_managed<Gtk::Overlay>();
     window_->add(*overlay_);
-    GroupedImagePanelInputs inputs{.assessment = state().assessment, .images = std::move(images)};
+    GroupedImagePanelInputs inputs{
+        .assessment = state().assessment, .images = std::move(images), .processingStatus = std::move(processing)};
     inputs.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& image) { opened.push_back(*image->id); };
     if (editable) {
       inputs.onDeleteImage = [this](std::shared_ptr<AssessmentImage> image) {
@@ -348,6 +350,50 @@ TEST_F(GroupedImagePanelTest, UploadsWithoutAnImageShowBelowTheGroupsAndAFailedO
   EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_pending.png"));
   press(*test::findWidgetByName(*panel_, "image_pending_u3"), "image_pending_retry");
   EXPECT_TRUE(waitWithTimePassing([&] { return requestsTo("POST", "/go-api/assessment-images") == 1; }));
+}
+
+TEST_F(GroupedImagePanelTest, ATileDragsOntoAnotherGroupButNotOntoItsOwn) {
+  auto hall = photo("a", "Hall");
+  auto loose = photo("b", "  ");
+  show({hall, loose, photo("c", "Bedroom 2")});
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const auto border = [&](const std::string& group) {
+    return test::findWidgetAs<DecoratedBox>(*panel_, "image_group_" + group)->decoration().border->color;
+  };
+  panel_->beginImageDrag(hall);
+  EXPECT_FALSE(panel_->hoverGroup("Hall")) << "its own group";
+  EXPECT_EQ(panel_->hoveredGroup(), "Hall") << "hovered even where refused";
+  EXPECT_EQ(border("Hall"), theme.colorScheme.primary);
+  EXPECT_TRUE(panel_->hoverGroup("Bedroom 2"));
+  EXPECT_NE(border("Hall"), theme.colorScheme.primary);
+  EXPECT_EQ(border("Bedroom 2"), theme.colorScheme.primary);
+  EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_drag_hover.png"));
+  EXPECT_TRUE(panel_->dropOnGroup("Bedroom 2"));
+  panel_->endImageDrag();
+  EXPECT_EQ(panel_->hoveredGroup(), std::nullopt);
+  EXPECT_EQ(panel_->draggedImage(), nullptr);
+  ASSERT_TRUE(
+      runLoopUntil([&] { return toastTexts(*window_) == std::vector<std::string>{"Moved image to Bedroom 2"}; }));
+  EXPECT_EQ(patches, std::vector<std::string>{R"(a {"location":"Bedroom 2"})"});
+  panel_->beginImageDrag(loose);
+  EXPECT_FALSE(panel_->dropOnGroup("No Location")) << "a blank location is no location";
+  EXPECT_TRUE(panel_->dropOnGroup("Hall"));
+  panel_->endImageDrag();
+  panel_->beginImageDrag(hall);
+  EXPECT_TRUE(panel_->dropOnGroup("No Location"));
+  panel_->endImageDrag();
+  ASSERT_TRUE(runLoopUntil([&] { return patches.size() == 3; }));
+  EXPECT_EQ(patches[1], R"(b {"location":"Hall"})");
+  EXPECT_EQ(patches[2], R"(a {"location":null})");
+}
+
+TEST_F(GroupedImagePanelTest, ATileWhoseImageIsBeingProcessedDoesNotDrag) {
+  show({photo("a", "Hall"), photo("b", "Hall")}, 360, "DAMAGEASSESSMENT", false,
+       {{"a", ProcessingStatus::inProgress}, {"b", ProcessingStatus::succeeded}});
+  EXPECT_FALSE(panel_->canDrag(*photo("a", "Hall")));
+  EXPECT_EQ(gtk_drag_source_get_target_list(tile("a").gobj()), nullptr);
+  EXPECT_TRUE(panel_->canDrag(*photo("b", "Hall")));
+  EXPECT_NE(gtk_drag_source_get_target_list(tile("b").gobj()), nullptr);
 }
 
 TEST_F(GroupedImagePanelTest, APanelDestroyedWithItsMoveSheetOpenSendsNothing) {
