@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
+#include "app/screens/assessments/widgets/image_views/desktop_image_drop_router.h"
 #include "app/startup/platform_services.h"
 #include "app/startup/startup_sequence.h"
 #include "engine/entry_point.h"
@@ -69,6 +70,11 @@ extern "C" __attribute__((visibility("default"))) int engine_app_main(const Engi
 
   mirrorLogRecords();
   tessarel::PlatformServices::registerApplicationServices(*context->host);
+  // Files dragged from the desktop onto the view reach the image view under the pointer.
+  (void)tessarel::PlatformServices::registerAll(
+      {{"desktop drops onto images", [context] {
+          tessarel::routeDesktopImageDrops(tessarel::PlatformServices::desktopDrop(), GTK_WIDGET(context->view));
+        }}});
   tessarel::StartupSequence::main({.view = GTK_CONTAINER(context->view)});
   return 0;
 }

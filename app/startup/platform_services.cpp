@@ -7,6 +7,7 @@
 
 #include "app/core/cloud_clients.h"
 #include "platform/channels/channel_transport.h"
+#include "platform/channels/desktop_drop_client.h"
 #include "platform/channels/file_selector_client.h"
 #include "platform/channels/url_launcher_client.h"
 #include "shared/src/errors/exception_text.h"
@@ -19,6 +20,7 @@ struct Services {
   std::unique_ptr<platform::EngineHostTransport> transport;
   std::unique_ptr<platform::FileSelectorClient> fileSelector;
   std::unique_ptr<platform::UrlLauncherClient> urlLauncher;
+  std::unique_ptr<platform::DesktopDropClient> desktopDrop;
 };
 
 Services& services() {
@@ -64,6 +66,7 @@ void PlatformServices::registerApplicationServices(const EngineHostApi& host) {
          platform::UrlLauncherClient* launcher = all.urlLauncher.get();
          CloudClients::instance().setUrlLauncher([launcher](std::string url) { return launcher->launch(url); });
        }},
+      {"desktop drops", [&all] { all.desktopDrop = std::make_unique<platform::DesktopDropClient>(*all.transport); }},
   });
 }
 
@@ -75,6 +78,10 @@ platform::FileSelectorClient& PlatformServices::fileSelector() {
 
 platform::UrlLauncherClient& PlatformServices::urlLauncher() {
   return registered(services().urlLauncher, "URL launching");
+}
+
+platform::DesktopDropClient& PlatformServices::desktopDrop() {
+  return registered(services().desktopDrop, "desktop drops");
 }
 
 }  // namespace tessarel

@@ -10,6 +10,7 @@ namespace tessarel {
 
 namespace platform {
 class ChannelTransport;
+class DesktopDropClient;
 class FileSelectorClient;
 class UrlLauncherClient;
 }  // namespace platform
@@ -28,13 +29,14 @@ class PlatformServices {
   static std::vector<std::string> registerAll(const std::vector<Registration>& registrations);
 
   // The engine host transport, then the application's services in registration order: file selection dialogs,
-  // then URL launching (the identity client's way to the hosted sign-in page).
+  // URL launching (the identity client's way to the hosted sign-in page), then desktop drops.
   static void registerApplicationServices(const EngineHostApi& host);
 
   // std::logic_error before registration.
   [[nodiscard]] static platform::ChannelTransport& transport();
   [[nodiscard]] static platform::FileSelectorClient& fileSelector();
   [[nodiscard]] static platform::UrlLauncherClient& urlLauncher();
+  [[nodiscard]] static platform::DesktopDropClient& desktopDrop();
 };
 
 }  // namespace tessarel

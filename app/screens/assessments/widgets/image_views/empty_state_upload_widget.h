@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
 #include "platform/async/cancellation_scope.h"
 
 namespace tessarel {
@@ -25,14 +26,14 @@ struct PendingImageUpload;
 // ("pending_uploads_list", "Uploading 2 images..."). Files dropped on the zone go to processDroppedImageFiles.
 // Follows the controller's pending uploads. Destroyed, it does nothing more: its context shows no toast or dialog
 // and a drop under way still queues its uploads with the controller. Main loop only; `container` outlives it.
-class EmptyStateUploadWidget : public Gtk::Box {
+class EmptyStateUploadWidget : public Gtk::Box, public DesktopImageDropTarget {
  public:
   EmptyStateUploadWidget(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment);
   ~EmptyStateUploadWidget() override;
 
   // Desktop drags over the zone: files entering, leaving, and dropped with their paths.
-  void setDragging(bool dragging);
-  void handleDroppedFiles(std::vector<std::string> paths);
+  void setDragging(bool dragging) override;
+  void handleDroppedFiles(std::vector<std::string> paths) override;
   [[nodiscard]] bool dragging() const { return dragging_; }
 
  private:

@@ -18,6 +18,7 @@
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/screens/assessments/widgets/image_views/image_location_dialogs.h"
 #include "app/screens/assessments/widgets/image_views/widget_image_panel_context.h"
+#include "app/screens/assessments/widgets/images/dropped_image_files.h"
 #include "app/screens/assessments/widgets/images/image_location_groups.h"
 #include "app/screens/assessments/widgets/images/image_panel_actions.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
@@ -148,7 +149,7 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
     }
   };
   buildHeader();
-  pack_start(header_, false, false);
+  content_.pack_start(header_, false, false);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   legend->set_name("authenticity_legend");
@@ -168,7 +169,7 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
     row->pack_start(*label, true, true);
     legend->pack_start(*row, false, false);
   }
-  pack_start(*legend, false, false);
+  content_.pack_start(*legend, false, false);
   // The list does not hold the panel at its own width: a narrow panel folds the group actions into menus.
   scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   list_.set_margin_start(8);
@@ -178,11 +179,17 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   pendingSection_.set_no_show_all(true);
   list_.pack_start(pendingSection_, false, false);
   scroller_.add(list_);
-  pack_start(scroller_, true, true);
+  content_.pack_start(scroller_, true, true);
   selectionBar_.set_name("image_selection_bar");
-  pack_end(selectionBar_, false, false);
+  content_.pack_end(selectionBar_, false, false);
+  frame_.add(content_);
+  buildDropOverlay();
+  frame_.add_overlay(dropOverlay_);
+  frame_.set_overlay_pass_through(dropOverlay_, true);
+  pack_start(frame_, true, true);
   build();
   show_all();
+  dropOverlay_.hide();
   buildSelectionBar();
   if (inputs_.assessment) {
     platform::bindProvider(*this, container_, assessmentDetailControllerProvider(inputs_.assessment->id.value_or("")),
@@ -237,6 +244,52 @@ void GroupedImagePanel::resizeTiles() {
 int GroupedImagePanel::pendingEdge() const {
   const int width = scroller_.get_allocated_width() - list_.get_margin_start() - list_.get_margin_end();
   return std::max(1, (width - kTileSpacing * (pendingColumns_ - 1)) / pendingColumns_);
+}
+
+void GroupedImagePanel::buildDropOverlay() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  dropOverlay_.set_name("image_panel_drop_overlay");
+  dropOverlay_.set_no_show_all(true);
+  auto* tint =
+      Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.primary.withOpacity(0.08),
+                                                    .border = BoxBorder{.color = theme.colorScheme.primary, .width = 2},
+                                                    .radius = BorderRadius::circular(12)});
+  tint->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  auto* card = Gtk::make_managed<DecoratedBox>(dec(theme).cardElevated());
+  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  card->set_spacing(8);
+  card->set_halign(Gtk::ALIGN_CENTER);
+  card->set_valign(Gtk::ALIGN_CENTER);
+  auto* icon = markupLabel({}, materialIconMarkup("upload_file", 36, theme.colorScheme.primary));
+  icon->set_margin_top(20);
+  card->pack_start(*icon, false, false);
+  auto* text = markupLabel("image_panel_drop_text",
+                           coloured("Drop images to upload", theme.colorScheme.onSurface, "medium", "bold"));
+  text->set_margin_start(24);
+  text->set_margin_end(24);
+  text->set_margin_bottom(20);
+  card->pack_start(*text, false, false);
+  tint->pack_start(*card, true, true);
+  dropOverlay_.pack_start(*tint, true, true);
+}
+
+void GroupedImagePanel::setDragging(bool dragging) {
+  if (fileDragOver_ == dragging) return;
+  fileDragOver_ = dragging;
+  if (dragging) {
+    dropOverlay_.set_no_show_all(false);
+    dropOverlay_.show_all();
+  } else {
+    dropOverlay_.hide();
+  }
+}
+
+void GroupedImagePanel::handleDroppedFiles(std::vector<std::string> paths) {
+  setDragging(false);
+  if (!inputs_.assessment) return;
+  auto& controller = container_.notifier(assessmentDetailControllerProvider(inputs_.assessment->id.value_or("")));
+  platform::spawn(
+      scope_, processDroppedImageFiles(inputs_.assessment, context_, controller.shared_from_this(), std::move(paths)));
 }
 
 void GroupedImagePanel::buildHeader() {

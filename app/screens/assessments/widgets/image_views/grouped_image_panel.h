@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/processing_status.h"
@@ -56,7 +58,7 @@ struct GroupedImagePanelInputs {
 // rapid-assessment limit dialog at five images. The selection drops the ids that leave the images. Destroyed, it does
 // nothing more: its context shows nothing, its dialogs' answers are dropped and its picks still upload as the
 // controller's work. Main loop only; `container` outlives it.
-class GroupedImagePanel : public Gtk::Box {
+class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
  public:
   GroupedImagePanel(platform::ProviderContainer& container, GroupedImagePanelInputs inputs);
   ~GroupedImagePanel() override;
@@ -88,6 +90,10 @@ class GroupedImagePanel : public Gtk::Box {
   void endImageDrag();
   [[nodiscard]] const std::shared_ptr<AssessmentImage>& draggedImage() const { return dragged_; }
   [[nodiscard]] const std::optional<std::string>& hoveredGroup() const { return hovered_; }
+  // Files from the desktop over the panel, and dropped on it.
+  void setDragging(bool dragging) override;
+  void handleDroppedFiles(std::vector<std::string> paths) override;
+  [[nodiscard]] bool fileDragOver() const { return fileDragOver_; }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -95,6 +101,7 @@ class GroupedImagePanel : public Gtk::Box {
  private:
   void build();
   void buildHeader();
+  void buildDropOverlay();
   [[nodiscard]] Gtk::Widget* buildGroup(const ImageLocationGroup& group);
   [[nodiscard]] Gtk::Widget* buildTile(const std::shared_ptr<AssessmentImage>& image);
   void buildSelectionBar();
@@ -128,6 +135,10 @@ class GroupedImagePanel : public Gtk::Box {
     DecoratedBox* head = nullptr;
   };
   std::map<std::string, GroupView> groupViews_;
+  bool fileDragOver_ = false;
+  Gtk::Overlay frame_;
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Box dropOverlay_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label uploadLabel_;
   Gtk::ScrolledWindow scroller_;

@@ -22,15 +22,7 @@ using test::toastTexts;
 
 class EmptyStateUploadWidgetTest : public test::AssessmentDetailTest {
  protected:
-  EmptyStateUploadWidgetTest() {
-    backend_.on("POST", "/go-api/assessment-images", [](const test::FakeRequest& request) {
-      Json image = Json::parse(request.body);
-      image["id"] = "new-1";
-      return test::FakeResponse{.body = image.dump()};
-    });
-    backend_.onPrefix("POST", "/go-api/assessment-images/",
-                      [](const test::FakeRequest&) { return test::FakeResponse{.body = "{}"}; });
-  }
+  EmptyStateUploadWidgetTest() { test::answerNewImages(backend_); }
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
   void TearDown() override {
     if (widget_) overlay_->remove();

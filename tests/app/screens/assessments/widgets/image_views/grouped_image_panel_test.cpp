@@ -9,6 +9,9 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
@@ -20,6 +23,7 @@
 #include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -52,13 +56,7 @@ class GroupedImagePanelTest : public test::AssessmentDetailTest {
       patches.push_back(id + " " + request.body);
       return test::FakeResponse{.body = R"({"id":")" + id + R"("})"};
     });
-    backend_.on("POST", "/go-api/assessment-images", [](const test::FakeRequest& request) {
-      Json image = Json::parse(request.body);
-      image["id"] = "new-1";
-      return test::FakeResponse{.body = image.dump()};
-    });
-    backend_.onPrefix("POST", "/go-api/assessment-images/",
-                      [](const test::FakeRequest&) { return test::FakeResponse{.body = "{}"}; });
+    test::answerNewImages(backend_);
   }
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
   void TearDown() override { close(); }
@@ -286,7 +284,7 @@ TEST_F(GroupedImagePanelTest, MovingTheSelectionToNoLocationClearsTheirLocationA
   show({photo("a", "Hall"), photo("b", "Kitchen"), photo("c", "Kitchen")});
   selectAll({"a", "b"});
   press(*panel_, "image_selection_move");
-  ASSERT_TRUE(shows("move_images_sheet_location_No Location") || shows("move_images_sheet_title"));
+  ASSERT_TRUE(shows("move_images_sheet_title"));
   EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "move_images_sheet_title")->get_text(), "Move 2 images");
   EXPECT_EQ(test::findWidgetByName(*window_, "move_images_sheet_location_No Location"), nullptr)
       << "no image lacks a location";
@@ -394,6 +392,28 @@ TEST_F(GroupedImagePanelTest, ATileWhoseImageIsBeingProcessedDoesNotDrag) {
   EXPECT_EQ(gtk_drag_source_get_target_list(tile("a").gobj()), nullptr);
   EXPECT_TRUE(panel_->canDrag(*photo("b", "Hall")));
   EXPECT_NE(gtk_drag_source_get_target_list(tile("b").gobj()), nullptr);
+}
+
+TEST_F(GroupedImagePanelTest, FilesOverThePanelShowTheDropOverlayAndADropUploadsItsImages) {
+  show({photo("a", "Hall")});
+  Gtk::Widget* overlay = test::findWidgetByName(*panel_, "image_panel_drop_overlay");
+  EXPECT_FALSE(overlay->get_visible());
+  panel_->setDragging(true);
+  EXPECT_TRUE(overlay->get_visible());
+  EXPECT_EQ(text(*panel_, "image_panel_drop_text"), "Drop images to upload");
+  EXPECT_TRUE(test::waitForPaintedFrame(*panel_));
+  EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_drop_overlay.png"));
+  const std::filesystem::path folder = test::sandboxDir() / "dropped";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"a.jpg", "b.pdf"}) std::ofstream(folder / name, std::ios::binary) << "bytes of " << name;
+  panel_->handleDroppedFiles({(folder / "a.jpg").string(), (folder / "b.pdf").string()});
+  EXPECT_FALSE(panel_->fileDragOver());
+  EXPECT_FALSE(overlay->get_visible());
+  EXPECT_TRUE(runLoopUntil([&] {
+    return toastTexts(*window_) ==
+           std::vector<std::string>{"b.pdf is not an image. Use the Files tab to upload documents."};
+  }));
+  EXPECT_TRUE(waitWithTimePassing([&] { return requestsTo("POST", "/go-api/assessment-images") == 1; }));
 }
 
 TEST_F(GroupedImagePanelTest, APanelDestroyedWithItsMoveSheetOpenSendsNothing) {

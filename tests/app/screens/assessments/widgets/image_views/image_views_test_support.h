@@ -1,12 +1,16 @@
 #pragma once
 
-// What the image views' window tests share: the texts of the toasts shown under a widget.
+// What the image views' window tests share: the texts of the toasts shown under a widget, and the backend's answers
+// to a new photo.
 
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/json/json_reader.h"
+#include "tests/support/fake_backend.h"
 
 namespace tessarel::test {
 
@@ -24,6 +28,16 @@ inline std::vector<std::string> toastTexts(Gtk::Widget& root) {
     }
   }
   return texts;
+}
+
+// A new image is stored as "new-1"; the calls on an image after it answer with an empty record.
+inline void answerNewImages(FakeBackend& backend) {
+  backend.on("POST", "/go-api/assessment-images", [](const FakeRequest& request) {
+    Json image = Json::parse(request.body);
+    image["id"] = "new-1";
+    return FakeResponse{.body = image.dump()};
+  });
+  backend.onPrefix("POST", "/go-api/assessment-images/", [](const FakeRequest&) { return FakeResponse{.body = "{}"}; });
 }
 
 }  // namespace tessarel::test
