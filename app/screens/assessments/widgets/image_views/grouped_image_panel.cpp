@@ -37,6 +37,7 @@
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -150,26 +151,10 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   };
   buildHeader();
   content_.pack_start(header_, false, false);
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  legend->set_name("authenticity_legend");
-  legend->set_margin_start(12);
-  for (const auto& [band, text] : {std::pair{AuthenticityBand::high, "90%+ High confidence"},
-                                   std::pair{AuthenticityBand::uncertain, "70-89% Uncertain"},
-                                   std::pair{AuthenticityBand::low, "<70% Confirmation recommended"}}) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    auto* dot =
-        Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = authenticityBandColor(theme, band), .circle = true});
-    dot->set_size_request(10, 10);
-    dot->set_valign(Gtk::ALIGN_CENTER);
-    row->pack_start(*dot, false, false);
-    auto* label = markupLabel({}, coloured(text, theme.colorScheme.onSurfaceVariant, "small"));
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    label->set_xalign(0);
-    row->pack_start(*label, true, true);
-    legend->pack_start(*row, false, false);
-  }
-  content_.pack_start(*legend, false, false);
+  legend_.set_name("authenticity_legend");
+  legend_.set_margin_start(12);
+  buildLegend();
+  content_.pack_start(legend_, false, false);
   // The list does not hold the panel at its own width: a narrow panel folds the group actions into menus.
   scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   list_.set_margin_start(8);
@@ -191,6 +176,10 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   show_all();
   dropOverlay_.hide();
   buildSelectionBar();
+  // The panel paints theme colours of its own: a theme change draws it again in the new one.
+  followScreenTheme(*this, [this, first = true](const ThemeData&) mutable {
+    if (!std::exchange(first, false)) applyTheme();
+  });
   if (inputs_.assessment) {
     platform::bindProvider(*this, container_, assessmentDetailControllerProvider(inputs_.assessment->id.value_or("")),
                            [this](const AssessmentDetailState& state) { showPending(state.pendingUploads); });
@@ -246,7 +235,43 @@ int GroupedImagePanel::pendingEdge() const {
   return std::max(1, (width - kTileSpacing * (pendingColumns_ - 1)) / pendingColumns_);
 }
 
+void GroupedImagePanel::buildLegend() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  for (Gtk::Widget* child : legend_.get_children()) legend_.remove(*child);
+  for (const auto& [band, text] : {std::pair{AuthenticityBand::high, "90%+ High confidence"},
+                                   std::pair{AuthenticityBand::uncertain, "70-89% Uncertain"},
+                                   std::pair{AuthenticityBand::low, "<70% Confirmation recommended"}}) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    auto* dot =
+        Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = authenticityBandColor(theme, band), .circle = true});
+    dot->set_size_request(10, 10);
+    dot->set_valign(Gtk::ALIGN_CENTER);
+    row->pack_start(*dot, false, false);
+    auto* label = markupLabel({}, coloured(text, theme.colorScheme.onSurfaceVariant, "small"));
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_xalign(0);
+    row->pack_start(*label, true, true);
+    legend_.pack_start(*row, false, false);
+  }
+}
+
+void GroupedImagePanel::applyTheme() {
+  buildHeader();
+  header_.show_all();
+  buildLegend();
+  legend_.show_all();
+  buildDropOverlay();
+  if (fileDragOver_) {
+    dropOverlay_.set_no_show_all(false);
+    dropOverlay_.show_all();
+  }
+  build();
+  buildSelectionBar();
+  buildPendingSection();
+}
+
 void GroupedImagePanel::buildDropOverlay() {
+  for (Gtk::Widget* child : dropOverlay_.get_children()) dropOverlay_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   dropOverlay_.set_name("image_panel_drop_overlay");
   dropOverlay_.set_no_show_all(true);
@@ -293,6 +318,9 @@ void GroupedImagePanel::handleDroppedFiles(std::vector<std::string> paths) {
 }
 
 void GroupedImagePanel::buildHeader() {
+  // The label is the panel's own and outlives the face it sits in.
+  if (auto* face = dynamic_cast<Gtk::Container*>(uploadLabel_.get_parent())) face->remove(uploadLabel_);
+  for (Gtk::Widget* child : header_.get_children()) header_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   header_.set_margin_start(12);
   header_.set_margin_end(8);
@@ -310,6 +338,7 @@ void GroupedImagePanel::buildHeader() {
   uploadLabel_.set_name("grouped_image_panel_upload_label");
   uploadLabel_.set_text("Upload");
   uploadLabel_.set_no_show_all(true);
+  uploadLabel_.set_visible(get_allocated_width() >= kUploadLabelWidth);
   face->pack_start(uploadLabel_, false, false);
   uploadButton->add(*face);
   uploadButton->signal_clicked().connect([this] { upload(nullptr); });

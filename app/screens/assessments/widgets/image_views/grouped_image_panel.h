@@ -102,6 +102,8 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
   void build();
   void buildHeader();
   void buildDropOverlay();
+  void buildLegend();
+  void applyTheme();
   [[nodiscard]] Gtk::Widget* buildGroup(const ImageLocationGroup& group);
   [[nodiscard]] Gtk::Widget* buildTile(const std::shared_ptr<AssessmentImage>& image);
   void buildSelectionBar();
@@ -140,6 +142,7 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Box dropOverlay_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Box legend_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Label uploadLabel_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};

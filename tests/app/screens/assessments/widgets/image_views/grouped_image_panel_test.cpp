@@ -416,6 +416,25 @@ TEST_F(GroupedImagePanelTest, FilesOverThePanelShowTheDropOverlayAndADropUploads
   EXPECT_TRUE(waitWithTimePassing([&] { return requestsTo("POST", "/go-api/assessment-images") == 1; }));
 }
 
+TEST_F(GroupedImagePanelTest, APanelFollowsAThemeChangeWhileItShows) {
+  show({photo("a", "Hall", 95), photo("b", std::nullopt)});
+  const auto cardColour = [&] {
+    return test::findWidgetAs<DecoratedBox>(*panel_, "image_group_Hall")->decoration().color;
+  };
+  EXPECT_EQ(cardColour(), ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerLow);
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  ASSERT_TRUE(runLoopUntil([&] { return cardColour() == dark.colorScheme.surfaceContainerLow; }));
+  EXPECT_TRUE(test::waitForPaintedFrame(*panel_));
+  EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_dark.png"));
+  auto* label = test::findWidgetByName(*panel_, "grouped_image_panel_upload_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->get_visible());
+  EXPECT_TRUE(label->get_mapped());
+  (void)ThemeStyleProvider::applyToScreen({});
+  EXPECT_TRUE(
+      runLoopUntil([&] { return cardColour() == ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerLow; }));
+}
+
 TEST_F(GroupedImagePanelTest, APanelDestroyedWithItsMoveSheetOpenSendsNothing) {
   show({photo("a", "Hall"), photo("b", "Kitchen")});
   selectAll({"a"});
