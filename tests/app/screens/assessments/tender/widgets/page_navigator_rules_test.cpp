@@ -1,0 +1,117 @@
+#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
+
+namespace tessarel {
+namespace {
+
+std::shared_ptr<AssessmentFile> fileNamed(std::optional<std::string> name, std::optional<std::string> contentType = {},
+                                          std::string key = "", bool withPreview = false, std::string id = "f1") {
+  std::shared_ptr<S3Object> object;
+  if (contentType || !key.empty()) {
+    object = std::make_shared<S3Object>(std::nullopt, "bucket", key);
+    object->contentType = contentType;
+  }
+  auto file = std::make_shared<AssessmentFile>(object, id, name);
+  if (withPreview) file->previewFile = std::make_shared<S3Object>(std::nullopt, "bucket", "preview.pdf");
+  return file;
+}
+
+TEST(PageNavigatorRules, WidthClassesAreStrictAndEachImpliesTheNext) {
+  struct Case {
+    double width;
+    PageNavigatorWidth expected;
+  };
+  const Case cases[] = {
+      {0, {true, true, true}},      {63.9, {true, true, true}},    {64, {false, true, true}},
+      {111.9, {false, true, true}}, {112, {false, false, true}},   {179.9, {false, false, true}},
+      {180, {false, false, false}}, {1280, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(PageNavigatorRules::widthFor(c.width), c.expected);
+    EXPECT_EQ(PageNavigatorRules::widthFor(c.width).wide(), c.width >= 180);
+  }
+}
+
+TEST(PageNavigatorRules, TheKindComesFromTheNameAndTheStoredObjectNotThePreview) {
+  struct Case {
+    const char* label;
+    std::shared_ptr<AssessmentFile> file;
+    SupportedFileType type;
+    bool spreadsheet, paged, renderable;
+  };
+  const Case cases[] = {
+      {"pdf", fileNamed("plans.pdf", "application/pdf", "k/plans.pdf"), SupportedFileType::pdf, false, true, true},
+      {"pdf without an object", fileNamed("plans.pdf"), SupportedFileType::pdf, false, true, true},
+      {"xlsx", fileNamed("rates.xlsx"), SupportedFileType::xlsx, true, true, false},
+      {"xls", fileNamed("rates.xls"), SupportedFileType::xls, true, true, false},
+      {"csv is a spreadsheet but not paged", fileNamed("rates.csv"), SupportedFileType::csv, true, false, false},
+      {"cad without a preview", fileNamed("site.dwg"), SupportedFileType::cad, false, true, false},
+      {"cad with a preview", fileNamed("site.dwg", {}, "", true), SupportedFileType::cad, false, true, true},
+      {"a preview does not make an image paged", fileNamed("photo.jpg", {}, "", true), SupportedFileType::image, false,
+       false, false},
+      {"word", fileNamed("spec.docx"), SupportedFileType::docx, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const PageNavigatorFileKind kind = PageNavigatorRules::kindOf(*c.file);
+    EXPECT_EQ(kind.type, c.type);
+    EXPECT_EQ(kind.spreadsheet, c.spreadsheet);
+    EXPECT_EQ(kind.paged, c.paged);
+    EXPECT_EQ(kind.renderable, c.renderable);
+  }
+}
+
+TEST(PageNavigatorRules, TheHeaderCountsTheStatesPagesWhenRenderableElseTheHosts) {
+  const PageNavigatorFileKind pdf = PageNavigatorRules::kindOf(*fileNamed("a.pdf"));
+  const PageNavigatorFileKind sheets = PageNavigatorRules::kindOf(*fileNamed("a.xlsx"));
+  const PageNavigatorFileKind cad = PageNavigatorRules::kindOf(*fileNamed("a.dwg"));
+  EXPECT_EQ(PageNavigatorRules::pagesHeaderLabel(pdf, PageNavigatorRules::displayedCount(pdf, 6, 2)), "Pages (6)");
+  EXPECT_EQ(PageNavigatorRules::pagesHeaderLabel(sheets, PageNavigatorRules::displayedCount(sheets, 1, 3)),
+            "Sheets (3)");
+  EXPECT_EQ(PageNavigatorRules::pagesHeaderLabel(cad, PageNavigatorRules::displayedCount(cad, 1, 4)), "Pages (4)");
+}
+
+TEST(PageNavigatorRules, ThumbnailsTakeTrimmedNonBlankNamesAndSheetRowsTakeThemUnchanged) {
+  const std::optional<std::vector<std::string>> names = std::vector<std::string>{"  Ground floor ", "   ", ""};
+  EXPECT_EQ(PageNavigatorRules::thumbnailLabel(names, 0), "Ground floor");
+  EXPECT_EQ(PageNavigatorRules::thumbnailLabel(names, 1), std::nullopt);
+  EXPECT_EQ(PageNavigatorRules::thumbnailLabel(names, 2), std::nullopt);
+  EXPECT_EQ(PageNavigatorRules::thumbnailLabel(names, 3), std::nullopt);
+  EXPECT_EQ(PageNavigatorRules::thumbnailLabel(names, -1), std::nullopt);
+  EXPECT_EQ(PageNavigatorRules::thumbnailLabel(std::nullopt, 0), std::nullopt);
+
+  EXPECT_EQ(PageNavigatorRules::sheetRowName(names, 0), "  Ground floor ");
+  EXPECT_EQ(PageNavigatorRules::sheetRowName(names, 1), "   ");
+  EXPECT_EQ(PageNavigatorRules::sheetRowName(names, 3), "Sheet 4");
+  EXPECT_EQ(PageNavigatorRules::sheetRowName(std::nullopt, 0), "Sheet 1");
+}
+
+TEST(PageNavigatorRules, AFileWithoutANameIsUnnamedAndThisFileInTheQuestion) {
+  const auto named = fileNamed("plans.pdf");
+  const auto unnamed = fileNamed(std::nullopt);
+  EXPECT_EQ(PageNavigatorRules::selectorTooltip(*named), "Select file: plans.pdf");
+  EXPECT_EQ(PageNavigatorRules::selectorTooltip(*unnamed), "Select file: Unnamed file");
+  EXPECT_EQ(PageNavigatorRules::deleteQuestion(*named), "Are you sure you want to delete \"plans.pdf\"?");
+  EXPECT_EQ(PageNavigatorRules::deleteQuestion(*unnamed), "Are you sure you want to delete \"this file\"?");
+  const auto csv = fileNamed("rates.csv");
+  EXPECT_EQ(PageNavigatorRules::fileInformationTooltip(PageNavigatorRules::kindOf(*csv), *csv),
+            FileTypeUtils::fileTypeLabel(SupportedFileType::csv) + ": rates.csv");
+}
+
+TEST(PageNavigatorRules, SelectingAnIdTakesTheFirstMatchElseTheOpenFile) {
+  const auto open = fileNamed("open.pdf", {}, "", false, "f0");
+  const auto first = fileNamed("a.pdf", {}, "", false, "f2");
+  const auto second = fileNamed("b.pdf", {}, "", false, "f2");
+  EXPECT_EQ(PageNavigatorRules::fileWithId({open, first, second}, "f2", open), first);
+  EXPECT_EQ(PageNavigatorRules::fileWithId({first, second}, "missing", open), open);
+}
+
+}  // namespace
+}  // namespace tessarel
