@@ -1,5 +1,8 @@
 #include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/utils/trim_text.h"
@@ -12,6 +15,15 @@ PageNavigatorWidth PageNavigatorRules::widthFor(double columnWidth) {
   width.narrow = columnWidth < kNarrowBelow;
   width.compact = columnWidth < kCompactBelow;
   return width;
+}
+
+ThumbnailPixels PageNavigatorRules::thumbnailPixels(double pageWidth, double pageHeight, double cellWidth,
+                                                    double cellHeight) {
+  if (!(pageWidth > 0 && pageHeight > 0 && cellWidth > 0 && cellHeight > 0)) return {};
+  constexpr double kPointsPerInch = 72;
+  const double scale = std::min({cellWidth / pageWidth, cellHeight / pageHeight, kMaxThumbnailDpi / kPointsPerInch});
+  return {std::max(1, static_cast<int>(std::lround(pageWidth * scale))),
+          std::max(1, static_cast<int>(std::lround(pageHeight * scale)))};
 }
 
 bool PageNavigatorRules::hasRenderablePages(SupportedFileType type, const AssessmentFile& file) {

@@ -21,6 +21,13 @@ struct PageNavigatorWidth {
 };
 
 // What the navigator shows of a file, worked out from its name and its own stored object (not its preview).
+// The pixel size a thumbnail renders at.
+struct ThumbnailPixels {
+  int width = 0;
+  int height = 0;
+  bool operator==(const ThumbnailPixels&) const = default;
+};
+
 struct PageNavigatorFileKind {
   SupportedFileType type = SupportedFileType::unsupported;
   bool spreadsheet = false;  // xlsx, xls, csv
@@ -38,6 +45,11 @@ struct PageNavigatorRules {
   static constexpr double kMaxThumbnailDpi = 300;
 
   [[nodiscard]] static PageNavigatorWidth widthFor(double columnWidth);
+  // A page of `pageWidth` × `pageHeight` points fitted inside a cell of `cellWidth` × `cellHeight` device pixels,
+  // keeping its shape, and never finer than kMaxThumbnailDpi; at least 1 × 1 for a page and a cell with an area,
+  // else 0 × 0.
+  [[nodiscard]] static ThumbnailPixels thumbnailPixels(double pageWidth, double pageHeight, double cellWidth,
+                                                       double cellHeight);
   [[nodiscard]] static PageNavigatorFileKind kindOf(const AssessmentFile& file);
   [[nodiscard]] static bool hasRenderablePages(SupportedFileType type, const AssessmentFile& file);
 

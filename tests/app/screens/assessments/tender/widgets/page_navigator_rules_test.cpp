@@ -39,6 +39,28 @@ TEST(PageNavigatorRules, WidthClassesAreStrictAndEachImpliesTheNext) {
   }
 }
 
+TEST(PageNavigatorRules, AThumbnailFitsItsCellKeepingItsShapeAndNeverPassesThreeHundredDpi) {
+  struct Case {
+    const char* label;
+    double pageWidth, pageHeight, cellWidth, cellHeight;
+    ThumbnailPixels expected;
+  };
+  const Case cases[] = {
+      {"A4 portrait in a 3:4 cell is held by its height", 595.28, 841.89, 150, 200, {141, 200}},
+      {"A1 landscape is held by the cell's width", 2383.94, 1683.78, 150, 200, {150, 106}},
+      {"a small page in a large cell stops at 300 dpi", 72, 72, 1000, 1000, {300, 300}},
+      {"a tiny cell still renders a pixel", 595.28, 841.89, 0.2, 0.2, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(PageNavigatorRules::thumbnailPixels(c.pageWidth, c.pageHeight, c.cellWidth, c.cellHeight), c.expected);
+  }
+  const ThumbnailPixels none{};
+  EXPECT_EQ(PageNavigatorRules::thumbnailPixels(0, 100, 150, 200), none);
+  EXPECT_EQ(PageNavigatorRules::thumbnailPixels(100, 100, 0, 200), none);
+  EXPECT_EQ(PageNavigatorRules::thumbnailPixels(100, -1, 150, 200), none);
+}
+
 TEST(PageNavigatorRules, TheKindComesFromTheNameAndTheStoredObjectNotThePreview) {
   struct Case {
     const char* label;
