@@ -65,7 +65,12 @@ void PageNavigatorState::loadIfNeeded() {
     loading_ = false;
     return;
   }
-  if (loadedFileId_ == fileId && document_) return;
+  if (loadedFileId_ == fileId && document_) {
+    // Back to the file whose document is held after another file set the count.
+    pageCount_ = document_->pageCount();
+    loading_ = false;
+    return;
+  }
   std::shared_ptr<S3Object> source = file_->previewFile ? file_->previewFile : file_->file;
   if (!source) {
     pageCount_ = hostPageCount_;

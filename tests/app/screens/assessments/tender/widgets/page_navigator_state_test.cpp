@@ -78,6 +78,21 @@ TEST_F(PageNavigatorStateTest, APdfShowsItsOwnPageCountAndSharesOneDocumentWithA
   EXPECT_EQ(platform::PdfEngine::instance().openedCount(), opened + 1);
 }
 
+TEST_F(PageNavigatorStateTest, ReturningToTheFileWhoseDocumentIsHeldShowsItsCountWithoutOpeningItAgain) {
+  auto pdf = fileOf("f-back", "plans.pdf", objectWith("back.pdf", test::makePdf(6)));
+  auto sheets = fileOf("f-sheets", "rates.xlsx", nullptr);
+  auto state = makeState();
+  state->update(pdf, 0, 1);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !state->loading(); }));
+  const std::size_t opened = platform::PdfEngine::instance().openedCount();
+  state->update(sheets, 0, 3);
+  EXPECT_EQ(state->pageCount(), 3);
+  state->update(pdf, 0, 1);
+  EXPECT_FALSE(state->loading());
+  EXPECT_EQ(state->pageCount(), 6);
+  EXPECT_EQ(platform::PdfEngine::instance().openedCount(), opened);
+}
+
 TEST_F(PageNavigatorStateTest, FilesWithoutRenderablePagesTakeTheHostsCountAndDownloadNothing) {
   struct Case {
     const char* label;
