@@ -14,11 +14,12 @@ class ProviderContainer;
 class Assessment;
 class Report;
 
-// Starts an agent-written report of `assessment` with `options`: creates the draft through the report controller
-// with the schedule as its hide-items map, the style name and render template of the template (else the style) and
-// the template's id, and restores a minimised chat panel. Fails with "Could not create the report draft" when no
-// draft comes back. The instruction to the agent comes with the report templates' part; until then this creates the
-// draft only. Main loop only.
+// Starts an agent-written report of `assessment` with `options`: creates the draft (no status) through the report
+// controller with the schedule as its hide-items map, the style name and render template of the template (else the
+// style), the template's id and the first saved brand logo (none when the logos fail), restores a minimised chat
+// panel and sends options.toPrompt to the assessment's agent session as a hidden message. Fails with the StateError
+// "Could not create the report draft" when no draft comes back, and with the send's failure (the draft stays).
+// Main loop only; `container` outlives the call.
 [[nodiscard]] platform::Future<std::shared_ptr<Report>> startAssessmentReportGeneration(
     platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment, ReportGenerationOptions options);
 

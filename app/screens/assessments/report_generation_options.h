@@ -16,6 +16,10 @@ struct ReportTemplate;
 
 // How a report is made: the schedule's columns and totals, and a server style or a saved template (never both).
 struct ReportGenerationOptions {
+  // The agent's instruction to write the draft `reportUid` of `assessmentUid`: fill the empty HTML draft and embed
+  // the schedule, or, with a template, edit the template's clone in place; either way name the report.
+  [[nodiscard]] std::string toPrompt(const std::string& assessmentUid, const std::string& reportUid) const;
+
   ReportLineItemDisplayOptions lineItemOptions;
   std::shared_ptr<ReportStyle> style;
   std::shared_ptr<ReportTemplate> reportTemplate;

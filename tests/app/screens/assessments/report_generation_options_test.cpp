@@ -162,6 +162,58 @@ TEST(ReportGenerationOptionsStateTest, ASchedulingChangeIsConstrainedForTheStyle
   EXPECT_FALSE(state.lineItemOptions().showUnitPrice());
 }
 
+// The instructions written out line by line, as the agent receives them.
+TEST(ReportGenerationPromptTest, WithoutATemplateTheAgentFillsTheEmptyDraftAndEmbedsTheSchedule) {
+  const ReportGenerationOptions options{.style = style("classic", "system")};
+  const std::string expected =
+      "Generate the assessment report by updating the existing HTML draft with report UID `r9`.\n"
+      "Call `get_report` first and verify its `content_format` is `HTML`. Then call `update_report` with "
+      "`report_uid` set to `r9`, `content_format` set to `HTML`, and the complete well-formed HTML fragment in "
+      "`report_content`.\n"
+      "Set `name` in that same `update_report` call to a concise descriptive title for this specific report — the "
+      "work and its subject, not the word \"Report\" alone and not a copy of the assessment name (e.g. 'Roof "
+      "Replacement — 14 Harbour Street'). The draft has no name yet, so without it the report shows the assessment's "
+      "own name.\n"
+      "Never call `create_report`, never create another report, and never send Markdown `sections`, "
+      "`rendered_markdown`, `report_style`, or `render_template` fields.\n"
+      "Assessment UID: `a1`.\n"
+      "\n"
+      "Place exactly one `{{LINE_ITEMS}}` marker where the structured assessment schedule belongs in "
+      "`report_content`, then call `embed_report_schedule` with `report_uid` set to `r9` and `depth` set to `all`. "
+      "The schedule display policy is already persisted on the draft; do not change it, and omit `hide_items` from "
+      "`update_report`.";
+  EXPECT_EQ(options.toPrompt("a1", "r9"), expected);
+  EXPECT_EQ(ReportGenerationOptions{}.toPrompt("a1", "r9"), expected) << "neither style nor template";
+}
+
+TEST(ReportGenerationPromptTest, WithATemplateTheAgentEditsItsCloneNamedByTitleElseByName) {
+  ReportGenerationOptions options{.reportTemplate = reportTemplate("t1", "classic")};
+  options.reportTemplate->name = "roof";
+  const std::string expected =
+      "Generate the assessment report by editing the existing HTML draft with report UID `r9`.\n"
+      "The draft is an exact clone of saved report template `t1` (roof). Call `get_report_template` with that "
+      "template id to read its sections and style guide, then call `read_report` for the cloned HTML.\n"
+      "\n"
+      "Preserve the template's stylesheet, page wrappers, hierarchy, geometry, `brand-logo:` image references, fixed "
+      "terms and disclosure blocks, and source-snippet elements. Replace only neutral sample evidence with current "
+      "assessment evidence using the smallest atomic `edit_report` operations. Never call `create_report`, and never "
+      "replace the complete body through `update_report.report_content`.\n"
+      "Assessment UID: `a1`.\n"
+      "\n"
+      "The draft has no name yet, so it currently shows the assessment's own name. Name it: call `update_report` "
+      "with `report_uid` set to `r9` and only the `name` field set to a concise descriptive title for this specific "
+      "report — the work and its subject, not the word \"Report\" alone and not a copy of the assessment name (e.g. "
+      "'Roof Replacement — 14 Harbour Street'). Send `name` on its own; do not send `report_content` in that call.\n"
+      "\n"
+      "Replace the existing `data-template-slot=\"schedule\"` sample with the assessment schedule by calling "
+      "`embed_report_schedule` with `report_uid` set to `r9` and `depth` set to `all`. The schedule display policy "
+      "is already persisted on the draft; do not change it. Re-read the completed report and verify no neutral "
+      "sample values remain while the template presentation, logo reference, terms, and disclosures remain intact.";
+  EXPECT_EQ(options.toPrompt("a1", "r9"), expected);
+  options.reportTemplate->title = "Roof report";
+  EXPECT_NE(options.toPrompt("a1", "r9").find("template `t1` (Roof report)."), std::string::npos);
+}
+
 std::vector<std::string> labels(const std::vector<ReportStyleMenuEntry>& entries) {
   std::vector<std::string> out;
   for (const ReportStyleMenuEntry& entry : entries) out.push_back((entry.isHeader() ? "# " : "") + entry.label);
