@@ -32,6 +32,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -79,12 +80,11 @@ class OptionsCard : public DecoratedBox {
         complete_(std::move(complete)),
         state_(std::move(assessment), std::move(styles), knownCompany().get(), signedInUser(container).get()) {
     set_name("report_generation_options_dialog");
-    Gtk::Box* body = addDialogCardBody(*this);
-    const ThemeData theme = ThemeStyleProvider::currentTheme();
+    body_ = addDialogCardBody(*this);
+    Gtk::Box* body = body_;
     auto* title = Gtk::make_managed<Gtk::Label>();
     title->set_name("report_generation_title");
     title->set_xalign(0);
-    title->set_markup(styledText("Generate report", theme.textTheme.titleLarge, theme.colorScheme.onSurface));
     body->pack_start(*title, Gtk::PACK_SHRINK);
 
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
@@ -122,17 +122,33 @@ class OptionsCard : public DecoratedBox {
 
     buildStyleSection();
     platform::bindProvider(templateSection_, container_, reportTemplatesProvider,
-                           [this](const platform::AsyncValue<Templates>& templates) { showTemplates(templates); });
+                           [this](const platform::AsyncValue<Templates>& templates) {
+                             templatesShown_ = templates;
+                             showTemplates(templates);
+                           });
     if (!companyKnown_) platform::spawn(scope_, awaitCompany(*this, scope_.token()));
     show_all();
     styleSection_.set_visible(state_.showsStyleSection());
+    // The face follows the theme through its decoration, the texts by being made again in its colours; the choices
+    // are the state's and survive.
+    followScreenTheme(*this, [this, title](const ThemeData& theme) {
+      setDecoration(dialogCardDecoration(theme));
+      title->set_markup(styledText("Generate report", theme.textTheme.titleLarge, theme.colorScheme.onSurface));
+      if (!painted_) {
+        painted_ = true;
+        return;
+      }
+      if (templatesShown_) showTemplates(*templatesShown_);
+      buildStyleSection();
+      styleSection_.set_visible(state_.showsStyleSection());
+    });
   }
 
  protected:
-  // At most 420 wide (the column) and 680 high, besides the card's shadow room and padding.
+  // At most 420 wide (the column) and 680 high, besides the card's shadow room and padding (the body's margins).
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {
     DecoratedBox::get_preferred_height_vfunc(minimum, natural);
-    const int most = kMaxHeight + 2 * (static_cast<int>(get_border_width()) + 24);
+    const int most = kMaxHeight + body_->get_margin_top() + body_->get_margin_bottom();
     minimum = std::min(minimum, most);
     natural = std::min(natural, most);
   }
@@ -227,8 +243,8 @@ class OptionsCard : public DecoratedBox {
   }
 
   void buildStyleSection() {
-    styleSection_.set_orientation(Gtk::ORIENTATION_VERTICAL);
-    styleSection_.set_spacing(6);
+    discardChildren(styleSection_);
+    styleDescription_ = nullptr;
     if (state_.styles().empty()) return;
     const ThemeData theme = ThemeStyleProvider::currentTheme();
     auto* label = smallText("report_generation_style_label");
@@ -282,6 +298,9 @@ class OptionsCard : public DecoratedBox {
   platform::ProviderContainer& container_;
   OverlayDialogComplete<ReportGenerationOptions> complete_;
   bool companyKnown_ = false;
+  bool painted_ = false;
+  Gtk::Box* body_ = nullptr;
+  std::optional<platform::AsyncValue<Templates>> templatesShown_;
   ReportGenerationOptionsState state_;
   Templates templates_;
   std::vector<ReportStyleMenuEntry> entries_;

@@ -10,6 +10,7 @@
 #include "app/screens/assessments/reports/report_presentation_rules.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -37,24 +38,30 @@ bool isPriceColumn(ReportLineItemField field) {
          field == ReportLineItemField::totalPrice;
 }
 
-// A dense tick row, the tick in front of its title and optional subtitle.
+// A dense tick row, the tick in front of its title ("<name>_title") and optional subtitle. Both keep their text and
+// take the colours of the theme in force, also of one applied while they show.
 Gtk::CheckButton* tickRow(const std::string& name, const std::string& title, const std::string& subtitle,
                           Gtk::Label** titleLabel = nullptr) {
-  const ThemeData theme = ThemeStyleProvider::currentTheme();
   auto* row = Gtk::make_managed<Gtk::CheckButton>();
   row->set_name(name);
   auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  auto* heading = Gtk::make_managed<Gtk::Label>();
+  auto* heading = Gtk::make_managed<Gtk::Label>(title);
+  heading->set_name(name + "_title");
   heading->set_xalign(0);
-  heading->set_markup(styledText(title, theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
   text->pack_start(*heading, Gtk::PACK_SHRINK);
+  Gtk::Label* below = nullptr;
   if (!subtitle.empty()) {
-    auto* below = Gtk::make_managed<Gtk::Label>();
+    below = Gtk::make_managed<Gtk::Label>(subtitle);
     below->set_xalign(0);
     below->set_line_wrap(true);
-    below->set_markup(styledText(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
     text->pack_start(*below, Gtk::PACK_SHRINK);
   }
+  followScreenTheme(*row, [heading, below](const ThemeData& theme) {
+    heading->set_markup(styledText(heading->get_text(), theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
+    if (below) {
+      below->set_markup(styledText(below->get_text(), theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
+    }
+  });
   row->add(*text);
   if (titleLabel) *titleLabel = heading;
   return row;
@@ -111,6 +118,8 @@ ReportLineItemOptionsForm::ReportLineItemOptionsForm(const ReportLineItemDisplay
     // Straight on: the copy keeps it only with a tax rate and the total price shown.
     changed(options_.copyWith({.includeTotalWithTax = taxTotal_->get_active()}));
   });
+  // Its own parts shown now: the form's show_all passes a row kept out of it, and so would the row's.
+  taxTotal_->show_all();
   taxTotal_->set_no_show_all(true);
   pack_start(*taxTotal_, Gtk::PACK_SHRINK);
   show_all();
@@ -140,8 +149,7 @@ void ReportLineItemOptionsForm::sync() {
   const bool taxed = options_.taxRate().has_value();
   taxTotal_->set_visible(taxed);
   if (taxed) {
-    taxTotal_->show_all();
-    const ThemeData theme = ThemeStyleProvider::currentTheme();
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
     taxLabel_->set_markup(styledText(taxTitle(options_), theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
   }
   taxTotal_->set_active(options_.includeTotalWithTax());
