@@ -18,10 +18,14 @@ BoxDecoration dialogCardDecoration(const ThemeData& theme) {
 
 Gtk::Box* addDialogCardBody(DecoratedBox& card) {
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  body->set_margin_start(24);
-  body->set_margin_end(24);
-  body->set_margin_top(20);
-  body->set_margin_bottom(20);
+  // GTK 3's GtkBox takes its border width off its allocation itself, and DecoratedBox insets its face by that border
+  // once more, so the face stands a border's width inside the body's edge: the margins add it back (pinned by
+  // run_detection_prompt_dialog_test's padding test).
+  const int room = static_cast<int>(card.get_border_width());
+  body->set_margin_start(24 + room);
+  body->set_margin_end(24 + room);
+  body->set_margin_top(20 + room);
+  body->set_margin_bottom(20 + room);
   card.pack_start(*body, true, true);
   return body;
 }

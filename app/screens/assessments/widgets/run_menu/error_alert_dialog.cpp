@@ -13,24 +13,20 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
 
 std::unique_ptr<Gtk::Widget> buildAlert(const ErrorAlertOptions& options, const OverlayDialogComplete<bool>& complete) {
-  const ThemeData theme = ThemeStyleProvider::currentTheme();
-  const ColorScheme& scheme = theme.colorScheme;
   auto [card, body] = makeDialogCard(options.name);
 
   auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_DIALOG);
   icon->set_pixel_size(28);
-  icon->override_color(Gdk::RGBA(scheme.error.css()));
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name(options.name + "_title");
-  TextStyle titleStyle{.fontSize = 20, .fontWeight = 700};
-  title->set_markup(styledText(options.title, titleStyle, scheme.onSurface));
   heading->pack_start(*icon, Gtk::PACK_SHRINK);
   heading->pack_start(*title, Gtk::PACK_SHRINK);
 
@@ -40,8 +36,13 @@ std::unique_ptr<Gtk::Widget> buildAlert(const ErrorAlertOptions& options, const 
   message->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   message->set_max_width_chars(56);
   message->set_xalign(0);
-  TextStyle messageStyle{.fontSize = 16};
-  message->set_markup(styledText(options.message, messageStyle, scheme.onSurfaceVariant));
+  // The texts take the colours of the theme in force, also one applied while the alert shows.
+  followScreenTheme(*card, [icon, title, message, options](const ThemeData& theme) {
+    const ColorScheme& scheme = theme.colorScheme;
+    icon->override_color(Gdk::RGBA(scheme.error.css()));
+    title->set_markup(styledText(options.title, TextStyle{.fontSize = 20, .fontWeight = 700}, scheme.onSurface));
+    message->set_markup(styledText(options.message, TextStyle{.fontSize = 16}, scheme.onSurfaceVariant));
+  });
 
   auto* ok = Gtk::make_managed<Gtk::Button>("OK");
   ok->set_name(options.name + "_ok");

@@ -16,6 +16,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -27,13 +28,11 @@ std::string counterText(int length) { return std::to_string(length) + "/" + std:
 
 std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string>& complete) {
   const ThemeData theme = ThemeStyleProvider::currentTheme();
-  const ColorScheme& scheme = theme.colorScheme;
   auto [card, body] = makeDialogCard("run_prompt_dialog");
 
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("run_prompt_title");
   title->set_xalign(0);
-  title->set_markup(styledText("What would you like to do?", theme.textTheme.titleLarge, scheme.onSurface));
 
   // The controller of the field: the buffer, owned by the view and released with the dialog.
   auto* field = Gtk::make_managed<Gtk::TextView>();
@@ -53,16 +52,25 @@ std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string
   auto* counter = Gtk::make_managed<Gtk::Label>();
   counter->set_name("run_prompt_counter");
   counter->set_xalign(1);
-  counter->set_markup(styledText(counterText(0), theme.textTheme.bodySmall, scheme.onSurfaceVariant));
   Glib::RefPtr<Gtk::TextBuffer> buffer = field->get_buffer();
-  buffer->signal_changed().connect([buffer = buffer.get(), counter, theme] {
+  const auto showCounter = [buffer = buffer.get(), counter] {
+    const ThemeData& current = ThemeStyleProvider::currentTheme();
+    counter->set_markup(styledText(counterText(buffer->get_char_count()), current.textTheme.bodySmall,
+                                   current.colorScheme.onSurfaceVariant));
+  };
+  buffer->signal_changed().connect([buffer = buffer.get(), showCounter] {
     // Past the limit the end is cut, the way a field with a maximum length refuses the rest.
     if (buffer->get_char_count() > kRunPromptMaxLength) {
       buffer->erase(buffer->get_iter_at_offset(kRunPromptMaxLength), buffer->end());
       return;
     }
-    counter->set_markup(styledText(counterText(buffer->get_char_count()), theme.textTheme.bodySmall,
-                                   theme.colorScheme.onSurfaceVariant));
+    showCounter();
+  });
+  // The texts take the colours of the theme in force, also one applied while the dialog shows.
+  followScreenTheme(*card, [title, showCounter](const ThemeData& current) {
+    title->set_markup(
+        styledText("What would you like to do?", current.textTheme.titleLarge, current.colorScheme.onSurface));
+    showCounter();
   });
 
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);

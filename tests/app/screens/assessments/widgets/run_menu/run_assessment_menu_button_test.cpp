@@ -113,6 +113,9 @@ TEST_F(RunAssessmentMenuButtonTest, WithTwoPromptsTheMenuListsThePlainRunADivide
   EXPECT_EQ(dynamic_cast<Gtk::Button*>(find("run_menu_divider")), nullptr) << "a divider reacts to nothing";
   auto* menu = dynamic_cast<DecoratedBox*>(find("overlay_menu"));
   ASSERT_NE(menu, nullptr);
+  // Under load the menu may not be laid out yet when the rows are.
+  ASSERT_TRUE(test::runLoopUntil([&] { return menu->get_mapped() && menu->get_allocated_height() > 1; }));
+  settle();
   int x = 0;
   int y = 0;
   ASSERT_TRUE(menu->translate_coordinates(overlay_, 0, 0, x, y));

@@ -7,7 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -81,6 +84,42 @@ TEST_F(RunDetectionPromptDialogTest, TheFieldTakesAtMostFiveThousandCharacters) 
   EXPECT_EQ(counter(), "5000/5000");
   press("run_prompt_run");
   EXPECT_EQ(test::runUntilComplete(answer)->size(), 5000u);
+}
+
+TEST_F(RunDetectionPromptDialogTest, TheCardPadsItsBody24AtTheSidesAnd20AboveAndBelow) {
+  platform::Future<std::optional<std::string>> answer = open();
+  auto* card = dynamic_cast<DecoratedBox*>(find("run_prompt_dialog"));
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(test::runLoopUntil([&] { return card->get_mapped() && card->get_allocated_height() > 1; }));
+  test::pumpEvents();
+  const std::vector<Gtk::Widget*> children = card->get_children();
+  ASSERT_EQ(children.size(), 1U);
+  Gtk::Widget& body = *children.front();
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(body.translate_coordinates(*card, 0, 0, x, y));
+  const PaintRect face = card->decoratedRect();
+  EXPECT_EQ(x - face.x, 24);
+  EXPECT_EQ(face.x + face.width - (x + body.get_allocated_width()), 24);
+  EXPECT_EQ(y - face.y, 20);
+  EXPECT_EQ(face.y + face.height - (y + body.get_allocated_height()), 20);
+  press("run_prompt_cancel");
+  EXPECT_EQ(test::runUntilComplete(answer), std::nullopt);
+}
+
+TEST_F(RunDetectionPromptDialogTest, AThemeAppliedWhileItShowsRepaintsTheTitleAndTheCounter) {
+  platform::Future<std::optional<std::string>> answer = open();
+  type("Roof");
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  test::pumpEvents();
+  const std::string title = test::findWidgetAs<Gtk::Label>(window_, "run_prompt_title")->get_label();
+  EXPECT_NE(title.find(dark.colorScheme.onSurface.withOpacity(1).css()), std::string::npos) << title;
+  const std::string count = test::findWidgetAs<Gtk::Label>(window_, "run_prompt_counter")->get_label();
+  EXPECT_NE(count.find(dark.colorScheme.onSurfaceVariant.withOpacity(1).css()), std::string::npos) << count;
+  EXPECT_EQ(counter(), "4/5000") << "the count stays";
+  (void)ThemeStyleProvider::applyToScreen({});
+  press("run_prompt_cancel");
+  EXPECT_EQ(test::runUntilComplete(answer), std::nullopt);
 }
 
 }  // namespace
