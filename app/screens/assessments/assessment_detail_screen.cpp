@@ -1,6 +1,7 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 
 #include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/separator.h>
@@ -116,10 +117,17 @@ const User* userIn(platform::ProviderContainer& container) {
   return user ? user->get() : nullptr;
 }
 
-// The todo banner of the assessment, until the collaboration screens bring it: an empty strip in its place.
-Gtk::Widget* makeAssessmentTodoBanner() {
-  auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+// The todo banner of the assessment, until the collaboration screens bring it: an empty strip in its place, whose tap
+// runs `open` as the banner's "Open" will.
+Gtk::Widget* makeAssessmentTodoBanner(std::function<void()> open) {
+  auto* banner = Gtk::make_managed<Gtk::EventBox>();
   banner->set_name("AssessmentTodoBanner");
+  banner->add_events(Gdk::BUTTON_RELEASE_MASK);
+  banner->signal_button_release_event().connect([open = std::move(open)](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    open();
+    return true;
+  });
   return banner;
 }
 
@@ -250,7 +258,10 @@ void AssessmentDetailScreen::rebuild() {
       if (next.snapshotStrip) page_->pack_start(*buildSnapshotStrip(), false, false);
       headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       page_->pack_start(*headerSlot_, false, false);
-      page_->pack_start(*makeAssessmentTodoBanner(), false, false);
+      // The frame at the tap: images, width class and edit right as they are then.
+      page_->pack_start(
+          *makeAssessmentTodoBanner([this] { openTodos(frame_.hasImages, frame_.isMobile, !frame_.canEdit); }), false,
+          false);
       bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       bodySlot_->set_name("assessment_workspace_body");
       page_->pack_start(*bodySlot_, true, true);

@@ -12,6 +12,7 @@
 #include "app/widgets/layouts/tab_controller.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
@@ -105,6 +106,14 @@ TEST_F(WorkspaceCommandsTest, AFailedRefreshLogsTwiceAndShowsRefreshFailedWithTh
   EXPECT_TRUE(loggedAt("error", "❌ _handleRefresh() error: "));
   EXPECT_TRUE(loggedAt("error", "Stack trace: "));
   EXPECT_TRUE(test::saveScreenshot(*window_, "refresh_failed"));
+  // A theme applied while it shows repaints its texts.
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  settle();
+  const std::string title = test::findWidgetAs<Gtk::Label>(*window_, "refresh_failed_dialog_title")->get_label();
+  EXPECT_NE(title.find(dark.colorScheme.onSurface.withOpacity(1).css()), std::string::npos) << title;
+  EXPECT_EQ(text("refresh_failed_dialog_title"), "Refresh Failed");
+  (void)ThemeStyleProvider::applyToScreen({});
+  settle();
   press("refresh_failed_dialog_ok");
   EXPECT_EQ(find("refresh_failed_dialog"), nullptr);
 }
@@ -210,6 +219,22 @@ TEST_F(WorkspaceCommandsTest, TodosWithImagesMoveToTheirTabAndWithoutOpenADialog
   EXPECT_EQ(find("assessment_todos_dialog"), nullptr);
   screen_->openTodos(true, false, false);
   EXPECT_EQ(screen_->tabController()->index(), 1);
+}
+
+TEST_F(WorkspaceCommandsTest, ATapOnTheTodoBannerOpensTheTodosTabWithImagesAndTheDialogWithout) {
+  todos = test::todosAnswer(2);
+  show(1280);
+  ASSERT_TRUE(screen_->showsTodosTab());
+  test::clickAt(*find("AssessmentTodoBanner"));
+  settle();
+  EXPECT_EQ(screen_->tabController()->index(), 1) << "the Todos tab";
+  EXPECT_EQ(find("assessment_todos_dialog"), nullptr);
+  close();
+
+  images = Json::array();
+  show(1280);
+  test::clickAt(*find("AssessmentTodoBanner"));
+  ASSERT_TRUE(appears("assessment_todos_dialog"));
 }
 
 TEST_F(WorkspaceCommandsTest, TheQuoteCommandsMoveTheDesktopTabsToTheQuoteTabs) {
