@@ -94,7 +94,8 @@ class AssessmentDetailScreen : public Gtk::Box {
   // The exit-box-mode operation of the view that registered one last; empty before any did.
   [[nodiscard]] const std::function<void()>& exitBoxModeCallback() const { return exitBoxModeCallback_; }
 
-  // The todo banner's command: with images the tab pages move to the Todos tab, otherwise the todos open in a dialog
+  // The todo banner's command (a tap on it runs this with the frame's images and width class, read-only without the
+  // right to edit): with images the tab pages move to the Todos tab, otherwise the todos open in a dialog
   // ("assessment_todos_dialog", at most 920 by 760, "Close" at its top right).
   void openTodos(bool hasImages, bool isMobile, bool readOnly);
   // The line-item lists' commands after a quote request or a send to the customer: the tab pages of the width class
