@@ -2,11 +2,13 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <gdk/gdk.h>
 #include <glib.h>
 
 #include <vector>
 
 #include "platform/digest/sha256.h"
+#include "tools/dev_backend/seed_documents.h"
 
 namespace tessarel::devbackend {
 
@@ -45,7 +47,7 @@ void drawText(cairo_t* cr, double x, double y, double size, bool bold, const std
 }
 
 // A gradient scene with a horizon and a few soft shapes placed from the title, and a caption band.
-std::string renderPicture(const Json& spec) {
+cairo_surface_t* drawPicture(const Json& spec) {
   const int width = static_cast<int>(readInt(spec, "width").value_or(480));
   const int height = static_cast<int>(readInt(spec, "height").value_or(360));
   const std::vector<std::string> colours = textsOf(spec, "colors");
@@ -87,10 +89,44 @@ std::string renderPicture(const Json& spec) {
     drawText(cr, 14, height - band + 46 + 20.0 * static_cast<double>(i), 13, false, lines[i]);
   }
   cairo_destroy(cr);
+  return surface;
+}
+
+std::string renderPicture(const Json& spec) {
+  cairo_surface_t* surface = drawPicture(spec);
   std::string png;
   cairo_surface_write_to_png_stream(surface, &appendTo, &png);
   cairo_surface_destroy(surface);
   return png;
+}
+
+// The picture as a camera stores it.
+std::string renderPhoto(const Json& spec) {
+  cairo_surface_t* surface = drawPicture(spec);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, cairo_image_surface_get_width(surface),
+                                                  cairo_image_surface_get_height(surface));
+  cairo_surface_destroy(surface);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  GError* error = nullptr;
+  const gboolean saved =
+      pixbuf != nullptr && gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", &error, "quality", "88", nullptr);
+  if (pixbuf != nullptr) g_object_unref(pixbuf);
+  if (!saved) {
+    const std::string message = error != nullptr ? error->message : "no picture";
+    if (error != nullptr) g_error_free(error);
+    throw SeedError("A seed photo cannot be encoded: " + message);
+  }
+  std::string jpeg(buffer, size);
+  g_free(buffer);
+  return jpeg;
+}
+
+// The lines of a text file, each ended by a line feed.
+std::string renderText(const Json& spec) {
+  std::string text;
+  for (const std::string& line : textsOf(spec, "lines")) text += line + "\n";
+  return text;
 }
 
 // A4 pages, each a coloured band with its title, then its lines: the first from the spec's own "title" and "lines",
@@ -135,6 +171,11 @@ std::string renderSeedObject(const Json& spec) {
   const std::string format = readString(spec, "format").value_or("");
   if (format == "png") return renderPicture(spec);
   if (format == "pdf") return renderDocument(spec);
+  if (format == "jpeg") return renderPhoto(spec);
+  if (format == "text") return renderText(spec);
+  if (format == "xlsx") return renderWorkbook(spec);
+  if (format == "docx") return renderWordDocument(spec);
+  if (format == "wav") return renderTone(spec);
   throw SeedError("Unknown seed object format \"" + format + "\"");
 }
 

@@ -14,10 +14,13 @@ namespace tessarel::devbackend {
 // each drawn when the backend starts, so that no binary file is kept in the seed:
 //   {"buckets": {"bucket": name, "dataBucket": name},
 //    "objects": [{"record": id of an "s3Objects" record, "render": spec}, ...]}
-// The record names the object's bucket, key and content type. A spec draws a photo-like picture (PNG) or a
-// one-page document (PDF):
-//   {"format": "png", "width": 480, "height": 360, "colors": ["#top", "#bottom"], "title": text, "lines": [text]}
+// The record names the object's bucket, key and content type. A spec draws a photo-like picture (PNG, or JPEG as a
+// camera stores it), a one-page document (PDF), a text file of lines, or a workbook, Word document or tone
+// (seed_documents.h):
+//   {"format": "png" | "jpeg", "width": 480, "height": 360, "colors": ["#top", "#bottom"], "title": text,
+//    "lines": [text]}
 //   {"format": "pdf", "colors": ["#band"], "title": text, "lines": [text]}
+//   {"format": "text", "lines": [text]}   UTF-8, each line ended by a line feed
 // An object with "signedUrl": true is one the backend hands out by URL (a brand logo's image): its record gets a
 // "url" that a client fetches without credentials.
 struct SeedStorage {

@@ -29,6 +29,7 @@
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/msg_preview_api.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
@@ -175,10 +176,10 @@ TEST_F(DevBackendTest, TheUpdateFeedOffersAnOptionalUpdateWithoutSignIn) {
 TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   const auto client = signedInClient();
   const auto assessments = runUntilComplete(AssessmentsApi(client).getTeamAssessments(), kBound);
-  ASSERT_EQ(assessments.size(), 6u);
+  ASSERT_EQ(assessments.size(), 7u);
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
-  EXPECT_EQ(images, 17u) << "the list embeds each assessment's images";
+  EXPECT_EQ(images, 18u) << "the list embeds each assessment's images";
 
   const std::optional<Assessment> detail = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1001"), kBound);
   ASSERT_TRUE(detail);
@@ -197,6 +198,45 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
       runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1001", "img-1001-1"), kBound);
   ASSERT_EQ(damage.size(), 2u);
   EXPECT_EQ(damage[0]->name, "Dislodged ridge capping");
+}
+
+TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPreviewOfItsOwn) {
+  const auto client = signedInClient();
+  const std::optional<Assessment> tender = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1007"), kBound);
+  ASSERT_TRUE(tender);
+  EXPECT_EQ(tender->category, "TENDERASSESSMENT");
+  const AssessmentFilesData files =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1007"), kBound);
+  ASSERT_EQ(files.images.size(), 1u) << "the photo, also an image for the notes to show";
+  // Each file's name and the first bytes of what it holds.
+  const std::pair<const char*, std::string> expected[] = {{"Existing reception.jpg", "\xFF\xD8\xFF"},
+                                                          {"Finishes schedule.xlsx", "PK\x03\x04"},
+                                                          {"Door hardware.csv", "Door,Location"},
+                                                          {"Scope notes.md", "# Scope notes"},
+                                                          {"RE: Site access.msg", "Subject: RE"},
+                                                          {"Client brief.html", "<!DOCTYPE html>"},
+                                                          {"Walkthrough.wav", "RIFF"},
+                                                          {"Scope of works.docx", "PK\x03\x04"}};
+  ASSERT_EQ(files.files.size(), std::size(expected));
+  for (std::size_t i = 0; i < files.files.size(); ++i) {
+    const AssessmentFile& file = *files.files[i];
+    const std::string name = file.name.value_or("");
+    EXPECT_EQ(name, expected[i].first);
+    ASSERT_TRUE(file.file) << name;
+    const platform::Bytes bytes = runUntilComplete(storage->s3().getObject(file.file->bucket, file.file->key), kBound);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min(bytes.size(), expected[i].second.size())),
+              expected[i].second)
+        << name;
+    EXPECT_EQ(file.file->size, static_cast<std::int64_t>(bytes.size())) << name;
+  }
+
+  const MsgPreview preview = runUntilComplete(MsgPreviewApi(client).getPreview("asm-1007", "file-1007-5"), kBound);
+  EXPECT_EQ(preview.subject, "RE: Site access");
+  ASSERT_EQ(preview.attachments.size(), 2u);
+  EXPECT_EQ(preview.attachments[0].size, 1536);
+  EXPECT_EQ(preview.attachments[1].size, 2400000);
+  EXPECT_THROW((void)runUntilComplete(MsgPreviewApi(client).getPreview("asm-1001", "file-1007-5"), kBound), ApiError)
+      << "another assessment's path does not read the message";
 }
 
 TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndTwoTodos) {

@@ -1,11 +1,14 @@
-// The seed's formats on their own: loading, references, and the priced line-item tree.
+// The seed's formats on their own: loading, references, the drawn files, and the priced line-item tree.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 
+#include "shared/src/files/zip_archive.h"
 #include "tests/support/sandbox.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
+#include "tools/dev_backend/seed_objects.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
 
@@ -47,13 +50,83 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeed / "records");
   const std::pair<const char*, std::size_t> families[] = {
-      {"users", 2},           {"companies", 1},      {"assessments", 6}, {"images", 17},    {"files", 4},
-      {"todos", 2},           {"damageItems", 13},   {"lineItems", 49},  {"s3Objects", 22}, {"reports", 9},
-      {"reportTemplates", 3}, {"reportSnippets", 2}, {"brandLogos", 2}};
+      {"users", 2},           {"companies", 1},      {"assessments", 7}, {"images", 18},    {"files", 12},
+      {"todos", 2},           {"damageItems", 13},   {"lineItems", 49},  {"s3Objects", 30}, {"reports", 9},
+      {"reportTemplates", 3}, {"reportSnippets", 2}, {"brandLogos", 2},  {"msgPreviews", 1}};
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;
   }
   EXPECT_GT(SeedRoutes::load(kSeed / "routes").size(), 30u);
+}
+
+std::string partOf(const std::string& archive, const std::string& name) {
+  const std::vector<ZipArchiveEntry> entries =
+      ZipArchive::read(std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()));
+  for (const ZipArchiveEntry& entry : entries) {
+    if (entry.name == name) return std::string(entry.bytes.begin(), entry.bytes.end());
+  }
+  return "";
+}
+
+TEST(SeedObjectsTest, TheDrawnFilesAreWhatTheirNamesSay) {
+  const std::string photo = renderSeedObject(Json::parse(R"({"format": "jpeg", "width": 64, "height": 48})"));
+  EXPECT_EQ(photo.substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_EQ(renderSeedObject(Json::parse(R"({"format": "text", "lines": ["a,b", "Café,2"]})")), "a,b\nCafé,2\n");
+
+  const std::string tone = renderSeedObject(Json::parse(R"({"format": "wav", "seconds": 5, "frequency": 440})"));
+  EXPECT_EQ(tone.substr(0, 4), "RIFF");
+  EXPECT_EQ(tone.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(tone.size(), 44u + 5u * 16000u * 2u) << "five seconds of 16-bit mono at 16 kHz";
+
+  const std::string workbook = renderSeedObject(Json::parse(R"({"format": "xlsx", "sheets": [
+      {"name": "Rates & dates", "rows": [["Item", "Rate", "Quoted"], ["Tile", {"currency": 118.5}, {"date": "2025-03-28"}]]},
+      {"name": "Two", "rows": [[1, 2.5]]}]})"));
+  EXPECT_NE(partOf(workbook, "xl/workbook.xml").find("name=\"Rates &amp; dates\""), std::string::npos);
+  const std::string styles = partOf(workbook, "xl/styles.xml");
+  EXPECT_NE(styles.find("numFmtId=\"5\" formatCode"), std::string::npos) << "built-in ids redeclared";
+  EXPECT_NE(styles.find("numFmtId=\"14\" formatCode"), std::string::npos);
+  const std::string sheet = partOf(workbook, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<c r=\"B2\" s=\"1\"><v>118.5</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>45744</v></c>"), std::string::npos) << "the serial day of 28 March 2025";
+  EXPECT_NE(partOf(workbook, "xl/sharedStrings.xml").find(">Tile</t>"), std::string::npos);
+  EXPECT_NE(partOf(workbook, "xl/worksheets/sheet2.xml").find("<c r=\"B1\"><v>2.5</v></c>"), std::string::npos);
+
+  const std::string word = renderSeedObject(Json::parse(
+      R"({"format": "docx", "blocks": [{"heading": "Scope"}, {"paragraph": "A & B"}, {"table": [["1", "Strip out"]]}]})"));
+  const std::string document = partOf(word, "word/document.xml");
+  EXPECT_NE(document.find("<w:pStyle w:val=\"Heading1\"/>"), std::string::npos);
+  EXPECT_NE(document.find(">A &amp; B</w:t>"), std::string::npos);
+  EXPECT_NE(document.find("<w:tc><w:p><w:r><w:t xml:space=\"preserve\">Strip out</w:t>"), std::string::npos);
+  EXPECT_EQ(renderSeedObject(Json::parse(R"({"format": "docx", "blocks": []})")),
+            renderSeedObject(Json::parse(R"({"format": "docx", "blocks": []})")))
+      << "the same bytes at every start, so the same hash";
+}
+
+TEST(SeedObjectsTest, SpecsThatCannotBeDrawnAreRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"format": "gif"})", "Unknown seed object format \"gif\""},
+      {R"({"format": "xlsx", "sheets": []})", "A seed workbook needs \"sheets\""},
+      {R"({"format": "xlsx", "sheets": [{"rows": [[{"date": "28/03/2025"}]]}]})",
+       "Seed workbook date \"28/03/2025\" is not YYYY-MM-DD"},
+      {R"({"format": "xlsx", "sheets": [{"rows": [[{"date": "2025-02-30"}]]}]})",
+       "Seed workbook date \"2025-02-30\" is no day"},
+      {R"({"format": "xlsx", "sheets": [{"rows": [[true]]}]})",
+       "Seed workbook cell A1 is no text, number, currency or date"},
+      {R"({"format": "docx", "blocks": [{"image": "x.png"}]})",
+       "A seed Word document block is no heading, paragraph or table"},
+      {R"({"format": "wav", "seconds": 0})", "A seed tone needs 0 < \"seconds\" <= 60 and a \"frequency\" below 8 kHz"},
+      {R"({"format": "wav", "frequency": 9000})",
+       "A seed tone needs 0 < \"seconds\" <= 60 and a \"frequency\" below 8 kHz"},
+  };
+  for (const auto& [spec, message] : cases) {
+    std::string refusal = "accepted";
+    try {
+      (void)renderSeedObject(Json::parse(spec));
+    } catch (const SeedError& error) {
+      refusal = error.what();
+    }
+    EXPECT_EQ(refusal, message) << spec;
+  }
 }
 
 TEST(SeedTest, UnusableRecordFilesAreRefusedNamingTheFile) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/json/json_reader.h"
+
+namespace tessarel::devbackend {
+
+// The office documents and recordings of the seed, drawn from their render objects in storage.json (seed_objects.h):
+//   {"format": "xlsx", "sheets": [{"name": text, "rows": [[cell, ...], ...]}, ...]}
+//     a cell is a text, a number, {"currency": number} (number format 5) or {"date": "YYYY-MM-DD"} (format 14);
+//     the styles redeclare both built-in formats, as some exporters write them
+//   {"format": "docx", "blocks": [{"heading": text} | {"paragraph": text} | {"table": [[text, ...], ...]}, ...]}
+//   {"format": "wav", "seconds": 5, "frequency": 440}   a sine tone, 16-bit mono PCM at 16 kHz
+// Each throws SeedError for a spec it cannot draw.
+[[nodiscard]] std::string renderWorkbook(const Json& spec);
+[[nodiscard]] std::string renderWordDocument(const Json& spec);
+[[nodiscard]] std::string renderTone(const Json& spec);
+
+}  // namespace tessarel::devbackend
