@@ -123,7 +123,10 @@ void HtmlSummaryView::build() {
 }
 
 void HtmlSummaryView::clear() {
-  for (Gtk::Widget* child : get_children()) remove(*child);
+  // Destroyed with its window, the box is gone already and has let its children go.
+  if (gobj() != nullptr) {
+    for (Gtk::Widget* child : get_children()) remove(*child);
+  }
   renderer_.reset();
   interactive_.reset();
   body_.reset();

@@ -16,6 +16,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/html_render_payload_fixtures.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
@@ -82,6 +83,23 @@ TEST_F(HtmlSummaryViewWindowTest, APayloadWinsOverAStandAloneDocument) {
         return label && label->get_text() == "Could not start summary preview.";
       },
       5s));
+}
+
+TEST_F(HtmlSummaryViewWindowTest, AViewThatGoesWithItsWindowLeavesNoWarning) {
+  LogCapture::install();
+  const std::size_t before = LogCapture::lines().size();
+  for (const char* text : {kDocument, "<p>Fragment</p>"}) {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->add(*Gtk::make_managed<HtmlSummaryView>(HtmlSummaryInputs{.text = text}));
+    window_->show_all();
+    runPendingEvents();
+    window_.reset();
+    runPendingEvents();
+  }
+  for (std::size_t at = before; at < LogCapture::lines().size(); ++at) {
+    EXPECT_EQ(LogCapture::lines()[at].find("CRITICAL"), std::string::npos) << LogCapture::lines()[at];
+    EXPECT_EQ(LogCapture::lines()[at].find("gtk_container"), std::string::npos) << LogCapture::lines()[at];
+  }
 }
 
 TEST_F(HtmlSummaryViewWindowTest, EachTextGoesToTheViewOfItsForm) {

@@ -12,8 +12,10 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/auth_controller.h"
 #include "app/core/auth_controller_provider_seam.h"
@@ -23,6 +25,14 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/tender/views/document_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/audio_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/markdown_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/markdown_image.h"
+#include "app/screens/assessments/tender/widgets/viewers/msg_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
@@ -30,14 +40,19 @@
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/widgets/audio_player_bar.h"
+#include "app/widgets/html_summary_view.h"
+#include "app/widgets/interactive_html/interactive_html_view.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "platform/identity/credential_store.h"
+#include "platform/media/audio_playback_backend.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
+#include "platform/webview/web_view.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/deployment_settings.h"
@@ -46,6 +61,7 @@
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -119,7 +135,28 @@ class DemoWorkspaceTest : public testing::Test {
     return screen && screen->frame().assessmentId ? screen : nullptr;
   }
 
+  // The tender's files as the application lists them.
+  std::vector<std::shared_ptr<AssessmentFile>> tenderFiles() {
+    const auto client = runUntilComplete(container_.future(httpClientProvider), kBound);
+    return runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles(kTender), kBound).files;
+  }
+  // `file` in the file viewer as the tender's Measure tab opens it, filling a window `width` wide.
+  FileViewer& openInFileViewer(std::shared_ptr<AssessmentFile> file, int width) {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 800);
+    auto* root = Gtk::make_managed<Gtk::Overlay>();
+    auto* viewer = Gtk::make_managed<FileViewer>(FileViewer::assessmentFile(
+        kTender, 0, std::move(file), [] {}, [](int) {},
+        [this](const std::vector<std::string>& names) { sheetNames_ = names; }, [](int) {}));
+    root->add(*viewer);
+    window_->add(*root);
+    window_->show_all();
+    return *viewer;
+  }
+
+  static constexpr const char* kTender = "asm-1007";
   devbackend::DevBackend backend_{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
+  std::vector<std::string> sheetNames_;
   platform::ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;
 };
@@ -350,6 +387,190 @@ TEST_F(DemoWorkspaceTest, TheRoofPlansSecondPageShowsItsMeasurementsAndListsThem
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_pdf_page_2_highlighted"));
   root->remove();
   viewer.reset();
+}
+
+// The widgets named `name` below `root`, in tree order (the images anchored in a text view too).
+void collectNamed(Gtk::Widget& root, const std::string& name, std::vector<Gtk::Widget*>& found) {
+  if (root.get_name() == name) found.push_back(&root);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) collectNamed(*child, name, found);
+  }
+}
+
+// Whether a mapped label below `root` reads `text`.
+bool showsLabel(Gtk::Widget& root, const std::string& text) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) return label->get_mapped() && label->get_text() == text;
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (!container) return false;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (showsLabel(*child, text)) return true;
+  }
+  return false;
+}
+
+// One seeded file of the tender: the kind it opens as, the width of its window and screenshot, when its content is
+// in, and the labels it then shows.
+struct TenderFileCase {
+  const char* name;
+  SupportedFileType kind;
+  int width;
+  const char* screenshot;
+  std::function<bool(Gtk::Window&)> shown;
+  std::vector<std::string> labels;
+};
+
+std::vector<TenderFileCase> tenderFileCases() {
+  return {
+      {"Existing reception.jpg",
+       SupportedFileType::image,
+       1280,
+       "demo_tender_image",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<ImageFileViewer>(w, "image_file_viewer");
+         return view && !view->loading() && test::findWidgetByName(w, "image_file_viewer_canvas")->get_mapped();
+       },
+       {}},
+      {"Finishes schedule.xlsx",
+       SupportedFileType::xlsx,
+       800,
+       "demo_tender_spreadsheet_800",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<SpreadsheetViewer>(w, "spreadsheet_viewer");
+         return view && !view->loader().loading() && view->grid().get_mapped();
+       },
+       {"FINISHES"}},
+      {"Door hardware.csv",
+       SupportedFileType::csv,
+       800,
+       "demo_tender_csv_800",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<SpreadsheetViewer>(w, "spreadsheet_viewer");
+         return view && !view->loader().loading() && view->grid().get_mapped();
+       },
+       {"CSV"}},
+      {"Scope notes.md",
+       SupportedFileType::markdown,
+       1280,
+       "demo_tender_markdown",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<MarkdownFileViewer>(w, "markdown_file_viewer");
+         std::vector<Gtk::Widget*> images;
+         if (view) collectNamed(*view, "markdown_image", images);
+         return view && !view->loading() && images.size() == 2 && static_cast<MarkdownImage*>(images[0])->settled() &&
+                static_cast<MarkdownImage*>(images[1])->settled();
+       },
+       {"MD", "Unable to display image"}},
+      {"RE: Site access.msg",
+       SupportedFileType::msg,
+       800,
+       "demo_tender_email_800",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<MsgFileViewer>(w, "msg_file_viewer");
+         return view && !view->loading() && test::findWidgetByName(w, "msg_file_viewer_subject");
+       },
+       {"RE: Site access", "From:", "To:", "CC:", "Date:", "Attachments (2)", "Induction checklist.txt", "1.5 KB",
+        "Loading dock plan.pdf", "2.3 MB"}},
+      {"Client brief.html",
+       SupportedFileType::html,
+       1280,
+       "demo_tender_html",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<HtmlFileViewer>(w, "html_file_viewer");
+         InteractiveHtmlView* document = view && view->document() ? view->document()->interactive() : nullptr;
+         return document && document->webView();
+       },
+       {"HTML"}},
+      {"Walkthrough.wav",
+       SupportedFileType::audio,
+       1280,
+       "demo_tender_audio",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<AudioFileViewer>(w, "audio_file_viewer");
+         auto* duration = test::findWidgetAs<Gtk::Label>(w, "audio_player_bar_duration");
+         return view && !view->loading() && duration && duration->get_text() == "00:05";
+       },
+       {"WAV", "00:00", "00:05"}},
+      {"Scope of works.docx",
+       SupportedFileType::docx,
+       1280,
+       "demo_tender_word",
+       [](Gtk::Window& w) {
+         Gtk::Widget* text = test::findWidgetByName(w, "docx_document_view_text");
+         return text && text->get_mapped() && test::findWidgetByName(w, "docx_document_view_table");
+       },
+       {"DOCX"}},
+  };
+}
+
+TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
+  // As the application starts: libmpv opens when the voice note first plays.
+  platform::AudioPlaybackBackend::openOnFirstUse(&platform::AudioPlaybackBackend::dlopenNow);
+  const std::vector<std::shared_ptr<AssessmentFile>> files = tenderFiles();
+  const std::vector<TenderFileCase> cases = tenderFileCases();
+  ASSERT_EQ(files.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TenderFileCase& each = cases[i];
+    ASSERT_EQ(files[i]->name.value_or(""), each.name);
+    SharedS3ImageCache::clear();
+    FileViewer& viewer = openInFileViewer(files[i], each.width);
+    EXPECT_EQ(viewer.fileType(), each.kind) << each.name;
+    ASSERT_TRUE(runLoopUntil([&] { return each.shown(*window_); }, kBound)) << each.name << " did not open";
+    test::pumpEvents();
+    EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "file_viewer_toolbar_title")->get_text(), each.name);
+    for (const std::string& label : each.labels) EXPECT_TRUE(showsLabel(*window_, label)) << each.name << ": " << label;
+    switch (each.kind) {
+      case SupportedFileType::xlsx: {
+        const SpreadsheetLoader& sheets =
+            test::findWidgetAs<SpreadsheetViewer>(*window_, "spreadsheet_viewer")->loader();
+        EXPECT_EQ(sheetNames_, (std::vector<std::string>{"Finishes", "Rates", "Programme"}));
+        EXPECT_EQ(sheets.currentSheetData(0)[1][0], "Reception");
+        EXPECT_EQ(sheets.currentSheetData(0)[0][4], "Area (m\u00b2)");
+        EXPECT_EQ(sheets.currentSheetData(1)[1][2], "118.5") << "the currency under the redeclared format 5";
+        EXPECT_EQ(sheets.currentSheetData(1)[1][3], "2025-03-28") << "the date under the redeclared format 14";
+        break;
+      }
+      case SupportedFileType::csv:
+        EXPECT_EQ(
+            test::findWidgetAs<SpreadsheetViewer>(*window_, "spreadsheet_viewer")->loader().currentSheetData(0)[1][4],
+            "Caf\u00e9 series lever");
+        break;
+      case SupportedFileType::markdown: {
+        std::vector<Gtk::Widget*> pictures;
+        collectNamed(*window_, "markdown_image_picture", pictures);
+        ASSERT_EQ(pictures.size(), 2u);
+        EXPECT_NE(pictures[0]->get_visible(), pictures[1]->get_visible())
+            << "the seeded photo shows through its image record; the file: link never loads";
+        break;
+      }
+      case SupportedFileType::html: {
+        HtmlSummaryView* document = test::findWidgetAs<HtmlFileViewer>(*window_, "html_file_viewer")->document();
+        EXPECT_EQ(document->form(), HtmlSummaryForm::Interactive) << "a stand-alone document";
+        platform::WebView* page = document->interactive()->webView();
+        EXPECT_TRUE(runLoopUntil(
+            [&] { return runUntilComplete(page->callFunction("return document.title;", {}), kBound) != "\"\""; },
+            kBound))
+            << "the page is in";
+        // The web process paints a moment after the load: until then the page is blank.
+        EXPECT_TRUE(runLoopUntil(
+            [&] {
+              const Cairo::RefPtr<Cairo::ImageSurface> image = test::renderWidget(*window_);
+              for (int y = 60; y < 160; y += 4) {
+                for (int x = 32; x < 640; x += 3) {
+                  if (test::pixelAt(image, x, y) != 0xFFFFFFFF) return true;
+                }
+              }
+              return false;
+            },
+            kBound))
+            << "the brief is drawn";
+        break;
+      }
+      default:
+        break;
+    }
+    test::pumpEvents();
+    EXPECT_TRUE(test::saveScreenshot(*window_, each.screenshot)) << each.name;
+  }
 }
 
 }  // namespace
