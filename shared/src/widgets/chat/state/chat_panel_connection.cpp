@@ -22,7 +22,33 @@ const auto chatPanelAfterlifeProvider = platform::Provider<std::shared_ptr<platf
     "chatPanelAfterlifeProvider", [](platform::Ref&) { return std::make_shared<platform::CancellationScope>(); });
 
 ChatPanelConnection::Mirror mirrorOf(const GoAgentSessionState& state) {
-  return {.isConnected = state.isConnected, .workerConnected = state.workerConnected, .phase = state.phase};
+  const bool processing = state.isProcessing();
+  return {.isConnected = state.isConnected,
+          .workerConnected = state.workerConnected,
+          .phase = state.phase,
+          .isProcessing = processing,
+          .currentTool = state.currentTool,
+          .currentToolContext = state.currentToolContext,
+          .currentReasoning = state.currentReasoning,
+          .toolTimelineParts = state.toolTimelineParts,
+          .agentStatus = state.agentStatus,
+          .statusLabel = processing ? std::optional<std::string>(state.agentStatus.toJson()) : std::nullopt,
+          .stateMetadata = state.stateMetadata,
+          .isSubagentActive = state.isSubagentActive,
+          .subagentTool = state.subagentTool,
+          .subagentStatus = state.subagentStatus,
+          .subagentRuntimeStates = state.subagentRuntimeStates};
+}
+
+// The fields whose change refreshes the mirror; the label and the metadata only go along.
+bool followsSession(const ChatPanelConnection::Mirror& mirror, const GoAgentSessionState& state) {
+  return mirror.isConnected == state.isConnected && mirror.workerConnected == state.workerConnected &&
+         mirror.phase == state.phase && mirror.isProcessing == state.isProcessing() &&
+         mirror.currentTool == state.currentTool && mirror.currentToolContext == state.currentToolContext &&
+         mirror.currentReasoning == state.currentReasoning && mirror.toolTimelineParts == state.toolTimelineParts &&
+         mirror.isSubagentActive == state.isSubagentActive && mirror.subagentTool == state.subagentTool &&
+         mirror.subagentStatus == state.subagentStatus && mirror.subagentRuntimeStates == state.subagentRuntimeStates &&
+         mirror.agentStatus == state.agentStatus;
 }
 
 }  // namespace
@@ -38,6 +64,7 @@ ChatPanelConnection::ChatPanelConnection(platform::ProviderContainer& container,
   registrationId_ = container_.read(chatAdapterRegistryProvider)->registerOwner(key_, adapter_);
   authentication_ = container_.listenWithCurrent(
       authenticatedChatSessionProvider, [this](const bool*, const bool& now) { scheduleAuthenticationSync(now); });
+  watchSession();
 }
 
 ChatPanelConnection::~ChatPanelConnection() {
@@ -67,6 +94,7 @@ void ChatPanelConnection::update(std::string sessionKey, std::shared_ptr<const C
   key_ = std::move(sessionKey);
   keys_->mountedKey = key_;
   adapter_ = std::move(adapter);
+  if (keyChanged) watchSession();
   if (keyChanged && !key_.empty() && signedIn()) {
     logInfo("Session key changed, reconnecting to Go agent...");
     lastConnectAttempt_.reset();
@@ -151,6 +179,28 @@ void ChatPanelConnection::syncAuthentication(bool signedIn) {
   lastConnectAttempt_.reset();
   disconnect(container_, *keys_, key_);
   if (mirror_ != Mirror{}) setMirror({});
+}
+
+void ChatPanelConnection::watchSession() {
+  session_ = {};
+  if (key_.empty()) return;
+  session_ = container_.listen(goAgentSessionControllerProvider(key_),
+                               [this](const GoAgentSessionState*, const GoAgentSessionState& next) {
+                                 if (!followsSession(mirror_, next)) scheduleMirrorRefresh();
+                               });
+  scheduleMirrorRefresh();
+}
+
+void ChatPanelConnection::scheduleMirrorRefresh() {
+  if (mirrorRefreshPending_) return;
+  mirrorRefreshPending_ = true;
+  // Once a frame however many changes came in it: a streamed reply changes the session per token.
+  platform::runAfterFrame(scope_, [this] {
+    mirrorRefreshPending_ = false;
+    if (key_.empty() || !signedIn()) return;
+    const GoAgentSessionState& state = container_.read(goAgentSessionControllerProvider(key_));
+    if (!followsSession(mirror_, state)) setMirror(mirrorOf(state));
+  });
 }
 
 void ChatPanelConnection::setMirror(Mirror next) {

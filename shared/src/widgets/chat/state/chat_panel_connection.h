@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,11 +29,24 @@ namespace tessarel {
 // belongs to it, except the disconnect after its end, which belongs to the container (and so is dropped with it).
 class ChatPanelConnection {
  public:
-  // What the panel's views read of the session, one frame behind it.
+  // What the panel's views read of the session, one frame behind it: refreshed after a frame in which one of the
+  // session's fields here (but the label and the metadata, which go along) differs.
   struct Mirror {
     bool isConnected = false;
     bool workerConnected = false;
     GoAgentSessionPhase phase = GoAgentSessionPhase::idle;
+    bool isProcessing = false;
+    std::optional<std::string> currentTool;
+    std::optional<std::string> currentToolContext;
+    std::optional<std::string> currentReasoning;
+    SharedList<Part> toolTimelineParts;
+    AgentStatus agentStatus = AgentStatus::idle;
+    std::optional<std::string> statusLabel;  // the agent status's wire value while processing
+    std::optional<Json> stateMetadata;
+    bool isSubagentActive = false;
+    std::optional<std::string> subagentTool;
+    std::optional<std::string> subagentStatus;
+    std::map<std::string, SubagentRuntimeState> subagentRuntimeStates;
     bool operator==(const Mirror&) const = default;
   };
 
@@ -73,6 +87,9 @@ class ChatPanelConnection {
   void scheduleAuthenticationSync(bool signedIn);
   void syncAuthentication(bool signedIn);
   void setMirror(Mirror next);
+  // Follows the session of the current key (none for an empty key).
+  void watchSession();
+  void scheduleMirrorRefresh();
 
   platform::ProviderContainer& container_;
   std::string key_;
@@ -83,6 +100,8 @@ class ChatPanelConnection {
   Mirror mirror_;
   std::function<void()> onMirrorChanged_;
   platform::ProviderSubscription authentication_;
+  platform::ProviderSubscription session_;
+  bool mirrorRefreshPending_ = false;
   platform::CancellationScope scope_;
 };
 

@@ -112,12 +112,41 @@ TEST_F(ChatPanelConnectionTest, APanelThatEndsWhileConnectingDropsTheSessionOnce
   agent_.holdCreations(creations);
   auto shown = panel();
   ASSERT_TRUE(test::runLoopUntil([&creations] { return creations.held() == 1; }));
+  const int before = redraws_;
   shown.reset();
   settle();
   creations.release();
   settle();
   EXPECT_FALSE(connected(test::kChatKey));
-  EXPECT_EQ(redraws_, 0) << "the ended panel is not touched";
+  EXPECT_EQ(redraws_, before) << "the ended panel is not touched";
+}
+
+TEST_F(ChatPanelConnectionTest, TheMirrorFollowsTheSessionAFrameLaterOnceAFrameWithTheMetadataOnlyGoingAlong) {
+  const std::unique_ptr<ChatPanelConnection> shown = panel();
+  settle();
+  const int before = redraws_;
+  setState({.runtimeStatus = SessionRuntimeStatus::running,
+            .agentStatus = AgentStatus::thinking,
+            .currentTool = "search_file_content"});
+  setState({.currentToolContext = "roof", .stateMetadata = Json{{"mode", "draft"}}});
+  EXPECT_FALSE(shown->mirror().isProcessing) << "not within the frame";
+  settle();
+  const ChatPanelConnection::Mirror& mirror = shown->mirror();
+  EXPECT_TRUE(mirror.isProcessing);
+  EXPECT_EQ(mirror.statusLabel, "thinking");
+  EXPECT_EQ(mirror.currentTool, "search_file_content");
+  EXPECT_EQ(mirror.currentToolContext, "roof");
+  EXPECT_EQ(mirror.stateMetadata, (Json{{"mode", "draft"}}));
+  EXPECT_EQ(redraws_, before + 1) << "one refresh for the frame";
+
+  setState({.stateMetadata = Json{{"mode", "final"}}});
+  settle();
+  EXPECT_EQ(shown->mirror().stateMetadata, (Json{{"mode", "draft"}})) << "the metadata alone refreshes nothing";
+  setState({.runtimeStatus = SessionRuntimeStatus::idle, .agentStatus = AgentStatus::idle});
+  settle();
+  EXPECT_FALSE(shown->mirror().isProcessing);
+  EXPECT_EQ(shown->mirror().statusLabel, std::nullopt) << "a label only while processing";
+  EXPECT_EQ(shown->mirror().stateMetadata, (Json{{"mode", "final"}}));
 }
 
 }  // namespace
