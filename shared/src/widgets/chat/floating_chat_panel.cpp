@@ -9,6 +9,8 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/screen_style.h"
@@ -47,7 +49,8 @@ Size2D allocatedSize(const Gtk::Widget& widget) {
 
 FloatingChatPanel::FloatingChatPanel(platform::ProviderContainer& container, FloatingChatPanelOptions options)
     : container_(container), options_(std::move(options)) {
-  set_name(options_.embedded ? "embedded_chat_panel" : "global_chat_panel");
+  if (options_.name.empty()) options_.name = options_.embedded ? "embedded_chat_panel" : "global_chat_panel";
+  set_name(options_.name);
   set_visible_window(true);
   add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
   get_style_context()->add_class("background");
@@ -108,7 +111,6 @@ void FloatingChatPanel::build() {
   undockButton_->signal_clicked().connect([this] { controller().toggleDocked(); });
   minimizeButton_->signal_clicked().connect([this] { controller().setMinimized(true, available_); });
   header_->add(*headerRow);
-  if (options_.embedded) header_->set_no_show_all(true);
   panel->pack_start(*header_, false, false);
 
   transcript_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
@@ -188,7 +190,11 @@ void FloatingChatPanel::build() {
 void FloatingChatPanel::setAvailableSize(Size2D size) {
   if (size == available_) return;
   available_ = size;
-  if (options_.embedded || reAnchorPending_) return;
+  schedulePlacement();
+}
+
+void FloatingChatPanel::schedulePlacement() {
+  if (options_.embedded || reAnchorPending_ || available_.width <= 0 || available_.height <= 0) return;
   reAnchorPending_ = true;
   // The record is written after the frame that brought the new size.
   platform::runAfterFrame(scope_, [this] {
@@ -202,6 +208,26 @@ void FloatingChatPanel::setAvailableSize(Size2D size) {
   });
 }
 
+void FloatingChatPanel::setConversation(const std::string& sessionKey,
+                                        std::shared_ptr<const ChatDomainAdapter> adapter) {
+  if (!connection_) {
+    if (sessionKey.empty()) return;
+    connection_ = std::make_unique<ChatPanelConnection>(container_, sessionKey, adapter, [] {});
+  } else {
+    connection_->update(sessionKey, adapter);
+  }
+  if (conversation_ && conversation_->sessionKey() == sessionKey) {
+    conversation_->setAdapter(std::move(adapter));
+    return;
+  }
+  discardChildren(*transcript_);
+  conversation_ = nullptr;
+  if (sessionKey.empty()) return;
+  conversation_ =
+      Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, std::move(adapter), options_.assetsDir);
+  transcript_->pack_start(*conversation_, true, true);
+}
+
 void FloatingChatPanel::apply() {
   const FloatingChatPanelState& state = container_.read(floatingChatPanelControllerProvider);
   shape_ = chatPanelShapeFor({.signedIn = signedIn_,
@@ -209,6 +235,8 @@ void FloatingChatPanel::apply() {
                               .placed = !state.needsPositionInit(),
                               .docked = state.isDocked,
                               .minimized = state.isMinimized});
+  // A record set back to unplaced (a new session of the app's state) is placed again in the size at hand.
+  if (signedIn_ && state.needsPositionInit()) schedulePlacement();
   if (shape_ == ChatPanelShape::nothing) {
     hide();
     return;

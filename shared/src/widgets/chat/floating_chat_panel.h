@@ -4,11 +4,15 @@
 #include <gtkmm/gesturedrag.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/geometry_2d.h"
+#include "shared/src/services/chat/chat_domain_adapter.h"
+#include "shared/src/widgets/chat/state/chat_panel_connection.h"
 #include "shared/src/widgets/chat/state/chat_panel_frame_geometry.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
@@ -25,15 +29,20 @@ struct FloatingChatPanelOptions {
   bool embedded = false;
   // The folder holding "assets/", for the portrait.
   std::filesystem::path assetsDir;
+  // The host's name for it; by default "global_chat_panel" (or "embedded_chat_panel").
+  std::string name;
 };
+
+class ChatPanelTranscript;
 
 // The one chat panel's frame as a child of a Gtk::Overlay, drawn in the shape chatPanelShapeFor gives for the layout
 // record and the signed-in state: floating at its record's place (header "Tuvo" with "Dock to side" and "Minimize",
 // moved by its header, resized from its edges and corners under the named resize cursors), docked against the right
 // edge (with "Undock" and a 6 px strip whose drag sets the docked width), the 56 × 56 bubble that expands it again,
 // or embedded without any of these. The host tells it the overlay's size; the first usable one places the panel and
-// a later one re-anchors it, after the frame. The transcript area is for the chat views. Named "global_chat_panel"
-// (or "embedded_chat_panel"). Main loop only; nothing it defers runs once it is gone.
+// a later one re-anchors it, after the frame. For the conversation it is given it holds the session's connection
+// (ChatPanelConnection) and shows its transcript; it keeps both while hidden. Named as its options say. Main loop
+// only; nothing it defers runs once it is gone.
 class FloatingChatPanel : public Gtk::EventBox {
  public:
   static constexpr const char* kTitle = "Tuvo";
@@ -42,9 +51,15 @@ class FloatingChatPanel : public Gtk::EventBox {
   FloatingChatPanel(platform::ProviderContainer& container, FloatingChatPanelOptions options);
 
   void setAvailableSize(Size2D size);
+  // The conversation to show and keep connected; an empty key shows none and connects nothing. The same key with
+  // another adapter keeps the transcript and moves the key's registration to the adapter.
+  void setConversation(const std::string& sessionKey, std::shared_ptr<const ChatDomainAdapter> adapter);
 
   [[nodiscard]] ChatPanelShape shape() const { return shape_; }
   [[nodiscard]] Gtk::Box& transcript() { return *transcript_; }
+  // Null before the first conversation.
+  [[nodiscard]] ChatPanelTranscript* conversation() const { return conversation_; }
+  [[nodiscard]] ChatPanelConnection* connection() const { return connection_.get(); }
   // The cursor the pointer at (x, y) of the panel gets, as a motion shows it.
   [[nodiscard]] std::string cursorAt(Point2D pointer) const;
 
@@ -54,6 +69,8 @@ class FloatingChatPanel : public Gtk::EventBox {
  private:
   void build();
   void apply();
+  // After the frame: the first placement in the available size, or the re-anchoring in a new one.
+  void schedulePlacement();
   void applyCursor(const std::string& name);
   [[nodiscard]] FloatingChatPanelController& controller();
 
@@ -67,6 +84,8 @@ class FloatingChatPanel : public Gtk::EventBox {
 
   Gtk::Stack* stack_ = nullptr;
   Gtk::Box* transcript_ = nullptr;
+  ChatPanelTranscript* conversation_ = nullptr;
+  std::unique_ptr<ChatPanelConnection> connection_;
   Gtk::Button* dockButton_ = nullptr;
   Gtk::Button* minimizeButton_ = nullptr;
   Gtk::Button* undockButton_ = nullptr;

@@ -40,6 +40,7 @@ void GlobalChatOverlay::setContent(Gtk::Widget& content) {
 void GlobalChatOverlay::apply() {
   const std::optional<GlobalChatContextState>& chat = container_.read(globalChatContextProvider);
   const bool drawn = chat && chat->active && !chat->shellHosted && width_ >= kMinWidth;
+  if (chat && !chat->shellHosted) panel_->setConversation(chat->sessionKey, chat->adapter);
   // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
   panel_->set_child_visible(drawn);
   const bool docked = drawn && panel_->shape() == ChatPanelShape::docked;

@@ -106,8 +106,9 @@ TEST_F(FloatingChatPanelTest, FirstPlacementOnAWideWindowDocks) {
 TEST_F(FloatingChatPanelTest, EmbeddedShowsNoHeaderControlsAndSignedOutNothing) {
   FloatingChatPanel& panel = show({700, 900}, true);
   EXPECT_EQ(panel.shape(), ChatPanelShape::embedded);
-  for (const char* name : {"chat_panel_header", "chat_panel_dock_button", "chat_panel_minimize_button",
-                           "chat_panel_undock_button", "chat_panel_dock_strip", "chat_panel_clear_button"}) {
+  EXPECT_TRUE(visible("chat_panel_title")) << "the header keeps its title";
+  for (const char* name : {"chat_panel_dock_button", "chat_panel_minimize_button", "chat_panel_undock_button",
+                           "chat_panel_dock_strip", "chat_panel_clear_button"}) {
     EXPECT_FALSE(visible(name)) << name;
   }
   container_.notifier(test::fakeAuthControllerProvider).signOut();
