@@ -14,6 +14,7 @@
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/layouts/system_notification_toast.h"
 #include "app/widgets/layouts/unified_app_bar.h"
+#include "app/widgets/navigation/bundle_asset.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
@@ -27,6 +28,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/app_chrome_scope.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 
@@ -34,7 +36,6 @@ namespace tessarel {
 namespace {
 
 constexpr double kHeaderHeight = UnifiedAppBar::kHeight;
-constexpr int kUndockedChatWidth = 400;
 constexpr int kEdgeDragWidth = 16;
 constexpr double kEdgeDragOpens = 24;
 
@@ -94,22 +95,29 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
   updateSlot->pack_start(*Gtk::make_managed<UpdateNoticeBanner>(ref_.container()), false, false);
   page->pack_start(*updateSlot, false, false);
   page->pack_start(branches_.widget(), true, true);
-  body->pack_start(*page, true, true);
+  // The content area with the docked panel's column: the shell-hosted chat panel floats over it, or docks into
+  // the column.
+  auto* content = Gtk::make_managed<Gtk::Overlay>();
+  content->set_name("shell_chat_area");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  row->pack_start(*page, true, true);
   dockStrip_ = Gtk::make_managed<Gtk::Box>();
   dockStrip_->set_name("shell_chat_dock_strip");
   dockStrip_->set_no_show_all(true);
-  body->pack_start(*dockStrip_, false, false);
+  row->pack_start(*dockStrip_, false, false);
+  content->add(*row);
+  body->pack_start(*content, true, true);
   column->pack_start(*body, true, true);
   frame_->add(*column);
 
-  // The one chat panel's place while the shell hosts it; the panel's own view mounts here.
-  chatPanel_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  chatPanel_->set_name("shell_chat_panel");
-  chatPanel_->set_halign(Gtk::ALIGN_END);
-  chatPanel_->set_margin_top(static_cast<int>(kHeaderHeight));
-  chatPanel_->get_style_context()->add_class("background");
-  chatPanel_->set_no_show_all(true);
-  frame_->add_overlay(*chatPanel_);
+  chatPanel_ = Gtk::make_managed<FloatingChatPanel>(
+      container, FloatingChatPanelOptions{.assetsDir = bundleAssetPath(""), .name = "shell_chat_panel"});
+  chatPanel_->set_child_visible(false);
+  content->add_overlay(*chatPanel_);
+  content->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    chatPanel_->setAvailableSize(
+        {static_cast<double>(allocation.get_width()), static_cast<double>(allocation.get_height())});
+  });
 
   auto* edge = Gtk::make_managed<Gtk::EventBox>();
   edge->set_name("shell_drawer_edge");
@@ -263,8 +271,9 @@ void ShellLayout::rebuild() {
   const FloatingChatPanelState& panel = container.read(floatingChatPanelControllerProvider);
   chatHosted_ = !isMobileWidth(width) && chat && chat->shellHosted;
   chatDocked_ = chatHosted_ && chat->active && panel.isDocked;
-  chatPanel_->set_visible(chatHosted_ && chat->active);
-  chatPanel_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : kUndockedChatWidth, -1);
+  if (chatHosted_) chatPanel_->setConversation(chat->sessionKey, chat->adapter);
+  // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
+  chatPanel_->set_child_visible(chatHosted_ && chat->active);
   dockStrip_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : 0, -1);
   dockStrip_->set_visible(chatDocked_);
 

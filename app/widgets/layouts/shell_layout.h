@@ -23,6 +23,8 @@ class Overlay;
 
 namespace tessarel {
 
+class FloatingChatPanel;
+
 namespace platform {
 class BranchContainer;
 }
@@ -96,7 +98,7 @@ class ShellLayout : public Gtk::Box {
   Gtk::Box* topBarSlot_ = nullptr;
   Gtk::Box* sidebarSlot_ = nullptr;
   Gtk::Box* dockStrip_ = nullptr;
-  Gtk::Box* chatPanel_ = nullptr;
+  FloatingChatPanel* chatPanel_ = nullptr;
   Gtk::Widget* edge_ = nullptr;
   Gtk::Widget* scrim_ = nullptr;
   Glib::RefPtr<Gtk::GestureDrag> edgeDrag_;

@@ -110,6 +110,11 @@ class ShellLayoutTest : public testing::Test {
     Gtk::Widget* widget = find(name);
     return widget && widget->is_visible() && widget->get_mapped();
   }
+  // The shell lets the panel draw there (the panel still draws only for a signed-in user).
+  bool hosted(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->get_child_visible();
+  }
   std::string toastText() {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
     return label ? std::string(label->get_text()) : "";
@@ -271,7 +276,8 @@ TEST_F(ShellLayoutTest, TheChatPanelIsShellHostedFrom768AndTheDockedStripFollows
   container_.notifier(floatingChatPanelControllerProvider).setState({.isDocked = true, .dockedWidth = 360});
   settle();
   EXPECT_TRUE(shell.chatHosted());
-  EXPECT_TRUE(shown("shell_chat_panel"));
+  EXPECT_TRUE(hosted("shell_chat_panel"));
+  EXPECT_FALSE(shown("shell_chat_panel")) << "without an API session the panel itself draws nothing";
   EXPECT_TRUE(shell.chatDocked());
   EXPECT_TRUE(shown("shell_chat_dock_strip"));
 
@@ -279,14 +285,14 @@ TEST_F(ShellLayoutTest, TheChatPanelIsShellHostedFrom768AndTheDockedStripFollows
       .setState(GlobalChatContextState{.sessionKey = "a1", .active = false, .shellHosted = true});
   settle();
   EXPECT_NE(find("shell_chat_panel"), nullptr);
-  EXPECT_FALSE(shown("shell_chat_panel"));
+  EXPECT_FALSE(hosted("shell_chat_panel"));
   EXPECT_FALSE(shown("shell_chat_dock_strip"));
 
   container_.notifier(globalChatContextProvider)
       .setState(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
   resize(767);
   EXPECT_FALSE(shell.chatHosted());
-  EXPECT_FALSE(shown("shell_chat_panel"));
+  EXPECT_FALSE(hosted("shell_chat_panel"));
 }
 
 TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
