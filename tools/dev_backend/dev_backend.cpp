@@ -97,10 +97,12 @@ DevBackend::DevBackend(DevBackendOptions options)
   identityService_->addUser(demoEmail_, demoPassword_, attributes);
   (void)store_.update("users", *backendUser, Json{{"cognitoId", identityService_->user(demoEmail_)->sub}});
 
-  routes_.serve(rest_, store_, [identity = identityService_.get()](const test::FakeRequest& request) {
+  const auto signedIn = [identity = identityService_.get()](const test::FakeRequest& request) {
     std::string token;
     return bearerOf(request, token) && identity->accessTokenUser(token).has_value();
-  });
+  };
+  routes_.serve(rest_, store_, signedIn);
+  agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
 
   deployment_ = DeploymentSettings{
       .restUrl = rest_.baseUrl(),

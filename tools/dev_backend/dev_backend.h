@@ -10,6 +10,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/fake_object_store.h"
+#include "tools/dev_backend/scripted_agent.h"
 #include "tools/dev_backend/seed_objects.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
@@ -35,7 +36,7 @@ struct DevBackendOptions {
 // object store holding the seed's drawn files and accepting the identity pool's credentials. It runs on the
 // default GMainContext. The seed's "account.json" names the demo account:
 //   {"email": text, "backendUser": id of a "users" record, "attributes": {identity attribute: text}}
-// The backend user's "cognitoId" is set to the account's identity.
+// The backend user's "cognitoId" is set to the account's identity. The agent service is ScriptedAgent's.
 class DevBackend {
  public:
   // Throws SeedError for an unusable seed and std::runtime_error for a port that cannot be bound.
@@ -56,6 +57,7 @@ class DevBackend {
   [[nodiscard]] SeedStore& store() { return store_; }
   [[nodiscard]] test::FakeIdentityService& identity() { return *identityService_; }
   [[nodiscard]] test::FakeObjectStore& objectStore() { return objectStore_; }
+  [[nodiscard]] ScriptedAgent& agent() { return *agent_; }
 
  private:
   test::FakeBackend rest_;
@@ -65,6 +67,7 @@ class DevBackend {
   test::FakeObjectStore objectStore_;
   SeedStore store_;
   SeedRoutes routes_;
+  std::unique_ptr<ScriptedAgent> agent_;
   DeploymentSettings deployment_;
   std::string demoEmail_;
   std::string demoPassword_;

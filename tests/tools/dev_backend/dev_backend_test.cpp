@@ -33,6 +33,8 @@
 #include "app/services/api/pdf_pages_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
+#include "platform/async/clock.h"
+#include "platform/http/http_transport.h"
 #include "platform/identity/credential_store.h"
 #include "platform/json/format_error.h"
 #include "platform/state/global_provider_container.h"
@@ -595,6 +597,105 @@ TEST_F(DevBackendTest, TheRoofPlansSecondPageHoldsADrawingAnAgentAndACadResultAn
   runUntilComplete(api.delete_(*created.id), kBound);
   EXPECT_FALSE(runUntilComplete(api.findById(*created.id), kBound)) << "gone";
   EXPECT_EQ(runUntilComplete(pages.getById(summary->uid), kBound).imageMeasurementResults.size(), 3u);
+}
+
+// The events of an event-stream text: (type, data) in order.
+std::vector<std::pair<std::string, Json>> eventsIn(const std::string& text) {
+  std::vector<std::pair<std::string, Json>> events;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\n\n", start);
+    if (end == std::string::npos) break;  // not all there yet
+    const std::string block = text.substr(start, end - start);
+    start = end + 2;
+    const std::size_t type = block.find("event: ");
+    const std::size_t data = block.find("\ndata: ");
+    if (type == std::string::npos || data == std::string::npos) continue;
+    events.emplace_back(block.substr(type + 7, data - type - 7), Json::parse(block.substr(data + 7)));
+  }
+  return events;
+}
+
+TEST_F(DevBackendTest, TheAgentResumesTheSeededSessionAndItsFirstStreamPlaysATurnThatAddsALineItem) {
+  platform::VirtualClock clock(1767225600000);
+  const platform::ScopedClock scoped(clock);
+  const auto client = signedInClient();
+  const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
+  const Json created =
+      runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"assessment_uid", "asm-1001"}}), kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(created["session_id"], "agent-session-1001");
+  EXPECT_EQ(created["message_count"], 1);
+  EXPECT_EQ(created["worker_connected"], true);
+  const std::string session = sessions + "/agent-session-1001";
+  const Json bootstrap = runUntilComplete(client->get(session + "/chat-sync/bootstrap?messages_limit=100"), kBound)
+                             .json()
+                             .value_or(Json());
+  EXPECT_EQ(bootstrap["protocol_version"], 2);
+  ASSERT_EQ(bootstrap["transcript"]["messages"].size(), 1u);
+  const std::size_t items = backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size();
+
+  const auto stream =
+      runUntilComplete(client->openStreamingConnection(platform::HttpRequest{
+                           .method = "GET",
+                           .url = session + "/stream?sync_version=2",
+                           .headers = {{"Accept", "text/event-stream"}, {"Last-Event-ID", bootstrap["event_cursor"]}}}),
+                       kBound);
+  ASSERT_EQ(stream->response().statusCode, 200);
+  const platform::Clock::TimePoint opened = clock.now();
+  std::string text;
+  const auto reading = stream->body().listen([&text](const std::string& chunk) { text += chunk; });
+  const auto turnsEnded = [&text] {
+    std::size_t ended = 0;
+    for (const auto& [type, data] : eventsIn(text)) ended += type == "runtime.snapshot" && data["status"] == "idle";
+    return ended;
+  };
+  ASSERT_TRUE(test::runLoopUntil([&] { return turnsEnded() == 1; }, std::chrono::seconds(60)));
+  const auto events = eventsIn(text);
+  std::vector<std::string> types;
+  std::string reply;
+  std::vector<std::string> tools;
+  for (const auto& [type, data] : events) {
+    if (types.empty() || types.back() != type) types.push_back(type);
+    if (type == "token") {
+      EXPECT_EQ(data["stream_offset"], reply.size()) << "byte offsets";
+      reply += data["content"].get<std::string>();
+    }
+    if (type == "part" && data["part"]["type"] == "tool" && data["part"]["status"] == "completed") {
+      tools.push_back(data["part"]["tool"]["name"]);
+      EXPECT_GT(data["part"]["metadata"]["duration_ms"].get<int>(), 0);
+    }
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"connected", "status_changed", "runtime.snapshot", "thinking", "part",
+                                             "token", "complete", "transcript.snapshot", "chat.changed",
+                                             "status_changed", "runtime.snapshot"}));
+  EXPECT_EQ(tools, (std::vector<std::string>{"search_file_content", "do_rate_search", "create_line_items"}));
+  EXPECT_NE(reply.find("(citation:?type=assessment_file&file=file-1001-1&page=1)"), std::string::npos);
+  EXPECT_EQ(backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size(), items + 1);
+  EXPECT_GE(clock.now() - opened, std::chrono::seconds(9)) << "about ten seconds";
+  const Json state = runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json());
+  ASSERT_EQ(state["messages"].size(), 2u);
+  EXPECT_EQ(state["messages"][1]["content"], reply);
+
+  const Json accepted =
+      runUntilComplete(client->post(session + "/messages", Json{{"content", "Thanks"}, {"request_id", "r1"}}), kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(accepted["status"], "accepted");
+  ASSERT_TRUE(test::runLoopUntil([&] { return turnsEnded() == 2; }, std::chrono::seconds(60)));
+  EXPECT_EQ(runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json())["messages"].size(), 4u);
+  stream->close();
+}
+
+TEST_F(DevBackendTest, TheAgentRefusesARequestWithoutATokenTheIdentityServiceIssued) {
+  const TokenFunction forged = [] { return platform::Future<std::optional<std::string>>::ready("not-a-token"); };
+  HttpClientWrapper stranger(forged, forged);
+  const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
+  EXPECT_THROW((void)runUntilComplete(stranger.post(sessions, Json{{"assessment_uid", "asm-1001"}}), kBound),
+               AuthenticationError);
+  EXPECT_THROW((void)runUntilComplete(stranger.get(sessions + "/agent-session-1001/state"), kBound),
+               AuthenticationError);
 }
 
 }  // namespace

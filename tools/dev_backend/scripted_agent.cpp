@@ -1,0 +1,252 @@
+#include "tools/dev_backend/scripted_agent.h"
+
+#include <utility>
+
+#include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
+#include "tests/support/fake_agent_service.h"
+
+namespace tessarel::devbackend {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kSessions = "/go-api/agent/sessions";
+constexpr const char* kCollection = "agentSessions";
+
+// The reply of a turn, cut into tokens as a model streams them.
+constexpr const char* kReply =
+    "I read the insurer's instructions and priced the roof repair they ask for.\n\n"
+    "- The instructions cover the **damaged roof sarking** over the kitchen "
+    "([Insurer instructions, p. 1](citation:?type=assessment_file&file=file-1001-1&page=1)).\n"
+    "- The rate search found a current rate of $18.50 per m² for sarking.\n\n"
+    "I added *Replace roof sarking* (24 m²) to the estimate. Tell me if the area should change.";
+constexpr std::size_t kTokenBytes = 12;
+
+test::FakeResponse json(unsigned status, const Json& body) { return {.status = status, .body = body.dump()}; }
+
+Json toolPart(const std::string& id, const std::string& name, const std::string& status, Json arguments,
+              std::optional<std::int64_t> durationMs = std::nullopt, std::optional<std::string> output = std::nullopt) {
+  Json tool = {{"tool_call_id", id + "-call"}, {"name", name}, {"arguments", std::move(arguments)}};
+  if (output) tool["output"] = *output;
+  Json part = {{"id", id}, {"type", "tool"}, {"status", status}, {"tool", std::move(tool)}};
+  if (durationMs) part["metadata"] = {{"duration_ms", *durationMs}};
+  return {{"part", std::move(part)}};
+}
+
+}  // namespace
+
+ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer)
+    : backend_(backend), store_(store), authorizer_(std::move(authorizer)) {
+  for (const Json* record : store_.select(kCollection, {})) {
+    Session session{.id = record->at("id").get<std::string>(),
+                    .assessmentId = record->value("assessment", Json::object()).value("id", "")};
+    sessions_[session.id] = std::move(session);
+  }
+  backend_.on("POST", kSessions, [this](const test::FakeRequest& request) {
+    return authorizer_(request) ? create(request) : json(401, {{"error", "Unauthorized"}});
+  });
+  for (const char* method : {"GET", "POST", "PATCH", "DELETE"}) {
+    backend_.onPrefix(method, std::string(kSessions) + "/", [this](const test::FakeRequest& request) {
+      return authorizer_(request) ? answer(request) : json(401, {{"error", "Unauthorized"}});
+    });
+  }
+}
+
+std::string ScriptedAgent::sessionIdFor(const std::string& assessmentId) const {
+  for (const auto& [id, session] : sessions_) {
+    if (session.assessmentId == assessmentId) return id;
+  }
+  return {};
+}
+
+Json ScriptedAgent::sessionJson(const Session& session) const {
+  test::FakeAgentService::Session wire{.id = session.id,
+                                       .messageCount = static_cast<std::int64_t>(messages(session).size()),
+                                       .workerConnected = true,
+                                       .status = session.playing ? "running" : "idle"};
+  Json reply = Json::parse(test::FakeAgentService::sessionJson(wire).dump());
+  if (!session.assessmentId.empty()) reply["assessment_uid"] = session.assessmentId;
+  return reply;
+}
+
+Json ScriptedAgent::messages(const Session& session) const {
+  const Json* record = store_.find(kCollection, session.id);
+  return record ? record->value("messages", Json::array()) : Json::array();
+}
+
+void ScriptedAgent::appendMessage(Session& session, Json message) {
+  Json list = messages(session);
+  message["sequence"] = list.size() + 1;
+  message["created_at"] = nowText();
+  list.push_back(std::move(message));
+  (void)store_.update(kCollection, session.id, Json{{"messages", std::move(list)}});
+  ++session.cursor;
+}
+
+test::FakeResponse ScriptedAgent::create(const test::FakeRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  const std::string assessment = body.is_object() ? body.value("assessment_uid", "") : "";
+  std::string id = assessment.empty() ? std::string() : sessionIdFor(assessment);
+  if (id.empty()) {
+    id = "agent-session-" + std::to_string(sessions_.size() + 1);
+    while (sessions_.contains(id)) id += "x";
+    Json record = {{"id", id}, {"messages", Json::array()}};
+    if (!assessment.empty()) record["assessment"] = {{"id", assessment}};
+    store_.create(kCollection, std::move(record));
+    sessions_[id] = Session{.id = id, .assessmentId = assessment};
+  }
+  return json(200, sessionJson(sessions_.at(id)));
+}
+
+test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
+  const std::string rest = request.path.substr(std::string(kSessions).size() + 1);
+  const std::size_t slash = rest.find('/');
+  const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
+  const bool command = request.method != "GET" && !(request.method == "POST" && tail == "/messages");
+  // The run of an assessment dispatches to a session of its own; its commands are taken like a chat's.
+  if (command) return json(200, {{"ok", true}});
+  const auto known = sessions_.find(rest.substr(0, slash));
+  if (known == sessions_.end()) return json(404, {{"error", "Session not found"}});
+  Session& session = known->second;
+  const std::string cursor = "v2:" + std::to_string(session.cursor);
+  const Json revisions = {{"event", session.cursor},
+                          {"transcript", session.cursor},
+                          {"triggers", 0},
+                          {"admissions", 0},
+                          {"transcript_generation", 1}};
+
+  if (request.method != "GET") return postMessage(session, request);
+  if (tail.empty()) return json(200, sessionJson(session));
+  if (tail == "/state") {
+    return json(200, {{"version", session.cursor},
+                      {"status", session.playing ? "running" : "idle"},
+                      {"messages", messages(session)}});
+  }
+  if (tail == "/triggers") return json(200, {{"triggers", Json::array()}, {"has_more", false}});
+  if (tail == "/chat-sync/bootstrap") {
+    return json(200, {{"protocol_version", 2},
+                      {"event_cursor", cursor},
+                      {"projection_revisions", revisions},
+                      {"transcript", {{"messages", messages(session)}}}});
+  }
+  if (tail == "/chat-sync/changes") {
+    return json(200, {{"changes", Json::array()},
+                      {"projection_revisions", revisions},
+                      {"next_cursor", cursor},
+                      {"has_more", false}});
+  }
+  if (tail == "/stream") return openStream(session);
+  return json(404, {{"error", "Not found"}});
+}
+
+test::FakeResponse ScriptedAgent::openStream(Session& session) {
+  test::FakeStream& stream = session.streams.emplace_back();
+  const Json greeting = {{"session_id", session.id},
+                         {"status", session.playing ? "running" : "idle"},
+                         {"agent_type", "build"},
+                         {"worker_connected", true}};
+  stream.write("event: connected\ndata: " + greeting.dump() + "\n\n");
+  // There is no composer yet: a seeded question waiting for its answer gets it on the first stream.
+  const Json list = messages(session);
+  if (!session.greeted && !list.empty() && list.back().value("role", "") == "user") startTurn(session);
+  session.greeted = true;
+  return test::FakeResponse::streaming(stream);
+}
+
+test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::FakeRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  const std::string content = body.is_object() ? body.value("content", "") : "";
+  if (content.empty()) return json(400, {{"error", "A message needs content"}});
+  appendMessage(session, {{"id", session.id + "-msg-" + std::to_string(messages(session).size() + 1)},
+                          {"role", "user"},
+                          {"content", content}});
+  startTurn(session);
+  return json(200, {{"status", "accepted"},
+                    {"request_id", body.value("request_id", "")},
+                    {"event_cursor", "v2:" + std::to_string(session.cursor)}});
+}
+
+void ScriptedAgent::send(Session& session, const std::string& type, const Json& data) {
+  std::erase_if(session.streams, [](const test::FakeStream& stream) { return stream.ended(); });
+  for (test::FakeStream& stream : session.streams) stream.write("event: " + type + "\ndata: " + data.dump() + "\n\n");
+}
+
+void ScriptedAgent::startTurn(Session& session) {
+  if (session.playing) return;
+  session.playing = true;
+  platform::spawn(scope_, playTurn(this, session.id, scope_.token()));
+}
+
+platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string sessionId,
+                                               platform::CancellationToken token) {
+  platform::Clock& clock = platform::Clock::current();
+  const auto session = [self, &sessionId]() -> Session& { return self->sessions_.at(sessionId); };
+  const auto emit = [&](const std::string& type, const Json& data) { self->send(session(), type, data); };
+  const std::string turn = sessionId + "-turn-" + std::to_string(++session().turns);
+  const std::string assessment = session().assessmentId;
+
+  emit("status_changed", {{"new_status", "running"}});
+  // The baseline: where the reply's tokens begin.
+  emit("runtime.snapshot", {{"state_version", session().cursor},
+                            {"status", "running"},
+                            {"agent_status", "thinking"},
+                            {"streaming_text", ""},
+                            {"streaming_text_offset", 0}});
+  co_await clock.delay(600ms, token);
+  emit("thinking", {{"content", "Reading the insurer's instructions"}});
+  emit("part", {{"part",
+                 {{"id", turn + "-reasoning"},
+                  {"type", "reasoning"},
+                  {"text", "The instructions name the roof; I should find the scope, then a current rate."}}}});
+  co_await clock.delay(900ms, token);
+
+  const Json search = {{"query", "roof sarking"}};
+  emit("part", toolPart(turn + "-search", "search_file_content", "running", search));
+  co_await clock.delay(1200ms, token);
+  emit("part", toolPart(turn + "-search", "search_file_content", "completed", search, 1200, "2 matches in 1 file"));
+  co_await clock.delay(300ms, token);
+
+  const Json rate = {{"query", "roof sarking replacement"}};
+  emit("part", toolPart(turn + "-rates", "do_rate_search", "running", rate));
+  co_await clock.delay(1100ms, token);
+  emit("part", toolPart(turn + "-rates", "do_rate_search", "completed", rate, 1100, "1 rate found"));
+  co_await clock.delay(300ms, token);
+
+  const Json items = {{"items", Json::array({{{"name", "Replace roof sarking"}, {"quantity", 24}, {"unit", "m2"}}})}};
+  emit("part", toolPart(turn + "-items", "create_line_items", "running", items));
+  co_await clock.delay(900ms, token);
+  if (!assessment.empty()) {
+    self->store_.create("lineItems", Json{{"id", "li-" + turn},
+                                          {"name", "Replace roof sarking"},
+                                          {"lineItemType", "MATERIAL"},
+                                          {"costType", "MATERIAL"},
+                                          {"unit", "m2"},
+                                          {"quantity", 24.0},
+                                          {"unitPrice", 18.5},
+                                          {"margin", 0.2},
+                                          {"discount", 0.0},
+                                          {"isChecked", true},
+                                          {"orderKey", 99},
+                                          {"assessment", {{"id", assessment}}},
+                                          {"status", "SUCCEEDED"}});
+  }
+  emit("part", toolPart(turn + "-items", "create_line_items", "completed", items, 900, "1 line item created"));
+  co_await clock.delay(300ms, token);
+
+  const std::string reply = kReply;
+  for (std::size_t offset = 0; offset < reply.size(); offset += kTokenBytes) {
+    emit("token", {{"content", reply.substr(offset, kTokenBytes)}, {"stream_offset", offset}});
+    co_await clock.delay(4000ms * kTokenBytes / reply.size(), token);
+  }
+  emit("complete", {{"finish_reason", "stop"}});
+  self->appendMessage(session(), {{"id", turn + "-reply"}, {"role", "assistant"}, {"content", reply}});
+  session().playing = false;
+  emit("transcript.snapshot", {{"complete", true}, {"messages", self->messages(session())}});
+  emit("chat.changed", {{"event_cursor", "v2:" + std::to_string(session().cursor)}});
+  emit("status_changed", {{"new_status", "idle"}});
+  emit("runtime.snapshot", {{"state_version", session().cursor}, {"status", "idle"}, {"agent_status", "idle"}});
+}
+
+}  // namespace tessarel::devbackend

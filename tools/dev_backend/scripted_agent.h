@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+#include "tests/support/fake_backend.h"
+#include "tools/dev_backend/seed_store.h"
+
+namespace tessarel::devbackend {
+
+// The agent service of the development backend, so that a running application's chat panel holds a conversation:
+// "/go-api/agent/sessions" creates (or, for an assessment with a seeded "agentSessions" record, resumes) a session
+// with a worker connected; a session answers its read, "/state", "/triggers", durable chat sync (protocol 2:
+// "/chat-sync/bootstrap" and "/chat-sync/changes") and "/stream" (the service's "connected" event first); a command
+// under any session id (an assessment run's too) answers {"ok": true}. A message posted to "/messages", and the first
+// stream of a seeded session whose last message is the user's, plays one scripted turn of about ten seconds on the
+// session's streams: running, a runtime snapshot, thinking and a reasoning part, the tools "search_file_content",
+// "do_rate_search" and "create_line_items" (which adds a line item to the assessment) running then completed with
+// "duration_ms", the reply in byte-offset tokens citing the insurer's instructions, "complete", the transcript,
+// "chat.changed" and idle. Every route refuses a request the authorizer refuses with 401. Main loop only; turns in
+// flight end with it.
+class ScriptedAgent {
+ public:
+  using Authorizer = std::function<bool(const test::FakeRequest&)>;
+
+  static constexpr std::chrono::milliseconds kTurnLength{10000};
+
+  ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer);
+  ScriptedAgent(const ScriptedAgent&) = delete;
+  ScriptedAgent& operator=(const ScriptedAgent&) = delete;
+
+  // The id of the session of an assessment: its seeded one, else made on creation.
+  [[nodiscard]] std::string sessionIdFor(const std::string& assessmentId) const;
+
+ private:
+  struct Session {
+    std::string id;
+    std::string assessmentId;
+    std::int64_t cursor = 0;  // the event revision of durable chat sync
+    std::int64_t turns = 0;
+    bool playing = false;
+    bool greeted = false;  // its first stream was opened
+    std::vector<test::FakeStream> streams;
+  };
+
+  [[nodiscard]] test::FakeResponse create(const test::FakeRequest& request);
+  [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request);
+  [[nodiscard]] test::FakeResponse openStream(Session& session);
+  [[nodiscard]] test::FakeResponse postMessage(Session& session, const test::FakeRequest& request);
+  [[nodiscard]] Json sessionJson(const Session& session) const;
+  [[nodiscard]] Json messages(const Session& session) const;
+  void appendMessage(Session& session, Json message);
+  void send(Session& session, const std::string& type, const Json& data);
+  void startTurn(Session& session);
+  [[nodiscard]] static platform::Future<void> playTurn(ScriptedAgent* self, std::string sessionId,
+                                                       platform::CancellationToken token);
+
+  test::FakeBackend& backend_;
+  SeedStore& store_;
+  Authorizer authorizer_;
+  std::map<std::string, Session> sessions_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel::devbackend
