@@ -46,6 +46,7 @@
 #include "app/widgets/layouts/tab_controller.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
+#include "platform/async/clock.h"
 #include "platform/identity/credential_store.h"
 #include "platform/media/audio_playback_backend.h"
 #include "platform/router/router.h"
@@ -60,6 +61,12 @@
 #include "shared/src/models/user.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/storage/object_storage.h"
+#include "shared/src/widgets/chat/chat_message_bubble.h"
+#include "shared/src/widgets/chat/chat_panel_transcript.h"
+#include "shared/src/widgets/chat/chat_streaming_message.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/global_chat_overlay.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
@@ -124,6 +131,18 @@ class DemoWorkspaceTest : public testing::Test {
     window_->add(*root);
     window_->show_all();
     g_unsetenv("TESSAREL_START_LOCATION");
+  }
+  // The pages under the one chat panel, as the application puts them.
+  GlobalChatOverlay& showWithChat(const std::string& location, int width) {
+    g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 800);
+    auto* chat = Gtk::make_managed<GlobalChatOverlay>(container_, TESSAREL_SOURCE_DIR);
+    chat->setContent(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
+    window_->add(*chat);
+    window_->show_all();
+    g_unsetenv("TESSAREL_START_LOCATION");
+    return *chat;
   }
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
   ImageMeasurementView* measurementView() {
@@ -571,6 +590,59 @@ TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
     test::pumpEvents();
     EXPECT_TRUE(test::saveScreenshot(*window_, each.screenshot)) << each.name;
   }
+}
+
+TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurnAndItsCitationOpensTheFile) {
+  platform::VirtualClock clock(1767225600000);
+  const platform::ScopedClock scoped(clock);
+  GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1280);
+  FloatingChatPanel& panel = chat.panel();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return panel.get_child_visible() && panel.shape() == ChatPanelShape::floating; }, kBound));
+  const FloatingChatPanelState& record = container_.read(floatingChatPanelControllerProvider);
+  EXPECT_EQ(record.position,
+            FloatingChatPanelState::bottomRightPosition(
+                {static_cast<double>(chat.get_allocated_width()), static_cast<double>(chat.get_allocated_height())},
+                record.size));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const ChatPanelTranscript* transcript = panel.conversation();
+        return transcript && transcript->streaming() && !transcript->streaming()->text().empty();
+      },
+      kBound))
+      << "the reply streams";
+  ASSERT_TRUE(runLoopUntil([&] { return panel.conversation()->bubbleCount() == 2; }, kBound)) << "then it is saved";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_floating_1280"));
+
+  auto* reply = test::findWidgetAs<ChatMessageBubble>(panel, "chat_message_bubble_agent-session-1001-turn-1-reply");
+  ASSERT_NE(reply, nullptr);
+  ASSERT_NE(reply->body(), nullptr);
+  bool followed = false;
+  for (std::size_t block = 0; block < reply->body()->blockLabels().size() && !followed; ++block) {
+    followed = reply->body()->followLink(block, "citation:?type=assessment_file&file=file-1001-1&page=1");
+  }
+  ASSERT_TRUE(followed) << "the reply cites the insurer's instructions";
+  ASSERT_TRUE(runLoopUntil([&] { return container_.read(authRouterProvider)->location().starts_with("/file-preview"); },
+                           kBound))
+      << "the cited file opens";
+  container_.read(authRouterProvider)->pop();
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));
+
+  test::findWidgetAs<Gtk::Button>(panel, "chat_panel_minimize_button")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return panel.shape() == ChatPanelShape::bubble; }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_bubble_1280"));
+}
+
+TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {
+  GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1920);
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return chat.panel().get_child_visible() && chat.panel().shape() == ChatPanelShape::docked; }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return chat.panel().conversation() && chat.panel().conversation()->bubbleCount() >= 1; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_docked_1920"));
 }
 
 }  // namespace
