@@ -271,7 +271,8 @@ void ShellLayout::rebuild() {
   const FloatingChatPanelState& panel = container.read(floatingChatPanelControllerProvider);
   chatHosted_ = !isMobileWidth(width) && chat && chat->shellHosted;
   chatDocked_ = chatHosted_ && chat->active && panel.isDocked;
-  if (chatHosted_) chatPanel_->setConversation(chat->sessionKey, chat->adapter);
+  // Not hosted here, the panel lets go of the conversation: another panel owning it keeps it connected.
+  chatPanel_->setConversation(chatHosted_ ? chat->sessionKey : std::string(), chatHosted_ ? chat->adapter : nullptr);
   // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
   chatPanel_->set_child_visible(chatHosted_ && chat->active);
   dockStrip_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : 0, -1);

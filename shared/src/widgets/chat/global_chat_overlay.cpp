@@ -40,7 +40,12 @@ void GlobalChatOverlay::setContent(Gtk::Widget& content) {
 void GlobalChatOverlay::apply() {
   const std::optional<GlobalChatContextState>& chat = container_.read(globalChatContextProvider);
   const bool drawn = chat && chat->active && !chat->shellHosted && width_ >= kMinWidth;
-  if (chat && !chat->shellHosted) panel_->setConversation(chat->sessionKey, chat->adapter);
+  // A shell draws a shell-hosted conversation: this panel lets go of its own, which stays connected while the
+  // shell's panel owns it.
+  if (chat) {
+    panel_->setConversation(chat->shellHosted ? std::string() : chat->sessionKey,
+                            chat->shellHosted ? nullptr : chat->adapter);
+  }
   // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
   panel_->set_child_visible(drawn);
   const bool docked = drawn && panel_->shape() == ChatPanelShape::docked;

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "platform/state/provider_container.h"
+#include "shared/src/config/config.h"
+#include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -26,11 +29,14 @@ class GlobalChatOverlayTest : public testing::Test, protected test::GtkFirst {
  protected:
   void SetUp() override {
     if (!gtkReady) GTEST_SKIP() << "no display";
+    // The panel's session connects to an agent service that knows nothing.
+    Config::overrideRestBaseUrl(backend_.baseUrl());
     container_.notifier(test::fakeAuthControllerProvider).signIn("u1");
     test::runPendingEvents();
   }
 
   void TearDown() override {
+    Config::overrideRestBaseUrl(std::nullopt);
     if (!window_) return;
     window_->remove();
     delete overlay_;
@@ -61,6 +67,7 @@ class GlobalChatOverlayTest : public testing::Test, protected test::GtkFirst {
         .show(std::make_shared<KeyOnlyAdapter>(), ChatPanelMode::primary, "asm-1", shellHosted);
   }
 
+  test::FakeBackend backend_;
   test::ScopedFakeAuthSeam seam_;
   platform::ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;
@@ -76,6 +83,9 @@ TEST_F(GlobalChatOverlayTest, DrawsAnAnnouncedConversationAndHidesItOnReleaseKee
   FloatingChatPanel* panel = &overlay.panel();
   EXPECT_TRUE(panel->get_child_visible());
   EXPECT_EQ(panel->shape(), ChatPanelShape::floating);
+  ChatPanelTranscript* conversation = panel->conversation();
+  ASSERT_NE(conversation, nullptr);
+  EXPECT_EQ(conversation->sessionKey(), "asm-1");
   static_cast<void>(test::saveScreenshot(*window_, "global_chat_overlay_floating_1280"));
   container_.notifier(floatingChatPanelControllerProvider).setMinimized(true, {1280, 800});
   settle();
@@ -88,6 +98,7 @@ TEST_F(GlobalChatOverlayTest, DrawsAnAnnouncedConversationAndHidesItOnReleaseKee
   announce();
   settle();
   EXPECT_EQ(&overlay.panel(), panel) << "the same panel returns";
+  EXPECT_EQ(panel->conversation(), conversation) << "with its conversation";
   EXPECT_TRUE(panel->get_child_visible());
 }
 
@@ -101,6 +112,7 @@ TEST_F(GlobalChatOverlayTest, ADockedPanelPadsThePagesAndAShellHostedOneIsNotDra
   announce(true);
   settle();
   EXPECT_FALSE(overlay_->panel().get_child_visible());
+  EXPECT_EQ(overlay_->panel().conversation(), nullptr) << "the shell's panel holds it";
   EXPECT_EQ(page_->get_margin_end(), 0);
 }
 
