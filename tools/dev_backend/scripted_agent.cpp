@@ -107,6 +107,10 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
   const bool command = request.method != "GET" && !(request.method == "POST" && tail == "/messages");
   // The run of an assessment dispatches to a session of its own; its commands are taken like a chat's.
   if (command) return json(200, {{"ok", true}});
+  // No colleague works on the demo's assessments.
+  if (rest.starts_with("by-assessment/") && rest.find('/', 14) == std::string::npos) {
+    return json(200, {{"sessions", Json::array()}});
+  }
   const auto known = sessions_.find(rest.substr(0, slash));
   if (known == sessions_.end()) return json(404, {{"error", "Session not found"}});
   Session& session = known->second;
@@ -125,6 +129,7 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
                       {"messages", messages(session)}});
   }
   if (tail == "/triggers") return json(200, {{"triggers", Json::array()}, {"has_more", false}});
+  if (tail == "/suggestions") return json(200, {{"suggestions", Json::array()}});
   if (tail == "/chat-sync/bootstrap") {
     return json(200, {{"protocol_version", 2},
                       {"event_cursor", cursor},

@@ -17,15 +17,15 @@ namespace tessarel::devbackend {
 
 // The agent service of the development backend, so that a running application's chat panel holds a conversation:
 // "/go-api/agent/sessions" creates (or, for an assessment with a seeded "agentSessions" record, resumes) a session
-// with a worker connected; a session answers its read, "/state", "/triggers", durable chat sync (protocol 2:
-// "/chat-sync/bootstrap" and "/chat-sync/changes") and "/stream" (the service's "connected" event first); a command
-// under any session id (an assessment run's too) answers {"ok": true}. A message posted to "/messages", and the first
-// stream of a seeded session whose last message is the user's, plays one scripted turn of about ten seconds on the
-// session's streams: running, a runtime snapshot, thinking and a reasoning part, the tools "search_file_content",
-// "do_rate_search" and "create_line_items" (which adds a line item to the assessment) running then completed with
-// "duration_ms", the reply in byte-offset tokens citing the insurer's instructions, "complete", the transcript,
-// "chat.changed" and idle. Every route refuses a request the authorizer refuses with 401. Main loop only; turns in
-// flight end with it.
+// with a worker connected; "by-assessment/<id>" lists no colleagues; a session answers its read, "/state",
+// "/triggers", "/suggestions" (none), durable chat sync (protocol 2: "/chat-sync/bootstrap" and "/chat-sync/changes")
+// and "/stream" (the service's "connected" event first); a command under any session id (an assessment run's too)
+// answers {"ok": true}. A message posted to "/messages", and the first stream of a seeded session whose last message
+// is the user's, plays one scripted turn of about ten seconds on the session's streams: running, a runtime snapshot,
+// thinking and a reasoning part, the tools "search_file_content", "do_rate_search" and "create_line_items" (which
+// adds a line item to the assessment) running then completed with "duration_ms", the reply in byte-offset tokens
+// citing the insurer's instructions, "complete", the transcript, "chat.changed" and idle. Every route refuses a
+// request the authorizer refuses with 401. Main loop only; turns in flight end with it.
 class ScriptedAgent {
  public:
   using Authorizer = std::function<bool(const test::FakeRequest&)>;
