@@ -1,0 +1,24 @@
+#include "app/screens/assessments/widgets/line_item_views/line_item_unit_suggestions.h"
+
+#include "shared/src/models/units.h"
+#include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+
+std::vector<std::string> lineItemUnitSuggestions(std::string_view text, const std::vector<std::string>& units) {
+  const std::string query = lowerCaseAscii(trimText(text));
+  if (query.empty()) return units;
+  std::vector<std::string> result;
+  for (const auto& unit : units) {
+    if (lowerCaseAscii(unit).find(query) != std::string::npos) result.push_back(unit);
+  }
+  return result;
+}
+
+std::vector<std::string> lineItemUnitSuggestionsForSystem(std::string_view text,
+                                                          std::optional<std::string_view> unitSystem) {
+  return lineItemUnitSuggestions(text, lineItemUnitOptionsForSystem(unitSystem));
+}
+
+}  // namespace tessarel
