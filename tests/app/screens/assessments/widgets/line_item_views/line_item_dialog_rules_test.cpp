@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_item_views/add_line_item_form.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_code_compliance_rules.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_suggestions.h"
 #include "shared/src/models/line_item.h"
@@ -106,6 +107,154 @@ TEST(LineItemCodeComplianceRulesTest, TheFirstEntryOfAMissingListReportsAOneEntr
   EXPECT_FALSE(item->codeCompliances.has_value());
   const Json second = pending.add(*item, rules::buildEntry({"B2", "", std::nullopt, std::nullopt}, 10));
   EXPECT_EQ(second["codeCompliances"].size(), 2u);
+}
+
+TEST(AddLineItemFormTest, OpensWithOneEachOfMaterialAndZeroes) {
+  const AddLineItemForm form;
+  EXPECT_EQ(form.quantity, "1");
+  EXPECT_EQ(form.unit, "each");
+  EXPECT_EQ(form.type, LineItemType::MATERIAL);
+  for (const auto* text : {&form.unitPrice, &form.margin, &form.markup, &form.discount}) EXPECT_EQ(*text, "0");
+  EXPECT_EQ(form.name, "");
+  ASSERT_EQ(AddLineItemForm::typeChoices().size(), 9u);
+  EXPECT_STREQ(AddLineItemForm::typeChoices()[7].label, "Site Service");
+  EXPECT_EQ(AddLineItemForm::typeChoices().back().type, LineItemType::GROUP);
+}
+
+TEST(AddLineItemFormTest, NumberFieldsTakeDigitsAndOnePoint) {
+  for (const char* text : {"", "0", "12", "12.", ".5", ".", "007.250"})
+    EXPECT_TRUE(AddLineItemForm::acceptsNumberText(text)) << text;
+  for (const char* text : {"-1", "1.2.3", "1e5", "1,5", " 1", "+2", "..", "a"})
+    EXPECT_FALSE(AddLineItemForm::acceptsNumberText(text)) << text;
+}
+
+TEST(AddLineItemFormTest, ValidationMessagesFollowEachFieldsRule) {
+  const struct {
+    const char* label;
+    std::string AddLineItemForm::*field;
+    const char* text;
+    std::optional<std::string> AddLineItemForm::Errors::*error;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"quantity 0", &AddLineItemForm::quantity, "0", &AddLineItemForm::Errors::quantity, "Must be > 0"},
+      {"quantity empty", &AddLineItemForm::quantity, "", &AddLineItemForm::Errors::quantity, "Required"},
+      {"quantity point", &AddLineItemForm::quantity, ".", &AddLineItemForm::Errors::quantity, "Must be > 0"},
+      {"quantity 0.5", &AddLineItemForm::quantity, "0.5", &AddLineItemForm::Errors::quantity, std::nullopt},
+      {"price 0", &AddLineItemForm::unitPrice, "0", &AddLineItemForm::Errors::unitPrice, std::nullopt},
+      {"price empty", &AddLineItemForm::unitPrice, "", &AddLineItemForm::Errors::unitPrice, "Required"},
+      {"price point", &AddLineItemForm::unitPrice, ".", &AddLineItemForm::Errors::unitPrice, "Must be >= 0"},
+      {"margin 100", &AddLineItemForm::margin, "100", &AddLineItemForm::Errors::margin, "Must be 0\u2013<100"},
+      {"margin 99.99", &AddLineItemForm::margin, "99.99", &AddLineItemForm::Errors::margin, std::nullopt},
+      {"margin point", &AddLineItemForm::margin, ".", &AddLineItemForm::Errors::margin, "Must be 0\u2013<100"},
+      {"markup point", &AddLineItemForm::markup, ".", &AddLineItemForm::Errors::markup, "Must be >= 0"},
+      {"markup empty", &AddLineItemForm::markup, "", &AddLineItemForm::Errors::markup, "Required"},
+      {"discount 100", &AddLineItemForm::discount, "100", &AddLineItemForm::Errors::discount, std::nullopt},
+      {"discount 100.5", &AddLineItemForm::discount, "100.5", &AddLineItemForm::Errors::discount, "Must be 0-100"},
+      {"discount point", &AddLineItemForm::discount, ".", &AddLineItemForm::Errors::discount, "Must be 0-100"},
+      {"name spaces", &AddLineItemForm::name, "   ", &AddLineItemForm::Errors::name, std::nullopt},
+      {"name empty", &AddLineItemForm::name, "", &AddLineItemForm::Errors::name, "Name is required"},
+      {"description empty", &AddLineItemForm::description, "", &AddLineItemForm::Errors::description,
+       "Description is required"},
+      {"unit empty", &AddLineItemForm::unit, "", &AddLineItemForm::Errors::unit, "Unit is required"},
+  };
+  for (const auto& c : cases) {
+    AddLineItemForm form;
+    form.name = "Studs";
+    form.description = "Pine";
+    form.*c.field = c.text;
+    const auto errors = form.validate();
+    EXPECT_EQ(errors.*c.error, c.expected) << c.label;
+    EXPECT_EQ(errors.any(), c.expected.has_value()) << c.label;
+  }
+}
+
+TEST(AddLineItemFormTest, TheCostLeavesMarkupOutAndIsZeroFromAFullMargin) {
+  AddLineItemForm form;
+  form.unitPrice = "10";
+  form.quantity = "4";
+  form.margin = "20";
+  form.markup = "900";
+  EXPECT_DOUBLE_EQ(form.totalCost(), 50);
+  form.discount = "50";
+  EXPECT_DOUBLE_EQ(form.totalCost(), 25);
+  form.discount = "100";
+  EXPECT_DOUBLE_EQ(form.totalCost(), 0);
+  form.discount = "0";
+  form.margin = "100";
+  EXPECT_DOUBLE_EQ(form.totalCost(), 0);
+  form.margin = ".";
+  EXPECT_DOUBLE_EQ(form.totalCost(), 40);
+}
+
+TEST(AddLineItemFormTest, ChoosingATypeResetsTheUnitAndThePriceLabel) {
+  AddLineItemForm form;
+  form.unit = "m2";
+  form.selectType(LineItemType::LABOUR);
+  EXPECT_EQ(form.unit, "hours");
+  EXPECT_EQ(AddLineItemForm::priceLabel(form.type), "Hourly Rate");
+  form.selectType(LineItemType::OVERHEAD);
+  EXPECT_EQ(form.unit, "%");
+  EXPECT_EQ(AddLineItemForm::priceLabel(form.type), "Unit Price");
+  form.unit = "kg";
+  form.selectType(LineItemType::EQUIPMENT);
+  EXPECT_EQ(form.unit, "each");
+}
+
+TEST(AddLineItemFormTest, TheParentImpactAddsTheNewItemToTheCostedChildren) {
+  const auto parent = itemFrom(R"({"id":"p","name":"  ","lineItemType":"GROUP","childLineItems":[
+      {"id":"a","lineItemType":"MATERIAL","unitPrice":100,"quantity":1},
+      {"id":"b","lineItemType":"LABOUR","unitPrice":50,"quantity":1}]})");
+  AddLineItemForm form;
+  form.unitPrice = "30";
+  auto impact = form.parentImpact(*parent);
+  EXPECT_EQ(impact.name, "Parent line item");
+  EXPECT_EQ(AddLineItemForm::moneyText("$", impact.before), "$150.00");
+  EXPECT_EQ(AddLineItemForm::moneyText("$", impact.after), "$180.00");
+  EXPECT_DOUBLE_EQ(impact.change, 30);
+  form.selectType(LineItemType::PRODUCT);
+  impact = form.parentImpact(*parent);
+  EXPECT_DOUBLE_EQ(impact.after, 150);
+  EXPECT_EQ(impact.change, 0);
+  EXPECT_EQ(AddLineItemForm::moneyText("$", impact.change), "$0.00");
+}
+
+TEST(AddLineItemFormTest, AChildlessParentChangesFromItsOwnCostToTheNewItems) {
+  const auto parent = itemFrom(R"({"id":"p","name":" Framing ","cost":80})");
+  AddLineItemForm form;
+  form.unitPrice = "80.004";
+  const auto impact = form.parentImpact(*parent);
+  EXPECT_EQ(impact.name, "Framing");
+  EXPECT_DOUBLE_EQ(impact.before, 80);
+  EXPECT_EQ(impact.change, 0);  // the typed price is read to whole cents
+}
+
+TEST(AddLineItemFormTest, MoneyTextPutsTheSignBeforeTheSymbolAndNeverGroups) {
+  EXPECT_EQ(AddLineItemForm::moneyText("$", -12.5), "-$12.50");
+  EXPECT_EQ(AddLineItemForm::moneyText("$", 0), "$0.00");
+  EXPECT_EQ(AddLineItemForm::moneyText("\u20ac", 1234567.891), "\u20ac1234567.89");
+}
+
+TEST(AddLineItemFormTest, TheBuiltItemKeepsTheTextsAsTypedAndFractions) {
+  AddLineItemForm form;
+  form.name = " Studs ";
+  form.description = "Pine 90x45";
+  form.quantity = "12";
+  form.unitPrice = "4.5";
+  form.margin = "25";
+  form.markup = "33.33";
+  form.discount = "10";
+  form.selectType(LineItemType::LABOUR);
+  const LineItem item = form.buildItem(1767000000123);
+  EXPECT_EQ(item.id, "1767000000123");
+  EXPECT_EQ(item.name, " Studs ");
+  EXPECT_EQ(item.lineItemType, "LABOUR");
+  EXPECT_EQ(item.unit, "hours");
+  EXPECT_EQ(item.quantity, 12);
+  EXPECT_EQ(item.unitPrice, 4.5);
+  EXPECT_EQ(item.margin, 0.25);
+  EXPECT_EQ(item.discount, 0.1);
+  EXPECT_EQ(item.description, "Pine 90x45");
+  EXPECT_TRUE(item.childLineItems.empty());
 }
 
 }  // namespace
