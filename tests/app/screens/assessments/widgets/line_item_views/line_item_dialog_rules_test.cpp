@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_form.h"
+#include "app/screens/assessments/widgets/line_item_views/edit_line_item_form.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_code_compliance_rules.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_suggestions.h"
 #include "shared/src/models/line_item.h"
@@ -255,6 +256,157 @@ TEST(AddLineItemFormTest, TheBuiltItemKeepsTheTextsAsTypedAndFractions) {
   EXPECT_EQ(item.discount, 0.1);
   EXPECT_EQ(item.description, "Pine 90x45");
   EXPECT_TRUE(item.childLineItems.empty());
+}
+
+TEST(EditLineItemFormTest, OpensWithTheItemsTexts) {
+  const auto item = itemFrom(R"({"id":"a","materialName":"Gib 13mm","description":"Lining","quantity":1,
+      "unitPrice":18.5,"margin":0.25,"discount":0.1,"lineItemType":"labour"})");
+  const EditLineItemForm form(*item);
+  EXPECT_EQ(form.name, "Gib 13mm");
+  EXPECT_EQ(form.quantity, "1.0");
+  EXPECT_EQ(form.unit, "hours");
+  EXPECT_EQ(form.unitPrice, "18.5");
+  EXPECT_EQ(form.margin, "25.0");
+  EXPECT_EQ(form.markup, "33.33");
+  EXPECT_EQ(form.discount, "10.0");
+  EXPECT_EQ(form.selectedType, LineItemType::LABOUR);
+  const EditLineItemForm bare(*itemFrom(R"({"id":"b","unit":""})"));
+  EXPECT_EQ(bare.quantity, "");
+  EXPECT_EQ(bare.unit, "");
+  EXPECT_EQ(bare.totalCost, "0.0");
+  EXPECT_EQ(bare.margin, "0.0");
+  EXPECT_EQ(bare.markup, "0");
+}
+
+TEST(EditLineItemFormTest, AnUntouchedSaveSendsOnlyWhatTheItemLacks) {
+  const struct {
+    const char* label;
+    const char* json;
+    const char* patch;
+  } cases[] = {
+      {"complete", R"({"id":"a","name":"Studs","unit":"m","lineItemType":"MATERIAL","quantity":3,"unitPrice":0.1,
+          "margin":0.07,"discount":0.15})",
+       "{}"},
+      {"material name", R"({"id":"a","materialName":"Gib","unit":"m","lineItemType":"MATERIAL"})", R"({"name":"Gib"})"},
+      {"default unit", R"({"id":"a","name":"Studs","lineItemType":"LABOUR"})", R"({"unit":"hours"})"},
+      {"lower-case type", R"({"id":"a","name":"Studs","unit":"m","lineItemType":"labour"})",
+       R"({"lineItemType":"LABOUR"})"},
+      {"no type", R"({"id":"a","name":"Studs","unit":"m"})", R"({"lineItemType":"MATERIAL"})"},
+  };
+  for (const auto& c : cases) {
+    const auto item = itemFrom(c.json);
+    const EditLineItemForm form(*item);
+    const auto outcome = form.prepareSave();
+    EXPECT_EQ(outcome.error, std::nullopt) << c.label;
+    EXPECT_EQ(outcome.patch, Json::parse(c.patch)) << c.label;
+  }
+}
+
+TEST(EditLineItemFormTest, ChangedFieldsAreSentTrimmedAndAsFractions) {
+  const auto item = itemFrom(R"({"id":"a","name":"Studs","unit":"m","lineItemType":"MATERIAL","quantity":3,
+      "unitPrice":2,"margin":0.1})");
+  EditLineItemForm form(*item);
+  form.name = "  Pine studs ";
+  form.quantity = " 4 ";
+  form.unitPrice = "$1,234.50";
+  form.margin = "20";
+  form.discount = "150";
+  form.unit = " lm ";
+  const auto outcome = form.prepareSave();
+  ASSERT_EQ(outcome.error, std::nullopt);
+  EXPECT_EQ(outcome.patch, Json::parse(R"({"name":"Pine studs","quantity":4.0,"unit":"lm","unitPrice":1234.5,
+      "margin":0.2,"discount":1.5})"));
+  form.discount = "abc";
+  form.quantity = "";
+  form.unitPrice = "";
+  EXPECT_EQ(form.prepareSave().patch, Json::parse(R"({"name":"Pine studs","unit":"lm","margin":0.2})"));
+}
+
+TEST(EditLineItemFormTest, EveryFailureOfTheSaveChecksHasItsMessage) {
+  const char* leaf = R"({"id":"a","name":"x","unit":"m","lineItemType":"MATERIAL"})";
+  const char* group = R"({"id":"g","name":"x","unit":"m","lineItemType":"GROUP","childLineItems":[
+      {"id":"c","lineItemType":"MATERIAL","unitPrice":5,"quantity":1}]})";
+  const struct {
+    const char* json;
+    std::string EditLineItemForm::*field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {leaf, &EditLineItemForm::quantity, "1,5", "Enter a valid quantity"},
+      {group, &EditLineItemForm::quantity, "0", "Group quantity must be greater than 0"},
+      {leaf, &EditLineItemForm::unitPrice, "ten", "Enter a valid unit price"},
+      {leaf, &EditLineItemForm::unitPrice, "-1", "Enter a valid unit price"},
+      {leaf, &EditLineItemForm::totalCost, "x", "Enter a valid total cost"},
+      {leaf, &EditLineItemForm::totalCost, "-3", "Enter a valid total cost"},
+      {leaf, &EditLineItemForm::margin, "abc", "Enter a valid margin"},
+      {leaf, &EditLineItemForm::margin, "100", "Margin must be below 100%"},
+      {leaf, &EditLineItemForm::margin, "-5", "Margin must be below 100%"},
+  };
+  for (const auto& c : cases) {
+    const auto item = itemFrom(c.json);
+    EditLineItemForm form(*item);
+    form.*c.field = c.text;
+    const auto outcome = form.prepareSave();
+    EXPECT_EQ(outcome.error, c.message) << c.text;
+    EXPECT_TRUE(outcome.patch.empty()) << c.text;
+  }
+}
+
+TEST(EditLineItemFormTest, AGroupSavesItsMarginAloneAndNeverItsDiscount) {
+  const auto item = itemFrom(R"({"id":"g","name":"Frame","unit":"m","lineItemType":"GROUP","childLineItems":[
+      {"id":"c","lineItemType":"MATERIAL","unitPrice":5,"quantity":1}]})");
+  EditLineItemForm form(*item);
+  ASSERT_TRUE(form.group());
+  EXPECT_FALSE(form.discountEnabled());
+  form.margin = "20";
+  form.totalCost = "90";
+  EXPECT_EQ(form.prepareSave().error, "Save group margin separately from cost, quantity, or unit price");
+  form.totalCost = EditLineItemForm(*item).totalCost;
+  form.discount = "30";
+  const auto outcome = form.prepareSave();
+  EXPECT_EQ(outcome.error, std::nullopt);
+  EXPECT_EQ(outcome.patch, Json::parse(R"({"margin":0.2})"));
+}
+
+TEST(EditLineItemFormTest, ChildrenThatAreAllProductsMakeNoGroup) {
+  const auto item = itemFrom(R"({"id":"p","name":"x","unit":"m","lineItemType":"MATERIAL","childLineItems":[
+      {"id":"c","lineItemType":"PRODUCT"}]})");
+  EditLineItemForm form(*item);
+  EXPECT_FALSE(form.group());
+  EXPECT_TRUE(form.discountEnabled());
+  form.quantity = "0";
+  EXPECT_EQ(form.prepareSave().patch, Json::parse(R"({"quantity":0.0})"));
+}
+
+TEST(EditLineItemFormTest, ATaskIsOfferedLastUntilAnotherTypeIsChosen) {
+  const auto item = itemFrom(R"({"id":"t","lineItemType":"TASK"})");
+  EditLineItemForm form(*item);
+  auto choices = form.typeChoices();
+  ASSERT_EQ(choices.size(), 10u);
+  EXPECT_STREQ(choices.back().label, "Task");
+  EXPECT_STREQ(choices[7].label, "Site Service");
+  form.selectedType = LineItemType::MATERIAL;
+  EXPECT_EQ(form.typeChoices().size(), 9u);
+}
+
+TEST(EditLineItemFormTest, BusyRulesAndLiveChecks) {
+  const auto item = itemFrom(R"({"id":"a"})");
+  EditLineItemForm form(*item);
+  EXPECT_FALSE(form.busy());
+  form.rewritingName = true;
+  EXPECT_TRUE(form.busy());
+  EXPECT_TRUE(form.marginEnabled());
+  EXPECT_TRUE(form.discountEnabled());
+  form.rewritingName = false;
+  form.saving = true;
+  EXPECT_FALSE(form.marginEnabled());
+  EXPECT_FALSE(form.discountEnabled());
+  EXPECT_EQ(EditLineItemForm::liveMarginError(""), std::nullopt);
+  EXPECT_EQ(EditLineItemForm::liveMarginError("99.9"), std::nullopt);
+  EXPECT_EQ(EditLineItemForm::liveMarginError("100"), "Must be 0\u2013<100");
+  EXPECT_EQ(EditLineItemForm::liveMarginError("x"), "Must be 0\u2013<100");
+  EXPECT_EQ(EditLineItemForm::liveMarkupError("-1"), "Must be >= 0");
+  EXPECT_EQ(EditLineItemForm::liveMarkupError("400"), std::nullopt);
 }
 
 }  // namespace
