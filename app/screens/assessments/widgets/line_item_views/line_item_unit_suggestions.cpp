@@ -6,12 +6,15 @@
 
 namespace tessarel {
 
-std::vector<std::string> lineItemUnitSuggestions(std::string_view text, const std::vector<std::string>& units) {
+bool lineItemUnitMatches(std::string_view text, std::string_view unit) {
   const std::string query = lowerCaseAscii(trimText(text));
-  if (query.empty()) return units;
+  return query.empty() || lowerCaseAscii(unit).find(query) != std::string::npos;
+}
+
+std::vector<std::string> lineItemUnitSuggestions(std::string_view text, const std::vector<std::string>& units) {
   std::vector<std::string> result;
   for (const auto& unit : units) {
-    if (lowerCaseAscii(unit).find(query) != std::string::npos) result.push_back(unit);
+    if (lineItemUnitMatches(text, unit)) result.push_back(unit);
   }
   return result;
 }

@@ -7,6 +7,10 @@
 
 namespace tessarel {
 
+// Whether the unit field offers `unit` for its `text`: always while the text is blank, else when the unit's
+// lower-case form contains the trimmed, lower-cased text.
+[[nodiscard]] bool lineItemUnitMatches(std::string_view text, std::string_view unit);
+
 // The units the unit field offers for its text: every unit when the text is blank, else those whose lower-case
 // form contains the trimmed, lower-cased text, in list order and written as the list writes them.
 [[nodiscard]] std::vector<std::string> lineItemUnitSuggestions(std::string_view text,
