@@ -9,6 +9,7 @@
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_form.h"
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_form.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_code_compliance_rules.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_details_sections.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_suggestions.h"
 #include "shared/src/models/line_item.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
@@ -407,6 +408,42 @@ TEST(EditLineItemFormTest, BusyRulesAndLiveChecks) {
   EXPECT_EQ(EditLineItemForm::liveMarginError("x"), "Must be 0\u2013<100");
   EXPECT_EQ(EditLineItemForm::liveMarkupError("-1"), "Must be >= 0");
   EXPECT_EQ(EditLineItemForm::liveMarkupError("400"), std::nullopt);
+}
+
+namespace details = LineItemDetailsSections;
+
+TEST(LineItemDetailsSectionsTest, TheHeaderNamesUnnamedItemsButKeepsAnEmptyName) {
+  EXPECT_EQ(details::title(*itemFrom(R"({"id":"a"})")), "Unnamed Line Item");
+  EXPECT_EQ(details::title(*itemFrom(R"({"id":"a","name":""})")), "");
+  EXPECT_EQ(details::idText(*itemFrom(R"({"id":"li-7"})")), "ID: li-7");
+}
+
+TEST(LineItemDetailsSectionsTest, BlanksAreContentAndAnEmptyWarningShowsNothing) {
+  EXPECT_TRUE(details::hasContent(std::string(" ")));
+  EXPECT_FALSE(details::hasContent(std::string()));
+  EXPECT_FALSE(details::hasContent(std::nullopt));
+  EXPECT_FALSE(details::showsWarning(*itemFrom(R"({"id":"a","warningMessage":""})")));
+  EXPECT_TRUE(details::showsWarning(*itemFrom(R"({"id":"a","warningMessage":"  "})")));
+}
+
+TEST(LineItemDetailsSectionsTest, TheTextSectionsReadTheirFieldsAndReportTheSavedText) {
+  ASSERT_EQ(details::textSections().size(), 4u);
+  const auto item = itemFrom(R"({"id":"a","inclusions":"Fixings"})");
+  const auto& inclusions = details::textSections()[2];
+  EXPECT_STREQ(inclusions.placeholder, "No inclusions available");
+  EXPECT_EQ((*item).*inclusions.field, "Fixings");
+  EXPECT_STREQ(details::textSections()[0].dialogTitle, "Edit Description");
+  EXPECT_EQ(details::textUpdate(details::textSections()[0], "Pine"), Json::parse(R"({"description":"Pine"})"));
+}
+
+TEST(LineItemDetailsSectionsTest, AnUnfoldedTitleStaysOpenForTheNextItem) {
+  details::Unfolded unfolded;
+  EXPECT_TRUE(unfolded.isOpen("Description", true));
+  EXPECT_FALSE(unfolded.isOpen("Exclusions", false));
+  unfolded.toggle("Exclusions");
+  EXPECT_TRUE(unfolded.isOpen("Exclusions", false));  // whatever item is shown next
+  unfolded.toggle("Exclusions");
+  EXPECT_FALSE(unfolded.isOpen("Exclusions", false));
 }
 
 }  // namespace
