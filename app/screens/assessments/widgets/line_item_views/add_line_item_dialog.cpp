@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -26,13 +27,6 @@ namespace tessarel {
 namespace {
 
 constexpr int kWidth = 600;
-
-Gtk::Label* plainLabel(const std::string& text, const std::string& name) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_xalign(0);
-  return label;
-}
 
 }  // namespace
 
@@ -67,7 +61,7 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   auto* plus = makeMaterialIcon("add", 22);
   plus->set_markup(materialIconMarkup("add", 22, theme.colorScheme.primary));
   header->pack_start(*plus, false, false);
-  auto* title = plainLabel(AddLineItemForm::kTitle, "add_line_item_title");
+  auto* title = LineItemDialogParts::label(AddLineItemForm::kTitle, "add_line_item_title");
   title->set_markup(styledText(AddLineItemForm::kTitle, theme.textTheme.titleLarge, theme.colorScheme.onSurface));
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   header->pack_start(*title, true, true);
@@ -79,40 +73,27 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   form->set_margin_top(16);
   form->set_margin_bottom(16);
   const auto errorLabel = [&](Gtk::Box& box, const std::string& key) {
-    auto* label = plainLabel("", "add_line_item_" + key + "_error");
+    auto* label = LineItemDialogParts::label("", "add_line_item_" + key + "_error");
     label->set_markup("");
     label->set_no_show_all(true);
     errors_[key] = label;
     box.pack_start(*label, false, false);
   };
-  const auto column = [&](const std::string& labelText, Gtk::Widget& field, const std::string& key) {
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    box->pack_start(*plainLabel(labelText, "add_line_item_" + key + "_label"), false, false);
-    box->pack_start(field, false, false);
+  namespace parts = LineItemDialogParts;
+  const auto column = [&errorLabel](const std::string& labelText, Gtk::Widget& field, const std::string& key) {
+    Gtk::Box* box = parts::column(labelText, field, "add_line_item_", key);
     errorLabel(*box, key);
     return box;
   };
-  const auto pair = [&](Gtk::Widget& left, Gtk::Widget& right) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
-    row->set_homogeneous(true);
-    row->pack_start(left, true, true);
-    row->pack_start(right, true, true);
-    form->pack_start(*row, false, false);
-  };
-  const auto rewriteButton = [&](const std::string& name) {
-    auto* button = Gtk::make_managed<BusyButton>(makeMaterialIcon("auto_awesome", 20), name);
-    button->set_tooltip_text("Rewrite by AI");
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->set_valign(Gtk::ALIGN_START);
-    button->setSpinnerSize(20);
-    return button;
+  const auto pair = [form](Gtk::Widget& left, Gtk::Widget& right) {
+    form->pack_start(*parts::pair(left, right), false, false);
   };
 
   name_ = Gtk::make_managed<Gtk::Entry>();
   name_->set_name("add_line_item_name");
   name_->set_placeholder_text("Enter item name");
   name_->signal_changed().connect([this] { form_.name = name_->get_text().raw(); });
-  rewriteName_ = rewriteButton("add_line_item_rewrite_name");
+  rewriteName_ = parts::rewriteButton("add_line_item_rewrite_name");
   rewriteName_->signal_clicked().connect([this] { rewriteName(); });
   auto* nameRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   nameRow->pack_start(*column("Name", *name_, "name"), true, true);
@@ -143,19 +124,14 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   form->pack_start(*column("Line Item Type", *type_, "type"), false, false);
 
   Gtk::Entry* price = numberEntry(&AddLineItemForm::unitPrice, "add_line_item_unit_price");
-  auto* priceRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  priceRow->pack_start(*plainLabel(options_.currencySymbol + " ", "add_line_item_unit_price_prefix"), false, false);
-  priceRow->pack_start(*price, true, true);
+  Gtk::Box* priceRow = parts::prefixed(*price, options_.currencySymbol + " ");
   auto* priceColumn = column("Unit Price", *priceRow, "unitPrice");
   priceLabel_ = dynamic_cast<Gtk::Label*>(priceColumn->get_children().front());
   form->pack_start(*priceColumn, false, false);
 
-  const auto percent = [&](Gtk::Entry& entry) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  const auto percent = [](Gtk::Entry& entry) {
     entry.set_placeholder_text("0");
-    row->pack_start(entry, true, true);
-    row->pack_start(*plainLabel("%", entry.get_name() + "_suffix"), false, false);
-    return row;
+    return parts::suffixed(entry, "%");
   };
   margin_ = numberEntry(&AddLineItemForm::margin, "add_line_item_margin");
   markup_ = numberEntry(&AddLineItemForm::markup, "add_line_item_markup");
@@ -174,7 +150,7 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   description_->set_size_request(-1, static_cast<int>(3 * theme.textTheme.bodyMedium.fontSize * 1.5));
   description_->get_buffer()->signal_changed().connect(
       [this] { form_.description = description_->get_buffer()->get_text().raw(); });
-  rewriteDescription_ = rewriteButton("add_line_item_rewrite_description");
+  rewriteDescription_ = parts::rewriteButton("add_line_item_rewrite_description");
   rewriteDescription_->signal_clicked().connect([this] { rewriteDescription(); });
   auto* descriptionRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   descriptionRow->pack_start(*column("Description", *description_, "description"), true, true);
@@ -194,22 +170,23 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   inner->set_margin_bottom(10);
   preview->pack_start(*inner, true, true);
   auto* costRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  costRow->pack_start(*plainLabel("New item cost", "add_line_item_cost_label"), true, true);
-  cost_ = plainLabel("", "add_line_item_cost");
+  costRow->pack_start(*LineItemDialogParts::label("New item cost", "add_line_item_cost_label"), true, true);
+  cost_ = LineItemDialogParts::label("", "add_line_item_cost");
   costRow->pack_end(*cost_, false, false);
   inner->pack_start(*costRow, false, false);
   if (options_.parent) {
     inner->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
-    inner->pack_start(*plainLabel("Parent cost impact", "add_line_item_parent_heading"), false, false);
-    auto* parentName = plainLabel(form_.parentImpact(*options_.parent).name, "add_line_item_parent_name");
+    inner->pack_start(*LineItemDialogParts::label("Parent cost impact", "add_line_item_parent_heading"), false, false);
+    auto* parentName =
+        LineItemDialogParts::label(form_.parentImpact(*options_.parent).name, "add_line_item_parent_name");
     parentName->set_ellipsize(Pango::ELLIPSIZE_END);
     inner->pack_start(*parentName, false, false);
     auto* columns = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     columns->set_homogeneous(true);
     const auto impactValue = [&](const std::string& label, const std::string& key) {
       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-      box->pack_start(*plainLabel(label, key + "_label"), false, false);
-      auto* value = plainLabel("", key);
+      box->pack_start(*LineItemDialogParts::label(label, key + "_label"), false, false);
+      auto* value = LineItemDialogParts::label("", key);
       box->pack_start(*value, false, false);
       columns->pack_start(*box, true, true);
       return value;

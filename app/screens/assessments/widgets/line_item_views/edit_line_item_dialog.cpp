@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
@@ -27,13 +28,6 @@ namespace tessarel {
 namespace {
 
 constexpr int kWidth = 600;
-
-Gtk::Label* plainLabel(const std::string& text, const std::string& name) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_xalign(0);
-  return label;
-}
 
 // An ApiError's own message; any other failure's text.
 std::string failureMessage(const std::exception_ptr& failure) {
@@ -77,7 +71,7 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   closeButton_->signal_clicked().connect([this] { close_(); });
   closeButton_->set_no_show_all(!full);
   header->pack_start(*closeButton_, false, false);
-  auto* title = plainLabel(EditLineItemForm::kTitle, "edit_line_item_title");
+  auto* title = LineItemDialogParts::label(EditLineItemForm::kTitle, "edit_line_item_title");
   title->set_markup(styledText(EditLineItemForm::kTitle, theme.textTheme.titleLarge, theme.colorScheme.onSurface));
   header->pack_start(*title, true, true);
   card->pack_start(*header, false, false);
@@ -87,26 +81,17 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   form->set_margin_end(margin);
   form->set_margin_top(16);
   form->set_margin_bottom(16);
-  const auto column = [&](const std::string& labelText, Gtk::Widget& field, const std::string& key) {
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    box->pack_start(*plainLabel(labelText, "edit_line_item_" + key + "_label"), false, false);
-    box->pack_start(field, false, false);
-    return box;
+  namespace parts = LineItemDialogParts;
+  const auto column = [](const std::string& labelText, Gtk::Widget& field, const std::string& key) {
+    return parts::column(labelText, field, "edit_line_item_", key);
   };
-  const auto pair = [&](Gtk::Widget& left, Gtk::Widget& right) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
-    row->set_homogeneous(true);
-    row->pack_start(left, true, true);
-    row->pack_start(right, true, true);
+  const auto pair = [form](Gtk::Widget& left, Gtk::Widget& right) {
+    Gtk::Box* row = parts::pair(left, right);
     form->pack_start(*row, false, false);
     return row;
   };
-  const auto rewriteButton = [&](const std::string& name, Field field) {
-    auto* button = Gtk::make_managed<BusyButton>(makeMaterialIcon("auto_awesome", 20), name);
-    button->set_tooltip_text("Rewrite by AI");
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->set_valign(Gtk::ALIGN_START);
-    button->setSpinnerSize(20);
+  const auto rewriteButton = [this](const std::string& name, Field field) {
+    BusyButton* button = parts::rewriteButton(name);
     button->signal_clicked().connect([this, field] { startRewrite(field); });
     return button;
   };
@@ -117,18 +102,8 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
     widget->signal_changed().connect([this, widget, field] { form_.*field = widget->get_text().raw(); });
     return widget;
   };
-  const auto prefixed = [&](Gtk::Entry& field) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    row->pack_start(*plainLabel(options_.currencySymbol + " ", field.get_name() + "_prefix"), false, false);
-    row->pack_start(field, true, true);
-    return row;
-  };
-  const auto suffixed = [&](Gtk::Entry& field) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    row->pack_start(field, true, true);
-    row->pack_start(*plainLabel("%", field.get_name() + "_suffix"), false, false);
-    return row;
-  };
+  const auto prefixed = [this](Gtk::Entry& field) { return parts::prefixed(field, options_.currencySymbol + " "); };
+  const auto suffixed = [](Gtk::Entry& field) { return parts::suffixed(field, "%"); };
 
   name_ = entry(&EditLineItemForm::name, "edit_line_item_name");
   rewriteName_ = rewriteButton("edit_line_item_rewrite_name", Field::name);
@@ -187,7 +162,7 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   Gtk::Entry* total = entry(&EditLineItemForm::totalCost, "edit_line_item_total_cost");
   form->pack_start(*column("Total Cost", *prefixed(*total), "totalCost"), false, false);
   if (form_.group()) {
-    auto* note = plainLabel(EditLineItemForm::kGroupNote, "edit_line_item_group_note");
+    auto* note = LineItemDialogParts::label(EditLineItemForm::kGroupNote, "edit_line_item_group_note");
     note->set_line_wrap(true);
     form->pack_start(*note, false, false);
   }
@@ -196,8 +171,8 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   markup_ = entry(&EditLineItemForm::markup, "edit_line_item_markup");
   auto* marginColumn = column("Margin", *suffixed(*margin_), "margin");
   auto* markupColumn = column("Markup", *suffixed(*markup_), "markup");
-  marginError_ = plainLabel("", "edit_line_item_margin_error");
-  markupError_ = plainLabel("", "edit_line_item_markup_error");
+  marginError_ = LineItemDialogParts::label("", "edit_line_item_margin_error");
+  markupError_ = LineItemDialogParts::label("", "edit_line_item_markup_error");
   marginError_->set_no_show_all(true);
   markupError_->set_no_show_all(true);
   marginColumn->pack_start(*marginError_, false, false);
