@@ -13,7 +13,6 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/ai/rewrite_service.h"
 #include "shared/src/models/units.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -326,23 +325,14 @@ void AddLineItemDialog::setRewriting(std::optional<Field> field) {
 
 platform::Future<void> AddLineItemDialog::runRewrite(AddLineItemDialog* self, Field field, std::string text,
                                                      platform::CancellationToken token) {
-  std::exception_ptr failure;
-  std::string rewritten;
-  try {
-    platform::Future<std::string> rewriting = RewriteService(self->container_)
-                                                  .rewriteText(
-                                                      std::move(text), [](const std::string&) {}, token);
-    rewritten = co_await rewriting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<LineItemDialogParts::RewriteResult> rewriting =
+      LineItemDialogParts::rewriteText(self->container_, std::move(text), token);
+  const LineItemDialogParts::RewriteResult result = co_await rewriting;
   if (token.isCancelled()) co_return;
-  if (!failure) {
-    if (field == Field::name) {
-      self->name_->set_text(rewritten);
-    } else {
-      self->description_->get_buffer()->set_text(rewritten);
-    }
+  if (result.text && field == Field::name) {
+    self->name_->set_text(*result.text);
+  } else if (result.text) {
+    self->description_->get_buffer()->set_text(*result.text);
   }
   self->setRewriting(std::nullopt);
 }

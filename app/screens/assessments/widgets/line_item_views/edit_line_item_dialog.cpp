@@ -12,7 +12,6 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/ai/rewrite_service.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -301,24 +300,17 @@ void EditLineItemDialog::startRewrite(Field field) {
 
 platform::Future<void> EditLineItemDialog::runRewrite(EditLineItemDialog* self, Field field, std::string text,
                                                       platform::CancellationToken token) {
-  std::exception_ptr failure;
-  std::string rewritten;
-  try {
-    platform::Future<std::string> rewriting = RewriteService(self->container_)
-                                                  .rewriteText(
-                                                      std::move(text), [](const std::string&) {}, token);
-    rewritten = co_await rewriting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<LineItemDialogParts::RewriteResult> rewriting =
+      LineItemDialogParts::rewriteText(self->container_, std::move(text), token);
+  const LineItemDialogParts::RewriteResult result = co_await rewriting;
   if (token.isCancelled()) co_return;
-  if (failure) {
+  if (result.failure) {
     logError((field == Field::name ? kEditLineItemRewriteNameLog : kEditLineItemRewriteDescriptionLog) +
-             describeException(failure).text);
+             describeException(result.failure).text);
   } else if (field == Field::name) {
-    self->name_->set_text(rewritten);
+    self->name_->set_text(*result.text);
   } else {
-    self->description_->get_buffer()->set_text(rewritten);
+    self->description_->get_buffer()->set_text(*result.text);
   }
   (field == Field::name ? self->form_.rewritingName : self->form_.rewritingDescription) = false;
   self->refreshBusy();

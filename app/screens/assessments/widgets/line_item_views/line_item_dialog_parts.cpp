@@ -2,6 +2,7 @@
 
 #include "app/widgets/busy_button.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "shared/src/ai/rewrite_service.h"
 
 namespace tessarel::LineItemDialogParts {
 
@@ -48,6 +49,19 @@ Gtk::Box* suffixed(Gtk::Entry& field, const std::string& suffix) {
   row->pack_start(field, true, true);
   row->pack_start(*label(suffix, field.get_name() + "_suffix"), false, false);
   return row;
+}
+
+platform::Future<RewriteResult> rewriteText(platform::ProviderContainer& container, std::string text,
+                                            platform::CancellationToken token) {
+  RewriteResult result;
+  try {
+    platform::Future<std::string> rewriting = RewriteService(container).rewriteText(
+        std::move(text), [](const std::string&) {}, token);
+    result.text = co_await rewriting;
+  } catch (...) {
+    result.failure = std::current_exception();
+  }
+  co_return result;
 }
 
 }  // namespace tessarel::LineItemDialogParts

@@ -4,10 +4,18 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <exception>
+#include <optional>
 #include <string>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/future.h"
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
 class BusyButton;
 
 // The pieces the add and edit line-item dialogs build their forms from; every widget is managed.
@@ -25,6 +33,16 @@ namespace LineItemDialogParts {
 // `field` after `prefix` ("$ ") or before `suffix` ("%"), the affix named after the field.
 [[nodiscard]] Gtk::Box* prefixed(Gtk::Entry& field, const std::string& prefix);
 [[nodiscard]] Gtk::Box* suffixed(Gtk::Entry& field, const std::string& suffix);
+
+// What a dialog's AI rewrite came to: the new text, or why there is none.
+struct RewriteResult {
+  std::optional<std::string> text;
+  std::exception_ptr failure;
+};
+// Rewrites `text` as typed through the rewrite service, its progress unheard; never fails. After a cancellation
+// (the dialog went) the result holds the CancelledError, and the caller should check its token before using it.
+[[nodiscard]] platform::Future<RewriteResult> rewriteText(platform::ProviderContainer& container, std::string text,
+                                                          platform::CancellationToken token);
 
 }  // namespace LineItemDialogParts
 }  // namespace tessarel

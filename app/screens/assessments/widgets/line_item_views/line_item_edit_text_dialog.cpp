@@ -5,11 +5,11 @@
 
 #include <exception>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/ai/rewrite_service.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
@@ -180,18 +180,11 @@ void LineItemEditTextDialog::saveText() {
 
 platform::Future<void> LineItemEditTextDialog::runRewrite(LineItemEditTextDialog* self, std::string text,
                                                           platform::CancellationToken token) {
-  std::exception_ptr failure;
-  std::string rewritten;
-  try {
-    platform::Future<std::string> rewriting = RewriteService(self->container_)
-                                                  .rewriteText(
-                                                      std::move(text), [](const std::string&) {}, token);
-    rewritten = co_await rewriting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<LineItemDialogParts::RewriteResult> rewriting =
+      LineItemDialogParts::rewriteText(self->container_, std::move(text), token);
+  const LineItemDialogParts::RewriteResult result = co_await rewriting;
   if (token.isCancelled()) co_return;
-  if (!failure) self->setText(rewritten);
+  if (result.text) self->setText(*result.text);
   self->setRewriting(false);
 }
 
