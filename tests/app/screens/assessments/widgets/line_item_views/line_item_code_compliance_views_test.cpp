@@ -127,5 +127,14 @@ TEST_F(LineItemCodeComplianceViewsTest, TheDetailsDialogListsEveryEntryInFiveHun
   EXPECT_EQ(find("line_item_compliance_details_dialog"), nullptr);
 }
 
+TEST_F(LineItemCodeComplianceViewsTest, TheDetailsDialogFollowsTheDarkTheme) {
+  test::ScopedScreenTheme dark(Brightness::dark);
+  show(content_, 1280, 800);
+  showLineItemComplianceDetailsDialog(content_, entries(kFour));
+  settle();
+  EXPECT_EQ(cardCount(), 4u);
+  ASSERT_TRUE(test::saveScreenshot(window_, "line_item_compliance_details_dialog_dark"));
+}
+
 }  // namespace
 }  // namespace tessarel
