@@ -1,0 +1,63 @@
+#include "app/screens/assessments/widgets/images/damage_tag.h"
+
+#include <algorithm>
+
+namespace tessarel {
+
+std::string_view damageTypeMemberName(DamageType type) {
+  switch (type) {
+    case DamageType::abrasion:
+      return "abrasion";
+    case DamageType::impact:
+      return "impact";
+    case DamageType::expansionContraction:
+      return "expansionContraction";
+    case DamageType::moistureWater:
+      return "moistureWater";
+    case DamageType::temperature:
+      return "temperature";
+    case DamageType::chemical:
+      return "chemical";
+    case DamageType::fire:
+      return "fire";
+  }
+  return "Unknown";
+}
+
+std::vector<DamageTag> damageTagsOf(const std::vector<std::shared_ptr<DamageItem>>& items) {
+  std::vector<const DamageItem*> ordered;
+  for (const auto& item : items) {
+    if (item) ordered.push_back(item.get());
+  }
+  std::stable_sort(ordered.begin(), ordered.end(), [](const DamageItem* left, const DamageItem* right) {
+    const auto sudden = [](const DamageItem* item) { return item->policyPayoutType == PolicyPayoutType::sudden; };
+    return sudden(left) && !sudden(right);
+  });
+  std::vector<DamageTag> tags;
+  tags.reserve(ordered.size());
+  for (const DamageItem* item : ordered) {
+    DamageTag tag;
+    tag.index = tags.size();
+    tag.id = item->id.value_or("");
+    tag.name = item->name.value_or("Damage " + std::to_string(tag.index + 1));
+    tag.damageType = item->damageType ? std::string(damageTypeMemberName(*item->damageType)) : "Unknown";
+    tag.severity = item->severity.value_or("Unknown");
+    tag.description = item->description.value_or("");
+    tag.color = item->color();
+    tag.policyPayoutType = item->policyPayoutType;
+    tags.push_back(std::move(tag));
+  }
+  return tags;
+}
+
+PayoutPill payoutPillOf(const std::optional<PolicyPayoutType>& payout) {
+  if (!payout) return {"UNKNOWN", PayoutPillTone::muted};
+  if (*payout == PolicyPayoutType::sudden) return {"SUDDEN", PayoutPillTone::error};
+  return {"GRADUAL", PayoutPillTone::amber};
+}
+
+std::string damageTagTypeText(const DamageTag& tag) { return "Type: " + tag.damageType; }
+
+std::string damageTagSeverityText(const DamageTag& tag) { return "Severity: " + tag.severity; }
+
+}  // namespace tessarel
