@@ -1,7 +1,8 @@
 #include "app/screens/assessments/widgets/images/damage_item_details_rules.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
 
@@ -9,13 +10,6 @@ namespace {
 
 constexpr std::size_t kShownCompliances = 3;
 constexpr std::size_t kDescriptionCharacters = 50;
-
-std::string lowerAscii(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // The byte length of the first `count` UTF-8 characters of `text` (all of it when shorter).
 std::size_t prefixBytes(std::string_view text, std::size_t count) {
@@ -77,7 +71,7 @@ std::string complianceCategoryText(const std::optional<ComplianceCategory>& type
 }
 
 std::optional<std::uint32_t> complianceCategoryColor(std::string_view categoryText) {
-  const std::string lower = lowerAscii(categoryText);
+  const std::string lower = lowerCaseAscii(categoryText);
   if (lower == "building") return 0xFF3B82F6;
   if (lower == "fire") return 0xFFEF4444;
   if (lower == "electrical") return 0xFFF59E0B;

@@ -3,21 +3,14 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "shared/src/models/assessment_image.h"
+#include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
 namespace {
-
-std::string lowerAscii(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 Json trimmedOrNull(const std::string& text) {
   const std::string_view trimmed = trimText(text);
@@ -28,10 +21,10 @@ Json trimmedOrNull(const std::string& text) {
 }  // namespace
 
 std::vector<std::string_view> locationSuggestions(std::string_view typed) {
-  const std::string needle = lowerAscii(typed);
+  const std::string needle = lowerCaseAscii(typed);
   std::vector<std::string_view> suggestions;
   for (std::string_view preset : kLocationPresets) {
-    if (needle.empty() || lowerAscii(preset).find(needle) != std::string::npos) suggestions.push_back(preset);
+    if (needle.empty() || lowerCaseAscii(preset).find(needle) != std::string::npos) suggestions.push_back(preset);
   }
   return suggestions;
 }
