@@ -1,0 +1,202 @@
+#include "app/screens/assessments/widgets/image_views/delete_damage_item_dialog.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/separator.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/screens/assessments/widgets/images/damage_item_input_form.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr int kCardWidth = 420;
+constexpr const char* kName = "delete_damage_item_dialog";
+
+std::string part(const char* suffix) { return std::string(kName) + "_" + suffix; }
+
+Gtk::Label* textLabel(const std::string& name, std::string_view text, const TextStyle& style, Color color) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_name(name);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  // Wrapped at the card's width rather than widening it.
+  label->set_max_width_chars(1);
+  label->set_markup(styledText(std::string(text), style, color));
+  return label;
+}
+
+}  // namespace
+
+DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::function<void(bool)> close)
+    : DialogEntryCard(DialogEntryKind::deleteDamageItem), close_(std::move(close)) {
+  set_name(kName);
+  set_can_focus(true);
+  add_events(Gdk::KEY_PRESS_MASK);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const ColorScheme& scheme = theme.colorScheme;
+  auto* card = Gtk::make_managed<DecoratedBox>(dec(theme).cardElevated());
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  const int shadow = shadowExtent(dec(theme).cardElevated());
+  column->set_size_request(kCardWidth - 2 * 20, -1);
+  column->set_margin_start(shadow + 20);
+  column->set_margin_end(shadow + 20);
+  column->set_margin_top(shadow + 20);
+  column->set_margin_bottom(shadow + 16);
+
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  Gtk::Label* trash = makeMaterialIcon("delete", 24);
+  trash->set_markup(materialIconMarkup("delete", 24, scheme.error));
+  header->pack_start(*trash, Gtk::PACK_SHRINK);
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  TextStyle titleStyle = theme.textTheme.titleMedium;
+  titleStyle.fontWeight = 700;
+  titles->pack_start(*textLabel(part("title"), kDeleteDamageItemTitle, titleStyle, scheme.error), Gtk::PACK_SHRINK);
+  titles->pack_start(
+      *textLabel(part("subtitle"), kDeleteDamageItemSubtitle, theme.textTheme.bodySmall, scheme.onSurfaceVariant),
+      Gtk::PACK_SHRINK);
+  header->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
+  column->pack_start(*header, Gtk::PACK_SHRINK);
+
+  const Color damage{tag.color};
+  auto* item = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = damage.withOpacity(0.1),
+                                                             .border = BoxBorder{damage.withOpacity(0.3), 1},
+                                                             .radius = BorderRadius::circular(8)});
+  auto* itemRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  itemRow->set_border_width(12);
+  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = damage, .radius = BorderRadius::circular(2)});
+  bar->set_size_request(4, 48);
+  itemRow->pack_start(*bar, Gtk::PACK_SHRINK);
+  auto* itemTexts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  itemTexts->set_valign(Gtk::ALIGN_CENTER);
+  TextStyle nameStyle = theme.textTheme.bodyLarge;
+  nameStyle.fontWeight = 600;
+  itemTexts->pack_start(*textLabel(part("name"), tag.name, nameStyle, scheme.onSurface), Gtk::PACK_SHRINK);
+  itemTexts->pack_start(*textLabel(part("summary"), deleteDamageItemSummary(tag), theme.textTheme.bodySmall,
+                                   scheme.onSurface.withOpacity(0.6)),
+                        Gtk::PACK_SHRINK);
+  itemRow->pack_start(*itemTexts, Gtk::PACK_EXPAND_WIDGET);
+  item->pack_start(*itemRow, Gtk::PACK_SHRINK);
+  column->pack_start(*item, Gtk::PACK_SHRINK);
+
+  column->pack_start(
+      *textLabel(part("question"), kDeleteDamageItemQuestion, theme.textTheme.bodyMedium, scheme.onSurface),
+      Gtk::PACK_SHRINK);
+  int index = 0;
+  for (std::string_view consequence : kDeleteDamageItemConsequences) {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    Gtk::Label* icon = makeMaterialIcon("remove_circle_outline", 16);
+    icon->set_markup(materialIconMarkup("remove_circle_outline", 16, scheme.error));
+    line->pack_start(*icon, Gtk::PACK_SHRINK);
+    line->pack_start(*textLabel(part(("consequence_" + std::to_string(index++)).c_str()), consequence,
+                                theme.textTheme.bodySmall, scheme.onSurfaceVariant),
+                     Gtk::PACK_EXPAND_WIDGET);
+    column->pack_start(*line, Gtk::PACK_SHRINK);
+  }
+
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  actions->set_homogeneous(true);
+  actions->set_margin_top(8);
+  cancelButton_ = Gtk::make_managed<Gtk::Button>();
+  cancelButton_->set_name(part("cancel"));
+  auto* cancelFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  cancelFace->set_halign(Gtk::ALIGN_CENTER);
+  cancelFace->pack_start(*makeMaterialIcon("close", 18), Gtk::PACK_SHRINK);
+  cancelFace->pack_start(*Gtk::make_managed<Gtk::Label>("Cancel"), Gtk::PACK_SHRINK);
+  cancelButton_->add(*cancelFace);
+  cancelButton_->signal_clicked().connect([this] { cancel(); });
+  deleteButton_ = Gtk::make_managed<Gtk::Button>();
+  deleteButton_->set_name(part("delete"));
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data("button { background: " + scheme.error.css() + "; color: " + scheme.onError.css() +
+                      "; border-color: " + scheme.error.css() + "; }");
+  deleteButton_->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  auto* deleteFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  deleteFace->set_halign(Gtk::ALIGN_CENTER);
+  deleteIcon_ = makeMaterialIcon("delete", 18);
+  spinner_ = Gtk::make_managed<Gtk::Spinner>();
+  spinner_->set_name(part("spinner"));
+  spinner_->set_size_request(18, 18);
+  spinner_->set_no_show_all(true);
+  deleteLabel_ = Gtk::make_managed<Gtk::Label>(std::string(state_.deleteLabel()));
+  deleteLabel_->set_name(part("delete_label"));
+  deleteFace->pack_start(*deleteIcon_, Gtk::PACK_SHRINK);
+  deleteFace->pack_start(*spinner_, Gtk::PACK_SHRINK);
+  deleteFace->pack_start(*deleteLabel_, Gtk::PACK_SHRINK);
+  deleteButton_->add(*deleteFace);
+  deleteButton_->signal_clicked().connect([this] { confirm(); });
+  actions->pack_start(*cancelButton_, Gtk::PACK_EXPAND_WIDGET);
+  actions->pack_start(*deleteButton_, Gtk::PACK_EXPAND_WIDGET);
+  column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  column->pack_start(*actions, Gtk::PACK_SHRINK);
+  card->pack_start(*column, Gtk::PACK_SHRINK);
+  add(*card);
+  show_all();
+}
+
+void DeleteDamageItemDialog::confirm() {
+  if (!state_.confirm()) return;
+  deleteIcon_->hide();
+  spinner_->show();
+  spinner_->start();
+  deleteLabel_->set_text(std::string(state_.deleteLabel()));
+  cancelButton_->set_sensitive(false);
+  deleteButton_->set_sensitive(false);
+  close_(true);
+}
+
+void DeleteDamageItemDialog::cancel() {
+  if (!state_.mayCancel()) return;
+  runBack([this] {
+    if (state_.mayCancel()) close_(false);
+  });
+}
+
+bool DeleteDamageItemDialog::on_key_press_event(GdkEventKey* event) {
+  const DialogKey key = event->keyval == GDK_KEY_Escape                                          ? DialogKey::escape
+                        : (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) ? DialogKey::enter
+                                                                                                 : DialogKey::other;
+  // A held key repeats as more presses: the state ignores a second confirm, and a cancel under way.
+  switch (damageItemDialogKeyAction(key, false, false)) {
+    case DialogKeyAction::cancel:
+      cancel();
+      return true;
+    case DialogKeyAction::confirm:
+      confirm();
+      return true;
+    case DialogKeyAction::passOn:
+      break;
+  }
+  return DialogEntryCard::on_key_press_event(event);
+}
+
+platform::Future<bool> showDeleteDamageItemDialog(Gtk::Widget& context, const DamageTag& tag) {
+  DeleteDamageItemDialog* shown = nullptr;
+  platform::Future<std::optional<bool>> closing = showOverlayDialog<bool>(
+      context,
+      [&tag, &shown](OverlayDialogComplete<bool> complete) {
+        auto dialog =
+            std::make_unique<DeleteDamageItemDialog>(tag, [complete](bool confirmed) { complete(confirmed); });
+        shown = dialog.get();
+        return std::unique_ptr<Gtk::Widget>(std::move(dialog));
+      },
+      OverlayDialogOptions{.barrierColor = Color{0x8A000000}, .barrierDismissible = false});
+  if (shown != nullptr && !closing.isReady()) {
+    shown->start();
+    shown->grab_focus();
+  }
+  std::optional<bool> answer = co_await closing;
+  co_return answer.value_or(false);
+}
+
+}  // namespace tessarel
