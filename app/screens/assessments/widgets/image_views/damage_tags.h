@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/screens/assessments/widgets/images/damage_tag.h"
+#include "shared/src/widgets/wrap_box.h"
+
+namespace tessarel {
+
+using DamageTagAction = std::function<void(const DamageTag&)>;
+
+struct DamageTagsInputs {
+  std::vector<DamageTag> tags;
+  std::optional<DamageTag> selectedTag;
+  DamageTagAction onTagSelected;
+  // The details icon is always shown, live only with this.
+  DamageTagAction onShowDetails;
+  // Each hides its icon when absent.
+  DamageTagAction onEdit;
+  DamageTagAction onDelete;
+};
+
+// A wrapping row of chips, one per damage tag: a dot in the tag's colour, its name and payout pill, its id label,
+// its type and severity, and the details, edit and delete icons. A tap on a chip selects its tag. Widget names:
+// "damage_tag_<index>" and its "_name", "_pill", "_type", "_severity", "_details", "_edit", "_delete". Holds no
+// state of its own. Main loop only.
+class DamageTags : public WrapBox {
+ public:
+  explicit DamageTags(DamageTagsInputs inputs);
+
+ private:
+  DamageTagsInputs inputs_;
+};
+
+}  // namespace tessarel
