@@ -17,14 +17,24 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 16> kReplyKinds = {"value",        "field",
-                                                     "record",       "first",
-                                                     "list",         "count",
-                                                     "object",       "create",
-                                                     "update",       "delete",
-                                                     "deleteListed", "batchUpdate",
-                                                     "lineItemTree", "lineItemFingerprint",
-                                                     "tidyText",     "reportRenderPayload"};
+constexpr std::array<const char*, 18> kReplyKinds = {"value",
+                                                     "field",
+                                                     "record",
+                                                     "first",
+                                                     "list",
+                                                     "count",
+                                                     "object",
+                                                     "create",
+                                                     "update",
+                                                     "delete",
+                                                     "deleteListed",
+                                                     "updateListed",
+                                                     "batchUpdate",
+                                                     "lineItemTree",
+                                                     "lineItemFingerprint",
+                                                     "tidyText",
+                                                     "reportRenderPayload",
+                                                     "annotationLink"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -166,23 +176,96 @@ class Evaluation {
     }
   }
 
-  // The record of `collection` whose list under "listKey" holds an entry with the id loses that entry.
-  Outcome deleteListed(const std::string& collection, const Json& reply, const Json* record) {
-    const std::string listKey = readString(reply, "listKey").value_or("items");
-    const std::string id = idOf(reply, record);
+  // The first record of `collection` whose list under `listKey` holds an entry with the id: the record's id, its
+  // list, and where the entry stands in it.
+  struct Listed {
+    std::string owner;
+    Json list;
+    std::size_t index = 0;
+  };
+  std::optional<Listed> findListed(const std::string& collection, const std::string& listKey,
+                                   const std::string& id) const {
     for (const Json* each : store_.select(collection, {})) {
       const Json* list = readArray(*each, listKey);
       const std::optional<std::string> owner = readString(*each, "id");
       if (list == nullptr || !owner) continue;
-      Json kept = Json::array();
-      for (const Json& entry : *list) {
-        if (!entry.is_object() || readString(entry, "id") != id) kept.push_back(entry);
+      for (std::size_t index = 0; index < list->size(); ++index) {
+        const Json& entry = (*list)[index];
+        if (entry.is_object() && readString(entry, "id") == id) return Listed{*owner, *list, index};
       }
-      if (kept.size() == list->size()) continue;
-      (void)store_.update(collection, *owner, Json{{listKey, std::move(kept)}});
-      return {204, Json()};
     }
-    return {404, std::nullopt};
+    return std::nullopt;
+  }
+
+  // The record of `collection` whose list under "listKey" holds an entry with the id loses that entry.
+  Outcome deleteListed(const std::string& collection, const Json& reply, const Json* record) {
+    const std::string listKey = readString(reply, "listKey").value_or("items");
+    std::optional<Listed> found = findListed(collection, listKey, idOf(reply, record));
+    if (!found) return {404, std::nullopt};
+    found->list.erase(found->list.begin() + static_cast<std::ptrdiff_t>(found->index));
+    (void)store_.update(collection, found->owner, Json{{listKey, std::move(found->list)}});
+    return {204, Json()};
+  }
+
+  // The entry with the id in the list under "listKey" of whichever record of `collection` holds it takes the
+  // request's fields, also inside its stored "metadata" text, which readers prefer; answers the entry.
+  Outcome updateListed(const std::string& collection, const Json& reply, const Json* record) {
+    if (!body_.is_object()) return {400, Json{{"error", "The body must be a JSON object"}}};
+    const std::string listKey = readString(reply, "listKey").value_or("items");
+    std::optional<Listed> found = findListed(collection, listKey, idOf(reply, record));
+    if (!found) return {404, std::nullopt};
+    Json& entry = found->list[found->index];
+    const auto apply = [this](Json& target) {
+      for (const auto& [key, value] : body_.items()) {
+        if (key != "id") target[key] = value;
+      }
+    };
+    apply(entry);
+    if (const auto metadata = readString(entry, "metadata")) {
+      Json inner = Json::parse(*metadata, nullptr, false);
+      if (inner.is_object()) {
+        apply(inner);
+        entry["metadata"] = inner.dump();
+      }
+    }
+    const Json changed = entry;
+    (void)store_.update(collection, found->owner, Json{{listKey, std::move(found->list)}});
+    return {200, changed};
+  }
+
+  // Links the annotation to the line item of `collection` ("linked": true), appending one ref that names it, its
+  // result, label, source and photo or page, unless one is there; or unlinks it, dropping every ref that names it.
+  // An unknown line item, or an unknown annotation to link, is not found.
+  Outcome annotationLink(const std::string& collection, const Json& reply, const Json* record) {
+    const std::string lineItemId = idOf(reply, record);
+    const Json* lineItem = store_.find(collection, lineItemId);
+    if (lineItem == nullptr) return {404, std::nullopt};
+    const Json* given = findValue(reply, "annotation");
+    const Json annotation = given != nullptr ? resolve(*given, record) : Json();
+    if (!annotation.is_string()) return {404, std::nullopt};
+    const std::string annotationId = annotation.get<std::string>();
+    const bool linking = readBool(reply, "linked").value_or(true);
+    const Json* stored = readArray(*lineItem, "measurementRefs");
+    Json refs = stored != nullptr ? *stored : Json::array();
+    const auto names = [&annotationId](const Json& ref) {
+      return ref.is_object() && readString(ref, "annotationId") == annotationId;
+    };
+    if (linking && std::none_of(refs.begin(), refs.end(), names)) {
+      const std::string results = readString(reply, "results").value_or("");
+      const std::optional<Listed> found = findListed(results, "annotations", annotationId);
+      if (!found) return {404, std::nullopt};
+      const Json& result = *store_.find(results, found->owner);
+      Json ref = {{"annotationId", annotationId}, {"resultId", found->owner}};
+      if (const auto label = readString(found->list[found->index], "label")) ref["label"] = *label;
+      if (const auto source = readString(result, "source")) ref["source"] = *source;
+      if (const Json* imageId = SeedStore::at(result, "assessmentImage.id")) ref["imageId"] = *imageId;
+      if (const Json* pageId = SeedStore::at(result, "pdfPage.id")) ref["pageId"] = *pageId;
+      refs.push_back(std::move(ref));
+    } else if (!linking) {
+      refs.erase(std::remove_if(refs.begin(), refs.end(), names), refs.end());
+    }
+    (void)store_.update(collection, lineItemId, Json{{"measurementRefs", std::move(refs)}});
+    return {200, Json{{"linked", linking}}};
   }
 
   Outcome evaluate(const Json& reply, const Json* record) {
@@ -242,6 +325,8 @@ class Evaluation {
       return {204, Json()};
     }
     if (const auto collection = readString(reply, "deleteListed")) return deleteListed(*collection, reply, record);
+    if (const auto collection = readString(reply, "updateListed")) return updateListed(*collection, reply, record);
+    if (const auto collection = readString(reply, "annotationLink")) return annotationLink(*collection, reply, record);
     if (const auto collection = readString(reply, "batchUpdate")) return batchUpdate(*collection, reply);
     if (const auto collection = readString(reply, "lineItemTree")) {
       return {200, lineItemTree(selected(*collection, reply, record))};

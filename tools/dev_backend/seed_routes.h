@@ -39,6 +39,16 @@ namespace tessarel::devbackend {
 //   {"lineItemFingerprint": C, "where": W} their count and total cost
 //   {"reportRenderPayload": C, "id": T}   the render payload of the report of collection C with that id, built
 //                                         from its stored HTML (report_render_payload.h; 404 without one)
+//   {"annotationLink": C, "id": T, "annotation": T, "results": R, "linked": B}
+//                                         links the annotation (B true, the default) to the line item of C with that
+//                                         id: appends to its "measurementRefs" one ref naming the annotation and the
+//                                         record of R that holds it under "annotations" (its result, label, source,
+//                                         photo or page), unless one names it already; B false drops every ref that
+//                                         names it. Answers {"linked": B}; 404 for an unknown item or annotation
+//   {"deleteListed": C, "listKey": K, "id": T} removes the entry with that id from the list under K of the record
+//                                         of C that holds it (204; 404 without one)
+//   {"updateListed": C, "listKey": K, "id": T} sets the request's fields on that entry, also inside its "metadata"
+//                                         text, and answers it (404 without one)
 //   {"tidyText": K, "as": F}              {F: the request's text under K, tidied: white space collapsed, sentences
 //                                         begun with a capital, a full stop at the end} (400 without such a text)
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated

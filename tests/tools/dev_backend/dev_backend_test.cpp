@@ -29,6 +29,7 @@
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/line_items_api.h"
 #include "app/services/api/msg_preview_api.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "app/services/api/report_templates_api.h"
@@ -696,6 +697,71 @@ TEST_F(DevBackendTest, TheAgentRefusesARequestWithoutATokenTheIdentityServiceIss
                AuthenticationError);
   EXPECT_THROW((void)runUntilComplete(stranger.get(sessions + "/agent-session-1001/state"), kBound),
                AuthenticationError);
+}
+
+// The line item of the demo estimate with that id, searched through the whole tree.
+Json lineItemIn(const Json& items, const std::string& id) {
+  for (const Json& item : items) {
+    if (item["id"] == id) return item;
+    if (item.contains("childLineItems")) {
+      if (Json found = lineItemIn(item["childLineItems"], id); !found.is_null()) return found;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(DevBackendTest, LinksToAnnotationsAreKeptOnTheLineItemAndARenameOnTheResult) {
+  const auto client = signedInClient();
+  LineItemsApi lineItems(client);
+  ImageMeasurementResultsApi results(client);
+  const std::string treeUrl = Config::goRestUrl() + "/go-api/assessments/asm-1001/line-items-tree";
+  const auto refsOf = [&] {
+    const Json item = lineItemIn(treeOf(runUntilComplete(client->get(treeUrl), kBound))["allItems"], "li-1001-02");
+    return item.value("measurementRefs", Json::array());
+  };
+
+  EXPECT_TRUE(runUntilComplete(lineItems.linkAnnotation("li-1001-02", "0xan1003"), kBound));
+  EXPECT_TRUE(runUntilComplete(lineItems.linkAnnotation("li-1001-02", "0xan1003"), kBound));
+  EXPECT_EQ(refsOf(), Json::array({{{"annotationId", "0xan1003"},
+                                    {"resultId", "0xmr1002"},
+                                    {"label", "Ridge line"},
+                                    {"source", "ai_agent"},
+                                    {"imageId", "img-1001-1"}}}));
+  EXPECT_FALSE(runUntilComplete(lineItems.unlinkAnnotation("li-1001-02", "0xan1003"), kBound));
+  EXPECT_EQ(refsOf(), Json::array());
+  EXPECT_THROW(runUntilComplete(lineItems.linkAnnotation("li-1001-02", "0xnone"), kBound), ApiError);
+
+  runUntilComplete(results.updateAnnotation("0xan1003", Json{{"label", "Ridge cap"}}), kBound);
+  const auto listed = runUntilComplete(results.listForAssessmentImage("img-1001-1"), kBound);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1]->annotations[0]->label, "Ridge cap");
+  EXPECT_EQ(listed[1]->annotations[0]->id, "0xan1003");
+}
+
+TEST_F(DevBackendTest, ARenameReachesTheMetadataOfAnAnnotationTheApplicationStored) {
+  const auto client = signedInClient();
+  ImageMeasurementResultsApi api(client);
+  const Json drawn = {{"type", "AnnotationType.line"},
+                      {"label", nullptr},
+                      {"metadata", Json{{"type", "AnnotationType.line"},
+                                        {"paint", {{"color", 4278190080LL}, {"strokeWidth", 3}}},
+                                        {"startPoint", {{"x", 0.1}, {"y", 0.5}}},
+                                        {"endPoint", {{"x", 0.4}, {"y", 0.5}}}}
+                                       .dump()}};
+  const ImageMeasurementResult created = runUntilComplete(api.create(Json{{"method", "manual_drawing"},
+                                                                          {"source", "drawing_tool"},
+                                                                          {"annotations", Json::array({drawn})},
+                                                                          {"assessmentImage", {{"id", "img-1001-2"}}}}),
+                                                          kBound);
+  ASSERT_EQ(created.annotations.size(), 1u);
+  const std::optional<std::string> id = created.annotations[0]->id;
+  ASSERT_TRUE(id);
+  runUntilComplete(api.updateAnnotation(*id, Json{{"label", "Gutter"}}), kBound);
+  const ImageMeasurementResult renamed = runUntilComplete(api.getById(*created.id), kBound);
+  ASSERT_EQ(renamed.annotations.size(), 1u);
+  EXPECT_EQ(renamed.annotations[0]->label, "Gutter");
+  EXPECT_EQ(renamed.annotations[0]->id, id);
+  EXPECT_THROW(runUntilComplete(api.updateAnnotation("0xnone", Json{{"label", "x"}}), kBound), ApiError);
 }
 
 }  // namespace
