@@ -4,7 +4,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
@@ -27,6 +26,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/wrap_box.h"
 
 namespace tessarel {
 
@@ -113,10 +113,7 @@ class LinkAnnotationCard : public DecoratedBox {
       caption->set_xalign(0);
       caption->set_markup(styledText("Currently linked", theme_.textTheme.labelMedium, scheme.onSurfaceVariant));
       content->pack_start(*caption, Gtk::PACK_SHRINK);
-      auto* chips = Gtk::make_managed<Gtk::FlowBox>();
-      chips->set_selection_mode(Gtk::SELECTION_NONE);
-      chips->set_column_spacing(6);
-      chips->set_row_spacing(6);
+      auto* chips = Gtk::make_managed<WrapBox>(6, 6);
       for (std::size_t index = 0; index < linkedItems.size(); ++index) {
         if (linkedItems[index]) chips->add(*makeChip(*linkedItems[index], static_cast<int>(index)));
       }
@@ -146,21 +143,34 @@ class LinkAnnotationCard : public DecoratedBox {
   Gtk::Entry& search() { return search_; }
 
  private:
+  // A chip of the theme's chips: their fill, outline, shape, padding and label, the close icon flat at its end.
   Gtk::Widget* makeChip(const LineItem& item, int index) {
-    auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    const ChipThemeData& style = theme_.chipTheme;
+    auto* chip = Gtk::make_managed<DecoratedBox>(
+        BoxDecoration{.color = style.backgroundColor, .border = style.side, .radius = style.shape});
     chip->set_name(part("chip_" + std::to_string(index)));
     chip->get_style_context()->add_class("measurement-link-chip");
+    chip->set_halign(Gtk::ALIGN_START);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+    // The close button's own height and inner space stand for the chip's vertical padding and its end.
+    row->set_margin_start(static_cast<int>(style.padding.left));
     auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_markup(styledText(lineItemNameOrId(item), theme_.textTheme.labelMedium, theme_.colorScheme.onSurface));
+    label->set_name(part("chip_" + std::to_string(index) + "_label"));
+    label->set_markup(styledText(lineItemNameOrId(item), style.labelStyle, theme_.colorScheme.onSurface));
     auto* remove = Gtk::make_managed<Gtk::Button>();
     remove->set_name(part("chip_" + std::to_string(index) + "_remove"));
     remove->set_relief(Gtk::RELIEF_NONE);
-    remove->add(*makeMaterialIcon("close", 14));
+    remove->set_focus_on_click(false);
+    remove->set_valign(Gtk::ALIGN_CENTER);
+    Gtk::Label* close = makeMaterialIcon("close", 14);
+    close->set_markup(materialIconMarkup("close", 14, theme_.colorScheme.onSurfaceVariant));
+    remove->add(*close);
     remove->signal_clicked().connect([complete = complete_, id = item.id.value_or("")] {
       complete(LinkAnnotationResult{id, false});
     });
-    chip->pack_start(*label, Gtk::PACK_SHRINK);
-    chip->pack_start(*remove, Gtk::PACK_SHRINK);
+    row->pack_start(*label, Gtk::PACK_SHRINK);
+    row->pack_start(*remove, Gtk::PACK_SHRINK);
+    chip->pack_start(*row, Gtk::PACK_SHRINK);
     return chip;
   }
 

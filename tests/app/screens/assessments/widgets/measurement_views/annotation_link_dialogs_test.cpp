@@ -18,6 +18,8 @@
 
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/app/screens/assessments/widgets/measurement_views/measurement_links_window_test_fixture.h"
 
 namespace tessarel {
@@ -35,8 +37,12 @@ TEST_F(LinkAnnotationDialogTest, AParentAndItsChildShowAsChipsParentFirstAndTheS
   platform::Future<void> flow = open();
   ASSERT_TRUE(dialogShown());
   ASSERT_TRUE(find<Gtk::Label>("link_annotation_dialog_linked_caption"));
-  EXPECT_TRUE(find<Gtk::Widget>("link_annotation_dialog_chip_0"));
-  EXPECT_TRUE(find<Gtk::Widget>("link_annotation_dialog_chip_1"));
+  EXPECT_EQ(find<Gtk::Label>("link_annotation_dialog_chip_0_label")->get_text(), "Roof");
+  EXPECT_EQ(find<Gtk::Label>("link_annotation_dialog_chip_1_label")->get_text(), "Roof sheeting");
+  auto* chip = find<DecoratedBox>("link_annotation_dialog_chip_0");
+  ASSERT_TRUE(chip);
+  EXPECT_EQ(chip->decoration().color, ThemeStyleProvider::currentTheme().chipTheme.backgroundColor);
+  EXPECT_EQ(chip->decoration().radius, ThemeStyleProvider::currentTheme().chipTheme.shape);
   ASSERT_TRUE(find<Gtk::Label>("link_annotation_dialog_row_0_title"));
   EXPECT_EQ(find<Gtk::Label>("link_annotation_dialog_row_0_title")->get_text(), "Roof");
   EXPECT_EQ(find<Gtk::Label>("link_annotation_dialog_row_2_title")->get_text(), "Gutters");
