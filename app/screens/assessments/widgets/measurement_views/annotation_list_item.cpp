@@ -155,6 +155,8 @@ platform::Future<void> AnnotationListItem::deleteAnnotation() {
   } catch (const platform::CancelledError&) {
     co_return;
   } catch (...) {
+    // A row gone meanwhile says nothing more of its delete.
+    if (gone.isCancelled()) co_return;
     logError("Delete annotation failed: " + describeException(std::current_exception()).text);
   }
   if (gone.isCancelled()) co_return;

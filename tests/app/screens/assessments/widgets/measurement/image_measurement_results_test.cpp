@@ -500,6 +500,30 @@ TEST_F(ImageMeasurementResultsTest, ClearDeletesEveryAgentResultInTurnAndEmpties
   EXPECT_TRUE(stored.empty());
 }
 
+TEST_F(ImageMeasurementResultsTest, AClearFailingMidwayStopsThereIsLoggedOnceAsCriticalAndTheRestComeBackOnReload) {
+  holdCreate.release();
+  stored["0xag1"] =
+      resultJson("0xag1", "ai_agent", Json::array({lineAnnotation("0xb1", 0.1, 0.2)}), "2026-01-01T00:00:00Z");
+  stored["0xag2"] =
+      resultJson("0xag2", "ai_agent", Json::array({lineAnnotation("0xb2", 0.1, 0.2)}), "2026-02-01T00:00:00Z");
+  backend_.on("DELETE", kResultPrefix + "0xag2",
+              [](const FakeRequest&) { return FakeResponse{.status = 400, .body = R"({"error":"store down"})"}; });
+  open();
+  state_->clearAnnotations();
+  EXPECT_TRUE(state_->agentAnnotations().empty());
+  finishRequests(3);
+  const std::vector<std::string> expected{"GET " + std::string(kListPath), "GET " + kResultPrefix + "0xag2",
+                                          "DELETE " + kResultPrefix + "0xag2"};
+  EXPECT_EQ(calls(), expected) << "nothing after the failed delete";
+  EXPECT_EQ(countContaining(test::bufferedLogMessages(), "Deleting the agent's measurement results failed: "), 1);
+  EXPECT_EQ(countContaining(test::bufferedLogMessages(), "Agent measurement result deleted"), 0);
+
+  test::runUntilComplete(state_->loadHistoricalMeasurements(true));
+  EXPECT_EQ(state_->agentResultIds().size(), 2u);
+  ASSERT_EQ(state_->agentAnnotations().size(), 1u);
+  EXPECT_EQ(state_->agentAnnotations()[0]->id, "0xb2");
+}
+
 TEST_F(ImageMeasurementResultsTest, MeasureWithAIStartsFromTheScaleAndSendsOnlyTheGivenTexts) {
   holdCreate.release();
   const std::string analyze = "/go-api/assessment-images/img1/analyze-measurement";

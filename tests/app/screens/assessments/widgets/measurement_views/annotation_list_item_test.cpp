@@ -109,6 +109,30 @@ TEST_F(AnnotationListItemTest, DeleteAsksInlineAndAFailedDeleteIsOnlyLoggedAndTh
   EXPECT_TRUE(toastTexts(*window_).empty());
 }
 
+TEST_F(AnnotationListItemTest, ARowDestroyedDuringItsDeleteLogsShowsAndCallsNothingMoreWhenTheDeleteFails) {
+  platform::Completer<void> deleting;
+  int deletes = 0;
+  showRow({.entry = {oval("0x8", "Tank"), false},
+           .assessmentId = "a1",
+           .onDelete = [&deletes, deleting](std::shared_ptr<Annotation>) {
+             ++deletes;
+             return deleting.future();
+           }});
+  in<Gtk::Button>(*rows_.back(), "delete")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return in<Gtk::Button>(*rows_.back(), "confirm_delete") != nullptr; }, 5s));
+  in<Gtk::Button>(*rows_.back(), "confirm_delete")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return deletes == 1; }, 5s));
+  const std::size_t logged = test::bufferedLogMessages().size();
+  context_->remove(*rows_.back());
+  rows_.pop_back();
+  deleting.completeError(std::make_exception_ptr(std::runtime_error("refused")));
+  test::runLoopUntil([] { return false; }, 100ms);
+  EXPECT_EQ(deletes, 1);
+  EXPECT_EQ(test::bufferedLogMessages().size(), logged);
+  EXPECT_TRUE(toastTexts(*window_).empty());
+  EXPECT_FALSE(find<Gtk::Widget>("annotation_list_item_delete"));
+}
+
 TEST_F(AnnotationListItemTest, ThePageDialogListsTheRowsWithTheLinkButtonOnly) {
   const std::vector<PageAnnotationEntry> entries{{oval("0x9", "Roof vent"), true}, {arrow("0x5"), false}};
   platform::Future<void> shown = showPageAnnotationsDialog("a1", *context_, entries, container_);
