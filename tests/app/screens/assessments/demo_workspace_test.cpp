@@ -321,6 +321,23 @@ TEST_F(DemoWorkspaceTest, TheMeasurePageShowsTheSelectedPhotoWithItsToolbarAndTh
   ASSERT_TRUE(runLoopUntil([&] { return !loadedWorkspace() && !sliding(*window_); }, kBound));
   test::pumpEvents();
   EXPECT_FALSE(adapter->context().annotationsGetter()) << "the kept adapter reads nothing of the gone view";
+
+  // The line drawn just before the page closed is saved on close, and the photo opens with it again.
+  const auto storedAnnotations = [this] {
+    const Json* result = backend_.store().find("measurementResults", "0xmr1001");
+    return result ? result->value("annotations", Json::array()).size() : 0;
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return storedAnnotations() == 3; }, kBound));
+  container_.read(authRouterProvider)->go("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_header_tab_measure") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_measure")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return measurementView() && measurementView()->state().historyLoaded(); }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto reopened = measurementView()->state().getAnnotationsForChat();
+        return reopened && reopened->size() == 3;
+      },
+      kBound));
 }
 
 TEST_F(DemoWorkspaceTest, AWorkspaceGoneWhileTheMeasurePagesPhotoIsReadShowsAndLogsNothingMore) {
