@@ -546,6 +546,12 @@ TEST_F(DevBackendTest, TheRidgeCappingPhotoHoldsADrawingAndAnAgentResultAndTheAg
   const auto after = runUntilComplete(api.listForAssessmentImage("img-1001-1"), kBound);
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[2]->source, "ai_agent");
+  runUntilComplete(api.triggerMeasurementAnalysis("img-1001-1", "1:100 A1"), kBound);
+  const auto again = runUntilComplete(api.listForAssessmentImage("img-1001-1"), kBound);
+  ASSERT_EQ(again.size(), 4u);
+  ASSERT_TRUE(again[2]->annotations[0]->id && again[3]->annotations[0]->id);
+  EXPECT_TRUE(again[2]->annotations[0]->id->starts_with("0x"));
+  EXPECT_NE(again[2]->annotations[0]->id, again[3]->annotations[0]->id) << "each analysis names its own annotations";
 
   const ImageMeasurementResult created = runUntilComplete(api.create(Json{{"method", "manual_drawing"},
                                                                           {"source", "drawing_tool"},
