@@ -1,9 +1,10 @@
-#include "app/screens/assessments/widgets/line_item_views/line_item_edit_text_dialog.h"
+#include "app/screens/assessments/widgets/line_item_views/edit_text_dialog.h"
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
-#include <exception>
+#include <memory>
+#include <utility>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
 #include "app/widgets/context_extensions.h"
@@ -15,6 +16,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
@@ -24,39 +26,41 @@ constexpr int kMinimumLines = 15;
 
 }  // namespace
 
-LineItemEditTextDialog::LineItemEditTextDialog(platform::ProviderContainer& container, std::string title,
-                                               const std::string& initialText, bool fullScreen,
-                                               std::function<void(const std::string&)> save,
-                                               std::function<void()> close)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), save_(std::move(save)), close_(std::move(close)) {
-  set_name("line_item_edit_text_dialog");
+EditTextDialog::EditTextDialog(platform::ProviderContainer& container, const std::string& title,
+                               const std::string& initialText, bool fullPage,
+                               std::function<void(std::optional<std::string>)> close)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), close_(std::move(close)) {
+  set_name("edit_text_dialog");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(fullScreen ? 0 : 16)});
+      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(fullPage ? 0 : 16)});
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
   pack_start(*card, true, true);
-  if (!fullScreen) set_size_request(kWidth, -1);
-  const int margin = fullScreen ? 16 : 24;
+  if (!fullPage) set_size_request(kWidth, -1);
+  const int margin = fullPage ? 16 : 24;
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->set_margin_start(fullScreen ? 8 : margin);
+  header->set_margin_start(fullPage ? 8 : margin);
   header->set_margin_end(margin);
-  header->set_margin_top(fullScreen ? 8 : 20);
-  closeButton_ = Gtk::make_managed<Gtk::Button>();
-  closeButton_->set_name("line_item_edit_text_close");
-  closeButton_->set_relief(Gtk::RELIEF_NONE);
-  closeButton_->set_tooltip_text("Close");
-  closeButton_->add(*makeMaterialIcon("close", 20));
-  closeButton_->signal_clicked().connect([this] { close_(); });
-  closeButton_->set_no_show_all(!fullScreen);
-  header->pack_start(*closeButton_, false, false);
-  auto* icon = makeMaterialIcon(usesDescriptionIcon(title) ? "description" : "text_fields", 22);
-  icon->set_name(usesDescriptionIcon(title) ? "line_item_edit_text_icon_description" : "line_item_edit_text_icon_text");
-  icon->set_markup(
-      materialIconMarkup(usesDescriptionIcon(title) ? "description" : "text_fields", 22, theme.colorScheme.primary));
+  header->set_margin_top(fullPage ? 8 : 20);
+  if (fullPage) {
+    closeButton_ = Gtk::make_managed<Gtk::Button>();
+    closeButton_->set_name("edit_text_dialog_close");
+    closeButton_->set_relief(Gtk::RELIEF_NONE);
+    closeButton_->set_tooltip_text("Close");
+    closeButton_->add(*makeMaterialIcon("close", 20));
+    closeButton_->signal_clicked().connect([this] { close_(std::nullopt); });
+    header->pack_start(*closeButton_, false, false);
+  }
+  const bool describes = usesDescriptionIcon(title);
+  const char* iconName = describes ? "description" : "text_fields";
+  auto* icon = makeMaterialIcon(iconName, 22);
+  icon->set_name(describes ? "edit_text_dialog_icon_description" : "edit_text_dialog_icon_text");
+  icon->set_markup(materialIconMarkup(iconName, 22, theme.colorScheme.primary));
   header->pack_start(*icon, false, false);
-  auto* heading = Gtk::make_managed<Gtk::Label>(title);
-  heading->set_name("line_item_edit_text_title");
+  auto* heading = Gtk::make_managed<Gtk::Label>();
+  heading->set_name("edit_text_dialog_title");
+  heading->set_markup(styledText(title, theme.textTheme.titleLarge, theme.colorScheme.onSurface));
   heading->set_ellipsize(Pango::ELLIPSIZE_END);
   heading->set_lines(1);
   heading->set_xalign(0);
@@ -64,7 +68,7 @@ LineItemEditTextDialog::LineItemEditTextDialog(platform::ProviderContainer& cont
   card->pack_start(*header, false, false);
 
   field_ = Gtk::make_managed<Gtk::TextView>();
-  field_->set_name("line_item_edit_text_field");
+  field_->set_name("edit_text_dialog_text");
   field_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   field_->set_left_margin(12);
   field_->set_right_margin(12);
@@ -80,7 +84,7 @@ LineItemEditTextDialog::LineItemEditTextDialog(platform::ProviderContainer& cont
   frame->pack_start(*field_, true, true);
   // GTK 3 draws no placeholder in a text view: a hint label stands in while the text is empty.
   auto* hint = Gtk::make_managed<Gtk::Label>("Enter text...");
-  hint->set_name("line_item_edit_text_hint");
+  hint->set_name("edit_text_dialog_hint");
   hint->set_no_show_all(true);
   hint->set_visible(initialText.empty());
   field_->get_buffer()->signal_changed().connect([this, hint] { hint->set_visible(text().empty()); });
@@ -106,10 +110,10 @@ LineItemEditTextDialog::LineItemEditTextDialog(platform::ProviderContainer& cont
   actions->set_margin_top(12);
   actions->set_margin_bottom(16);
   cancel_ = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel_->set_name("line_item_edit_text_cancel");
-  cancel_->signal_clicked().connect([this] { close_(); });
+  cancel_->set_name("edit_text_dialog_cancel");
+  cancel_->signal_clicked().connect([this] { close_(std::nullopt); });
   rewriteButton_ = Gtk::make_managed<Gtk::Button>();
-  rewriteButton_->set_name("line_item_edit_text_rewrite");
+  rewriteButton_->set_name("edit_text_dialog_rewrite");
   auto* rewriteFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   rewriteIcon_ = makeMaterialIcon("auto_awesome", 18);
   rewriteIcon_->set_markup(materialIconMarkup("auto_awesome", 18, theme.colorScheme.primary));
@@ -117,13 +121,14 @@ LineItemEditTextDialog::LineItemEditTextDialog(platform::ProviderContainer& cont
   rewriteSpinner_->set_size_request(16, 16);
   rewriteSpinner_->set_no_show_all(true);
   rewriteLabel_ = Gtk::make_managed<Gtk::Label>("Rewrite by AI");
+  rewriteLabel_->set_name("edit_text_dialog_rewrite_label");
   rewriteFace->pack_start(*rewriteIcon_, false, false);
   rewriteFace->pack_start(*rewriteSpinner_, false, false);
   rewriteFace->pack_start(*rewriteLabel_, false, false);
   rewriteButton_->add(*rewriteFace);
   rewriteButton_->signal_clicked().connect([this] { rewrite(); });
   saveButton_ = Gtk::make_managed<Gtk::Button>("Save Changes");
-  saveButton_->set_name("line_item_edit_text_save");
+  saveButton_->set_name("edit_text_dialog_save");
   saveButton_->get_style_context()->add_class("suggested-action");
   saveButton_->signal_clicked().connect([this] { saveText(); });
   actions->pack_start(*cancel_, false, false);
@@ -133,23 +138,23 @@ LineItemEditTextDialog::LineItemEditTextDialog(platform::ProviderContainer& cont
   show_all();
 }
 
-LineItemEditTextDialog::~LineItemEditTextDialog() = default;
+EditTextDialog::~EditTextDialog() = default;
 
-bool LineItemEditTextDialog::usesDescriptionIcon(const std::string& title) {
+bool EditTextDialog::usesDescriptionIcon(const std::string& title) {
   return title.find("Description") != std::string::npos;
 }
 
-std::string LineItemEditTextDialog::text() const { return field_->get_buffer()->get_text().raw(); }
+std::string EditTextDialog::text() const { return field_->get_buffer()->get_text().raw(); }
 
-void LineItemEditTextDialog::setText(const std::string& text) { field_->get_buffer()->set_text(text); }
+void EditTextDialog::setText(const std::string& text) { field_->get_buffer()->set_text(text); }
 
-void LineItemEditTextDialog::setRewriting(bool rewriting) {
+void EditTextDialog::setRewriting(bool rewriting) {
   rewriting_ = rewriting;
-  for (Gtk::Widget* control :
-       {static_cast<Gtk::Widget*>(field_), static_cast<Gtk::Widget*>(closeButton_), static_cast<Gtk::Widget*>(cancel_),
-        static_cast<Gtk::Widget*>(rewriteButton_), static_cast<Gtk::Widget*>(saveButton_)}) {
+  for (Gtk::Widget* control : {static_cast<Gtk::Widget*>(field_), static_cast<Gtk::Widget*>(cancel_),
+                               static_cast<Gtk::Widget*>(rewriteButton_), static_cast<Gtk::Widget*>(saveButton_)}) {
     control->set_sensitive(!rewriting);
   }
+  if (closeButton_ != nullptr) closeButton_->set_sensitive(!rewriting);
   rewriteLabel_->set_text(rewriting ? "Rewriting..." : "Rewrite by AI");
   rewriteIcon_->set_visible(!rewriting);
   rewriteSpinner_->set_visible(rewriting);
@@ -160,7 +165,7 @@ void LineItemEditTextDialog::setRewriting(bool rewriting) {
   }
 }
 
-void LineItemEditTextDialog::rewrite() {
+void EditTextDialog::rewrite() {
   if (rewriting_) return;
   const std::string current = text();
   if (trimText(current).empty()) return;
@@ -168,18 +173,15 @@ void LineItemEditTextDialog::rewrite() {
   platform::spawn(scope_, runRewrite(this, current, scope_.token()));
 }
 
-void LineItemEditTextDialog::saveText() {
+void EditTextDialog::saveText() {
   if (rewriting_) return;
   // Copied first: closing frees the dialog.
-  auto save = save_;
   auto close = close_;
-  const std::string current = text();
-  if (save) save(current);
-  close();
+  close(text());
 }
 
-platform::Future<void> LineItemEditTextDialog::runRewrite(LineItemEditTextDialog* self, std::string text,
-                                                          platform::CancellationToken token) {
+platform::Future<void> EditTextDialog::runRewrite(EditTextDialog* self, std::string text,
+                                                  platform::CancellationToken token) {
   platform::Future<LineItemDialogParts::RewriteResult> rewriting =
       LineItemDialogParts::rewriteText(self->container_, std::move(text), token);
   const LineItemDialogParts::RewriteResult result = co_await rewriting;
@@ -188,21 +190,23 @@ platform::Future<void> LineItemEditTextDialog::runRewrite(LineItemEditTextDialog
   self->setRewriting(false);
 }
 
-void showLineItemEditTextDialog(Gtk::Widget& context, platform::ProviderContainer& container, std::string title,
-                                const std::string& initialText, std::function<void(const std::string&)> save) {
+platform::Future<std::optional<std::string>> showEditTextDialog(Gtk::Widget& context,
+                                                                platform::ProviderContainer& container,
+                                                                const std::string& title,
+                                                                const std::string& initialText) {
   const Gtk::Widget* window = context.get_toplevel();
-  const bool fullScreen = isMobile(context);
+  const bool fullPage = isMobile(context);
   const int width = window ? window->get_allocated_width() : kWidth;
   const int height = window ? window->get_allocated_height() : 700;
-  platform::Future<std::optional<bool>> shown =
-      showOverlayDialog<bool>(context, [&container, title = std::move(title), initialText, save = std::move(save),
-                                        fullScreen, width, height](OverlayDialogComplete<bool> complete) mutable {
-        auto dialog = std::make_unique<LineItemEditTextDialog>(container, title, initialText, fullScreen,
-                                                               std::move(save), [complete] { complete(false); });
-        if (fullScreen) dialog->set_size_request(width, height);
-        return dialog;
+  platform::Future<std::optional<std::optional<std::string>>> shown = showOverlayDialog<std::optional<std::string>>(
+      context, [&](OverlayDialogComplete<std::optional<std::string>> complete) {
+        auto dialog = std::make_unique<EditTextDialog>(container, title, initialText, fullPage,
+                                                       [complete](std::optional<std::string> text) { complete(text); });
+        if (fullPage) dialog->set_size_request(width, height);
+        return std::unique_ptr<Gtk::Widget>(std::move(dialog));
       });
-  (void)shown;
+  std::optional<std::optional<std::string>> answer = co_await shown;
+  co_return answer ? *answer : std::nullopt;
 }
 
 }  // namespace tessarel
