@@ -1,7 +1,6 @@
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
 #include <exception>
@@ -197,19 +196,8 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   }
   form->pack_start(*preview, false, false);
 
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
-  scroller->add(*form);
-  if (!full) scroller->set_size_request(kWidth, -1);
-  card->pack_start(*scroller, true, true);
-
-  card->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
-  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  actions->set_halign(Gtk::ALIGN_END);
-  actions->set_margin_end(margin);
-  actions->set_margin_top(12);
-  actions->set_margin_bottom(16);
+  LineItemDialogParts::addScrolledForm(*card, *form, full, kWidth);
+  auto* actions = LineItemDialogParts::addActionBar(*card, margin);
   auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel->set_name("add_line_item_cancel");
   cancel->signal_clicked().connect([this] { close_(); });

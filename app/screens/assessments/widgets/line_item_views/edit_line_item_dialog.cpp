@@ -1,8 +1,5 @@
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 
-#include <gtkmm/scrolledwindow.h>
-#include <gtkmm/separator.h>
-
 #include <exception>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
@@ -201,19 +198,8 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   if (form_.group()) discountColumn->set_tooltip_text(EditLineItemForm::kGroupDiscountHint);
   form->pack_start(*discountColumn, false, false);
 
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
-  scroller->add(*form);
-  if (!full) scroller->set_size_request(kWidth, -1);
-  card->pack_start(*scroller, true, true);
-
-  card->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
-  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  actions->set_halign(Gtk::ALIGN_END);
-  actions->set_margin_end(margin);
-  actions->set_margin_top(12);
-  actions->set_margin_bottom(16);
+  LineItemDialogParts::addScrolledForm(*card, *form, full, kWidth);
+  auto* actions = LineItemDialogParts::addActionBar(*card, margin);
   cancel_ = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel_->set_name("edit_line_item_cancel");
   cancel_->signal_clicked().connect([this] { close_(); });

@@ -1,7 +1,6 @@
 #include "app/screens/assessments/widgets/line_item_views/edit_text_dialog.h"
 
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/separator.h>
 
 #include <memory>
 #include <utility>
@@ -102,13 +101,7 @@ EditTextDialog::EditTextDialog(platform::ProviderContainer& container, const std
   scroller->add(*body);
   card->pack_start(*scroller, true, true);
 
-  card->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
-  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  actions->set_halign(Gtk::ALIGN_END);
-  actions->set_margin_start(margin);
-  actions->set_margin_end(margin);
-  actions->set_margin_top(12);
-  actions->set_margin_bottom(16);
+  auto* actions = LineItemDialogParts::addActionBar(*card, margin);
   cancel_ = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel_->set_name("edit_text_dialog_cancel");
   cancel_->signal_clicked().connect([this] { close_(std::nullopt); });

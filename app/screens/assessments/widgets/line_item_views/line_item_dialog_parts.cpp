@@ -1,5 +1,8 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
 
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+
 #include "app/widgets/busy_button.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/ai/rewrite_service.h"
@@ -49,6 +52,26 @@ Gtk::Box* suffixed(Gtk::Entry& field, const std::string& suffix) {
   row->pack_start(field, true, true);
   row->pack_start(*label(suffix, field.get_name() + "_suffix"), false, false);
   return row;
+}
+
+void addScrolledForm(Gtk::Box& card, Gtk::Widget& form, bool fullPage, int width) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->add(form);
+  if (!fullPage) scroller->set_size_request(width, -1);
+  card.pack_start(*scroller, true, true);
+}
+
+Gtk::Box* addActionBar(Gtk::Box& card, int margin) {
+  card.pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_halign(Gtk::ALIGN_END);
+  actions->set_margin_start(margin);
+  actions->set_margin_end(margin);
+  actions->set_margin_top(12);
+  actions->set_margin_bottom(16);
+  return actions;
 }
 
 platform::Future<RewriteResult> rewriteText(platform::ProviderContainer& container, std::string text,

@@ -33,6 +33,10 @@ namespace LineItemDialogParts {
 // `field` after `prefix` ("$ ") or before `suffix` ("%"), the affix named after the field.
 [[nodiscard]] Gtk::Box* prefixed(Gtk::Entry& field, const std::string& prefix);
 [[nodiscard]] Gtk::Box* suffixed(Gtk::Entry& field, const std::string& suffix);
+// `form` in a scroller that grows with it, `width` wide unless the dialog is a full page, packed into `card`.
+void addScrolledForm(Gtk::Box& card, Gtk::Widget& form, bool fullPage, int width);
+// A separator and then the end-aligned row for the dialog's buttons, packed into `card`; `margin` at the sides.
+[[nodiscard]] Gtk::Box* addActionBar(Gtk::Box& card, int margin);
 
 // What a dialog's AI rewrite came to: the new text, or why there is none.
 struct RewriteResult {
