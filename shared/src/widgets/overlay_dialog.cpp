@@ -7,6 +7,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -261,7 +262,73 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   return card;
 }
 
+std::unique_ptr<Gtk::Widget> buildProgressCard(const ProgressDialogOptions& options) {
+  auto card =
+      std::make_unique<ConfirmationCard>(confirmationCardDecoration(ThemeStyleProvider::currentTheme()), options.name);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  column->set_margin_start(24);
+  column->set_margin_end(24);
+  column->set_margin_top(20);
+  column->set_margin_bottom(20);
+  auto* title = Gtk::make_managed<Gtk::Label>();
+  title->set_name(options.name + "_title");
+  title->set_line_wrap(true);
+  title->set_max_width_chars(32);
+  title->set_xalign(0);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->set_name(options.name + "_spinner");
+  spinner->set_size_request(24, 24);
+  spinner->start();
+  auto* message = Gtk::make_managed<Gtk::Label>();
+  message->set_name(options.name + "_message");
+  message->set_line_wrap(true);
+  message->set_max_width_chars(40);
+  message->set_xalign(0);
+  row->pack_start(*spinner, Gtk::PACK_SHRINK);
+  row->pack_start(*message, Gtk::PACK_EXPAND_WIDGET);
+  followScreenTheme(*card, [shown = card.get(), title, message, options](const ThemeData& theme) {
+    const ColorScheme& scheme = theme.colorScheme;
+    shown->setDecoration(confirmationCardDecoration(theme));
+    title->set_markup(styledText(options.title, theme.textTheme.titleLarge, scheme.onSurface));
+    message->set_markup(styledText(options.message, theme.textTheme.bodyMedium, scheme.onSurfaceVariant));
+  });
+  column->pack_start(*title, Gtk::PACK_SHRINK);
+  column->pack_start(*row, Gtk::PACK_SHRINK);
+  card->pack_start(*column, Gtk::PACK_SHRINK);
+  card->show_all();
+  return card;
+}
+
 }  // namespace
+
+ProgressDialog& ProgressDialog::operator=(ProgressDialog&& other) noexcept {
+  if (this != &other) {
+    close();
+    close_ = std::exchange(other.close_, nullptr);
+  }
+  return *this;
+}
+
+void ProgressDialog::close() {
+  if (std::function<void()> close = std::exchange(close_, nullptr)) close();
+}
+
+ProgressDialog showProgressDialog(Gtk::Widget& context, ProgressDialogOptions options) {
+  if (!detail::nearestOverlay(context)) return ProgressDialog();
+  // The builder hands out the dialog's own `complete`; calling it closes the entry once, and does nothing after the
+  // overlay dropped it.
+  auto complete = std::make_shared<OverlayDialogComplete<bool>>();
+  OverlayDialogBuilder<bool> builder = [complete, options](OverlayDialogComplete<bool> done) {
+    *complete = std::move(done);
+    return buildProgressCard(options);
+  };
+  platform::Future<std::optional<bool>> shown =
+      showOverlayDialog<bool>(context, std::move(builder), OverlayDialogOptions{.barrierDismissible = false});
+  return ProgressDialog([complete, shown] {
+    if (*complete) (*complete)(std::nullopt);
+  });
+}
 
 platform::Future<bool> confirm(Gtk::Widget& context, ConfirmOptions options) {
   OverlayDialogBuilder<bool> builder = [options](OverlayDialogComplete<bool> complete) {

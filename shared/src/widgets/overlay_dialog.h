@@ -115,4 +115,36 @@ struct ConfirmOptions {
 // confirming button, false on "Cancel" or a barrier tap. Fails as showOverlayDialog without an overlay.
 [[nodiscard]] platform::Future<bool> confirm(Gtk::Widget& context, ConfirmOptions options);
 
+struct ProgressDialogOptions {
+  std::string title;
+  std::string message;
+  // The card's widget name is "<name>_card"; its parts "<name>_title", "<name>_spinner" and "<name>_message".
+  std::string name = "progress_dialog";
+};
+
+// The one blocking progress dialog, as showProgressDialog gives it. It closes on close() or when the handle goes,
+// whichever comes first, so a handle held across the work it stands for closes it in every outcome, also after the
+// view that opened it went; a window that goes first takes the dialog with it, and a later close does nothing.
+class ProgressDialog {
+ public:
+  // Shows nothing.
+  ProgressDialog() = default;
+  explicit ProgressDialog(std::function<void()> close) : close_(std::move(close)) {}
+  ProgressDialog(ProgressDialog&& other) noexcept : close_(std::exchange(other.close_, nullptr)) {}
+  ProgressDialog& operator=(ProgressDialog&& other) noexcept;
+  ProgressDialog(const ProgressDialog&) = delete;
+  ProgressDialog& operator=(const ProgressDialog&) = delete;
+  ~ProgressDialog() { close(); }
+
+  // Once; later calls do nothing.
+  void close();
+
+ private:
+  std::function<void()> close_;
+};
+
+// A compact card over a barrier that a tap does not dismiss: the title, then a spinner, 16 px of space and the
+// message. Without an overlay above `context` nothing is shown and the handle is empty. Main loop only.
+[[nodiscard]] ProgressDialog showProgressDialog(Gtk::Widget& context, ProgressDialogOptions options);
+
 }  // namespace tessarel

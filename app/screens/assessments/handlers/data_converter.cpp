@@ -1,0 +1,101 @@
+#include "app/screens/assessments/handlers/data_converter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/utils/date_time.h"
+#include "shared/src/utils/local_date_time_fields.h"
+
+namespace tessarel {
+
+namespace {
+
+bool isSudden(const std::shared_ptr<DamageItem>& item) {
+  return item && item->policyPayoutType && *item->policyPayoutType == PolicyPayoutType::sudden;
+}
+
+std::vector<std::shared_ptr<DamageItem>> orderedForTags(const std::vector<std::shared_ptr<DamageItem>>& items) {
+  std::vector<std::shared_ptr<DamageItem>> ordered;
+  for (const auto& item : items) {
+    if (item) ordered.push_back(item);
+  }
+  std::stable_partition(ordered.begin(), ordered.end(), isSudden);
+  return ordered;
+}
+
+std::string dateOf(const DateTime& time) {
+  if (time.isUtc()) return time.toIso8601Utc().substr(0, 10);
+  const std::optional<LocalDateTimeFields> fields = localDateTimeFields(time);
+  if (!fields) return "Unknown";
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", fields->year, fields->month, fields->day);
+  return text;
+}
+
+}  // namespace
+
+std::string DataConverter::damageTypeName(DamageType type) {
+  switch (type) {
+    case DamageType::abrasion:
+      return "abrasion";
+    case DamageType::impact:
+      return "impact";
+    case DamageType::expansionContraction:
+      return "expansionContraction";
+    case DamageType::moistureWater:
+      return "moistureWater";
+    case DamageType::temperature:
+      return "temperature";
+    case DamageType::chemical:
+      return "chemical";
+    case DamageType::fire:
+      return "fire";
+  }
+  return "Unknown";
+}
+
+std::vector<DamageTag> DataConverter::convertToDamageTagList(const std::vector<std::shared_ptr<DamageItem>>& items) {
+  std::vector<DamageTag> tags;
+  const std::vector<std::shared_ptr<DamageItem>> ordered = orderedForTags(items);
+  for (std::size_t position = 0; position < ordered.size(); ++position) {
+    tags.push_back(convertToDamageTag(*ordered[position], static_cast<int>(position)));
+  }
+  return tags;
+}
+
+DamageTag DataConverter::convertToDamageTag(const DamageItem& item, int position) {
+  DamageTag tag;
+  tag.index = position;
+  tag.id = item.id;
+  tag.name = item.name.value_or("Damage " + std::to_string(position + 1));
+  tag.type = item.damageType ? damageTypeName(*item.damageType) : "Unknown";
+  tag.severity = item.severity.value_or("Unknown");
+  tag.description = item.description.value_or("");
+  tag.color = item.color();
+  tag.policyPayoutType = item.policyPayoutType;
+  return tag;
+}
+
+std::optional<DamageTag> DataConverter::getSelectedDamageTag(const std::shared_ptr<DamageItem>& selected,
+                                                             const std::vector<std::shared_ptr<DamageItem>>& items) {
+  if (!selected) return std::nullopt;
+  const std::vector<std::shared_ptr<DamageItem>> ordered = orderedForTags(items);
+  for (std::size_t position = 0; position < ordered.size(); ++position) {
+    if (ordered[position] == selected || (selected->id && ordered[position]->id == selected->id))
+      return convertToDamageTag(*ordered[position], static_cast<int>(position));
+  }
+  return std::nullopt;
+}
+
+ImageData DataConverter::convertToImageData(const AssessmentImage& image) {
+  ImageData data;
+  if (image.image && image.image->url) data.url = *image.image->url;
+  if (image.authenticity) data.authenticity = *image.authenticity;
+  data.isChecked = image.isChecked.value_or(false);
+  if (image.createdAt) data.date = dateOf(*image.createdAt);
+  return data;
+}
+
+}  // namespace tessarel

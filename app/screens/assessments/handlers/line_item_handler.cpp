@@ -1,0 +1,200 @@
+#include "app/screens/assessments/handlers/line_item_handler.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/screens/assessments/handlers/dialog_handler.h"
+#include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/line_items_api.h"
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_items_notifications.h"
+#include "app/services/providers/signed_in_user_provider.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/state_error.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/units.h"
+#include "shared/src/models/user.h"
+#include "shared/src/utils/date_time.h"
+
+namespace tessarel {
+
+namespace {
+
+Json optionalNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
+
+bool returnsItem(const std::vector<Json>& entries, const std::string& lineItemId) {
+  for (const Json& entry : entries) {
+    if (!entry.is_object()) continue;
+    const auto uid = entry.find("uid");
+    if (uid != entry.end() && uid->is_string() && uid->get_ref<const std::string&>() == lineItemId) return true;
+  }
+  return false;
+}
+
+std::string quoted(const std::optional<std::string>& text) { return "\"" + text.value_or("") + "\""; }
+
+}  // namespace
+
+Json buildLineItemCreateData(const LineItem& item, const User* user) {
+  Json body = Json::object();
+  body["name"] = item.name ? Json(*item.name) : Json(nullptr);
+  body["lineItemType"] = item.lineItemType ? Json(*item.lineItemType) : Json(nullptr);
+  body["description"] = item.description ? Json(*item.description) : Json(nullptr);
+  body["quantity"] = item.quantity.value_or(0.0);
+  body["unit"] = item.unit ? *item.unit : defaultLineItemUnitForType(item.lineItemType);
+  body["unitPrice"] = optionalNumber(item.unitPrice);
+  body["margin"] = optionalNumber(item.margin);
+  body["discount"] = optionalNumber(item.discount);
+  body["isChecked"] = true;
+  if (user) {
+    const std::string now =
+        DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
+    body["modifiedBy"] =
+        Json::array({Json{{"user", Json{{"id", user->id.value_or("")}}}, {"createdAt", now}, {"updatedAt", now}}});
+  }
+  return body;
+}
+
+LineItemHandler::LineItemHandler(WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                 std::string assessmentId)
+    : context_(std::move(context)), container_(container), assessmentId_(std::move(assessmentId)) {}
+
+platform::Future<void> LineItemHandler::addLineItem(LineItem item) {
+  return create(context_, container_, assessmentId_, std::move(item), nullptr);
+}
+
+platform::Future<void> LineItemHandler::addChildLineItem(LineItem item, std::shared_ptr<LineItem> parent) {
+  return create(context_, container_, assessmentId_, std::move(item), std::move(parent));
+}
+
+platform::Future<void> LineItemHandler::updateLineItem(std::shared_ptr<LineItem> item, Json patch) {
+  return update(context_, container_, assessmentId_, std::move(item), std::move(patch));
+}
+
+platform::Future<void> LineItemHandler::deleteLineItem(std::shared_ptr<LineItem> item) {
+  return remove(context_, container_, assessmentId_, std::move(item));
+}
+
+platform::Future<void> LineItemHandler::create(WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                               std::string assessmentId, LineItem item,
+                                               std::shared_ptr<LineItem> parent) {
+  // Closes in every outcome, also when the screen went meanwhile.
+  ProgressDialog progress = DialogHandler::showLoadingDialog(
+      context, parent ? "Creating child line item..." : "Creating line item...", "Creating Scope of Work");
+  const auto detail = assessmentDetailControllerProvider(assessmentId);
+  try {
+    const std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage;
+    if (!image) throw platform::StateError("No image selected");
+    const std::shared_ptr<User> user = container.read(signedInUserProvider);
+    Json body = buildLineItemCreateData(item, user.get());
+    body["assessmentImage"] = Json{{"id", image->id.value_or("")}};
+    if (parent) body["parentLineItem"] = Json{{"id", parent->id.value_or("")}};
+
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<LineItem> creating = LineItemsApi(client).create(std::move(body));
+    co_await creating;
+    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+    // The image's state is the screen's; once it went there is nothing to reload.
+    if (!context.mounted()) co_return;
+    platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
+    co_await reloading;
+    progress.close();
+    if (context.mounted()) {
+      showInfoToast(*context.screen, "Scope of work " + quoted(item.description) + " created successfully");
+    }
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    const std::string text = describeException(std::current_exception()).text;
+    logError("Error creating line item: " + text);
+    progress.close();
+    if (context.mounted()) showErrorToast(*context.screen, "Error creating line item: " + text);
+  }
+}
+
+platform::Future<void> LineItemHandler::update(WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                               std::string assessmentId, std::shared_ptr<LineItem> item, Json patch) {
+  const std::string id = item->id.value_or("");
+  const auto tree = assessmentLineItemsProvider(assessmentId);
+  // The tree goes with its member, so it is looked up again after every wait; one nobody holds has no edit to show.
+  const auto treeNotifier = [&container, &tree]() -> AssessmentLineItems* {
+    return container.exists(tree) ? &container.notifier(tree) : nullptr;
+  };
+  std::optional<LineItemOptimisticMutation> mutation;
+  if (AssessmentLineItems* notifier = treeNotifier()) mutation = notifier->applyOptimisticUpdate(id, patch);
+  notifyLineItemsVersionChangedFromView(container);
+
+  std::exception_ptr failure;
+  try {
+    Json entry = Json{{"uid", id}};
+    for (const auto& [key, value] : patch.items()) entry[key] = value;
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<std::vector<Json>> editing = LineItemEditService(client).batchEditLineItems({entry});
+    const std::vector<Json> returned = co_await editing;
+    if (!returnsItem(returned, id)) {
+      throw platform::StateError("Line item " + id + " was not returned by the batch edit API");
+    }
+    if (AssessmentLineItems* notifier = treeNotifier()) {
+      notifier->applyUpdatedItems(returned);
+      if (mutation) notifier->completeOptimisticUpdate(*mutation);
+    }
+    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+    if (context.mounted()) showInfoToast(*context.screen, "Line item updated successfully");
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mutation) {
+    if (AssessmentLineItems* notifier = treeNotifier()) notifier->restoreItemSnapshot(*mutation);
+    notifyLineItemsVersionChangedFromView(container);
+  }
+  if (!platform::isCancellation(failure) && context.mounted()) {
+    showErrorToast(*context.screen, "Error updating line item: " + describeException(failure).text);
+  }
+  std::rethrow_exception(failure);
+}
+
+platform::Future<void> LineItemHandler::remove(WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                               std::string assessmentId, std::shared_ptr<LineItem> item) {
+  const std::string subject = item->description ? quoted(item->description) : "\"this item\"";
+  platform::Future<bool> asking =
+      DialogHandler::showConfirmationDialog(context, "Are you sure you want to delete " + subject + "?");
+  if (!co_await asking) co_return;
+  ProgressDialog progress =
+      DialogHandler::showLoadingDialog(context, "Deleting line item...", "Deleting Scope of Work");
+  const auto detail = assessmentDetailControllerProvider(assessmentId);
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<void> deleting = LineItemsApi(client).delete_(item->id.value_or(""));
+    co_await deleting;
+    const std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage;
+    notifyLineItemsAndAssessmentListChangedFromView(container, assessmentId);
+    if (image && context.mounted()) {
+      platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
+      co_await reloading;
+    }
+    progress.close();
+    if (context.mounted()) showInfoToast(*context.screen, "Line item deleted successfully");
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    const std::string text = describeException(std::current_exception()).text;
+    progress.close();
+    if (context.mounted()) showErrorToast(*context.screen, "Error deleting line item: " + text);
+  }
+}
+
+}  // namespace tessarel
