@@ -1,0 +1,95 @@
+#include "app/screens/assessments/handlers/damage_item_handler.h"
+
+#include <utility>
+
+#include "app/screens/assessments/handlers/data_converter.h"
+#include "app/screens/assessments/handlers/dialog_handler.h"
+#include "app/services/api/damage_items_api.h"
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/assessment_detail_providers.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/damage_item.h"
+
+namespace tessarel {
+
+DamageItemHandler::DamageItemHandler(WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                     std::string assessmentId)
+    : context_(std::move(context)), container_(container), assessmentId_(std::move(assessmentId)) {}
+
+void DamageItemHandler::selectDamageItem(std::shared_ptr<DamageItem> item) {
+  container_.notifier(assessmentDetailControllerProvider(assessmentId_)).selectDamageItem(std::move(item));
+}
+
+void DamageItemHandler::clearSelection() { selectDamageItem(nullptr); }
+
+std::shared_ptr<DamageItem> DamageItemHandler::getSelectedDamageItem() const {
+  return container_.read(assessmentDetailControllerProvider(assessmentId_)).selectedDamageItem;
+}
+
+std::shared_ptr<DamageItem> DamageItemHandler::findDamageItemByTag(
+    const DamageTag& tag, const std::vector<std::shared_ptr<DamageItem>>& items) {
+  for (const auto& item : items) {
+    if (item && tag.id && item->id == tag.id) return item;
+  }
+  return nullptr;
+}
+
+void DamageItemHandler::handleDamageTagSelection(const DamageTag& tag,
+                                                 const std::vector<std::shared_ptr<DamageItem>>& items) {
+  if (std::shared_ptr<DamageItem> item = findDamageItemByTag(tag, items)) selectDamageItem(std::move(item));
+}
+
+platform::Future<void> DamageItemHandler::updateDamageItem(std::shared_ptr<DamageItem> item, Json patch) {
+  return container_.notifier(assessmentDetailControllerProvider(assessmentId_))
+      .updateDamageItem(std::move(item), std::move(patch));
+}
+
+platform::Future<void> DamageItemHandler::handleDamageItemChanged(std::shared_ptr<DamageItem> item) {
+  Json box = item->boundingBox ? Json(*item->boundingBox) : Json::array();
+  return updateDamageItem(std::move(item), Json{{"boundingBox", std::move(box)}});
+}
+
+platform::Future<void> DamageItemHandler::updateDamageItemWithFeedback(std::shared_ptr<DamageItem> item, Json patch) {
+  return saveWithFeedback(context_, container_, assessmentId_, std::move(item), std::move(patch));
+}
+
+platform::Future<void> DamageItemHandler::saveWithFeedback(WorkspaceScreenContext context,
+                                                           platform::ProviderContainer& container,
+                                                           std::string assessmentId, std::shared_ptr<DamageItem> item,
+                                                           Json patch) {
+  // Closes in every outcome, also when the screen went meanwhile.
+  ProgressDialog progress = DialogHandler::showLoadingDialog(context, "Saving changes...", "Updating Damage Item");
+  const auto detail = assessmentDetailControllerProvider(assessmentId);
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<DamageItem> updating = DamageItemsApi(client).update(item->id.value_or(""), std::move(patch));
+    co_await updating;
+    if (!context.mounted()) co_return;
+    if (std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage) {
+      // The reload clears the selected damage item.
+      platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
+      co_await reloading;
+      if (!context.mounted()) co_return;
+      std::shared_ptr<DamageItem> reselected = item;
+      for (const auto& candidate : container.read(detail).damageItems) {
+        if (candidate && candidate->id == item->id) reselected = candidate;
+      }
+      container.notifier(detail).selectDamageItem(std::move(reselected));
+    }
+    progress.close();
+    showInfoToast(*context.screen, "Damage item updated successfully");
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    const std::string text = describeException(std::current_exception()).text;
+    progress.close();
+    if (context.mounted()) showErrorToast(*context.screen, "Error updating damage item: " + text);
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,58 @@
+#include "app/screens/assessments/handlers/image_upload_handler.h"
+
+#include <utility>
+
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/assessment_detail_providers.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_image.h"
+
+namespace tessarel {
+
+namespace {
+
+void report(const WorkspaceScreenContext& context, const std::string& message) {
+  logError("Image upload error: " + message);
+  if (context.mounted()) showErrorToast(*context.screen, message);
+}
+
+}  // namespace
+
+platform::Future<bool> SharedImageUploadService::deleteImage(std::shared_ptr<AssessmentImage> image,
+                                                             std::string assessmentId) {
+  platform::Future<void> deleting =
+      container_.notifier(assessmentDetailControllerProvider(assessmentId)).deleteImage(std::move(image));
+  std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+  if (!failure) co_return true;
+  logError("Error deleting image: " + describeException(failure).text);
+  co_return false;
+}
+
+platform::Future<bool> ImageUploadHandler::deleteImage(std::string assessmentId,
+                                                       std::shared_ptr<AssessmentImage> image) {
+  const WorkspaceScreenContext context = context_;
+  try {
+    platform::Future<bool> deleting = service_->deleteImage(std::move(image), std::move(assessmentId));
+    if (co_await deleting) {
+      if (context.mounted()) showInfoToast(*context.screen, "Image deleted successfully");
+      co_return true;
+    }
+    report(context, "Failed to delete image");
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    report(context, "Error deleting image: " + describeException(std::current_exception()).text);
+  }
+  co_return false;
+}
+
+ImageUploadHandler createImageUploadHandler(WorkspaceScreenContext context, platform::ProviderContainer& container) {
+  return ImageUploadHandler(std::move(context), container.read(imageUploadServiceProvider));
+}
+
+}  // namespace tessarel
