@@ -6,9 +6,9 @@
 
 #include <utility>
 
+#include "app/screens/assessments/dialogs/workspace_dialog_parts.h"
 #include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
@@ -24,56 +24,19 @@ namespace {
 
 constexpr int kCardWidth = 480;
 
-Gtk::Label* label(const std::string& text, TextStyle style, Color color, const std::string& name = {}) {
-  auto* made = Gtk::make_managed<Gtk::Label>();
-  made->set_markup(styledText(text, style, color));
-  made->set_xalign(0);
-  made->set_line_wrap(true);
-  if (!name.empty()) made->set_name(name);
-  return made;
-}
-
-TextStyle weighted(TextStyle style, int weight) {
-  style.fontWeight = weight;
-  return style;
-}
-
-Gtk::Label* icon(const std::string& name, int size, Color color) {
-  auto* made = makeMaterialIcon(name, size);
-  made->set_markup(materialIconMarkup(name, size, color));
-  return made;
-}
-
-// A decorated box holding a box of its own, `padding` inside its edges: the decorated box keeps its border for the
-// shadows.
-struct Panel {
-  DecoratedBox* outer;
-  Gtk::Box* inner;
-};
-Panel panel(BoxDecoration decoration, Gtk::Orientation orientation, int spacing, int padding) {
-  auto* outer = Gtk::make_managed<DecoratedBox>(std::move(decoration));
-  auto* inner = Gtk::make_managed<Gtk::Box>(orientation, spacing);
-  inner->set_margin_start(padding);
-  inner->set_margin_end(padding);
-  inner->set_margin_top(padding);
-  inner->set_margin_bottom(padding);
-  outer->pack_start(*inner, Gtk::PACK_EXPAND_WIDGET);
-  return {outer, inner};
-}
-
 // A button whose face is `text` (and an icon) in `foreground`, filled with `fill` when given.
 Gtk::Button* actionButton(const std::string& name, const std::string& text, const std::string& glyph, Color foreground,
                           std::optional<Color> fill, const ThemeData& theme) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
-  const Panel made =
-      panel(BoxDecoration{.color = fill.value_or(kTransparent),
-                          .border = fill ? std::nullopt : std::optional<BoxBorder>(BoxBorder{.color = foreground}),
-                          .radius = AppShape::mdBorder},
-            Gtk::ORIENTATION_HORIZONTAL, 6, 8);
+  const DialogPanel made = makeDialogPanel(
+      BoxDecoration{.color = fill.value_or(kTransparent),
+                    .border = fill ? std::nullopt : std::optional<BoxBorder>(BoxBorder{.color = foreground}),
+                    .radius = AppShape::mdBorder},
+      Gtk::ORIENTATION_HORIZONTAL, 6, 8);
   Gtk::Box* face = made.inner;
-  if (!glyph.empty()) face->pack_start(*icon(glyph, 18, foreground), Gtk::PACK_SHRINK);
-  Gtk::Label* faceText = label(text, weighted(theme.textTheme.labelLarge, 600), foreground);
+  if (!glyph.empty()) face->pack_start(*makeDialogIcon(glyph, 18, foreground), Gtk::PACK_SHRINK);
+  Gtk::Label* faceText = makeDialogLabel(text, withWeight(theme.textTheme.labelLarge, 600), foreground);
   faceText->set_line_wrap(false);
   face->pack_start(*faceText, Gtk::PACK_SHRINK);
   button->set_relief(Gtk::RELIEF_NONE);
@@ -90,9 +53,7 @@ void fill(DecoratedBox& card, const ImageAuthenticityDialogInputs& inputs, const
   const AuthenticityVerdict verdict = authenticityVerdictFor(inputs.authenticity);
   const std::string percent = authenticityPercentText(inputs.authenticity);
   const Color muted = scheme.onSurface.withOpacity(0.7);
-  card.setDecoration(BoxDecoration{.color = scheme.surface,
-                                   .radius = AppShape::mdBorder,
-                                   .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.24), .blurRadius = 10}}});
+  card.setDecoration(dialogCardDecoration(theme));
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   column->set_margin_start(24);
@@ -101,52 +62,51 @@ void fill(DecoratedBox& card, const ImageAuthenticityDialogInputs& inputs, const
   column->set_margin_bottom(24);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->pack_start(*label("Image Authenticity", weighted(theme.textTheme.titleLarge, 600), scheme.onSurface),
-                     Gtk::PACK_EXPAND_WIDGET);
-  auto* closeButton = Gtk::make_managed<Gtk::Button>();
-  closeButton->set_name("image_authenticity_close");
-  closeButton->set_relief(Gtk::RELIEF_NONE);
-  closeButton->add(*icon("close", 20, scheme.onSurface));
+  header->pack_start(
+      *makeDialogLabel("Image Authenticity", withWeight(theme.textTheme.titleLarge, 600), scheme.onSurface),
+      Gtk::PACK_EXPAND_WIDGET);
+  auto* closeButton = makeDialogCloseButton("image_authenticity_close", scheme.onSurface);
   closeButton->signal_clicked().connect(close);
   header->pack_end(*closeButton, Gtk::PACK_SHRINK);
   column->pack_start(*header, Gtk::PACK_SHRINK);
-  column->pack_start(
-      *label("Verify the authenticity of this image using AI detection technology.", theme.textTheme.bodyMedium, muted),
-      Gtk::PACK_SHRINK);
+  column->pack_start(*makeDialogLabel("Verify the authenticity of this image using AI detection technology.",
+                                      theme.textTheme.bodyMedium, muted),
+                     Gtk::PACK_SHRINK);
 
-  const Panel scorePanel = panel(BoxDecoration{.color = band.withOpacity(0.1),
-                                               .border = BoxBorder{.color = band.withOpacity(0.3)},
-                                               .radius = AppShape::mdBorder},
-                                 Gtk::ORIENTATION_HORIZONTAL, 16, 16);
+  const DialogPanel scorePanel = makeDialogPanel(BoxDecoration{.color = band.withOpacity(0.1),
+                                                               .border = BoxBorder{.color = band.withOpacity(0.3)},
+                                                               .radius = AppShape::mdBorder},
+                                                 Gtk::ORIENTATION_HORIZONTAL, 16, 16);
   Gtk::Box* score = scorePanel.inner;
   auto* dot = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = band, .circle = true});
   dot->set_size_request(48, 48);
   dot->set_valign(Gtk::ALIGN_CENTER);
-  auto* dotText =
-      label(percent, weighted(theme.textTheme.labelLarge, 700), scheme.onPrimary, "image_authenticity_score");
+  auto* dotText = makeDialogLabel(percent, withWeight(theme.textTheme.labelLarge, 700), scheme.onPrimary,
+                                  "image_authenticity_score");
   dotText->set_xalign(0.5);
   dotText->set_line_wrap(false);
   dot->pack_start(*dotText, Gtk::PACK_EXPAND_WIDGET);
   score->pack_start(*dot, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   texts->set_valign(Gtk::ALIGN_CENTER);
-  texts->pack_start(
-      *label(verdict.verdict, weighted(theme.textTheme.titleMedium, 600), band, "image_authenticity_verdict"),
-      Gtk::PACK_SHRINK);
-  texts->pack_start(*label(verdict.explanation, theme.textTheme.bodyMedium, muted, "image_authenticity_explanation"),
+  texts->pack_start(*makeDialogLabel(verdict.verdict, withWeight(theme.textTheme.titleMedium, 600), band,
+                                     "image_authenticity_verdict"),
                     Gtk::PACK_SHRINK);
+  texts->pack_start(
+      *makeDialogLabel(verdict.explanation, theme.textTheme.bodyMedium, muted, "image_authenticity_explanation"),
+      Gtk::PACK_SHRINK);
   score->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   if (inputs.isVerified) {
     auto* badge = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = semantic.emerald, .circle = true});
     badge->set_name("image_authenticity_verified_badge");
     badge->set_size_request(24, 24);
     badge->set_valign(Gtk::ALIGN_CENTER);
-    badge->pack_start(*icon("check", 16, kWhite), Gtk::PACK_EXPAND_WIDGET);
+    badge->pack_start(*makeDialogIcon("check", 16, kWhite), Gtk::PACK_EXPAND_WIDGET);
     score->pack_end(*badge, Gtk::PACK_SHRINK);
   }
   column->pack_start(*scorePanel.outer, Gtk::PACK_SHRINK);
 
-  column->pack_start(*label("Image Details", weighted(theme.textTheme.titleSmall, 600), scheme.onSurface),
+  column->pack_start(*makeDialogLabel("Image Details", withWeight(theme.textTheme.titleSmall, 600), scheme.onSurface),
                      Gtk::PACK_SHRINK);
   const std::vector<std::pair<std::string, std::string>> details = {
       {"Uploaded by", inputs.uploadedBy},
@@ -155,21 +115,21 @@ void fill(DecoratedBox& card, const ImageAuthenticityDialogInputs& inputs, const
       {"AI detection confidence", percent}};
   for (std::size_t i = 0; i < details.size(); ++i) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->pack_start(*label(details[i].first, theme.textTheme.bodyMedium, muted), Gtk::PACK_EXPAND_WIDGET);
-    auto* value = label(details[i].second, weighted(theme.textTheme.bodyMedium, 500), scheme.onSurface,
-                        "image_authenticity_detail_" + std::to_string(i));
+    row->pack_start(*makeDialogLabel(details[i].first, theme.textTheme.bodyMedium, muted), Gtk::PACK_EXPAND_WIDGET);
+    auto* value = makeDialogLabel(details[i].second, withWeight(theme.textTheme.bodyMedium, 500), scheme.onSurface,
+                                  "image_authenticity_detail_" + std::to_string(i));
     value->set_xalign(1);
     row->pack_end(*value, Gtk::PACK_SHRINK);
     column->pack_start(*row, Gtk::PACK_SHRINK);
   }
 
-  column->pack_start(*label("Recommendations", weighted(theme.textTheme.titleSmall, 600), scheme.onSurface),
+  column->pack_start(*makeDialogLabel("Recommendations", withWeight(theme.textTheme.titleSmall, 600), scheme.onSurface),
                      Gtk::PACK_SHRINK);
   for (std::size_t i = 0; i < verdict.recommendations.size(); ++i) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->pack_start(*icon("check_circle", 16, scheme.primary), Gtk::PACK_SHRINK);
-    row->pack_start(*label(verdict.recommendations[i], theme.textTheme.bodyMedium, scheme.onSurface,
-                           "image_authenticity_recommendation_" + std::to_string(i)),
+    row->pack_start(*makeDialogIcon("check_circle", 16, scheme.primary), Gtk::PACK_SHRINK);
+    row->pack_start(*makeDialogLabel(verdict.recommendations[i], theme.textTheme.bodyMedium, scheme.onSurface,
+                                     "image_authenticity_recommendation_" + std::to_string(i)),
                     Gtk::PACK_EXPAND_WIDGET);
     column->pack_start(*row, Gtk::PACK_SHRINK);
   }
@@ -228,11 +188,11 @@ std::unique_ptr<Gtk::Widget> buildImageAuthenticityDialog(ImageAuthenticityDialo
   auto card = std::make_unique<DecoratedBox>(BoxDecoration{});
   card->set_name("image_authenticity_dialog");
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  card->set_size_request(kCardWidth, -1);
   card->set_halign(Gtk::ALIGN_CENTER);
   card->set_valign(Gtk::ALIGN_CENTER);
   followScreenTheme(*card, [shown = card.get(), inputs = std::move(inputs),
                             close = std::move(close)](const ThemeData& theme) { fill(*shown, inputs, close, theme); });
+  requestDrawnSize(*card, kCardWidth, -1);
   return card;
 }
 

@@ -1,12 +1,82 @@
 #include "app/screens/assessments/handlers/dialog_handler.h"
 
+#include <glib.h>
 #include <gtkmm/widget.h>
+
+#include <utility>
+
+#include "app/screens/assessments/dialogs/code_compliance_dialog.h"
+#include "app/screens/assessments/dialogs/damage_details_dialog.h"
+#include "app/screens/assessments/dialogs/damage_item_form.h"
+#include "app/screens/assessments/dialogs/image_authenticity_dialog.h"
+#include "app/screens/assessments/handlers/data_converter.h"
+#include "app/services/api/assessment_images_api.h"
+#include "app/services/api/damage_items_api.h"
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/assessment_detail_providers.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/models/damage_item.h"
+#include "shared/src/models/line_item.h"
 
 namespace tessarel {
 
+namespace {
+
+Json optionalWire(bool set, std::string_view wire) { return set ? Json(std::string(wire)) : Json(nullptr); }
+
+Json updateBody(const DamageItemData& data) {
+  Json body = Json::object();
+  body["name"] = data.name;
+  body["description"] = data.description;
+  body["damageType"] = std::string(data.damageType.toJson());
+  body["damageCause"] =
+      optionalWire(data.damageCause.has_value(), data.damageCause ? data.damageCause->toJson() : std::string_view());
+  body["severity"] = data.severity;
+  body["materials"] = data.materials;
+  body["policyPayoutType"] = optionalWire(data.policyPayoutType.has_value(),
+                                          data.policyPayoutType ? data.policyPayoutType->toJson() : std::string_view());
+  return body;
+}
+
+std::shared_ptr<DamageItem> itemOfTag(const std::vector<std::shared_ptr<DamageItem>>& items,
+                                      const std::optional<std::string>& id) {
+  for (const auto& item : items) {
+    if (item && id && item->id == id) return item;
+  }
+  return nullptr;
+}
+
+// The selected image again, forced, or the whole assessment when none is selected.
+platform::Future<void> refreshWorkspace(platform::ProviderContainer& container, std::string assessmentId) {
+  const auto detail = assessmentDetailControllerProvider(assessmentId);
+  AssessmentDetailController& controller = container.notifier(detail);
+  if (std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage) {
+    return controller.selectImage(std::move(image), true);
+  }
+  return controller.refresh();
+}
+
+std::string folded(const std::string& text) {
+  gchar* made = g_utf8_casefold(text.c_str(), static_cast<gssize>(text.size()));
+  std::string result = made ? made : "";
+  g_free(made);
+  return result;
+}
+
+}  // namespace
+
 DialogHandler::DialogHandler(WorkspaceScreenContext context, platform::ProviderContainer& container,
                              std::string assessmentId)
-    : context_(std::move(context)), container_(container), assessmentId_(std::move(assessmentId)) {}
+    : context_(std::move(context)),
+      container_(container),
+      assessmentId_(std::move(assessmentId)),
+      work_(std::make_shared<platform::CancellationScope>(
+          std::initializer_list<platform::CancellationToken>{context_.token})) {}
 
 ProgressDialog DialogHandler::showLoadingDialog(const WorkspaceScreenContext& context, std::string message,
                                                 std::string title) {
@@ -23,6 +93,215 @@ platform::Future<bool> DialogHandler::showConfirmationDialog(WorkspaceScreenCont
                                                             .name = "delete_scope_of_work"});
   const bool answer = co_await asking;
   co_return answer&& context.mounted();
+}
+
+void DialogHandler::showCodeComplianceDialog() {
+  if (!context_.mounted()) return;
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  if (!state.selectedImage) return;
+  platform::spawn(*work_, tessarel::showCodeComplianceDialog(
+                              *context_.screen, {.damageItems = state.damageItems, .lineItems = state.lineItems}));
+}
+
+void DialogHandler::showDamageItemInputDialog(std::vector<double> boundingBox, std::function<void()> onCreated,
+                                              std::shared_ptr<AssessmentImage> image) {
+  if (!context_.mounted()) return;
+  DamageItemFormOptions options;
+  options.title = "New Damage Item";
+  options.onSubmit = [context = context_, &container = container_, assessmentId = assessmentId_,
+                      boundingBox = std::move(boundingBox), image = std::move(image),
+                      onCreated = std::move(onCreated)](DamageItemData data) {
+    return createDamageItem(context, container, assessmentId, std::move(data), boundingBox, image, onCreated);
+  };
+  platform::spawn(*work_, showDamageItemForm(*context_.screen, std::move(options)));
+}
+
+void DialogHandler::showEditDamageItemDialog(std::vector<std::shared_ptr<DamageItem>> items,
+                                             std::function<void()> onDone, const DamageTag& tag) {
+  std::shared_ptr<DamageItem> item = itemOfTag(items, tag.id);
+  if (!item || !context_.mounted()) return;
+  DamageItemFormOptions options;
+  options.title = "Edit Damage Item";
+  options.initial = damageItemDataOf(*item);
+  options.onSubmit = [context = context_, &container = container_, assessmentId = assessmentId_, item,
+                      onDone = std::move(onDone)](DamageItemData data) {
+    return updateDamageItem(context, container, assessmentId, std::move(data), item, onDone);
+  };
+  platform::spawn(*work_, showDamageItemForm(*context_.screen, std::move(options)));
+}
+
+void DialogHandler::showDeleteDamageItemDialog(std::vector<std::shared_ptr<DamageItem>> items,
+                                               std::function<void()> onDeleted, const DamageTag& tag) {
+  if (!context_.mounted()) return;
+  platform::spawn(*work_, deleteDamageItem(context_, container_, assessmentId_, std::move(items), tag.id, tag.name,
+                                           std::move(onDeleted)));
+}
+
+void DialogHandler::showImageAuthenticityDialog(const ImageData& data, std::shared_ptr<AssessmentImage> image) {
+  if (!context_.mounted()) return;
+  ImageAuthenticityDialogInputs inputs;
+  inputs.authenticity = data.authenticity;
+  inputs.isVerified = data.isChecked;
+  inputs.uploadedBy = "User";
+  inputs.uploadDate = data.date;
+  // The decisions run on after the dialog closed, each as its own work.
+  const auto decide = [context = context_, &container = container_, assessmentId = assessmentId_, image,
+                       work = work_](bool authentic) {
+    platform::spawn(*work, decideAuthenticity(context, container, assessmentId, image, authentic, work));
+  };
+  inputs.onVerify = [decide] { decide(true); };
+  inputs.onFlag = [decide] { decide(false); };
+  platform::spawn(*work_, tessarel::showImageAuthenticityDialog(*context_.screen, std::move(inputs)));
+}
+
+void DialogHandler::showDamageDetailsDialog(const DamageTag& tag) {
+  if (!context_.mounted()) return;
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  DamageDetailsDialogInputs inputs;
+  inputs.title = tag.name;
+  inputs.damageType = tag.type;
+  inputs.severity = tag.severity;
+  inputs.description = tag.description;
+  inputs.confidence = 0.85;
+  const std::string name = folded(tag.name);
+  for (std::size_t index = 0; index < state.lineItems.size(); ++index) {
+    const std::shared_ptr<LineItem>& item = state.lineItems[index];
+    if (!item || !item->description) continue;
+    if (folded(*item->description).find(name) == std::string::npos) continue;
+    inputs.lineItems.push_back(
+        {.index = static_cast<int>(index), .description = *item->description, .cost = item->cost().value_or(0.0)});
+  }
+  platform::spawn(*work_, tessarel::showDamageDetailsDialog(*context_.screen, std::move(inputs)));
+}
+
+platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext context,
+                                                       platform::ProviderContainer& container, std::string assessmentId,
+                                                       DamageItemData data, std::vector<double> boundingBox,
+                                                       std::shared_ptr<AssessmentImage> image,
+                                                       std::function<void()> onCreated) {
+  std::exception_ptr failure;
+  try {
+    Json body = Json::object();
+    body["assessmentImage"] = Json{{"id", image ? image->id.value_or("") : ""}};
+    body["boundingBox"] = boundingBox;
+    const Json fields = updateBody(data);
+    body["damageType"] = fields["damageType"];
+    body["damageCause"] = fields["damageCause"];
+    body["name"] = fields["name"];
+    body["description"] = fields["description"];
+    body["severity"] = fields["severity"];
+    body["materials"] = fields["materials"];
+    body["policyPayoutType"] = fields["policyPayoutType"];
+    body["isChecked"] = true;
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<DamageItem> creating = DamageItemsApi(client).create(std::move(body));
+    co_await creating;
+    if (context.mounted()) {
+      platform::Future<void> reloading =
+          container.notifier(assessmentDetailControllerProvider(assessmentId)).selectImage(image, true);
+      co_await reloading;
+    }
+    if (context.mounted()) {
+      showInfoToast(*context.screen, "Damage item \"" + data.name + "\" created successfully");
+    }
+    if (onCreated) onCreated();
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure) && context.mounted()) {
+    showErrorToast(*context.screen, "Error creating issue: " + describeException(failure).text);
+  }
+  // The form stays open with the entry for another try.
+  std::rethrow_exception(failure);
+}
+
+platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext context,
+                                                       platform::ProviderContainer& container, std::string assessmentId,
+                                                       DamageItemData data, std::shared_ptr<DamageItem> item,
+                                                       std::function<void()> onDone) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<DamageItem> updating = DamageItemsApi(client).update(item->id.value_or(""), updateBody(data));
+    co_await updating;
+    if (!context.mounted()) co_return;
+    platform::Future<void> refreshing = refreshWorkspace(container, assessmentId);
+    co_await refreshing;
+    if (!context.mounted()) co_return;
+    showInfoToast(*context.screen, "Damage item \"" + data.name + "\" updated successfully");
+    if (onDone) onDone();
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure) && context.mounted()) {
+    showErrorToast(*context.screen, "Error updating issue: " + describeException(failure).text);
+  }
+  std::rethrow_exception(failure);
+}
+
+platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext context,
+                                                       platform::ProviderContainer& container, std::string assessmentId,
+                                                       std::vector<std::shared_ptr<DamageItem>> items,
+                                                       std::optional<std::string> id, std::string name,
+                                                       std::function<void()> onDeleted) {
+  platform::Future<bool> asking =
+      confirm(*context.screen, {.title = "Delete Issue",
+                                .message = "Are you sure you want to delete \"" + name + "\"? This cannot be undone.",
+                                .confirmLabel = "Delete",
+                                .destructive = true,
+                                .name = "delete_damage_item"});
+  if (!co_await asking || !context.mounted()) co_return;
+  const std::shared_ptr<DamageItem> item = itemOfTag(items, id);
+  if (!item) co_return;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<void> deleting = DamageItemsApi(client).delete_(item->id.value_or(""));
+    co_await deleting;
+    if (!context.mounted()) co_return;
+    platform::Future<void> refreshing = refreshWorkspace(container, assessmentId);
+    co_await refreshing;
+    if (!context.mounted()) co_return;
+    showInfoToast(*context.screen, "Issue deleted successfully");
+    if (onDeleted) onDeleted();
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    if (context.mounted()) {
+      showErrorToast(*context.screen, "Error deleting issue: " + describeException(std::current_exception()).text);
+    }
+  }
+}
+
+platform::Future<void> DialogHandler::decideAuthenticity(WorkspaceScreenContext context,
+                                                         platform::ProviderContainer& container,
+                                                         std::string assessmentId,
+                                                         std::shared_ptr<AssessmentImage> image, bool authentic,
+                                                         std::shared_ptr<const platform::CancellationScope> work) {
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    const Json body = authentic ? Json{{"authenticity", 100.0}, {"isChecked", true}}
+                                : Json{{"authenticity", 0.0}, {"isChecked", false}};
+    platform::Future<AssessmentImage> updating = AssessmentImagesApi(client).update(image->id.value_or(""), body);
+    co_await updating;
+    if (!context.mounted()) co_return;
+    // The toast does not wait for the reload.
+    platform::spawn(*work,
+                    container.notifier(assessmentDetailControllerProvider(assessmentId)).selectImage(image, true));
+    showInfoToast(*context.screen, authentic ? "Image verified as authentic" : "Image flagged as suspicious");
+  } catch (const platform::CancelledError&) {
+    co_return;
+  } catch (...) {
+    if (context.mounted()) {
+      showErrorToast(*context.screen, std::string(authentic ? "Error verifying image: " : "Error flagging image: ") +
+                                          describeException(std::current_exception()).text);
+    }
+  }
 }
 
 }  // namespace tessarel
