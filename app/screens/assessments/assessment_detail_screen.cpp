@@ -23,6 +23,11 @@
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/files_tab_view.h"
 #include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/handlers/damage_item_handler.h"
+#include "app/screens/assessments/handlers/data_converter.h"
+#include "app/screens/assessments/handlers/dialog_handler.h"
+#include "app/screens/assessments/handlers/image_upload_handler.h"
+#include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/item_details_dialog.h"
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/measurements_tab_view.h"
@@ -156,6 +161,13 @@ AssessmentDetailScreen::AssessmentDetailScreen(platform::ProviderContainer& cont
   page_->set_name("assessment_detail_page");
   currency_->pack_start(*page_, true, true);
   pack_start(*currency_, true, true);
+
+  // Dialogs and toasts open over the currency scope, so costs in them read the assessment's currency.
+  const WorkspaceScreenContext context{.screen = currency_, .token = scope_.token()};
+  dialogHandler_ = std::make_unique<DialogHandler>(context, container_, assessmentId_);
+  imageUploadHandler_ = std::make_unique<ImageUploadHandler>(createImageUploadHandler(context, container_));
+  damageItemHandler_ = std::make_unique<DamageItemHandler>(context, container_, assessmentId_);
+  lineItemHandler_ = std::make_unique<LineItemHandler>(context, container_, assessmentId_);
 
   const auto rebuildOnChange = [this](const auto&) { scheduleRebuild(); };
   platform::bindProvider(*this, container_, assessmentDetailControllerProvider(assessmentId_), rebuildOnChange);
@@ -565,6 +577,17 @@ void AssessmentDetailScreen::bindDetailsPage(const AssessmentDetailState& state)
   inputs.selection = selection;
   inputs.onClose = [this] { setSelection(SelectionType::none, nullptr); };
   inputs.readOnly = isSnapshot_;
+  inputs.onViewCodeCompliance = [this] { dialogHandler_->showCodeComplianceDialog(); };
+  if (!isSnapshot_) {
+    inputs.onDamageItemUpdate = [this, damage = state.selectedDamageItem](const Json& changes) {
+      if (damage) platform::spawn(scope_, damageItemHandler_->updateDamageItemWithFeedback(damage, changes));
+    };
+    inputs.onLineItemUpdate = [this](const Json& changes) {
+      // Started, not waited for; its failure has its toast.
+      if (!selectedLineItem_) return;
+      platform::spawn(scope_, platform::failureOf(lineItemHandler_->updateLineItem(selectedLineItem_, changes)));
+    };
+  }
   // The panel is made anew when the kind of selection changes, so a view of one kind never shows the other's.
   if (detailsPanel_ && detailsPanel_->inputs().selection.type == selection.type) {
     detailsPanel_->bind(std::move(inputs));
@@ -623,7 +646,66 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
   };
   inputs.onSelectionTypeChanged = [this](SelectionType type) { setSelection(type, selectedLineItem_); };
   inputs.onRegisterExitBoxMode = [this](std::function<void()> exit) { exitBoxModeCallback_ = std::move(exit); };
+  inputs.onVerifyImage = [this] {
+    const AssessmentDetailState& now = container_.read(assessmentDetailControllerProvider(assessmentId_));
+    if (now.selectedImage) {
+      dialogHandler_->showImageAuthenticityDialog(DataConverter::convertToImageData(*now.selectedImage),
+                                                  now.selectedImage);
+    }
+  };
+  const auto tagOf = [this](const std::shared_ptr<DamageItem>& item) {
+    const AssessmentDetailState& now = container_.read(assessmentDetailControllerProvider(assessmentId_));
+    return DataConverter::getSelectedDamageTag(item, now.damageItems);
+  };
+  inputs.onDamageTagDetails = [this, tagOf](const std::shared_ptr<DamageItem>& item) {
+    if (std::optional<DamageTag> tag = tagOf(item)) dialogHandler_->showDamageDetailsDialog(*tag);
+  };
+  if (isSnapshot_) return inputs;
+  inputs.onDamageTagEdit = [this, tagOf](const std::shared_ptr<DamageItem>& item) {
+    std::optional<DamageTag> tag = tagOf(item);
+    if (!tag) return;
+    const AssessmentDetailState& now = container_.read(assessmentDetailControllerProvider(assessmentId_));
+    dialogHandler_->showEditDamageItemDialog(
+        now.damageItems, [] {}, *tag);
+  };
+  inputs.onDamageTagDelete = [this, tagOf](const std::shared_ptr<DamageItem>& item) {
+    std::optional<DamageTag> tag = tagOf(item);
+    if (!tag) return;
+    const AssessmentDetailState& now = container_.read(assessmentDetailControllerProvider(assessmentId_));
+    // Called only while the screen lives: the handler shows nothing after.
+    dialogHandler_->showDeleteDamageItemDialog(
+        now.damageItems, [this] { setSelection(SelectionType::none, nullptr); }, *tag);
+  };
+  inputs.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) {
+    return deleteLineItem(*this, scope_.token(), item);
+  };
+  inputs.onAddLineItem = [this](LineItem item) { return lineItemHandler_->addLineItem(std::move(item)); };
+  inputs.onUpdateLineItem = [this](const std::shared_ptr<LineItem>& item, const Json& changes) {
+    return lineItemHandler_->updateLineItem(item, changes);
+  };
+  inputs.onDamageItemChanged = [this](const std::shared_ptr<DamageItem>& item) {
+    platform::spawn(scope_, damageItemHandler_->handleDamageItemChanged(item));
+  };
+  inputs.onNewDamageBox = [this](const Json& box) {
+    std::vector<double> corners;
+    for (const Json& value : box) {
+      if (value.is_number()) corners.push_back(value.get<double>());
+    }
+    const AssessmentDetailState& now = container_.read(assessmentDetailControllerProvider(assessmentId_));
+    dialogHandler_->showDamageItemInputDialog(std::move(corners), exitBoxModeCallback_, now.selectedImage);
+  };
   return inputs;
+}
+
+platform::Future<void> AssessmentDetailScreen::deleteLineItem(AssessmentDetailScreen& self,
+                                                              platform::CancellationToken token,
+                                                              std::shared_ptr<LineItem> item) {
+  platform::Future<void> deleting = self.lineItemHandler_->deleteLineItem(item);
+  co_await deleting;
+  if (token.isCancelled()) co_return;
+  if (self.selectedLineItem_ && item && self.selectedLineItem_->id == item->id) {
+    self.setSelection(SelectionType::none, nullptr);
+  }
 }
 
 void AssessmentDetailScreen::setSelection(SelectionType type, std::shared_ptr<LineItem> item) {

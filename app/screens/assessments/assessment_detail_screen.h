@@ -39,7 +39,11 @@ class TeamTabView;
 struct AssessmentDetailState;
 struct MainContentInputs;
 class CurrencyScope;
+class DamageItemHandler;
+class DialogHandler;
+class ImageUploadHandler;
 class LineItem;
+class LineItemHandler;
 class SplitViewController;
 class TabController;
 struct ThemeSheet;
@@ -136,6 +140,9 @@ class AssessmentDetailScreen : public Gtk::Box {
   // The full-screen details of a damage item (given) or of the selected line item.
   void showMobileItemDetails(SelectionState selection);
   [[nodiscard]] MainContentInputs mainContentInputs(const AssessmentDetailState& state);
+  [[nodiscard]] static platform::Future<void> deleteLineItem(AssessmentDetailScreen& self,
+                                                             platform::CancellationToken token,
+                                                             std::shared_ptr<LineItem> item);
   void setSelection(SelectionType type, std::shared_ptr<LineItem> item);
   // A tag of a damage item on another image clears the selection, selects that image and, a frame after its data
   // arrived, the damage item; any other tag selects its damage item at once.
@@ -228,6 +235,12 @@ class AssessmentDetailScreen : public Gtk::Box {
   platform::ProviderSubscription lineItems_;
   platform::ProviderSubscription damageItemsVersion_;
   platform::CancellationScope scope_;
+
+  // What the layouts' changes go through; they hold the screen through scope_'s token.
+  std::unique_ptr<DialogHandler> dialogHandler_;
+  std::unique_ptr<ImageUploadHandler> imageUploadHandler_;
+  std::unique_ptr<DamageItemHandler> damageItemHandler_;
+  std::unique_ptr<LineItemHandler> lineItemHandler_;
 };
 
 }  // namespace tessarel

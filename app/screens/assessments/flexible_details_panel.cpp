@@ -65,6 +65,13 @@ void FlexibleDetailsPanel::build() {
     pack_start(*makeEmptyPanel(), true, true);
   } else {
     auto* column = static_cast<Gtk::Box*>(body);
+    if (inputs_.selection.type == SelectionType::damageItem && inputs_.onViewCodeCompliance) {
+      auto* compliance = Gtk::make_managed<Gtk::Button>("View Code Compliance");
+      compliance->set_name("details_panel_code_compliance");
+      compliance->set_halign(Gtk::ALIGN_CENTER);
+      compliance->signal_clicked().connect([action = inputs_.onViewCodeCompliance] { action(); });
+      column->pack_start(*compliance, false, false, 8);
+    }
     if (inputs_.onClose) {
       auto* close = Gtk::make_managed<Gtk::Button>("Close");
       close->set_name("details_panel_close");

@@ -15,6 +15,7 @@
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/measurement_views/line_item_measurement_links_dialog.h"
+#include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/widgets/context_extensions.h"
@@ -193,6 +194,8 @@ Gtk::Widget* MainContent::buildViewer() {
     given.selectedDamageItem = inputs_.selectedDamageItem;
   }
   given.isBoxCreationMode = boxMode_;
+  given.onVerify = inputs_.onVerifyImage;
+  given.onBoxUpdated = inputs_.onDamageItemChanged;
   given.onBoxCreated = [this](const std::vector<double>& box) {
     // A drawn box ends box mode; the workspace makes the damage item of it.
     const auto onNewDamageBox = inputs_.onNewDamageBox;
@@ -217,6 +220,20 @@ Gtk::Widget* MainContent::buildTags() {
     tag->set_active(inputs_.selectedDamageItem && inputs_.selectedDamageItem->id == item->id);
     tag->signal_clicked().connect([this, item] { handleDamageTagSelection(item); });
     row->pack_start(*tag, false, false);
+    if (!tag->get_active()) continue;
+    const std::pair<const char*, const std::function<void(const std::shared_ptr<DamageItem>&)>*> actions[] = {
+        {"details", &inputs_.onDamageTagDetails},
+        {"edit", &inputs_.onDamageTagEdit},
+        {"delete", &inputs_.onDamageTagDelete}};
+    const std::pair<const char*, const char*> looks[] = {
+        {"info", "Damage details"}, {"edit", "Edit damage item"}, {"delete", "Delete damage item"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (!*actions[i].second) continue;
+      auto* button = makeIconButton(std::string("damage_tag_") + actions[i].first, looks[i].first, looks[i].second);
+      // The workspace may rebuild this row from inside the call: hold the action, not the row.
+      button->signal_clicked().connect([action = *actions[i].second, item] { action(item); });
+      row->pack_start(*button, false, false);
+    }
   }
   return row;
 }
@@ -241,6 +258,7 @@ Gtk::Widget* MainContent::buildScopeOfWorks() {
                     false, false);
   auto* add = makeRaisedButton("scope_of_works_add", "Add");
   add->set_size_request(-1, 32);
+  add->signal_clicked().connect([this] { platform::spawn(scope_, addLineItem(*this, scope_.token())); });
   strip->pack_end(*add, false, false);
   card->pack_start(*strip, false, false);
 
@@ -299,6 +317,22 @@ void MainContent::selectLineItemDeferred(const std::shared_ptr<LineItem>& item) 
     if (inputs_.onLineItemSelected) inputs_.onLineItemSelected(item);
     if (inputs_.onSelectionTypeChanged) inputs_.onSelectionTypeChanged(SelectionType::lineItem);
   });
+}
+
+platform::Future<void> MainContent::addLineItem(MainContent& self, platform::CancellationToken token) {
+  platform::Future<std::optional<std::string>> asking = showWorkspacePlaceholderDialog(
+      self, {.name = "add_line_item_dialog",
+             .view = "AddLineItemDialog",
+             .given = {{"unitSystem", self.inputs_.unitSystem.value_or("")}, {"parent", "none"}},
+             .actions = {{"cancel", "Cancel"}, {"add", "Add"}}});
+  const std::optional<std::string> answer = co_await asking;
+  if (token.isCancelled() || answer != "add" || !self.inputs_.onAddLineItem) co_return;
+  // The stand-in's item until the add dialog brings the user's.
+  LineItem item{std::string()};
+  item.name = "New scope item";
+  item.description = "New scope item";
+  platform::Future<void> adding = self.inputs_.onAddLineItem(std::move(item));
+  co_await adding;
 }
 
 void MainContent::deleteLineItem(const std::shared_ptr<LineItem>& item) {

@@ -57,13 +57,25 @@ struct MainContentInputs {
   std::function<platform::Future<void>(const std::shared_ptr<LineItem>&, const Json&)> onUpdateLineItem;
   // A box drawn on the image in box mode, as the viewer reports it.
   std::function<void(const Json&)> onNewDamageBox;
+  // A new top-level item from "Add"; present: "Add" offers it.
+  std::function<platform::Future<void>(LineItem)> onAddLineItem;
+  // The viewer's authenticity button.
+  std::function<void()> onVerifyImage;
+  // A box the viewer moved or resized.
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageItemChanged;
+  // The selected tag's details, edit and delete buttons.
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDetails;
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagEdit;
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDelete;
 };
 
 // The main column of the Details page ("main_content") for the selected image: a header with the title
 // ("main_content_title"), "Processing..." while analysed, the box toggle ("main_content_box_toggle", "Add Damage
 // Box" / "Exit Box Mode") and "Maximize"; a scroll area with the image viewer 600 pixels high ("image_viewer"), the
-// damage tags ("damage_tag_row", a tag "damage_tag_<id>") and the "Scope of Works (n)" card
-// ("scope_of_works_title", its "Add" "scope_of_works_add") with the visible items in a HierarchicalLineItemsList
+// damage tags ("damage_tag_row", a tag "damage_tag_<id>"; beside the selected one the buttons present of
+// "damage_tag_details", "damage_tag_edit" and "damage_tag_delete") and the "Scope of Works (n)" card
+// ("scope_of_works_title", its "Add" "scope_of_works_add", which asks through a stand-in of the add dialog,
+// "add_line_item_dialog", until that dialog lands) with the visible items in a HierarchicalLineItemsList
 // embedded in the scroll area (a ruler opens an item's measurement links); and below it the totals bar
 // ("main_content_total_bar") where the rules allow. The viewer and the tags are named stand-ins until their views land.
 // "Maximize" ("main_content_maximize") opens EnlargedMainContentDialog over the window; the view closes it when it
@@ -107,6 +119,7 @@ class MainContent : public Gtk::Box {
   void handleDamageTagSelection(const std::shared_ptr<DamageItem>& tag);
   void selectLineItemDeferred(const std::shared_ptr<LineItem>& item);
   void deleteLineItem(const std::shared_ptr<LineItem>& item);
+  [[nodiscard]] static platform::Future<void> addLineItem(MainContent& self, platform::CancellationToken token);
 
   platform::ProviderContainer& container_;
   MainContentInputs inputs_;

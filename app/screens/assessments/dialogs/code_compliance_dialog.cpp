@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/screens/assessments/dialogs/workspace_dialog_parts.h"
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "app/widgets/context_extensions.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/screens/assessments/dialogs/workspace_dialog_parts.h"
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/number_text.h"

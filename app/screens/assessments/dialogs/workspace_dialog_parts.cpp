@@ -44,12 +44,6 @@ DialogPanel makeDialogPanel(BoxDecoration decoration, Gtk::Orientation orientati
   return {outer, inner};
 }
 
-BoxDecoration dialogCardDecoration(const ThemeData& theme) {
-  return BoxDecoration{.color = theme.colorScheme.surface,
-                       .radius = AppShape::mdBorder,
-                       .shadows = {BoxShadow{.color = theme.colorScheme.shadow.withOpacity(0.24), .blurRadius = 10}}};
-}
-
 void requestDrawnSize(DecoratedBox& card, int width, int height) {
   const int border = 4 * static_cast<int>(card.get_border_width());
   card.set_size_request(width < 0 ? -1 : width + border, height < 0 ? -1 : height + border);

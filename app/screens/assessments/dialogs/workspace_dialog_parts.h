@@ -35,9 +35,6 @@ struct DialogPanel {
 [[nodiscard]] DialogPanel makeDialogPanel(BoxDecoration decoration, Gtk::Orientation orientation, int spacing,
                                           int padding);
 
-// The dialogs' card: the theme's surface, rounded, with a soft shadow.
-[[nodiscard]] BoxDecoration dialogCardDecoration(const ThemeData& theme);
-
 // Asks for a size at which `card` draws its decoration `width` by `height` (-1: its own): the card is drawn inside
 // the border its shadow takes, and GTK takes a container's border off its requested size once more when it
 // allocates it (pinned by the compliance dialog's size tests).
