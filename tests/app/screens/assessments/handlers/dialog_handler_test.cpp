@@ -51,7 +51,8 @@ class DialogHandlerTest : public HandlersTest {
 TEST_F(DialogHandlerTest, ANewDamageItemIsSentInKeyOrderWithNullChoicesThenReloadedAndToasted) {
   backend_.on("POST", kCreatePath, [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d9"})"}; });
   int created = 0;
-  handler().showDamageItemInputDialog({10, 20, 30, 40}, [&created] { ++created; }, state().selectedImage);
+  handler().showDamageItemInputDialog(
+      {10, 20, 30, 40}, [&created] { ++created; }, state().selectedImage);
   ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
   type("name", "Crack");
   type("severity", "Low");
@@ -75,7 +76,8 @@ TEST_F(DialogHandlerTest, TheFormStaysOpenAndBusyUntilTheRequestAndKeepsTheEntry
     return FakeResponse{.status = 400, .body = R"({"error":"bad box"})", .hold = hold};
   });
   int created = 0;
-  handler().showDamageItemInputDialog({1, 2, 3, 4}, [&created] { ++created; }, state().selectedImage);
+  handler().showDamageItemInputDialog(
+      {1, 2, 3, 4}, [&created] { ++created; }, state().selectedImage);
   ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
   type("name", "Crack");
   ASSERT_TRUE(press("damage_item_form_submit"));
@@ -96,12 +98,14 @@ TEST_F(DialogHandlerTest, AnEditSendsTheFieldsInOrderAndATagWhoseItemWentDoesNot
   backend_.on("PATCH", kItemPath, [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d1"})"}; });
   DamageTag gone = tagOf("d1");
   gone.id = "d404";
-  handler().showEditDamageItemDialog(items(), [] {}, gone);
+  handler().showEditDamageItemDialog(
+      items(), [] {}, gone);
   pumpEvents();
   EXPECT_FALSE(find("damage_item_form"));
 
   int done = 0;
-  handler().showEditDamageItemDialog(items(), [&done] { ++done; }, tagOf("d1"));
+  handler().showEditDamageItemDialog(
+      items(), [&done] { ++done; }, tagOf("d1"));
   ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
   EXPECT_EQ(findWidgetAs<Gtk::Entry>(*window_, "damage_item_form_name")->get_text(), "Water stain");
   ASSERT_TRUE(press("damage_item_form_submit"));
@@ -119,7 +123,8 @@ TEST_F(DialogHandlerTest, DeletingATagRemovesTheItemItNamesWhateverTheOrder) {
   const DamageTag tag = DataConverter::convertToDamageTagList(items()).front();
   ASSERT_EQ(tag.id, "d2");
   int deleted = 0;
-  handler().showDeleteDamageItemDialog(items(), [&deleted] { ++deleted; }, tag);
+  handler().showDeleteDamageItemDialog(
+      items(), [&deleted] { ++deleted; }, tag);
   ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_confirm") != nullptr; }));
   ASSERT_TRUE(press("delete_damage_item_confirm"));
   ASSERT_TRUE(waitWithTimePassing([&deleted] { return deleted == 1; }));
@@ -130,7 +135,8 @@ TEST_F(DialogHandlerTest, DeletingATagRemovesTheItemItNamesWhateverTheOrder) {
 
 TEST_F(DialogHandlerTest, AFailedDeleteSaysSo) {
   backend_.respond("DELETE", kItemPath, 400, R"({"error":"locked"})");
-  handler().showDeleteDamageItemDialog(items(), [] {}, tagOf("d1"));
+  handler().showDeleteDamageItemDialog(
+      items(), [] {}, tagOf("d1"));
   ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_confirm") != nullptr; }));
   ASSERT_TRUE(press("delete_damage_item_confirm"));
   ASSERT_TRUE(waitWithTimePassing([this] { return toast().rfind("Error deleting issue: ", 0) == 0; }));
