@@ -40,6 +40,8 @@
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/assessment_detail_providers.h"
 #include "app/widgets/audio_player_bar.h"
 #include "app/widgets/html_summary_view.h"
 #include "app/widgets/interactive_html/interactive_html_view.h"
@@ -58,6 +60,7 @@
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/deployment_settings.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/assessment_image.h"
 #include "shared/src/models/user.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/storage/object_storage.h"
@@ -227,6 +230,54 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItems) {
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_GT(scrolled->get_value(), 0) << "the page scrolls";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_line_items"));
+}
+
+TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAndTheAuthenticityOfAPhoto) {
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && find("image_viewer") != nullptr; }, kBound));
+  AssessmentDetailController& controller = container_.notifier(assessmentDetailControllerProvider("asm-1001"));
+  std::shared_ptr<AssessmentImage> ceiling;
+  for (const auto& image : controller.current().images) {
+    if (image->id == "img-1001-2") ceiling = image;
+  }
+  ASSERT_TRUE(ceiling);
+  runUntilComplete(controller.selectImage(ceiling), kBound);
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_tag_dmg-3") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "damage_tag_dmg-3")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_tag_details") != nullptr; }, kBound));
+  const auto text = [&](const std::string& name) {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
+    return label ? std::string(label->get_text()) : std::string();
+  };
+
+  test::findWidgetAs<Gtk::Button>(*window_, "damage_tag_details")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_details_dialog") != nullptr; }, kBound));
+  EXPECT_EQ(text("damage_details_title"), "Water-stained plasterboard ceiling");
+  EXPECT_EQ(text("damage_details_row_0_description"),
+            "Replace the water-stained plasterboard ceiling and the sagging ceiling sheet near cornice");
+  test::findWidgetAs<Gtk::Button>(*window_, "damage_details_close")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_details_dialog") == nullptr; }, kBound));
+
+  ASSERT_TRUE(runLoopUntil([&] { return find("details_panel_code_compliance") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "details_panel_code_compliance")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("code_compliance_dialog") != nullptr; }, kBound));
+  EXPECT_EQ(text("code_compliance_tab_0"), "General (3)");
+  EXPECT_EQ(text("code_compliance_tab_1"), "Damage Items (2)");
+  EXPECT_EQ(text("code_compliance_tab_2"), "Scope Items (2)");
+  EXPECT_EQ(text("code_compliance_card_1_1_count"), "2 instances");
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_code_compliance"));
+  test::findWidgetAs<Gtk::Button>(*window_, "code_compliance_close")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("code_compliance_dialog") == nullptr; }, kBound));
+
+  auto* verify = test::findWidgetAs<Gtk::Button>(*window_, "image_viewer_authenticity");
+  ASSERT_TRUE(verify);
+  verify->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("image_authenticity_dialog") != nullptr; }, kBound));
+  EXPECT_EQ(text("image_authenticity_score"), "82%");
+  EXPECT_EQ(text("image_authenticity_verdict"), "Possibly Altered");
+  test::findWidgetAs<Gtk::Button>(*window_, "image_authenticity_close")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("image_authenticity_dialog") == nullptr; }, kBound));
 }
 
 TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFirst) {
