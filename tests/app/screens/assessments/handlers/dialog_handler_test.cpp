@@ -94,6 +94,29 @@ TEST_F(DialogHandlerTest, TheFormStaysOpenAndBusyUntilTheRequestAndKeepsTheEntry
   ASSERT_TRUE(press("damage_item_form_cancel"));
 }
 
+TEST_F(DialogHandlerTest, AWindowGoneWhileTheFormSendsShowsAndLogsNothingMore) {
+  FakeHold hold;
+  backend_.on("POST", kCreatePath,
+              [hold](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d9"})", .hold = hold}; });
+  int created = 0;
+  handler().showDamageItemInputDialog(
+      {1, 2, 3, 4}, [&created] { ++created; }, state().selectedImage);
+  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
+  ASSERT_TRUE(press("damage_item_form_submit"));
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
+  // The screen goes with its window.
+  screenGoes();
+  window_.reset();
+  settle();
+  const std::size_t asked = backend_.requests().size();
+  const std::size_t logged = loggedMessages().size();
+  hold.release();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(created, 1) << "the item was made, so its caller hears of it";
+  EXPECT_EQ(backend_.requests().size(), asked) << "no reload for a screen that went";
+  EXPECT_EQ(loggedMessages().size(), logged);
+}
+
 TEST_F(DialogHandlerTest, AnEditSendsTheFieldsInOrderAndATagWhoseItemWentDoesNothing) {
   backend_.on("PATCH", kItemPath, [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d1"})"}; });
   DamageTag gone = tagOf("d1");

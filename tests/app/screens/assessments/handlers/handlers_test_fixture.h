@@ -66,12 +66,12 @@ class HandlersTest : public AssessmentDetailTest {
     }
     return nullptr;
   }
-  Gtk::Widget* find(const std::string& name) { return findWidgetByName(*window_, name); }
+  Gtk::Widget* find(const std::string& name) { return window_ ? findWidgetByName(*window_, name) : nullptr; }
   std::string text(const std::string& name) {
     auto* label = findWidgetAs<Gtk::Label>(*window_, name);
     return label ? std::string(label->get_text()) : "";
   }
-  std::string toast() { return text("toast_text"); }
+  std::string toast() { return window_ ? text("toast_text") : ""; }
   // Presses a button of a dialog once it is shown.
   bool press(const std::string& name) {
     if (!runLoopUntil([&] { return find(name) != nullptr; })) return false;
