@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 #include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -234,13 +235,23 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   actions->pack_start(*cancel, Gtk::PACK_SHRINK);
   actions->pack_start(*confirm, Gtk::PACK_SHRINK);
 
-  const auto paint = [shown = card.get(), icon, title, message, confirmText, options](const ThemeData& theme) {
+  Glib::RefPtr<Gtk::CssProvider> fill;
+  if (options.destructive && options.filledConfirm) {
+    fill = Gtk::CssProvider::create();
+    confirm->get_style_context()->add_provider(fill, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  }
+  const auto paint = [shown = card.get(), icon, title, message, confirmText, fill, options](const ThemeData& theme) {
     const ColorScheme& scheme = theme.colorScheme;
     shown->setDecoration(confirmationCardDecoration(theme));
     icon->override_color(Gdk::RGBA((options.destructive ? scheme.error : scheme.primary).css()));
     title->set_markup(styledText(options.title, theme.textTheme.titleLarge, scheme.onSurface));
     message->set_markup(styledText(options.message, theme.textTheme.bodyMedium, scheme.onSurfaceVariant));
-    if (options.destructive) {
+    if (fill) {
+      fill->load_from_data("button { background-color: " + scheme.error.css() +
+                           "; background-image: none; border: none; box-shadow: none; }");
+      confirmText->set_markup("<span foreground=\"" + scheme.onError.css() + "\">" +
+                              Glib::Markup::escape_text(options.confirmLabel) + "</span>");
+    } else if (options.destructive) {
       confirmText->set_markup("<span foreground=\"" + scheme.error.css() + "\">" +
                               Glib::Markup::escape_text(options.confirmLabel) + "</span>");
     } else {

@@ -104,6 +104,8 @@ struct ConfirmOptions {
   // A destructive question draws its icon and confirming label in the error colour; otherwise the confirming
   // button is the theme's filled one and the icon takes the primary colour.
   bool destructive = true;
+  // A destructive question's confirming button filled in the error colour, its label in the colour on it.
+  bool filledConfirm = false;
   // The card's widget name is "<name>_card"; its parts "<name>_title", "<name>_message", "<name>_cancel" and
   // "<name>_confirm".
   std::string name = "overlay_confirmation";

@@ -46,11 +46,7 @@ void fill(DecoratedBox& card, const DamageDetailsDialogInputs& inputs, const std
   discardChildren(card);
   const ColorScheme& scheme = theme.colorScheme;
   card.setDecoration(dialogCardDecoration(theme));
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  column->set_margin_start(24);
-  column->set_margin_end(24);
-  column->set_margin_top(20);
-  column->set_margin_bottom(20);
+  Gtk::Box* column = addDialogCardBody(card);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* title = makeDialogLabel(inputs.title, withWeight(theme.textTheme.titleLarge, 600), scheme.onSurface,
@@ -111,7 +107,6 @@ void fill(DecoratedBox& card, const DamageDetailsDialogInputs& inputs, const std
   scroll->set_max_content_height(std::max(80, maxHeight - 160));
   scroll->add(*body);
   column->pack_start(*scroll, Gtk::PACK_EXPAND_WIDGET);
-  card.pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
   card.show_all();
 }
 

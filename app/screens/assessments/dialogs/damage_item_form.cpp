@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_shape.h"

@@ -56,11 +56,7 @@ void fill(DecoratedBox& card, const ImageAuthenticityDialogInputs& inputs, const
   const Color muted = scheme.onSurface.withOpacity(0.7);
   card.setDecoration(dialogCardDecoration(theme));
 
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  column->set_margin_start(24);
-  column->set_margin_end(24);
-  column->set_margin_top(24);
-  column->set_margin_bottom(24);
+  Gtk::Box* column = addDialogCardBody(card);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   header->pack_start(
@@ -158,7 +154,6 @@ void fill(DecoratedBox& card, const ImageAuthenticityDialogInputs& inputs, const
     actions->pack_start(*verify, Gtk::PACK_SHRINK);
   }
   column->pack_start(*actions, Gtk::PACK_SHRINK);
-  card.pack_start(*column, Gtk::PACK_SHRINK);
   card.show_all();
 }
 

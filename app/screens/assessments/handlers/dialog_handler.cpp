@@ -90,6 +90,7 @@ platform::Future<bool> DialogHandler::showConfirmationDialog(WorkspaceScreenCont
                                                             .message = std::move(message),
                                                             .confirmLabel = "Delete",
                                                             .destructive = true,
+                                                            .filledConfirm = true,
                                                             .name = "delete_scope_of_work"});
   const bool answer = co_await asking;
   co_return answer&& context.mounted();

@@ -6,6 +6,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/screens/assessments/handlers/handlers_test_fixture.h"
 
 namespace tessarel::test {
@@ -185,6 +186,15 @@ TEST_F(LineItemHandlerTest, TheDeleteQuestionNamesTheDescriptionOrThisItem) {
   ASSERT_TRUE(runLoopUntil([&] { return find("delete_scope_of_work_card") != nullptr; }));
   EXPECT_EQ(text("delete_scope_of_work_title"), "Delete Scope of Work");
   EXPECT_EQ(text("delete_scope_of_work_message"), "Are you sure you want to delete \"Patch ceiling\"?");
+  // "Delete" is filled in the error colour.
+  auto* confirmButton = findWidgetAs<Gtk::Button>(*window_, "delete_scope_of_work_confirm");
+  ASSERT_TRUE(confirmButton);
+  auto* face = dynamic_cast<Gtk::Label*>(confirmButton->get_child());
+  ASSERT_TRUE(face);
+  EXPECT_NE(face->get_label().find(ThemeStyleProvider::currentTheme().colorScheme.onError.css()), std::string::npos);
+  EXPECT_EQ(face->get_text(), "Delete");
+  ASSERT_TRUE(waitForPaintedFrame(*window_));
+  EXPECT_TRUE(saveScreenshot(*window_, "delete_scope_of_work"));
   ASSERT_TRUE(press("delete_scope_of_work_cancel"));
   complete(std::move(deleting));
 
