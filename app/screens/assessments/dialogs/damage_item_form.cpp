@@ -57,7 +57,7 @@ class DamageItemForm : public DecoratedBox {
     cause_.set_active_id(initial.damageCause ? std::string(initial.damageCause->toJson()) : kNone);
     addField(cause_, "cause", "Damage cause");
     addEntry(severity_, "severity", "Severity", initial.severity);
-    addEntry(materials_, "materials", "Materials", initial.materials);
+    addEntry(materials_, "materials", "Materials", initial.materials.value_or(""));
     payout_.append(kNone, "Not chosen");
     for (PolicyPayoutType payout : PolicyPayoutType::values()) {
       payout_.append(std::string(payout.toJson()), std::string(payout.toJson()));
@@ -92,7 +92,8 @@ class DamageItemForm : public DecoratedBox {
     const std::string cause = cause_.get_active_id();
     if (cause != kNone) data.damageCause = DamageCause::fromString(cause);
     data.severity = severity_.get_text();
-    data.materials = materials_.get_text();
+    const std::string materials = materials_.get_text();
+    if (!materials.empty()) data.materials = materials;
     const std::string payout = payout_.get_active_id();
     if (payout != kNone) data.policyPayoutType = PolicyPayoutType::fromString(payout);
     return data;
@@ -159,10 +160,10 @@ DamageItemData damageItemDataOf(const DamageItem& item) {
   DamageItemData data;
   data.name = item.name.value_or("");
   data.description = item.description.value_or("");
-  data.damageType = item.damageType.value_or(DamageType::abrasion);
+  data.damageType = item.damageType.value_or(DamageType::impact);
   data.damageCause = item.damageCause;
   data.severity = item.severity.value_or("");
-  data.materials = item.materials.value_or("");
+  data.materials = item.materials;
   data.policyPayoutType = item.policyPayoutType;
   return data;
 }

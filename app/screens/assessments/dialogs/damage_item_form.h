@@ -5,25 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "app/screens/assessments/widgets/images/damage_item_input_form.h"
 #include "platform/async/future.h"
-#include "shared/src/models/damage_item.h"
 
 namespace Gtk {
 class Widget;
 }
 
 namespace tessarel {
-
-// What the damage item form gives on submit.
-struct DamageItemData {
-  std::string name;
-  std::string description;
-  DamageType damageType = DamageType::abrasion;
-  std::optional<DamageCause> damageCause;
-  std::string severity;
-  std::string materials;
-  std::optional<PolicyPayoutType> policyPayoutType;
-};
 
 struct DamageItemFormOptions {
   // "New Damage Item" or "Edit Damage Item".

@@ -33,7 +33,7 @@ std::shared_ptr<DamageItem> DamageItemHandler::getSelectedDamageItem() const {
 std::shared_ptr<DamageItem> DamageItemHandler::findDamageItemByTag(
     const DamageTag& tag, const std::vector<std::shared_ptr<DamageItem>>& items) {
   for (const auto& item : items) {
-    if (item && tag.id && item->id == tag.id) return item;
+    if (item && !tag.id.empty() && item->id == tag.id) return item;
   }
   return nullptr;
 }

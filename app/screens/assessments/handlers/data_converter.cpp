@@ -36,46 +36,14 @@ std::string dateOf(const DateTime& time) {
 
 }  // namespace
 
-std::string DataConverter::damageTypeName(DamageType type) {
-  switch (type) {
-    case DamageType::abrasion:
-      return "abrasion";
-    case DamageType::impact:
-      return "impact";
-    case DamageType::expansionContraction:
-      return "expansionContraction";
-    case DamageType::moistureWater:
-      return "moistureWater";
-    case DamageType::temperature:
-      return "temperature";
-    case DamageType::chemical:
-      return "chemical";
-    case DamageType::fire:
-      return "fire";
-  }
-  return "Unknown";
-}
+std::string DataConverter::damageTypeName(DamageType type) { return std::string(damageTypeMemberName(type)); }
 
 std::vector<DamageTag> DataConverter::convertToDamageTagList(const std::vector<std::shared_ptr<DamageItem>>& items) {
-  std::vector<DamageTag> tags;
-  const std::vector<std::shared_ptr<DamageItem>> ordered = orderedForTags(items);
-  for (std::size_t position = 0; position < ordered.size(); ++position) {
-    tags.push_back(convertToDamageTag(*ordered[position], static_cast<int>(position)));
-  }
-  return tags;
+  return damageTagsOf(items);
 }
 
-DamageTag DataConverter::convertToDamageTag(const DamageItem& item, int position) {
-  DamageTag tag;
-  tag.index = position;
-  tag.id = item.id;
-  tag.name = item.name.value_or("Damage " + std::to_string(position + 1));
-  tag.type = item.damageType ? damageTypeName(*item.damageType) : "Unknown";
-  tag.severity = item.severity.value_or("Unknown");
-  tag.description = item.description.value_or("");
-  tag.color = item.color();
-  tag.policyPayoutType = item.policyPayoutType;
-  return tag;
+DamageTag DataConverter::convertToDamageTag(const DamageItem& item, std::size_t position) {
+  return damageTagOf(item, position);
 }
 
 std::optional<DamageTag> DataConverter::getSelectedDamageTag(const std::shared_ptr<DamageItem>& selected,
@@ -84,7 +52,7 @@ std::optional<DamageTag> DataConverter::getSelectedDamageTag(const std::shared_p
   const std::vector<std::shared_ptr<DamageItem>> ordered = orderedForTags(items);
   for (std::size_t position = 0; position < ordered.size(); ++position) {
     if (ordered[position] == selected || (selected->id && ordered[position]->id == selected->id))
-      return convertToDamageTag(*ordered[position], static_cast<int>(position));
+      return convertToDamageTag(*ordered[position], position);
   }
   return std::nullopt;
 }

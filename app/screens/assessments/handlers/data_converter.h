@@ -6,31 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/images/damage_tag.h"
 #include "shared/src/models/damage_item.h"
 
 namespace tessarel {
 
 class AssessmentImage;
-
-// One damage marker of the image viewer and the damage lists. Tags are equal when their indexes are.
-struct DamageTag {
-  // The item's position in the ordered tag list (DataConverter::convertToDamageTagList).
-  int index = 0;
-  std::optional<std::string> id;
-  // The item's name, else "Damage " and the position plus 1.
-  std::string name;
-  // The damage type's member name ("moistureWater"), else "Unknown".
-  std::string type;
-  // Else "Unknown".
-  std::string severity;
-  // Else "".
-  std::string description;
-  double confidence = 0.85;
-  std::uint32_t color = 0;
-  std::optional<PolicyPayoutType> policyPayoutType;
-
-  friend bool operator==(const DamageTag& a, const DamageTag& b) { return a.index == b.index; }
-};
 
 // The authenticity summary of an image.
 struct ImageData {
@@ -50,7 +31,7 @@ class DataConverter {
   // position in that order.
   [[nodiscard]] static std::vector<DamageTag> convertToDamageTagList(
       const std::vector<std::shared_ptr<DamageItem>>& items);
-  [[nodiscard]] static DamageTag convertToDamageTag(const DamageItem& item, int position);
+  [[nodiscard]] static DamageTag convertToDamageTag(const DamageItem& item, std::size_t position);
   // The tag the list gives the selected item, none when it is not given or not in the list.
   [[nodiscard]] static std::optional<DamageTag> getSelectedDamageTag(
       const std::shared_ptr<DamageItem>& selected, const std::vector<std::shared_ptr<DamageItem>>& items);

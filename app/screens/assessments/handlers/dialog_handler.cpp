@@ -37,16 +37,15 @@ Json updateBody(const DamageItemData& data) {
   body["damageCause"] =
       optionalWire(data.damageCause.has_value(), data.damageCause ? data.damageCause->toJson() : std::string_view());
   body["severity"] = data.severity;
-  body["materials"] = data.materials;
+  body["materials"] = data.materials.value_or("");
   body["policyPayoutType"] = optionalWire(data.policyPayoutType.has_value(),
                                           data.policyPayoutType ? data.policyPayoutType->toJson() : std::string_view());
   return body;
 }
 
-std::shared_ptr<DamageItem> itemOfTag(const std::vector<std::shared_ptr<DamageItem>>& items,
-                                      const std::optional<std::string>& id) {
+std::shared_ptr<DamageItem> itemOfTag(const std::vector<std::shared_ptr<DamageItem>>& items, const std::string& id) {
   for (const auto& item : items) {
-    if (item && id && item->id == id) return item;
+    if (item && !id.empty() && item->id == id) return item;
   }
   return nullptr;
 }
@@ -160,7 +159,7 @@ void DialogHandler::showDamageDetailsDialog(const DamageTag& tag) {
   const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
   DamageDetailsDialogInputs inputs;
   inputs.title = tag.name;
-  inputs.damageType = tag.type;
+  inputs.damageType = tag.damageType;
   inputs.severity = tag.severity;
   inputs.description = tag.description;
   inputs.confidence = 0.85;
@@ -246,9 +245,8 @@ platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext co
 
 platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext context,
                                                        platform::ProviderContainer& container, std::string assessmentId,
-                                                       std::vector<std::shared_ptr<DamageItem>> items,
-                                                       std::optional<std::string> id, std::string name,
-                                                       std::function<void()> onDeleted) {
+                                                       std::vector<std::shared_ptr<DamageItem>> items, std::string id,
+                                                       std::string name, std::function<void()> onDeleted) {
   platform::Future<bool> asking =
       confirm(*context.screen, {.title = "Delete Issue",
                                 .message = "Are you sure you want to delete \"" + name + "\"? This cannot be undone.",

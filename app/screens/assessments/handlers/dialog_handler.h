@@ -80,7 +80,7 @@ class DialogHandler {
                                                                platform::ProviderContainer& container,
                                                                std::string assessmentId,
                                                                std::vector<std::shared_ptr<DamageItem>> items,
-                                                               std::optional<std::string> id, std::string name,
+                                                               std::string id, std::string name,
                                                                std::function<void()> onDeleted);
   [[nodiscard]] static platform::Future<void> decideAuthenticity(
       WorkspaceScreenContext context, platform::ProviderContainer& container, std::string assessmentId,

@@ -24,6 +24,19 @@ std::string_view damageTypeMemberName(DamageType type) {
   return "Unknown";
 }
 
+DamageTag damageTagOf(const DamageItem& item, std::size_t index) {
+  DamageTag tag;
+  tag.index = index;
+  tag.id = item.id.value_or("");
+  tag.name = item.name.value_or("Damage " + std::to_string(index + 1));
+  tag.damageType = item.damageType ? std::string(damageTypeMemberName(*item.damageType)) : "Unknown";
+  tag.severity = item.severity.value_or("Unknown");
+  tag.description = item.description.value_or("");
+  tag.color = item.color();
+  tag.policyPayoutType = item.policyPayoutType;
+  return tag;
+}
+
 std::vector<DamageTag> damageTagsOf(const std::vector<std::shared_ptr<DamageItem>>& items) {
   std::vector<const DamageItem*> ordered;
   for (const auto& item : items) {
@@ -35,18 +48,7 @@ std::vector<DamageTag> damageTagsOf(const std::vector<std::shared_ptr<DamageItem
   });
   std::vector<DamageTag> tags;
   tags.reserve(ordered.size());
-  for (const DamageItem* item : ordered) {
-    DamageTag tag;
-    tag.index = tags.size();
-    tag.id = item->id.value_or("");
-    tag.name = item->name.value_or("Damage " + std::to_string(tag.index + 1));
-    tag.damageType = item->damageType ? std::string(damageTypeMemberName(*item->damageType)) : "Unknown";
-    tag.severity = item->severity.value_or("Unknown");
-    tag.description = item->description.value_or("");
-    tag.color = item->color();
-    tag.policyPayoutType = item->policyPayoutType;
-    tags.push_back(std::move(tag));
-  }
+  for (const DamageItem* item : ordered) tags.push_back(damageTagOf(*item, tags.size()));
   return tags;
 }
 

@@ -28,6 +28,9 @@ struct DamageTag {
   bool operator==(const DamageTag& other) const { return index == other.index; }
 };
 
+// The tag of `item` at `index` of the tag list.
+[[nodiscard]] DamageTag damageTagOf(const DamageItem& item, std::size_t index);
+
 // The tags of `items`: sudden payouts first (a missing payout counts as gradual), the order kept otherwise, numbered
 // from 0 in that order.
 [[nodiscard]] std::vector<DamageTag> damageTagsOf(const std::vector<std::shared_ptr<DamageItem>>& items);

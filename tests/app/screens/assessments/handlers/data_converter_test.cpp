@@ -42,7 +42,7 @@ TEST(DataConverterTest, AnUnnamedItemIsNamedByItsSortedPosition) {
 
 TEST(DataConverterTest, MissingFieldsReadUnknownUnknownAndEmpty) {
   const DamageTag tag = DataConverter::convertToDamageTag(DamageItem("d1"), 0);
-  EXPECT_EQ(tag.type, "Unknown");
+  EXPECT_EQ(tag.damageType, "Unknown");
   EXPECT_EQ(tag.severity, "Unknown");
   EXPECT_EQ(tag.description, "");
   EXPECT_DOUBLE_EQ(tag.confidence, 0.85);
@@ -56,7 +56,7 @@ TEST(DataConverterTest, ATagCarriesTheItemsFieldsAndTypeMemberName) {
   source.description = "Cracked render";
   const DamageTag tag = DataConverter::convertToDamageTag(source, 4);
   EXPECT_EQ(tag.index, 4);
-  EXPECT_EQ(tag.type, "expansionContraction");
+  EXPECT_EQ(tag.damageType, "expansionContraction");
   EXPECT_EQ(tag.severity, "High");
   EXPECT_EQ(tag.description, "Cracked render");
   EXPECT_EQ(tag.color, source.color());

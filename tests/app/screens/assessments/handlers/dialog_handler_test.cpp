@@ -61,10 +61,9 @@ TEST_F(DialogHandlerTest, ANewDamageItemIsSentInKeyOrderWithNullChoicesThenReloa
   ASSERT_TRUE(waitWithTimePassing([&created] { return created == 1; }));
   const Json* body = lastBody("POST", kCreatePath);
   ASSERT_TRUE(body);
-  EXPECT_EQ(body->dump(),
-            R"({"assessmentImage":{"id":"i1"},"boundingBox":[10.0,20.0,30.0,40.0],"damageType":"ABRASION",)"
-            R"("damageCause":null,"name":"Crack","description":"","severity":"Low","materials":"",)"
-            R"("policyPayoutType":null,"isChecked":true})");
+  EXPECT_EQ(body->dump(), R"({"assessmentImage":{"id":"i1"},"boundingBox":[10.0,20.0,30.0,40.0],"damageType":"IMPACT",)"
+                          R"("damageCause":null,"name":"Crack","description":"","severity":"Low","materials":"",)"
+                          R"("policyPayoutType":null,"isChecked":true})");
   EXPECT_GT(requestsTo("GET", kDamageItemsPath), reloads);
   EXPECT_EQ(toast(), "Damage item \"Crack\" created successfully");
   ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") == nullptr; }));
@@ -135,7 +134,7 @@ TEST_F(DialogHandlerTest, AnEditSendsTheFieldsInOrderAndATagWhoseItemWentDoesNot
   ASSERT_TRUE(waitWithTimePassing([&done] { return done == 1; }));
   const Json* body = lastBody("PATCH", kItemPath);
   ASSERT_TRUE(body);
-  EXPECT_EQ(body->dump(), R"({"name":"Water stain","description":"","damageType":"ABRASION","damageCause":null,)"
+  EXPECT_EQ(body->dump(), R"({"name":"Water stain","description":"","damageType":"IMPACT","damageCause":null,)"
                           R"("severity":"","materials":"","policyPayoutType":"GRADUAL"})");
   EXPECT_EQ(toast(), "Damage item \"Water stain\" updated successfully");
 }
