@@ -15,7 +15,7 @@
 namespace tessarel {
 
 // A file the user picked: its name, size and content.
-struct PickedFile {
+struct PickedLogoFile {
   std::string name;
   std::int64_t size = 0;
   std::vector<std::uint8_t> bytes;
@@ -42,10 +42,10 @@ class BrandLogoService {
   [[nodiscard]] virtual platform::Future<void> remove(std::string logoId) = 0;
 
   // One image file, or none when the user chose nothing or another picker is open.
-  [[nodiscard]] virtual platform::Future<std::optional<PickedFile>> pickImageFile() = 0;
+  [[nodiscard]] virtual platform::Future<std::optional<PickedLogoFile>> pickImageFile() = 0;
   // Stores the image for the company and gives its stored-file record. Its own checks (type, the 2 MB limit) fail
   // with an error whose text form is "Exception: " and the check's message.
-  [[nodiscard]] virtual platform::Future<S3Object> uploadCompanyLogo(PickedFile file, std::string companyId,
+  [[nodiscard]] virtual platform::Future<S3Object> uploadCompanyLogo(PickedLogoFile file, std::string companyId,
                                                                      platform::CancellationToken cancellation) = 0;
   // The bytes of the image at a stored logo's URL.
   [[nodiscard]] virtual platform::Future<std::vector<std::uint8_t>> fetchImage(std::string url) = 0;

@@ -298,9 +298,9 @@ platform::Future<void> CompanyBrandLogosSection::uploadBrandLogo() {
     logError("CompanyBrandLogosSection: upload error: no brand-logo service");
     co_return;
   }
-  std::optional<PickedFile> file;
+  std::optional<PickedLogoFile> file;
   try {
-    platform::Future<std::optional<PickedFile>> picking = service->pickImageFile();
+    platform::Future<std::optional<PickedLogoFile>> picking = service->pickImageFile();
     file = co_await picking;
   } catch (...) {
     // The picker reports its own failures; there is nothing to upload.

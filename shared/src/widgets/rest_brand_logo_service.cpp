@@ -31,7 +31,7 @@ Future<BrandLogo> RestBrandLogoService::crop(CropRect rect, std::string logoId,
 
 Future<void> RestBrandLogoService::remove(std::string logoId) { return BrandLogo::delete_(std::move(logoId)); }
 
-Future<std::optional<PickedFile>> RestBrandLogoService::pickImageFile() {
+Future<std::optional<PickedLogoFile>> RestBrandLogoService::pickImageFile() {
   platform::FileSelectorClient* selector = InstalledFileSelector::get();
   if (!selector) throw platform::StateError("No file selection dialogs are installed");
   Future<std::optional<PlatformFile>> picking = FilePickerLock::pickFile(*selector, {.type = PickerFileType::image});
@@ -40,10 +40,10 @@ Future<std::optional<PickedFile>> RestBrandLogoService::pickImageFile() {
   Future<PlatformFile::Bytes> reading = file->readAsBytes();
   PlatformFile::Bytes bytes = co_await reading;
   const auto size = static_cast<std::int64_t>(bytes.size());
-  co_return PickedFile{file->name(), size, std::move(bytes)};
+  co_return PickedLogoFile{file->name(), size, std::move(bytes)};
 }
 
-Future<S3Object> RestBrandLogoService::uploadCompanyLogo(PickedFile file, std::string companyId,
+Future<S3Object> RestBrandLogoService::uploadCompanyLogo(PickedLogoFile file, std::string companyId,
                                                          platform::CancellationToken cancellation) {
   Future<std::shared_ptr<S3Object>> uploading =
       CompanyLogoUploadService::uploadCompanyLogo(LocalPlatformFile(std::move(file.name), std::move(file.bytes)),

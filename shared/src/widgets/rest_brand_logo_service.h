@@ -25,8 +25,8 @@ class RestBrandLogoService final : public BrandLogoService {
                                                  platform::CancellationToken cancellation) override;
   [[nodiscard]] platform::Future<void> remove(std::string logoId) override;
   // StateError when no file selection dialogs are installed.
-  [[nodiscard]] platform::Future<std::optional<PickedFile>> pickImageFile() override;
-  [[nodiscard]] platform::Future<S3Object> uploadCompanyLogo(PickedFile file, std::string companyId,
+  [[nodiscard]] platform::Future<std::optional<PickedLogoFile>> pickImageFile() override;
+  [[nodiscard]] platform::Future<S3Object> uploadCompanyLogo(PickedLogoFile file, std::string companyId,
                                                              platform::CancellationToken cancellation) override;
   // ArgumentError for a URL that is not http or https; ApiError "HTTP_<status>" for an answer that is no 2xx.
   [[nodiscard]] platform::Future<std::vector<std::uint8_t>> fetchImage(std::string url) override;

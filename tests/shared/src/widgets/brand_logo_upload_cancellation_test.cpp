@@ -32,10 +32,10 @@ class StoringBrandLogoService final : public BrandLogoService {
     return platform::Future<BrandLogo>::ready(BrandLogo{std::move(logoId), std::nullopt, std::nullopt});
   }
   platform::Future<void> remove(std::string) override { return platform::Future<void>::ready(); }
-  platform::Future<std::optional<PickedFile>> pickImageFile() override {
-    return platform::Future<std::optional<PickedFile>>::ready(picked);
+  platform::Future<std::optional<PickedLogoFile>> pickImageFile() override {
+    return platform::Future<std::optional<PickedLogoFile>>::ready(picked);
   }
-  platform::Future<S3Object> uploadCompanyLogo(PickedFile file, std::string companyId,
+  platform::Future<S3Object> uploadCompanyLogo(PickedLogoFile file, std::string companyId,
                                                platform::CancellationToken cancellation) override {
     return store(std::move(file), std::move(companyId), std::move(cancellation));
   }
@@ -43,10 +43,10 @@ class StoringBrandLogoService final : public BrandLogoService {
     return platform::Future<std::vector<std::uint8_t>>::ready({});
   }
 
-  std::optional<PickedFile> picked;
+  std::optional<PickedLogoFile> picked;
 
  private:
-  static platform::Future<S3Object> store(PickedFile file, std::string companyId,
+  static platform::Future<S3Object> store(PickedLogoFile file, std::string companyId,
                                           platform::CancellationToken cancellation) {
     const std::filesystem::path path = sandboxDir() / "picked" / file.name;
     std::filesystem::create_directories(path.parent_path());
@@ -63,7 +63,7 @@ class BrandLogoUploadCancellationTest : public UploadTest, protected GtkFirst {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
-    service_->picked = PickedFile{"acme.png", 4, {'l', 'o', 'g', 'o'}};
+    service_->picked = PickedLogoFile{"acme.png", 4, {'l', 'o', 'g', 'o'}};
     container_.notifier(brandLogoServiceProvider).set(service_);
     // The look-up by hash answers only when the test closes its stream, so the section can go meanwhile.
     backend_.onPrefix("GET", "/go-api/s3-objects/by-hash/", [lookUp = lookUp_](const FakeRequest&) {

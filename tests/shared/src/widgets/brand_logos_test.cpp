@@ -44,10 +44,10 @@ class ScriptedBrandLogoService final : public BrandLogoService {
     if (failure) return platform::Future<void>::failed(failure);
     return platform::Future<void>::ready();
   }
-  platform::Future<std::optional<PickedFile>> pickImageFile() override {
-    return platform::Future<std::optional<PickedFile>>::ready(picked);
+  platform::Future<std::optional<PickedLogoFile>> pickImageFile() override {
+    return platform::Future<std::optional<PickedLogoFile>>::ready(picked);
   }
-  platform::Future<S3Object> uploadCompanyLogo(PickedFile file, std::string companyId,
+  platform::Future<S3Object> uploadCompanyLogo(PickedLogoFile file, std::string companyId,
                                                platform::CancellationToken) override {
     uploads.emplace_back(file.name, companyId);
     if (file.size > 2 * 1024 * 1024) {
@@ -68,7 +68,7 @@ class ScriptedBrandLogoService final : public BrandLogoService {
   std::exception_ptr listFailure;
   std::exception_ptr failure;
   bool hold = false;
-  std::optional<PickedFile> picked;
+  std::optional<PickedLogoFile> picked;
   int lists = 0;
   std::vector<std::pair<std::string, std::string>> created;
   std::vector<std::pair<CropRect, std::string>> crops;
@@ -241,7 +241,7 @@ TEST_F(BrandLogosViewTest, TheSectionListsTheLogosWithUntitledOnesNamedSo) {
 
 TEST_F(BrandLogosViewTest, AnUploadAsksForTheNameAndReportsSuccessOrTheUploadCheckWithItsPrefix) {
   section();
-  service_->picked = PickedFile{"acme.logo.png", 1024, {}};
+  service_->picked = PickedLogoFile{"acme.logo.png", 1024, {}};
   press(window_, "brand_logos_upload");
   Gtk::Window* prompt = dialog("brand_logo_name_dialog");
   ASSERT_NE(prompt, nullptr);
@@ -257,7 +257,7 @@ TEST_F(BrandLogosViewTest, AnUploadAsksForTheNameAndReportsSuccessOrTheUploadChe
   EXPECT_EQ(service_->uploads.back().second, "co-1");
   ASSERT_TRUE(test::runLoopUntil([this] { return find("brand_logo_row_new") != nullptr; }));
 
-  service_->picked = PickedFile{"big.png", 3 * 1024 * 1024, {}};
+  service_->picked = PickedLogoFile{"big.png", 3 * 1024 * 1024, {}};
   press(window_, "brand_logos_upload");
   prompt = dialog("brand_logo_name_dialog");
   ASSERT_NE(prompt, nullptr);
@@ -270,7 +270,7 @@ TEST_F(BrandLogosViewTest, AnUploadAsksForTheNameAndReportsSuccessOrTheUploadChe
 
 TEST_F(BrandLogosViewTest, CancellingTheNameUploadsNothingAndShowsNoToast) {
   section();
-  service_->picked = PickedFile{"logo.png", 10, {}};
+  service_->picked = PickedLogoFile{"logo.png", 10, {}};
   press(window_, "brand_logos_upload");
   Gtk::Window* prompt = dialog("brand_logo_name_dialog");
   ASSERT_NE(prompt, nullptr);

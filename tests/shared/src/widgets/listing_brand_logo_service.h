@@ -25,8 +25,10 @@ class ListingBrandLogoService final : public BrandLogoService {
     return unused<BrandLogo>();
   }
   platform::Future<void> remove(std::string) override { return unused<void>(); }
-  platform::Future<std::optional<PickedFile>> pickImageFile() override { return unused<std::optional<PickedFile>>(); }
-  platform::Future<S3Object> uploadCompanyLogo(PickedFile, std::string, platform::CancellationToken) override {
+  platform::Future<std::optional<PickedLogoFile>> pickImageFile() override {
+    return unused<std::optional<PickedLogoFile>>();
+  }
+  platform::Future<S3Object> uploadCompanyLogo(PickedLogoFile, std::string, platform::CancellationToken) override {
     return unused<S3Object>();
   }
   platform::Future<std::vector<std::uint8_t>> fetchImage(std::string url) override {

@@ -93,7 +93,8 @@ TEST_F(RestBrandLogoServiceTest, AnImageThatCannotBeFetchedFailsAndOnlyHttpUrlsA
 
 TEST_F(RestBrandLogoServiceTest, AnUploadTheChecksRefuseReadsAsAnExceptionAndPickingNeedsInstalledDialogs) {
   try {
-    (void)runUntilComplete(service_.uploadCompanyLogo(PickedFile{"notes.txt", 4, bytesOf("text")}, "company-1", {}));
+    (void)runUntilComplete(
+        service_.uploadCompanyLogo(PickedLogoFile{"notes.txt", 4, bytesOf("text")}, "company-1", {}));
     ADD_FAILURE() << "a text file was stored as a logo";
   } catch (const std::invalid_argument& error) {
     EXPECT_EQ(std::string(error.what()), "Exception: Invalid file type. Allowed types: jpg, jpeg, png, gif, webp, svg");
