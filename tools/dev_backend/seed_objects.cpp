@@ -129,8 +129,8 @@ std::string renderText(const Json& spec) {
   return text;
 }
 
-// A4 pages, each a coloured band with its title, then its lines: the first from the spec's own "title" and "lines",
-// then one for each entry of "pages".
+// A4 pages, each a coloured band with its title, then its lines: the first from the description's own "title" and
+// "lines", then one for each entry of "pages".
 std::string renderDocument(const Json& spec) {
   constexpr double kWidth = 595;
   constexpr double kHeight = 842;
