@@ -38,16 +38,10 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   set_name("add_line_item_dialog");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const bool full = options_.fullScreen;
-  auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(full ? 0 : 16)});
-  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  pack_start(*card, true, true);
+  auto* card = LineItemDialogParts::addDialogCard(*this, full);
   const int margin = full ? 16 : 24;
 
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->set_margin_start(full ? 8 : margin);
-  header->set_margin_end(margin);
-  header->set_margin_top(full ? 8 : 20);
+  auto* header = LineItemDialogParts::dialogHeader(full, margin);
   if (full) {
     auto* closeButton = Gtk::make_managed<Gtk::Button>();
     closeButton->set_name("add_line_item_close");

@@ -50,16 +50,10 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   set_name("edit_line_item_dialog");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const bool full = options_.fullScreen;
-  auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(full ? 0 : 16)});
-  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  pack_start(*card, true, true);
+  auto* card = LineItemDialogParts::addDialogCard(*this, full);
   const int margin = full ? 16 : 24;
 
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->set_margin_start(full ? 8 : margin);
-  header->set_margin_end(margin);
-  header->set_margin_top(full ? 8 : 20);
+  auto* header = LineItemDialogParts::dialogHeader(full, margin);
   closeButton_ = Gtk::make_managed<Gtk::Button>();
   closeButton_->set_name("edit_line_item_close");
   closeButton_->set_relief(Gtk::RELIEF_NONE);

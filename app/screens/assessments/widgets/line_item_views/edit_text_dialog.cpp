@@ -31,17 +31,11 @@ EditTextDialog::EditTextDialog(platform::ProviderContainer& container, const std
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), close_(std::move(close)) {
   set_name("edit_text_dialog");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(fullPage ? 0 : 16)});
-  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  pack_start(*card, true, true);
+  auto* card = LineItemDialogParts::addDialogCard(*this, fullPage);
   if (!fullPage) set_size_request(kWidth, -1);
   const int margin = fullPage ? 16 : 24;
 
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->set_margin_start(fullPage ? 8 : margin);
-  header->set_margin_end(margin);
-  header->set_margin_top(fullPage ? 8 : 20);
+  auto* header = LineItemDialogParts::dialogHeader(fullPage, margin);
   if (fullPage) {
     closeButton_ = Gtk::make_managed<Gtk::Button>();
     closeButton_->set_name("edit_text_dialog_close");

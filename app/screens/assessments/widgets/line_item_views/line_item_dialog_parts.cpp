@@ -6,6 +6,9 @@
 #include "app/widgets/busy_button.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/ai/rewrite_service.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel::LineItemDialogParts {
 
@@ -52,6 +55,23 @@ Gtk::Box* suffixed(Gtk::Entry& field, const std::string& suffix) {
   row->pack_start(field, true, true);
   row->pack_start(*label(suffix, field.get_name() + "_suffix"), false, false);
   return row;
+}
+
+DecoratedBox* addDialogCard(Gtk::Box& dialog, bool fullPage) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* card = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(fullPage ? 0 : 16)});
+  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  dialog.pack_start(*card, true, true);
+  return card;
+}
+
+Gtk::Box* dialogHeader(bool fullPage, int margin) {
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->set_margin_start(fullPage ? 8 : margin);
+  header->set_margin_end(margin);
+  header->set_margin_top(fullPage ? 8 : 20);
+  return header;
 }
 
 void addScrolledForm(Gtk::Box& card, Gtk::Widget& form, bool fullPage, int width) {

@@ -17,6 +17,7 @@ namespace platform {
 class ProviderContainer;
 }
 class BusyButton;
+class DecoratedBox;
 
 // The pieces the add and edit line-item dialogs build their forms from; every widget is managed.
 namespace LineItemDialogParts {
@@ -33,6 +34,10 @@ namespace LineItemDialogParts {
 // `field` after `prefix` ("$ ") or before `suffix` ("%"), the affix named after the field.
 [[nodiscard]] Gtk::Box* prefixed(Gtk::Entry& field, const std::string& prefix);
 [[nodiscard]] Gtk::Box* suffixed(Gtk::Entry& field, const std::string& suffix);
+// The dialog's card on the surface colour, filling `dialog`: square on a full page, rounded 16 otherwise.
+[[nodiscard]] DecoratedBox* addDialogCard(Gtk::Box& dialog, bool fullPage);
+// The title row of a dialog whose sides keep `margin`; a full page's starts nearer its edges, for the close button.
+[[nodiscard]] Gtk::Box* dialogHeader(bool fullPage, int margin);
 // `form` in a scroller that grows with it, `width` wide unless the dialog is a full page, packed into `card`.
 void addScrolledForm(Gtk::Box& card, Gtk::Widget& form, bool fullPage, int width);
 // A separator and then the end-aligned row for the dialog's buttons, packed into `card`; `margin` at the sides.
