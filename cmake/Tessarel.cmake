@@ -160,15 +160,19 @@ function(tessarel_library name)
   endif()
 endfunction()
 
-# tessarel_tests(NAME [GTKMM] [JSON] [SERIAL] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name]
+# tessarel_tests(NAME [GTKMM] [JSON] [OWN_DISPLAY] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name]
 #                [ENVIRONMENT VAR=value ...])
 # The folder's test executable NAME_tests from tests/<same path>/*_test.cpp. Each test runs in its own
 # process with a private HOME, XDG and temporary directory (tests/support's main). The tests that the GoogleTest
 # filter LOCKED_TESTS picks hold the CTest resource lock LOCK: what only one process of the machine can have at a
 # time (fixed ports), so that those tests never run beside each other while the rest runs in parallel. ENVIRONMENT
-# is set for this program's tests alone.
+# is set for this program's tests alone. OWN_DISPLAY runs each test on an X server of its own (for tests that read
+# the focus, grab the pointer or own the clipboard, which tests beside them on one display would take).
 function(tessarel_tests name)
-  cmake_parse_arguments(A "GTKMM;JSON;SERIAL" "TIMEOUT;LOCKED_TESTS;LOCK" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "GTKMM;JSON;OWN_DISPLAY" "TIMEOUT;LOCKED_TESTS;LOCK" "DEPS;ENVIRONMENT" ${ARGN})
+  if(A_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tessarel_tests(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
+  endif()
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
   if(NOT sources)
@@ -190,34 +194,35 @@ function(tessarel_tests name)
     TESSAREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TESSAREL_BUILD_DIR="${CMAKE_BINARY_DIR}"
     TESSAREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${rel}")
-  # SERIAL: the tests read the window's focus, which the windows of tests running beside them on the one display
-  # would take.
-  set(serial FALSE)
-  if(A_SERIAL)
-    set(serial TRUE)
+  # The launcher goes in as the program's emulator, which discovery and every test use: the discovered tests'
+  # properties cannot carry a list.
+  set(launcher "")
+  if(A_OWN_DISPLAY)
+    list(APPEND launcher "${PROJECT_SOURCE_DIR}/tests/support/with_own_display")
   endif()
-  # The environment goes in through env(1) as the program's launcher, which discovery and every test use: the
-  # discovered tests' properties cannot carry a list.
   if(A_ENVIRONMENT)
     find_program(TESSAREL_ENV_PROGRAM env REQUIRED)
-    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${TESSAREL_ENV_PROGRAM};${A_ENVIRONMENT}")
+    list(APPEND launcher "${TESSAREL_ENV_PROGRAM}" ${A_ENVIRONMENT})
+  endif()
+  if(launcher)
+    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   if(A_LOCKED_TESTS)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}."
       TEST_FILTER "-${A_LOCKED_TESTS}"
-      PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial})
+      PROPERTIES TIMEOUT ${A_TIMEOUT})
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}."
       TEST_FILTER "${A_LOCKED_TESTS}"
-      PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial} RESOURCE_LOCK ${A_LOCK})
+      PROPERTIES TIMEOUT ${A_TIMEOUT} RESOURCE_LOCK ${A_LOCK})
   else()
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}."
-      PROPERTIES TIMEOUT ${A_TIMEOUT} RUN_SERIAL ${serial})
+      PROPERTIES TIMEOUT ${A_TIMEOUT})
   endif()
 endfunction()
 
