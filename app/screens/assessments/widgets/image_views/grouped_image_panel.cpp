@@ -11,11 +11,13 @@
 #include <gdkmm/general.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "app/core/record_permissions.h"
 #include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
+#include "app/screens/assessments/widgets/image_views/image_group_card_row.h"
 #include "app/screens/assessments/widgets/image_views/image_location_dialogs.h"
 #include "app/screens/assessments/widgets/image_views/widget_image_panel_context.h"
 #include "app/screens/assessments/widgets/images/dropped_image_files.h"
@@ -56,6 +58,10 @@ constexpr int kTileSpacing = 8;
 // What the list's width loses to a group card before its grid and its header: their margins.
 constexpr int kGridInset = 16;
 constexpr int kHeaderInset = 16;
+constexpr int kGroupGap = 12;
+constexpr int kHeaderRowEstimate = 84;
+constexpr auto kSelectionBarSlide = std::chrono::milliseconds(180);
+constexpr auto kGroupHoverFade = std::chrono::milliseconds(200);
 
 std::string coloured(const std::string& text, Color color, const char* size = "medium", const char* weight = "normal") {
   return "<span foreground=\"" + color.css() + "\" size=\"" + size + "\" weight=\"" + weight + "\">" +
@@ -110,6 +116,22 @@ BoxDecoration groupHeadDecoration(const ThemeData& theme, bool hovered) {
                        .radius = BorderRadius::circular(10)};
 }
 
+// A card or header `accent` of the way from its plain look to its hovered one; shadows change at half way.
+BoxDecoration blendDecorations(const BoxDecoration& plain, const BoxDecoration& hovered, double accent) {
+  if (accent <= 0) return plain;
+  if (accent >= 1) return hovered;
+  BoxDecoration blended = accent < 0.5 ? plain : hovered;
+  blended.color = plain.color.lerp(hovered.color, accent);
+  blended.radius = plain.radius.lerp(hovered.radius, accent);
+  if (plain.border && hovered.border) {
+    blended.border = BoxBorder{.color = plain.border->color.lerp(hovered.border->color, accent),
+                               .width = plain.border->width + (hovered.border->width - plain.border->width) * accent};
+  }
+  return blended;
+}
+
+void paintSpinner(Gtk::Spinner& spinner, Color color) { spinner.override_color(Gdk::RGBA(color.css())); }
+
 // The drag's picture: the tile's decoded thumbnail cropped to a square of 72, framed in the primary colour.
 Cairo::RefPtr<Cairo::ImageSurface> dragFeedback(const Glib::RefPtr<Gdk::Pixbuf>& picture, const ThemeData& theme) {
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kDragFeedbackEdge, kDragFeedbackEdge);
@@ -140,7 +162,9 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       container_(container),
       inputs_(std::move(inputs)),
-      context_(std::make_shared<WidgetImagePanelContext>(*this)) {
+      context_(std::make_shared<WidgetImagePanelContext>(*this)),
+      hoverFade_(*this, kGroupHoverFade, [this](double progress) { paintGroupHover(progress); }),
+      rows_(*this) {
   set_name("grouped_image_panel");
   context_->onChanged = [this](const std::vector<std::shared_ptr<AssessmentImage>>& images) {
     if (inputs_.onImagesUpdated) {
@@ -159,14 +183,29 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   list_.set_margin_start(8);
   list_.set_margin_end(8);
-  list_.pack_start(groups_, false, false);
+  emptyState_.set_no_show_all(true);
+  list_.pack_start(emptyState_, false, false);
+  rows_.set_name("image_panel_rows");
+  list_.pack_start(rows_, false, false);
   pendingSection_.set_name("image_pending_section");
   pendingSection_.set_no_show_all(true);
   list_.pack_start(pendingSection_, false, false);
   scroller_.add(list_);
+  // The rows scroll with the panel's list, between the empty state and the uploads.
+  rows_.embedIn(scroller_.get_vadjustment(), list_);
   content_.pack_start(scroller_, true, true);
   selectionBar_.set_name("image_selection_bar");
-  content_.pack_end(selectionBar_, false, false);
+  selectionReveal_.set_name("image_selection_reveal");
+  selectionReveal_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_UP);
+  selectionReveal_.set_transition_duration(static_cast<guint>(kSelectionBarSlide.count()));
+  selectionReveal_.add(selectionBar_);
+  // The bar keeps its buttons while it slides out; they go once it is hidden.
+  selectionReveal_.property_child_revealed().signal_changed().connect([this] {
+    if (!selectionReveal_.get_child_revealed() && selected_.empty()) {
+      for (Gtk::Widget* child : selectionBar_.get_children()) selectionBar_.remove(*child);
+    }
+  });
+  content_.pack_end(selectionReveal_, false, false);
   frame_.add(content_);
   buildDropOverlay();
   frame_.add_overlay(dropOverlay_);
@@ -221,12 +260,14 @@ void GroupedImagePanel::on_size_allocate(Gtk::Allocation& allocation) {
     platform::runLater(scope_, [this] { build(); });
   } else if (edge != tileEdge_) {
     tileEdge_ = edge;
-    platform::runLater(scope_, [this] { resizeTiles(); });
+    platform::runLater(scope_, [this] {
+      build();
+      resizeTiles();
+    });
   }
 }
 
 void GroupedImagePanel::resizeTiles() {
-  for (Gtk::Widget* picture : tilePictures_) picture->set_size_request(-1, tileEdge_);
   for (Gtk::Widget* picture : pendingPictures_) picture->set_size_request(-1, pendingEdge());
 }
 
@@ -346,12 +387,11 @@ void GroupedImagePanel::buildHeader() {
 }
 
 void GroupedImagePanel::build() {
-  tilePictures_.clear();
-  groupViews_.clear();
-  for (Gtk::Widget* child : groups_.get_children()) groups_.remove(*child);
+  ++revision_;
+  for (Gtk::Widget* child : emptyState_.get_children()) emptyState_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const std::vector<ImageLocationGroup> groups = groupImagesByLocation(inputs_.images);
-  if (groups.empty()) {
+  shownGroups_ = groupImagesByLocation(inputs_.images);
+  if (shownGroups_.empty()) {
     auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
     empty->set_name("grouped_image_panel_empty");
     empty->set_margin_top(48);
@@ -361,39 +401,119 @@ void GroupedImagePanel::build() {
     empty->pack_start(*markupLabel({}, coloured("Click \"Upload\" to add images to this assessment",
                                                 theme.colorScheme.onSurfaceVariant, "small")),
                       false, false);
-    groups_.pack_start(*empty, false, false);
+    emptyState_.pack_start(*empty, false, false);
+    emptyState_.set_no_show_all(false);
+    emptyState_.show_all();
+  } else {
+    emptyState_.hide();
   }
-  for (const ImageLocationGroup& group : groups) groups_.pack_start(*buildGroup(group), false, false);
-  groups_.show_all();
+  std::map<std::string, GroupView> views;
+  panelRows_.clear();
+  const auto columns = static_cast<std::size_t>(std::max(1, columns_));
+  for (std::size_t group = 0; group < shownGroups_.size(); ++group) {
+    const std::string& name = shownGroups_[group].name;
+    const double accent = hovered_ == name ? 1 : 0;
+    views[name] = GroupView{.accent = accent, .from = accent, .to = accent};
+    panelRows_.push_back(PanelRow{.group = group});
+    for (std::size_t first = 0; first < shownGroups_[group].images.size(); first += columns) {
+      panelRows_.push_back(PanelRow{.group = group, .header = false, .first = first});
+    }
+  }
+  groupViews_ = std::move(views);
+  hoverFade_.stop();
+  rows_.setRowCount(panelRows_.size());
+  // The rows in view are bound now, so what was asked for shows at once.
+  rows_.layoutNow();
 }
 
-Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
+int GroupedImagePanel::kindOf(std::size_t /*index*/) const { return 0; }
+
+std::string GroupedImagePanel::keyOf(std::size_t index) const {
+  const PanelRow& row = panelRows_[index];
+  const ImageLocationGroup& group = shownGroups_[row.group];
+  if (row.header) return "group:" + group.name + (compactGroups_ ? ":compact" : "");
+  std::string key = "tiles:" + std::to_string(tileEdge_);
+  const std::size_t end = std::min(group.images.size(), row.first + static_cast<std::size_t>(columns_));
+  for (std::size_t image = row.first; image < end; ++image) key += ":" + group.images[image]->id.value_or("");
+  if (end == group.images.size()) key += ":last";
+  return key;
+}
+
+std::string GroupedImagePanel::contentOf(std::size_t /*index*/) const { return std::to_string(revision_); }
+
+std::unique_ptr<Gtk::Widget> GroupedImagePanel::create(int /*kind*/) {
+  auto row = std::make_unique<ImageGroupCardRow>();
+  ImageGroupCardRow* shown = row.get();
+  // Takes only this panel's tile drags for the group the row shows; files from the desktop come through the drop
+  // router.
+  row->drag_dest_set(imageDragTargets(), Gtk::DestDefaults(0), Gdk::ACTION_MOVE);
+  row->signal_drag_motion().connect([this, shown](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
+    if (!dragged_) return false;
+    context->drag_status(hoverGroup(shown->group()) ? Gdk::ACTION_MOVE : Gdk::DragAction(0), time);
+    return true;
+  });
+  row->signal_drag_leave().connect(
+      [this, shown](const Glib::RefPtr<Gdk::DragContext>&, guint) { leaveGroup(shown->group()); });
+  row->signal_drag_drop().connect([this, shown](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
+    if (!dragged_) return false;
+    context->drag_finish(dropOnGroup(shown->group()), false, time);
+    return true;
+  });
+  cardRows_.push_back(shown);
+  return row;
+}
+
+void GroupedImagePanel::bind(Gtk::Widget& widget, std::size_t index) {
+  auto& row = static_cast<ImageGroupCardRow&>(widget);
+  for (Gtk::Widget* child : row.get_children()) row.remove(*child);
+  row.setHead(nullptr);
+  const PanelRow& panelRow = panelRows_[index];
+  const ImageLocationGroup& group = shownGroups_[panelRow.group];
+  if (panelRow.header) {
+    bindHeader(row, group);
+  } else {
+    const bool last = panelRow.first + static_cast<std::size_t>(columns_) >= group.images.size();
+    bindTiles(row, group, panelRow.first, last);
+  }
+  paintCardRow(row);
+  row.show_all();
+}
+
+void GroupedImagePanel::unbind(Gtk::Widget& widget, std::size_t /*index*/) {
+  auto& row = static_cast<ImageGroupCardRow&>(widget);
+  for (Gtk::Widget* child : row.get_children()) row.remove(*child);
+  row.setHead(nullptr);
+  row.set_name("image_panel_row");
+  row.place({}, true, true, 0);
+}
+
+int GroupedImagePanel::estimateHeight(std::size_t index, int width) const {
+  const PanelRow& row = panelRows_[index];
+  if (row.header) return kHeaderRowEstimate;
+  const int edge = width > 0 ? std::max(1, (width - kGridInset - kTileSpacing * (columns_ - 1)) / columns_) : tileEdge_;
+  const bool last = row.first + static_cast<std::size_t>(columns_) >= shownGroups_[row.group].images.size();
+  return edge + kTileSpacing + (last ? kGroupGap : 0);
+}
+
+void GroupedImagePanel::paintCardRow(ImageGroupCardRow& row) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const bool hovered = hovered_ == group.name;
-  auto* card = Gtk::make_managed<DecoratedBox>(groupCardDecoration(theme, hovered));
-  card->set_name("image_group_" + group.name);
-  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  card->set_spacing(8);
-  auto* head = Gtk::make_managed<DecoratedBox>(groupHeadDecoration(theme, hovered));
+  const auto found = groupViews_.find(row.group());
+  const double accent = found != groupViews_.end() ? found->second.accent : 0;
+  row.setCard(blendDecorations(groupCardDecoration(theme, false), groupCardDecoration(theme, true), accent));
+  if (DecoratedBox* head = row.head()) {
+    head->setDecoration(blendDecorations(groupHeadDecoration(theme, false), groupHeadDecoration(theme, true), accent));
+  }
+}
+
+void GroupedImagePanel::bindHeader(ImageGroupCardRow& row, const ImageLocationGroup& group) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  row.set_name("image_group_" + group.name);
+  row.place(group.name, true, false, 0);
+  row.set_spacing(8);
+  auto* head = Gtk::make_managed<DecoratedBox>(groupHeadDecoration(theme, false));
   head->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   head->set_spacing(6);
-  groupViews_[group.name] = GroupView{.card = card, .head = head};
-  // Takes only this panel's tile drags; files from the desktop come through the drop router.
-  card->drag_dest_set(imageDragTargets(), Gtk::DestDefaults(0), Gdk::ACTION_MOVE);
-  card->signal_drag_motion().connect(
-      [this, name = group.name](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
-        if (!dragged_) return false;
-        context->drag_status(hoverGroup(name) ? Gdk::ACTION_MOVE : Gdk::DragAction(0), time);
-        return true;
-      });
-  card->signal_drag_leave().connect(
-      [this, name = group.name](const Glib::RefPtr<Gdk::DragContext>&, guint) { leaveGroup(name); });
-  card->signal_drag_drop().connect(
-      [this, name = group.name](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
-        if (!dragged_) return false;
-        context->drag_finish(dropOnGroup(name), false, time);
-        return true;
-      });
+  row.setHead(head);
   head->set_margin_start(10);
   head->set_margin_end(6);
   head->set_margin_top(8);
@@ -422,29 +542,34 @@ Gtk::Widget* GroupedImagePanel::buildGroup(const ImageLocationGroup& group) {
     edit->signal_clicked().connect([this, name = group.name] { editGroupLocation(name); });
     head->pack_end(*edit, false, false);
   }
-  card->pack_start(*head, false, false);
+  row.pack_start(*head, false, false);
   auto* count = makeChip("image_group_count", imageCountText(group.images.size()),
                          theme.colorScheme.onSecondaryContainer, theme.colorScheme.secondaryContainer);
   count->set_halign(Gtk::ALIGN_START);
   count->set_margin_start(10);
-  card->pack_start(*count, false, false);
-  auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_row_spacing(kTileSpacing);
-  grid->set_column_spacing(kTileSpacing);
-  grid->set_column_homogeneous(true);
-  grid->set_margin_start(8);
-  grid->set_margin_end(8);
-  grid->set_margin_bottom(8);
-  for (std::size_t index = 0; index < group.images.size(); ++index) {
-    grid->attach(*buildTile(group.images[index]), static_cast<int>(index % columns_),
-                 static_cast<int>(index / columns_));
+  count->set_margin_bottom(8);
+  row.pack_start(*count, false, false);
+}
+
+void GroupedImagePanel::bindTiles(ImageGroupCardRow& row, const ImageLocationGroup& group, std::size_t first,
+                                  bool last) {
+  row.set_name("image_tiles_row");
+  row.place(group.name, false, last, last ? kGroupGap : 0);
+  row.set_spacing(0);
+  auto* tiles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kTileSpacing);
+  tiles->set_homogeneous(true);
+  tiles->set_margin_start(8);
+  tiles->set_margin_end(8);
+  tiles->set_margin_bottom(kTileSpacing + (last ? kGroupGap : 0));
+  for (std::size_t column = 0; column < static_cast<std::size_t>(columns_); ++column) {
+    // A short last row keeps its tiles one column wide.
+    if (first + column < group.images.size()) {
+      tiles->pack_start(*buildTile(group.images[first + column]), true, true);
+    } else {
+      tiles->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
+    }
   }
-  // A short first row keeps its tiles one column wide.
-  for (auto column = static_cast<int>(group.images.size()); column < columns_; ++column) {
-    grid->attach(*Gtk::make_managed<Gtk::Box>(), column, 0);
-  }
-  card->pack_start(*grid, false, false);
-  return card;
+  row.pack_start(*tiles, false, false);
 }
 
 Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>& image) {
@@ -467,7 +592,6 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
       .errorView = markupLabel({}, materialIconMarkup("broken_image", 32, theme.colorScheme.error)),
       .decodeEdge = kTileDecodeEdge});
   picture->set_size_request(-1, tileEdge_);
-  tilePictures_.push_back(picture);
   overlay->add(*picture);
   auto* toggle =
       makeIconButton("image_tile_select", selected ? "check_circle" : "radio_button_unchecked",
@@ -518,6 +642,7 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
         makeChip("image_tile_analyzing", "Analyzing", theme.colorScheme.onPrimary, theme.colorScheme.primary);
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(10, 10);
+    paintSpinner(*spinner, theme.colorScheme.onPrimary);
     spinner->start();
     analyzing->pack_start(*spinner, false, false);
     chips->pack_start(*analyzing, false, false);
@@ -642,7 +767,10 @@ Gtk::Widget* GroupedImagePanel::buildPendingTile(const PendingImageUpload& uploa
     case ImageUploadPhase::uploading:
     case ImageUploadPhase::analyzing: {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->set_name("image_pending_spinner");
       spinner->set_size_request(24, 24);
+      paintSpinner(*spinner, upload.phase == ImageUploadPhase::uploading ? theme.colorScheme.primary
+                                                                         : semanticColors(theme).amber);
       spinner->start();
       centre->pack_start(*spinner, false, false);
       status(upload.phase == ImageUploadPhase::uploading ? "Uploading..." : "Analyzing...");
@@ -672,11 +800,11 @@ Gtk::Widget* GroupedImagePanel::buildPendingTile(const PendingImageUpload& uploa
 }
 
 void GroupedImagePanel::buildSelectionBar() {
-  for (Gtk::Widget* child : selectionBar_.get_children()) selectionBar_.remove(*child);
   if (selected_.empty()) {
-    selectionBar_.hide();
+    selectionReveal_.set_reveal_child(false);
     return;
   }
+  for (Gtk::Widget* child : selectionBar_.get_children()) selectionBar_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* count = markupLabel("image_selection_count", coloured(std::to_string(selected_.size()) + " selected",
                                                               theme.colorScheme.onSurface, "medium", "bold"));
@@ -698,6 +826,7 @@ void GroupedImagePanel::buildSelectionBar() {
   clear->signal_clicked().connect([this] { clearSelection(); });
   selectionBar_.pack_end(*clear, false, false);
   selectionBar_.show_all();
+  selectionReveal_.set_reveal_child(true);
 }
 
 void GroupedImagePanel::toggleSelection(const std::string& imageId) {
@@ -798,9 +927,20 @@ void GroupedImagePanel::endImageDrag() {
 void GroupedImagePanel::showGroupHover(const std::string& groupName, bool hovered) {
   const auto found = groupViews_.find(groupName);
   if (found == groupViews_.end()) return;
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  found->second.card->setDecoration(groupCardDecoration(theme, hovered));
-  found->second.head->setDecoration(groupHeadDecoration(theme, hovered));
+  // Every group fades on from where it is now, so one that was still fading in turns back smoothly.
+  for (auto& [name, view] : groupViews_) view.from = view.accent;
+  found->second.to = hovered ? 1 : 0;
+  hoverFade_.start();
+}
+
+void GroupedImagePanel::paintGroupHover(double progress) {
+  for (auto& [name, view] : groupViews_) {
+    view.accent = view.from + (view.to - view.from) * progress;
+    if (progress >= 1) view.from = view.to;
+  }
+  for (ImageGroupCardRow* row : cardRows_) {
+    if (row->get_visible()) paintCardRow(*row);
+  }
 }
 
 void GroupedImagePanel::deleteImage(const std::shared_ptr<AssessmentImage>& image) {

@@ -3,8 +3,10 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/revealer.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,9 +15,12 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
+#include "app/screens/assessments/widgets/images/image_location_groups.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/processing_status.h"
+#include "shared/src/widgets/frame_animation.h"
+#include "shared/src/widgets/recycling_row_list.h"
 
 namespace tessarel {
 
@@ -24,9 +29,8 @@ class ProviderContainer;
 }
 class Assessment;
 class AssessmentImage;
-class DecoratedBox;
+class ImageGroupCardRow;
 class WidgetImagePanelContext;
-struct ImageLocationGroup;
 struct PendingImageUpload;
 
 // What the workspace gives the image column on every build; absent callbacks offer nothing.
@@ -46,19 +50,21 @@ struct GroupedImagePanelInputs {
 
 // The assessment's image column ("grouped_image_panel"): the title "Images by Location" with "Upload"
 // ("grouped_image_panel_upload", icon-only below 220 wide), the authenticity legend, the images grouped by location
-// ("image_group_<name>", each with its count, "Edit location name" and "Add images", or below 110 wide the menu
-// "Location actions"), each image a square tile ("image_tile_<id>", one column below 272 wide) with its selection
-// control ("Select image" / "Deselect image"), menu ("image_tile_menu": "Edit Metadata", "Delete", "Move to
-// Location"), checked badge, "UID: " chip, score chip on its band colour and "Analyzing" chip; and, while images are
-// selected, the selection bar ("image_selection_bar": "<n> selected", "Clear selection", "Move selected images",
-// "Delete selected images"); below the groups, the controller's uploads that have no image yet
+// ("image_group_<name>", the header row of a card whose tiles follow in rows of their own, each with its count, "Edit
+// location name" and "Add images", or below 110 wide the menu "Location actions"), each image a square tile
+// ("image_tile_<id>", one column below 272 wide) with its selection control ("Select image" / "Deselect image"), menu
+// ("image_tile_menu": "Edit Metadata", "Delete", "Move to Location"), checked badge, "UID: " chip, score chip on its
+// band colour and "Analyzing" chip; and, while images are selected, the selection bar ("image_selection_bar": "<n>
+// selected", "Clear selection", "Move selected images", "Delete selected images"); below the groups, the controller's
+// uploads that have no image yet
 // ("image_pending_section": "Uploading" and their count, each tile "image_pending_<id>" its preview under a veil with
 // "Uploading...", "Analyzing...", a check, or "Error" and "Retry"). A tap opens an image, or toggles it while a
 // selection exists; a long press toggles it. Upload and "Add images" go through the controller, or show the
 // rapid-assessment limit dialog at five images. The selection drops the ids that leave the images. Destroyed, it does
 // nothing more: its context shows nothing, its dialogs' answers are dropped and its picks still upload as the
-// controller's work. Main loop only; `container` outlives it.
-class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
+// controller's work. The groups' rows are recycled: only those in and beside the view exist. Main loop only;
+// `container` outlives it.
+class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget, private RecyclingRowSource {
  public:
   GroupedImagePanel(platform::ProviderContainer& container, GroupedImagePanelInputs inputs);
   ~GroupedImagePanel() override;
@@ -94,6 +100,7 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
   void setDragging(bool dragging) override;
   void handleDroppedFiles(std::vector<std::string> paths) override;
   [[nodiscard]] bool fileDragOver() const { return fileDragOver_; }
+  [[nodiscard]] RecyclingRowList& rowList() { return rows_; }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -104,13 +111,23 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
   void buildDropOverlay();
   void buildLegend();
   void applyTheme();
-  [[nodiscard]] Gtk::Widget* buildGroup(const ImageLocationGroup& group);
+  void bindHeader(ImageGroupCardRow& row, const ImageLocationGroup& group);
+  void bindTiles(ImageGroupCardRow& row, const ImageLocationGroup& group, std::size_t first, bool last);
+  void paintCardRow(ImageGroupCardRow& row);
+  [[nodiscard]] int kindOf(std::size_t index) const override;
+  [[nodiscard]] std::string keyOf(std::size_t index) const override;
+  [[nodiscard]] std::string contentOf(std::size_t index) const override;
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
+  void bind(Gtk::Widget& widget, std::size_t index) override;
+  void unbind(Gtk::Widget& widget, std::size_t index) override;
+  [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
   [[nodiscard]] Gtk::Widget* buildTile(const std::shared_ptr<AssessmentImage>& image);
   void buildSelectionBar();
   void upload(const ImageLocationGroup* group);
   [[nodiscard]] bool limitReached() const;
   void resizeTiles();
   void showGroupHover(const std::string& groupName, bool hovered);
+  void paintGroupHover(double progress);
   void showPending(const std::vector<PendingImageUpload>& uploads);
   void buildPendingSection();
   [[nodiscard]] int pendingEdge() const;
@@ -131,10 +148,12 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
   std::vector<std::string> selected_;
   std::shared_ptr<AssessmentImage> dragged_;
   std::optional<std::string> hovered_;
-  // The cards and headers of the last build's groups, by name, for the hover accent.
+  // The last build's groups, by name, for the hover accent: how far each card is accented (0 to 1), and where its
+  // fade began and is going.
   struct GroupView {
-    DecoratedBox* card = nullptr;
-    DecoratedBox* head = nullptr;
+    double accent = 0;
+    double from = 0;
+    double to = 0;
   };
   std::map<std::string, GroupView> groupViews_;
   bool fileDragOver_ = false;
@@ -146,11 +165,23 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
   Gtk::Label uploadLabel_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
-  Gtk::Box groups_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Box emptyState_{Gtk::ORIENTATION_VERTICAL};
+  // The rows of the groups: each group's header, then its tiles a row of `columns_` at a time.
+  struct PanelRow {
+    std::size_t group = 0;
+    bool header = true;
+    std::size_t first = 0;  // a tile row's first image in its group
+  };
+  std::vector<ImageLocationGroup> shownGroups_;
+  std::vector<PanelRow> panelRows_;
+  // Every row widget the list made, bound or pooled, for the hover accent.
+  std::vector<ImageGroupCardRow*> cardRows_;
+  // Counts the builds: the rows bound before a build show what it changed when bound again.
+  std::uint64_t revision_ = 0;
   Gtk::Box pendingSection_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Revealer selectionReveal_;
   Gtk::Box selectionBar_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  // The square tiles' pictures of the last build, sized again when the width changes.
-  std::vector<Gtk::Widget*> tilePictures_;
+  // The pending tiles' pictures, sized again when the width changes.
   std::vector<Gtk::Widget*> pendingPictures_;
   // The uploads without an image yet, as last shown.
   std::vector<PendingImageUpload> pendingUploads_;
@@ -158,6 +189,8 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget {
   int columns_ = 2;
   bool compactGroups_ = false;
   int tileEdge_ = 120;
+  FrameAnimation hoverFade_;
+  RecyclingRowList rows_;
   platform::CancellationScope scope_;
 };
 

@@ -5,14 +5,19 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/layout.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/revealer.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
+#include "app/screens/assessments/widgets/image_views/image_group_card_row.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -40,12 +45,23 @@ std::shared_ptr<AssessmentImage> photo(const std::string& id, std::optional<std:
   return image;
 }
 
-// The names of the widgets under `root` whose names start with `prefix`, in tree order.
+// The names of the shown widgets under `root` whose names start with `prefix`, in the order they show: tree order,
+// the recycled rows by their place in the list.
 void namesWithPrefix(Gtk::Widget& root, const std::string& prefix, std::vector<std::string>& found) {
+  if (!root.get_visible()) return;
   if (root.get_name().rfind(prefix, 0) == 0) found.push_back(root.get_name());
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) namesWithPrefix(*child, prefix, found);
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (!container) return;
+  std::vector<Gtk::Widget*> children = container->get_children();
+  if (auto* rows = dynamic_cast<Gtk::Layout*>(container)) {
+    const auto top = [rows](Gtk::Widget* child) {
+      int y = 0;
+      gtk_container_child_get(GTK_CONTAINER(rows->gobj()), child->gobj(), "y", &y, nullptr);
+      return y;
+    };
+    std::stable_sort(children.begin(), children.end(), [&](Gtk::Widget* a, Gtk::Widget* b) { return top(a) < top(b); });
   }
+  for (Gtk::Widget* child : children) namesWithPrefix(*child, prefix, found);
 }
 
 class GroupedImagePanelTest : public test::AssessmentDetailTest {
@@ -188,6 +204,29 @@ TEST_F(GroupedImagePanelTest, GroupsFollowTheLocationsWithNoLocationLast) {
   EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_360.png"));
 }
 
+TEST_F(GroupedImagePanelTest, AManyImagesPanelMakesOnlyTheRowsInAndBesideTheView) {
+  std::vector<std::shared_ptr<AssessmentImage>> images;
+  for (int index = 0; index < 300; ++index) {
+    images.push_back(photo("img-" + std::to_string(1000 + index), index < 150 ? "Hall" : "Kitchen"));
+  }
+  show(images);
+  RecyclingRowList& rows = panel_->rowList();
+  EXPECT_EQ(rows.rowCount(), 2u + 75u + 75u) << "a header and two tiles a row for each group";
+  EXPECT_LT(rows.boundCount(), 20u);
+  EXPECT_NE(test::findWidgetByName(*panel_, "image_tile_img-1000"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(*panel_, "image_tile_img-1299"), nullptr);
+  Glib::RefPtr<Gtk::Adjustment> scroll = rows.scrollAdjustment();
+  scroll->set_value(scroll->get_upper() - scroll->get_page_size());
+  ASSERT_TRUE(runLoopUntil([&] {
+    scroll->set_value(scroll->get_upper() - scroll->get_page_size());
+    return test::findWidgetByName(*panel_, "image_tile_img-1299") != nullptr;
+  }));
+  EXPECT_EQ(test::findWidgetByName(*panel_, "image_tile_img-1000"), nullptr) << "its row went back to the pool";
+  EXPECT_LT(rows.boundCount(), 20u);
+  EXPECT_TRUE(test::waitForPaintedFrame(*panel_));
+  EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_scrolled_to_end.png"));
+}
+
 TEST_F(GroupedImagePanelTest, ATapOpensUntilASelectionExistsThenToggles) {
   show({photo("a", "Hall"), photo("b", "Hall")});
   auto* select = test::findWidgetAs<Gtk::Button>(tile("a"), "image_tile_select");
@@ -197,6 +236,10 @@ TEST_F(GroupedImagePanelTest, ATapOpensUntilASelectionExistsThenToggles) {
   select->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*panel_, "image_selection_count") != nullptr; }));
   EXPECT_EQ(text(*panel_, "image_selection_count"), "1 selected");
+  auto* reveal = test::findWidgetAs<Gtk::Revealer>(*panel_, "image_selection_reveal");
+  EXPECT_TRUE(reveal->get_reveal_child());
+  EXPECT_EQ(reveal->get_transition_duration(), 180u) << "the bar slides in and out";
+  EXPECT_EQ(reveal->get_transition_type(), Gtk::REVEALER_TRANSITION_TYPE_SLIDE_UP);
   EXPECT_EQ(test::findWidgetAs<Gtk::Button>(tile("a"), "image_tile_select")->get_tooltip_text(), "Deselect image");
   panel_->tapImage(photo("b", "Hall"));
   EXPECT_EQ(opened.size(), 1u) << "with a selection a tap toggles";
@@ -204,7 +247,9 @@ TEST_F(GroupedImagePanelTest, ATapOpensUntilASelectionExistsThenToggles) {
   panel_->setInputs({.assessment = state().assessment, .images = {photo("b", "Hall")}});
   EXPECT_EQ(panel_->selectedIds(), std::vector<std::string>{"b"}) << "ids that left the images leave the selection";
   panel_->clearSelection();
-  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*panel_, "image_selection_count") == nullptr; }));
+  ASSERT_TRUE(runLoopUntil([&] { return !reveal->get_reveal_child(); }));
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*panel_, "image_selection_count") == nullptr; }))
+      << "its buttons go once it has slid out";
 }
 
 TEST_F(GroupedImagePanelTest, ARapidAssessmentAtFiveImagesShowsTheLimitInsteadOfThePicker) {
@@ -339,6 +384,14 @@ TEST_F(GroupedImagePanelTest, UploadsWithoutAnImageShowBelowTheGroupsAndAFailedO
   EXPECT_EQ(text(*test::findWidgetByName(*panel_, "image_pending_u2"), "image_pending_status"), "Analyzing...");
   EXPECT_EQ(text(*test::findWidgetByName(*panel_, "image_pending_u3"), "image_pending_status"), "Error");
   EXPECT_EQ(test::findWidgetByName(*panel_, "image_pending_u4"), nullptr) << "it has its image";
+  const auto spinnerColour = [&](const std::string& id) {
+    auto* spinner = test::findWidgetAs<Gtk::Spinner>(*test::findWidgetByName(*panel_, "image_pending_" + id),
+                                                     "image_pending_spinner");
+    return spinner->get_style_context()->get_color(spinner->get_state_flags());
+  };
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  EXPECT_EQ(spinnerColour("u1"), Gdk::RGBA(theme.colorScheme.primary.css()));
+  EXPECT_EQ(spinnerColour("u2"), Gdk::RGBA(semanticColors(theme).amber.css()));
   ASSERT_TRUE(runLoopUntil([&] {
     auto* preview =
         test::findWidgetAs<CachedS3Image>(*test::findWidgetByName(*panel_, "image_pending_u1"), "cached_s3_image");
@@ -356,15 +409,23 @@ TEST_F(GroupedImagePanelTest, ATileDragsOntoAnotherGroupButNotOntoItsOwn) {
   show({hall, loose, photo("c", "Bedroom 2")});
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const auto border = [&](const std::string& group) {
-    return test::findWidgetAs<DecoratedBox>(*panel_, "image_group_" + group)->decoration().border->color;
+    return test::findWidgetAs<ImageGroupCardRow>(*panel_, "image_group_" + group)->decoration().border->color;
   };
+  const Color plain = theme.colorScheme.outlineVariant;
   panel_->beginImageDrag(hall);
   EXPECT_FALSE(panel_->hoverGroup("Hall")) << "its own group";
   EXPECT_EQ(panel_->hoveredGroup(), "Hall") << "hovered even where refused";
-  EXPECT_EQ(border("Hall"), theme.colorScheme.primary);
+  EXPECT_EQ(border("Hall"), plain) << "the accent fades in on the clock";
+  clock_.advance(std::chrono::milliseconds(100));
+  ASSERT_TRUE(runLoopUntil([&] { return border("Hall") != plain; }));
+  EXPECT_EQ(border("Hall"), plain.lerp(theme.colorScheme.primary, 0.5)) << "half way";
+  clock_.advance(std::chrono::milliseconds(100));
+  ASSERT_TRUE(runLoopUntil([&] { return border("Hall") == theme.colorScheme.primary; }));
+  EXPECT_EQ(test::findWidgetAs<ImageGroupCardRow>(*panel_, "image_group_Hall")->decoration().border->width, 2);
   EXPECT_TRUE(panel_->hoverGroup("Bedroom 2"));
-  EXPECT_NE(border("Hall"), theme.colorScheme.primary);
-  EXPECT_EQ(border("Bedroom 2"), theme.colorScheme.primary);
+  clock_.advance(std::chrono::milliseconds(200));
+  ASSERT_TRUE(runLoopUntil([&] { return border("Bedroom 2") == theme.colorScheme.primary; }));
+  EXPECT_EQ(border("Hall"), plain) << "the group left fades out meanwhile";
   EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_drag_hover.png"));
   EXPECT_TRUE(panel_->dropOnGroup("Bedroom 2"));
   panel_->endImageDrag();
@@ -419,7 +480,7 @@ TEST_F(GroupedImagePanelTest, FilesOverThePanelShowTheDropOverlayAndADropUploads
 TEST_F(GroupedImagePanelTest, APanelFollowsAThemeChangeWhileItShows) {
   show({photo("a", "Hall", 95), photo("b", std::nullopt)});
   const auto cardColour = [&] {
-    return test::findWidgetAs<DecoratedBox>(*panel_, "image_group_Hall")->decoration().color;
+    return test::findWidgetAs<ImageGroupCardRow>(*panel_, "image_group_Hall")->decoration().color;
   };
   EXPECT_EQ(cardColour(), ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerLow);
   const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
