@@ -84,12 +84,28 @@ Glib::RefPtr<Gdk::Pixbuf> decodeImageAtEdge(const std::vector<std::uint8_t>& byt
 }
 
 bool CachedS3Image::Picture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const PaintRect box{0, 0, static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())};
-  if (owner_.options_.borderRadius != BorderRadius{}) {
-    roundedRectanglePath(cr, box, owner_.options_.borderRadius);
-    cr->clip();
+  const int width = get_allocated_width();
+  const int height = get_allocated_height();
+  const int scale = std::max(1, get_scale_factor());
+  if (!owner_.picture_ || width <= 0 || height <= 0) return true;
+  if (!painted_ || paintedFrom_ != owner_.picture_ || paintedWidth_ != width || paintedHeight_ != height ||
+      paintedScale_ != scale) {
+    painted_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width * scale, height * scale);
+    cairo_surface_set_device_scale(painted_->cobj(), scale, scale);
+    auto paint = Cairo::Context::create(painted_);
+    const PaintRect box{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    if (owner_.options_.borderRadius != BorderRadius{}) {
+      roundedRectanglePath(paint, box, owner_.options_.borderRadius);
+      paint->clip();
+    }
+    paintFittedPicture(paint, owner_.picture_, box, owner_.options_.fit);
+    paintedFrom_ = owner_.picture_;
+    paintedWidth_ = width;
+    paintedHeight_ = height;
+    paintedScale_ = scale;
   }
-  paintFittedPicture(cr, owner_.picture_, box, owner_.options_.fit);
+  cr->set_source(painted_, 0, 0);
+  cr->paint();
   return true;
 }
 

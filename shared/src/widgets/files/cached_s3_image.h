@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <cairomm/surface.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/stack.h>
@@ -75,6 +76,12 @@ class CachedS3Image : public Gtk::Stack {
 
    private:
     CachedS3Image& owner_;
+    // The picture as last painted at this size: scrolling repaints it as it is, not scaled afresh each frame.
+    Cairo::RefPtr<Cairo::ImageSurface> painted_;
+    Glib::RefPtr<Gdk::Pixbuf> paintedFrom_;
+    int paintedWidth_ = 0;
+    int paintedHeight_ = 0;
+    int paintedScale_ = 0;
   };
 
   void adoptViews();

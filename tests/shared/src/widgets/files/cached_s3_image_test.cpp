@@ -78,6 +78,38 @@ TEST_F(CachedS3ImageTest, GivenBytesShowWithoutTheCacheOrStorage) {
   EXPECT_FALSE(view.isLoading());
 }
 
+// A picture red on its left half and blue on its right.
+std::shared_ptr<const Bytes> halvesPng(int width, int height) {
+  Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
+  image->fill(0xFF0000FF);
+  Gdk::Pixbuf::create_subpixbuf(image, width / 2, 0, width - width / 2, height)->fill(0x0000FFFF);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  image->save_to_buffer(buffer, size, "png");
+  auto bytes = std::make_shared<const Bytes>(buffer, buffer + size);
+  g_free(buffer);
+  return bytes;
+}
+
+TEST_F(CachedS3ImageTest, APictureIsPaintedAgainWhenItsSizeChanges) {
+  CachedS3Image view({.bytes = halvesPng(40, 20), .fit = PictureFit::cover});
+  show(view);
+  ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(view.picture()); }));
+  test::pumpEvents();
+  const int width = view.get_allocated_width();
+  const int height = view.get_allocated_height();
+  Cairo::RefPtr<Cairo::ImageSurface> first = test::renderWidget(view);
+  EXPECT_EQ(test::pixelAt(first, 10, height / 2), 0xFFFF0000u);
+  EXPECT_EQ(test::pixelAt(first, width - 10, height / 2), 0xFF0000FFu);
+  Cairo::RefPtr<Cairo::ImageSurface> again = test::renderWidget(view);
+  EXPECT_EQ(test::pixelAt(again, width - 10, height / 2), 0xFF0000FFu) << "painted as before at the same size";
+  window_.resize(width / 2, height / 2);
+  ASSERT_TRUE(test::runLoopUntil([&] { return view.get_allocated_width() == width / 2; }));
+  Cairo::RefPtr<Cairo::ImageSurface> smaller = test::renderWidget(view);
+  EXPECT_EQ(test::pixelAt(smaller, 10, height / 4), 0xFFFF0000u);
+  EXPECT_EQ(test::pixelAt(smaller, width / 2 - 10, height / 4), 0xFF0000FFu) << "fitted to the new size";
+}
+
 TEST_F(CachedS3ImageTest, NothingGivenShowsThePlaceholder) {
   CachedS3Image view({});
   show(view);
