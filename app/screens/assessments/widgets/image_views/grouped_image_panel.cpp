@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <set>
 
 #include "app/core/record_permissions.h"
@@ -297,6 +298,7 @@ void GroupedImagePanel::buildLegend() {
 }
 
 void GroupedImagePanel::applyTheme() {
+  ++themeRevision_;
   buildHeader();
   header_.show_all();
   buildLegend();
@@ -439,7 +441,29 @@ std::string GroupedImagePanel::keyOf(std::size_t index) const {
   return key;
 }
 
-std::string GroupedImagePanel::contentOf(std::size_t /*index*/) const { return std::to_string(revision_); }
+std::string GroupedImagePanel::contentOf(std::size_t index) const {
+  const PanelRow& row = panelRows_[index];
+  // A header is cheap and shows its group's images: it is bound again on every build.
+  if (row.header) return "build:" + std::to_string(revision_);
+  // Tiles are bound again only when what they show changed, so a selection redraws just its rows; the objects
+  // themselves count, since a tile hands its own image to the host.
+  std::string content = "theme:" + std::to_string(themeRevision_) + (inputs_.onEditImage ? ":edit" : "") +
+                        (inputs_.onDeleteImage ? ":delete" : "");
+  const ImageLocationGroup& group = shownGroups_[row.group];
+  const std::size_t end = std::min(group.images.size(), row.first + static_cast<std::size_t>(columns_));
+  for (std::size_t index = row.first; index < end; ++index) {
+    const std::shared_ptr<AssessmentImage>& image = group.images[index];
+    const std::string id = image->id.value_or("");
+    content += "|" + std::to_string(reinterpret_cast<std::uintptr_t>(image.get()));
+    content += std::find(selected_.begin(), selected_.end(), id) != selected_.end() ? ":selected" : "";
+    content += inputs_.selectedImage && inputs_.selectedImage->id == image->id ? ":open" : "";
+    content += image->isChecked.value_or(false) ? ":checked" : "";
+    content += image->authenticity ? ":" + std::to_string(*image->authenticity) : "";
+    content += isAnalyzingMetadata(image->metadataAnalysisStatus) ? ":analyzing" : "";
+    content += canDrag(*image) ? ":drags" : "";
+  }
+  return content;
+}
 
 std::unique_ptr<Gtk::Widget> GroupedImagePanel::create(int /*kind*/) {
   auto row = std::make_unique<ImageGroupCardRow>();

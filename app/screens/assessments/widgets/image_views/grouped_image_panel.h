@@ -176,8 +176,9 @@ class GroupedImagePanel : public Gtk::Box, public DesktopImageDropTarget, privat
   std::vector<PanelRow> panelRows_;
   // Every row widget the list made, bound or pooled, for the hover accent.
   std::vector<ImageGroupCardRow*> cardRows_;
-  // Counts the builds: the rows bound before a build show what it changed when bound again.
+  // Count the builds and the themes: bound rows whose content names an older one are bound again.
   std::uint64_t revision_ = 0;
+  std::uint64_t themeRevision_ = 0;
   Gtk::Box pendingSection_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Revealer selectionReveal_;
   Gtk::Box selectionBar_{Gtk::ORIENTATION_HORIZONTAL, 8};

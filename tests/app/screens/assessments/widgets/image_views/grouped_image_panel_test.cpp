@@ -215,6 +215,13 @@ TEST_F(GroupedImagePanelTest, AManyImagesPanelMakesOnlyTheRowsInAndBesideTheView
   EXPECT_LT(rows.boundCount(), 20u);
   EXPECT_NE(test::findWidgetByName(*panel_, "image_tile_img-1000"), nullptr);
   EXPECT_EQ(test::findWidgetByName(*panel_, "image_tile_img-1299"), nullptr);
+  Gtk::Widget* third = &tile("img-1002");
+  panel_->toggleSelection("img-1000");
+  ASSERT_TRUE(runLoopUntil([&] {
+    auto* select = test::findWidgetAs<Gtk::Button>(tile("img-1000"), "image_tile_select");
+    return select && select->get_tooltip_text() == "Deselect image";
+  }));
+  EXPECT_EQ(&tile("img-1002"), third) << "a row whose tiles show the same is not made again";
   Glib::RefPtr<Gtk::Adjustment> scroll = rows.scrollAdjustment();
   scroll->set_value(scroll->get_upper() - scroll->get_page_size());
   ASSERT_TRUE(runLoopUntil([&] {
