@@ -434,7 +434,8 @@ std::string GroupedImagePanel::keyOf(std::size_t index) const {
   const PanelRow& row = panelRows_[index];
   const ImageLocationGroup& group = shownGroups_[row.group];
   if (row.header) return "group:" + group.name + (compactGroups_ ? ":compact" : "");
-  std::string key = "tiles:" + std::to_string(tileEdge_);
+  // The group counts: the row takes the drags onto it.
+  std::string key = "tiles:" + std::to_string(tileEdge_) + ":" + group.name;
   const std::size_t end = std::min(group.images.size(), row.first + static_cast<std::size_t>(columns_));
   for (std::size_t image = row.first; image < end; ++image) key += ":" + group.images[image]->id.value_or("");
   if (end == group.images.size()) key += ":last";
@@ -451,8 +452,8 @@ std::string GroupedImagePanel::contentOf(std::size_t index) const {
                         (inputs_.onDeleteImage ? ":delete" : "");
   const ImageLocationGroup& group = shownGroups_[row.group];
   const std::size_t end = std::min(group.images.size(), row.first + static_cast<std::size_t>(columns_));
-  for (std::size_t index = row.first; index < end; ++index) {
-    const std::shared_ptr<AssessmentImage>& image = group.images[index];
+  for (std::size_t at = row.first; at < end; ++at) {
+    const std::shared_ptr<AssessmentImage>& image = group.images[at];
     const std::string id = image->id.value_or("");
     content += "|" + std::to_string(reinterpret_cast<std::uintptr_t>(image.get()));
     content += std::find(selected_.begin(), selected_.end(), id) != selected_.end() ? ":selected" : "";

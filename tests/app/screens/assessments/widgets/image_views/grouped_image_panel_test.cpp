@@ -453,6 +453,26 @@ TEST_F(GroupedImagePanelTest, ATileDragsOntoAnotherGroupButNotOntoItsOwn) {
   EXPECT_EQ(patches[2], R"(a {"location":null})");
 }
 
+TEST_F(GroupedImagePanelTest, ARenamedGroupsTileRowsTakeTheDragsForItsNewName) {
+  std::vector<std::shared_ptr<AssessmentImage>> images{photo("a", "Hall"), photo("b", "Hall"), photo("c", "Kitchen")};
+  show(images);
+  const auto rowOf = [&](const std::string& id) -> ImageGroupCardRow* {
+    for (Gtk::Widget* up = &tile(id); up; up = up->get_parent()) {
+      if (auto* row = dynamic_cast<ImageGroupCardRow*>(up)) return row;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(rowOf("b"), nullptr);
+  EXPECT_EQ(rowOf("b")->group(), "Hall");
+  images[0]->location = "Landing";
+  images[1]->location = "Landing";
+  panel_->setInputs({.assessment = state().assessment, .images = images});
+  EXPECT_EQ(rowOf("a")->group(), "Landing") << "the same image objects under another name";
+  panel_->beginImageDrag(photo("c", "Kitchen"));
+  EXPECT_TRUE(panel_->hoverGroup(rowOf("a")->group()));
+  panel_->endImageDrag();
+}
+
 TEST_F(GroupedImagePanelTest, ATileWhoseImageIsBeingProcessedDoesNotDrag) {
   show({photo("a", "Hall"), photo("b", "Hall")}, 360, "DAMAGEASSESSMENT", false,
        {{"a", ProcessingStatus::inProgress}, {"b", ProcessingStatus::succeeded}});
