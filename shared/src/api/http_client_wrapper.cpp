@@ -297,8 +297,9 @@ Future<HttpResponse> HttpClientWrapper::post(std::string url, std::optional<Json
 }
 
 Future<HttpResponse> HttpClientWrapper::put(std::string url, std::string, std::optional<Json> body,
-                                            CancellationToken cancellation) {
-  return withRetries(core_, "PUT", std::move(url), bodyText(body), RetryConfig{}, kDefaultTimeout,
+                                            CancellationToken cancellation, RetryConfig retryConfig,
+                                            std::optional<std::chrono::milliseconds> timeout) {
+  return withRetries(core_, "PUT", std::move(url), bodyText(body), retryConfig, timeout.value_or(kDefaultTimeout),
                      std::move(cancellation));
 }
 

@@ -92,9 +92,12 @@ class HttpClientWrapper {
                                                     std::string operationName = {}, RetryConfig retryConfig = {},
                                                     std::optional<std::chrono::milliseconds> timeout = {},
                                                     platform::CancellationToken cancellation = {});
+  // The retry rule and time limit come after the token, so that the callers giving only a token stay as they are.
   [[nodiscard]] platform::Future<HttpResponse> put(std::string url, std::string operationName,
                                                    std::optional<Json> body = {},
-                                                   platform::CancellationToken cancellation = {});
+                                                   platform::CancellationToken cancellation = {},
+                                                   RetryConfig retryConfig = {},
+                                                   std::optional<std::chrono::milliseconds> timeout = {});
   // Any value but a JSON text is sent as JSON text, so no data sends "null".
   [[nodiscard]] platform::Future<HttpResponse> patch(std::string url, Json data, std::string operationName = {},
                                                      platform::CancellationToken cancellation = {});

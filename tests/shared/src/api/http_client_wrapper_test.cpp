@@ -490,6 +490,11 @@ TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
       {"get with a time-out",
        [](HttpClientWrapper& c, const std::string& u) { return discard(c.get(u, "x", kOneAttempt, 5s)); }, 5,
        "Request timed out. Please try again."},
+      {"put with a time-out",
+       [](HttpClientWrapper& c, const std::string& u) {
+         return discard(c.put(u, "x", Json{{"a", 1}}, {}, kOneAttempt, 15s));
+       },
+       15, "Request timed out. Please try again."},
       {"delete", [](HttpClientWrapper& c, const std::string& u) { return discard(c.delete_(u, {}, "x", kOneAttempt)); },
        30, "Request timed out. Please try again."},
       {"multipart, not repeated after a time-out",
@@ -509,6 +514,7 @@ TEST_F(HttpClientWrapperTest, EachKindOfRequestWaitsItsOwnTimeLimit) {
   backend_.onPrefix("GET", "/", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
   backend_.onPrefix("POST", "/", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
   backend_.onPrefix("DELETE", "/", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
+  backend_.onPrefix("PUT", "/", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
   for (const auto& limit : cases) {
     const auto start = clock_.now();
     Future<void> call = limit.call(*client_, url("/go-api/slow"));
