@@ -62,7 +62,7 @@ struct ScaleForm {
 };
 
 std::unique_ptr<Gtk::Widget> buildCard(const std::shared_ptr<ScaleForm>& form, const std::string& startText,
-                                       const std::optional<std::string>& startFormat,
+                                       const std::optional<std::string>& startFormat, bool cancellable,
                                        const OverlayDialogComplete<ScaleEditResult>& complete) {
   auto card = std::make_unique<DecoratedBox>(BoxDecoration{});
   card->set_name(kName);
@@ -123,10 +123,13 @@ std::unique_ptr<Gtk::Widget> buildCard(const std::shared_ptr<ScaleForm>& form, c
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   actions->set_halign(Gtk::ALIGN_END);
   actions->set_margin_top(24);
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel->set_name(partName("cancel"));
-  cancel->set_relief(Gtk::RELIEF_NONE);
-  cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+  if (cancellable) {
+    auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+    cancel->set_name(partName("cancel"));
+    cancel->set_relief(Gtk::RELIEF_NONE);
+    cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+    actions->pack_start(*cancel, Gtk::PACK_SHRINK);
+  }
   auto* apply = Gtk::make_managed<Gtk::Button>("Apply");
   apply->set_name(partName("apply"));
   apply->get_style_context()->add_class("suggested-action");
@@ -135,7 +138,6 @@ std::unique_ptr<Gtk::Widget> buildCard(const std::shared_ptr<ScaleForm>& form, c
       complete(std::move(result));
     }
   });
-  actions->pack_start(*cancel, Gtk::PACK_SHRINK);
   actions->pack_start(*apply, Gtk::PACK_SHRINK);
 
   const auto paint = [shown = card.get(), title, help, fieldLabel, prefix, formatLabel](const ThemeData& theme) {
@@ -186,15 +188,16 @@ std::optional<ScaleEditResult> readScaleEdit(std::string_view fieldText, std::op
 
 platform::Future<std::optional<ScaleEditResult>> showScaleEditDialog(Gtk::Widget& context,
                                                                      std::optional<double> currentDenominator,
-                                                                     std::optional<std::string> currentPaperFormat) {
+                                                                     std::optional<std::string> currentPaperFormat,
+                                                                     bool cancellable) {
   auto form = std::make_shared<ScaleForm>();
-  OverlayDialogBuilder<ScaleEditResult> builder =
-      [form, startText = scaleDenominatorText(currentDenominator),
-       startFormat = paperFormatKey(currentPaperFormat)](OverlayDialogComplete<ScaleEditResult> complete) {
-        return buildCard(form, startText, startFormat, complete);
-      };
+  OverlayDialogBuilder<ScaleEditResult> builder = [form, startText = scaleDenominatorText(currentDenominator),
+                                                   startFormat = paperFormatKey(currentPaperFormat),
+                                                   cancellable](OverlayDialogComplete<ScaleEditResult> complete) {
+    return buildCard(form, startText, startFormat, cancellable, complete);
+  };
   platform::Future<std::optional<ScaleEditResult>> shown =
-      showOverlayDialog<ScaleEditResult>(context, std::move(builder));
+      showOverlayDialog<ScaleEditResult>(context, std::move(builder), {.barrierDismissible = cancellable});
   // Built and in the window now, unless there was no overlay to show it in.
   if (form->field) form->field->grab_focus();
   // Nothing of the dialog is touched after this: its widgets are gone once it has closed.

@@ -37,12 +37,14 @@ inline constexpr std::array<int, 5> kScaleChoices{20, 50, 100, 200, 500};
 // the paper format. Starts from `currentDenominator` and the A format `currentPaperFormat` names (paperFormatKey).
 // Completes with the pair on Apply (only while the field reads and a format is chosen: otherwise Apply does nothing
 // and says nothing), with none on "Cancel", a tap outside or when the window goes. Follows the screen's theme while
-// shown. Fails as showOverlayDialog without an overlay. Main loop only.
+// shown. Not `cancellable`, it has no "Cancel" and a tap outside leaves it open: only Apply (or the window going)
+// closes it. Fails as showOverlayDialog without an overlay. Main loop only.
 //
 // Widget names: the card "scale_edit_dialog"; "scale_edit_dialog_title", "scale_edit_dialog_help",
 // "scale_edit_dialog_denominator" (the entry), "scale_edit_dialog_chip_<n>", "scale_edit_dialog_paper_format",
 // "scale_edit_dialog_cancel", "scale_edit_dialog_apply".
 [[nodiscard]] platform::Future<std::optional<ScaleEditResult>> showScaleEditDialog(
-    Gtk::Widget& context, std::optional<double> currentDenominator, std::optional<std::string> currentPaperFormat);
+    Gtk::Widget& context, std::optional<double> currentDenominator, std::optional<std::string> currentPaperFormat,
+    bool cancellable = true);
 
 }  // namespace tessarel

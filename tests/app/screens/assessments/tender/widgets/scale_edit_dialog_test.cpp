@@ -183,6 +183,23 @@ TEST_F(ScaleEditDialogTest, ANarrowWindowShowsTheWholeCardAndTheCardFollowsTheTh
   EXPECT_EQ(test::runUntilComplete(shown), std::nullopt) << "a tap outside gives no result";
 }
 
+TEST_F(ScaleEditDialogTest, WithoutCancelOnlyApplyClosesIt) {
+  platform::Future<std::optional<ScaleEditResult>> shown =
+      showScaleEditDialog(*caller_, std::nullopt, std::nullopt, false);
+  test::pumpEvents();
+  EXPECT_EQ(find("scale_edit_dialog_cancel"), nullptr);
+  test::clickAt(*find("overlay_dialog_barrier"));
+  test::pumpEvents();
+  EXPECT_FALSE(shown.isReady()) << "a tap outside leaves it open";
+  ASSERT_NE(find("scale_edit_dialog"), nullptr);
+  click("scale_edit_dialog_apply");
+  EXPECT_FALSE(shown.isReady()) << "nothing to apply yet";
+  field().set_text("200");
+  formats().set_active_id("A1");
+  click("scale_edit_dialog_apply");
+  EXPECT_EQ(test::runUntilComplete(shown), (ScaleEditResult{200, "A1"}));
+}
+
 TEST_F(ScaleEditDialogTest, ChipsFollowTheFieldAndATapPutsTheirNumberIntoIt) {
   platform::Future<std::optional<ScaleEditResult>> shown = open(100.0, "A1");
   EXPECT_EQ(chosenChips(), std::vector<int>{100});
