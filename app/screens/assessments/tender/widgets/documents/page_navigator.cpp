@@ -13,6 +13,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
 #include "app/screens/assessments/tender/widgets/page_navigator_state.h"
 #include "app/screens/assessments/tender/widgets/page_thumbnail_loader.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -22,8 +23,6 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
-#include "shared/src/widgets/overlay_dialog.h"
-#include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -35,36 +34,12 @@ constexpr int kSelectorHeight = 36;
 
 const ThemeData& theme() { return ThemeStyleProvider::currentTheme(); }
 
-Gtk::Label* icon(const std::string& name, int size, Color color) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(materialIconMarkup(name, size, color));
-  return label;
-}
-
-Gtk::Label* text(const std::string& value, const TextStyle& style, Color color, const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(value, style, color));
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  if (!name.empty()) label->set_name(name);
-  return label;
-}
-
 std::string typeIcon(const AssessmentFile& file) {
   return FileTypeUtils::fileTypeIcon(PageNavigatorRules::kindOf(file).type);
 }
 
 Color typeColor(const AssessmentFile& file) {
   return FileTypeUtils::fileTypeColor(PageNavigatorRules::kindOf(file).type);
-}
-
-Gtk::Button* iconButton(const std::string& name, const std::string& glyph, Color color, const std::string& tooltip) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name(name);
-  button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
-  button->add(*icon(glyph, 20, color));
-  return button;
 }
 
 }  // namespace
@@ -174,14 +149,15 @@ Gtk::Widget* PageNavigator::buildHeader() {
   header->set_margin_top(kGap);
   header->set_margin_bottom(kGap);
   auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  Gtk::Label* filesIcon = icon("folder_open", 18, t.colorScheme.onSurfaceVariant);
+  Gtk::Label* filesIcon = documentGlyph("folder_open", 18, t.colorScheme.onSurfaceVariant);
   filesIcon->set_tooltip_text("Files");
   title->pack_start(*filesIcon, Gtk::PACK_SHRINK);
   if (width_.tiny) {
     title->set_halign(Gtk::ALIGN_CENTER);
   } else {
-    title->pack_start(*text("Files", t.textTheme.titleSmall, t.colorScheme.onSurface, "page_navigator_files_title"),
-                      Gtk::PACK_SHRINK);
+    title->pack_start(
+        *documentText("Files", t.textTheme.titleSmall, t.colorScheme.onSurface, "page_navigator_files_title"),
+        Gtk::PACK_SHRINK);
   }
   header->pack_start(*title, Gtk::PACK_SHRINK);
   buildFileMenu();
@@ -198,9 +174,10 @@ void PageNavigator::buildFileMenu() {
     auto* item = Gtk::make_managed<Gtk::MenuItem>();
     item->set_name("page_navigator_file_" + std::to_string(i));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->pack_start(*icon(typeIcon(*entry), 18, typeColor(*entry)), Gtk::PACK_SHRINK);
-    row->pack_start(*text(PageNavigatorRules::displayName(*entry), t.textTheme.bodyMedium, t.colorScheme.onSurface),
-                    Gtk::PACK_EXPAND_WIDGET);
+    row->pack_start(*documentGlyph(typeIcon(*entry), 18, typeColor(*entry)), Gtk::PACK_SHRINK);
+    row->pack_start(
+        *documentText(PageNavigatorRules::displayName(*entry), t.textTheme.bodyMedium, t.colorScheme.onSurface),
+        Gtk::PACK_EXPAND_WIDGET);
     item->add(*row);
     item->signal_activate().connect([this, id = entry->id.value_or("")] {
       std::shared_ptr<AssessmentFile> chosen = PageNavigatorRules::fileWithId(inputs_.files, id, inputs_.file);
@@ -239,22 +216,23 @@ Gtk::Widget* PageNavigator::buildFullControls() {
   dropdown->set_name("page_navigator_file_dropdown");
   dropdown->get_style_context()->add_class("outlined");
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  content->pack_start(*icon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
-  content->pack_start(*text(PageNavigatorRules::displayName(file), t.textTheme.bodyMedium, t.colorScheme.onSurface),
-                      Gtk::PACK_EXPAND_WIDGET);
-  content->pack_start(*icon("arrow_drop_down", 18, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+  content->pack_start(*documentGlyph(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
+  content->pack_start(
+      *documentText(PageNavigatorRules::displayName(file), t.textTheme.bodyMedium, t.colorScheme.onSurface),
+      Gtk::PACK_EXPAND_WIDGET);
+  content->pack_start(*documentGlyph("arrow_drop_down", 18, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
   dropdown->add(*content);
   dropdown->signal_clicked().connect([this, dropdown] { popup(*fileMenu_, *dropdown); });
   row->pack_start(*dropdown, Gtk::PACK_EXPAND_WIDGET);
 
   Gtk::Button* download =
-      iconButton("page_navigator_download", "download", t.colorScheme.onSurfaceVariant, "Download file");
+      documentGlyphButton("page_navigator_download", "download", t.colorScheme.onSurfaceVariant, "Download file");
   download->signal_clicked().connect([this] {
     if (inputs_.onFileDownload) inputs_.onFileDownload(inputs_.file);
   });
   row->pack_start(*download, Gtk::PACK_SHRINK);
   if (inputs_.onFileDelete) {
-    Gtk::Button* remove = iconButton("page_navigator_delete", "delete", t.colorScheme.error, "Delete file");
+    Gtk::Button* remove = documentGlyphButton("page_navigator_delete", "delete", t.colorScheme.error, "Delete file");
     remove->signal_clicked().connect([this] { platform::spawn(scope_, confirmDelete(scope_.token(), this)); });
     row->pack_start(*remove, Gtk::PACK_SHRINK);
   }
@@ -270,11 +248,12 @@ Gtk::Widget* PageNavigator::buildCompactControls() {
   selector->set_size_request(-1, kSelectorHeight);
   selector->set_tooltip_text(PageNavigatorRules::selectorTooltip(file));
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  content->pack_start(*icon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
+  content->pack_start(*documentGlyph(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
   if (!width_.tiny) {
-    content->pack_start(*text(PageNavigatorRules::displayName(file), t.textTheme.bodySmall, t.colorScheme.onSurface),
-                        Gtk::PACK_EXPAND_WIDGET);
-    content->pack_start(*icon("arrow_drop_down", 16, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+    content->pack_start(
+        *documentText(PageNavigatorRules::displayName(file), t.textTheme.bodySmall, t.colorScheme.onSurface),
+        Gtk::PACK_EXPAND_WIDGET);
+    content->pack_start(*documentGlyph("arrow_drop_down", 16, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
   } else {
     content->set_halign(Gtk::ALIGN_CENTER);
   }
@@ -282,7 +261,7 @@ Gtk::Widget* PageNavigator::buildCompactControls() {
   selector->signal_clicked().connect([this, selector] { popup(*fileMenu_, *selector); });
 
   Gtk::Button* actions =
-      iconButton("compact-file-actions", "more_vert", t.colorScheme.onSurfaceVariant, "File actions");
+      documentGlyphButton("compact-file-actions", "more_vert", t.colorScheme.onSurfaceVariant, "File actions");
   actions->signal_clicked().connect([this, actions] { popup(*actionsMenu_, *actions); });
 
   auto* controls =
@@ -303,7 +282,8 @@ Gtk::Widget* PageNavigator::buildPagesHeader(const PageNavigatorFileKind& kind) 
   header->set_margin_end(kGap);
   header->set_margin_top(kGap);
   header->set_margin_bottom(4);
-  Gtk::Label* glyph = icon(kind.spreadsheet ? "table_chart" : "auto_stories", 18, t.colorScheme.onSurfaceVariant);
+  Gtk::Label* glyph =
+      documentGlyph(kind.spreadsheet ? "table_chart" : "auto_stories", 18, t.colorScheme.onSurfaceVariant);
   header->pack_start(*glyph, Gtk::PACK_SHRINK);
   if (width_.tiny) {
     header->set_halign(Gtk::ALIGN_CENTER);
@@ -316,7 +296,8 @@ Gtk::Widget* PageNavigator::buildPagesHeader(const PageNavigatorFileKind& kind) 
   } else {
     TextStyle bold = t.textTheme.labelLarge;
     bold.fontWeight = 700;
-    header->pack_start(*text(label, bold, t.colorScheme.onSurface, "page_navigator_pages_label"), Gtk::PACK_SHRINK);
+    header->pack_start(*documentText(label, bold, t.colorScheme.onSurface, "page_navigator_pages_label"),
+                       Gtk::PACK_SHRINK);
   }
   return header;
 }
@@ -417,14 +398,14 @@ Gtk::Widget* PageNavigator::buildTile(int index, const PageNavigatorFileKind& ki
   badge->set_valign(Gtk::ALIGN_END);
   badge->set_margin_end(6);
   badge->set_margin_bottom(6);
-  Gtk::Label* number = text(std::to_string(index + 1), t.textTheme.labelSmall,
-                            selected ? t.colorScheme.onPrimary : t.colorScheme.onSurfaceVariant);
+  Gtk::Label* number = documentText(std::to_string(index + 1), t.textTheme.labelSmall,
+                                    selected ? t.colorScheme.onPrimary : t.colorScheme.onSurfaceVariant);
   number->set_margin_start(6);
   number->set_margin_end(6);
   badge->pack_start(*number, Gtk::PACK_SHRINK);
   layers->add_overlay(*badge);
   if (label && !width_.compact) {
-    Gtk::Label* name = text(*label, t.textTheme.labelSmall, t.colorScheme.onSurfaceVariant);
+    Gtk::Label* name = documentText(*label, t.textTheme.labelSmall, t.colorScheme.onSurfaceVariant);
     name->set_halign(Gtk::ALIGN_START);
     name->set_valign(Gtk::ALIGN_END);
     name->set_margin_start(6);
@@ -460,7 +441,8 @@ Gtk::Widget* PageNavigator::buildSheetList() {
     row->set_margin_end(8);
     row->set_margin_top(6);
     row->set_margin_bottom(6);
-    Gtk::Label* glyph = icon("table_chart", 16, selected ? t.colorScheme.primary : t.colorScheme.onSurfaceVariant);
+    Gtk::Label* glyph =
+        documentGlyph("table_chart", 16, selected ? t.colorScheme.primary : t.colorScheme.onSurfaceVariant);
     glyph->set_tooltip_text(name);
     row->pack_start(*glyph, Gtk::PACK_SHRINK);
     if (width_.tiny) {
@@ -468,7 +450,7 @@ Gtk::Widget* PageNavigator::buildSheetList() {
     } else {
       TextStyle style = t.textTheme.bodySmall;
       if (selected) style.fontWeight = 700;
-      row->pack_start(*text(name, style, t.colorScheme.onSurface), Gtk::PACK_EXPAND_WIDGET);
+      row->pack_start(*documentText(name, style, t.colorScheme.onSurface), Gtk::PACK_EXPAND_WIDGET);
     }
     frame->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
     tap->add(*frame);
@@ -488,7 +470,7 @@ Gtk::Widget* PageNavigator::buildFileInformation(const PageNavigatorFileKind& ki
   column->set_halign(Gtk::ALIGN_CENTER);
   column->set_valign(Gtk::ALIGN_CENTER);
   if (width_.compact) {
-    Gtk::Label* only = icon(glyph, 28, color);
+    Gtk::Label* only = documentGlyph(glyph, 28, color);
     only->set_tooltip_text(PageNavigatorRules::fileInformationTooltip(kind, file));
     column->pack_start(*only, Gtk::PACK_SHRINK);
     return column;
@@ -496,17 +478,17 @@ Gtk::Widget* PageNavigator::buildFileInformation(const PageNavigatorFileKind& ki
   auto* tile = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(12)});
   tile->set_halign(Gtk::ALIGN_CENTER);
-  Gtk::Label* big = icon(glyph, 32, color);
+  Gtk::Label* big = documentGlyph(glyph, 32, color);
   big->set_size_request(64, 64);
   tile->pack_start(*big, Gtk::PACK_SHRINK);
   column->pack_start(*tile, Gtk::PACK_SHRINK);
   TextStyle bold = t.textTheme.labelLarge;
   bold.fontWeight = 700;
-  Gtk::Label* type = text(FileTypeUtils::fileTypeLabel(kind.type), bold, t.colorScheme.onSurface);
+  Gtk::Label* type = documentText(FileTypeUtils::fileTypeLabel(kind.type), bold, t.colorScheme.onSurface);
   type->set_xalign(0.5);
   column->pack_start(*type, Gtk::PACK_SHRINK);
-  Gtk::Label* name = text(PageNavigatorRules::displayName(file), t.textTheme.bodySmall, t.colorScheme.onSurfaceVariant,
-                          "page_navigator_file_name");
+  Gtk::Label* name = documentText(PageNavigatorRules::displayName(file), t.textTheme.bodySmall,
+                                  t.colorScheme.onSurfaceVariant, "page_navigator_file_name");
   name->set_xalign(0.5);
   name->set_justify(Gtk::JUSTIFY_CENTER);
   name->set_line_wrap(true);
@@ -548,15 +530,11 @@ platform::Future<void> PageNavigator::showDeleteConfirmation() { return confirmD
 platform::Future<void> PageNavigator::confirmDelete(platform::CancellationToken token, PageNavigator* self) {
   std::shared_ptr<AssessmentFile> file = self->inputs_.file;
   if (!file) co_return;
-  ConfirmOptions options;
-  options.title = "Delete File";
   // The question and its warning as two paragraphs: the shared question card takes one plain message.
-  options.message =
-      PageNavigatorRules::deleteQuestion(*file) + "\n\nThis will also remove all related indexes and cannot be undone.";
-  options.confirmLabel = "Delete";
-  options.filledConfirm = true;
-  options.name = "page_navigator_delete_question";
-  platform::Future<bool> asking = confirm(*self, std::move(options));
+  platform::Future<bool> asking = confirmFileDeletion(
+      *self,
+      PageNavigatorRules::deleteQuestion(*file) + "\n\nThis will also remove all related indexes and cannot be undone.",
+      "page_navigator_delete_question");
   const bool yes = co_await asking;
   if (token.isCancelled() || !yes) co_return;
   if (self->inputs_.onFileDelete) self->inputs_.onFileDelete(self->inputs_.file);
