@@ -8,11 +8,11 @@
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/pdf_page.h"
+#include "shared/src/models/record_rest.h"
 #include "shared/src/storage/s3_object_loader.h"
 
 namespace tessarel {
@@ -21,16 +21,6 @@ namespace {
 
 // The lookups and the save are asked once: a failure shows (or is logged) rather than being repeated.
 constexpr RetryConfig kOnce{.maxAttempts = 1};
-
-bool isNotFound(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiError& apiError) {
-    return apiError.code() == "HTTP_404";
-  } catch (...) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -162,7 +152,7 @@ platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platf
       const std::optional<Json> body = asking.get().json();
       record = std::make_shared<const PDFPage>(
           PDFPage::fromJson(ImageMeasurementContentRules::pageRecordObject(body.value_or(Json()), fileId)));
-    } else if (isNotFound(lookupFailure)) {
+    } else if (isNotFoundError(lookupFailure)) {
       platform::Future<PDFPage> creating =
           PdfPagesApi(client).create(ImageMeasurementContentRules::createPageBody(fileId));
       PDFPage created = co_await creating;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/src/models/assessment_file.h"
+#include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
@@ -21,7 +22,7 @@ std::shared_ptr<AssessmentFile> fileOf(std::string id, std::optional<std::string
   return file;
 }
 
-class FileListPanelTest : public ::testing::Test, protected test::GtkFirst {
+class FileListPanelTest : public ::testing::Test, protected test::GtkFirst, protected test::DocumentWindow {
  protected:
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
   void TearDown() override { close(); }
@@ -38,13 +39,8 @@ class FileListPanelTest : public ::testing::Test, protected test::GtkFirst {
   }
 
   void show(FileListPanelInputs inputs, int width = 1280, int height = 800) {
-    window_ = std::make_unique<Gtk::Window>();
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
     panel_ = std::make_unique<FileListPanel>(std::move(inputs));
-    overlay_->add(*panel_);
-    window_->add(*overlay_);
-    window_->set_default_size(width, height);
-    window_->show_all();
+    openWindow(*panel_, width, height);
     ASSERT_TRUE(test::waitForPaintedFrame(*panel_));
     test::pumpEvents();
     ASSERT_TRUE(test::waitForPaintedFrame(*panel_));
@@ -56,24 +52,6 @@ class FileListPanelTest : public ::testing::Test, protected test::GtkFirst {
     window_.reset();
   }
 
-  template <class T = Gtk::Widget>
-  T* find(const std::string& name) {
-    return window_ ? test::findWidgetAs<T>(*window_, name) : nullptr;
-  }
-  std::string labelText(const std::string& name) {
-    auto* label = find<Gtk::Label>(name);
-    return label ? std::string(label->get_text()) : "(missing)";
-  }
-  static std::vector<std::string> itemNames(Gtk::Menu* menu) {
-    std::vector<std::string> names;
-    if (menu) {
-      for (Gtk::Widget* child : menu->get_children()) names.push_back(child->get_name());
-    }
-    return names;
-  }
-
-  std::unique_ptr<Gtk::Window> window_;
-  Gtk::Overlay* overlay_ = nullptr;
   std::unique_ptr<FileListPanel> panel_;
   std::vector<std::string> selected, downloads, deletions;
 };

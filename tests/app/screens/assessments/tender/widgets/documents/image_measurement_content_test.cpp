@@ -10,6 +10,7 @@
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -31,7 +32,9 @@ std::string pageBody(std::optional<double> denominator) {
   return Json{{"page", page}}.dump();
 }
 
-class ImageMeasurementContentTest : public test::ApiClientTest, protected test::GtkFirst {
+class ImageMeasurementContentTest : public test::ApiClientTest,
+                                    protected test::GtkFirst,
+                                    protected test::DocumentWindow {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
@@ -46,17 +49,12 @@ class ImageMeasurementContentTest : public test::ApiClientTest, protected test::
   }
 
   void show(std::shared_ptr<S3Object> object, int width = 1280, int height = 800) {
-    window_ = std::make_unique<Gtk::Window>();
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
-    window_->add(*overlay_);
-    window_->set_default_size(width, height);
     ImageMeasurementContentOptions options;
     options.assessmentId = "a-1";
     options.file = std::make_shared<AssessmentFile>(std::move(object), "f-img", "site.png");
     options.httpClient = [client = client_] { return Future<std::shared_ptr<HttpClientWrapper>>::ready(client); };
     content_ = std::make_unique<ImageMeasurementContent>(std::move(options));
-    overlay_->add(*content_);
-    window_->show_all();
+    openWindow(*content_, width, height);
     test::pumpEvents();
   }
 
@@ -66,20 +64,6 @@ class ImageMeasurementContentTest : public test::ApiClientTest, protected test::
     test::pumpEvents();
   }
 
-  template <class T = Gtk::Widget>
-  T* find(const std::string& name) {
-    return window_ ? test::findWidgetAs<T>(*window_, name) : nullptr;
-  }
-  std::string labelText(const std::string& name) {
-    auto* label = find<Gtk::Label>(name);
-    return label ? std::string(label->get_text()) : "(missing)";
-  }
-  void click(const std::string& name) {
-    auto* button = find<Gtk::Button>(name);
-    ASSERT_NE(button, nullptr) << name;
-    button->clicked();
-    test::pumpEvents();
-  }
   std::size_t requestsOf(const std::string& method) const {
     std::size_t count = 0;
     for (const auto& request : backend_.requests()) count += request.method == method ? 1 : 0;
@@ -87,8 +71,6 @@ class ImageMeasurementContentTest : public test::ApiClientTest, protected test::
   }
 
   std::shared_ptr<S3Object> object_;
-  std::unique_ptr<Gtk::Window> window_;
-  Gtk::Overlay* overlay_ = nullptr;
   std::unique_ptr<ImageMeasurementContent> content_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/pdf_fixture.h"
@@ -32,7 +33,7 @@ std::shared_ptr<AssessmentFile> fileOf(std::string id, std::optional<std::string
   return std::make_shared<AssessmentFile>(std::move(object), std::move(id), std::move(name));
 }
 
-class PageNavigatorTest : public ::testing::Test, protected test::GtkFirst {
+class PageNavigatorTest : public ::testing::Test, protected test::GtkFirst, protected test::DocumentWindow {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
@@ -84,20 +85,6 @@ class PageNavigatorTest : public ::testing::Test, protected test::GtkFirst {
     test::pumpEvents();
   }
 
-  template <class T = Gtk::Widget>
-  T* find(const std::string& name) {
-    return window_ ? test::findWidgetAs<T>(*window_, name) : nullptr;
-  }
-  std::string labelText(const std::string& name) {
-    auto* label = find<Gtk::Label>(name);
-    return label ? std::string(label->get_text()) : "(missing)";
-  }
-  static std::vector<std::string> itemNames(Gtk::Menu* menu) {
-    std::vector<std::string> names;
-    if (!menu) return names;
-    for (Gtk::Widget* child : menu->get_children()) names.push_back(child->get_name());
-    return names;
-  }
   static void activate(Gtk::Menu* menu, const std::string& name) {
     ASSERT_NE(menu, nullptr);
     for (Gtk::Widget* child : menu->get_children()) {
@@ -111,8 +98,6 @@ class PageNavigatorTest : public ::testing::Test, protected test::GtkFirst {
   }
 
   std::shared_ptr<AssessmentFile> pdf_, sheets_, csv_;
-  std::unique_ptr<Gtk::Window> window_;
-  Gtk::Overlay* overlay_ = nullptr;
   std::unique_ptr<PageNavigator> navigator_;
   std::vector<int> delivered;
   std::vector<std::string> selected, downloads, deletions;
