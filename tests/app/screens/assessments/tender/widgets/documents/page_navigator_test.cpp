@@ -63,17 +63,12 @@ class PageNavigatorTest : public ::testing::Test, protected test::GtkFirst, prot
   }
 
   void show(PageNavigatorInputs inputs, int columnWidth = 240, int height = 800) {
-    window_ = std::make_unique<Gtk::Window>();
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     navigator_ = std::make_unique<PageNavigator>(std::move(inputs));
     navigator_->set_size_request(columnWidth, -1);
     row->pack_start(*navigator_, Gtk::PACK_SHRINK);
     row->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_EXPAND_WIDGET);
-    overlay_->add(*row);
-    window_->add(*overlay_);
-    window_->set_default_size(columnWidth + 200, height);
-    window_->show_all();
+    openWindow(*row, columnWidth + 200, height);
     settle();
   }
 
@@ -154,7 +149,6 @@ TEST_F(PageNavigatorTest, TheFileActionsOfferDeleteOnlyWithADeleteCallback) {
   navigator_->update(inputsFor(pdf_, 1, false));
   test::pumpEvents();
   EXPECT_EQ(itemNames(navigator_->actionsMenu()), std::vector<std::string>{"page_navigator_action_download"});
-  navigator_->update(inputsFor(pdf_, 1, false));
   overlay_->remove();
   navigator_.reset();
   show(inputsFor(pdf_, 1, false), 240);
