@@ -7,6 +7,7 @@
 #include "platform/async/clock.h"
 #include "platform/storage/sigv4_signer.h"
 #include "shared/src/config/deployment_file.h"
+#include "tools/dev_backend/cad_drawing_files.h"
 #include "tools/dev_backend/generated_line_items.h"
 
 namespace tessarel::devbackend {
@@ -102,6 +103,7 @@ DevBackend::DevBackend(DevBackendOptions options)
     return bearerOf(request, token) && identity->accessTokenUser(token).has_value();
   };
   routes_.serve(rest_, store_, signedIn);
+  serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
 
   deployment_ = DeploymentSettings{

@@ -261,4 +261,119 @@ std::string renderTone(const Json& spec) {
   return wav;
 }
 
+namespace {
+
+// One group code and its value per line pair, as ASCII DXF writes them.
+void group(std::string& out, int code, const std::string& value) { out += std::to_string(code) + "\n" + value + "\n"; }
+
+void group(std::string& out, int code, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  group(out, code, std::string(text));
+}
+
+std::vector<double> numbersOf(const Json& entity, const char* key, std::size_t count) {
+  const Json* list = readArray(entity, key);
+  if (list == nullptr || list->size() < count) {
+    throw SeedError(std::string("A seed drawing's \"") + key + "\" needs " + std::to_string(count) + " numbers");
+  }
+  std::vector<double> numbers;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(*list)[i].is_number()) throw SeedError(std::string("A seed drawing's \"") + key + "\" holds no number");
+    numbers.push_back((*list)[i].get<double>());
+  }
+  return numbers;
+}
+
+void writeEntity(std::string& out, const Json& entity) {
+  const std::string layer = readString(entity, "layer").value_or("0");
+  if (entity.contains("line")) {
+    const std::vector<double> n = numbersOf(entity, "line", 4);
+    group(out, 0, "LINE");
+    group(out, 8, layer);
+    group(out, 10, n[0]);
+    group(out, 20, n[1]);
+    group(out, 11, n[2]);
+    group(out, 21, n[3]);
+  } else if (const Json* points = readArray(entity, "polyline")) {
+    group(out, 0, "LWPOLYLINE");
+    group(out, 8, layer);
+    group(out, 90, std::to_string(points->size()));
+    group(out, 70, entity.value("closed", false) ? "1" : "0");
+    for (const Json& point : *points) {
+      if (!point.is_array() || point.size() < 2 || !point[0].is_number() || !point[1].is_number()) {
+        throw SeedError("A seed drawing's polyline point is no [x, y]");
+      }
+      group(out, 10, point[0].get<double>());
+      group(out, 20, point[1].get<double>());
+    }
+  } else if (entity.contains("circle")) {
+    const std::vector<double> n = numbersOf(entity, "circle", 3);
+    group(out, 0, "CIRCLE");
+    group(out, 8, layer);
+    group(out, 10, n[0]);
+    group(out, 20, n[1]);
+    group(out, 40, n[2]);
+  } else if (entity.contains("arc")) {
+    const std::vector<double> n = numbersOf(entity, "arc", 5);
+    group(out, 0, "ARC");
+    group(out, 8, layer);
+    group(out, 10, n[0]);
+    group(out, 20, n[1]);
+    group(out, 40, n[2]);
+    group(out, 50, n[3]);
+    group(out, 51, n[4]);
+  } else if (const Json* text = readArray(entity, "text")) {
+    const std::vector<double> n = numbersOf(entity, "text", 3);
+    if (text->size() < 4 || !(*text)[3].is_string()) throw SeedError("A seed drawing's text needs its words");
+    group(out, 0, "TEXT");
+    group(out, 8, layer);
+    group(out, 10, n[0]);
+    group(out, 20, n[1]);
+    group(out, 40, n[2]);
+    group(out, 1, (*text)[3].get<std::string>());
+  } else {
+    throw SeedError("A seed drawing entity is no line, polyline, circle, arc or text");
+  }
+}
+
+}  // namespace
+
+std::string renderDrawing(const Json& spec) {
+  const Json* layers = readArray(spec, "layers");
+  const Json* entities = readArray(spec, "entities");
+  if (layers == nullptr || entities == nullptr) throw SeedError("A seed drawing needs \"layers\" and \"entities\"");
+  std::string out;
+  group(out, 0, "SECTION");
+  group(out, 2, "HEADER");
+  group(out, 9, "$INSUNITS");
+  group(out, 70, "4");
+  group(out, 0, "ENDSEC");
+  group(out, 0, "SECTION");
+  group(out, 2, "TABLES");
+  group(out, 0, "TABLE");
+  group(out, 2, "LAYER");
+  group(out, 70, std::to_string(layers->size()));
+  for (const Json& layer : *layers) {
+    const std::optional<std::string> name = layer.is_object() ? readString(layer, "name") : std::nullopt;
+    if (!name) throw SeedError("A seed drawing layer needs a \"name\"");
+    group(out, 0, "LAYER");
+    group(out, 2, *name);
+    group(out, 70, "0");
+    group(out, 62, std::to_string(layer.value("color", 7)));
+    group(out, 6, "CONTINUOUS");
+  }
+  group(out, 0, "ENDTAB");
+  group(out, 0, "ENDSEC");
+  group(out, 0, "SECTION");
+  group(out, 2, "ENTITIES");
+  for (const Json& entity : *entities) {
+    if (!entity.is_object()) throw SeedError("A seed drawing entity is no object");
+    writeEntity(out, entity);
+  }
+  group(out, 0, "ENDSEC");
+  group(out, 0, "EOF");
+  return out;
+}
+
 }  // namespace tessarel::devbackend

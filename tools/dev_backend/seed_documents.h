@@ -12,9 +12,14 @@ namespace tessarel::devbackend {
 //     the styles redeclare both built-in formats, as some exporters write them
 //   {"format": "docx", "blocks": [{"heading": text} | {"paragraph": text} | {"table": [[text, ...], ...]}, ...]}
 //   {"format": "wav", "seconds": 5, "frequency": 440}   a sine tone, 16-bit mono PCM at 16 kHz
+//   {"format": "dxf", "layers": [{"name": text, "color": index}, ...], "entities": [entity, ...]}
+//     an ASCII DXF drawing in model space, an entity {"layer": name} with one of "line": [x1, y1, x2, y2],
+//     "polyline": [[x, y], ...] (closed with "closed": true), "circle": [x, y, r], "arc": [x, y, r, from°, to°] or
+//     "text": [x, y, height, text]
 // Each throws SeedError for a spec it cannot draw.
 [[nodiscard]] std::string renderWorkbook(const Json& spec);
 [[nodiscard]] std::string renderWordDocument(const Json& spec);
 [[nodiscard]] std::string renderTone(const Json& spec);
+[[nodiscard]] std::string renderDrawing(const Json& spec);
 
 }  // namespace tessarel::devbackend

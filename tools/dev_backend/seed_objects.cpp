@@ -176,6 +176,7 @@ std::string renderSeedObject(const Json& spec) {
   if (format == "xlsx") return renderWorkbook(spec);
   if (format == "docx") return renderWordDocument(spec);
   if (format == "wav") return renderTone(spec);
+  if (format == "dxf") return renderDrawing(spec);
   throw SeedError("Unknown seed object format \"" + format + "\"");
 }
 

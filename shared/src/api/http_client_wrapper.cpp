@@ -337,6 +337,8 @@ Future<HttpResponse> HttpClientWrapper::postAbortable(std::string url, Cancellat
 
 void HttpClientWrapper::dispose() { core_->transport.close(); }
 
+platform::Future<std::string> HttpClientWrapper::accessToken() { return obtainToken(core_); }
+
 const std::optional<std::string>& HttpClientWrapper::currentToken() const { return core_->token; }
 
 void HttpClientWrapper::setCurrentToken(std::optional<std::string> token) { core_->token = std::move(token); }

@@ -125,6 +125,9 @@ class HttpClientWrapper {
   void dispose();
 
   [[nodiscard]] const std::optional<std::string>& currentToken() const;
+  // The access token the next request would send, fetched through the getter when missing or about to expire; fails
+  // with ApiError "NO_TOKEN" when there is none.
+  [[nodiscard]] platform::Future<std::string> accessToken();
   // The owner pushes a newer token in.
   void setCurrentToken(std::optional<std::string> token);
   [[nodiscard]] bool enableLogging() const { return enableLogging_; }

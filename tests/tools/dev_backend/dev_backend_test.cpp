@@ -24,6 +24,7 @@
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/api/assessment_todos_api.h"
 #include "app/services/api/assessments_api.h"
+#include "app/services/api/cad_drawings_api.h"
 #include "app/services/api/company_data_api.h"
 #include "app/services/api/custom_prompts_api.h"
 #include "app/services/api/damage_items_api.h"
@@ -219,7 +220,8 @@ TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPrevi
                                                           {"RE: Site access.msg", "Subject: RE"},
                                                           {"Client brief.html", "<!DOCTYPE html>"},
                                                           {"Walkthrough.wav", "RIFF"},
-                                                          {"Scope of works.docx", "PK\x03\x04"}};
+                                                          {"Scope of works.docx", "PK\x03\x04"},
+                                                          {"Ground floor plan.dxf", "0\nSECTION\n"}};
   ASSERT_EQ(files.files.size(), std::size(expected));
   for (std::size_t i = 0; i < files.files.size(); ++i) {
     const AssessmentFile& file = *files.files[i];
@@ -240,6 +242,42 @@ TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPrevi
   EXPECT_EQ(preview.attachments[1].size, 2400000);
   EXPECT_THROW((void)runUntilComplete(MsgPreviewApi(client).getPreview("asm-1001", "file-1007-5"), kBound), ApiError)
       << "another assessment's path does not read the message";
+}
+
+TEST_F(DevBackendTest, TheTendersDrawingHasTwoSheetsThreeLayersAndADxfThatOnlyALoopbackPageMayRead) {
+  const auto client = signedInClient();
+  const CadDrawing drawing = runUntilComplete(CadDrawingsApi(client).getDrawing("file-1007-9"), kBound);
+  EXPECT_EQ(drawing.name, "Ground floor plan.dxf");
+  ASSERT_EQ(drawing.sheets.size(), 2u);
+  EXPECT_EQ(drawing.sheets[1].frozenLayers, std::vector<std::string>{"Annotations"});
+  ASSERT_EQ(drawing.layers.size(), 3u);
+  const std::string url = drawing.dxfUrl();
+  const std::string token = *client->currentToken();
+  const platform::HttpHeaderList fromPage{{"Origin", "http://127.0.0.1:47821"}};
+  const auto headerOf = [](const platform::HttpRawResponse& response, const std::string& name) {
+    const auto found = response.headers.find(name);
+    return found == response.headers.end() ? std::string() : found->second;
+  };
+
+  platform::HttpHeaderList signedIn = fromPage;
+  signedIn.emplace_back("Authorization", "Bearer " + token);
+  const platform::HttpRawResponse dxf =
+      runUntilComplete(sendPlainHttpRequest({.url = url, .headers = signedIn}), kBound);
+  EXPECT_EQ(dxf.statusCode, 200);
+  EXPECT_TRUE(dxf.body.starts_with("0\nSECTION\n")) << dxf.body.substr(0, 40);
+  EXPECT_EQ(static_cast<std::int64_t>(dxf.body.size()), drawing.dxfBytes);
+  EXPECT_EQ(headerOf(dxf, "access-control-allow-origin"), "http://127.0.0.1:47821");
+
+  const platform::HttpRawResponse preflight =
+      runUntilComplete(sendPlainHttpRequest({.method = "OPTIONS", .url = url, .headers = fromPage}), kBound);
+  EXPECT_EQ(preflight.statusCode, 204);
+  EXPECT_EQ(headerOf(preflight, "access-control-allow-headers"), "authorization");
+
+  EXPECT_EQ(runUntilComplete(sendPlainHttpRequest({.url = url, .headers = fromPage}), kBound).statusCode, 401);
+  platform::HttpHeaderList elsewhere{{"Origin", "https://example.invalid"}, {"Authorization", "Bearer " + token}};
+  const platform::HttpRawResponse foreign =
+      runUntilComplete(sendPlainHttpRequest({.url = url, .headers = elsewhere}), kBound);
+  EXPECT_EQ(headerOf(foreign, "access-control-allow-origin"), "");
 }
 
 TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndTwoTodos) {

@@ -26,6 +26,7 @@
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/audio_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/cad_drawing_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
@@ -586,6 +587,28 @@ std::vector<TenderFileCase> tenderFileCases() {
          return text && text->get_mapped() && test::findWidgetByName(w, "docx_document_view_table");
        },
        {"DOCX"}},
+      {"Ground floor plan.dxf",
+       SupportedFileType::cad,
+       1280,
+       "demo_tender_cad",
+       [](Gtk::Window& w) {
+         auto* view = test::findWidgetAs<CadDrawingViewer>(w, "cad_drawing_viewer");
+         platform::WebView* page = view && view->drawingView() ? view->drawingView()->webView() : nullptr;
+         if (page == nullptr) return false;
+         // Drawn: the status line gone and the canvas holding more than its background.
+         platform::Future<std::string> asking = page->callFunction(
+             "const c = document.getElementById('drawing');"
+             "if (!c || document.getElementById('status').textContent !== '' || c.width === 0) return 0;"
+             "const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+             "const seen = new Set();"
+             "for (let i = 0; i < data.length; i += 4 * 89) seen.add(data[i] * 65536 + data[i + 1] * 256 + data[i + "
+             "2]);"
+             "return seen.size;",
+             {});
+         return runLoopUntil([&] { return asking.isReady(); }, kBound) && !asking.hasError() && asking.get() != "0" &&
+                asking.get() != "1";
+       },
+       {"DXF"}},
   };
 }
 
@@ -616,6 +639,9 @@ TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
         EXPECT_EQ(sheets.currentSheetData(1)[1][3], "2025-03-28") << "the date under the redeclared format 14";
         break;
       }
+      case SupportedFileType::cad:
+        EXPECT_EQ(sheetNames_, (std::vector<std::string>{"Ground floor \u2014 A3", "Kitchen \u2014 A4"}));
+        break;
       case SupportedFileType::csv:
         EXPECT_EQ(
             test::findWidgetAs<SpreadsheetViewer>(*window_, "spreadsheet_viewer")->loader().currentSheetData(0)[1][4],

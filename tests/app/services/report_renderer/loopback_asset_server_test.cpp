@@ -9,9 +9,9 @@
 
 #include "platform/state/state_error.h"
 #include "shared/src/logging/app_logging_service.h"
-#include "tests/app/services/report_renderer/held_loopback_port.h"
-#include "tests/app/services/report_renderer/raw_http_exchange.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/support/held_loopback_port.h"
+#include "tests/support/raw_http_exchange.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {

@@ -12,8 +12,8 @@
 #include "platform/http/argument_error.h"
 #include "platform/http/transport_error.h"
 #include "platform/state/state_error.h"
-#include "tests/app/services/report_renderer/held_loopback_port.h"
-#include "tests/app/services/report_renderer/raw_http_exchange.h"
+#include "tests/support/held_loopback_port.h"
+#include "tests/support/raw_http_exchange.h"
 #include "tests/support/run_loop.h"
 
 extern "C" GResource* tessarel_report_renderer_get_resource(void);
@@ -97,25 +97,7 @@ TEST(ReportRendererAssetServerTest, TheTableHoldsThePackagedPagesAndNoFolderTheR
 
 // The kernel also hands ports of 47831 to 47834 to outgoing connections of other programs (they lie in its
 // ephemeral range), so which of them is free is looked up at the moment, never assumed.
-std::uint16_t firstFreeRendererPort(std::size_t from = 0) {
-  for (std::size_t index = from; index < kReportRendererPorts.size(); ++index) {
-    try {
-      const test::HeldLoopbackPort probe(kReportRendererPorts[index]);
-      return kReportRendererPorts[index];
-    } catch (const std::runtime_error&) {
-    }
-  }
-  return 0;
-}
-
-// Holds `port`, unless another socket holds it already, which is as good.
-std::unique_ptr<test::HeldLoopbackPort> holdUnlessTaken(std::uint16_t port) {
-  try {
-    return std::make_unique<test::HeldLoopbackPort>(port);
-  } catch (const std::runtime_error&) {
-    return nullptr;
-  }
-}
+std::uint16_t firstFreeRendererPort(std::size_t from = 0) { return test::firstFreePort(kReportRendererPorts, from); }
 
 // The only tests on the renderer's own ports; they hold one CTest resource lock, so never run beside each other.
 TEST(ReportRendererPortWalkTest, TakesTheFirstFreePort) {
@@ -125,7 +107,7 @@ TEST(ReportRendererPortWalkTest, TakesTheFirstFreePort) {
 }
 
 TEST(ReportRendererPortWalkTest, ServesOnALaterPortWhenTheFirstIsHeldElsewhere) {
-  const auto held = holdUnlessTaken(kReportRendererPorts[0]);
+  const auto held = test::holdUnlessTaken(kReportRendererPorts[0]);
   const std::uint16_t expected = firstFreeRendererPort(1);
   ASSERT_NE(expected, 0) << "no later renderer port is free on this machine";
   LoopbackAssetServer server(reportRendererAssetServerOptions());
@@ -137,7 +119,7 @@ TEST(ReportRendererPortWalkTest, ServesOnALaterPortWhenTheFirstIsHeldElsewhere) 
 
 TEST(ReportRendererPortWalkTest, FailsNamingTheFourPortsWhenAllAreHeld) {
   std::vector<std::unique_ptr<test::HeldLoopbackPort>> held;
-  for (const std::uint16_t port : kReportRendererPorts) held.push_back(holdUnlessTaken(port));
+  for (const std::uint16_t port : kReportRendererPorts) held.push_back(test::holdUnlessTaken(port));
   LoopbackAssetServer server(reportRendererAssetServerOptions());
   try {
     (void)test::runUntilComplete(resolveEmbeddedReportRendererUri(server));

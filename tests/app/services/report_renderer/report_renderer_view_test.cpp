@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/services/report_renderer/held_loopback_port.h"
 #include "tests/app/services/report_renderer/renderer_test_support.h"
+#include "tests/support/held_loopback_port.h"
 
 namespace tessarel::test {
 namespace {

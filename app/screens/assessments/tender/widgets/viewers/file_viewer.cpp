@@ -2,6 +2,7 @@
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/audio_file_viewer.h"
+#include "app/screens/assessments/tender/widgets/viewers/cad_drawing_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/editable_markdown_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
@@ -80,6 +81,10 @@ void FileViewer::update(Options options) {
     docx_->update(options_.item.sourceFile);
     return;
   }
+  if (choice == choice_ && cad_ && options_.item.sourceFile) {
+    cad_->update(cadOptions());
+    return;
+  }
   build();
 }
 
@@ -90,6 +95,16 @@ DocumentViewerInputs FileViewer::documentInputs() const {
                               .onPageChanged = options_.onPageChanged};
 }
 
+CadDrawingViewer::Options FileViewer::cadOptions() const {
+  return CadDrawingViewer::Options{.file = options_.item.requireAssessmentFile(),
+                                   .selectedPage = options_.selectedPage,
+                                   .onPageChanged = options_.onPageChanged,
+                                   .onSheetNamesChanged = options_.onSheetNamesChanged,
+                                   .onDownload = options_.onDownload,
+                                   .loader = nullptr,
+                                   .pageUrl = nullptr};
+}
+
 void FileViewer::build() {
   if (shown_) discardChild(*this, *shown_);
   shown_ = nullptr;
@@ -97,6 +112,7 @@ void FileViewer::build() {
   audio_ = nullptr;
   spreadsheet_ = nullptr;
   docx_ = nullptr;
+  cad_ = nullptr;
   image_ = nullptr;
   msg_ = nullptr;
   html_ = nullptr;
@@ -143,8 +159,11 @@ void FileViewer::build() {
         editableMarkdown_ = Gtk::make_managed<EditableMarkdownFileViewer>(options_.item);
         shown_ = editableMarkdown_;
         break;
+      case FileViewerChoice::cadDrawingViewer:
+        cad_ = Gtk::make_managed<CadDrawingViewer>(cadOptions());
+        shown_ = cad_;
+        break;
       default:
-        // The drawing viewer is not built yet; until it is, drawings show as not previewable.
         shown_ = Gtk::make_managed<UnsupportedFileViewer>(options_.item, options_.onDownload);
         break;
     }

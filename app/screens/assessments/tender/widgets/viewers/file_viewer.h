@@ -7,6 +7,7 @@
 
 #include <gtkmm/box.h>
 
+#include "app/screens/assessments/tender/widgets/viewers/cad_drawing_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
 #include "shared/src/utils/files/file_viewer_item.h"
 
@@ -63,6 +64,7 @@ class FileViewer : public Gtk::Box {
   void build();
   // Throws as requireAssessmentFile does without a source file.
   [[nodiscard]] DocumentViewerInputs documentInputs() const;
+  [[nodiscard]] CadDrawingViewer::Options cadOptions() const;
 
   Options options_;
   SupportedFileType fileType_ = SupportedFileType::unsupported;
@@ -72,6 +74,7 @@ class FileViewer : public Gtk::Box {
   AudioFileViewer* audio_ = nullptr;
   SpreadsheetViewer* spreadsheet_ = nullptr;
   DocxFileViewer* docx_ = nullptr;
+  CadDrawingViewer* cad_ = nullptr;
   ImageFileViewer* image_ = nullptr;
   MsgFileViewer* msg_ = nullptr;
   HtmlFileViewer* html_ = nullptr;

@@ -5,6 +5,8 @@
 #include <gio/gio.h>
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -43,5 +45,26 @@ class HeldLoopbackPort {
   GSocket* socket_ = nullptr;
   std::uint16_t port_ = 0;
 };
+
+// Holds `port`, unless another socket holds it already, which is as good.
+inline std::unique_ptr<HeldLoopbackPort> holdUnlessTaken(std::uint16_t port) {
+  try {
+    return std::make_unique<HeldLoopbackPort>(port);
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+}
+
+// The first of `ports` from index `from` on that nothing holds now; 0 when none is free.
+inline std::uint16_t firstFreePort(std::span<const std::uint16_t> ports, std::size_t from = 0) {
+  for (std::size_t index = from; index < ports.size(); ++index) {
+    try {
+      const HeldLoopbackPort probe(ports[index]);
+      return ports[index];
+    } catch (const std::runtime_error&) {
+    }
+  }
+  return 0;
+}
 
 }  // namespace tessarel::test
