@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_tag_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
@@ -445,7 +446,12 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
     inputs.onDelete = options_.onDelete;
   }
   inputs.onDetails = [this, item] {
-    if (options_.onDetails) options_.onDetails(item);
+    // A list whose owner shows no details of its own shows them read-only over it.
+    if (options_.onDetails) {
+      options_.onDetails(item);
+    } else {
+      showLineItemDetailsDialog(*this, container_, item);
+    }
   };
   if (state_.selectionEnabled() && !row.isDependency) {
     inputs.onSelectionChanged = [this, id](bool value) { state_.onCheckboxChanged(id, value); };

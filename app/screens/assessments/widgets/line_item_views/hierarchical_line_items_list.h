@@ -45,6 +45,7 @@ struct HierarchicalLineItemsListOptions {
   LineItemAction onEdit;
   LineItemAction onCreateChild;
   LineItemAction onDelete;
+  // Without one, "Details" shows the item read-only in a dialog over the list.
   LineItemAction onDetails;
   // Opens the measurement links of an item linked to measurements (the measurement-links dialog, from a folder
   // above this one); given, such a row shows a ruler ("line_item_ruler_<id>") whose tooltip lists its links.

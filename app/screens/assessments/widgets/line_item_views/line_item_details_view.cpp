@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,8 +16,10 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/markdown_view.h"
+#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -25,6 +28,10 @@ namespace {
 namespace sections = LineItemDetailsSections;
 
 constexpr const char* kPrefix = "line_item_details_";
+constexpr int kDialogWidth = 600;
+constexpr int kDialogHeight = 720;
+// Kept free around the dialog on a small window.
+constexpr int kDialogInset = 24;
 
 Gtk::Label* styledLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
   auto* label = Gtk::make_managed<Gtk::Label>();
@@ -103,9 +110,10 @@ Gtk::Button* iconButton(const std::string& icon, const std::string& name, const 
 }  // namespace
 
 LineItemDetailsView::LineItemDetailsView(platform::ProviderContainer& container, Form form)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), form_(form), environment_(*this, [this] {
-        rebuild();
-      }) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      form_(form),
+      environment_(*this, [this] { rebuild(); }) {
   set_name("line_item_details_view");
   surface_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   pack_start(surface_, true, true);
@@ -178,8 +186,8 @@ Gtk::Widget* LineItemDetailsView::makeHeader(const ThemeData& theme) {
   title->set_lines(4);
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   header->pack_start(*title, false, false);
-  auto* id = styledLabel(sections::idText(item), theme.textTheme.bodySmall, theme.colorScheme.onSurface.withOpacity(0.6),
-                         "line_item_details_id");
+  auto* id = styledLabel(sections::idText(item), theme.textTheme.bodySmall,
+                         theme.colorScheme.onSurface.withOpacity(0.6), "line_item_details_id");
   id->set_ellipsize(Pango::ELLIPSIZE_END);
   header->pack_start(*id, false, false);
   if (const std::optional<std::string> approval = LineItemsComponents::approvalSummary(item)) {
@@ -293,9 +301,8 @@ Gtk::Widget* LineItemDetailsView::makeComplianceSection(const ThemeData& theme) 
              {.onDetails = [this] { viewCodeCompliance(); },
               .onAdd =
                   [this] {
-                    showLineItemComplianceAddDialog(*this, [this](CodeCompliance entry) {
-                      addCodeCompliance(std::move(entry));
-                    });
+                    showLineItemComplianceAddDialog(
+                        *this, [this](CodeCompliance entry) { addCodeCompliance(std::move(entry)); });
                   }},
              theme);
   auto* details = iconButton("info_outline", "", LineItemCodeComplianceRules::kDetailsTitle);
@@ -321,9 +328,8 @@ Gtk::Widget* LineItemDetailsView::makeSourcesSection(const ThemeData& theme) {
 
 Gtk::Widget* LineItemDetailsView::makeWarning(const ThemeData& theme) {
   const Color amber = semanticColors(theme).amber;
-  auto* card = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = amber.withOpacity(0.08),
-                                                             .border = BoxBorder{.color = amber},
-                                                             .radius = BorderRadius::circular(12)});
+  auto* card = Gtk::make_managed<DecoratedBox>(BoxDecoration{
+      .color = amber.withOpacity(0.08), .border = BoxBorder{.color = amber}, .radius = BorderRadius::circular(12)});
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
   card->set_spacing(8);
   card->set_name("line_item_details_warning");
@@ -407,6 +413,26 @@ void LineItemDetailsView::viewCodeCompliance() {
     return;
   }
   showLineItemComplianceDetailsDialog(*this, pending_.shown(*inputs_.lineItem));
+}
+
+void showLineItemDetailsDialog(Gtk::Widget& context, platform::ProviderContainer& container,
+                               std::shared_ptr<const LineItem> item, LineItemCitationTap onCitationTap) {
+  const Gtk::Widget* window = context.get_toplevel();
+  const int width = window ? window->get_allocated_width() : kDialogWidth;
+  const int height = window ? window->get_allocated_height() : kDialogHeight;
+  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(context, [&](OverlayDialogComplete<bool>) {
+    auto page = std::make_unique<DecoratedBox>(BoxDecoration{
+        .color = ThemeStyleProvider::currentTheme().colorScheme.surface, .radius = BorderRadius::circular(16)});
+    page->set_name("line_item_details_dialog");
+    page->set_size_request(std::min(kDialogWidth, width - 2 * kDialogInset),
+                           std::min(kDialogHeight, height - 2 * kDialogInset));
+    auto* view = Gtk::make_managed<LineItemDetailsView>(container, LineItemDetailsView::Form::bounded);
+    view->bind({.lineItem = std::move(item), .onCitationTap = std::move(onCitationTap), .readOnly = true});
+    page->pack_start(*view, true, true);
+    page->show_all();
+    return std::unique_ptr<Gtk::Widget>(std::move(page));
+  });
+  (void)shown;
 }
 
 }  // namespace tessarel

@@ -40,10 +40,10 @@ struct LineItemDetailsViewInputs {
 // calculated. It never saves: every change goes to `onUpdate`, and the host rebinds it with the saved item. The
 // unfolded sections are kept by title across items. The host chooses the form, as GTK gives no unbounded height:
 // bounded, it scrolls in the space it is given; unbounded, it takes its natural height and ends in a "Close" footer.
-// What a dialog it opened answers after it went is dropped. Widget names: "line_item_details_<part>" (title, id, approval, scroller, footer,
-// close) and per section "line_item_details_<section>" with "_header", "_chevron", "_title", "_action", "_body"
-// and "_placeholder", <section> one of compliance, sources, description, warning, explanation, inclusions,
-// exclusions and cost. Main loop only; `container` outlives it.
+// What a dialog it opened answers after it went is dropped. Widget names: "line_item_details_<part>" (title, id,
+// approval, scroller, footer, close) and per section "line_item_details_<section>" with "_header", "_chevron",
+// "_title", "_action", "_body" and "_placeholder", <section> one of compliance, sources, description, warning,
+// explanation, inclusions, exclusions and cost. Main loop only; `container` outlives it.
 class LineItemDetailsView : public Gtk::Box {
  public:
   enum class Form { bounded, unbounded };
@@ -87,5 +87,10 @@ class LineItemDetailsView : public Gtk::Box {
   LineItemViewEnvironment environment_;
   platform::CancellationScope scope_;
 };
+
+// The read-only details of `item` in a dialog over `context`, 600 × 720 at most and scrolling inside, until it is
+// dismissed ("line_item_details_dialog"). Chips are inert without `onCitationTap`.
+void showLineItemDetailsDialog(Gtk::Widget& context, platform::ProviderContainer& container,
+                               std::shared_ptr<const LineItem> item, LineItemCitationTap onCitationTap = {});
 
 }  // namespace tessarel

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/edit_text_dialog.h"
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
@@ -154,8 +155,8 @@ TEST_F(LineItemDetailsViewTest, AnEmptyItemFoldsEverySectionAndAnUnfoldedOneStay
     const char* key;
     const char* placeholder;
   } placeholders[] = {
-      {"description", "No description available"},       {"explanation", "No explanation available"},
-      {"inclusions", "No inclusions available"},         {"cost", "No cost calculation details available"},
+      {"description", "No description available"},  {"explanation", "No explanation available"},
+      {"inclusions", "No inclusions available"},    {"cost", "No cost calculation details available"},
       {"sources", "No source citations available"},
   };
   for (const auto& c : placeholders) {
@@ -287,6 +288,28 @@ TEST_F(LineItemDetailsViewTest, AViewThatGoesWhileItsTextDialogIsOpenReportsNoth
   settle();
   press("edit_text_dialog_save");
   EXPECT_TRUE(updates_.empty());
+}
+
+TEST_F(LineItemDetailsViewTest, AListWhoseOwnerShowsNoDetailsShowsThemReadOnlyInADialog) {
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 900);
+  overlay_ = Gtk::make_managed<Gtk::Overlay>();
+  auto* list = Gtk::make_managed<HierarchicalLineItemsList>(container_, "asm-1");
+  list->set_size_request(-1, 600);
+  list->setLineItems({test::itemFrom(kFull)});
+  overlay_->add(*list);
+  window_->add(*overlay_);
+  window_->show_all();
+  settle();
+  press("line_item_card_action_details");
+  Gtk::Widget* dialog = find("line_item_details_dialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(labelText("line_item_details_title"), "Replace bathroom vanity");
+  EXPECT_NE(find("line_item_details_scroller"), nullptr);
+  EXPECT_EQ(find("line_item_details_description_action"), nullptr);
+  EXPECT_LE(dialog->get_allocated_width(), 600);
+  EXPECT_LE(dialog->get_allocated_height(), 720);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "line_item_details_dialog_read_only"));
 }
 
 }  // namespace
