@@ -547,7 +547,16 @@ void AssessmentDetailScreen::showMobileItemDetails(SelectionState selection) {
   FlexibleDetailsPanelInputs inputs;
   inputs.selection = std::move(selection);
   inputs.readOnly = isSnapshot_;
-  platform::spawn(scope_, showItemDetailsDialog(*this, std::move(inputs)));
+  if (!isSnapshot_) inputs.onLineItemUpdate = lineItemUpdateAction();
+  platform::spawn(scope_, showItemDetailsDialog(*this, container_, std::move(inputs)));
+}
+
+std::function<void(const Json&)> AssessmentDetailScreen::lineItemUpdateAction() {
+  return [this](const Json& changes) {
+    // Started, not waited for; its failure has its toast.
+    if (!selectedLineItem_) return;
+    platform::spawn(scope_, platform::failureOf(lineItemHandler_->updateLineItem(selectedLineItem_, changes)));
+  };
 }
 
 void AssessmentDetailScreen::bindDetailsPage(const AssessmentDetailState& state) {
@@ -582,18 +591,14 @@ void AssessmentDetailScreen::bindDetailsPage(const AssessmentDetailState& state)
     inputs.onDamageItemUpdate = [this, damage = state.selectedDamageItem](const Json& changes) {
       if (damage) platform::spawn(scope_, damageItemHandler_->updateDamageItemWithFeedback(damage, changes));
     };
-    inputs.onLineItemUpdate = [this](const Json& changes) {
-      // Started, not waited for; its failure has its toast.
-      if (!selectedLineItem_) return;
-      platform::spawn(scope_, platform::failureOf(lineItemHandler_->updateLineItem(selectedLineItem_, changes)));
-    };
+    inputs.onLineItemUpdate = lineItemUpdateAction();
   }
   // The panel is made anew when the kind of selection changes, so a view of one kind never shows the other's.
   if (detailsPanel_ && detailsPanel_->inputs().selection.type == selection.type) {
     detailsPanel_->bind(std::move(inputs));
     return;
   }
-  detailsPanel_ = Gtk::make_managed<FlexibleDetailsPanel>(std::move(inputs));
+  detailsPanel_ = Gtk::make_managed<FlexibleDetailsPanel>(container_, std::move(inputs));
   detailsLayout_->setRightPanel(detailsPanel_);
 }
 

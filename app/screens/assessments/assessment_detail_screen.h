@@ -139,6 +139,8 @@ class AssessmentDetailScreen : public Gtk::Box {
   void bindMobileItemsPage(const AssessmentDetailState& state);
   // The full-screen details of a damage item (given) or of the selected line item.
   void showMobileItemDetails(SelectionState selection);
+  // Saves the selected line item's changes from a details view.
+  [[nodiscard]] std::function<void(const Json&)> lineItemUpdateAction();
   [[nodiscard]] MainContentInputs mainContentInputs(const AssessmentDetailState& state);
   [[nodiscard]] static platform::Future<void> deleteLineItem(AssessmentDetailScreen& self,
                                                              platform::CancellationToken token,

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/screens/assessments/assessment_view_parts.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/text_style.h"
@@ -35,8 +35,8 @@ Gtk::Widget* makeEmptyPanel() {
 
 }  // namespace
 
-FlexibleDetailsPanel::FlexibleDetailsPanel(FlexibleDetailsPanelInputs inputs)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), inputs_(std::move(inputs)) {
+FlexibleDetailsPanel::FlexibleDetailsPanel(platform::ProviderContainer& container, FlexibleDetailsPanelInputs inputs)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), inputs_(std::move(inputs)) {
   set_name("flexible_details_panel");
   build();
 }
@@ -47,16 +47,26 @@ void FlexibleDetailsPanel::bind(FlexibleDetailsPanelInputs inputs) {
 }
 
 void FlexibleDetailsPanel::build() {
-  discardChildren(*this);
   const std::shared_ptr<LineItem> line = inputs_.selection.lineItem();
   const std::shared_ptr<DamageItem> damage = inputs_.selection.damageItem();
-  Gtk::Widget* body = nullptr;
   if (inputs_.selection.type == SelectionType::lineItem && line) {
-    body = makeWorkspacePlaceholder("line_item_details_view", "LineItemDetailsView",
-                                    {{"name", line->name.value_or("")},
-                                     {"cost", LineItemsComponents::formatCost(line->cost().value_or(0))},
-                                     {"readOnly", inputs_.readOnly ? "true" : "false"}});
-  } else if (inputs_.selection.type == SelectionType::damageItem && damage) {
+    if (!lineItemView_) {
+      discardChildren(*this);
+      lineItemView_ = Gtk::make_managed<LineItemDetailsView>(container_, LineItemDetailsView::Form::bounded);
+      pack_start(*lineItemView_, true, true);
+    }
+    lineItemView_->bind({.lineItem = line,
+                         .onUpdate = inputs_.onLineItemUpdate,
+                         .onViewCodeCompliance = inputs_.onViewCodeCompliance,
+                         .onClose = inputs_.onClose,
+                         .readOnly = inputs_.readOnly});
+    show_all();
+    return;
+  }
+  discardChildren(*this);
+  lineItemView_ = nullptr;
+  Gtk::Widget* body = nullptr;
+  if (inputs_.selection.type == SelectionType::damageItem && damage) {
     body = makeWorkspacePlaceholder(
         "damage_item_details_view", "DamageItemDetailsView",
         {{"name", damage->name.value_or("")}, {"readOnly", inputs_.readOnly ? "true" : "false"}});
@@ -65,7 +75,7 @@ void FlexibleDetailsPanel::build() {
     pack_start(*makeEmptyPanel(), true, true);
   } else {
     auto* column = static_cast<Gtk::Box*>(body);
-    if (inputs_.selection.type == SelectionType::damageItem && inputs_.onViewCodeCompliance) {
+    if (inputs_.onViewCodeCompliance) {
       auto* compliance = Gtk::make_managed<Gtk::Button>("View Code Compliance");
       compliance->set_name("details_panel_code_compliance");
       compliance->set_halign(Gtk::ALIGN_CENTER);

@@ -9,8 +9,12 @@
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
 class DamageItem;
 class LineItem;
+class LineItemDetailsView;
 
 // What a details panel shows and where its edits go (an update map: a JSON object of the changed fields); absent
 // actions offer nothing.
@@ -25,13 +29,15 @@ struct FlexibleDetailsPanelInputs {
 
 // The right-hand details panel of a workspace ("flexible_details_panel"): the line item's details for a line-item
 // selection, the damage item's for a damage-item selection, else, centred, "Select an issue or line item to view
-// details" ("details_panel_empty"). The two details views are named stand-ins ("line_item_details_view",
-// "damage_item_details_view", each with its "Close" button "details_panel_close", the damage one with "View Code
-// Compliance" "details_panel_code_compliance" when offered) until the line-item and damage
-// views land. Owners make a new panel when the selection's type changes and rebind it otherwise. Main loop only.
+// details" ("details_panel_empty"). A line item shows in LineItemDetailsView, scrolling in the panel's height, its
+// edits going to `onLineItemUpdate`; rebound with another line item it keeps its view, so the sections the user
+// unfolded stay so. The damage item's view is a named stand-in ("damage_item_details_view", with its "Close" button
+// "details_panel_close" and "View Code Compliance" "details_panel_code_compliance" when offered) until it lands.
+// Owners make a new panel when the selection's type changes and rebind it otherwise. Main loop only; `container`
+// outlives it.
 class FlexibleDetailsPanel : public Gtk::Box {
  public:
-  explicit FlexibleDetailsPanel(FlexibleDetailsPanelInputs inputs);
+  FlexibleDetailsPanel(platform::ProviderContainer& container, FlexibleDetailsPanelInputs inputs);
 
   void bind(FlexibleDetailsPanelInputs inputs);
   [[nodiscard]] const FlexibleDetailsPanelInputs& inputs() const { return inputs_; }
@@ -39,7 +45,9 @@ class FlexibleDetailsPanel : public Gtk::Box {
  private:
   void build();
 
+  platform::ProviderContainer& container_;
   FlexibleDetailsPanelInputs inputs_;
+  LineItemDetailsView* lineItemView_ = nullptr;
 };
 
 }  // namespace tessarel

@@ -15,8 +15,10 @@
 
 namespace tessarel {
 
-platform::Future<void> showItemDetailsDialog(Gtk::Widget& context, FlexibleDetailsPanelInputs inputs) {
-  OverlayDialogBuilder<bool> builder = [inputs = std::move(inputs)](OverlayDialogComplete<bool> complete) mutable {
+platform::Future<void> showItemDetailsDialog(Gtk::Widget& context, platform::ProviderContainer& container,
+                                             FlexibleDetailsPanelInputs inputs) {
+  OverlayDialogBuilder<bool> builder = [&container,
+                                        inputs = std::move(inputs)](OverlayDialogComplete<bool> complete) mutable {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
     auto page = std::make_unique<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface});
     page->set_name("item_details_dialog");
@@ -34,7 +36,7 @@ platform::Future<void> showItemDetailsDialog(Gtk::Widget& context, FlexibleDetai
         false, false);
     page->pack_start(*bar, false, false);
     inputs.onClose = [complete] { complete(std::nullopt); };
-    page->pack_start(*Gtk::make_managed<FlexibleDetailsPanel>(std::move(inputs)), true, true);
+    page->pack_start(*Gtk::make_managed<FlexibleDetailsPanel>(container, std::move(inputs)), true, true);
     page->set_size_request(360, 640);
     page->show_all();
     return page;

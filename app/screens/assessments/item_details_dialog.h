@@ -13,6 +13,7 @@ namespace tessarel {
 // window of `context`: a bar with a close button ("item_details_dialog_close") and "Line Item" or "Damage Item"
 // ("item_details_dialog_title") by the selection, over the details panel; the panel's "Close" closes it too, and
 // `inputs.onClose` is replaced by that. Completes when it closes; fails as showOverlayDialog without an overlay.
-[[nodiscard]] platform::Future<void> showItemDetailsDialog(Gtk::Widget& context, FlexibleDetailsPanelInputs inputs);
+[[nodiscard]] platform::Future<void> showItemDetailsDialog(Gtk::Widget& context, platform::ProviderContainer& container,
+                                                           FlexibleDetailsPanelInputs inputs);
 
 }  // namespace tessarel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/json/json_rules.h"
+#include "shared/src/models/code_compliance.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_walk.h"
 #include "shared/src/models/model_text.h"
@@ -12,8 +14,8 @@ namespace tessarel {
 namespace {
 
 constexpr std::array<std::string_view, kTrackedFieldCount> kFieldNames{
-    "name",   "lineItemType", "costType", "description",      "unit", "unitPrice", "quantity", "pricingMode",
-    "margin", "discount",     "cost",     "costBeforeMargin", "tags", "priority"};
+    "name",   "lineItemType", "costType", "description",      "unit", "unitPrice", "quantity",       "pricingMode",
+    "margin", "discount",     "cost",     "costBeforeMargin", "tags", "priority",  "codeCompliances"};
 
 constexpr std::string_view kRateBased = "rateBased";
 constexpr std::string_view kAggregate = "aggregate";
@@ -91,6 +93,12 @@ double priceBeforeMargin(const LineItem& item) {
 }
 
 bool isBlankUnit(const LineItem& item) { return isBlankText(item.unit); }
+
+LineItemFieldValue complianceValue(const std::vector<CodeCompliance>& entries) {
+  Json list = Json::array();
+  for (const CodeCompliance& entry : entries) list.push_back(entry.toJson());
+  return list.dump();
+}
 
 // The number `values` gives `field`, none when it gives none or does not name the field.
 std::optional<double> numberIn(const TrackedFieldValues& values, TrackedField field) {
@@ -267,6 +275,9 @@ std::optional<TrackedField> trackedFieldNamed(std::string_view name) {
 }
 
 LineItemFieldValue readTrackedField(const LineItem& item, TrackedField field) {
+  if (field == TrackedField::codeCompliances) {
+    return item.codeCompliances ? complianceValue(*item.codeCompliances) : LineItemFieldValue();
+  }
   if (field == TrackedField::costType) {
     return item.costType ? LineItemFieldValue(std::string(item.costType->value())) : LineItemFieldValue();
   }
@@ -288,7 +299,12 @@ TrackedFieldValues readTrackedFieldValues(const Json& fields) {
     const std::string_view key = trackedFieldName(field);
     const auto found = fields.find(key);
     if (found == fields.end()) continue;
-    if (isNumberField(field)) {
+    if (field == TrackedField::codeCompliances) {
+      // Read through the record so that the text compares equal to the stored list's.
+      values.emplace_back(field, found->is_null()
+                                     ? LineItemFieldValue()
+                                     : complianceValue(valuesOf<CodeCompliance>(requireArray(fields, key), key)));
+    } else if (isNumberField(field)) {
       values.emplace_back(field, valueOf(asDouble(*found, key)));
     } else {
       values.emplace_back(field, valueOf(asString(*found, key)));
@@ -299,7 +315,10 @@ TrackedFieldValues readTrackedFieldValues(const Json& fields) {
 
 void writeTrackedField(LineItem& item, TrackedField field, const LineItemFieldValue& value) {
   const auto* text = std::get_if<std::string>(&value);
-  if (field == TrackedField::costType) {
+  if (field == TrackedField::codeCompliances) {
+    item.codeCompliances =
+        text ? std::optional(valuesOf<CodeCompliance>(parseJson(*text), trackedFieldName(field))) : std::nullopt;
+  } else if (field == TrackedField::costType) {
     item.costType = text ? CostType::maybeFromJson(*text) : std::nullopt;
   } else if (auto* textTarget = textField(item, field)) {
     *textTarget = text ? std::optional(*text) : std::nullopt;

@@ -40,14 +40,16 @@ enum class TrackedField : std::uint8_t {
   cost,
   costBeforeMargin,
   tags,
-  priority
+  priority,
+  // Journalled as the compact JSON text of the list, so an added entry rolls back like any other field.
+  codeCompliances
 };
-inline constexpr std::size_t kTrackedFieldCount = 14;
+inline constexpr std::size_t kTrackedFieldCount = 15;
 inline constexpr std::array<TrackedField, kTrackedFieldCount> kTrackedFields{
-    TrackedField::name,   TrackedField::lineItemType, TrackedField::costType, TrackedField::description,
-    TrackedField::unit,   TrackedField::unitPrice,    TrackedField::quantity, TrackedField::pricingMode,
-    TrackedField::margin, TrackedField::discount,     TrackedField::cost,     TrackedField::costBeforeMargin,
-    TrackedField::tags,   TrackedField::priority};
+    TrackedField::name,   TrackedField::lineItemType, TrackedField::costType,       TrackedField::description,
+    TrackedField::unit,   TrackedField::unitPrice,    TrackedField::quantity,       TrackedField::pricingMode,
+    TrackedField::margin, TrackedField::discount,     TrackedField::cost,           TrackedField::costBeforeMargin,
+    TrackedField::tags,   TrackedField::priority,     TrackedField::codeCompliances};
 
 // The field's key in the line-item JSON form, "unitPrice".
 [[nodiscard]] std::string_view trackedFieldName(TrackedField field);

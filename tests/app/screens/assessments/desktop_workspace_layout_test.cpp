@@ -3,6 +3,7 @@
 // and the Measure page's one frame of loading.
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/togglebutton.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/widgets/layouts/split_view.h"
 #include "shared/src/models/assessment_image.h"
@@ -59,6 +61,10 @@ class DesktopWorkspaceLayoutTest : public test::WorkspaceTest {
     details->clicked();
     painted();
   }
+  std::string toastText() {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");
+    return label ? std::string(label->get_text()) : std::string();
+  }
   std::string selectedImageId() {
     const auto& image = controllerState().selectedImage;
     return image ? image->id.value_or("") : "";
@@ -104,6 +110,35 @@ TEST_F(DesktopWorkspaceLayoutTest, ALineItemOpensThePanelAtAThirdATagReplacesItW
   ASSERT_TRUE(runLoopUntil([this] { return !find("flexible_details_panel"); }));
   EXPECT_EQ(screen_->selectionType(), SelectionType::none);
   EXPECT_TRUE(shown("main_content"));
+}
+
+TEST_F(DesktopWorkspaceLayoutTest, AComplianceEntryWhoseSaveFailsLeavesTheItemAndItsDetailsAsTheyWere) {
+  test::FakeHold hold;
+  backend_.on("PUT", "/go-api/line-items/batch-edit", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 400, .body = R"({"error":"refused"})", .hold = hold};
+  });
+  showDetails();
+  pressDetails("l1");
+  ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
+  test::findWidgetAs<LineItemDetailsView>(*window_, "line_item_details_view")->toggle("Code Compliance");
+  press("line_item_compliance_no_data");
+  test::findWidgetAs<Gtk::Entry>(*window_, "line_item_compliance_code_field")->set_text("E2/AS1");
+  press("line_item_compliance_add_submit");
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
+  painted();
+  const std::shared_ptr<LineItem>& item = screen_->selectedLineItem();
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(item->codeCompliances) << "the host shows the entry while it saves";
+  EXPECT_EQ(item->codeCompliances->size(), 1u);
+  EXPECT_TRUE(find("line_item_compliance_code"));
+
+  hold.release();
+  ASSERT_TRUE(waitWithTimePassing([this] { return !toastText().empty(); }));
+  painted();
+  EXPECT_EQ(toastText().rfind("Error updating line item: ", 0), 0u) << toastText();
+  EXPECT_FALSE(screen_->selectedLineItem()->codeCompliances) << "rolled back to none";
+  EXPECT_FALSE(find("line_item_compliance_code"));
+  EXPECT_TRUE(find("line_item_compliance_no_data"));
 }
 
 TEST_F(DesktopWorkspaceLayoutTest, ATagOnAnotherImageClearsThePanelSwitchesTheImageThenShowsItsDamageItem) {

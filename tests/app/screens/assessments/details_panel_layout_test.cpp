@@ -8,10 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
 #include "app/widgets/layouts/split_view.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -27,6 +30,7 @@ std::string textOf(Gtk::Widget& root, const std::string& name) {
 
 TEST(FlexibleDetailsPanelTest, EachSelectionShowsItsViewAndNothingSelectedAsksForASelection) {
   TESSAREL_REQUIRE_DISPLAY();
+  platform::ProviderContainer container;
   auto line = std::make_shared<LineItem>("l1");
   line->name = "Replace gutter";
   auto damage = std::make_shared<DamageItem>("d1");
@@ -43,29 +47,61 @@ TEST(FlexibleDetailsPanelTest, EachSelectionShowsItsViewAndNothingSelectedAsksFo
       {"a line-item type without its item", SelectionState{.type = SelectionType::lineItem}, "details_panel_empty"},
   };
   for (const Case& c : cases) {
-    FlexibleDetailsPanel panel({.selection = c.selection});
+    FlexibleDetailsPanel panel(container, {.selection = c.selection});
     EXPECT_TRUE(test::findWidgetByName(panel, c.shown)) << c.label;
   }
-  FlexibleDetailsPanel empty({});
+  FlexibleDetailsPanel empty(container, {});
   EXPECT_EQ(textOf(empty, "details_panel_empty_text"), "Select an issue or line item to view details");
 }
 
 TEST(FlexibleDetailsPanelTest, CloseRunsTheOwnersActionAndIsAbsentWithoutOne) {
   TESSAREL_REQUIRE_DISPLAY();
+  platform::ProviderContainer container;
   int closed = 0;
-  FlexibleDetailsPanel panel(
-      {.selection = SelectionState::ofLineItem(std::make_shared<LineItem>("l1")), .onClose = [&closed] { ++closed; }});
+  const auto damage = std::make_shared<DamageItem>("d1");
+  FlexibleDetailsPanel panel(container,
+                             {.selection = SelectionState::ofDamageItem(damage), .onClose = [&closed] { ++closed; }});
   auto* close = test::findWidgetAs<Gtk::Button>(panel, "details_panel_close");
   ASSERT_TRUE(close);
   EXPECT_EQ(close->get_label(), "Close");
   close->clicked();
   EXPECT_EQ(closed, 1);
-  panel.bind({.selection = SelectionState::ofLineItem(std::make_shared<LineItem>("l1"))});
+  panel.bind({.selection = SelectionState::ofDamageItem(damage)});
   EXPECT_FALSE(test::findWidgetByName(panel, "details_panel_close"));
+}
+
+TEST(FlexibleDetailsPanelTest, ALineItemKeepsItsViewAcrossItemsAndItsEditsReachTheOwner) {
+  TESSAREL_REQUIRE_DISPLAY();
+  platform::ProviderContainer container;
+  std::vector<Json> updates;
+  const auto inputsFor = [&](std::shared_ptr<LineItem> item) {
+    return FlexibleDetailsPanelInputs{
+        .selection = SelectionState::ofLineItem(std::move(item)),
+        .onLineItemUpdate = [&updates](const Json& changes) { updates.push_back(changes); },
+        .onClose = [] {}};
+  };
+  FlexibleDetailsPanel panel(container, inputsFor(std::make_shared<LineItem>("l1")));
+  auto* view = test::findWidgetAs<LineItemDetailsView>(panel, "line_item_details_view");
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(test::findWidgetByName(panel, "line_item_details_scroller")) << "it scrolls in the panel";
+  EXPECT_FALSE(test::findWidgetByName(panel, "details_panel_close"));
+  view->toggle("Exclusions");
+  view->addCodeCompliance(CodeCompliance::fromJson(Json{{"id", "1"}, {"code", "B1"}}));
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_TRUE(updates[0].contains("codeCompliances"));
+
+  auto other = std::make_shared<LineItem>("l2");
+  other->name = "Other";
+  panel.bind(inputsFor(other));
+  EXPECT_EQ(test::findWidgetAs<LineItemDetailsView>(panel, "line_item_details_view"), view);
+  EXPECT_EQ(textOf(panel, "line_item_details_title"), "Other");
+  EXPECT_EQ(textOf(panel, "line_item_details_exclusions_placeholder"), "No exclusions available");
+  EXPECT_FALSE(test::findWidgetByName(panel, "line_item_compliance_code")) << "the added entry was the last item's";
 }
 
 TEST(ResponsiveAssessmentLayoutTest, APanelOpensAt35PercentNeverGoesUnder20AndLeavesTheContentIntact) {
   TESSAREL_REQUIRE_DISPLAY();
+  platform::ProviderContainer container;
   Gtk::Window window;
   window.set_default_size(1000, 600);
   auto controller = std::make_shared<SplitViewController>(std::vector<SplitArea>{{0.65, 0.3}, {0.35, 0.2}});
@@ -78,7 +114,7 @@ TEST(ResponsiveAssessmentLayoutTest, APanelOpensAt35PercentNeverGoesUnder20AndLe
   EXPECT_EQ(content->get_parent(), layout) << "the main content alone, full width";
   EXPECT_FALSE(layout->split());
 
-  layout->setRightPanel(Gtk::make_managed<FlexibleDetailsPanel>(FlexibleDetailsPanelInputs{}));
+  layout->setRightPanel(Gtk::make_managed<FlexibleDetailsPanel>(container, FlexibleDetailsPanelInputs{}));
   ASSERT_TRUE(test::waitForPaintedFrame(window));
   SplitView* split = layout->split();
   ASSERT_TRUE(split);

@@ -214,6 +214,8 @@ TEST(LineItemTreeArithmeticTest, TheFieldWriterTakesEveryPresentKeyAndNullClears
       {R"({"quantity":3})", F::quantity, "3.0"},
       {R"({"cost":null})", F::cost, "20.0"},
       {R"({"tags":"roof, wall"})", F::tags, R"("roof, wall")"},
+      {R"({"codeCompliances":[{"code":"B1","id":"1"}]})", F::codeCompliances, R"("[{\"id\":\"1\",\"code\":\"B1\"}]")"},
+      {R"({"codeCompliances":null})", F::codeCompliances, "null"},
       {R"({"isChecked":false,"brand":"x"})", F::name, R"("Board")"},
   };
   for (const auto& c : cases) {
@@ -226,8 +228,13 @@ TEST(LineItemTreeArithmeticTest, TheFieldWriterTakesEveryPresentKeyAndNullClears
 }
 
 TEST(LineItemTreeArithmeticTest, AMistypedValueIsRefusedBeforeAnyFieldIsWritten) {
-  const char* cases[] = {R"({"name":"New","quantity":"3"})", R"({"name":5})", R"({"costType":1})",
-                         R"({"unitPrice":true})", R"([1])"};
+  const char* cases[] = {R"({"name":"New","quantity":"3"})",
+                         R"({"name":5})",
+                         R"({"costType":1})",
+                         R"({"unitPrice":true})",
+                         R"([1])",
+                         R"({"name":"New","codeCompliances":"B1"})",
+                         R"({"codeCompliances":[1]})"};
   for (const char* edit : cases) {
     SCOPED_TRACE(edit);
     const Items items = decode(R"([{"id":"l","name":"Board","quantity":2}])");
