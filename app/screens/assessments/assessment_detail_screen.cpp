@@ -685,6 +685,9 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
     return deleteLineItem(*this, scope_.token(), item);
   };
   inputs.onAddLineItem = [this](LineItem item) { return lineItemHandler_->addLineItem(std::move(item)); };
+  inputs.onAddChildLineItem = [this](LineItem item, std::shared_ptr<LineItem> parent) {
+    return lineItemHandler_->addChildLineItem(std::move(item), std::move(parent));
+  };
   inputs.onUpdateLineItem = [this](const std::shared_ptr<LineItem>& item, const Json& changes) {
     return lineItemHandler_->updateLineItem(item, changes);
   };

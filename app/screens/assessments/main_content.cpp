@@ -12,10 +12,11 @@
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/enlarged_main_content_dialog.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
+#include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
+#include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/measurement_views/line_item_measurement_links_dialog.h"
-#include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/widgets/context_extensions.h"
@@ -258,7 +259,7 @@ Gtk::Widget* MainContent::buildScopeOfWorks() {
                     false, false);
   auto* add = makeRaisedButton("scope_of_works_add", "Add");
   add->set_size_request(-1, 32);
-  add->signal_clicked().connect([this] { platform::spawn(scope_, addLineItem(*this, scope_.token())); });
+  add->signal_clicked().connect([this] { addLineItem(nullptr); });
   strip->pack_end(*add, false, false);
   card->pack_start(*strip, false, false);
 
@@ -269,11 +270,18 @@ Gtk::Widget* MainContent::buildScopeOfWorks() {
 
 void MainContent::prepareList() {
   const bool deletes = inputs_.onDeleteLineItem && !inputs_.readOnly;
-  if (!list_ || listReadOnly_ != inputs_.readOnly || listDeletes_ != deletes) {
+  const bool edits = inputs_.onUpdateLineItem && !inputs_.readOnly;
+  const bool addsChildren = inputs_.onAddChildLineItem && !inputs_.readOnly;
+  if (!list_ || listReadOnly_ != inputs_.readOnly || listDeletes_ != deletes || listEdits_ != edits ||
+      listAddsChildren_ != addsChildren) {
     HierarchicalLineItemsListOptions options;
     options.readOnly = inputs_.readOnly;
     options.onDetails = [this](const std::shared_ptr<LineItem>& item) { selectLineItemDeferred(item); };
     if (deletes) options.onDelete = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+    if (edits) options.onEdit = [this](const std::shared_ptr<LineItem>& item) { editLineItem(item); };
+    if (addsChildren) {
+      options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { addLineItem(item); };
+    }
     options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
       return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, nullptr, container_);
     };
@@ -281,6 +289,8 @@ void MainContent::prepareList() {
     list_ = std::make_unique<HierarchicalLineItemsList>(container_, inputs_.assessmentId, std::move(options));
     listReadOnly_ = inputs_.readOnly;
     listDeletes_ = deletes;
+    listEdits_ = edits;
+    listAddsChildren_ = addsChildren;
     list_->setLineItems(visible_);
     listed_ = visible_;
   } else if (Gtk::Container* parent = list_->get_parent()) {
@@ -319,20 +329,30 @@ void MainContent::selectLineItemDeferred(const std::shared_ptr<LineItem>& item) 
   });
 }
 
-platform::Future<void> MainContent::addLineItem(MainContent& self, platform::CancellationToken token) {
-  platform::Future<std::optional<std::string>> asking = showWorkspacePlaceholderDialog(
-      self, {.name = "add_line_item_dialog",
-             .view = "AddLineItemDialog",
-             .given = {{"unitSystem", self.inputs_.unitSystem.value_or("")}, {"parent", "none"}},
-             .actions = {{"cancel", "Cancel"}, {"add", "Add"}}});
-  const std::optional<std::string> answer = co_await asking;
-  if (token.isCancelled() || answer != "add" || !self.inputs_.onAddLineItem) co_return;
-  // The stand-in's item until the add dialog brings the user's.
-  LineItem item{std::string()};
-  item.name = "New scope item";
-  item.description = "New scope item";
-  platform::Future<void> adding = self.inputs_.onAddLineItem(std::move(item));
-  co_await adding;
+void MainContent::addLineItem(std::shared_ptr<LineItem> parent) {
+  if (!inputs_.onAddLineItem && !parent) return;
+  // The dialog sits on the window's overlay and may answer after this view went.
+  showAddLineItemDialog(*this, container_, inputs_.unitSystem, parent,
+                        [this, parent, token = scope_.token()](LineItem item) {
+                          if (token.isCancelled()) return;
+                          if (parent) {
+                            if (inputs_.onAddChildLineItem) {
+                              platform::spawn(scope_, inputs_.onAddChildLineItem(std::move(item), parent));
+                            }
+                          } else if (inputs_.onAddLineItem) {
+                            platform::spawn(scope_, inputs_.onAddLineItem(std::move(item)));
+                          }
+                        });
+}
+
+void MainContent::editLineItem(const std::shared_ptr<LineItem>& item) {
+  showEditLineItemDialog(*this, container_, item, inputs_.unitSystem,
+                         [this, item, token = scope_.token()](std::shared_ptr<const LineItem>, Json patch) {
+                           if (token.isCancelled() || !inputs_.onUpdateLineItem) {
+                             return platform::Future<void>::failed(std::make_exception_ptr(platform::CancelledError()));
+                           }
+                           return inputs_.onUpdateLineItem(item, patch);
+                         });
 }
 
 void MainContent::deleteLineItem(const std::shared_ptr<LineItem>& item) {

@@ -59,6 +59,8 @@ struct MainContentInputs {
   std::function<void(const Json&)> onNewDamageBox;
   // A new top-level item from "Add"; present: "Add" offers it.
   std::function<platform::Future<void>(LineItem)> onAddLineItem;
+  // A new item under a listed one, from a row's "Add subline"; present (and not read-only): the rows offer it.
+  std::function<platform::Future<void>(LineItem, std::shared_ptr<LineItem>)> onAddChildLineItem;
   // The viewer's authenticity button.
   std::function<void()> onVerifyImage;
   // A box the viewer moved or resized.
@@ -74,9 +76,10 @@ struct MainContentInputs {
 // Box" / "Exit Box Mode") and "Maximize"; a scroll area with the image viewer 600 pixels high ("image_viewer"), the
 // damage tags ("damage_tag_row", a tag "damage_tag_<id>"; beside the selected one the buttons present of
 // "damage_tag_details", "damage_tag_edit" and "damage_tag_delete") and the "Scope of Works (n)" card
-// ("scope_of_works_title", its "Add" "scope_of_works_add", which asks through a stand-in of the add dialog,
-// "add_line_item_dialog", until that dialog lands) with the visible items in a HierarchicalLineItemsList
-// embedded in the scroll area (a ruler opens an item's measurement links); and below it the totals bar
+// ("scope_of_works_title", its "Add" "scope_of_works_add", which opens "Add New Line Item") with the visible items
+// in a HierarchicalLineItemsList embedded in the scroll area (a ruler opens an item's measurement links; a row's
+// "Edit" opens "Edit Line Item" and its "Add subline" "Add New Line Item" under it, both in the assessment's unit
+// system); and below it the totals bar
 // ("main_content_total_bar") where the rules allow. The viewer and the tags are named stand-ins until their views land.
 // "Maximize" ("main_content_maximize") opens EnlargedMainContentDialog over the window; the view closes it when it
 // goes.
@@ -119,7 +122,9 @@ class MainContent : public Gtk::Box {
   void handleDamageTagSelection(const std::shared_ptr<DamageItem>& tag);
   void selectLineItemDeferred(const std::shared_ptr<LineItem>& item);
   void deleteLineItem(const std::shared_ptr<LineItem>& item);
-  [[nodiscard]] static platform::Future<void> addLineItem(MainContent& self, platform::CancellationToken token);
+  // "Add New Line Item", under `parent` when given; the item goes to the owner while this view lives.
+  void addLineItem(std::shared_ptr<LineItem> parent);
+  void editLineItem(const std::shared_ptr<LineItem>& item);
 
   platform::ProviderContainer& container_;
   MainContentInputs inputs_;
@@ -132,6 +137,8 @@ class MainContent : public Gtk::Box {
   std::unique_ptr<HierarchicalLineItemsList> list_;
   bool listReadOnly_ = false;
   bool listDeletes_ = false;
+  bool listEdits_ = false;
+  bool listAddsChildren_ = false;
   // The items the list was last handed.
   std::vector<std::shared_ptr<LineItem>> listed_;
   platform::CancellationScope scope_;

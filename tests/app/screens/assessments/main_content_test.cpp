@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -76,7 +80,10 @@ class MainContentTest : public test::AssessmentBackendTest {
     window = std::make_unique<Gtk::Window>();
     window->set_default_size(1280, 900);
     view = Gtk::make_managed<MainContent>(container_, std::move(given));
-    window->add(*view);
+    // Dialogs show over the window's overlay, as under the application's root.
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*view);
+    window->add(*overlay);
     window->show_all();
     EXPECT_TRUE(test::waitForPaintedFrame(*window));
     EXPECT_TRUE(test::runLoopUntil([this] { return !view->visibleItems().empty(); })) << "the tree did not arrive";
@@ -111,6 +118,60 @@ class MainContentTest : public test::AssessmentBackendTest {
   std::unique_ptr<Gtk::Window> window;
   MainContent* view = nullptr;
 };
+
+TEST_F(MainContentTest, ARowsEditAndAddSublineOpenTheirDialogsAndHandWhatIsSavedToTheOwner) {
+  MainContentInputs given = inputs();
+  given.unitSystem = "imperial";
+  given.onUpdateLineItem = [this](const std::shared_ptr<LineItem>& item, const Json& patch) {
+    calls.push_back("update " + item->id.value_or("") + " " + patch.dump());
+    return platform::Future<void>::ready();
+  };
+  given.onAddChildLineItem = [this](LineItem item, std::shared_ptr<LineItem> parent) {
+    calls.push_back("child of " + parent->id.value_or("") + " " + item.name.value_or("") + " " +
+                    item.unit.value_or(""));
+    return platform::Future<void>::ready();
+  };
+  open(std::move(given));
+  calls.clear();
+
+  ASSERT_TRUE(groupAction("g", "create_child"));
+  groupAction("g", "create_child")->clicked();
+  settle();
+  ASSERT_TRUE(test::findWidgetByName(*window, "add_line_item_dialog"));
+  EXPECT_EQ(text("add_line_item_parent_name"), "Roof");
+  auto* unit = test::findWidgetAs<Gtk::ComboBoxText>(*window, "add_line_item_unit");
+  ASSERT_TRUE(unit);
+  unit->set_active_text("sqft");
+  EXPECT_EQ(unit->get_active_text(), "sqft") << "the assessment's imperial units";
+  test::findWidgetAs<Gtk::Entry>(*window, "add_line_item_name")->set_text("Flashing");
+  test::findWidgetAs<Gtk::TextView>(*window, "add_line_item_description")->get_buffer()->set_text("Lead flashing");
+  test::findWidgetAs<Gtk::Entry>(*window, "add_line_item_unit_price")->set_text("12");
+  click("add_line_item_submit");
+  EXPECT_FALSE(test::findWidgetByName(*window, "add_line_item_dialog"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"child of g Flashing sqft"}));
+
+  ASSERT_TRUE(groupAction("g", "edit"));
+  groupAction("g", "edit")->clicked();
+  settle();
+  ASSERT_TRUE(test::findWidgetByName(*window, "edit_line_item_dialog"));
+  test::findWidgetAs<Gtk::Entry>(*window, "edit_line_item_name")->set_text("Roofing");
+  click("edit_line_item_save");
+  ASSERT_TRUE(test::runLoopUntil([this] { return !test::findWidgetByName(*window, "edit_line_item_dialog"); }));
+  EXPECT_EQ(calls.back(), R"(update g {"name":"Roofing","unit":"each"})") << "a blank unit is saved as the default";
+}
+
+TEST_F(MainContentTest, ASnapshotOffersNeitherEditNorAddSubline) {
+  MainContentInputs given = inputs();
+  given.readOnly = true;
+  given.onUpdateLineItem = [](const std::shared_ptr<LineItem>&, const Json&) {
+    return platform::Future<void>::ready();
+  };
+  given.onAddChildLineItem = [](LineItem, std::shared_ptr<LineItem>) { return platform::Future<void>::ready(); };
+  open(std::move(given));
+  EXPECT_FALSE(groupAction("g", "edit"));
+  EXPECT_FALSE(groupAction("g", "create_child"));
+  EXPECT_TRUE(groupAction("g", "details"));
+}
 
 TEST_F(MainContentTest, TheTitleCountsTopLevelItemsAndTheBarCountsEveryItem) {
   open(inputs());
