@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
 #include "platform/async/future.h"
 #include "shared/src/models/line_item.h"
 
@@ -13,12 +14,6 @@ class Widget;
 }
 
 namespace tessarel {
-
-// A parent the selected items may move under, and its depth in the tree (0 for a root).
-struct LineItemMoveTarget {
-  std::shared_ptr<LineItem> item;
-  int depth = 0;
-};
 
 // The dialog's content size on a screen (window) of that size: 420 wide from 520 px on, else 90 % of the width;
 // 320 high from 520 px on, else 55 % of the height.

@@ -5,6 +5,7 @@
 
 #include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
+#include "app/screens/assessments/widgets/line_items/line_item_order_keys.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 
@@ -97,6 +98,22 @@ void collectRootSelected(const Items& items, const IdSet& ticked, IdSet& visited
     }
     collectRootSelected(item->childLineItems, ticked, visited, found);
   }
+}
+
+// Depth first in stored order, each item before its children; dependencies are not visited.
+void collectMoveTargets(const Items& items, int depth, const IdSet& blocked, IdSet& visited,
+                        std::vector<LineItemMoveTarget>& found) {
+  for (const auto& item : items) {
+    if (!item) continue;
+    std::string id = idOf(*item);
+    if (!visited.insert(id).second) continue;
+    if (!blocked.contains(id)) found.push_back({item, depth});
+    collectMoveTargets(item->childLineItems, depth + 1, blocked, visited, found);
+  }
+}
+
+bool containsId(const Items& items, std::string_view id) {
+  return std::any_of(items.begin(), items.end(), [id](const auto& each) { return each && lineItemIdOf(*each) == id; });
 }
 
 bool pathTo(const Items& items, std::string_view id, IdSet& visited, std::vector<std::string>& path) {
@@ -389,6 +406,99 @@ Items HierarchicalLineItemsListState::rootSelectedItems(const IdSet& ticked) con
   IdSet visited;
   collectRootSelected(lineItems_, ticked, visited, found);
   return found;
+}
+
+void HierarchicalLineItemsListState::clearSelection() {
+  selectedIds_.clear();
+  selectedOrder_.clear();
+  selectionChanged();
+}
+
+void HierarchicalLineItemsListState::deselect(const IdSet& ids) {
+  removeSelected(ids);
+  selectionChanged();
+}
+
+Items HierarchicalLineItemsListState::dragGroupFor(const std::shared_ptr<LineItem>& item) const {
+  if (!item) return {};
+  if (!options_.readOnly && isSelected(lineItemIdOf(*item))) {
+    Items roots = rootSelectedItems(selectedIds_);
+    if (roots.size() > 1) return roots;
+  }
+  return {item};
+}
+
+IdSet HierarchicalLineItemsListState::blockedTargetIdsForGroup(const Items& group) const {
+  IdSet visited;
+  std::vector<std::string> ids;
+  for (const auto& item : group) {
+    if (item) collectSelfAndDescendantIds(*item, visited, ids);
+  }
+  return IdSet(ids.begin(), ids.end());
+}
+
+bool HierarchicalLineItemsListState::canDropRelativeTo(const std::shared_ptr<LineItem>& dragged,
+                                                       const LineItem& target) const {
+  if (options_.readOnly || !dragged) return false;
+  return !blockedTargetIdsForGroup(dragGroupFor(dragged)).contains(idOf(target));
+}
+
+bool HierarchicalLineItemsListState::canDropOnParent(const std::shared_ptr<LineItem>& dragged,
+                                                     const LineItem& target) const {
+  if (options_.readOnly || !dragged) return false;
+  Items group = dragGroupFor(dragged);
+  std::string targetId = idOf(target);
+  if (blockedTargetIdsForGroup(group).contains(targetId)) return false;
+  return !std::all_of(group.begin(), group.end(),
+                      [&targetId](const auto& each) { return lineItemParentIdOf(*each) == targetId; });
+}
+
+bool HierarchicalLineItemsListState::canAcceptForIntent(const std::shared_ptr<LineItem>& dragged,
+                                                        const LineItem& target, LineItemDropIntent intent) const {
+  return intent == LineItemDropIntent::makeChild ? canDropOnParent(dragged, target)
+                                                 : canDropRelativeTo(dragged, target);
+}
+
+Items HierarchicalLineItemsListState::siblingsForParent(const std::optional<std::string>& parentId) const {
+  if (!parentId || parentId->empty()) return sortLineItemsForDisplay(lineItems_);
+  std::shared_ptr<LineItem> parent = LineItemsComponents::findLineItemByUid(lineItems_, *parentId);
+  if (!parent) return {};
+  return sortLineItemsForDisplay(parent->childLineItems);
+}
+
+std::optional<LineItemSiblingDrop> HierarchicalLineItemsListState::siblingDropFor(
+    const std::shared_ptr<LineItem>& dragged, const LineItem& target, LineItemDropPosition position) const {
+  if (!canDropRelativeTo(dragged, target)) return std::nullopt;
+  LineItemSiblingDrop drop{lineItemParentIdOf(target), dragGroupFor(dragged), {}};
+  Items siblings = siblingsForParent(drop.parentId);
+  std::erase_if(siblings, [&drop](const auto& each) { return !each || containsId(drop.group, lineItemIdOf(*each)); });
+  std::string targetId = idOf(target);
+  auto at = std::find_if(siblings.begin(), siblings.end(),
+                         [&targetId](const auto& each) { return lineItemIdOf(*each) == targetId; });
+  if (at == siblings.end()) return std::nullopt;
+  if (position == LineItemDropPosition::below) ++at;
+  drop.newOrder.assign(siblings.begin(), at);
+  drop.newOrder.insert(drop.newOrder.end(), drop.group.begin(), drop.group.end());
+  drop.newOrder.insert(drop.newOrder.end(), at, siblings.end());
+  return drop;
+}
+
+std::vector<LineItemMoveTarget> HierarchicalLineItemsListState::availableMoveTargets(const IdSet& selected) const {
+  IdSet blocked = blockedTargetIdsForGroup(rootSelectedItems(selected));
+  std::vector<LineItemMoveTarget> found;
+  IdSet visited;
+  collectMoveTargets(lineItems_, 0, blocked, visited, found);
+  return found;
+}
+
+void HierarchicalLineItemsListState::showMovedUnder(const Items& moved, const std::string& targetId) {
+  IdSet ids;
+  for (const auto& item : moved) {
+    if (item) ids.insert(idOf(*item));
+  }
+  removeSelected(ids);
+  expandedIds_.insert(targetId);
+  selectionChanged();
 }
 
 }  // namespace tessarel

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_items/line_item_drop_intent.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {
@@ -23,6 +24,20 @@ struct LineItemVisibleRow {
   bool parentIsGroup = true;        // the parent is a group, or the row is top-level or a dependency
   bool isDependencyBanner = false;  // the "Dependencies (n)" banner of `lineItem`
   bool isLastInRoot = false;        // the last row of its top-level item's block
+};
+
+// A parent the selected items may move under, and its depth in the tree (0 for a root).
+struct LineItemMoveTarget {
+  std::shared_ptr<LineItem> item;
+  int depth = 0;
+};
+
+// Where a drop before or after a row puts what it moves: the target's parent (none at the top level), the moved
+// items in their order, and the parent's children in their new order.
+struct LineItemSiblingDrop {
+  std::optional<std::string> parentId;
+  std::vector<std::shared_ptr<LineItem>> group;
+  std::vector<std::shared_ptr<LineItem>> newOrder;
 };
 
 // A check box's value: ticked, unticked, or none for a parent that is partly ticked.
@@ -136,6 +151,32 @@ class HierarchicalLineItemsListState {
   // The ticked items none of whose ancestors is ticked, in stored order, each before its children.
   [[nodiscard]] Items rootSelectedItems(const IdSet& ticked) const;
   [[nodiscard]] IdSet selectedIdSet() const { return selectedIds_; }
+  // Unticks everything, or the ids given; rebuilds and publishes.
+  void clearSelection();
+  void deselect(const IdSet& ids);
+
+  // --- drag and drop and moves. Nothing is cached: each call reads the current tree.
+  // What a drag of the item moves: every independent ticked subtree when the item is ticked among two or more such
+  // subtrees, else the item alone. Its first item is the dragged one only in the second case.
+  [[nodiscard]] Items dragGroupFor(const std::shared_ptr<LineItem>& item) const;
+  // The group's items and all their descendants through children: a drop there would make a cycle.
+  [[nodiscard]] IdSet blockedTargetIdsForGroup(const Items& group) const;
+  [[nodiscard]] bool canDropRelativeTo(const std::shared_ptr<LineItem>& dragged, const LineItem& target) const;
+  // Also refused when every moved item is a child of the target already.
+  [[nodiscard]] bool canDropOnParent(const std::shared_ptr<LineItem>& dragged, const LineItem& target) const;
+  [[nodiscard]] bool canAcceptForIntent(const std::shared_ptr<LineItem>& dragged, const LineItem& target,
+                                        LineItemDropIntent intent) const;
+  // The parent's children (the roots without an id), sorted for display; none for a parent that is not found.
+  [[nodiscard]] Items siblingsForParent(const std::optional<std::string>& parentId) const;
+  // The new sibling order of a drop before or after the target; none when the drop is refused or the target is no
+  // longer among its parent's children.
+  [[nodiscard]] std::optional<LineItemSiblingDrop> siblingDropFor(const std::shared_ptr<LineItem>& dragged,
+                                                                  const LineItem& target,
+                                                                  LineItemDropPosition position) const;
+  // Every item outside the selected subtrees, depth first in stored order, each before its children.
+  [[nodiscard]] std::vector<LineItemMoveTarget> availableMoveTargets(const IdSet& selected) const;
+  // Moved items under the target: they leave the selection and the target opens; rebuilds and publishes.
+  void showMovedUnder(const Items& moved, const std::string& targetId);
 
  private:
   void rebuild() const;
