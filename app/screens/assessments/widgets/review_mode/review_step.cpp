@@ -1,0 +1,103 @@
+#include "app/screens/assessments/widgets/review_mode/review_step.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
+#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+
+namespace tessarel {
+
+namespace {
+
+using Items = std::vector<std::shared_ptr<LineItem>>;
+using IdSet = std::unordered_set<std::string>;
+
+void collectReviewable(const LineItem& group, IdSet& visited, Items& found);
+
+// Below a child that is no group only the groups count, with what they hold.
+void collectNestedGroups(const LineItem& item, IdSet& visited, Items& found) {
+  for (const auto& child : sortLineItemsForDisplay(item.childLineItems)) {
+    if (!child || !visited.insert(std::string(lineItemIdOf(*child))).second) continue;
+    if (child->isGroupItem()) {
+      collectReviewable(*child, visited, found);
+    } else {
+      collectNestedGroups(*child, visited, found);
+    }
+  }
+}
+
+void collectReviewable(const LineItem& group, IdSet& visited, Items& found) {
+  for (const auto& child : sortLineItemsForDisplay(group.childLineItems)) {
+    if (!child || !visited.insert(std::string(lineItemIdOf(*child))).second) continue;
+    if (child->isGroupItem()) {
+      collectReviewable(*child, visited, found);
+    } else {
+      found.push_back(child);
+      collectNestedGroups(*child, visited, found);
+    }
+  }
+}
+
+}  // namespace
+
+bool ReviewStep::isReviewed() const {
+  return std::all_of(reviewable.begin(), reviewable.end(),
+                     [](const auto& item) { return !item || isLineItemApproved(*item); });
+}
+
+bool isLineItemApproved(const LineItem& item) { return !item.approvedBy.empty(); }
+
+Items reviewableItemsInGroup(const LineItem& group) {
+  IdSet visited{std::string(lineItemIdOf(group))};
+  Items found;
+  collectReviewable(group, visited, found);
+  return found;
+}
+
+ReviewSteps computeReviewSteps(const Items& roots) {
+  ReviewSteps result;
+  result.nodes = buildLineItemOutline(roots);
+  for (const LineItemOutlineNode* node : flattenLineItemOutline(result.nodes)) {
+    ReviewStep step{node->id, node->title, {node->item}, {}};
+    if (node->item) step.reviewable = reviewableItemsInGroup(*node->item);
+    result.steps.push_back(std::move(step));
+  }
+  Items ungrouped;
+  for (const auto& root : sortLineItemsForDisplay(roots)) {
+    if (root && !root->isGroupItem()) ungrouped.push_back(root);
+  }
+  if (!ungrouped.empty()) {
+    result.steps.push_back({ReviewStep::kUngroupedId, ReviewStep::kUngroupedTitle, ungrouped, ungrouped});
+  }
+  return result;
+}
+
+std::size_t resolveCurrentStepIndex(const std::vector<ReviewStep>& steps, const std::optional<std::string>& id) {
+  if (!id) return 0;
+  auto at = std::find_if(steps.begin(), steps.end(), [&id](const ReviewStep& step) { return step.id == *id; });
+  return at == steps.end() ? 0 : static_cast<std::size_t>(at - steps.begin());
+}
+
+std::optional<std::string> nextUnreviewedStepAfter(const std::vector<ReviewStep>& steps, std::string_view id) {
+  auto at = std::find_if(steps.begin(), steps.end(), [id](const ReviewStep& step) { return step.id == id; });
+  if (at == steps.end()) return std::nullopt;
+  for (++at; at != steps.end(); ++at) {
+    if (!at->isReviewed()) return at->id;
+  }
+  return std::nullopt;
+}
+
+std::vector<Json> reviewApprovalEdits(const Items& items, bool approved) {
+  std::vector<Json> edits;
+  for (const auto& item : items) {
+    if (!item || isLineItemApproved(*item) == approved) continue;
+    Json edit = Json::object();
+    edit["uid"] = std::string(lineItemIdOf(*item));
+    edit["approved"] = approved;
+    edits.push_back(std::move(edit));
+  }
+  return edits;
+}
+
+}  // namespace tessarel
