@@ -168,6 +168,28 @@ class Evaluation {
 
   static bool pricesLineItems(const Json& reply) { return readBool(reply, "priceLineItems").value_or(false); }
 
+  // A route with "approvalKey" reads that boolean of a change as an approval by its "approver" (a user id): true
+  // puts one approval by that user on the record, false clears them.
+  void applyApproval(const std::string& id, Json& changes, const Json& reply) const {
+    const std::optional<std::string> key = readString(reply, "approvalKey");
+    if (!key || !changes.contains(*key)) return;
+    const bool approved = changes[*key].is_boolean() && changes[*key].get<bool>();
+    changes.erase(*key);
+    changes["approvedBy"] = Json::array();
+    if (!approved) return;
+    Json approval = {{"id", "approval-" + id}, {"createdAt", nowText()}, {"updatedAt", nowText()}};
+    if (const auto approver = readString(reply, "approver")) {
+      Json user = {{"id", *approver}};
+      if (const Json* stored = store_.find("users", *approver)) {
+        for (const char* field : {"firstName", "lastName", "email"}) {
+          if (stored->contains(field)) user[field] = (*stored)[field];
+        }
+      }
+      approval["user"] = std::move(user);
+    }
+    changes["approvedBy"].push_back(std::move(approval));
+  }
+
   // "annotationIds": the annotations of the record that come without an id get one, as the backend gives them.
   void giveAnnotationIds(const Json& reply, Json& record) {
     if (!readBool(reply, "annotationIds").value_or(false) || !record.contains("annotations")) return;
@@ -362,6 +384,7 @@ class Evaluation {
     }
     const Json* stored = store_.find(collection, id);
     if (stored == nullptr) return {404, std::nullopt};
+    applyApproval(id, changes, reply);
     if (pricesLineItems(reply)) {
       Json merged = *stored;
       for (const auto& [key, value] : changes.items()) merged[key] = value;

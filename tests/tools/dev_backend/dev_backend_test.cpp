@@ -754,6 +754,30 @@ Json lineItemIn(const Json& items, const std::string& id) {
   return nullptr;
 }
 
+TEST_F(DevBackendTest, ABatchEditApprovesAsTheDemoUserAndUnapprovesAgain) {
+  const auto client = signedInClient();
+  const std::string treeUrl = Config::goRestUrl() + "/go-api/assessments/asm-1001/line-items-tree";
+  LineItemEditService edits(client);
+  (void)runUntilComplete(edits.batchEditLineItems({Json{{"uid", "li-1001-02"}, {"approved", true}}}), kBound);
+  const Json approved = lineItemIn(treeOf(runUntilComplete(client->get(treeUrl), kBound))["allItems"], "li-1001-02");
+  ASSERT_EQ(approved["approvedBy"].size(), 1u);
+  EXPECT_EQ(approved["approvedBy"][0]["user"]["firstName"], "Sam");
+  EXPECT_FALSE(approved.contains("approved"));
+  (void)runUntilComplete(edits.batchEditLineItems({Json{{"uid", "li-1001-02"}, {"approved", false}}}), kBound);
+  const Json cleared = lineItemIn(treeOf(runUntilComplete(client->get(treeUrl), kBound))["allItems"], "li-1001-02");
+  EXPECT_TRUE(cleared["approvedBy"].empty());
+}
+
+TEST_F(DevBackendTest, TheRoofPreliminariesHoldSiblingsWithoutRoomBetweenThemAndOneWithoutAKey) {
+  const auto client = signedInClient();
+  const Json tree = treeOf(
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/assessments/asm-1001/line-items-tree"), kBound));
+  const Json all = tree["allItems"];
+  EXPECT_EQ(lineItemIn(all, "li-1001-02")["orderKey"], 1000);
+  EXPECT_EQ(lineItemIn(all, "li-1001-03")["orderKey"], 1001);
+  EXPECT_FALSE(lineItemIn(all, "li-1001-04").contains("orderKey"));
+}
+
 TEST_F(DevBackendTest, LinksToAnnotationsAreKeptOnTheLineItemAndARenameOnTheResult) {
   const auto client = signedInClient();
   LineItemsApi lineItems(client);
