@@ -491,12 +491,18 @@ std::vector<LineItemMoveTarget> HierarchicalLineItemsListState::availableMoveTar
   return found;
 }
 
-void HierarchicalLineItemsListState::showMovedUnder(const Items& moved, const std::string& targetId) {
+void HierarchicalLineItemsListState::showMovedUnder(const Items& moved, const std::string& targetId,
+                                                    bool clearSelection) {
   IdSet ids;
   for (const auto& item : moved) {
     if (item) ids.insert(idOf(*item));
   }
-  removeSelected(ids);
+  if (clearSelection) {
+    selectedIds_.clear();
+    selectedOrder_.clear();
+  } else {
+    removeSelected(ids);
+  }
   expandedIds_.insert(targetId);
   selectionChanged();
 }

@@ -175,8 +175,11 @@ class HierarchicalLineItemsListState {
                                                                   LineItemDropPosition position) const;
   // Every item outside the selected subtrees, depth first in stored order, each before its children.
   [[nodiscard]] std::vector<LineItemMoveTarget> availableMoveTargets(const IdSet& selected) const;
-  // Moved items under the target: they leave the selection and the target opens; rebuilds and publishes.
-  void showMovedUnder(const Items& moved, const std::string& targetId);
+  // Moved items under the target: they leave the selection (or every tick goes) and the target opens; rebuilds and
+  // publishes.
+  void showMovedUnder(const Items& moved, const std::string& targetId, bool clearSelection);
+  // The tree changed in place (the keys and parents of a drop): the owner shows it again.
+  void requestRebuild() const { rebuild(); }
 
  private:
   void rebuild() const;

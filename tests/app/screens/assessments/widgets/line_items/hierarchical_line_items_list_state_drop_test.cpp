@@ -125,7 +125,7 @@ TEST(HierarchicalLineItemsListStateDropTest, ItemsMovedUnderATargetLeaveTheSelec
   f.state.onCheckboxChanged("B", true);
   f.state.onCheckboxChanged("C", true);
   const int before = f.rebuilds;
-  f.state.showMovedUnder({f.item("B")}, "A1");
+  f.state.showMovedUnder({f.item("B")}, "A1", false);
   EXPECT_EQ(f.state.selectedIds(), (Texts{"C"}));
   EXPECT_TRUE(f.state.isExpanded("A1"));
   EXPECT_EQ(f.rebuilds, before + 1);
