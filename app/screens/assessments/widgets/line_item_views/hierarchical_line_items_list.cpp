@@ -10,6 +10,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_tag_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
@@ -17,12 +18,16 @@
 #include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -71,6 +76,60 @@ class ListCard : public LineItemCard, public RowRuler {
 class ListGroupHeader : public LineItemGroupHeader, public RowRuler {};
 
 std::string idOf(const LineItem& item) { return item.id.value_or(""); }
+
+// The list as its drops, moves and bulk actions see it: shown until its scope is cancelled, after which nothing of it
+// is touched. It keeps copies of the owner's callbacks.
+class ListActionHost : public LineItemListActionHost {
+ public:
+  ListActionHost(Gtk::Widget& list, HierarchicalLineItemsListState& state, platform::ProviderContainer& container,
+                 const HierarchicalLineItemsListOptions& options, platform::CancellationToken owner)
+      : list_(list),
+        state_(state),
+        container_(container),
+        deleteLineItems_(options.deleteLineItems),
+        onLineItemsChanged_(options.onLineItemsChanged),
+        onItemsDeleted_(options.onItemsDeleted),
+        owner_(std::move(owner)) {}
+
+  bool isShown() const override { return !owner_.isCancelled(); }
+  HierarchicalLineItemsListState& state() override { return state_; }
+  platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() override {
+    return container_.future(httpClientProvider);
+  }
+  void showSuccessToast(const std::string& message) override { tessarel::showSuccessToast(list_, message); }
+  void showWarningToast(const std::string& message) override { tessarel::showWarningToast(list_, message); }
+  void showErrorToast(const std::string& message) override { tessarel::showErrorToast(list_, message); }
+  platform::Future<bool> confirmDelete(std::string title, std::string message) override {
+    return confirm(list_, {.title = std::move(title),
+                           .message = std::move(message),
+                           .confirmLabel = "Delete",
+                           .filledConfirm = true,
+                           .name = "line_items_delete_confirmation"});
+  }
+  platform::Future<std::optional<std::shared_ptr<LineItem>>> pickMoveTarget(std::vector<LineItemMoveTarget> targets,
+                                                                            int selectedCount) override {
+    return showLineItemMoveDialog(list_, std::move(targets), selectedCount);
+  }
+  std::optional<platform::Future<void>> deleteLineItems(std::vector<std::string> ids) override {
+    if (!deleteLineItems_) return std::nullopt;
+    return deleteLineItems_(std::move(ids));
+  }
+  void lineItemsChanged() override {
+    if (onLineItemsChanged_) onLineItemsChanged_();
+  }
+  void itemsDeleted() override {
+    if (onItemsDeleted_) onItemsDeleted_();
+  }
+
+ private:
+  Gtk::Widget& list_;
+  HierarchicalLineItemsListState& state_;
+  platform::ProviderContainer& container_;
+  std::function<platform::Future<void>(std::vector<std::string>)> deleteLineItems_;
+  std::function<void()> onLineItemsChanged_;
+  std::function<void()> onItemsDeleted_;
+  platform::CancellationToken owner_;
+};
 
 bool hasOpenableContent(const LineItem& item) {
   return !item.childLineItems.empty() || !item.dependencyLineItems.empty();
@@ -131,6 +190,7 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
            &tagFilter_, &levels_, &outlineToggle_, &outlineSheet_, &displayMode_, &markup_, &preMargin_}) {
     controls_.append(*control);
   }
+  pack_start(bulkBar_, Gtk::PACK_SHRINK);
   controlsBar_.pack_start(controls_, Gtk::PACK_EXPAND_WIDGET);
   controlsBar_.pack_end(warnings_, Gtk::PACK_SHRINK);
   pack_start(controlsBar_, Gtk::PACK_SHRINK);
@@ -269,9 +329,35 @@ void HierarchicalLineItemsList::rebuild() {
   rowList_.set_visible(!empty);
   scroller_.set_visible(!empty && !options_.embedded);
   bindControls();
+  bindBulkBar();
   bindOutline();
   inRebuild_ = false;
   rowList_.setRowCount(rows_.size());
+}
+
+void HierarchicalLineItemsList::bindBulkBar() {
+  const bool shown = state_.selectionEnabled() && state_.hasSelection();
+  bulkBar_.set_visible(shown && !options_.embedded);
+  if (!shown) return;
+  bulkBar_.bind(
+      state_.selectedIds().size(),
+      lineItemBulkMenuEntries(options_.readOnly, !assessmentId_.empty(), options_.onItemsDeleted != nullptr),
+      [this] { state_.clearSelection(); }, [this](const std::string& value) { runBulkAction(value); });
+}
+
+std::shared_ptr<LineItemListActionHost> HierarchicalLineItemsList::actionHost() {
+  return std::make_shared<ListActionHost>(*this, state_, container_, options_, scope_.token());
+}
+
+void HierarchicalLineItemsList::runBulkAction(const std::string& value) {
+  if (value == "delete") {
+    platform::spawn(scope_, deleteSelectedLineItems(actionHost()));
+  } else if (value == "move_to_parent") {
+    platform::spawn(scope_, moveSelectedLineItemsToParent(actionHost()));
+  } else if (value == "request_quote" || value == "send_to_customer") {
+    // The quote dialogs come with the quotes screens; until then the choice is only recorded.
+    logInfo("Line item quote action chosen before quotes are available: " + value);
+  }
 }
 
 void HierarchicalLineItemsList::bindControls() {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_bulk_action_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_rail.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
@@ -54,6 +55,11 @@ struct HierarchicalLineItemsListOptions {
   // The tender workspace's lists follow the tender's highlighted items and scroll requests (its
   // tenderAssessmentControllerProvider); no other list reads the tender state, as reading it opens a tender.
   bool followsTender = false;
+  // The owner reloads its items after a drop or a move (also after a failed one) and after a bulk delete; without
+  // `onItemsDeleted` the selection cannot be deleted. `deleteLineItems` replaces the list's own DELETEs.
+  std::function<void()> onLineItemsChanged;
+  std::function<void()> onItemsDeleted;
+  std::function<platform::Future<void>(std::vector<std::string> ids)> deleteLineItems;
   // Laid out inside the nearest scrolled window above it at its estimated full height, binding the rows that window
   // shows; it has no outline rail, and the active outline node does not follow the scroll position.
   bool embedded = false;
@@ -84,6 +90,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] const std::vector<LineItemVisibleRow>& rows() const { return rows_; }
   [[nodiscard]] RecyclingRowList& rowList() { return rowList_; }
   [[nodiscard]] OutlineLevelControls& levelControls() { return levels_; }
+  [[nodiscard]] LineItemBulkActionBar& bulkBar() { return bulkBar_; }
   [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
   [[nodiscard]] const LineItemRowContexts& rowContexts() const { return contexts_; }
   // The index of the first row that shows the item itself (not as a dependency), or none.
@@ -107,6 +114,10 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
 
   void rebuild();
+  void bindBulkBar();
+  // Runs a bulk action of the "Actions" menu by its value.
+  void runBulkAction(const std::string& value);
+  [[nodiscard]] std::shared_ptr<LineItemListActionHost> actionHost();
   // Embedded: follows the nearest scrolled window above it, or none.
   void embedInOwner();
   void bindRuler(Gtk::Widget& row, const std::shared_ptr<LineItem>& item, LineItemRowInputs& inputs);
@@ -150,6 +161,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   bool inRebuild_ = false;
   bool activeOnly_ = false;
 
+  LineItemBulkActionBar bulkBar_;
   Gtk::Box controlsBar_;
   LineItemWrapRow controls_;
   Gtk::Button tagFilter_;

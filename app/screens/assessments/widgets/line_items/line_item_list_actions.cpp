@@ -57,6 +57,22 @@ platform::Future<LineItemBulkDeleteResult> deleteAll(std::shared_ptr<LineItemLis
 
 }  // namespace
 
+std::vector<LineItemBulkMenuEntry> lineItemBulkMenuEntries(bool readOnly, bool hasAssessmentId, bool canDelete) {
+  std::vector<LineItemBulkMenuEntry> entries;
+  if (!readOnly) {
+    entries.push_back({"Request Quote", "request_quote", hasAssessmentId});
+    entries.push_back({"Send to Customer", "send_to_customer", hasAssessmentId});
+    entries.push_back({"Move to child of...", "move_to_parent"});
+  }
+  if (canDelete) {
+    if (!entries.empty()) entries.push_back({.divider = true});
+    entries.push_back({"Delete", "delete", true, true});
+  }
+  return entries;
+}
+
+std::string lineItemSelectedCountText(std::size_t count) { return std::to_string(count) + " selected"; }
+
 LineItemDeleteQuestion lineItemDeleteQuestion(std::size_t rootCount) {
   std::string message = "Are you sure you want to delete " + std::to_string(rootCount) + " " +
                         (rootCount == 1 ? "line item" : "line items");

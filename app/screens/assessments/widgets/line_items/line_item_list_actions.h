@@ -37,6 +37,25 @@ class LineItemListActionHost {
   virtual void itemsDeleted() = 0;
 };
 
+// One entry of the bulk bar's "Actions" menu; a divider has no value.
+struct LineItemBulkMenuEntry {
+  std::string label;
+  std::string value;  // "request_quote", "send_to_customer", "move_to_parent", "delete"
+  bool enabled = true;
+  bool destructive = false;
+  bool divider = false;
+
+  bool operator==(const LineItemBulkMenuEntry&) const = default;
+};
+
+// Writable lists offer the quote entries (enabled only with an assessment id) and the move; a list whose owner takes
+// deletions offers "Delete" in the error colour, after a divider when anything stands above it.
+[[nodiscard]] std::vector<LineItemBulkMenuEntry> lineItemBulkMenuEntries(bool readOnly, bool hasAssessmentId,
+                                                                         bool canDelete);
+
+// The bar's count: "3 selected".
+[[nodiscard]] std::string lineItemSelectedCountText(std::size_t count);
+
 // The delete question for `rootCount` independent subtrees: "Delete line items" and "Are you sure you want to delete
 // 1 line item and any nested items? This cannot be undone."
 struct LineItemDeleteQuestion {

@@ -220,3 +220,44 @@ TEST_F(LineItemListActionsTest, RefusedDropsSendNothing) {
 
 }  // namespace
 }  // namespace tessarel
+
+namespace tessarel {
+namespace {
+
+TEST(LineItemBulkMenuTest, TheEntriesFollowTheListsRightsAndItsAssessment) {
+  struct Case {
+    const char* label;
+    bool readOnly;
+    bool hasAssessmentId;
+    bool canDelete;
+    std::vector<std::string> entries;  // value, "-" for a divider, "(off)" after a disabled one, "!" destructive
+  };
+  const Case cases[] = {
+      {"writable with an assessment",
+       false,
+       true,
+       true,
+       {"request_quote", "send_to_customer", "move_to_parent", "-", "delete!"}},
+      {"writable without an assessment",
+       false,
+       false,
+       true,
+       {"request_quote(off)", "send_to_customer(off)", "move_to_parent", "-", "delete!"}},
+      {"writable without deletions", false, true, false, {"request_quote", "send_to_customer", "move_to_parent"}},
+      {"read-only taking deletions", true, true, true, {"delete!"}},
+      {"read-only without deletions", true, true, false, {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    std::vector<std::string> entries;
+    for (const auto& entry : lineItemBulkMenuEntries(row.readOnly, row.hasAssessmentId, row.canDelete)) {
+      entries.push_back(entry.divider ? "-"
+                                      : entry.value + (entry.enabled ? "" : "(off)") + (entry.destructive ? "!" : ""));
+    }
+    EXPECT_EQ(entries, row.entries);
+  }
+  EXPECT_EQ(lineItemSelectedCountText(3), "3 selected");
+}
+
+}  // namespace
+}  // namespace tessarel

@@ -1,0 +1,112 @@
+#include "app/screens/assessments/widgets/line_item_views/line_item_bulk_action_bar.h"
+
+#include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+
+LineItemBulkActionBar::LineItemBulkActionBar()
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      environment_(*this, [this] { rebind(); }),
+      surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
+      row_(Gtk::ORIENTATION_HORIZONTAL, 8) {
+  set_name("line_item_bulk_bar");
+  count_.set_name("line_item_bulk_count");
+  clear_.set_name("line_item_bulk_clear");
+  clear_.set_label("Clear");
+  clear_.set_relief(Gtk::RELIEF_NONE);
+  actions_.set_name("line_item_bulk_actions");
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  face->pack_start(*makeMaterialIcon("checklist", 18), Gtk::PACK_SHRINK);
+  face->pack_start(*Gtk::make_managed<Gtk::Label>("Actions"), Gtk::PACK_SHRINK);
+  actions_.add(*face);
+  actions_.set_tooltip_text(kActionsTooltip);
+  actions_.set_size_request(-1, 36);
+  actions_.get_style_context()->add_class("suggested-action");
+  clear_.signal_clicked().connect([this] {
+    if (onClear_) {
+      std::function<void()> onClear = onClear_;
+      onClear();
+    }
+  });
+  actions_.signal_clicked().connect([this] { openMenu(); });
+  row_.set_margin_start(16);
+  row_.set_margin_end(16);
+  row_.set_margin_top(6);
+  row_.set_margin_bottom(6);
+  row_.pack_start(count_, Gtk::PACK_SHRINK);
+  row_.pack_start(clear_, Gtk::PACK_SHRINK);
+  row_.pack_end(actions_, Gtk::PACK_SHRINK);
+  surface_->pack_start(row_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*surface_, Gtk::PACK_SHRINK);
+  pack_start(bottom_, Gtk::PACK_SHRINK);
+  show_all();
+}
+
+LineItemBulkActionBar::~LineItemBulkActionBar() {
+  if (menu_) menu_->detach();
+}
+
+void LineItemBulkActionBar::bind(std::size_t count, std::vector<LineItemBulkMenuEntry> entries,
+                                 std::function<void()> onClear, std::function<void(std::string)> onChoose) {
+  countValue_ = count;
+  entries_ = std::move(entries);
+  onClear_ = std::move(onClear);
+  onChoose_ = std::move(onChoose);
+  rebind();
+}
+
+void LineItemBulkActionBar::rebind() {
+  const ThemeData& theme = environment_.theme();
+  const ColorScheme& scheme = theme.colorScheme;
+  surface_->setDecoration(BoxDecoration{.color = scheme.primaryContainer.withOpacity(0.9)});
+  TextStyle bold = theme.textTheme.titleSmall;
+  bold.fontWeight = 700;
+  count_.set_markup(styledText(lineItemSelectedCountText(countValue_), bold, scheme.onPrimaryContainer));
+}
+
+void LineItemBulkActionBar::openMenu() {
+  if (menu_) menu_->detach();
+  menu_ = std::make_unique<Gtk::Menu>();
+  menu_->set_name("line_item_bulk_menu");
+  const Color error = environment_.theme().colorScheme.error;
+  for (const LineItemBulkMenuEntry& entry : entries_) {
+    if (entry.divider) {
+      menu_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+      continue;
+    }
+    auto* item = Gtk::make_managed<Gtk::MenuItem>();
+    item->set_name("line_item_bulk_menu_" + entry.value);
+    item->set_size_request(-1, 48);
+    item->set_sensitive(entry.enabled);
+    auto* label = Gtk::make_managed<Gtk::Label>();
+    label->set_xalign(0);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    if (entry.destructive) {
+      label->set_markup("<span foreground=\"" + error.withOpacity(1).css() + "\">" +
+                        Glib::Markup::escape_text(entry.label) + "</span>");
+    } else {
+      label->set_text(entry.label);
+    }
+    item->add(*label);
+    item->signal_activate().connect([this, value = entry.value] {
+      if (onChoose_) {
+        std::function<void(std::string)> onChoose = onChoose_;
+        onChoose(value);
+      }
+    });
+    menu_->append(*item);
+  }
+  menu_->attach_to_widget(actions_);
+  menu_->show_all();
+  GdkEvent* trigger = gtk_get_current_event();
+  menu_->popup_at_widget(&actions_, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, trigger);
+  if (trigger) gdk_event_free(trigger);
+}
+
+}  // namespace tessarel
