@@ -19,6 +19,7 @@
 #include "app/screens/assessments/widgets/measurement_views/line_item_measurement_links_dialog.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_display_preferences.h"
+#include "app/services/providers/line_items_notifications.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -277,11 +278,17 @@ void MainContent::prepareList() {
     HierarchicalLineItemsListOptions options;
     options.readOnly = inputs_.readOnly;
     options.onDetails = [this](const std::shared_ptr<LineItem>& item) { selectLineItemDeferred(item); };
-    if (deletes) options.onDelete = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+    if (deletes) {
+      options.onDelete = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+      options.onItemsDeleted = [this] {
+        notifyLineItemsAndAssessmentListChangedFromView(container_, inputs_.assessmentId);
+      };
+    }
     if (edits) options.onEdit = [this](const std::shared_ptr<LineItem>& item) { editLineItem(item); };
     if (addsChildren) {
       options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { addLineItem(item); };
     }
+    options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, inputs_.assessmentId); };
     options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
       return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, nullptr, container_);
     };

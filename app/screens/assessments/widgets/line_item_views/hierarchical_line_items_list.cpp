@@ -14,6 +14,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_tag_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
+#include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
 #include "app/services/providers/line_item_display_preferences.h"
@@ -190,7 +191,8 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
            &tagFilter_, &levels_, &outlineToggle_, &outlineSheet_, &displayMode_, &markup_, &preMargin_}) {
     controls_.append(*control);
   }
-  pack_start(bulkBar_, Gtk::PACK_SHRINK);
+  if (!options_.embedded) pack_start(bulkBar_, Gtk::PACK_SHRINK);
+  bulkBar_.setSticky(options_.embedded);
   controlsBar_.pack_start(controls_, Gtk::PACK_EXPAND_WIDGET);
   controlsBar_.pack_end(warnings_, Gtk::PACK_SHRINK);
   pack_start(controlsBar_, Gtk::PACK_SHRINK);
@@ -215,6 +217,7 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
   }
   body_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(totalBar_, Gtk::PACK_SHRINK);
   show_all();
   // Shown or hidden by every rebuild alone.
   for (Gtk::Widget* held :
@@ -253,6 +256,7 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
 
 HierarchicalLineItemsList::~HierarchicalLineItemsList() {
   scope_.cancel();
+  leaveStickyHost();
   chat_.close();
   tender_.close();
   for (auto& preference : preferences_) preference.close();
@@ -330,6 +334,7 @@ void HierarchicalLineItemsList::rebuild() {
   scroller_.set_visible(!empty && !options_.embedded);
   bindControls();
   bindBulkBar();
+  bindTotals();
   bindOutline();
   inRebuild_ = false;
   rowList_.setRowCount(rows_.size());
@@ -337,12 +342,68 @@ void HierarchicalLineItemsList::rebuild() {
 
 void HierarchicalLineItemsList::bindBulkBar() {
   const bool shown = state_.selectionEnabled() && state_.hasSelection();
-  bulkBar_.set_visible(shown && !options_.embedded);
+  if (options_.embedded) {
+    platform::runAfterFrame(scope_, [this, shown] { syncStickyBulkBar(shown); });
+  } else {
+    bulkBar_.set_visible(shown);
+  }
   if (!shown) return;
   bulkBar_.bind(
       state_.selectedIds().size(),
       lineItemBulkMenuEntries(options_.readOnly, !assessmentId_.empty(), options_.onItemsDeleted != nullptr),
       [this] { state_.clearSelection(); }, [this](const std::string& value) { runBulkAction(value); });
+}
+
+void HierarchicalLineItemsList::bindTotals() {
+  const bool table = container_.read(lineItemDisplayModeProvider) == LineItemDisplayMode::table;
+  const bool shown = options_.showTotals && !table && !items_.empty();
+  totalBar_.set_visible(shown);
+  if (!shown) return;
+  const LineItemListTotals totals =
+      lineItemListTotals(items_, true, {options_.totalCost, options_.totalCostBeforeMargin}, showPreMargin_);
+  totalBar_.bind({.itemCount = totals.itemCount,
+                  .total = totals.total,
+                  .taxRate = options_.taxRate,
+                  .taxName = options_.taxName.value_or("GST"),
+                  .beforeMarginTotal = totals.beforeMarginTotal,
+                  .showMarkup = showMarkup_,
+                  .style = LineItemTotalBarStyle::full});
+}
+
+void HierarchicalLineItemsList::syncStickyBulkBar(bool visible) {
+  auto* host = owner_ ? dynamic_cast<Gtk::Overlay*>(owner_->get_ancestor(GTK_TYPE_OVERLAY)) : nullptr;
+  if (!visible || !host) {
+    if (bulkBar_.get_visible()) bulkBar_.hide();
+    return;
+  }
+  if (host != stickyHost_) {
+    leaveStickyHost();
+    stickyHost_ = host;
+    host->add_overlay(bulkBar_);
+    stickyPlacement_ = host->signal_get_child_position().connect(
+        [this](Gtk::Widget* child, Gdk::Rectangle& place) { return placeStickyBulkBar(child, place); }, false);
+  }
+  if (!bulkBar_.get_visible()) bulkBar_.show();
+  stickyHost_->queue_resize();
+}
+
+bool HierarchicalLineItemsList::placeStickyBulkBar(Gtk::Widget* child, Gdk::Rectangle& place) {
+  if (child != &bulkBar_ || !owner_ || !stickyHost_) return false;
+  int x = 0;
+  int y = 0;
+  if (!owner_->translate_coordinates(*stickyHost_, 0, 0, x, y)) return false;
+  int minimum = 0;
+  int natural = 0;
+  const int width = owner_->get_allocated_width();
+  bulkBar_.get_preferred_height_for_width(width, minimum, natural);
+  place = Gdk::Rectangle(x, y, width, natural);
+  return true;
+}
+
+void HierarchicalLineItemsList::leaveStickyHost() {
+  stickyPlacement_.disconnect();
+  if (stickyHost_ && bulkBar_.get_parent() == stickyHost_) static_cast<Gtk::Container*>(stickyHost_)->remove(bulkBar_);
+  stickyHost_ = nullptr;
 }
 
 std::shared_ptr<LineItemListActionHost> HierarchicalLineItemsList::actionHost() {
@@ -433,6 +494,10 @@ void HierarchicalLineItemsList::embedInOwner() {
   auto* owner = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
   if (owner == owner_) return;
   owner_ = owner;
+  if (stickyHost_) {  // the bar follows the list to its new page
+    leaveStickyHost();
+    bindBulkBar();
+  }
   Gtk::Widget* content = owner ? owner->get_child() : nullptr;
   // The window wraps a plain child in a viewport, which the rows' offsets must not be measured against.
   if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content); viewport && viewport->get_child()) {

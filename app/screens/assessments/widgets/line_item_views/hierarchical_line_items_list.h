@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/togglebutton.h>
 
@@ -20,6 +21,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_parts.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
 #include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
@@ -60,6 +62,13 @@ struct HierarchicalLineItemsListOptions {
   std::function<void()> onLineItemsChanged;
   std::function<void()> onItemsDeleted;
   std::function<platform::Future<void>(std::vector<std::string> ids)> deleteLineItems;
+  // The total line under the rows (outside the table view, while items are present), over the items before any
+  // filter; the owner's figures replace the sums outside review mode.
+  bool showTotals = false;
+  std::optional<double> taxRate;
+  std::optional<std::string> taxName;  // none: "GST"
+  std::optional<double> totalCost;
+  std::optional<double> totalCostBeforeMargin;
   // Laid out inside the nearest scrolled window above it at its estimated full height, binding the rows that window
   // shows; it has no outline rail, and the active outline node does not follow the scroll position.
   bool embedded = false;
@@ -91,6 +100,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] RecyclingRowList& rowList() { return rowList_; }
   [[nodiscard]] OutlineLevelControls& levelControls() { return levels_; }
   [[nodiscard]] LineItemBulkActionBar& bulkBar() { return bulkBar_; }
+  [[nodiscard]] LineItemTotalBar& totalBar() { return totalBar_; }
   [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
   [[nodiscard]] const LineItemRowContexts& rowContexts() const { return contexts_; }
   // The index of the first row that shows the item itself (not as a dependency), or none.
@@ -115,6 +125,12 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
 
   void rebuild();
   void bindBulkBar();
+  void bindTotals();
+  // Embedded: the bar rides in the nearest overlay above the owner's scrolled window, over its top edge and exactly as
+  // wide, shown or hidden after the frame so that it follows the page's layout.
+  void syncStickyBulkBar(bool visible);
+  bool placeStickyBulkBar(Gtk::Widget* child, Gdk::Rectangle& place);
+  void leaveStickyHost();
   // Runs a bulk action of the "Actions" menu by its value.
   void runBulkAction(const std::string& value);
   [[nodiscard]] std::shared_ptr<LineItemListActionHost> actionHost();
@@ -179,6 +195,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   Gtk::Label emptySubtitle_;
   Gtk::ScrolledWindow scroller_;
   RecyclingRowList rowList_;
+  LineItemTotalBar totalBar_;
 
   std::vector<std::function<void()>> afterFrame_;
   guint frameTick_ = 0;
@@ -192,6 +209,8 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   FrameAnimation* scrollAnimation_ = &jumpAnimation_;
 
   Gtk::Widget* owner_ = nullptr;  // the scrolled window the embedded list follows
+  Gtk::Overlay* stickyHost_ = nullptr;
+  sigc::connection stickyPlacement_;
   platform::ProviderSubscription chat_;
   platform::ProviderSubscription tender_;
   platform::ProviderSubscription preferences_[4];

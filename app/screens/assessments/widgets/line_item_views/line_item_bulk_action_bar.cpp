@@ -61,10 +61,17 @@ void LineItemBulkActionBar::bind(std::size_t count, std::vector<LineItemBulkMenu
   rebind();
 }
 
+void LineItemBulkActionBar::setSticky(bool sticky) {
+  if (sticky_ == sticky) return;
+  sticky_ = sticky;
+  rebind();
+}
+
 void LineItemBulkActionBar::rebind() {
   const ThemeData& theme = environment_.theme();
   const ColorScheme& scheme = theme.colorScheme;
-  surface_->setDecoration(BoxDecoration{.color = scheme.primaryContainer.withOpacity(0.9)});
+  const Color strip = scheme.primaryContainer.withOpacity(0.9);
+  surface_->setDecoration(BoxDecoration{.color = sticky_ ? strip.over(scheme.surface) : strip});
   TextStyle bold = theme.textTheme.titleSmall;
   bold.fontWeight = 700;
   count_.set_markup(styledText(lineItemSelectedCountText(countValue_), bold, scheme.onPrimaryContainer));

@@ -33,6 +33,9 @@ class LineItemBulkActionBar : public Gtk::Box {
   void bind(std::size_t count, std::vector<LineItemBulkMenuEntry> entries, std::function<void()> onClear,
             std::function<void(std::string)> onChoose);
 
+  // Riding over a scrolled page: the strip sits on the surface colour, so the page does not show through it.
+  void setSticky(bool sticky);
+
   [[nodiscard]] Gtk::Button& clearButton() { return clear_; }
   [[nodiscard]] Gtk::Button& actionsButton() { return actions_; }
   [[nodiscard]] std::string countText() const { return count_.get_text(); }
@@ -45,6 +48,7 @@ class LineItemBulkActionBar : public Gtk::Box {
 
   LineItemViewEnvironment environment_;
   std::size_t countValue_ = 0;
+  bool sticky_ = false;
   std::vector<LineItemBulkMenuEntry> entries_;
   std::function<void()> onClear_;
   std::function<void(std::string)> onChoose_;

@@ -173,5 +173,60 @@ TEST_F(HierarchicalLineItemsListBulkTest, AListThatGoesWhileItAsksDeletesAndRepo
   EXPECT_EQ(newLogLines(), Texts{});
 }
 
+TEST_F(HierarchicalLineItemsListBulkTest, TheTotalLineCountsEveryItemAndTakesTheOwnersFigures) {
+  HierarchicalLineItemsListOptions options;
+  options.showTotals = true;
+  options.taxRate = 0.1;
+  options.totalCost = 250;
+  auto list = showList(std::move(options));
+  ASSERT_TRUE(shown("line_item_total_bar"));
+  EXPECT_EQ(findAs<Gtk::Label>("line_item_total_bar_summary")->get_text(),
+            "5 items • $250.00 + GST $25.00 = $275.00 incl.");
+  list->state().setShowWarningsOnly(true);
+  settle();
+  EXPECT_EQ(list->totalBar().inputs().itemCount, 5) << "filters never change the totals";
+}
+
+TEST_F(HierarchicalLineItemsListBulkTest, AnEmbeddedListsBarRidesOverTheTopOfItsScrolledPageAsWideAsIt) {
+  Gtk::Box page(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label heading("Assessment page");
+  heading.set_size_request(-1, 80);
+  auto list = std::make_unique<HierarchicalLineItemsList>(
+      container_, "asm-1", HierarchicalLineItemsListOptions{.onItemsDeleted = [] {}, .embedded = true});
+  list->setLineItems(test::itemsFrom(kGroups));
+  page.pack_start(heading, Gtk::PACK_SHRINK);
+  page.pack_start(*list, Gtk::PACK_SHRINK);
+  Gtk::ScrolledWindow scroller;
+  scroller.set_size_request(900, 360);
+  scroller.set_margin_start(40);
+  scroller.set_margin_top(30);
+  scroller.set_halign(Gtk::ALIGN_START);
+  scroller.add(page);
+  show(scroller, 1280, 520);
+  list->state().onCheckboxChanged("b1", true);
+  settle();
+  settle();
+  ASSERT_EQ(list->bulkBar().get_parent(), &overlay_);
+  ASSERT_TRUE(list->bulkBar().get_mapped());
+  int barX = 0;
+  int barY = 0;
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(list->bulkBar().translate_coordinates(overlay_, 0, 0, barX, barY));
+  ASSERT_TRUE(scroller.translate_coordinates(overlay_, 0, 0, x, y));
+  EXPECT_EQ(barX, x);
+  EXPECT_EQ(barY, y);
+  EXPECT_EQ(list->bulkBar().get_allocated_width(), scroller.get_allocated_width());
+  EXPECT_EQ(list->bulkBar().countText(), "1 selected");
+  EXPECT_TRUE(test::saveScreenshot(window_, "line_items_sticky_bulk_bar"));
+  list->state().clearSelection();
+  settle();
+  settle();
+  EXPECT_FALSE(list->bulkBar().get_visible());
+  page.remove(*list);
+  list.reset();
+  EXPECT_EQ(overlay_.get_children().size(), 1u) << "the bar left the overlay with its list";
+}
+
 }  // namespace
 }  // namespace tessarel
