@@ -1,0 +1,220 @@
+#include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
+
+#include <gtkmm/selectiondata.h>
+
+#include <utility>
+
+#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "shared/src/theme/app_shape.h"
+
+namespace tessarel {
+
+namespace {
+
+void setSourceColor(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
+  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.alpha() / 255.0);
+}
+
+// The theme's small shape, inset by `inset` on every side.
+void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double inset) {
+  const double radius = AppShape::smBorder.topLeft;
+  const double x = inset;
+  const double y = inset;
+  const double w = width - 2 * inset;
+  const double h = height - 2 * inset;
+  cr->begin_new_sub_path();
+  cr->arc(x + w - radius, y + radius, radius, -M_PI / 2, 0);
+  cr->arc(x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+  cr->arc(x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+  cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+}  // namespace
+
+LineItemDraggableRow::LineItemDraggableRow()
+    : environment_(*this, [this] { applyLook(); }), row_(Gtk::ORIENTATION_HORIZONTAL, 0) {
+  set_name("line_item_draggable_row");
+  set_visible_window(false);
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  // No default motion, highlight or drop: the row answers each motion itself and refuses with a status of 0.
+  drag_dest_set({Gtk::TargetEntry(kLineItemDragTarget, Gtk::TARGET_SAME_APP, 0)}, Gtk::DestDefaults(0),
+                Gdk::ACTION_MOVE);
+  row_.pack_start(handle_, Gtk::PACK_SHRINK);
+  overlay_.add(row_);
+  frame_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return drawFrame(cr); });
+  line_.set_name("line_item_insertion_line");
+  badge_.set_name("line_item_drop_badge");
+  badge_.set_halign(Gtk::ALIGN_END);
+  badge_.set_valign(Gtk::ALIGN_CENTER);
+  badge_.set_margin_end(12);
+  for (Gtk::Widget* shown : std::initializer_list<Gtk::Widget*>{&frame_, &line_, &badge_}) {
+    overlay_.add_overlay(*shown);
+    overlay_.set_overlay_pass_through(*shown, true);
+  }
+  add(overlay_);
+  show_all();
+  line_.set_no_show_all(true);
+  badge_.set_no_show_all(true);
+  line_.hide();
+  badge_.hide();
+}
+
+LineItemDraggableRow::~LineItemDraggableRow() = default;
+
+void LineItemDraggableRow::setChild(Gtk::Widget& child) {
+  if (child_ == &child) return;
+  if (child_) row_.remove(*child_);
+  child_ = &child;
+  row_.pack_start(child, Gtk::PACK_EXPAND_WIDGET);
+  child.show();
+}
+
+void LineItemDraggableRow::bind(std::shared_ptr<LineItem> item, std::vector<std::shared_ptr<LineItem>> dragGroup,
+                                LineItemDropRowCallbacks callbacks, bool touch) {
+  const bool another = !item_ || !item || lineItemIdOf(*item_) != lineItemIdOf(*item);
+  item_ = std::move(item);
+  group_ = std::move(dragGroup);
+  callbacks_ = std::move(callbacks);
+  touch_ = touch;
+  if (another) {
+    hovered_ = false;
+    refused_ = false;
+    intent_.reset();
+  }
+  // In the touch layout the caller puts the handle inside its row; here the lane stays empty.
+  handle_.set_visible(!touch_);
+  applyLook();
+}
+
+std::optional<std::string> LineItemDraggableRow::draggedIdOf(const Glib::RefPtr<Gdk::DragContext>& context) {
+  GtkWidget* source = gtk_drag_get_source_widget(context->gobj());
+  auto* handle = source ? dynamic_cast<LineItemDragHandle*>(Glib::wrap(source)) : nullptr;
+  if (!handle || handle->inputs().items.empty() || !handle->inputs().items.front()) return std::nullopt;
+  return std::string(lineItemIdOf(*handle->inputs().items.front()));
+}
+
+LineItemDropIntent LineItemDraggableRow::intentAt(double y) const {
+  const int height = get_allocated_height();
+  return lineItemDropIntentAt(get_realized() && height > 1 ? std::optional<double>(height) : std::nullopt, y, touch_);
+}
+
+bool LineItemDraggableRow::accepts(const std::string& draggedId, LineItemDropIntent intent) const {
+  const auto& ask = intent == LineItemDropIntent::makeChild ? callbacks_.canDropOnParent : callbacks_.canDropRelativeTo;
+  return ask && ask(draggedId);
+}
+
+std::optional<LineItemDropIntent> LineItemDraggableRow::dragMotion(const std::string& draggedId, double y) {
+  const LineItemDropIntent intent = intentAt(y);
+  if (accepts(draggedId, intent)) {
+    setIntent(intent, false);
+  } else {
+    setIntent(std::nullopt, true);
+  }
+  return intent_;
+}
+
+bool LineItemDraggableRow::dragDrop(const std::string& draggedId, double y) {
+  const LineItemDropIntent intent = intentAt(y);
+  const bool taken = accepts(draggedId, intent);
+  setIntent(std::nullopt, false);
+  if (!taken) return false;
+  if (intent == LineItemDropIntent::makeChild) {
+    if (callbacks_.onDropOnParent) callbacks_.onDropOnParent(draggedId);
+  } else if (callbacks_.onDropRelativeTo) {
+    callbacks_.onDropRelativeTo(
+        draggedId, intent == LineItemDropIntent::above ? LineItemDropPosition::above : LineItemDropPosition::below);
+  }
+  return true;
+}
+
+void LineItemDraggableRow::dragLeave() { setIntent(std::nullopt, false); }
+
+void LineItemDraggableRow::setHovered(bool hovered) {
+  if (hovered_ == hovered) return;
+  hovered_ = hovered;
+  if (!hovered) intent_.reset();
+  applyLook();
+}
+
+bool LineItemDraggableRow::on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
+  const std::optional<std::string> dragged = draggedIdOf(context);
+  if (!dragged) return false;
+  const bool accepted = dragMotion(*dragged, y).has_value();
+  gdk_drag_status(context->gobj(), accepted ? GDK_ACTION_MOVE : GdkDragAction(0), time);
+  return true;
+}
+
+bool LineItemDraggableRow::on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
+  const std::optional<std::string> dragged = draggedIdOf(context);
+  if (!dragged) return false;
+  const bool taken = dragDrop(*dragged, y);
+  context->drag_finish(taken, false, time);
+  return true;
+}
+
+void LineItemDraggableRow::on_drag_leave(const Glib::RefPtr<Gdk::DragContext>&, guint) { dragLeave(); }
+
+bool LineItemDraggableRow::on_enter_notify_event(GdkEventCrossing* event) {
+  setHovered(true);
+  return Gtk::EventBox::on_enter_notify_event(event);
+}
+
+bool LineItemDraggableRow::on_leave_notify_event(GdkEventCrossing* event) {
+  // Crossing into a child is no leave.
+  if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
+  return Gtk::EventBox::on_leave_notify_event(event);
+}
+
+void LineItemDraggableRow::setIntent(std::optional<LineItemDropIntent> intent, bool refused) {
+  if (intent_ == intent && refused_ == refused) return;
+  intent_ = intent;
+  refused_ = refused;
+  applyLook();
+}
+
+void LineItemDraggableRow::applyLook() {
+  const ThemeData& theme = environment_.theme();
+  look_ = lineItemDropRowLook({.hovered = hovered_, .intent = intent_, .refusedDragOver = refused_, .touch = touch_},
+                              theme.colorScheme);
+  if (item_) {
+    LineItemDragHandleInputs inputs = handle_.inputs();
+    inputs.items = group_;
+    inputs.active = look_.handleActive;
+    inputs.size = touch_ ? 28 : 24;
+    inputs.touch = touch_;
+    inputs.longPress = false;
+    handle_.bind(std::move(inputs));
+  }
+  line_.set_visible(look_.line.has_value());
+  if (look_.line) {
+    line_.bind(*look_.line == LineItemDropPosition::above ? LineItemInsertionAlignment::top
+                                                          : LineItemInsertionAlignment::bottom,
+               look_.lineInset, theme.colorScheme.primary);
+  }
+  badge_.set_visible(look_.badge);
+  if (look_.badge) badge_.bind(kLineItemDropBadgeLabel, theme.colorScheme.secondary, theme.colorScheme.onSecondary);
+  frame_.queue_draw();
+  queue_draw();
+}
+
+bool LineItemDraggableRow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (look_.fill.alpha() > 0) {
+    roundedRect(cr, get_allocated_width(), get_allocated_height(), 0);
+    setSourceColor(cr, look_.fill);
+    cr->fill();
+  }
+  return Gtk::EventBox::on_draw(cr);
+}
+
+bool LineItemDraggableRow::drawFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (look_.border.alpha() > 0) {
+    roundedRect(cr, frame_.get_allocated_width(), frame_.get_allocated_height(), 1);
+    setSourceColor(cr, look_.border);
+    cr->set_line_width(2);
+    cr->stroke();
+  }
+  return true;
+}
+
+}  // namespace tessarel
