@@ -13,10 +13,12 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_tag_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
+#include "app/screens/assessments/widgets/line_items/line_item_list_actions.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/widgets/context_extensions.h"
@@ -75,6 +77,22 @@ class ListCard : public LineItemCard, public RowRuler {
 };
 
 class ListGroupHeader : public LineItemGroupHeader, public RowRuler {};
+
+// A card or header that can be dragged: the draggable row owns it.
+class DraggableSlot : public LineItemDraggableRow {
+ public:
+  explicit DraggableSlot(std::unique_ptr<Gtk::Widget> inner) : inner_(std::move(inner)) { setChild(*inner_); }
+
+  [[nodiscard]] Gtk::Widget& inner() { return *inner_; }
+
+ private:
+  std::unique_ptr<Gtk::Widget> inner_;
+};
+
+Gtk::Widget& rowOf(Gtk::Widget& widget) {
+  auto* slot = dynamic_cast<DraggableSlot*>(&widget);
+  return slot ? slot->inner() : widget;
+}
 
 std::string idOf(const LineItem& item) { return item.id.value_or(""); }
 
@@ -535,7 +553,9 @@ platform::Future<void> HierarchicalLineItemsList::pickTags(HierarchicalLineItems
 int HierarchicalLineItemsList::kindOf(std::size_t index) const {
   const LineItemVisibleRow& row = rows_[index];
   if (row.isDependencyBanner) return kBanner;
-  return row.lineItem && row.lineItem->isGroupItem() ? kGroup : kCard;
+  const bool group = row.lineItem && row.lineItem->isGroupItem();
+  if (!row.isDependency && rowsDraggable()) return group ? kDraggableGroup : kDraggableCard;
+  return group ? kGroup : kCard;
 }
 
 std::string HierarchicalLineItemsList::keyOf(std::size_t index) const {
@@ -573,10 +593,38 @@ std::string HierarchicalLineItemsList::contentOf(std::size_t index) const {
 std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::create(int kind) {
   if (kind == kBanner) return std::make_unique<DependencyBanner>();
   if (kind == kGroup) return std::make_unique<ListGroupHeader>();
+  if (kind == kDraggableGroup) return std::make_unique<DraggableSlot>(std::make_unique<ListGroupHeader>());
+  if (kind == kDraggableCard) return std::make_unique<DraggableSlot>(std::make_unique<ListCard>(&container_));
   return std::make_unique<ListCard>(&container_);
 }
 
-void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
+bool HierarchicalLineItemsList::rowsDraggable() const { return !options_.readOnly && state_.selectionEnabled(); }
+
+void HierarchicalLineItemsList::bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item) {
+  // The dragged item is looked up by id when it arrives, so a drag outlives the rows recycled under it.
+  const auto dragged = [this](const std::string& id) {
+    return LineItemsComponents::findLineItemByUid(state_.lineItems(), id);
+  };
+  LineItemDropRowCallbacks callbacks;
+  callbacks.canDropRelativeTo = [this, dragged, item](const std::string& id) {
+    const std::shared_ptr<LineItem> moving = dragged(id);
+    return moving && state_.canDropRelativeTo(moving, *item);
+  };
+  callbacks.canDropOnParent = [this, dragged, item](const std::string& id) {
+    const std::shared_ptr<LineItem> moving = dragged(id);
+    return moving && state_.canDropOnParent(moving, *item);
+  };
+  callbacks.onDropRelativeTo = [this, dragged, item](const std::string& id, LineItemDropPosition position) {
+    platform::spawn(scope_, dropLineItemRelativeTo(actionHost(), dragged(id), item, position));
+  };
+  callbacks.onDropOnParent = [this, dragged, item](const std::string& id) {
+    platform::spawn(scope_, dropLineItemOnParent(actionHost(), dragged(id), item));
+  };
+  row.bind(item, state_.dragGroupFor(item), std::move(callbacks), lineItemUsesTouchDropZones(get_allocated_width()));
+}
+
+void HierarchicalLineItemsList::bind(Gtk::Widget& slot, std::size_t index) {
+  Gtk::Widget& widget = rowOf(slot);
   const LineItemVisibleRow& row = rows_[index];
   const std::shared_ptr<LineItem>& item = row.lineItem;
   const std::string id = idOf(*item);
@@ -613,7 +661,7 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
   inputs.showCostBeforeMargin = showPreMargin_;
   inputs.citations = item->citations;
   bindRuler(widget, item, inputs);
-  if (kindOf(index) == kGroup) {
+  if (kindOf(index) == kGroup || kindOf(index) == kDraggableGroup) {
     LineItemGroupHeaderInputs header;
     static_cast<LineItemRowInputs&>(header) = std::move(inputs);
     header.depth = row.level;
@@ -631,6 +679,7 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& widget, std::size_t index) {
     static_cast<LineItemCard&>(widget).bind(item, std::move(card));
   }
   contexts_.registerRow(id, widget);
+  if (auto* draggable = dynamic_cast<LineItemDraggableRow*>(&slot)) bindDrag(*draggable, item);
 }
 
 void HierarchicalLineItemsList::bindRuler(Gtk::Widget& row, const std::shared_ptr<LineItem>& item,
@@ -646,7 +695,8 @@ void HierarchicalLineItemsList::bindRuler(Gtk::Widget& row, const std::shared_pt
   inputs.trailing = &ruler->button;
 }
 
-void HierarchicalLineItemsList::unbind(Gtk::Widget& widget, std::size_t index) {
+void HierarchicalLineItemsList::unbind(Gtk::Widget& slot, std::size_t index) {
+  Gtk::Widget& widget = rowOf(slot);
   if (index < rows_.size() && rows_[index].lineItem) contexts_.unregisterRow(idOf(*rows_[index].lineItem), widget);
   // The row may have been bound to another index's item before the rows changed: drop whatever it holds.
   if (!widget.get_name().empty()) {
@@ -661,6 +711,7 @@ int HierarchicalLineItemsList::estimateHeight(std::size_t index, int /*width*/) 
     case kBanner:
       return 28;
     case kGroup:
+    case kDraggableGroup:
       return 60;
     default:
       return 84;

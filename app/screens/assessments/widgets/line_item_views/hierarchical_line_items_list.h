@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_bulk_action_bar.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_rail.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
@@ -113,7 +114,8 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
-  enum Kind { kCard = 0, kGroup = 1, kBanner = 2 };
+  // Rows that can be dragged wrap their card or header in a LineItemDraggableRow.
+  enum Kind { kCard = 0, kGroup = 1, kBanner = 2, kDraggableCard = 3, kDraggableGroup = 4 };
 
   [[nodiscard]] int kindOf(std::size_t index) const override;
   [[nodiscard]] std::string keyOf(std::size_t index) const override;
@@ -125,6 +127,9 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
 
   void rebuild();
   void bindBulkBar();
+  // Drag and drop exists while the list is writable and its rows can be ticked, on rows that show items themselves.
+  [[nodiscard]] bool rowsDraggable() const;
+  void bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item);
   void bindTotals();
   // Embedded: the bar rides in the nearest overlay above the owner's scrolled window, over its top edge and exactly as
   // wide, shown or hidden after the frame so that it follows the page's layout.

@@ -82,8 +82,6 @@ void LineItemDraggableRow::bind(std::shared_ptr<LineItem> item, std::vector<std:
     refused_ = false;
     intent_.reset();
   }
-  // In the touch layout the caller puts the handle inside its row; here the lane stays empty.
-  handle_.set_visible(!touch_);
   applyLook();
 }
 

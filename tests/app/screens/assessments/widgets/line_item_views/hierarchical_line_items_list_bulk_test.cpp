@@ -173,6 +173,21 @@ TEST_F(HierarchicalLineItemsListBulkTest, AListThatGoesWhileItAsksDeletesAndRepo
   EXPECT_EQ(newLogLines(), Texts{});
 }
 
+TEST_F(HierarchicalLineItemsListBulkTest, WritableRowsCanBeDraggedByTheirHandleAndReadOnlyOnesCannot) {
+  {
+    auto list = showList({});
+    const auto rows = test::shownOfType<LineItemDraggableRow>(*list);
+    EXPECT_EQ(rows.size(), list->rows().size());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front()->handle().inputs().items.size(), 1u);
+    EXPECT_EQ(rows.front()->dragMotion("A", 24), std::nullopt) << "a row refuses its own item";
+  }
+  {
+    auto list = showList({.readOnly = true, .allowSelectionWhenReadOnly = true});
+    EXPECT_TRUE(test::shownOfType<LineItemDraggableRow>(*list).empty());
+  }
+}
+
 TEST_F(HierarchicalLineItemsListBulkTest, TheTotalLineCountsEveryItemAndTakesTheOwnersFigures) {
   HierarchicalLineItemsListOptions options;
   options.showTotals = true;

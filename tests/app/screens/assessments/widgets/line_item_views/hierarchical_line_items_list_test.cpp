@@ -79,7 +79,8 @@ TEST_F(HierarchicalLineItemsListTest, AWideListShowsItsRowsControlsAndTheOutline
   EXPECT_EQ(list.levelControls().levelText(), "0/3");
   EXPECT_EQ(list.rowContexts().size(), list.rowList().boundCount()) << "every bound row is registered";
   (void)test::saveScreenshot(list, "hierarchical_line_items_list_1280");
-  EXPECT_EQ(find("line_item_row_roof")->get_allocated_width(), 1280 - 260) << "the rows take what the rail leaves";
+  EXPECT_EQ(find("line_item_row_roof")->get_allocated_width(), 1280 - 260 - 24)
+      << "the rows take what the rail leaves, after their 24 px drag handle lane";
 
   findAs<Gtk::Button>("line_item_outline_node_close")->clicked();
   settle();
