@@ -3,6 +3,7 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -95,8 +96,7 @@ void LineItemBulkActionBar::openMenu() {
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     if (entry.destructive) {
-      label->set_markup("<span foreground=\"" + error.withOpacity(1).css() + "\">" +
-                        Glib::Markup::escape_text(entry.label) + "</span>");
+      label->set_markup(lineItemErrorMenuMarkup(entry.label, error));
     } else {
       label->set_text(entry.label);
     }
@@ -109,11 +109,7 @@ void LineItemBulkActionBar::openMenu() {
     });
     menu_->append(*item);
   }
-  menu_->attach_to_widget(actions_);
-  menu_->show_all();
-  GdkEvent* trigger = gtk_get_current_event();
-  menu_->popup_at_widget(&actions_, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, trigger);
-  if (trigger) gdk_event_free(trigger);
+  popupLineItemMenu(*menu_, actions_);
 }
 
 }  // namespace tessarel

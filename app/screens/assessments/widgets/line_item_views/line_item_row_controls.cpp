@@ -137,8 +137,7 @@ void LineItemRowMenuButton::on_clicked() {
                         std::to_string(static_cast<int>(11 * 0.75 * 1024)) + "\">" +
                         Glib::Markup::escape_text(entry.label) + "</span>");
     } else if (entry.value == "delete") {
-      label->set_markup("<span foreground=\"" + errorColor_.withOpacity(1).css() + "\">" +
-                        Glib::Markup::escape_text(entry.label) + "</span>");
+      label->set_markup(lineItemErrorMenuMarkup(entry.label, errorColor_));
     } else {
       label->set_text(entry.label);
     }
@@ -151,10 +150,18 @@ void LineItemRowMenuButton::on_clicked() {
     });
     menu_->append(*item);
   }
-  menu_->attach_to_widget(*this);
-  menu_->show_all();
+  popupLineItemMenu(*menu_, *this);
+}
+
+std::string lineItemErrorMenuMarkup(const std::string& label, Color error) {
+  return "<span foreground=\"" + error.withOpacity(1).css() + "\">" + Glib::Markup::escape_text(label) + "</span>";
+}
+
+void popupLineItemMenu(Gtk::Menu& menu, Gtk::Widget& anchor) {
+  menu.attach_to_widget(anchor);
+  menu.show_all();
   GdkEvent* trigger = gtk_get_current_event();
-  menu_->popup_at_widget(this, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, trigger);
+  menu.popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, trigger);
   if (trigger) gdk_event_free(trigger);
 }
 

@@ -61,6 +61,11 @@ class LineItemSelectionBox : public Gtk::CheckButton {
   bool binding_ = false;
 };
 
+// The menus of the line-item views: an entry's label in the error colour, and the menu attached to `anchor` and
+// opened below its end edge for the event that asked for it.
+[[nodiscard]] std::string lineItemErrorMenuMarkup(const std::string& label, Color error);
+void popupLineItemMenu(Gtk::Menu& menu, Gtk::Widget& anchor);
+
 // The narrow rows' overflow button: a menu of `lineItemRowMenu` entries built when it opens ("UID: " entries in
 // 11 px monospace, "Delete" in the error colour); choosing one raises its value. The menu's items are named
 // "line_item_row_menu_<value>".

@@ -7,7 +7,7 @@
 #include "app/screens/assessments/widgets/line_items/line_item_order_keys.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "platform/async/cancellation.h"
-#include "shared/src/errors/api_error.h"
+#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
@@ -19,16 +19,6 @@ platform::Future<void> sendEdits(LineItemEditService service, std::vector<Json> 
   if (edits.empty()) co_return;
   std::vector<Json> edited = co_await service.batchEditLineItems(std::move(edits));
   (void)edited;
-}
-
-bool isGoneAlready(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiError& apiError) {
-    return apiError.code() == "HTTP_404";
-  } catch (...) {
-    return false;
-  }
 }
 
 struct BulkDelete {
@@ -49,7 +39,7 @@ platform::Future<void> deleteLane(LineItemsApi api, std::shared_ptr<BulkDelete> 
     } catch (...) {
       error = std::current_exception();
     }
-    if (!error || isGoneAlready(error)) {
+    if (!error || isNotFoundError(error)) {
       run->gone[index] = true;
     } else if (platform::isCancellation(error)) {
       run->cancelled = true;
