@@ -1,0 +1,53 @@
+#include "app/services/providers/report_format_upgrade.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/services/api/reports_api.h"
+#include "app/services/providers/report_document_task_provider.h"
+#include "app/services/providers/reports_version_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/report.h"
+
+namespace tessarel {
+namespace {
+
+platform::Future<Report> convert(platform::ProviderContainer* container, std::string reportId) {
+  auto clientLoad = container->future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<Report> converting = ReportsApi(std::move(client)).convertToNewFormat(std::move(reportId));
+  co_return co_await converting;
+}
+
+platform::Future<std::optional<Report>> runUpgrade(platform::ProviderContainer* container, std::string reportId) {
+  container->notifier(reportDocumentTaskProvider(reportId)).set(ReportDocumentTask{kReportConversionTaskLabel});
+  std::optional<Report> converted;
+  std::exception_ptr failure;
+  try {
+    platform::Future<Report> converting = convert(container, reportId);
+    converted = co_await converting;
+    container->notifier(reportsVersionProvider).update([](int& version) { ++version; });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  container->notifier(reportDocumentTaskProvider(reportId)).set(std::nullopt);
+  if (failure) {
+    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+    logError(kReportConversionFailedLog + reportId + ": " + describeException(failure).text);
+  }
+  co_return converted;
+}
+
+}  // namespace
+
+platform::Future<std::optional<Report>> upgradeReportFormat(platform::ProviderContainer& container, Report report) {
+  return runUpgrade(&container, report.id.value_or(""));
+}
+
+}  // namespace tessarel
