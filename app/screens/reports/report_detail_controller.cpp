@@ -1,0 +1,241 @@
+#include "app/screens/reports/report_detail_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/api/reports_api.h"
+#include "app/services/providers/report_controller.h"
+#include "app/services/providers/report_format_upgrade.h"
+#include "app/services/providers/reports_version_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/report.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+namespace {
+
+void throwIfCancelled(const platform::CancellationToken& token) {
+  if (token.isCancelled()) throw platform::CancelledError();
+}
+
+std::string trimmedName(const std::shared_ptr<Report>& report) {
+  if (!report || !report->name) return {};
+  return std::string(trimText(*report->name));
+}
+
+platform::Future<std::shared_ptr<HttpClientWrapper>> clientOf(platform::ProviderContainer& container) {
+  return container.future(httpClientProvider);
+}
+
+}  // namespace
+
+ReportLane reportLaneFor(const ReportDetailState& state) {
+  if (state.isLoading) return ReportLane::loading;
+  if (!state.report) return ReportLane::status;
+  if (!state.report->hasContent()) return ReportLane::startView;
+  if (state.report->contentFormat == ContentFormat::html) return ReportLane::body;
+  return state.conversionFailed ? ReportLane::conversionFailed : ReportLane::conversionPending;
+}
+
+std::string reportStatusText(const ReportDetailState& state) { return state.loadError.value_or(kReportNotFoundText); }
+
+std::string reportSessionKey(const std::string& reportId) { return "report:" + reportId; }
+
+ReportDetailController::ReportDetailController(platform::ProviderContainer& container, std::string reportId,
+                                               std::shared_ptr<Report> initial)
+    : container_(container), reportId_(std::move(reportId)) {
+  if (initial) {
+    state_.nameText = trimmedName(initial);
+    state_.report = std::move(initial);
+    state_.isLoading = false;
+  }
+}
+
+void ReportDetailController::start() {
+  versionWatch_ = container_.listen(reportsVersionProvider,
+                                    [this](const int*, const int&) { platform::spawn(scope_, loadReport(true)); });
+  platform::spawn(scope_, loadReport());
+}
+
+void ReportDetailController::changed() {
+  if (onChanged_) onChanged_();
+}
+
+void ReportDetailController::showToast(UserNotificationSeverity severity, const std::string& text) {
+  if (toast_) toast_(severity, text);
+}
+
+void ReportDetailController::putIntoList(const std::shared_ptr<Report>& report) {
+  container_.notifier(reportControllerProvider).applyReportUpdate(report);
+}
+
+platform::Future<void> ReportDetailController::loadReport(bool preserveNameEdit) {
+  return runLoad(this, ++state_.loadGeneration, preserveNameEdit, scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runLoad(ReportDetailController* self, int generation,
+                                                       bool preserveNameEdit, platform::CancellationToken token) {
+  std::optional<Report> loaded;
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = clientOf(self->container_);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    throwIfCancelled(token);
+    platform::Future<std::optional<Report>> fetching = ReportsApi(std::move(client)).getReport(self->reportId_);
+    loaded = co_await fetching;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A closed screen or a newer load takes over: this one ends without a word.
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  if (self->state_.loadGeneration != generation) co_return;
+  ReportDetailState& state = self->state_;
+  if (failure) {
+    const std::string error = describeException(failure).text;
+    logError(kReportLoadFailedLog + error);
+    if (state.report)
+      self->showToast(UserNotificationSeverity::error, "Could not load report: " + reportsHubErrorText(failure));
+    state.loadError = kReportLoadFailedText;
+    state.isLoading = false;
+    self->changed();
+    co_return;
+  }
+  if (!loaded) {
+    state.report = nullptr;
+    state.loadError.reset();
+    state.isLoading = false;
+    self->changed();
+    co_return;
+  }
+  auto report = std::make_shared<Report>(std::move(*loaded));
+  state.report = report;
+  state.loadError.reset();
+  if (!(preserveNameEdit && state.isEditingName)) state.nameText = trimmedName(report);
+  state.isLoading = false;
+  self->changed();
+  self->putIntoList(report);
+  self->convertIfNeeded(report);
+}
+
+void ReportDetailController::applyLoadedReport(std::shared_ptr<Report> report) {
+  if (!report) return;
+  state_.report = report;
+  changed();
+  putIntoList(report);
+}
+
+void ReportDetailController::applyStartedReport(std::shared_ptr<Report> report) {
+  if (!report) return;
+  state_.nameText = trimmedName(report);
+  state_.report = std::move(report);
+  changed();
+}
+
+void ReportDetailController::convertIfNeeded(const std::shared_ptr<Report>& report) {
+  if (report->contentFormat == ContentFormat::html || !report->hasContent()) return;
+  const std::string id = report->id.value_or("");
+  if (state_.conversionAttemptedFor == id) return;
+  state_.conversionAttemptedFor = id;
+  // The agent is writing this report: converting now would race it, so the user retries once it is done.
+  if (container_.read(goAgentSessionControllerProvider(reportSessionKey(id))).isStreaming) {
+    state_.conversionFailed = true;
+    changed();
+    return;
+  }
+  platform::spawn(scope_, runConversion(this, report, scope_.token()));
+}
+
+platform::Future<void> ReportDetailController::runConversion(ReportDetailController* self,
+                                                             std::shared_ptr<Report> report,
+                                                             platform::CancellationToken token) {
+  platform::Future<std::optional<Report>> upgrading = upgradeReportFormat(self->container_, *report);
+  std::optional<Report> converted = co_await upgrading;
+  throwIfCancelled(token);
+  ReportDetailState& state = self->state_;
+  if (!state.report || state.report->id != report->id) co_return;
+  if (!converted) {
+    state.conversionFailed = true;
+    self->changed();
+    co_return;
+  }
+  auto shown = std::make_shared<Report>(std::move(*converted));
+  state.report = shown;
+  state.conversionFailed = false;
+  self->changed();
+  self->putIntoList(shown);
+}
+
+void ReportDetailController::retryConversion() {
+  if (!state_.report) return;
+  state_.conversionAttemptedFor.reset();
+  state_.conversionFailed = false;
+  changed();
+  convertIfNeeded(state_.report);
+}
+
+void ReportDetailController::startEditingName() {
+  if (state_.isSavingName) return;
+  state_.isEditingName = true;
+  state_.nameText = trimmedName(state_.report);
+  changed();
+}
+
+void ReportDetailController::setNameText(std::string text) { state_.nameText = std::move(text); }
+
+void ReportDetailController::nameFocusLost() {
+  if (state_.isEditingName) platform::spawn(scope_, submitName());
+}
+
+platform::Future<void> ReportDetailController::submitName() {
+  const std::string name(trimText(state_.nameText));
+  const std::string current = trimmedName(state_.report);
+  state_.isEditingName = false;
+  if (name.empty() || name == current) {
+    changed();
+    return platform::Future<void>::ready();
+  }
+  state_.isSavingName = true;
+  changed();
+  return runRename(this, name, scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runRename(ReportDetailController* self, std::string name,
+                                                         platform::CancellationToken token) {
+  std::optional<Report> renamed;
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = clientOf(self->container_);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    throwIfCancelled(token);
+    Json fields = Json::object();
+    fields["name"] = name;
+    platform::Future<Report> updating = ReportsApi(std::move(client)).updateReport(self->reportId_, std::move(fields));
+    renamed = co_await updating;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  ReportDetailState& state = self->state_;
+  state.isSavingName = false;
+  if (failure) {
+    logError(kReportSaveNameFailedLog + describeException(failure).text);
+    self->changed();
+    self->showToast(UserNotificationSeverity::error, "Failed to save name: " + reportsHubErrorText(failure));
+    co_return;
+  }
+  auto report = std::make_shared<Report>(std::move(*renamed));
+  state.report = report;
+  state.nameText = trimmedName(report);
+  self->changed();
+  self->putIntoList(report);
+  self->showToast(UserNotificationSeverity::success, "Report name saved.");
+}
+
+}  // namespace tessarel

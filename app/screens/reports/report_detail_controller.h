@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "platform/state/provider_subscription.h"
+#include "shared/src/logging/log_level.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class Report;
+
+inline constexpr const char* kReportLoadFailedText = "Could not load this report.";
+inline constexpr const char* kReportNotFoundText = "Report not found";
+inline constexpr const char* kReportLoadFailedLog = "ReportDetailScreen: load error: ";
+inline constexpr const char* kReportSaveNameFailedLog = "ReportDetailScreen: save name error: ";
+
+// What the report workspace shows while it is open; it is forgotten when the workspace closes.
+struct ReportDetailState {
+  std::shared_ptr<Report> report;
+  // Until the first load ends; nothing sets it again.
+  bool isLoading = true;
+  std::optional<std::string> loadError;
+  // Only the newest load publishes.
+  int loadGeneration = 0;
+  // The title field's text, and whether it is shown.
+  std::string nameText;
+  bool isEditingName = false;
+  bool isSavingName = false;
+  // The id of the report whose conversion was started last; each id is converted once unless retried.
+  std::optional<std::string> conversionAttemptedFor;
+  bool conversionFailed = false;
+};
+
+// Which page the report lane shows.
+enum class ReportLane {
+  loading,
+  // No report: the load error, or "Report not found".
+  status,
+  // A report without content.
+  startView,
+  body,
+  conversionPending,
+  conversionFailed,
+};
+
+[[nodiscard]] ReportLane reportLaneFor(const ReportDetailState& state);
+// The text of the status page: the load error, else "Report not found".
+[[nodiscard]] std::string reportStatusText(const ReportDetailState& state);
+// The session key of the report's agent chat, "report:<id>".
+[[nodiscard]] std::string reportSessionKey(const std::string& reportId);
+
+// The report workspace's loading, format conversion and rename, without a window: the screen shows the state and
+// the toasts. Every report it receives also goes into the report list. Work it starts dies with it: a reply that
+// comes after it went, or after a newer load started, is dropped without a message. Main loop only; `container`
+// outlives the controller.
+class ReportDetailController {
+ public:
+  using ToastSink = std::function<void(UserNotificationSeverity severity, const std::string& text)>;
+
+  // An initial report shows at once; start() loads it anyway.
+  ReportDetailController(platform::ProviderContainer& container, std::string reportId,
+                         std::shared_ptr<Report> initial = nullptr);
+  ReportDetailController(const ReportDetailController&) = delete;
+  ReportDetailController& operator=(const ReportDetailController&) = delete;
+
+  [[nodiscard]] const ReportDetailState& state() const { return state_; }
+  [[nodiscard]] const std::string& reportId() const { return reportId_; }
+  // Called after every change of the state.
+  void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+
+  // Starts the first load and reloads, keeping a title being typed, on every change of reportsVersionProvider.
+  void start();
+  // Loads the report; `preserveNameEdit` keeps the title text while the title is being edited.
+  [[nodiscard]] platform::Future<void> loadReport(bool preserveNameEdit = false);
+  // A report that another action returned (the files lane, the start view): shown and put into the list.
+  void applyLoadedReport(std::shared_ptr<Report> report);
+  // A report the start view began: shown with its name as the title text; the start view updates the list itself.
+  void applyStartedReport(std::shared_ptr<Report> report);
+  // Forgets the last conversion attempt and starts it again.
+  void retryConversion();
+
+  // Not while a rename runs.
+  void startEditingName();
+  void setNameText(std::string text);
+  // Ends editing and saves a name that is neither blank nor the current one, trimmed.
+  [[nodiscard]] platform::Future<void> submitName();
+  // The title field lost the focus: submits while editing, so a focus loss after the done key sends nothing more.
+  void nameFocusLost();
+
+ private:
+  [[nodiscard]] static platform::Future<void> runLoad(ReportDetailController* self, int generation,
+                                                      bool preserveNameEdit, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runConversion(ReportDetailController* self,
+                                                            std::shared_ptr<Report> report,
+                                                            platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runRename(ReportDetailController* self, std::string name,
+                                                        platform::CancellationToken token);
+  void convertIfNeeded(const std::shared_ptr<Report>& report);
+  void putIntoList(const std::shared_ptr<Report>& report);
+  void showToast(UserNotificationSeverity severity, const std::string& text);
+  void changed();
+
+  platform::ProviderContainer& container_;
+  std::string reportId_;
+  ReportDetailState state_;
+  std::function<void()> onChanged_;
+  ToastSink toast_;
+  platform::ProviderSubscription versionWatch_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
