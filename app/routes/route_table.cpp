@@ -19,10 +19,7 @@
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
-#include "app/services/api/reports_api.h"
-#include "app/services/report_renderer/authored_html_document_view.h"
-#include "app/services/report_renderer/renderer_state_views.h"
-#include "app/services/report_renderer/report_brand_logo_source.h"
+#include "app/screens/reports/report_detail_screen.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
@@ -39,7 +36,6 @@
 #include "shared/src/models/report.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/files/file_viewer_item.h"
-#include "shared/src/widgets/brand_logos_notifier.h"
 #include "shared/src/widgets/error_view.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -132,48 +128,10 @@ platform::PageBuilder placeholderWithRecord(std::string screen, std::string name
   };
 }
 
-platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(platform::ProviderContainer* container,
-                                                                              std::string reportId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> client = container->future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> http = co_await client;
-  ReportsApi reports(std::move(http));
-  platform::Future<ReportRenderPayload> fetching = reports.getHtmlRenderPayload(reportId);
-  ReportRenderPayload payload = co_await fetching;
-  platform::Future<std::string> logo =
-      reportBrandLogoSourceOrNone(reports, container->read(brandLogoServiceProvider), std::move(reportId));
-  std::string logoSource = co_await logo;
-  co_return std::make_shared<const ReportRenderPayload>(payload.withBrandLogoSource(std::move(logoSource)));
-}
-
-// Until the report workspace is built, "/reports/<id>" shows the report's body alone in the authored document view,
-// with the report body's keys and texts.
-Gtk::Widget* reportDocumentPage(platform::ProviderContainer* container, const std::string& reportId) {
-  return Gtk::make_managed<AuthoredHtmlDocumentView>(AuthoredHtmlDocumentInputs{
-      .documentId = reportId,
-      .fetchPayload = [container, reportId] { return fetchReportPayload(container, reportId); },
-      .revision = 0,
-      .loadingKey = "report_html_loading",
-      .errorKey = "report_html_error",
-      .canvasKey = "report_html_canvas_" + reportId,
-      .loadErrorMessage = "Could not load this report.",
-      .refreshErrorMessage = "Could not refresh this report.",
-      .startErrorMessage = "Could not start report preview.",
-      .emptyStateBuilder =
-          [] {
-            auto* empty = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
-            empty->set_name("report_html_empty");
-            empty->set_valign(Gtk::ALIGN_CENTER);
-            empty->set_halign(Gtk::ALIGN_CENTER);
-            empty->pack_start(*makeSymbolicIcon("x-office-document-symbolic", 48,
-                                                ThemeStyleProvider::currentTheme().colorScheme.outline),
-                              Gtk::PACK_SHRINK);
-            empty->pack_start(*Gtk::make_managed<Gtk::Label>("This report is empty."), Gtk::PACK_SHRINK);
-            empty->show_all();
-            return empty;
-          },
-      .onEdit = nullptr,
-      .resolveRendererUri = nullptr,
-  });
+// The report workspace of either report route, showing the report the navigation carried while it loads.
+Gtk::Widget* reportWorkspacePage(platform::ProviderContainer& container, const RouteState& state) {
+  return Gtk::make_managed<ReportDetailScreen>(container, state.pathParameter("reportId").value_or(""),
+                                               payloadAs<Report>(state.payload));
 }
 
 platform::Redirect always(std::string location) {
@@ -317,7 +275,7 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
                                     {{"assessment", idOrNone(payloadEntry<Assessment>(state, "assessment"))}});
       }));
   routes.push_back(standard("/assessments/:assessmentId/reports/:reportId",
-                            placeholderWithRecord<Report>("ReportDetailScreen", "report")));
+                            [ref](const RouteState& state) { return reportWorkspacePage(ref.container(), state); }));
   routes.push_back(standard("/assessments/:assessmentId/customer-quotes/:customerQuoteId",
                             placeholder("CustomerQuoteDetailScreen")));
   return routes;
@@ -398,9 +356,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                          },
                                          {flagged(plain(":reportId",
                                                         [ref](const RouteState& state) -> Gtk::Widget* {
-                                                          return reportDocumentPage(
-                                                              &ref.container(),
-                                                              state.pathParameter("reportId").value_or(""));
+                                                          return reportWorkspacePage(ref.container(), state);
                                                         }),
                                                   kOwnHeader)})}),
   };

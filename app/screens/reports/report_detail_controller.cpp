@@ -11,8 +11,10 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/state_error.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/document_download_service.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/report.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
@@ -236,6 +238,63 @@ platform::Future<void> ReportDetailController::runRename(ReportDetailController*
   self->changed();
   self->putIntoList(report);
   self->showToast(UserNotificationSeverity::success, "Report name saved.");
+}
+
+platform::Future<void> ReportDetailController::downloadPdf(platform::FileSelectorClient& selector) {
+  if (!state_.report || state_.isDownloadingPdf) return platform::Future<void>::ready();
+  state_.isDownloadingPdf = true;
+  changed();
+  return runPdfDownload(this, &selector, scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailController* self,
+                                                              platform::FileSelectorClient* selector,
+                                                              platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = clientOf(self->container_);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    throwIfCancelled(token);
+    platform::Future<ReportPdfDownload> fetching = ReportsApi(std::move(client)).downloadReportPdf(self->reportId_);
+    ReportPdfDownload pdf = co_await fetching;
+    throwIfCancelled(token);
+    platform::Future<void> saving = triggerBrowserDownload(
+        *selector, std::vector<std::uint8_t>(pdf.bytes.begin(), pdf.bytes.end()), pdf.fileName, "application/pdf");
+    co_await saving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  self->state_.isDownloadingPdf = false;
+  self->changed();
+  if (failure) {
+    logError(kReportPdfFailedLog + describeException(failure).text);
+    self->showToast(UserNotificationSeverity::error, "Could not download the report PDF.");
+  } else {
+    self->showToast(UserNotificationSeverity::success, "Report downloaded");
+  }
+}
+
+platform::Future<bool> ReportDetailController::deleteReport() {
+  if (!state_.report) return platform::Future<bool>::ready(false);
+  return runDelete(this, state_.report, scope_.token());
+}
+
+platform::Future<bool> ReportDetailController::runDelete(ReportDetailController* self, std::shared_ptr<Report> report,
+                                                         platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<bool> deleting = self->container_.notifier(reportControllerProvider).deleteReport(report);
+    const bool gone = co_await deleting;
+    if (!gone) throw platform::StateError("Report delete request failed");
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  if (!failure) co_return true;
+  logError(kReportWorkspaceDeleteFailedLog + describeException(failure).text);
+  self->showToast(UserNotificationSeverity::error, "Could not delete the report.");
+  co_return false;
 }
 
 }  // namespace tessarel

@@ -13,8 +13,9 @@
 namespace tessarel {
 
 namespace platform {
+class FileSelectorClient;
 class ProviderContainer;
-}
+}  // namespace platform
 
 class Report;
 
@@ -22,6 +23,8 @@ inline constexpr const char* kReportLoadFailedText = "Could not load this report
 inline constexpr const char* kReportNotFoundText = "Report not found";
 inline constexpr const char* kReportLoadFailedLog = "ReportDetailScreen: load error: ";
 inline constexpr const char* kReportSaveNameFailedLog = "ReportDetailScreen: save name error: ";
+inline constexpr const char* kReportPdfFailedLog = "ReportDetailScreen: report PDF download failed: ";
+inline constexpr const char* kReportWorkspaceDeleteFailedLog = "ReportDetailScreen: HTML report delete failed: ";
 
 // What the report workspace shows while it is open; it is forgotten when the workspace closes.
 struct ReportDetailState {
@@ -38,6 +41,8 @@ struct ReportDetailState {
   // The id of the report whose conversion was started last; each id is converted once unless retried.
   std::optional<std::string> conversionAttemptedFor;
   bool conversionFailed = false;
+  // A PDF download runs; a second one waits for it to end.
+  bool isDownloadingPdf = false;
 };
 
 // Which page the report lane shows.
@@ -97,6 +102,14 @@ class ReportDetailController {
   // The title field lost the focus: submits while editing, so a focus loss after the done key sends nothing more.
   void nameFocusLost();
 
+  // Downloads the report's PDF and offers it in the save dialog under the name the server suggests: "Report
+  // downloaded" once the dialog closed, whatever was chosen there, or "Could not download the report PDF." (logged).
+  // Nothing while a download runs or no report is shown.
+  [[nodiscard]] platform::Future<void> downloadPdf(platform::FileSelectorClient& selector);
+  // Deletes the shown report through the report list: true when it is gone and the workspace should leave; false
+  // with the toast "Could not delete the report." (logged) otherwise.
+  [[nodiscard]] platform::Future<bool> deleteReport();
+
  private:
   [[nodiscard]] static platform::Future<void> runLoad(ReportDetailController* self, int generation,
                                                       bool preserveNameEdit, platform::CancellationToken token);
@@ -104,6 +117,11 @@ class ReportDetailController {
                                                             std::shared_ptr<Report> report,
                                                             platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runRename(ReportDetailController* self, std::string name,
+                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runPdfDownload(ReportDetailController* self,
+                                                             platform::FileSelectorClient* selector,
+                                                             platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<bool> runDelete(ReportDetailController* self, std::shared_ptr<Report> report,
                                                         platform::CancellationToken token);
   void convertIfNeeded(const std::shared_ptr<Report>& report);
   void putIntoList(const std::shared_ptr<Report>& report);

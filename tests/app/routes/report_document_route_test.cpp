@@ -1,5 +1,5 @@
-// "/reports" and "/reports/<id>" in the real route table: the reports hub in its two views, and the report's body in
-// the authored document view, with the report body's keys, until the report workspace takes the route over.
+// "/reports" and "/reports/<id>" in the real route table: the reports hub in its two views, and the report workspace
+// with the report's body in the authored document view, with the report body's keys.
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -53,6 +53,14 @@ class ReportDocumentRouteTest : public ::testing::Test {
     test::pumpEvents();
   }
 
+  // The report record the workspace loads before it shows the body.
+  void serveReport(const std::string& id) {
+    backend_.respond("GET", "/go-api/reports/" + id, 200,
+                     R"({"id":")" + id +
+                         R"(","name":"Storm damage report","contentFormat":"HTML",)"
+                         R"("reportContent":"<p>Roof</p>"})");
+  }
+
   void TearDown() override {
     if (window_) window_->remove();
     window_.reset();
@@ -87,6 +95,7 @@ TEST_F(ReportDocumentRouteTest, OnlyTheViewTemplatesShowsTheTemplateLibraryAndEv
 }
 
 TEST_F(ReportDocumentRouteTest, AReportsPageShowsItsBodyInTheAuthoredDocumentView) {
+  serveReport("0x5eed0001");
   container_.read(authRouterProvider)->go("/reports/0x5eed0001");
   ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "report_html_loading") != nullptr; }));
   auto* document = test::findWidgetAs<AuthoredHtmlDocumentView>(*window_, "authored_html_document_view");
@@ -102,6 +111,7 @@ TEST_F(ReportDocumentRouteTest, APayloadWhoseBodyFailsItsChecksumShowsTheLoadFai
   honest["bodySha256"] = platform::sha256Hex(honest["html"].get<std::string>());
   EXPECT_NO_THROW((void)ReportRenderPayload::fromJson(honest));
   backend_.respond("GET", "/go-api/reports/0x5eed0002/render-payload", 200, tampered.dump());
+  serveReport("0x5eed0002");
 
   container_.read(authRouterProvider)->go("/reports/0x5eed0002");
   ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "report_html_error") != nullptr; }));

@@ -252,3 +252,30 @@ TEST_F(ReportDetailControllerTest, AControllerDestroyedMidLoadChangesAndShowsNot
 
 }  // namespace
 }  // namespace tessarel
+
+namespace tessarel {
+namespace {
+
+TEST_F(ReportDetailControllerTest, ADeletedOrMissingReportLeavesAndAnyOtherFailureToasts) {
+  struct Case {
+    const char* label;
+    unsigned status;
+    bool gone;
+  };
+  backend_.respond("GET", "/go-api/reports/r1", 200, kHtmlReport);
+  for (const Case& row : {Case{"deleted", 200, true}, Case{"already gone", 404, true}, Case{"refused", 403, false}}) {
+    SCOPED_TRACE(row.label);
+    toasts_.clear();
+    backend_.respond("DELETE", "/go-api/reports/r1", row.status, "{}");
+    openAndLoad();
+    EXPECT_EQ(test::runUntilComplete(controller_->deleteReport(), std::chrono::seconds(30)), row.gone);
+    if (row.gone) {
+      EXPECT_TRUE(toasts_.empty());
+    } else {
+      EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::error, "Could not delete the report."}}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessarel

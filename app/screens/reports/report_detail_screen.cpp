@@ -1,0 +1,406 @@
+#include "app/screens/reports/report_detail_screen.h"
+
+#include <gtkmm/image.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
+
+#include <utility>
+
+#include "app/screens/reports/report_html_body.h"
+#include "app/screens/reports/report_view_parts.h"
+#include "app/screens/reports/report_workspace_header_rules.h"
+#include "app/services/report_renderer/renderer_state_views.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
+#include "platform/router/navigator.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/report.h"
+#include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/text_style.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace tessarel {
+namespace {
+
+constexpr int kHeaderHeight = 64;
+constexpr double kChipTextPoints = 8.25;  // 11 px
+constexpr int kChipTextWeight = 600;
+
+const char* laneName(ReportLane lane) {
+  switch (lane) {
+    case ReportLane::loading:
+      return "loading";
+    case ReportLane::status:
+      return "status";
+    case ReportLane::startView:
+      return "start";
+    case ReportLane::body:
+      return "body";
+    case ReportLane::conversionPending:
+      return "pending";
+    case ReportLane::conversionFailed:
+      return "failed";
+  }
+  return "";
+}
+
+Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
+  button->set_tooltip_text(tooltip);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  return button;
+}
+
+DecoratedBox* makeChip(const std::string& name, Gtk::Label& text) {
+  auto* chip = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
+  chip->set_name(name);
+  chip->set_valign(Gtk::ALIGN_CENTER);
+  text.set_margin_start(8);
+  text.set_margin_end(8);
+  text.set_margin_top(3);
+  text.set_margin_bottom(3);
+  chip->pack_start(text, Gtk::PACK_SHRINK);
+  return chip;
+}
+
+void paintChip(DecoratedBox& chip, Gtk::Label& text, const std::string& label, Color ink, Color fill) {
+  chip.setDecoration({.color = fill, .radius = BorderRadius::circular(999)});
+  text.set_markup(textSpan(label, {.color = ink, .points = kChipTextPoints, .weight = kChipTextWeight}));
+}
+
+DateTime nowLocal() {
+  return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, false);
+}
+
+}  // namespace
+
+ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, std::string reportId,
+                                       std::shared_ptr<Report> initial)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      controller_(container, std::move(reportId), std::move(initial)) {
+  set_name("report_detail_screen");
+  root_.add(*makeCentredProgress("report_detail_loading"), laneName(ReportLane::loading));
+  statusPage_.set_name("report_detail_status");
+  root_.add(statusPage_, laneName(ReportLane::status));
+  buildHeader();
+  workspace_.pack_start(header_, Gtk::PACK_SHRINK);
+  reportPage_.set_name("report_workspace_report_page");
+  pages_.add(reportPage_, "report", "Report");
+  auto* settings = makeCentredText("report_settings_tab", "ReportSettingsTab");
+  pages_.add(*settings, "settings", "Settings");
+  workspace_.pack_start(pages_, true, true);
+  root_.add(workspace_, "workspace");
+  pack_start(root_, true, true);
+  show_all();
+  pages_.set_visible_child("report");
+
+  controller_.setOnChanged([this] { scheduleRefresh(); });
+  controller_.setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
+    if (severity == UserNotificationSeverity::success) {
+      showSuccessToast(*this, text);
+    } else {
+      showErrorToast(*this, text);
+    }
+  });
+  followScreenTheme(header_, [this](const ThemeData&) { refreshHeader(); });
+  signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    if (allocation.get_width() == width_) return;
+    width_ = allocation.get_width();
+    platform::runLater(scope_, [this] { applyWidth(width_); });
+  });
+  refresh();
+  controller_.start();
+}
+
+void ReportDetailScreen::buildHeader() {
+  header_.set_name("report_desktop_header");
+  header_.set_size_request(-1, kHeaderHeight);
+  header_.set_margin_start(12);
+  header_.set_margin_end(12);
+  auto* back = makeIconButton("report_back_button", "go-previous-symbolic", "Back");
+  back->signal_clicked().connect([this] { handleBack(); });
+  header_.pack_start(*back, Gtk::PACK_SHRINK);
+
+  tabs_.set_name("report_header_tabs");
+  tabs_.set_stack(pages_);
+  tabs_.set_valign(Gtk::ALIGN_CENTER);
+  header_.pack_start(tabs_, Gtk::PACK_SHRINK);
+  navigationMenu_.set_name("report_navigation_menu");
+  navigationMenu_.set_tooltip_text("Report navigation");
+  navigationMenu_.set_valign(Gtk::ALIGN_CENTER);
+  navigationMenu_.set_relief(Gtk::RELIEF_NONE);
+  navigationItems_ = std::make_unique<Gtk::Menu>();
+  for (const auto& [label, page] : {std::pair{"Report", "report"}, std::pair{"Settings", "settings"}}) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>(label);
+    item->set_name(std::string("report_navigation_") + page);
+    item->signal_activate().connect([this, page = std::string(page)] { pages_.set_visible_child(page); });
+    navigationItems_->append(*item);
+  }
+  navigationItems_->show_all();
+  navigationMenu_.set_popup(*navigationItems_);
+  header_.pack_start(navigationMenu_, Gtk::PACK_SHRINK);
+
+  auto* titleColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  titleColumn->set_valign(Gtk::ALIGN_CENTER);
+  auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  titleText_.set_name("report_title_text");
+  titleText_.set_ellipsize(Pango::ELLIPSIZE_END);
+  titleText_.set_xalign(0);
+  titleRow->pack_start(titleText_, Gtk::PACK_SHRINK);
+  titleSpinner_.set_name("report_title_saving");
+  titleSpinner_.set_size_request(13, 13);
+  titleRow->pack_start(titleSpinner_, Gtk::PACK_SHRINK);
+  titleEditIcon_.set_from_icon_name("document-edit-symbolic", Gtk::ICON_SIZE_MENU);
+  titleEditIcon_.set_name("report_title_edit_icon");
+  titleRow->pack_start(titleEditIcon_, Gtk::PACK_SHRINK);
+  titleButton_.set_name("report_title_button");
+  titleButton_.set_relief(Gtk::RELIEF_NONE);
+  titleButton_.add(*titleRow);
+  titleButton_.signal_clicked().connect([this] { startEditingName(); });
+  titleField_.set_name("report_title_field");
+  titleField_.set_placeholder_text("Report name…");
+  titleField_.set_size_request(-1, 28);
+  titleField_.signal_changed().connect([this] { controller_.setNameText(titleField_.get_text()); });
+  titleField_.signal_activate().connect([this] { platform::spawn(scope_, controller_.submitName()); });
+  titleField_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+    controller_.nameFocusLost();
+    return false;
+  });
+  titleStack_.add(titleButton_, "view");
+  titleStack_.add(titleField_, "edit");
+  titleStack_.set_halign(Gtk::ALIGN_START);
+  titleColumn->pack_start(titleStack_, Gtk::PACK_SHRINK);
+  breadcrumb_.set_name("report_breadcrumb");
+  breadcrumb_.set_ellipsize(Pango::ELLIPSIZE_END);
+  breadcrumb_.set_xalign(0);
+  breadcrumb_.set_margin_start(12);
+  titleColumn->pack_start(breadcrumb_, Gtk::PACK_SHRINK);
+  header_.pack_start(*titleColumn, true, true);
+
+  statusChipText_.set_name("report_status_chip_text");
+  statusChip_ = makeChip("report_status_chip", statusChipText_);
+  header_.pack_start(*statusChip_, Gtk::PACK_SHRINK);
+  savedChipText_.set_name("report_saved_chip_text");
+  savedChip_ = makeChip("report_saved_chip", savedChipText_);
+  header_.pack_start(*savedChip_, Gtk::PACK_SHRINK);
+  refreshButton_.set_name("report_refresh_button");
+  refreshButton_.set_image_from_icon_name("view-refresh-symbolic", Gtk::ICON_SIZE_BUTTON);
+  refreshButton_.set_tooltip_text("Refresh");
+  refreshButton_.set_relief(Gtk::RELIEF_NONE);
+  refreshButton_.set_valign(Gtk::ALIGN_CENTER);
+  refreshButton_.signal_clicked().connect([this] { platform::spawn(scope_, controller_.loadReport()); });
+  header_.pack_start(refreshButton_, Gtk::PACK_SHRINK);
+
+  moreActions_.set_name("report_more_actions");
+  moreActions_.set_tooltip_text("More actions");
+  moreActions_.set_relief(Gtk::RELIEF_NONE);
+  moreActions_.set_valign(Gtk::ALIGN_CENTER);
+  moreActions_.set_image_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);
+  moreActionsItems_ = std::make_unique<Gtk::Menu>();
+  downloadPdfItem_ = Gtk::make_managed<Gtk::MenuItem>("Download PDF");
+  downloadPdfItem_->set_name("report_action_download_pdf");
+  downloadPdfItem_->signal_activate().connect([this] { downloadPdf(); });
+  moreActionsItems_->append(*downloadPdfItem_);
+  moreActionsItems_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+  auto* remove = Gtk::make_managed<Gtk::MenuItem>();
+  remove->set_name("report_action_delete");
+  auto* removeText = Gtk::make_managed<Gtk::Label>();
+  removeText->set_xalign(0);
+  followScreenTheme(*removeText, [removeText](const ThemeData& theme) {
+    removeText->set_markup(textSpan("Delete", {.color = theme.colorScheme.error}));
+  });
+  remove->add(*removeText);
+  remove->signal_activate().connect([this] { deleteReport(); });
+  moreActionsItems_->append(*remove);
+  moreActionsItems_->show_all();
+  moreActions_.set_popup(*moreActionsItems_);
+  header_.pack_start(moreActions_, Gtk::PACK_SHRINK);
+}
+
+void ReportDetailScreen::scheduleRefresh() {
+  if (refreshDue_) return;
+  refreshDue_ = true;
+  platform::runLater(scope_, [this] {
+    refreshDue_ = false;
+    refresh();
+  });
+}
+
+void ReportDetailScreen::refresh() {
+  const ReportDetailState& state = controller_.state();
+  const ReportLane lane = reportLaneFor(state);
+  if (lane == ReportLane::loading || lane == ReportLane::status) {
+    if (lane == ReportLane::status) {
+      discardChildren(statusPage_);
+      statusPage_.pack_start(*buildStatusPage(), true, true);
+      statusPage_.show_all();
+    }
+    root_.set_visible_child(laneName(lane));
+    return;
+  }
+  root_.set_visible_child("workspace");
+  refreshHeader();
+  refreshLane();
+}
+
+Gtk::Widget* ReportDetailScreen::buildStatusPage() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->set_size_request(-1, kHeaderHeight);
+  bar->set_margin_start(12);
+  auto* back = makeIconButton("report_detail_back", "go-previous-symbolic", "Back");
+  back->signal_clicked().connect([this] { handleBack(); });
+  bar->pack_start(*back, Gtk::PACK_SHRINK);
+  bar->pack_start(*makeReportLabel("Report", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
+                                   {.name = "report_detail_status_title"}),
+                  Gtk::PACK_SHRINK);
+  page->pack_start(*bar, Gtk::PACK_SHRINK);
+  page->pack_start(*makeCentredText("report_detail_status_text", reportStatusText(controller_.state())), true, true);
+  return page;
+}
+
+void ReportDetailScreen::refreshHeader() {
+  const ReportDetailState& state = controller_.state();
+  if (!state.report) return;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Report& report = *state.report;
+  titleText_.set_markup(
+      styledText(reportDisplayName(&report), theme.textTheme.titleMedium, theme.colorScheme.onSurface));
+  breadcrumb_.set_markup(
+      styledText(reportBreadcrumb(report), theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
+  if (titleField_.get_text() != state.nameText) titleField_.set_text(state.nameText);
+  titleStack_.set_visible_child(state.isEditingName ? "edit" : "view");
+  titleSpinner_.set_visible(state.isSavingName);
+  if (state.isSavingName) titleSpinner_.start();
+  titleEditIcon_.set_visible(!state.isSavingName);
+  titleButton_.set_sensitive(!state.isSavingName);
+  downloadPdfItem_->set_label(state.isDownloadingPdf ? "Preparing PDF…" : "Download PDF");
+  downloadPdfItem_->set_sensitive(!state.isDownloadingPdf);
+  const AppSemanticColors colors = semanticColors(theme);
+  paintChip(*statusChip_, statusChipText_, reportStatusLabel(report), colors.indigo, colors.indigo.withOpacity(0.12));
+  paintChip(*savedChip_, savedChipText_, reportSavedLabel(report.updatedAt, nowLocal().microsecondsSinceEpoch()),
+            colors.emerald, colors.emerald.withOpacity(0.12));
+  applyWidth(width_);
+}
+
+void ReportDetailScreen::applyWidth(int width) {
+  const ReportHeaderChrome chrome = reportHeaderChromeFor(width);
+  tabs_.set_visible(chrome.tabs);
+  navigationMenu_.set_visible(!chrome.tabs);
+  statusChip_->set_visible(chrome.statusChip);
+  savedChip_->set_visible(chrome.savedChip);
+}
+
+void ReportDetailScreen::refreshLane() {
+  const ReportDetailState& state = controller_.state();
+  const ReportLane lane = reportLaneFor(state);
+  const std::string reportId = state.report ? state.report->id.value_or("") : std::string();
+  if (shownLane_ == lane && shownLaneReportId_ == reportId) return;
+  shownLane_ = lane;
+  shownLaneReportId_ = reportId;
+  if (lane_) discardChild(reportPage_, *lane_);
+  lane_ = buildLane(lane);
+  reportPage_.pack_start(*lane_, true, true);
+  lane_->show_all();
+}
+
+Gtk::Widget* ReportDetailScreen::buildLane(ReportLane lane) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const ColorScheme& scheme = theme.colorScheme;
+  if (lane == ReportLane::body) return makeReportHtmlBody(container_, shownLaneReportId_);
+  // Until the start view is built, its name stands in its place.
+  if (lane == ReportLane::startView) return makeCentredText("report_empty_start_view", "ReportEmptyStartView");
+  auto* view = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  view->set_valign(Gtk::ALIGN_CENTER);
+  view->set_halign(Gtk::ALIGN_CENTER);
+  const auto addLine = [view](Gtk::Widget* line) { view->pack_start(*line, Gtk::PACK_SHRINK); };
+  if (lane == ReportLane::conversionPending) {
+    view->set_name("report_conversion_pending");
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(20, 20);
+    spinner->start();
+    addLine(spinner);
+    addLine(
+        makeReportLabel("Preparing this report…", theme.textTheme.titleMedium, scheme.onSurface, {.centred = true}));
+    addLine(
+        makeReportLabel("It was written in an older format and is being rebuilt in the current one. Nothing is "
+                        "rewritten or removed.",
+                        theme.textTheme.bodyMedium, scheme.onSurfaceVariant, {.centred = true, .maxWidthChars = 60}));
+    return view;
+  }
+  view->set_name("report_conversion_failed");
+  addLine(makeSymbolicIcon("dialog-warning-symbolic", 32, scheme.error));
+  addLine(makeReportLabel("Could not prepare this report.", theme.textTheme.titleMedium, scheme.onSurface,
+                          {.centred = true}));
+  addLine(
+      makeReportLabel("Its content is untouched. Try again, or come back in a moment if the report is still "
+                      "being updated.",
+                      theme.textTheme.bodyMedium, scheme.onSurfaceVariant, {.centred = true, .maxWidthChars = 60}));
+  auto* retry = makeRefreshButton("report_conversion_retry", "Try again", [this] { controller_.retryConversion(); });
+  retry->set_halign(Gtk::ALIGN_CENTER);
+  addLine(retry);
+  return view;
+}
+
+void ReportDetailScreen::startEditingName() {
+  controller_.startEditingName();
+  if (!controller_.state().isEditingName) return;
+  titleField_.set_text(controller_.state().nameText);
+  titleStack_.set_visible_child("edit");
+  platform::runAfterFrame(scope_, [this] {
+    titleField_.grab_focus();
+    titleField_.select_region(0, -1);
+  });
+}
+
+void ReportDetailScreen::downloadPdf() {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) {
+    showErrorToast(*this, "Could not download the report PDF.");
+    return;
+  }
+  platform::spawn(scope_, controller_.downloadPdf(*selector));
+}
+
+void ReportDetailScreen::deleteReport() {
+  if (!controller_.state().report) return;
+  platform::spawn(scope_, runDelete(this, scope_.token()));
+}
+
+platform::Future<void> ReportDetailScreen::runDelete(ReportDetailScreen* self, platform::CancellationToken token) {
+  platform::Future<bool> asking =
+      confirm(*self, {.title = "Delete report",
+                      .message = "Are you sure you want to delete this report? This action cannot be undone.",
+                      .confirmLabel = "Delete",
+                      .name = "delete_report_confirmation"});
+  const bool confirmed = co_await asking;
+  if (token.isCancelled() || !confirmed) co_return;
+  platform::Future<bool> deleting = self->controller_.deleteReport();
+  const bool gone = co_await deleting;
+  if (token.isCancelled() || !gone) co_return;
+  self->handleBack();
+}
+
+void ReportDetailScreen::handleBack() {
+  const platform::Navigator navigator = platform::Navigator::of(*this);
+  if (navigator.canPop()) {
+    navigator.pop();
+  } else {
+    navigator.go("/reports");
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
+#include <gtkmm/stackswitcher.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/screens/reports/report_detail_controller.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+
+namespace Gtk {
+class Menu;
+}
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class DecoratedBox;
+class Report;
+
+// The report workspace at "/reports/<id>" and "/assessments/<id>/reports/<id>" ("report_detail_screen"): while the
+// first load runs a progress page ("report_detail_loading"); without a report the status page
+// ("report_detail_status") with "Back" and its text; else the desktop header ("report_desktop_header") over the
+// Report and Settings pages. The report page shows the body, the conversion lanes ("report_conversion_pending",
+// "report_conversion_failed") or the start view. The header keeps its widgets and only changes what they show, so
+// a reload while the title is typed in leaves the field and its focus alone. Main loop only; `container` outlives
+// the screen, and nothing it started touches it once it is gone.
+class ReportDetailScreen : public Gtk::Box {
+ public:
+  ReportDetailScreen(platform::ProviderContainer& container, std::string reportId,
+                     std::shared_ptr<Report> initial = nullptr);
+
+  [[nodiscard]] ReportDetailController& controller() { return controller_; }
+
+ private:
+  void buildHeader();
+  void scheduleRefresh();
+  void refresh();
+  void refreshHeader();
+  void applyWidth(int width);
+  void refreshLane();
+  [[nodiscard]] Gtk::Widget* buildLane(ReportLane lane);
+  [[nodiscard]] Gtk::Widget* buildStatusPage();
+  void startEditingName();
+  void downloadPdf();
+  void deleteReport();
+  [[nodiscard]] static platform::Future<void> runDelete(ReportDetailScreen* self, platform::CancellationToken token);
+  void handleBack();
+
+  platform::ProviderContainer& container_;
+  ReportDetailController controller_;
+  Gtk::Stack root_;
+  Gtk::Box statusPage_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Box workspace_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Stack pages_;
+  Gtk::Box reportPage_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::StackSwitcher tabs_;
+  Gtk::MenuButton navigationMenu_;
+  std::unique_ptr<Gtk::Menu> navigationItems_;
+  Gtk::Stack titleStack_;
+  Gtk::Button titleButton_;
+  Gtk::Label titleText_;
+  Gtk::Spinner titleSpinner_;
+  Gtk::Image titleEditIcon_;
+  Gtk::Entry titleField_;
+  Gtk::Label breadcrumb_;
+  DecoratedBox* statusChip_ = nullptr;
+  Gtk::Label statusChipText_;
+  DecoratedBox* savedChip_ = nullptr;
+  Gtk::Label savedChipText_;
+  Gtk::Button refreshButton_;
+  Gtk::MenuButton moreActions_;
+  std::unique_ptr<Gtk::Menu> moreActionsItems_;
+  Gtk::MenuItem* downloadPdfItem_ = nullptr;
+  // What the report page shows now: its lane and the report it was built for.
+  std::optional<ReportLane> shownLane_;
+  std::string shownLaneReportId_;
+  Gtk::Widget* lane_ = nullptr;
+  int width_ = 0;
+  bool refreshDue_ = false;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

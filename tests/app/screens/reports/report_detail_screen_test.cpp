@@ -1,0 +1,198 @@
+#include "app/screens/reports/report_detail_screen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/services/providers/report_controller.h"
+#include "platform/async/clock.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/report.h"
+#include "shared/src/utils/date_time.h"
+#include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/support/gtk_test_helpers.h"
+
+namespace tessarel {
+namespace {
+
+std::string draftReport(const std::string& updatedAt) {
+  return R"({"id":"r1","name":"Roof report","contentFormat":"HTML","status":"SUBMITTED","updatedAt":")" + updatedAt +
+         R"(","assessment":{"id":"a1","name":"12 Harbour St"}})";
+}
+
+class ReportDetailScreenTest : public test::ProvidersTest {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    backend_.respond("GET", "/go-api/reports", 200, R"({"userRoles":[]})");
+  }
+  void TearDown() override {
+    window_.reset();
+    test::pumpEvents();
+  }
+
+  [[nodiscard]] std::string threeMinutesAgo() const {
+    return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000 - 180'000'000, true)
+        .toIso8601Utc();
+  }
+
+  ReportDetailScreen& show(int width, std::shared_ptr<Report> initial = nullptr) {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 720);
+    screen_ = Gtk::make_managed<ReportDetailScreen>(container_, "r1", std::move(initial));
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*screen_);
+    window_->add(*overlay);
+    window_->show_all();
+    EXPECT_TRUE(test::runLoopUntil([this] { return !screen_->controller().state().isLoading; }));
+    settle();
+    return *screen_;
+  }
+  void settle() {
+    for (int turn = 0; turn < 5; ++turn) {
+      test::pumpEvents();
+      (void)test::waitForPaintedFrame(*screen_);
+    }
+  }
+  [[nodiscard]] bool shown(const std::string& name) const {
+    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+  [[nodiscard]] std::string labelText(const std::string& name) const {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
+    return label ? std::string(label->get_text()) : std::string("<none>");
+  }
+
+  std::unique_ptr<Gtk::Window> window_;
+  ReportDetailScreen* screen_ = nullptr;
+  test::FakeHold hold_;
+  platform::ProviderSubscription watchingList_ = watch(reportControllerProvider);
+};
+
+TEST_F(ReportDetailScreenTest, WithoutAReportTheStatusPageSaysWhyAndOffersBack) {
+  struct Case {
+    unsigned status;
+    std::string body;
+    std::string text;
+  };
+  for (const Case& row : {Case{200, "", "Report not found"}, Case{500, "{}", "Could not load this report."}}) {
+    SCOPED_TRACE(row.text);
+    backend_.respond("GET", "/go-api/reports/r1", row.status, row.body);
+    show(1280);
+    EXPECT_TRUE(shown("report_detail_status"));
+    EXPECT_TRUE(shown("report_detail_back"));
+    EXPECT_EQ(labelText("report_detail_status_title"), "Report");
+    EXPECT_NE(labelText("report_detail_status_text").find(row.text), std::string::npos)
+        << labelText("report_detail_status_text");
+  }
+}
+
+TEST_F(ReportDetailScreenTest, TheHeaderDropsTheSavedChipTheStatusChipAndTheTabsAsTheWindowNarrows) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  struct Case {
+    int width;
+    bool tabs, status, saved;
+  };
+  for (const Case& row : std::vector<Case>{{1280, true, true, true},
+                                           {1049, true, true, false},
+                                           {929, true, false, false},
+                                           {809, false, false, false}}) {
+    SCOPED_TRACE(row.width);
+    show(row.width);
+    EXPECT_EQ(shown("report_header_tabs"), row.tabs);
+    EXPECT_EQ(shown("report_navigation_menu"), !row.tabs);
+    EXPECT_EQ(shown("report_status_chip"), row.status);
+    EXPECT_EQ(shown("report_saved_chip"), row.saved);
+    EXPECT_EQ(labelText("report_title_text"), "Roof report");
+    EXPECT_EQ(labelText("report_breadcrumb"), "Assessments / 12 Harbour St / Reports");
+    EXPECT_EQ(labelText("report_status_chip_text"), "Draft");
+    EXPECT_EQ(labelText("report_saved_chip_text"), "Saved 3m ago");
+    EXPECT_TRUE(shown("report_empty_start_view"));
+    ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_" + std::to_string(row.width)));
+  }
+}
+
+TEST_F(ReportDetailScreenTest, AFailedConversionShowsTryAgainWhichSendsItOnceMore) {
+  backend_.respond("GET", "/go-api/reports/r1", 200,
+                   R"({"id":"r1","name":"Old","contentFormat":"MARKDOWN","overview":"Leak"})");
+  backend_.respond("POST", "/go-api/reports/r1/convert-format", 500, "{}");
+  show(1280);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("report_conversion_failed"); }));
+  settle();
+  ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_conversion_failed"));
+  auto* retry = test::findWidgetAs<Gtk::Button>(*window_, "report_conversion_retry");
+  ASSERT_NE(retry, nullptr);
+  retry->clicked();
+  settle();
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("report_conversion_failed"); }));
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports/r1/convert-format"), 2U);
+}
+
+TEST_F(ReportDetailScreenTest, WhileConvertingThePendingViewShows) {
+  backend_.respond("GET", "/go-api/reports/r1", 200,
+                   R"({"id":"r1","name":"Old","contentFormat":"MARKDOWN","overview":"Leak"})");
+  backend_.on("POST", "/go-api/reports/r1/convert-format", [hold = hold_](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = "{}", .hold = hold};
+  });
+  show(1280);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("report_conversion_pending"); }));
+  settle();
+  ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_conversion"));
+  window_.reset();
+  hold_.release();
+  test::runLoopUntil([this] { return hold_.held() == 0; });
+}
+
+TEST_F(ReportDetailScreenTest, TheTitleRenamesOnDoneOnceAndFocusLossAfterwardsSendsNothing) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  backend_.respond("PATCH", "/go-api/reports/r1", 200,
+                   R"({"id":"r1","name":"Gutters","contentFormat":"HTML","status":"SUBMITTED"})");
+  show(1280);
+  auto* title = test::findWidgetAs<Gtk::Button>(*window_, "report_title_button");
+  ASSERT_NE(title, nullptr);
+  title->clicked();
+  settle();
+  auto* field = test::findWidgetAs<Gtk::Entry>(*window_, "report_title_field");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(shown("report_title_field"));
+  EXPECT_EQ(field->get_text(), "Roof report");
+  field->set_text("  Gutters ");
+  field->activate();
+  ASSERT_TRUE(test::runLoopUntil([this] { return labelText("report_title_text") == "Gutters"; }));
+  settle();
+  EXPECT_FALSE(shown("report_title_field"));
+  EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
+  EXPECT_EQ(backend_.requests().back().body, R"({"name":"Gutters"})");
+  EXPECT_TRUE(test::findWidgetByName(*window_, "toast_text") != nullptr);
+}
+
+TEST_F(ReportDetailScreenTest, AScreenDestroyedMidLoadSendsShowsAndLogsNothingMore) {
+  backend_.on("GET", "/go-api/reports/r1", [hold = hold_](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 500, .body = "{}", .hold = hold};
+  });
+  window_ = std::make_unique<Gtk::Window>();
+  screen_ = Gtk::make_managed<ReportDetailScreen>(container_, "r1");
+  window_->add(*screen_);
+  window_->show_all();
+  ASSERT_TRUE(test::runLoopUntil([this] { return hold_.held() == 1; }));
+  const std::size_t logLines = loggedMessages().size();
+  const std::size_t requests = backend_.requests().size();
+  window_.reset();
+  hold_.release();
+  test::runLoopUntil([this] { return hold_.held() == 0; });
+  test::pumpEvents();
+  EXPECT_EQ(backend_.requests().size(), requests);
+  for (std::size_t at = logLines; at < loggedMessages().size(); ++at) {
+    EXPECT_FALSE(loggedMessages()[at].starts_with(kReportLoadFailedLog)) << loggedMessages()[at];
+  }
+}
+
+}  // namespace
+}  // namespace tessarel
