@@ -320,7 +320,7 @@ void ReportDetailScreen::refreshLane() {
 Gtk::Widget* ReportDetailScreen::buildLane(ReportLane lane) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
-  if (lane == ReportLane::body) return makeReportHtmlBody(container_, shownLaneReportId_);
+  if (lane == ReportLane::body) return Gtk::make_managed<ReportHtmlBody>(container_, controller_.state().report);
   // Until the start view is built, its name stands in its place.
   if (lane == ReportLane::startView) return makeCentredText("report_empty_start_view", "ReportEmptyStartView");
   auto* view = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);

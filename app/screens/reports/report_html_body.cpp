@@ -1,24 +1,36 @@
 #include "app/screens/reports/report_html_body.h"
 
-#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
-#include <memory>
+#include <optional>
 #include <utility>
 
+#include "app/screens/reports/report_anchored_edit_dispatch.h"
 #include "app/services/api/reports_api.h"
+#include "app/services/providers/report_canvas_refresh_provider.h"
+#include "app/services/providers/report_edit_scope_provider.h"
+#include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/services/report_renderer/report_brand_logo_source.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/report.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
 
 namespace tessarel {
 namespace {
+
+// Hands out its own Ref, for the prompt dispatch.
+const auto reportBodyRefProvider =
+    platform::Provider<platform::Ref>("reportBodyRefProvider", [](platform::Ref& ref) { return ref; });
 
 platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(platform::ProviderContainer* container,
                                                                               std::string reportId) {
@@ -48,26 +60,62 @@ Gtk::Widget* makeEmptyReportState() {
 
 }  // namespace
 
-Gtk::Widget* makeReportHtmlBody(platform::ProviderContainer& container, const std::string& reportId) {
-  auto* document = Gtk::make_managed<AuthoredHtmlDocumentView>(AuthoredHtmlDocumentInputs{
-      .documentId = reportId,
-      .fetchPayload = [container = &container, reportId] { return fetchReportPayload(container, reportId); },
-      .revision = 0,
-      .loadingKey = "report_html_loading",
-      .errorKey = "report_html_error",
-      .canvasKey = "report_html_canvas_" + reportId,
-      .loadErrorMessage = "Could not load this report.",
-      .refreshErrorMessage = "Could not refresh this report.",
-      .startErrorMessage = "Could not start report preview.",
-      .emptyStateBuilder = makeEmptyReportState,
-      .onEdit = nullptr,
-      .resolveRendererUri = nullptr,
-  });
-  // Keyed by the report, so that another report gets a body of its own.
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  body->set_name("report_html_body_" + reportId);
-  body->pack_start(*document, true, true);
-  return body;
+ReportHtmlBody::ReportHtmlBody(platform::ProviderContainer& container, std::shared_ptr<const Report> report,
+                               std::function<void()> onOpenChat)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      report_(std::move(report)),
+      reportId_(report_->id.value_or("")),
+      onOpenChat_(std::move(onOpenChat)) {
+  set_name("report_html_body_" + reportId_);
+  holdingRef_ = container_.listen(reportBodyRefProvider, [](const platform::Ref*, const platform::Ref&) {});
+  const auto inputsFor = [this](int revision) {
+    return AuthoredHtmlDocumentInputs{
+        .documentId = reportId_,
+        .fetchPayload = [container = &container_, id = reportId_] { return fetchReportPayload(container, id); },
+        .revision = revision,
+        .loadingKey = "report_html_loading",
+        .errorKey = "report_html_error",
+        .canvasKey = "report_html_canvas_" + reportId_,
+        .loadErrorMessage = "Could not load this report.",
+        .refreshErrorMessage = "Could not refresh this report.",
+        .startErrorMessage = "Could not start report preview.",
+        .emptyStateBuilder = makeEmptyReportState,
+        .onEdit =
+            [this](const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) { dispatchAnchoredEdit(edit); },
+        .resolveRendererUri = nullptr,
+    };
+  };
+  revision_ = container_.read(reportCanvasRefreshProvider(reportId_));
+  document_ = Gtk::make_managed<AuthoredHtmlDocumentView>(inputsFor(revision_));
+  pack_start(*document_, true, true);
+  platform::bindProvider(*this, container_, reportCanvasRefreshProvider(reportId_),
+                         [this, inputsFor](const int& revision) {
+                           if (revision == revision_) return;
+                           revision_ = revision;
+                           document_->update(inputsFor(revision));
+                         });
+}
+
+ReportHtmlBody::~ReportHtmlBody() {
+  // Leaving the document drops a pin the agent has not written yet.
+  container_.notifier(reportEditScopeProvider(reportId_)).set(std::nullopt);
+}
+
+void ReportHtmlBody::dispatchAnchoredEdit(const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) {
+  const auto* reportEdit = dynamic_cast<const ReportAnchoredEdit*>(edit.get());
+  if (!reportEdit) return;
+  platform::spawn(scope_, runSend(this, *reportEdit, scope_.token()));
+}
+
+platform::Future<void> ReportHtmlBody::runSend(ReportHtmlBody* self, ReportAnchoredEdit edit,
+                                               platform::CancellationToken token) {
+  platform::Future<bool> sending =
+      sendReportAnchoredEdit(self->container_.read(reportBodyRefProvider), self->report_, std::move(edit),
+                             self->onOpenChat_ ? self->onOpenChat_ : std::function<void()>([] {}));
+  const bool sent = co_await sending;
+  if (token.isCancelled() || sent) co_return;
+  showErrorToast(*self, kReportEditSendFailedText);
 }
 
 }  // namespace tessarel
