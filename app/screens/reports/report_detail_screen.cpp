@@ -10,6 +10,7 @@
 #include "app/screens/reports/report_html_body.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/report_workspace_header_rules.h"
+#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/clock.h"
@@ -89,7 +90,8 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
                                        std::shared_ptr<Report> initial)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      controller_(container, std::move(reportId), std::move(initial)) {
+      controller_(container, std::move(reportId), std::move(initial)),
+      chatHost_(container) {
   set_name("report_detail_screen");
   root_.add(*makeCentredProgress("report_detail_loading"), laneName(ReportLane::loading));
   statusPage_.set_name("report_detail_status");
@@ -118,10 +120,29 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     if (allocation.get_width() == width_) return;
     width_ = allocation.get_width();
-    platform::runLater(scope_, [this] { applyWidth(width_); });
+    platform::runLater(scope_, [this] {
+      applyWidth(width_);
+      scheduleChatSync();
+    });
   });
   refresh();
   controller_.start();
+}
+
+ReportDetailScreen::~ReportDetailScreen() { chatHost_.deactivate(); }
+
+void ReportDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
+  Gtk::Box::on_parent_changed(previousParent);
+  if (previousParent && !get_parent()) chatHost_.deactivate();
+}
+
+void ReportDetailScreen::scheduleChatSync() {
+  const std::int64_t generation = chatHost_.generation();
+  platform::runAfterFrame(scope_, [this, generation] {
+    const std::string id = controller_.state().report ? controller_.state().report->id.value_or("") : std::string();
+    chatHost_.syncGlobalChat(adapter_, isMobileReportLayout(width_),
+                             {.sessionKey = reportSessionKey(id), .mode = ChatPanelMode::document}, generation);
+  });
 }
 
 void ReportDetailScreen::buildHeader() {
@@ -242,6 +263,8 @@ void ReportDetailScreen::refresh() {
   const ReportDetailState& state = controller_.state();
   const ReportLane lane = reportLaneFor(state);
   if (lane == ReportLane::loading || lane == ReportLane::status) {
+    adapter_.reset();
+    scheduleChatSync();
     if (lane == ReportLane::status) {
       discardChildren(statusPage_);
       statusPage_.pack_start(*buildStatusPage(), true, true);
@@ -251,8 +274,14 @@ void ReportDetailScreen::refresh() {
     return;
   }
   root_.set_visible_child("workspace");
+  const std::string id = state.report->id.value_or("");
+  if (!adapter_ || adapterReportId_ != id) {
+    adapter_ = std::make_shared<const ReportChatAdapter>(state.report);
+    adapterReportId_ = id;
+  }
   refreshHeader();
   refreshLane();
+  scheduleChatSync();
 }
 
 Gtk::Widget* ReportDetailScreen::buildStatusPage() {

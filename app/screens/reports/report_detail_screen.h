@@ -18,6 +18,7 @@
 #include "app/screens/reports/report_detail_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/widgets/chat/state/global_chat_host.h"
 
 namespace Gtk {
 class Menu;
@@ -31,6 +32,7 @@ class ProviderContainer;
 
 class DecoratedBox;
 class Report;
+class ReportChatAdapter;
 
 // The report workspace at "/reports/<id>" and "/assessments/<id>/reports/<id>" ("report_detail_screen"): while the
 // first load runs a progress page ("report_detail_loading"); without a report the status page
@@ -44,9 +46,18 @@ class ReportDetailScreen : public Gtk::Box {
   ReportDetailScreen(platform::ProviderContainer& container, std::string reportId,
                      std::shared_ptr<Report> initial = nullptr);
 
+  ~ReportDetailScreen() override;
+
   [[nodiscard]] ReportDetailController& controller() { return controller_; }
+  // The report's chat adapter while a report is shown; the same one for every record of one report.
+  [[nodiscard]] const std::shared_ptr<const ReportChatAdapter>& chatAdapter() const { return adapter_; }
+
+ protected:
+  void on_parent_changed(Gtk::Widget* previousParent) override;
 
  private:
+  // Hands the report's conversation to the app-wide chat panel, in document mode, after the frame.
+  void scheduleChatSync();
   void buildHeader();
   void scheduleRefresh();
   void refresh();
@@ -93,6 +104,9 @@ class ReportDetailScreen : public Gtk::Box {
   Gtk::Widget* lane_ = nullptr;
   int width_ = 0;
   bool refreshDue_ = false;
+  std::shared_ptr<const ReportChatAdapter> adapter_;
+  std::string adapterReportId_;
+  GlobalChatHost chatHost_;
   platform::CancellationScope scope_;
 };
 

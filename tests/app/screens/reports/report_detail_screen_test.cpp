@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_controller.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/report.h"
 #include "shared/src/utils/date_time.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -171,6 +173,25 @@ TEST_F(ReportDetailScreenTest, TheTitleRenamesOnDoneOnceAndFocusLossAfterwardsSe
   EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
   EXPECT_EQ(backend_.requests().back().body, R"({"name":"Gutters"})");
   EXPECT_TRUE(test::findWidgetByName(*window_, "toast_text") != nullptr);
+}
+
+TEST_F(ReportDetailScreenTest, OnDesktopTheReportsConversationGoesToTheGlobalPanelInDocumentModeUntilTheScreenGoes) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  show(1280);
+  const std::optional<GlobalChatContextState>& announced = container_.read(globalChatContextProvider);
+  ASSERT_TRUE(announced.has_value());
+  EXPECT_EQ(announced->sessionKey, "report:r1");
+  EXPECT_EQ(announced->mode, ChatPanelMode::document);
+  EXPECT_TRUE(announced->active);
+  EXPECT_EQ(announced->adapter, screen_->chatAdapter());
+  const auto adapter = screen_->chatAdapter();
+  test::runUntilComplete(screen_->controller().loadReport());
+  settle();
+  EXPECT_EQ(screen_->chatAdapter(), adapter) << "a reloaded record of the same report keeps its adapter";
+  window_.reset();
+  test::pumpEvents();
+  test::runLoopUntil([this] { return !container_.read(globalChatContextProvider)->active; });
+  EXPECT_FALSE(container_.read(globalChatContextProvider)->active);
 }
 
 TEST_F(ReportDetailScreenTest, AScreenDestroyedMidLoadSendsShowsAndLogsNothingMore) {
