@@ -23,6 +23,8 @@ pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET GLOBAL poppler-glib)
 # Markdown of the changelog, rendered as styled text by the What's new dialog.
 pkg_check_modules(MD4C REQUIRED IMPORTED_TARGET GLOBAL md4c)
+# The development backend's conversion of markdown reports to HTML.
+pkg_check_modules(MD4C_HTML REQUIRED IMPORTED_TARGET GLOBAL md4c-html)
 # The XML parts of uploaded workbooks and Word documents: a non-validating parser that loads no DTD and expands no
 # declared entity, so an upload can neither reach out nor blow up.
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET GLOBAL pugixml)

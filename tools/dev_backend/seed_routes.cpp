@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tools/dev_backend/line_item_tree_reply.h"
+#include "tools/dev_backend/report_format_conversion.h"
 #include "tools/dev_backend/report_render_payload.h"
 
 namespace tessarel::devbackend {
@@ -17,7 +18,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 18> kReplyKinds = {"value",
+constexpr std::array<const char*, 19> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -34,6 +35,7 @@ constexpr std::array<const char*, 18> kReplyKinds = {"value",
                                                      "lineItemFingerprint",
                                                      "tidyText",
                                                      "reportRenderPayload",
+                                                     "convertReport",
                                                      "annotationLink"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
@@ -361,6 +363,16 @@ class Evaluation {
       const Json* found = store_.find(*collection, idOf(reply, record));
       if (found == nullptr) return {404, std::nullopt};
       return {200, reportRenderPayload(*found)};
+    }
+    if (const auto collection = readString(reply, "convertReport")) {
+      const std::string id = idOf(reply, record);
+      const Json* found = store_.find(*collection, id);
+      if (found == nullptr) return {404, std::nullopt};
+      if (readString(*found, "contentFormat") != "HTML") {
+        const Json changes = {{"contentFormat", "HTML"}, {"reportContent", convertedReportHtml(*found)}};
+        (void)store_.update(*collection, id, changes);
+      }
+      return {200, Json{{"id", id}, {"contentFormat", "HTML"}}};
     }
     if (const auto key = readString(reply, "tidyText")) {
       const Json* text = findValue(body_, *key);

@@ -526,6 +526,20 @@ std::vector<std::string> reportIdsOf(const std::vector<std::shared_ptr<UserRole>
   return ids;
 }
 
+TEST_F(DevBackendTest, TheMarkdownReportIsConvertedToHtmlWithASectionHeadingBeforeEachRenderedSection) {
+  const auto client = signedInClient();
+  ReportsApi reports(client);
+  const Report converted = runUntilComplete(reports.convertToNewFormat("0x5eed0003"), kBound);
+  EXPECT_EQ(converted.contentFormat, ContentFormat::html);
+  const std::string html = converted.reportContent.value_or("");
+  for (const char* shown : {"<h2>Summary</h2>\n<p>A failed shower", "<h2>Cause of damage</h2>",
+                            "<h2>Scope of work</h2>\n<ul>\n<li>Remove the shower tiles and screed</li>"}) {
+    EXPECT_NE(html.find(shown), std::string::npos) << shown << " in " << html;
+  }
+  const ReportRenderPayload payload = runUntilComplete(reports.getHtmlRenderPayload("0x5eed0003"), kBound);
+  EXPECT_EQ(payload.json()["anchors"].size(), 6U) << "three headings and three section bodies";
+}
+
 TEST_F(DevBackendTest, TheReportsHubListsTheDemosAndTheTeamsReportsAndCreatesChangesAndDeletesThem) {
   const auto client = signedInClient();
   ReportsApi reports(client);
