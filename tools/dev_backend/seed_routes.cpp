@@ -8,8 +8,9 @@
 #include <optional>
 
 #include "tools/dev_backend/line_item_tree_reply.h"
-#include "tools/dev_backend/report_format_conversion.h"
 #include "tools/dev_backend/report_render_payload.h"
+#include "tools/dev_backend/report_renditions.h"
+#include "tools/dev_backend/seed_objects.h"
 
 namespace tessarel::devbackend {
 
@@ -18,7 +19,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 19> kReplyKinds = {"value",
+constexpr std::array<const char*, 20> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -36,6 +37,7 @@ constexpr std::array<const char*, 19> kReplyKinds = {"value",
                                                      "tidyText",
                                                      "reportRenderPayload",
                                                      "convertReport",
+                                                     "reportPdf",
                                                      "annotationLink"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
@@ -88,6 +90,8 @@ FakeResponse errorResponse(unsigned status, const std::string& message) {
 struct Outcome {
   unsigned status = 200;
   std::optional<Json> body;
+  // A reply that is no JSON (a drawn document), sent as it is.
+  std::optional<FakeResponse> raw;
 };
 
 // One request's evaluation of its route's reply.
@@ -374,6 +378,14 @@ class Evaluation {
       }
       return {200, Json{{"id", id}, {"contentFormat", "HTML"}}};
     }
+    if (const auto collection = readString(reply, "reportPdf")) {
+      const Json* found = store_.find(*collection, idOf(reply, record));
+      if (found == nullptr) return {404, std::nullopt};
+      const std::string name = readString(*found, "name").value_or("report");
+      FakeResponse pdf{.status = 200, .body = reportPdf(*found), .contentType = "application/pdf"};
+      pdf.headers.add("x-report-file-name", name + ".pdf");
+      return {200, Json::object(), std::move(pdf)};
+    }
     if (const auto key = readString(reply, "tidyText")) {
       const Json* text = findValue(body_, *key);
       if (text == nullptr || !text->is_string()) {
@@ -513,6 +525,7 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
     Evaluation evaluation(store, request, parameters);
     const Outcome outcome = evaluation.run(route->reply);
     if (!outcome.body) return errorResponse(404, "Not found");
+    if (outcome.raw) return *outcome.raw;
     if (outcome.status == 204) return FakeResponse{.status = 204};
     return jsonResponse(outcome.status, *outcome.body);
   } catch (const std::exception& error) {

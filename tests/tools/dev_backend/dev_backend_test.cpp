@@ -540,6 +540,13 @@ TEST_F(DevBackendTest, TheMarkdownReportIsConvertedToHtmlWithASectionHeadingBefo
   EXPECT_EQ(payload.json()["anchors"].size(), 6U) << "three headings and three section bodies";
 }
 
+TEST_F(DevBackendTest, TheReportPdfIsDrawnFromItsBlocksAndNamedAfterTheReport) {
+  const ReportPdfDownload pdf = runUntilComplete(ReportsApi(signedInClient()).downloadReportPdf("0x5eed0001"), kBound);
+  EXPECT_TRUE(pdf.bytes.starts_with("%PDF-"));
+  EXPECT_GT(pdf.bytes.size(), 1000U);
+  EXPECT_EQ(pdf.fileName, "Storm damage report.pdf");
+}
+
 TEST_F(DevBackendTest, TheReportsHubListsTheDemosAndTheTeamsReportsAndCreatesChangesAndDeletesThem) {
   const auto client = signedInClient();
   ReportsApi reports(client);
