@@ -5,6 +5,7 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 
+#include <initializer_list>
 #include <utility>
 
 #include "app/screens/reports/report_html_body.h"
@@ -32,6 +33,7 @@ namespace tessarel {
 namespace {
 
 constexpr int kHeaderHeight = 64;
+constexpr int kMobileTabBarHeight = 50;
 constexpr double kChipTextPoints = 8.25;  // 11 px
 constexpr int kChipTextWeight = 600;
 
@@ -100,13 +102,31 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   workspace_.pack_start(header_, Gtk::PACK_SHRINK);
   reportPage_.set_name("report_workspace_report_page");
   pages_.add(reportPage_, "report", "Report");
+  // Until the files tab, the settings tab and the embedded chat panel are built, their names stand in their places.
+  filesPage_ = makeCentredText("report_files_tab", "FilesTabView");
+  pages_.add(*filesPage_, "files", "Files");
   auto* settings = makeCentredText("report_settings_tab", "ReportSettingsTab");
   pages_.add(*settings, "settings", "Settings");
+  chatPage_ = makeCentredText("report_chat_tab", "Chat");
+  pages_.add(*chatPage_, "chat", "Chat");
   workspace_.pack_start(pages_, true, true);
+  mobileTabs_.set_name("report_mobile_tabs");
+  mobileTabs_.set_stack(pages_);
+  mobileTabs_.set_homogeneous(true);
+  mobileTabs_.set_size_request(-1, kMobileTabBarHeight);
+  workspace_.pack_start(mobileTabs_, Gtk::PACK_SHRINK);
   root_.add(workspace_, "workspace");
   pack_start(root_, true, true);
   show_all();
   pages_.set_visible_child("report");
+  // The width decides what of these shows, also after a show_all of a window around the screen; until the first
+  // allocation the narrowest chrome, so that the header asks for no more than any layout shows.
+  for (Gtk::Widget* byWidth : std::initializer_list<Gtk::Widget*>{
+           &tabs_, &navigationMenu_, statusChip_, savedChip_, &breadcrumb_, &refreshButton_, &mobileTabs_, filesPage_,
+           chatPage_, &titleSpinner_, &titleEditIcon_}) {
+    byWidth->set_no_show_all(true);
+  }
+  applyWidth(0);
 
   controller_.setOnChanged([this] { scheduleRefresh(); });
   controller_.setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
@@ -230,6 +250,10 @@ void ReportDetailScreen::buildHeader() {
   moreActions_.set_valign(Gtk::ALIGN_CENTER);
   moreActions_.set_image_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);
   moreActionsItems_ = std::make_unique<Gtk::Menu>();
+  refreshItem_ = Gtk::make_managed<Gtk::MenuItem>("Refresh");
+  refreshItem_->set_name("report_action_refresh");
+  refreshItem_->signal_activate().connect([this] { platform::spawn(scope_, controller_.loadReport()); });
+  moreActionsItems_->append(*refreshItem_);
   downloadPdfItem_ = Gtk::make_managed<Gtk::MenuItem>("Download PDF");
   downloadPdfItem_->set_name("report_action_download_pdf");
   downloadPdfItem_->signal_activate().connect([this] { downloadPdf(); });
@@ -246,6 +270,7 @@ void ReportDetailScreen::buildHeader() {
   remove->signal_activate().connect([this] { deleteReport(); });
   moreActionsItems_->append(*remove);
   moreActionsItems_->show_all();
+  refreshItem_->hide();
   moreActions_.set_popup(*moreActionsItems_);
   header_.pack_start(moreActions_, Gtk::PACK_SHRINK);
 }
@@ -326,11 +351,23 @@ void ReportDetailScreen::refreshHeader() {
 }
 
 void ReportDetailScreen::applyWidth(int width) {
+  // On a narrow window the header keeps back, the title and the menu, which offers the refresh too, and the pages
+  // are chosen from the tab bar at the bottom.
+  const bool mobile = isMobileReportLayout(width);
   const ReportHeaderChrome chrome = reportHeaderChromeFor(width);
-  tabs_.set_visible(chrome.tabs);
-  navigationMenu_.set_visible(!chrome.tabs);
+  tabs_.set_visible(chrome.tabs && !mobile);
+  navigationMenu_.set_visible(!chrome.tabs && !mobile);
   statusChip_->set_visible(chrome.statusChip);
   savedChip_->set_visible(chrome.savedChip);
+  breadcrumb_.set_visible(!mobile);
+  refreshButton_.set_visible(!mobile);
+  refreshItem_->set_visible(mobile);
+  moreActions_.set_tooltip_text(mobile ? "Menu" : "More actions");
+  filesPage_->set_visible(mobile);
+  chatPage_->set_visible(mobile);
+  mobileTabs_.set_visible(mobile);
+  const Glib::ustring page = pages_.get_visible_child_name();
+  if (!mobile && (page == "files" || page == "chat")) pages_.set_visible_child("report");
 }
 
 void ReportDetailScreen::refreshLane() {

@@ -37,10 +37,11 @@ class ReportChatAdapter;
 // The report workspace at "/reports/<id>" and "/assessments/<id>/reports/<id>" ("report_detail_screen"): while the
 // first load runs a progress page ("report_detail_loading"); without a report the status page
 // ("report_detail_status") with "Back" and its text; else the desktop header ("report_desktop_header") over the
-// Report and Settings pages. The report page shows the body, the conversion lanes ("report_conversion_pending",
-// "report_conversion_failed") or the start view. The header keeps its widgets and only changes what they show, so
-// a reload while the title is typed in leaves the field and its focus alone. Main loop only; `container` outlives
-// the screen, and nothing it started touches it once it is gone.
+// Report and Settings pages; under 768 px the header keeps back, the title and the menu, and a tab bar
+// ("report_mobile_tabs") chooses among Report, Files, Settings and Chat. The report page shows the body, the conversion
+// lanes ("report_conversion_pending", "report_conversion_failed") or the start view. The header keeps its widgets and
+// only changes what they show, so a reload while the title is typed in leaves the field and its focus alone. Main loop
+// only; `container` outlives the screen, and nothing it started touches it once it is gone.
 class ReportDetailScreen : public Gtk::Box {
  public:
   ReportDetailScreen(platform::ProviderContainer& container, std::string reportId,
@@ -98,6 +99,10 @@ class ReportDetailScreen : public Gtk::Box {
   Gtk::MenuButton moreActions_;
   std::unique_ptr<Gtk::Menu> moreActionsItems_;
   Gtk::MenuItem* downloadPdfItem_ = nullptr;
+  Gtk::MenuItem* refreshItem_ = nullptr;
+  Gtk::StackSwitcher mobileTabs_;
+  Gtk::Widget* filesPage_ = nullptr;
+  Gtk::Widget* chatPage_ = nullptr;
   // What the report page shows now: its lane and the report it was built for.
   std::optional<ReportLane> shownLane_;
   std::string shownLaneReportId_;

@@ -4,6 +4,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
@@ -119,6 +121,32 @@ TEST_F(ReportDetailScreenTest, TheHeaderDropsTheSavedChipTheStatusChipAndTheTabs
     EXPECT_TRUE(shown("report_empty_start_view"));
     ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_" + std::to_string(row.width)));
   }
+}
+
+TEST_F(ReportDetailScreenTest, UnderSevenHundredSixtyEightATabBarChoosesAmongReportFilesSettingsAndChat) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  show(767);
+  EXPECT_TRUE(shown("report_mobile_tabs"));
+  EXPECT_FALSE(shown("report_header_tabs"));
+  EXPECT_FALSE(shown("report_navigation_menu"));
+  EXPECT_FALSE(shown("report_refresh_button"));
+  EXPECT_TRUE(shown("report_more_actions"));
+  auto* menu = test::findWidgetAs<Gtk::MenuButton>(*window_, "report_more_actions");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->get_popup(), nullptr);
+  auto* refresh = test::findWidgetByName(*menu->get_popup(), "report_action_refresh");
+  ASSERT_NE(refresh, nullptr);
+  EXPECT_TRUE(refresh->get_visible()) << "the menu offers the refresh";
+  auto* switcher = test::findWidgetAs<Gtk::Container>(*window_, "report_mobile_tabs");
+  ASSERT_NE(switcher, nullptr);
+  std::vector<std::string> labels;
+  for (Gtk::Widget* child : switcher->get_children()) {
+    auto* button = dynamic_cast<Gtk::Button*>(child);
+    if (!button || !button->get_visible()) continue;
+    if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) labels.emplace_back(label->get_text());
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Report", "Files", "Settings", "Chat"}));
+  ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_767"));
 }
 
 TEST_F(ReportDetailScreenTest, AFailedConversionShowsTryAgainWhichSendsItOnceMore) {
