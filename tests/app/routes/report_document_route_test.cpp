@@ -19,6 +19,7 @@
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/report.h"
 #include "shared/src/models/user.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/support/fake_backend.h"
@@ -101,6 +102,23 @@ TEST_F(ReportDocumentRouteTest, AReportsPageShowsItsBodyInTheAuthoredDocumentVie
   auto* document = test::findWidgetAs<AuthoredHtmlDocumentView>(*window_, "authored_html_document_view");
   ASSERT_NE(document, nullptr);
   EXPECT_TRUE(document->isLoading());
+}
+
+TEST_F(ReportDocumentRouteTest, AReportCarriedByTheNavigationShowsAtOnceWhileItsRecordReloads) {
+  test::FakeHold hold;
+  backend_.on("GET", "/go-api/reports/0x5eed0001", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{
+        .status = 200, .body = R"({"id":"0x5eed0001","name":"Storm damage report"})", .hold = hold};
+  });
+  auto carried = std::make_shared<Report>(Report::fromJson(Json::parse(R"({"id":"0x5eed0001","name":"Carried"})")));
+  container_.read(authRouterProvider)->go("/reports/0x5eed0001", carried);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "report_desktop_header") != nullptr; }));
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "report_title_text");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "Carried");
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return title->get_text() == "Storm damage report"; }));
 }
 
 // The seed's report whose body does not match its checksum: the client refuses the payload, so the page shows the
