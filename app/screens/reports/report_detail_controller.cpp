@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/screens/reports/report_files_lane_rules.h"
 #include "app/screens/reports/reports_hub_controller.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
@@ -17,6 +18,7 @@
 #include "shared/src/files/document_download_service.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/report.h"
+#include "shared/src/models/s3_object.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -295,6 +297,136 @@ platform::Future<bool> ReportDetailController::runDelete(ReportDetailController*
   logError(kReportWorkspaceDeleteFailedLog + describeException(failure).text);
   self->showToast(UserNotificationSeverity::error, "Could not delete the report.");
   co_return false;
+}
+
+void ReportDetailController::endFileAction() {
+  state_.fileActionBusy = false;
+  changed();
+}
+
+platform::Future<void> ReportDetailController::uploadReportFiles(std::vector<ReportUploadCandidate> candidates) {
+  if (!state_.report || candidates.empty() || state_.fileActionBusy) return platform::Future<void>::ready();
+  state_.fileActionBusy = true;
+  changed();
+  return runUpload(this, std::move(candidates), scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runUpload(ReportDetailController* self,
+                                                         std::vector<ReportUploadCandidate> candidates,
+                                                         platform::CancellationToken token) {
+  std::vector<std::string> documents;
+  std::vector<std::string> images;
+  std::size_t failed = 0;
+  std::exception_ptr failure;
+  try {
+    for (ReportUploadCandidate& candidate : candidates) {
+      std::exception_ptr uploadFailure;
+      std::shared_ptr<S3Object> stored;
+      try {
+        platform::Future<std::shared_ptr<S3Object>> uploading = candidate.upload();
+        stored = co_await uploading;
+      } catch (...) {
+        uploadFailure = std::current_exception();
+      }
+      throwIfCancelled(token);
+      if (uploadFailure && platform::isCancellation(uploadFailure)) std::rethrow_exception(uploadFailure);
+      if (uploadFailure || !stored || !stored->id) {
+        logError(kReportUploadFailedLog + candidate.name + ": " +
+                 (uploadFailure ? describeException(uploadFailure).text : std::string("no stored file")));
+        ++failed;
+        continue;
+      }
+      (isReportImageExtension(candidate.extension) ? images : documents).push_back(*stored->id);
+    }
+    if (!documents.empty() || !images.empty()) {
+      auto clientLoad = clientOf(self->container_);
+      std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+      throwIfCancelled(token);
+      platform::Future<Report> attaching =
+          ReportsApi(std::move(client)).attachUploadedFiles(self->reportId_, documents, images);
+      Report attached = co_await attaching;
+      throwIfCancelled(token);
+      self->applyLoadedReport(std::make_shared<Report>(std::move(attached)));
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  if (failure) {
+    logError(kReportAttachFailedLog + describeException(failure).text);
+    self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
+  } else {
+    if (const std::size_t uploaded = documents.size() + images.size(); uploaded > 0) {
+      self->showToast(UserNotificationSeverity::success, reportFilesUploadedText(uploaded));
+    }
+    if (failed > 0) self->showToast(UserNotificationSeverity::error, reportFilesFailedText(failed));
+  }
+  self->endFileAction();
+}
+
+platform::Future<void> ReportDetailController::attachExistingFiles(std::vector<std::string> fileIds) {
+  if (fileIds.empty() || state_.fileActionBusy) return platform::Future<void>::ready();
+  state_.fileActionBusy = true;
+  changed();
+  return runAttachExisting(this, std::move(fileIds), scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailController* self,
+                                                                 std::vector<std::string> fileIds,
+                                                                 platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = clientOf(self->container_);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    throwIfCancelled(token);
+    platform::Future<void> attaching = ReportsApi(std::move(client)).attachExistingFiles(self->reportId_, fileIds);
+    co_await attaching;
+    throwIfCancelled(token);
+    // The attach answers nothing: the report is read again.
+    platform::Future<void> reloading = self->loadReport(true);
+    co_await reloading;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  if (failure) {
+    logError(kReportAttachExistingFailedLog + describeException(failure).text);
+    self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
+  } else {
+    self->showToast(UserNotificationSeverity::success, reportFilesAddedText(fileIds.size()));
+  }
+  self->endFileAction();
+}
+
+platform::Future<void> ReportDetailController::detachFile(std::string fileId) {
+  if (state_.fileActionBusy) return platform::Future<void>::ready();
+  state_.fileActionBusy = true;
+  changed();
+  return runDetach(this, std::move(fileId), scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runDetach(ReportDetailController* self, std::string fileId,
+                                                         platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = clientOf(self->container_);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    throwIfCancelled(token);
+    platform::Future<Report> detaching = ReportsApi(std::move(client)).detachFile(self->reportId_, fileId);
+    Report detached = co_await detaching;
+    throwIfCancelled(token);
+    self->applyLoadedReport(std::make_shared<Report>(std::move(detached)));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  if (failure) {
+    logError(kReportDetachFailedLog + describeException(failure).text);
+    self->showToast(UserNotificationSeverity::error, "Could not remove the file.");
+  } else {
+    self->showToast(UserNotificationSeverity::success, "File removed from report.");
+  }
+  self->endFileAction();
 }
 
 }  // namespace tessarel

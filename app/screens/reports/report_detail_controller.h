@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
@@ -18,12 +19,25 @@ class ProviderContainer;
 }  // namespace platform
 
 class Report;
+class S3Object;
+
+// One file about to be uploaded into the report: its name, its extension without the dot (none without one) and
+// how to store it.
+struct ReportUploadCandidate {
+  std::string name;
+  std::optional<std::string> extension;
+  std::function<platform::Future<std::shared_ptr<S3Object>>()> upload;
+};
 
 inline constexpr const char* kReportLoadFailedText = "Could not load this report.";
 inline constexpr const char* kReportNotFoundText = "Report not found";
 inline constexpr const char* kReportLoadFailedLog = "ReportDetailScreen: load error: ";
 inline constexpr const char* kReportSaveNameFailedLog = "ReportDetailScreen: save name error: ";
 inline constexpr const char* kReportPdfFailedLog = "ReportDetailScreen: report PDF download failed: ";
+inline constexpr const char* kReportUploadFailedLog = "ReportDetailScreen: failed to upload ";
+inline constexpr const char* kReportAttachFailedLog = "ReportDetailScreen: failed to attach report files: ";
+inline constexpr const char* kReportAttachExistingFailedLog = "ReportDetailScreen: attach existing files failed: ";
+inline constexpr const char* kReportDetachFailedLog = "ReportDetailScreen: detach file failed: ";
 inline constexpr const char* kReportWorkspaceDeleteFailedLog = "ReportDetailScreen: HTML report delete failed: ";
 
 // What the report workspace shows while it is open; it is forgotten when the workspace closes.
@@ -43,6 +57,8 @@ struct ReportDetailState {
   bool conversionFailed = false;
   // A PDF download runs; a second one waits for it to end.
   bool isDownloadingPdf = false;
+  // An upload batch, an attach or a removal runs; the others are refused meanwhile.
+  bool fileActionBusy = false;
 };
 
 // Which page the report lane shows.
@@ -110,6 +126,16 @@ class ReportDetailController {
   // with the toast "Could not delete the report." (logged) otherwise.
   [[nodiscard]] platform::Future<bool> deleteReport();
 
+  // Uploads the files one after another, a failed one counted and logged, then attaches those stored as the
+  // report's images (by extension) and documents: "Uploaded <n> files successfully." and "<n> files failed to
+  // upload."; "Could not add files to the report." when the attach fails. Nothing while busy or without a report.
+  [[nodiscard]] platform::Future<void> uploadReportFiles(std::vector<ReportUploadCandidate> candidates);
+  // Attaches files of the report's assessment and reads the report again: "<n> files added to report.", or "Could
+  // not add files to the report.".
+  [[nodiscard]] platform::Future<void> attachExistingFiles(std::vector<std::string> fileIds);
+  // Takes one of the report's own files off it: "File removed from report.", or "Could not remove the file.".
+  [[nodiscard]] platform::Future<void> detachFile(std::string fileId);
+
  private:
   [[nodiscard]] static platform::Future<void> runLoad(ReportDetailController* self, int generation,
                                                       bool preserveNameEdit, platform::CancellationToken token);
@@ -123,6 +149,15 @@ class ReportDetailController {
                                                              platform::CancellationToken token);
   [[nodiscard]] static platform::Future<bool> runDelete(ReportDetailController* self, std::shared_ptr<Report> report,
                                                         platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runUpload(ReportDetailController* self,
+                                                        std::vector<ReportUploadCandidate> candidates,
+                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runAttachExisting(ReportDetailController* self,
+                                                                std::vector<std::string> fileIds,
+                                                                platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runDetach(ReportDetailController* self, std::string fileId,
+                                                        platform::CancellationToken token);
+  void endFileAction();
   void convertIfNeeded(const std::shared_ptr<Report>& report);
   void putIntoList(const std::shared_ptr<Report>& report);
   void showToast(UserNotificationSeverity severity, const std::string& text);
