@@ -22,12 +22,6 @@ namespace {
 const auto chatTranscriptRefProvider =
     platform::Provider<platform::Ref>("chatTranscriptRefProvider", [](platform::Ref& ref) { return ref; });
 
-// The stream's strip: hidden while a worker runs the session over an open stream, else the stream's state.
-ConnectionBannerContent bannerFor(const GoAgentSessionState& state) {
-  if (state.workerConnected && state.connectionStatus == SseConnectionStatus::connected) return {};
-  return connectionBannerContentFor(state.connectionStatus, std::nullopt);
-}
-
 // `shown` is where `next` began: the same messages, in order, with more after them.
 bool continues(const SharedList<ChatMessage>& shown, const SharedList<ChatMessage>& next) {
   if (next.size() < shown.size()) return false;
@@ -81,7 +75,8 @@ ChatPanelTranscript::ChatPanelTranscript(platform::ProviderContainer& container,
                          [this](const SharedText& text) { showStreaming(text); });
   platform::bindProvider(*this, container_, goAgentSessionControllerProvider(key_),
                          [this](const GoAgentSessionState& state) {
-                           const ConnectionBannerContent content = bannerFor(state);
+                           const ConnectionBannerContent content =
+                               sessionBannerContentFor(state.phase, state.connectionStatus, state.workerConnected);
                            if (!(content == banner_->content())) banner_->setContent(content);
                          });
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "shared/src/providers/chat/go_agent_session_state.h"
 #include "shared/src/services/chat/go_agent_sse_service.h"
 
 namespace tessarel {
@@ -23,5 +24,11 @@ struct ConnectionBannerContent {
 // `message` replaces the default wording ("Reconnecting to server...", "Disconnected").
 [[nodiscard]] ConnectionBannerContent connectionBannerContentFor(SseConnectionStatus status,
                                                                  const std::optional<std::string>& message);
+
+// The strip for a session: hidden once a worker runs it over an open stream, else the phase's wording over the
+// stream's state ("Session connected, waiting for worker...", "Worker offline — start the worker to resume this
+// session.", "Session error").
+[[nodiscard]] ConnectionBannerContent sessionBannerContentFor(GoAgentSessionPhase phase, SseConnectionStatus status,
+                                                              bool workerConnected);
 
 }  // namespace tessarel

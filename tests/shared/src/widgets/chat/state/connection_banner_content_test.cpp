@@ -27,5 +27,36 @@ TEST(ConnectionBannerContentTest, EachStreamStatusHasItsStripAndItsDefaultWordin
   EXPECT_STREQ(ConnectionBannerContent::kReconnectText, "Tap to reconnect");
 }
 
+TEST(ConnectionBannerContentTest, EachSessionPhaseHasItsWording) {
+  using P = GoAgentSessionPhase;
+  using S = SseConnectionStatus;
+  struct Case {
+    P phase;
+    S status;
+    bool workerConnected;
+    ConnectionBannerContent content;
+  };
+  const Case cases[] = {
+      {P::workerOffline, S::connected, true, {}},
+      {P::sessionError, S::connected, true, {}},
+      {P::idle, S::disconnected, false, {Kind::failure, "Disconnected", true}},
+      {P::ready, S::reconnecting, true, {Kind::progress, "Reconnecting to server...", false}},
+      {P::creatingSession, S::disconnected, false, {Kind::progress, "Creating session...", false}},
+      {P::sessionCreated, S::disconnected, false, {Kind::progress, "Session created", false}},
+      {P::connectingStream, S::connecting, false, {Kind::progress, "Connecting session...", false}},
+      {P::streamConnected, S::connected, false, {Kind::progress, "Session connected, waiting for worker...", false}},
+      {P::reconnecting, S::reconnecting, false, {Kind::progress, "Reconnecting session...", false}},
+      {P::disconnected, S::disconnected, false, {Kind::failure, "Session disconnected", true}},
+      {P::workerOffline,
+       S::connected,
+       false,
+       {Kind::failure, "Worker offline — start the worker to resume this session.", true}},
+      {P::sessionError, S::connected, false, {Kind::failure, "Session error", true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sessionBannerContentFor(c.phase, c.status, c.workerConnected), c.content) << toString(c.phase);
+  }
+}
+
 }  // namespace
 }  // namespace tessarel
