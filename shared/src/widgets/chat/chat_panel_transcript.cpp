@@ -1,34 +1,94 @@
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+#include <set>
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/async_value.h"
 #include "platform/state/provider.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
+#include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/chat_ask_user_exchange_card.h"
+#include "shared/src/widgets/chat/chat_deferred_bubbles.h"
 #include "shared/src/widgets/chat/chat_empty_state.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/chat_streaming_message.h"
+#include "shared/src/widgets/chat/chat_thinking_indicator.h"
+#include "shared/src/widgets/chat/chat_timeline_folds.h"
+#include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
 #include "shared/src/widgets/chat/connection_status_banner.h"
+#include "shared/src/widgets/chat/state/chat_transcript_actions.h"
+#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 namespace {
+
+using Kind = TranscriptEntry::Kind;
 
 // The reference the adapters' citation handlers read providers through.
 const auto chatTranscriptRefProvider =
     platform::Provider<platform::Ref>("chatTranscriptRefProvider", [](platform::Ref& ref) { return ref; });
 
-// `shown` is where `next` began: the same messages, in order, with more after them.
-bool continues(const SharedList<ChatMessage>& shown, const SharedList<ChatMessage>& next) {
-  if (next.size() < shown.size()) return false;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i].id != next[i].id || shown[i].content != next[i].content) return false;
+// Within this many pixels of the end the list counts as pinned there.
+constexpr double kPinSlack = 24;
+
+// What the transcript's actions borrow from it; "mounted" ends with the transcript's scope.
+class TranscriptActionContext final : public ChatTranscriptActionContext {
+ public:
+  TranscriptActionContext(Gtk::Widget& view, const platform::CancellationScope& scope,
+                          std::function<void(const std::string&)> notify)
+      : view_(view), token_(scope.token()), notify_(std::move(notify)) {}
+
+  [[nodiscard]] bool mounted() const override { return !token_.isCancelled(); }
+  [[nodiscard]] platform::Future<bool> confirm(ChatTranscriptQuestion question) override {
+    return tessarel::confirm(view_, ConfirmOptions{.title = std::move(question.title),
+                                                   .message = std::move(question.message),
+                                                   .confirmLabel = std::move(question.confirmLabel),
+                                                   .name = "chat_transcript_confirmation"});
   }
-  return true;
+  void notifyError(const std::string& message) override {
+    if (mounted()) notify_(message);
+  }
+
+ private:
+  Gtk::Widget& view_;
+  platform::CancellationToken token_;
+  std::function<void(const std::string&)> notify_;
+};
+
+// What makes a widget that cannot take new values stale.
+std::string signatureOf(const TranscriptEntry& entry) {
+  switch (entry.kind) {
+    case Kind::messageBubble:
+      return entry.message->role + "\n" + entry.message->content;
+    case Kind::reasoning:
+      return entry.text;
+    case Kind::askUserCard:
+      return entry.exchange->question + "\n" + entry.exchange->answer + "\n" + entry.exchange->header.value_or("");
+    case Kind::processFold: {
+      std::string signature = std::to_string(entry.thinkingSteps) + "/" + std::to_string(entry.toolCalls) + "/" +
+                              std::to_string(entry.durationMs);
+      for (const TranscriptEntry& child : entry.children) signature += "\n" + child.key + ":" + signatureOf(child);
+      return signature;
+    }
+    case Kind::toolEntry:
+      return entry.part->tool ? entry.part->tool->output.value_or("") + entry.part->tool->error.value_or("") : "";
+    default:
+      return {};
+  }
+}
+
+// Rows whose own names repeat across the list.
+bool namedByKey(Kind kind) {
+  return kind == Kind::reasoning || kind == Kind::toolEntry || kind == Kind::liveToolEntry ||
+         kind == Kind::askUserCard || kind == Kind::processFold || kind == Kind::liveToolFold;
 }
 
 }  // namespace
@@ -42,25 +102,23 @@ ChatPanelTranscript::ChatPanelTranscript(platform::ProviderContainer& container,
       adapter_(std::move(adapter)),
       assetsDir_(std::move(assetsDir)) {
   set_name("chat_transcript");
+  actions_ = std::make_shared<TranscriptActionContext>(*this, scope_, [this](const std::string& message) {
+    if (adapter_) adapter_->notify(*this, ChatNotifyLevel::error, message);
+  });
   banner_ = Gtk::make_managed<ConnectionStatusBanner>(
-      [this] { platform::spawn(scope_, container_.notifier(goAgentSessionControllerProvider(key_)).reconnect()); });
+      [this] { platform::spawn(scope_, reconnectChat(container_, key_, actions_)); });
   pack_start(*banner_, false, false);
 
   scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  column->set_margin_start(12);
-  column->set_margin_end(12);
-  column->set_margin_top(12);
-  column->set_margin_bottom(12);
-  messages_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  messages_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   messages_->set_name("chat_transcript_messages");
-  column->pack_start(*messages_, false, false);
-  streaming_ = Gtk::make_managed<ChatStreamingMessage>(
-      assetsDir_, [this](const std::string& target, const std::string& text) { citation(target, text); });
-  streaming_->set_no_show_all(true);
-  column->pack_start(*streaming_, false, false);
-  scroller_->add(*column);
+  messages_->set_margin_start(12);
+  messages_->set_margin_end(12);
+  messages_->set_margin_top(12);
+  messages_->set_margin_bottom(12);
+  messages_->set_valign(Gtk::ALIGN_START);
+  scroller_->add(*messages_);
   pack_start(*scroller_, true, true);
 
   Gtk::Widget* mascot = adapter_ ? adapter_->buildEmptyStateMascot() : nullptr;
@@ -69,60 +127,232 @@ ChatPanelTranscript::ChatPanelTranscript(platform::ProviderContainer& container,
   pack_start(*emptyState_, true, true);
   show_all();
 
-  platform::bindProvider(*this, container_, goAgentMessagesProvider(key_),
-                         [this](const SharedList<ChatMessage>& messages) { showMessages(messages); });
-  platform::bindProvider(*this, container_, goAgentStreamingMessageProvider(key_),
-                         [this](const SharedText& text) { showStreaming(text); });
   platform::bindProvider(*this, container_, goAgentSessionControllerProvider(key_),
                          [this](const GoAgentSessionState& state) {
                            const ConnectionBannerContent content =
                                sessionBannerContentFor(state.phase, state.connectionStatus, state.workerConnected);
                            if (!(content == banner_->content())) banner_->setContent(content);
+                           scheduleRebuild();
                          });
+  platform::bindProvider(*this, container_, goAgentTriggersControllerProvider(key_),
+                         [this](const platform::AsyncValue<std::vector<AgentSessionTrigger>>& value) {
+                           triggers_ = value.value() ? *value.value() : std::vector<AgentSessionTrigger>{};
+                           scheduleRebuild();
+                         });
+  rebuild();
 }
+
+ChatPanelTranscript::~ChatPanelTranscript() { scope_.cancel(); }
 
 bool ChatPanelTranscript::showsEmptyState() const { return emptyState_->get_visible(); }
 
-void ChatPanelTranscript::showMessages(const SharedList<ChatMessage>& messages) {
-  std::size_t from = shown_.size();
-  if (!continues(shown_, messages)) {
-    discardChildren(*messages_);
-    from = 0;
-  }
-  const ChatMessageBubbleOptions options{
-      .assetsDir = assetsDir_,
-      .onCitation = [this](const std::string& target, const std::string& text) { citation(target, text); },
-      .notify =
-          [this](ChatNotifyLevel level, const std::string& message) {
-            if (adapter_) adapter_->notify(*this, level, message);
-          }};
-  for (std::size_t i = from; i < messages.size(); ++i) {
-    auto* bubble = Gtk::make_managed<ChatMessageBubble>(messages[i], options);
-    messages_->pack_start(*bubble, false, false);
-    bubble->show();
-  }
-  shown_ = messages;
-  applyEmptyState();
-  scrollToEndAfterFrame();
+std::vector<std::string> ChatPanelTranscript::keys() const { return order_; }
+
+Gtk::Widget* ChatPanelTranscript::entry(const std::string& key) const {
+  const auto found = shown_.find(key);
+  return found == shown_.end() ? nullptr : found->second.widget;
 }
 
-void ChatPanelTranscript::showStreaming(const SharedText& text) {
-  const std::string_view now = text.view();
-  const std::string& before = streaming_->text();
-  if (now.size() > before.size() && now.starts_with(before)) {
-    streaming_->append(now.substr(before.size()));
-  } else {
-    streaming_->setText(std::string(now));
-  }
-  streaming_->set_visible(!now.empty());
-  applyEmptyState();
-  scrollToEndAfterFrame();
+ChatStreamingMessage* ChatPanelTranscript::streaming() const {
+  return dynamic_cast<ChatStreamingMessage*>(entry("streaming_message"));
 }
 
-void ChatPanelTranscript::applyEmptyState() {
-  const bool empty = shown_.empty() && streaming_->text().empty();
-  emptyState_->set_visible(empty);
-  scroller_->set_visible(!empty);
+std::size_t ChatPanelTranscript::bubbleCount() const {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(shown_, [](const auto& item) { return item.second.kind == Kind::messageBubble; }));
+}
+
+void ChatPanelTranscript::rebuildNow() {
+  if (rebuildPending_) rebuild();
+}
+
+void ChatPanelTranscript::clearChat() { platform::spawn(scope_, clearChatMessages(container_, key_, actions_)); }
+
+void ChatPanelTranscript::rewindTo(const std::string& messageId) {
+  platform::spawn(scope_, rewindChatToMessage(container_, key_, actions_, messageId));
+}
+
+void ChatPanelTranscript::scheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  platform::runAfterFrame(scope_, [this] {
+    if (rebuildPending_) rebuild();
+  });
+}
+
+void ChatPanelTranscript::rebuild() {
+  rebuildPending_ = false;
+  const GoAgentSessionState& state = container_.read(goAgentSessionControllerProvider(key_));
+  TranscriptInputs inputs;
+  inputs.messages = state.messages.items();
+  inputs.streamingText = std::string(state.streamingMessage.view());
+  inputs.questionPending = state.pendingQuestion != nullptr;
+  inputs.queued = state.queuedMessages.items();
+  inputs.triggers = triggers_;
+  inputs.isProcessing = state.isProcessing();
+  inputs.toolTimeline = state.toolTimelineParts.items();
+  inputs.indicator = ChatThinkingIndicatorInputs{
+      .status =
+          state.isProcessing() ? std::optional<std::string>(std::string(state.agentStatus.toJson())) : std::nullopt,
+      .currentTool = state.currentTool,
+      .currentToolContext = state.currentToolContext,
+      .currentReasoning = state.currentReasoning,
+      .stateMetadata = state.stateMetadata,
+      .isSubagentActive = state.isSubagentActive,
+      .subagentTool = state.subagentTool,
+      .subagentStatus = state.subagentStatus};
+  running_ = inputs.isProcessing;
+  const TranscriptContent content = assembleTranscript(inputs);
+  const bool pinned = order_.empty() || atBottom();
+
+  emptyState_->set_visible(content.showsEmptyState);
+  scroller_->set_visible(!content.showsEmptyState);
+  std::set<std::string> listed;
+  std::vector<std::string> order;
+  int position = 0;
+  for (const TranscriptEntry& entry : content.entries) {
+    // The open question's card belongs to the composer.
+    if (entry.kind == Kind::questionCard) continue;
+    listed.insert(entry.key);
+    auto found = shown_.find(entry.key);
+    const std::string signature = signatureOf(entry);
+    if (found != shown_.end() && (found->second.kind != entry.kind || found->second.signature != signature)) {
+      discardChild(*messages_, *found->second.widget);
+      shown_.erase(found);
+      found = shown_.end();
+    }
+    if (found == shown_.end()) {
+      Shown shown{.widget = build(entry), .signature = signature, .kind = entry.kind};
+      if (namedByKey(entry.kind)) shown.widget->set_name("chat_entry_" + entry.key);
+      if (entry.kind == Kind::messageBubble && entry.message->role == "user") {
+        shown.longPress = Gtk::GestureLongPress::create(*shown.widget);
+        shown.longPress->signal_pressed().connect([this, id = entry.message->id](double, double) { rewindTo(id); });
+      }
+      messages_->pack_start(*shown.widget, false, false);
+      shown.widget->show();
+      found = shown_.emplace(entry.key, std::move(shown)).first;
+    } else {
+      update(found->second, entry);
+    }
+    messages_->reorder_child(*found->second.widget, position++);
+    order.push_back(entry.key);
+  }
+  for (auto it = shown_.begin(); it != shown_.end();) {
+    if (listed.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    discardChild(*messages_, *it->second.widget);
+    it = shown_.erase(it);
+  }
+  order_ = std::move(order);
+  if (pinned) scrollToEndAfterFrame();
+}
+
+Gtk::Widget* ChatPanelTranscript::build(const TranscriptEntry& entry) {
+  switch (entry.kind) {
+    case Kind::thinkingIndicator:
+      return Gtk::make_managed<ChatThinkingIndicator>(assetsDir_, *entry.indicator);
+    case Kind::streamingAnswer: {
+      auto* answer = Gtk::make_managed<ChatStreamingMessage>(
+          assetsDir_, [this](const std::string& target, const std::string& text) { citation(target, text); });
+      answer->setText(entry.text);
+      return answer;
+    }
+    case Kind::liveToolFold:
+      return Gtk::make_managed<ChatToolTimelineFold>(entry.parts);
+    case Kind::queuedMessage: {
+      const std::string id = entry.queued->id;
+      return Gtk::make_managed<ChatQueuedMessageBubble>(assetsDir_, *entry.queued, running_, [this, id] {
+        platform::spawn(scope_, dequeueChatMessage(container_, key_, actions_, id));
+      });
+    }
+    case Kind::pendingTrigger: {
+      const std::string id = entry.trigger->id;
+      return Gtk::make_managed<ChatPendingTriggerBubble>(assetsDir_, *entry.trigger, running_, [this, id] {
+        platform::spawn(scope_, cancelChatTrigger(container_, key_, actions_, id));
+      });
+    }
+    default:
+      return buildChild(entry);
+  }
+}
+
+Gtk::Widget* ChatPanelTranscript::buildChild(const TranscriptEntry& entry) {
+  switch (entry.kind) {
+    case Kind::messageBubble: {
+      const ChatMessageBubbleOptions options{
+          .assetsDir = assetsDir_,
+          .onCitation = [this](const std::string& target, const std::string& text) { citation(target, text); },
+          .notify =
+              [this](ChatNotifyLevel level, const std::string& message) {
+                if (adapter_) adapter_->notify(*this, level, message);
+              }};
+      return Gtk::make_managed<ChatMessageBubble>(*entry.message, options);
+    }
+    case Kind::reasoning:
+      return Gtk::make_managed<ChatReasoningTimelineEntry>(entry.text);
+    case Kind::toolEntry:
+    case Kind::liveToolEntry:
+      return Gtk::make_managed<ChatToolTimelineEntry>(*entry.part);
+    case Kind::askUserCard:
+      return Gtk::make_managed<ChatAskUserExchangeCard>(*entry.exchange);
+    case Kind::processFold: {
+      auto* fold = Gtk::make_managed<ChatProcessFold>(entry.thinkingSteps, entry.toolCalls, entry.durationMs);
+      for (const TranscriptEntry& child : entry.children) {
+        Gtk::Widget* widget = buildChild(child);
+        widget->set_name("chat_entry_" + child.key);
+        widget->set_margin_start(0);
+        fold->content().pack_start(*widget, false, false);
+      }
+      fold->content().show_all();
+      return fold;
+    }
+    default:
+      return Gtk::make_managed<Gtk::Box>();
+  }
+}
+
+void ChatPanelTranscript::update(Shown& shown, const TranscriptEntry& entry) {
+  switch (entry.kind) {
+    case Kind::toolEntry:
+    case Kind::liveToolEntry:
+      static_cast<ChatToolTimelineEntry*>(shown.widget)->setPart(*entry.part);
+      break;
+    case Kind::liveToolFold:
+      static_cast<ChatToolTimelineFold*>(shown.widget)->setParts(entry.parts);
+      break;
+    case Kind::thinkingIndicator:
+      static_cast<ChatThinkingIndicator*>(shown.widget)->setInputs(*entry.indicator);
+      break;
+    case Kind::streamingAnswer: {
+      auto* answer = static_cast<ChatStreamingMessage*>(shown.widget);
+      const std::string& before = answer->text();
+      if (entry.text.size() > before.size() && entry.text.starts_with(before)) {
+        answer->append(std::string_view(entry.text).substr(before.size()));
+      } else if (entry.text != before) {
+        answer->setText(entry.text);
+      }
+      break;
+    }
+    case Kind::queuedMessage:
+      static_cast<ChatQueuedMessageBubble*>(shown.widget)->setAgentRunning(running_);
+      break;
+    case Kind::pendingTrigger: {
+      const std::string id = entry.trigger->id;
+      static_cast<ChatPendingTriggerBubble*>(shown.widget)->update(*entry.trigger, running_, [this, id] {
+        platform::spawn(scope_, cancelChatTrigger(container_, key_, actions_, id));
+      });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool ChatPanelTranscript::atBottom() const {
+  const Glib::RefPtr<const Gtk::Adjustment> adjustment = scroller_->get_vadjustment();
+  return adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - kPinSlack;
 }
 
 void ChatPanelTranscript::scrollToEndAfterFrame() {
