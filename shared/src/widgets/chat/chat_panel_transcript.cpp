@@ -46,7 +46,8 @@ class TranscriptActionContext final : public ChatTranscriptActionContext {
                           std::function<void(const std::string&)> notify)
       : view_(view), token_(scope.token()), notify_(std::move(notify)) {}
 
-  [[nodiscard]] bool mounted() const override { return !token_.isCancelled(); }
+  // A transcript taken out of its panel is destroyed a turn later; from then on it counts as gone.
+  [[nodiscard]] bool mounted() const override { return !token_.isCancelled() && view_.get_parent() != nullptr; }
   [[nodiscard]] platform::Future<bool> confirm(ChatTranscriptQuestion question) override {
     return tessarel::confirm(view_, ConfirmOptions{.title = std::move(question.title),
                                                    .message = std::move(question.message),

@@ -106,7 +106,13 @@ void FloatingChatPanel::build() {
   dockButton_ = headerButton("chat_panel_dock_button", "view-dual-symbolic", "Dock to side");
   minimizeButton_ = headerButton("chat_panel_minimize_button", "window-minimize-symbolic", "Minimize");
   undockButton_ = headerButton("chat_panel_undock_button", "view-restore-symbolic", "Undock");
-  for (Gtk::Button* button : {undockButton_, minimizeButton_, dockButton_}) headerRow->pack_end(*button, false, false);
+  auto* clear = headerButton("chat_panel_clear_button", "edit-clear-all-symbolic", "Clear chat");
+  for (Gtk::Button* button : {undockButton_, minimizeButton_, dockButton_, clear}) {
+    headerRow->pack_end(*button, false, false);
+  }
+  clear->signal_clicked().connect([this] {
+    if (conversation_) conversation_->clearChat();
+  });
   dockButton_->signal_clicked().connect([this] { controller().toggleDocked(); });
   undockButton_->signal_clicked().connect([this] { controller().toggleDocked(); });
   minimizeButton_->signal_clicked().connect([this] { controller().setMinimized(true, available_); });

@@ -8,9 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "shared/src/providers/chat/go_agent_triggers_controller.h"
+#include "shared/src/widgets/chat/chat_deferred_bubbles.h"
 #include "shared/src/widgets/chat/chat_empty_state.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/chat_streaming_message.h"
+#include "shared/src/widgets/chat/chat_timeline_folds.h"
+#include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
 #include "shared/src/widgets/chat/connection_status_banner.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
@@ -145,6 +149,89 @@ TEST_F(ChatPanelTranscriptTest, ATranscriptGoneWhileItsReconnectRunsShowsAndTouc
   reads.release();
   frames();
   EXPECT_EQ(test::findWidgetByName(*window_, "chat_transcript"), nullptr);
+}
+
+Json toolPart(const std::string& id, const std::string& name, Json arguments, const std::string& output,
+              int durationMs) {
+  return {
+      {"id", id},
+      {"type", "tool"},
+      {"status", "completed"},
+      {"tool", {{"tool_call_id", "c" + id.substr(1)}, {"name", name}, {"arguments", arguments}, {"output", output}}},
+      {"metadata", {{"duration_ms", durationMs}}}};
+}
+
+// An earlier turn as the agent stores it: reasoning and three finished tools, an answered question, a failed rate
+// lookup, then the answer.
+Json storedTurn() {
+  Json answer =
+      message("m1", "The roof needs 42 m² of tiles; the rate table was offline, so I used last month's.", "assistant");
+  answer["parts"] = Json::array(
+      {{{"id", "r1"}, {"type", "reasoning"}, {"text", "The user wants the roof priced. I need the roof area first."}},
+       toolPart("p1", "read", {{"path", "roof-plan.pdf"}}, "Roof plan\nArea: 42 m²\nPitch: 30°", 400),
+       toolPart("p2", "grep", {{"pattern", "tiles"}, {"path", "scope.md"}}, R"({"matches": ["a", "b"]})", 900),
+       toolPart("p3", "calculate_costs", Json::object(), R"({"output": "Total 4,200.00"})", 1200),
+       toolPart("p4", "ask_user", {{"question", "Use concrete tiles?"}}, R"({"answers": ["Yes"]})", 0),
+       toolPart("p5", "do_rate_search", {{"query", "concrete roof tiles"}},
+                R"({"success": false, "message": "Rate table offline"})", 300),
+       {{"id", "x1"}, {"type", "text"}, {"text", answer["content"]}}});
+  return Json::array({message("u1", "Price the roof.", "user"), answer});
+}
+
+TEST_F(ChatPanelTranscriptTest, AStoredTurnShowsItsFoldQuestionFailureAndTriggerUnderTheirKeys) {
+  Json trigger = test::FakeAgentService::triggerJson("t1", "ACTIVE", "Check the supplier's reply");
+  trigger["run_at"] = "2099-01-01T10:00:00Z";
+  backend_.respond("GET", test::FakeAgentService::sessionPath("s1", "/triggers"), 200,
+                   Json{{"triggers", Json::array({trigger})}, {"has_more", false}}.dump());
+  test::runUntilComplete(container_.notifier(goAgentTriggersControllerProvider(test::kChatKey)).reload(true));
+  send("transcript.snapshot", {{"complete", true}, {"messages", storedTurn()}});
+  frames();
+  EXPECT_EQ(transcript().keys(),
+            (std::vector<std::string>{"chat_message_u1", "process_fold_1", "ask_user_exchange_m1_c4",
+                                      "tool_timeline_m1_c5", "chat_message_m1", "pending_trigger_t1"}));
+  auto* fold = dynamic_cast<ChatProcessFold*>(transcript().entry("process_fold_1"));
+  ASSERT_NE(fold, nullptr);
+  EXPECT_EQ(fold->title(), "1 thinking step · 3 tool calls");
+  EXPECT_EQ(fold->subtitle(), "2.5s");
+  auto* failed = dynamic_cast<ChatToolTimelineEntry*>(transcript().entry("tool_timeline_m1_c5"));
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(failed->expanded());
+  EXPECT_EQ(failed->title(), "Failed rate search for concrete roof tiles");
+  EXPECT_NE(test::findWidgetByName(*window_, "chat_entry_tool_timeline_m1_c2"), nullptr) << "inside the fold";
+  auto* bubble = dynamic_cast<ChatPendingTriggerBubble*>(transcript().entry("pending_trigger_t1"));
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_TRUE(bubble->footer().starts_with("Runs in ")) << bubble->footer();
+  static_cast<void>(test::saveScreenshot(*window_, "chat_transcript_stored_turn_700"));
+  window_->resize(1280, 900);
+  frames();
+  static_cast<void>(test::saveScreenshot(*window_, "chat_transcript_stored_turn_1280"));
+
+  fold->setExpanded(true);
+  send("transcript.snapshot", {{"complete", true}, {"messages", storedTurn()}});
+  frames();
+  EXPECT_EQ(transcript().entry("process_fold_1"), fold) << "kept by its key";
+  EXPECT_TRUE(fold->expanded());
+}
+
+TEST_F(ChatPanelTranscriptTest, ATranscriptGoneWhileATriggerIsCancelledShowsNothing) {
+  Json trigger = test::FakeAgentService::triggerJson("t1");
+  backend_.respond("GET", test::FakeAgentService::sessionPath("s1", "/triggers"), 200,
+                   Json{{"triggers", Json::array({trigger})}, {"has_more", false}}.dump());
+  test::runUntilComplete(container_.notifier(goAgentTriggersControllerProvider(test::kChatKey)).reload(true));
+  frames();
+  test::FakeHold hold;
+  backend_.on("DELETE", test::FakeAgentService::sessionPath("s1", "/triggers/t1"), [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 403, .body = R"({"error":"no"})", .hold = hold};
+  });
+  auto* bubble = dynamic_cast<ChatPendingTriggerBubble*>(transcript().entry("pending_trigger_t1"));
+  ASSERT_NE(bubble, nullptr);
+  ASSERT_NE(bubble->cancelButton(), nullptr);
+  bubble->cancelButton()->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  panel_->setConversation("", nullptr);
+  hold.release();
+  frames();
+  EXPECT_TRUE(adapter_->notices->empty()) << adapter_->notices->front();
 }
 
 }  // namespace
