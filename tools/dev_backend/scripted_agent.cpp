@@ -4,6 +4,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/utils/date_time.h"
 #include "tests/support/fake_agent_service.h"
 
 namespace tessarel::devbackend {
@@ -35,6 +36,19 @@ Json toolPart(const std::string& id, const std::string& name, const std::string&
   return {{"part", std::move(part)}};
 }
 
+// A follow-up the agent scheduled in an earlier turn, due a quarter of an hour from now.
+Json followUpTrigger(const std::string& sessionId) {
+  const std::int64_t now = platform::Clock::current().wallMillis();
+  const std::string created = DateTime::fromMicrosecondsSinceEpoch((now - 60'000) * 1000, true).toIso8601Utc();
+  return {{"id", sessionId + "-trigger-1"},
+          {"type", "delay"},
+          {"state", "ACTIVE"},
+          {"message", {{"content", "Check whether the supplier answered about the downpipe stock."}}},
+          {"created_at", created},
+          {"updated_at", created},
+          {"run_at", DateTime::fromMicrosecondsSinceEpoch((now + 15 * 60'000) * 1000, true).toIso8601Utc()}};
+}
+
 }  // namespace
 
 ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer)
@@ -42,6 +56,7 @@ ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Autho
   for (const Json* record : store_.select(kCollection, {})) {
     Session session{.id = record->at("id").get<std::string>(),
                     .assessmentId = record->value("assessment", Json::object()).value("id", "")};
+    session.triggers.push_back(followUpTrigger(session.id));
     sessions_[session.id] = std::move(session);
   }
   backend_.on("POST", kSessions, [this](const test::FakeRequest& request) {
@@ -104,7 +119,8 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
   const std::string rest = request.path.substr(std::string(kSessions).size() + 1);
   const std::size_t slash = rest.find('/');
   const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
-  const bool command = request.method != "GET" && !(request.method == "POST" && tail == "/messages");
+  const bool command = request.method != "GET" && !(request.method == "POST" && tail == "/messages") &&
+                       !(request.method == "DELETE" && tail.starts_with("/triggers/"));
   // The run of an assessment dispatches to a session of its own; its commands are taken like a chat's.
   if (command) return json(200, {{"ok", true}});
   // No colleague works on the demo's assessments.
@@ -121,6 +137,7 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
                           {"admissions", 0},
                           {"transcript_generation", 1}};
 
+  if (request.method == "DELETE") return deleteTrigger(session, tail);
   if (request.method != "GET") return postMessage(session, request);
   if (tail.empty()) return json(200, sessionJson(session));
   if (tail == "/state") {
@@ -128,7 +145,7 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
                       {"status", session.playing ? "running" : "idle"},
                       {"messages", messages(session)}});
   }
-  if (tail == "/triggers") return json(200, {{"triggers", Json::array()}, {"has_more", false}});
+  if (tail == "/triggers") return json(200, {{"triggers", session.triggers}, {"has_more", false}});
   if (tail == "/suggestions") return json(200, {{"suggestions", Json::array()}});
   if (tail == "/chat-sync/bootstrap") {
     return json(200, {{"protocol_version", 2},
@@ -158,6 +175,13 @@ test::FakeResponse ScriptedAgent::openStream(Session& session) {
   if (!session.greeted && !list.empty() && list.back().value("role", "") == "user") startTurn(session);
   session.greeted = true;
   return test::FakeResponse::streaming(stream);
+}
+
+test::FakeResponse ScriptedAgent::deleteTrigger(Session& session, const std::string& tail) {
+  const std::string id = tail.substr(std::string_view("/triggers/").size());
+  const auto removed = std::erase_if(session.triggers, [&id](const Json& trigger) { return trigger["id"] == id; });
+  if (removed == 0) return json(404, {{"error", "Trigger not found"}});
+  return json(200, {{"ok", true}});
 }
 
 test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::FakeRequest& request) {

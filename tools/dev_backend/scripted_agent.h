@@ -24,7 +24,9 @@ namespace tessarel::devbackend {
 // is the user's, plays one scripted turn of about ten seconds on the session's streams: running, a runtime snapshot,
 // thinking and a reasoning part, the tools "search_file_content", "do_rate_search" and "create_line_items" (which
 // adds a line item to the assessment) running then completed with "duration_ms", the reply in byte-offset tokens
-// citing the insurer's instructions, "complete", the transcript, "chat.changed" and idle. Every route refuses a
+// citing the insurer's instructions, "complete", the transcript, "chat.changed" and idle. A seeded session holds one
+// delay trigger due 15 minutes after the backend started, which "/triggers" lists and DELETE "/triggers/<id>"
+// cancels (404 for one it does not hold). Every route refuses a
 // request the authorizer refuses with 401. Main loop only; turns in flight end with it.
 class ScriptedAgent {
  public:
@@ -48,11 +50,13 @@ class ScriptedAgent {
     bool playing = false;
     bool greeted = false;  // its first stream was opened
     std::vector<test::FakeStream> streams;
+    std::vector<Json> triggers;
   };
 
   [[nodiscard]] test::FakeResponse create(const test::FakeRequest& request);
   [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request);
   [[nodiscard]] test::FakeResponse openStream(Session& session);
+  [[nodiscard]] test::FakeResponse deleteTrigger(Session& session, const std::string& tail);
   [[nodiscard]] test::FakeResponse postMessage(Session& session, const test::FakeRequest& request);
   [[nodiscard]] Json sessionJson(const Session& session) const;
   [[nodiscard]] Json messages(const Session& session) const;

@@ -62,6 +62,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/utils/date_time.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::devbackend {
@@ -692,14 +693,14 @@ TEST_F(DevBackendTest, TheAgentResumesTheSeededSessionAndItsFirstStreamPlaysATur
           .json()
           .value_or(Json());
   EXPECT_EQ(created["session_id"], "agent-session-1001");
-  EXPECT_EQ(created["message_count"], 1);
+  EXPECT_EQ(created["message_count"], 3);
   EXPECT_EQ(created["worker_connected"], true);
   const std::string session = sessions + "/agent-session-1001";
   const Json bootstrap = runUntilComplete(client->get(session + "/chat-sync/bootstrap?messages_limit=100"), kBound)
                              .json()
                              .value_or(Json());
   EXPECT_EQ(bootstrap["protocol_version"], 2);
-  ASSERT_EQ(bootstrap["transcript"]["messages"].size(), 1u);
+  ASSERT_EQ(bootstrap["transcript"]["messages"].size(), 3u);
   const std::size_t items = backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size();
 
   const auto stream =
@@ -741,8 +742,8 @@ TEST_F(DevBackendTest, TheAgentResumesTheSeededSessionAndItsFirstStreamPlaysATur
   EXPECT_EQ(backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size(), items + 1);
   EXPECT_GE(clock.now() - opened, std::chrono::seconds(9)) << "about ten seconds";
   const Json state = runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json());
-  ASSERT_EQ(state["messages"].size(), 2u);
-  EXPECT_EQ(state["messages"][1]["content"], reply);
+  ASSERT_EQ(state["messages"].size(), 4u);
+  EXPECT_EQ(state["messages"][3]["content"], reply);
 
   const Json accepted =
       runUntilComplete(client->post(session + "/messages", Json{{"content", "Thanks"}, {"request_id", "r1"}}), kBound)
@@ -750,8 +751,32 @@ TEST_F(DevBackendTest, TheAgentResumesTheSeededSessionAndItsFirstStreamPlaysATur
           .value_or(Json());
   EXPECT_EQ(accepted["status"], "accepted");
   ASSERT_TRUE(test::runLoopUntil([&] { return turnsEnded() == 2; }, std::chrono::seconds(60)));
-  EXPECT_EQ(runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json())["messages"].size(), 4u);
+  EXPECT_EQ(runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json())["messages"].size(), 6u);
   stream->close();
+}
+
+TEST_F(DevBackendTest, TheSeededSessionHoldsAnEarlierTurnAndAFollowUpTriggerThatCanBeCancelled) {
+  const auto client = signedInClient();
+  const std::string session = Config::goRestUrl() + "/go-api/agent/sessions/agent-session-1001";
+  const Json state = runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json());
+  ASSERT_EQ(state["messages"].size(), 3u);
+  std::vector<std::string> tools;
+  for (const Json& part : state["messages"][1]["parts"]) {
+    if (part["type"] == "tool") tools.push_back(part["tool"]["name"]);
+  }
+  EXPECT_EQ(tools, (std::vector<std::string>{"search_file_content", "read", "get_line_items", "ask_user",
+                                             "do_product_search"}));
+  const Json listed = runUntilComplete(client->get(session + "/triggers"), kBound).json().value_or(Json());
+  ASSERT_EQ(listed["triggers"].size(), 1u);
+  const Json& trigger = listed["triggers"][0];
+  EXPECT_EQ(trigger["type"], "delay");
+  const auto runAt = DateTime::parse(trigger["run_at"].get<std::string>()).microsecondsSinceEpoch() / 1000;
+  EXPECT_GT(runAt - platform::Clock::current().wallMillis(), 14 * 60'000);
+
+  const std::string path = session + "/triggers/" + trigger["id"].get<std::string>();
+  (void)runUntilComplete(client->delete_(path), kBound);
+  EXPECT_TRUE(runUntilComplete(client->get(session + "/triggers"), kBound).json().value_or(Json())["triggers"].empty());
+  EXPECT_THROW((void)runUntilComplete(client->delete_(path), kBound), ApiError) << "gone";
 }
 
 TEST_F(DevBackendTest, TheAgentRefusesARequestWithoutATokenTheIdentityServiceIssued) {
