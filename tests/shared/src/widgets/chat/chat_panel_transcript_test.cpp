@@ -234,5 +234,28 @@ TEST_F(ChatPanelTranscriptTest, ATranscriptGoneWhileATriggerIsCancelledShowsNoth
   EXPECT_TRUE(adapter_->notices->empty()) << adapter_->notices->front();
 }
 
+Json livePart(const std::string& id, const std::string& status, const std::string& output = {}) {
+  Json tool = {{"tool_call_id", id + "-call"}, {"name", "do_rate_search"}, {"arguments", {{"query", "sarking"}}}};
+  if (!output.empty()) tool["output"] = output;
+  return {{"part", {{"id", id}, {"type", "tool"}, {"status", status}, {"tool", tool}}}};
+}
+
+TEST_F(ChatPanelTranscriptTest, TheLiveTurnShowsTheIndicatorUntilAToolRunsThenFoldsFinishedTools) {
+  send("runtime.snapshot",
+       {{"status", "running"}, {"agent_status", "thinking"}, {"streaming_text", ""}, {"streaming_text_offset", 0}});
+  frames();
+  EXPECT_EQ(transcript().keys(), (std::vector<std::string>{"thinking_indicator"}));
+  send("part", livePart("t1", "running"));
+  frames();
+  EXPECT_EQ(transcript().keys(), (std::vector<std::string>{"tool_timeline_live_t1-call"}));
+  send("part", livePart("t1", "completed", "1 rate found"));
+  send("part", livePart("t2", "completed", "2 rates found"));
+  frames();
+  EXPECT_EQ(transcript().keys(), (std::vector<std::string>{"folded_tool_timeline", "thinking_indicator"}));
+  auto* fold = dynamic_cast<ChatToolTimelineFold*>(transcript().entry("folded_tool_timeline"));
+  ASSERT_NE(fold, nullptr);
+  EXPECT_EQ(fold->title(), "Completed 2 tool calls");
+}
+
 }  // namespace
 }  // namespace tessarel
