@@ -106,11 +106,11 @@ void FloatingChatPanel::build() {
   dockButton_ = headerButton("chat_panel_dock_button", "view-dual-symbolic", "Dock to side");
   minimizeButton_ = headerButton("chat_panel_minimize_button", "window-minimize-symbolic", "Minimize");
   undockButton_ = headerButton("chat_panel_undock_button", "view-restore-symbolic", "Undock");
-  auto* clear = headerButton("chat_panel_clear_button", "edit-clear-all-symbolic", "Clear chat");
-  for (Gtk::Button* button : {undockButton_, minimizeButton_, dockButton_, clear}) {
+  clearButton_ = headerButton("chat_panel_clear_button", "edit-clear-all-symbolic", "Clear chat");
+  for (Gtk::Button* button : {undockButton_, minimizeButton_, dockButton_, clearButton_}) {
     headerRow->pack_end(*button, false, false);
   }
-  clear->signal_clicked().connect([this] {
+  clearButton_->signal_clicked().connect([this] {
     if (conversation_) conversation_->clearChat();
   });
   dockButton_->signal_clicked().connect([this] { controller().toggleDocked(); });
@@ -254,6 +254,7 @@ void FloatingChatPanel::apply() {
   dockButton_->set_visible(floating);
   minimizeButton_->set_visible(floating);
   undockButton_->set_visible(docked);
+  clearButton_->set_visible(floating || docked);
   dockStrip_->set_visible(docked);
   if (shape_ == ChatPanelShape::embedded) {
     set_halign(Gtk::ALIGN_FILL);

@@ -89,6 +89,7 @@ class FloatingChatPanel : public Gtk::EventBox {
   Gtk::Button* dockButton_ = nullptr;
   Gtk::Button* minimizeButton_ = nullptr;
   Gtk::Button* undockButton_ = nullptr;
+  Gtk::Button* clearButton_ = nullptr;
   Gtk::EventBox* header_ = nullptr;
   Gtk::EventBox* dockStrip_ = nullptr;
   Glib::RefPtr<Gtk::GestureDrag> moveDrag_, resizeDrag_, dockDrag_;

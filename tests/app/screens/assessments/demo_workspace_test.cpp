@@ -705,8 +705,18 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurn
       },
       kBound))
       << "the reply streams";
-  ASSERT_TRUE(runLoopUntil([&] { return panel.conversation()->bubbleCount() == 2; }, kBound)) << "then it is saved";
+  EXPECT_NE(panel.conversation()->entry("folded_tool_timeline"), nullptr) << "the turn's finished tools";
+  ASSERT_TRUE(runLoopUntil([&] { return panel.conversation()->bubbleCount() == 4; }, kBound))
+      << "then it is saved after the earlier turn";
   ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return panel.conversation()->entry("pending_trigger_agent-session-1001-trigger-1") != nullptr; }, kBound))
+      << "the follow-up the agent scheduled";
+  for (const char* key :
+       {"chat_message_msg-1001-0a", "process_fold_1", "ask_user_exchange_msg-1001-0b_call-0b-5",
+        "tool_timeline_msg-1001-0b_call-0b-6", "chat_message_msg-1001-0b", "chat_message_msg-1001-1"}) {
+    EXPECT_NE(panel.conversation()->entry(key), nullptr) << key;
+  }
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_floating_1280"));
 
   auto* reply = test::findWidgetAs<ChatMessageBubble>(panel, "chat_message_bubble_agent-session-1001-turn-1-reply");

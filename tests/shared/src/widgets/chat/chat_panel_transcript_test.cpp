@@ -257,5 +257,14 @@ TEST_F(ChatPanelTranscriptTest, TheLiveTurnShowsTheIndicatorUntilAToolRunsThenFo
   EXPECT_EQ(fold->title(), "Completed 2 tool calls");
 }
 
+TEST_F(ChatPanelTranscriptTest, ClearChatDoesNothingWhileTheAgentWorks) {
+  send("runtime.snapshot", {{"status", "running"}, {"streaming_text", ""}, {"streaming_text_offset", 0}});
+  frames();
+  transcript().clearChat();
+  frames();
+  EXPECT_EQ(test::findWidgetByName(*window_, "chat_transcript_confirmation_card"), nullptr) << "not even asked";
+  EXPECT_TRUE(agent_.bodies("POST", "s1", "/command").empty());
+}
+
 }  // namespace
 }  // namespace tessarel

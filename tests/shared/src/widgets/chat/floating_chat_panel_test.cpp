@@ -68,6 +68,8 @@ TEST_F(FloatingChatPanelTest, FloatsWithDockAndMinimizeAndDocksWithUndockAndItsS
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->get_text(), "Tuvo");
   EXPECT_TRUE(visible("chat_panel_dock_button") && visible("chat_panel_minimize_button"));
+  EXPECT_TRUE(visible("chat_panel_clear_button"));
+  EXPECT_EQ(test::findWidgetByName(panel, "chat_panel_clear_button")->get_tooltip_text(), "Clear chat");
   EXPECT_FALSE(visible("chat_panel_undock_button") || visible("chat_panel_dock_strip"));
   EXPECT_EQ(test::findWidgetByName(panel, "chat_panel_dock_button")->get_tooltip_text(), "Dock to side");
 
