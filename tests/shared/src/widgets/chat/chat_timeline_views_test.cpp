@@ -8,6 +8,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/widgets/chat/chat_ask_user_exchange_card.h"
 #include "shared/src/widgets/chat/chat_deferred_bubbles.h"
+#include "shared/src/widgets/chat/chat_subagent_timeline.h"
 #include "shared/src/widgets/chat/chat_thinking_indicator.h"
 #include "shared/src/widgets/chat/chat_timeline_folds.h"
 #include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
@@ -163,6 +164,24 @@ TEST_F(ChatTimelineViewsTest, AQueuedMessageSaysWhenItWillBeSent) {
   EXPECT_EQ(bubble.cancelButton()->get_tooltip_text(), "Cancel deferred message");
   bubble.setAgentRunning(false);
   EXPECT_EQ(bubble.footer(), "Waiting to start");
+}
+
+TEST_F(ChatTimelineViewsTest, ASubagentsPartsShowUnderTheirKeys) {
+  Part failing = toolPart(ToolPartState::error, "bash", Json{{"command", "ls"}}, std::nullopt);
+  failing.id = "s1";
+  Part step;
+  step.id = "s2";
+  step.type = PartType::stepStart;
+  step.text = "Starting the estimate";
+  ChatSubagentTimeline timeline({failing, step});
+  auto* first = test::findWidgetByName(timeline, "subagent_part_s1");
+  auto* second = test::findWidgetByName(timeline, "subagent_part_s2");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(labelText(*first, "subagent_part_title"), "Failed command ls");
+  EXPECT_EQ(labelText(*second, "subagent_part_title"), "step_start");
+  EXPECT_EQ(labelText(*second, "chat_tool_preview_text"), "Starting the estimate");
+  ChatSubagentTimeline empty({});
+  EXPECT_FALSE(empty.get_visible());
 }
 
 }  // namespace
