@@ -4,25 +4,11 @@
 #include <gtkmm/label.h>
 
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
-namespace {
-
-Gtk::Label* cardLabel(const std::string& text, const char* name, const char* styleClass) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_selectable(true);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->get_style_context()->add_class(styleClass);
-  return label;
-}
-
-}  // namespace
-
 ChatAskUserExchangeCard::ChatAskUserExchangeCard(const AskUserExchange& exchange) : DecoratedBox(BoxDecoration{}) {
   set_name("chat_ask_user_exchange_card");
   set_orientation(Gtk::ORIENTATION_VERTICAL);
@@ -37,17 +23,17 @@ ChatAskUserExchangeCard::ChatAskUserExchangeCard(const AskUserExchange& exchange
       ".chat_ask_user_answer { font-weight: 500; }");
   Gtk::Label* header = nullptr;
   if (exchange.header) {
-    header = cardLabel(*exchange.header, "chat_ask_user_header", "chat_ask_user_header");
+    header = makeChatTextLabel(*exchange.header, "chat_ask_user_header", "chat_ask_user_header");
     pack_start(*header, false, false);
   }
-  pack_start(*cardLabel(exchange.question, "chat_ask_user_question", "chat_ask_user_question"), false, false);
+  pack_start(*makeChatTextLabel(exchange.question, "chat_ask_user_question", "chat_ask_user_question"), false, false);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   auto* reply = Gtk::make_managed<Gtk::Image>();
   reply->set_from_icon_name("mail-reply-sender-symbolic", Gtk::ICON_SIZE_MENU);
   reply->set_pixel_size(14);
   reply->set_valign(Gtk::ALIGN_START);
   row->pack_start(*reply, false, false);
-  row->pack_start(*cardLabel(exchange.answer, "chat_ask_user_answer", "chat_ask_user_answer"), true, true);
+  row->pack_start(*makeChatTextLabel(exchange.answer, "chat_ask_user_answer", "chat_ask_user_answer"), true, true);
   pack_start(*row, false, false);
   followScreenTheme(*this, [this, header, reply](const ThemeData& theme) {
     const Color primary = theme.colorScheme.primary;

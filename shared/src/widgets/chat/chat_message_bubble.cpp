@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/screen_style.h"
 
@@ -15,17 +16,6 @@ namespace tessarel {
 namespace {
 
 constexpr double kAvatarSize = 28;
-
-Gtk::Label* makeLabel(const std::string& text, const char* name, const char* styleClass = nullptr) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->set_xalign(0);
-  label->set_selectable(true);
-  if (styleClass) label->get_style_context()->add_class(styleClass);
-  return label;
-}
 
 }  // namespace
 
@@ -40,7 +30,7 @@ ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubb
       ".chat_bubble_assistant { padding: 4px 0; }"
       ".chat_note, .chat_timestamp, .chat_side_answer { font-size: smaller; opacity: 0.7; }");
   if (layout_.isNote) {
-    auto* note = makeLabel(message.content, "chat_system_note", "chat_note");
+    auto* note = makeChatTextLabel(message.content, "chat_system_note", "chat_note");
     note->set_xalign(0.5);
     note->set_justify(Gtk::JUSTIFY_CENTER);
     set_halign(Gtk::ALIGN_CENTER);
@@ -73,14 +63,14 @@ ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubb
     pack_start(*column, true, true);
   }
   if (layout_.sideAnswerHeader) {
-    column->pack_start(*makeLabel(*layout_.sideAnswerHeader, "chat_side_answer_question", "chat_side_answer"), false,
-                       false);
+    column->pack_start(*makeChatTextLabel(*layout_.sideAnswerHeader, "chat_side_answer_question", "chat_side_answer"),
+                       false, false);
   }
   if (layout_.reasoningText) {
     auto* thinking = Gtk::make_managed<Gtk::Expander>("Thinking");
     thinking->set_name("chat_thinking");
     thinking->set_expanded(false);
-    thinking->add(*makeLabel(*layout_.reasoningText, "chat_thinking_text", "chat_note"));
+    thinking->add(*makeChatTextLabel(*layout_.reasoningText, "chat_thinking_text", "chat_note"));
     column->pack_start(*thinking, false, false);
   }
   if (layout_.showsText) {
@@ -89,13 +79,14 @@ ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubb
     column->pack_start(*body_, false, false);
   }
   if (layout_.sideAnswerHeader) {
-    column->pack_start(*makeLabel(ChatBubbleLayout::kSideAnswerFooter, "chat_side_answer_footer", "chat_side_answer"),
-                       false, false);
+    column->pack_start(
+        *makeChatTextLabel(ChatBubbleLayout::kSideAnswerFooter, "chat_side_answer_footer", "chat_side_answer"), false,
+        false);
   }
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (layout_.timestampText) {
-    footer->pack_start(*makeLabel(*layout_.timestampText, layout_.timestampKey.c_str(), "chat_timestamp"), false,
-                       false);
+    footer->pack_start(*makeChatTextLabel(*layout_.timestampText, layout_.timestampKey.c_str(), "chat_timestamp"),
+                       false, false);
   }
   if (layout_.showsCopyButton) {
     auto* copy = Gtk::make_managed<Gtk::Button>();

@@ -5,6 +5,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
 #include "shared/src/widgets/chat/state/chat_timeline_fold_rules.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -42,13 +43,7 @@ ChatReasoningTimelineEntry::ChatReasoningTimelineEntry(const std::string& text)
   set_visible(!trimmed.empty());
   setTitle("Thinking");
   setSubtitle(reasoningCollapsedLine(trimmed));
-  auto* whole = Gtk::make_managed<Gtk::Label>(trimmed);
-  whole->set_name("chat_reasoning_text");
-  whole->set_xalign(0);
-  whole->set_selectable(true);
-  whole->set_line_wrap(true);
-  whole->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  whole->get_style_context()->add_class("chat_timeline_subtitle");
+  auto* whole = makeChatTextLabel(trimmed, "chat_reasoning_text", "chat_timeline_subtitle");
   content().pack_start(*whole, false, false);
   content().show_all();
 }

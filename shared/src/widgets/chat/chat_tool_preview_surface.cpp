@@ -6,22 +6,13 @@
 #include <utility>
 
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
-
-Gtk::Label* previewLabel(const std::string& text, const char* name) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_selectable(true);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  return label;
-}
 
 BoxDecoration framed(Color fill, Color border) {
   return {.color = fill, .border = BoxBorder{border, 1}, .radius = BorderRadius::circular(6)};
@@ -42,7 +33,7 @@ ChatToolPreviewSurface::ChatToolPreviewSurface(ToolPreview preview, bool failed)
       ".chat_preview_text { font-size: smaller; }");
   const ToolPreviewKind kind = preview_.kind;
   if (kind == ToolPreviewKind::text) {
-    auto* label = previewLabel(preview_.text, "chat_tool_preview_text");
+    auto* label = makeChatTextLabel(preview_.text, "chat_tool_preview_text");
     label->get_style_context()->add_class("chat_preview_text");
     pack_start(*label, false, false);
     followScreenTheme(*label, [label, failed](const ThemeData& theme) {
@@ -60,7 +51,7 @@ ChatToolPreviewSurface::ChatToolPreviewSurface(ToolPreview preview, bool failed)
     std::vector<std::pair<Gtk::Label*, DiffLineClass>> lines;
     int index = 0;
     for (const std::string& line : diffPreviewLines(preview_.text)) {
-      auto* label = previewLabel(line.empty() ? " " : line, "chat_diff_line");
+      auto* label = makeChatTextLabel(line.empty() ? " " : line, "chat_diff_line");
       label->set_name("chat_diff_line_" + std::to_string(index++));
       label->get_style_context()->add_class("chat_code_preview");
       frame->pack_start(*label, false, false);
@@ -89,7 +80,7 @@ ChatToolPreviewSurface::ChatToolPreviewSurface(ToolPreview preview, bool failed)
       }
     });
   } else {
-    auto* label = previewLabel(preview_.text, "chat_tool_preview_code");
+    auto* label = makeChatTextLabel(preview_.text, "chat_tool_preview_code");
     label->get_style_context()->add_class("chat_code_preview");
     frame->pack_start(*label, false, false);
     const bool error = kind == ToolPreviewKind::error;
