@@ -154,6 +154,11 @@ Gtk::Widget* ChatPanelTranscript::entry(const std::string& key) const {
   return found == shown_.end() ? nullptr : found->second.widget;
 }
 
+Gtk::GestureLongPress* ChatPanelTranscript::longPressGesture(const std::string& key) const {
+  const auto found = shown_.find(key);
+  return found == shown_.end() ? nullptr : found->second.longPress.get();
+}
+
 ChatStreamingMessage* ChatPanelTranscript::streaming() const {
   return dynamic_cast<ChatStreamingMessage*>(entry("streaming_message"));
 }

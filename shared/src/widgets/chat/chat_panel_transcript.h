@@ -54,6 +54,8 @@ class ChatPanelTranscript : public Gtk::Box {
   // The widget of the streaming answer, the number of message bubbles.
   [[nodiscard]] ChatStreamingMessage* streaming() const;
   [[nodiscard]] std::size_t bubbleCount() const;
+  // The long press of a user bubble's entry, for the tests that press it; null for any other entry.
+  [[nodiscard]] Gtk::GestureLongPress* longPressGesture(const std::string& key) const;
   // Builds what the last changes asked for now rather than after the frame.
   void rebuildNow();
 

@@ -718,6 +718,18 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurn
     EXPECT_NE(panel.conversation()->entry(key), nullptr) << key;
   }
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_floating_1280"));
+  EXPECT_EQ(panel.conversation()->longPressGesture("chat_message_msg-1001-0b"), nullptr) << "the assistant's";
+  Gtk::GestureLongPress* press = panel.conversation()->longPressGesture("chat_message_msg-1001-0a");
+  ASSERT_NE(press, nullptr);
+  g_signal_emit_by_name(press->gobj(), "pressed", 4.0, 4.0);
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return test::findWidgetByName(*window_, "chat_transcript_confirmation_card") != nullptr; }, kBound));
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "chat_transcript_confirmation_title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "Rewind to here?");
+  test::findWidgetAs<Gtk::Button>(*window_, "chat_transcript_confirmation_cancel")->clicked();
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return test::findWidgetByName(*window_, "chat_transcript_confirmation_card") == nullptr; }, kBound));
 
   auto* reply = test::findWidgetAs<ChatMessageBubble>(panel, "chat_message_bubble_agent-session-1001-turn-1-reply");
   ASSERT_NE(reply, nullptr);
