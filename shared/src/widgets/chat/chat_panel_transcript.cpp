@@ -190,7 +190,6 @@ void ChatPanelTranscript::rebuild() {
   rebuildPending_ = false;
   const GoAgentSessionState& state = container_.read(goAgentSessionControllerProvider(key_));
   TranscriptInputs inputs;
-  inputs.messages = state.messages.items();
   inputs.streamingText = std::string(state.streamingMessage.view());
   inputs.questionPending = state.pendingQuestion != nullptr;
   inputs.queued = state.queuedMessages.items();
@@ -208,17 +207,23 @@ void ChatPanelTranscript::rebuild() {
       .subagentTool = state.subagentTool,
       .subagentStatus = state.subagentStatus};
   running_ = inputs.isProcessing;
-  const TranscriptContent content = assembleTranscript(inputs);
+  // Tokens and tool parts change far more often than the stored conversation.
+  if (!stored_ || !(storedFrom_ == state.messages)) {
+    stored_ = buildStoredConversation(state.messages.items());
+    storedFrom_ = state.messages;
+  }
+  const TranscriptContent content = assembleTranscript(inputs, stored_);
   const bool pinned = order_.empty() || atBottom();
 
   emptyState_->set_visible(content.showsEmptyState);
   scroller_->set_visible(!content.showsEmptyState);
   std::set<std::string> listed;
   std::vector<std::string> order;
-  int position = 0;
-  for (const TranscriptEntry& entry : content.entries) {
+  std::size_t position = 0;
+  bool inPlace = true;
+  const auto place = [&](const TranscriptEntry& entry) {
     // The open question's card belongs to the composer.
-    if (entry.kind == Kind::questionCard) continue;
+    if (entry.kind == Kind::questionCard) return;
     listed.insert(entry.key);
     auto found = shown_.find(entry.key);
     const std::string signature = signatureOf(entry);
@@ -227,7 +232,8 @@ void ChatPanelTranscript::rebuild() {
       shown_.erase(found);
       found = shown_.end();
     }
-    if (found == shown_.end()) {
+    const bool fresh = found == shown_.end();
+    if (fresh) {
       Shown shown{.widget = build(entry), .signature = signature, .kind = entry.kind};
       if (namedByKey(entry.kind)) shown.widget->set_name("chat_entry_" + entry.key);
       if (entry.kind == Kind::messageBubble && entry.message->role == "user") {
@@ -240,9 +246,16 @@ void ChatPanelTranscript::rebuild() {
     } else {
       update(found->second, entry);
     }
-    messages_->reorder_child(*found->second.widget, position++);
+    // Moving a child is linear in the box's children: while the list so far is the last one's, nothing moves.
+    inPlace = inPlace && !fresh && position < order_.size() && order_[position] == entry.key;
+    if (!inPlace) messages_->reorder_child(*found->second.widget, static_cast<int>(position));
+    ++position;
     order.push_back(entry.key);
+  };
+  if (content.stored) {
+    for (auto it = content.stored->newestFirst.rbegin(); it != content.stored->newestFirst.rend(); ++it) place(*it);
   }
+  for (const TranscriptEntry& entry : content.live) place(entry);
   for (auto it = shown_.begin(); it != shown_.end();) {
     if (listed.contains(it->first)) {
       ++it;

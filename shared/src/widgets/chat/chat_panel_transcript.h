@@ -13,6 +13,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/chat/agent_trigger_records.h"
+#include "shared/src/providers/chat/shared_list.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "shared/src/widgets/chat/state/chat_transcript_assembly.h"
 
@@ -86,6 +87,8 @@ class ChatPanelTranscript : public Gtk::Box {
   std::filesystem::path assetsDir_;
   std::shared_ptr<ChatTranscriptActionContext> actions_;
   std::vector<AgentSessionTrigger> triggers_;
+  std::shared_ptr<const StoredConversation> stored_;
+  SharedList<ChatMessage> storedFrom_;
   std::map<std::string, Shown> shown_;
   std::vector<std::string> order_;
   ConnectionStatusBanner* banner_ = nullptr;

@@ -197,22 +197,37 @@ std::vector<AgentSessionTrigger> sortedPendingTriggers(const std::vector<AgentSe
   return sorted;
 }
 
+std::shared_ptr<const StoredConversation> buildStoredConversation(const std::vector<ChatMessage>& messages) {
+  auto stored = std::make_shared<StoredConversation>();
+  stored->newestFirst = buildHistoricalTimeline(messages);
+  for (const ChatMessage& message : messages) {
+    stored->anyRenderable = stored->anyRenderable || message.hasRenderableContent();
+    if (!message.parts) continue;
+    for (const Part& part : *message.parts) {
+      if (part.type == PartType::tool && part.tool) stored->toolKeys.insert(toolTimelineKey(part));
+    }
+  }
+  return stored;
+}
+
+std::vector<TranscriptEntry> TranscriptContent::entries() const {
+  std::vector<TranscriptEntry> all;
+  if (stored) all.assign(stored->newestFirst.rbegin(), stored->newestFirst.rend());
+  all.insert(all.end(), live.begin(), live.end());
+  return all;
+}
+
 TranscriptContent assembleTranscript(const TranscriptInputs& inputs) {
+  return assembleTranscript(inputs, buildStoredConversation(inputs.messages));
+}
+
+TranscriptContent assembleTranscript(const TranscriptInputs& inputs, std::shared_ptr<const StoredConversation> stored) {
   std::vector<const QueuedMessageData*> queued;
   for (const QueuedMessageData& message : inputs.queued) {
     if (!isBlank(message.content)) queued.push_back(&message);
   }
   const std::vector<AgentSessionTrigger> triggers = sortedPendingTriggers(inputs.triggers);
-  const bool anyRenderable = std::any_of(inputs.messages.begin(), inputs.messages.end(),
-                                         [](const ChatMessage& message) { return message.hasRenderableContent(); });
-
-  std::set<std::string> storedToolKeys;
-  for (const ChatMessage& message : inputs.messages) {
-    if (!message.parts) continue;
-    for (const Part& part : *message.parts) {
-      if (part.type == PartType::tool && part.tool) storedToolKeys.insert(toolTimelineKey(part));
-    }
-  }
+  const std::set<std::string>& storedToolKeys = stored->toolKeys;
   std::vector<Part> liveFolded;
   std::vector<Part> liveOpen;
   bool running = false;
@@ -224,13 +239,13 @@ TranscriptContent assembleTranscript(const TranscriptInputs& inputs) {
   }
 
   TranscriptContent content;
-  if (!anyRenderable && queued.empty() && triggers.empty() && inputs.streamingText.empty() && !inputs.isProcessing) {
+  if (!stored->anyRenderable && queued.empty() && triggers.empty() && inputs.streamingText.empty() &&
+      !inputs.isProcessing) {
     content.showsEmptyState = true;
     return content;
   }
-  std::vector<TranscriptEntry>& entries = content.entries;
-  std::vector<TranscriptEntry> history = buildHistoricalTimeline(inputs.messages);
-  entries.assign(std::make_move_iterator(history.rbegin()), std::make_move_iterator(history.rend()));
+  content.stored = std::move(stored);
+  std::vector<TranscriptEntry>& entries = content.live;
   if (!liveFolded.empty()) {
     TranscriptEntry fold = entryOf(Kind::liveToolFold, "folded_tool_timeline");
     fold.parts = std::move(liveFolded);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,11 +96,22 @@ class ProcessTimelineAccumulator {
 // may cross messages, answered questions as cards.
 [[nodiscard]] std::vector<TranscriptEntry> buildHistoricalTimeline(const std::vector<ChatMessage>& messages);
 
+// The stored conversation once built, for as long as the messages stay the same list: its entries, the tool call
+// keys it already shows, and whether anything of it is worth listing.
+struct StoredConversation {
+  std::vector<TranscriptEntry> newestFirst;
+  std::set<std::string> toolKeys;
+  bool anyRenderable = false;
+};
+[[nodiscard]] std::shared_ptr<const StoredConversation> buildStoredConversation(
+    const std::vector<ChatMessage>& messages);
+
 // Triggers with a run time first, by run time, then the others by creation time.
 [[nodiscard]] std::vector<AgentSessionTrigger> sortedPendingTriggers(const std::vector<AgentSessionTrigger>& triggers);
 
 // Everything one build of the transcript reads.
 struct TranscriptInputs {
+  // Read only by the overload without a stored conversation.
   std::vector<ChatMessage> messages;
   std::string streamingText;
   bool questionPending = false;
@@ -115,11 +128,20 @@ struct TranscriptInputs {
 struct TranscriptContent {
   // Nothing to list: the empty state stands under the banner instead.
   bool showsEmptyState = false;
-  // Top to bottom: the stored conversation oldest first, the fold of finished live tools, the open live tools, the
-  // streaming answer or the thinking indicator, the question, the queued messages, the triggers.
-  std::vector<TranscriptEntry> entries;
+  // Read from the bottom of `stored` up (its entries oldest first), then `live` in order: the stored conversation,
+  // the fold of finished live tools, the open live tools, the streaming answer or the thinking indicator, the
+  // question, the queued messages, the triggers. Neither is set for the empty state.
+  std::shared_ptr<const StoredConversation> stored;
+  std::vector<TranscriptEntry> live;
+
+  // The whole list top to bottom, copied.
+  [[nodiscard]] std::vector<TranscriptEntry> entries() const;
 };
 
+// One build over a stored conversation kept from an earlier build while the messages are the same.
+[[nodiscard]] TranscriptContent assembleTranscript(const TranscriptInputs& inputs,
+                                                   std::shared_ptr<const StoredConversation> stored);
+// The same, building the stored conversation from `inputs.messages`.
 [[nodiscard]] TranscriptContent assembleTranscript(const TranscriptInputs& inputs);
 
 }  // namespace tessarel

@@ -199,15 +199,15 @@ TEST(ChatTranscriptAssemblyTest, TheLiveEndOfTheTranscript) {
                      trigger("t-early", DateTime::utc(2026, 1, 1, 10, 0))};
   const TranscriptContent content = assembleTranscript(inputs);
   EXPECT_FALSE(content.showsEmptyState);
-  EXPECT_EQ(keysOf(content.entries),
+  EXPECT_EQ(keysOf(content.entries()),
             (Keys{"tool_timeline_m1_stored", "chat_message_m1", "folded_tool_timeline", "tool_timeline_live_c3",
                   "queued_message_q1", "pending_trigger_t-early", "pending_trigger_t-late", "pending_trigger_t-none"}));
-  EXPECT_EQ(content.entries[2].parts.size(), 2U);
+  EXPECT_EQ(content.entries()[2].parts.size(), 2U);
 }
 
 std::vector<Kind> kindsOf(const TranscriptInputs& inputs) {
   std::vector<Kind> kinds;
-  for (const TranscriptEntry& entry : assembleTranscript(inputs).entries) kinds.push_back(entry.kind);
+  for (const TranscriptEntry& entry : assembleTranscript(inputs).entries()) kinds.push_back(entry.kind);
   return kinds;
 }
 
@@ -232,10 +232,10 @@ TEST(ChatTranscriptAssemblyTest, WhenTheThinkingIndicatorShows) {
   TranscriptInputs compacting;
   compacting.isCompacting = true;
   compacting.messages = {message("m1", "user", "Hi")};
-  const TranscriptContent content = assembleTranscript(compacting);
-  ASSERT_EQ(content.entries.size(), 2U);
-  EXPECT_EQ(content.entries[1].kind, Kind::thinkingIndicator);
-  EXPECT_EQ(content.entries[1].indicator->status, "compacting");
+  const std::vector<TranscriptEntry> entries = assembleTranscript(compacting).entries();
+  ASSERT_EQ(entries.size(), 2U);
+  EXPECT_EQ(entries[1].kind, Kind::thinkingIndicator);
+  EXPECT_EQ(entries[1].indicator->status, "compacting");
 }
 
 TEST(ChatTranscriptAssemblyTest, TheEmptyStateShowsOnlyWithNothingToList) {
