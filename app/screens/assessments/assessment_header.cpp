@@ -59,9 +59,18 @@ AssessmentHeader::AssessmentHeader(AssessmentHeaderOptions options)
   chrome.tabController = options_.tabController;
   chrome.tabs = options_.tabs;
   chrome.onBack = options_.onBack;
+  chrome.leading = options_.leading;
   chrome.actions = [this] { return buildDesktopActions(); };
-  chrome.mobileMenuBuilder = [this] { return headerMobileMenuEntries(options_); };
-  chrome.onMobileMenuSelected = [this](const std::string& value) { selectMobileEntry(value); };
+  chrome.mobileMenuBuilder = [this] {
+    return options_.mobileMenuBuilder ? options_.mobileMenuBuilder() : headerMobileMenuEntries(options_);
+  };
+  chrome.onMobileMenuSelected = [this](const std::string& value) {
+    if (options_.onMobileMenuSelected) {
+      options_.onMobileMenuSelected(value);
+    } else {
+      selectMobileEntry(value);
+    }
+  };
   chrome.mobile = options_.mobile;
   chrome_ = Gtk::make_managed<AssessmentHeaderChrome>(std::move(chrome));
   pack_start(*chrome_, false, false);
@@ -83,10 +92,12 @@ std::vector<Gtk::Widget*> AssessmentHeader::buildDesktopActions() {
                                    .category = options_.category,
                                    .enabled = run.enabled,
                                    .offsetY = kRunMenuOffset,
-                                   .onRun =
-                                       [this](std::optional<std::string> customPrompt) {
-                                         if (options_.onRunFromMenu) options_.onRunFromMenu(std::move(customPrompt));
-                                       }},
+                                   // Without a handler of its own the menu runs the agent itself.
+                                   .onRun = options_.onRunFromMenu ? std::function<void(std::optional<std::string>)>(
+                                                                         [this](std::optional<std::string> prompt) {
+                                                                           options_.onRunFromMenu(std::move(prompt));
+                                                                         })
+                                                                   : nullptr},
           *chip);
       button->set_name("assessment_header_run");
     } else {

@@ -31,8 +31,8 @@ struct AssessmentHeaderOptions {
   std::shared_ptr<Assessment> assessment;
   std::vector<TabBarItem> tabs;
   std::function<void()> onRunDamageDetection;
-  // What a choice of the run menu starts, given the custom prompt's content (none for the plain run); the menu reads
-  // the company's prompts from `container`.
+  // What a choice of the run menu starts, given the custom prompt's content (none for the plain run); absent, the
+  // menu runs the agent itself. The menu reads the company's prompts from `container`.
   std::function<void(std::optional<std::string>)> onRunFromMenu;
   platform::ProviderContainer* container = nullptr;
   std::function<void()> onGenerateReport;
@@ -44,6 +44,11 @@ struct AssessmentHeaderOptions {
   std::function<void()> onClearChat;
   bool isAgentIdle = true;
   std::function<void()> onEditAssessment;
+  // A workspace's own parts of the bar in place of the defaults: the view before the desktop actions, and the mobile
+  // menu with what a choice of it does.
+  std::function<Gtk::Widget*()> leading;
+  std::function<std::vector<HeaderMenuEntry>()> mobileMenuBuilder;
+  std::function<void(const std::string& value)> onMobileMenuSelected;
   // The mobile form of the chrome.
   bool mobile = false;
 };

@@ -5,6 +5,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
+#include <gtkmm/separator.h>
 
 #include <utility>
 
@@ -112,8 +113,10 @@ void AssessmentHeaderChrome::openMobileMenu() {
     entry->set_size_request(-1, kMenuEntryHeight);
     entry->set_sensitive(item.enabled);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    content->pack_start(*makeColoredIcon(item.icon, 16, ThemeStyleProvider::currentTheme().colorScheme.onSurface),
-                        false, false);
+    content->pack_start(
+        *makeColoredIcon(item.icon, 16,
+                         item.iconColor.value_or(ThemeStyleProvider::currentTheme().colorScheme.onSurface)),
+        false, false);
     content->pack_start(*Gtk::make_managed<Gtk::Label>(item.label), false, false);
     entry->add(*content);
     entry->signal_clicked().connect([this, entry, value = item.value] {
@@ -121,6 +124,7 @@ void AssessmentHeaderChrome::openMobileMenu() {
       if (options_.onMobileMenuSelected) options_.onMobileMenuSelected(value);
     });
     entries->pack_start(*entry, false, false);
+    if (item.dividerAfter) entries->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
   }
   card->add(*entries);
   card->show_all();

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/widgets/layouts/tab_bar.h"
+#include "shared/src/theme/color.h"
 
 namespace tessarel {
 
@@ -19,6 +21,10 @@ struct HeaderMenuEntry {
   std::string label;
   std::string icon;
   bool enabled = true;
+  // Absent: the on-surface colour.
+  std::optional<Color> iconColor;
+  // A divider under the entry, setting it apart from the commands.
+  bool dividerAfter = false;
 
   friend bool operator==(const HeaderMenuEntry&, const HeaderMenuEntry&) = default;
 };
