@@ -12,8 +12,8 @@ std::string_view agentInstructionExplanation(bool indexPending) {
 
 std::string_view agentInstructionSubmitLabel(bool indexPending) { return indexPending ? "Queue" : "Send"; }
 
-bool agentInstructionCanSubmit(std::string_view text) { return !trimText(text).empty(); }
+bool agentInstructionCanSubmit(std::string_view text) { return !trimUnicodeSpace(text).empty(); }
 
-std::string agentInstructionResult(std::string_view text) { return std::string(trimText(text)); }
+std::string agentInstructionResult(std::string_view text) { return std::string(trimUnicodeSpace(text)); }
 
 }  // namespace tessarel
