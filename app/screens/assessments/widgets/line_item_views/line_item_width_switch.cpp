@@ -5,8 +5,9 @@
 namespace tessarel {
 
 LineItemWidthSwitch::LineItemWidthSwitch(std::function<Gtk::Widget&(bool wide)> make,
-                                         std::function<void(bool wide)> onNeed, std::function<void(bool wide)> onSwitch)
-    : make_(std::move(make)), onNeed_(std::move(onNeed)), onSwitch_(std::move(onSwitch)) {}
+                                         std::function<void(bool wide)> onNeed, std::function<void(bool wide)> onSwitch,
+                                         int wideAbove)
+    : make_(std::move(make)), onNeed_(std::move(onNeed)), onSwitch_(std::move(onSwitch)), wideAbove_(wideAbove) {}
 
 Gtk::Widget& LineItemWidthSwitch::layout(bool wide) const {
   Gtk::Widget*& made = made_[wide ? 1 : 0];
@@ -34,7 +35,7 @@ void LineItemWidthSwitch::get_preferred_width_vfunc(int& minimum, int& natural) 
 
 void LineItemWidthSwitch::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
   minimum = natural = 0;
-  const bool wide = wideFor(width);
+  const bool wide = width > wideAbove_;
   asked_ = wide;
   const Gtk::Widget& shown = layout(wide);
   // Binding the layout a width selects changes what is about to be measured, not the width.
@@ -51,7 +52,7 @@ void LineItemWidthSwitch::get_preferred_height_vfunc(int& minimum, int& natural)
 
 void LineItemWidthSwitch::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
-  const bool wide = wideFor(allocation.get_width());
+  const bool wide = allocation.get_width() > wideAbove_;
   asked_ = wide;
   Gtk::Widget& shown = layout(wide);
   // Binding is done once per layout and item: this only binds a layout made or shown just now.

@@ -6,8 +6,8 @@
 
 namespace tessarel {
 
-// Shows one of two layouts of a row by the width it is given: the wide one above `kWideAbove` pixels, else the
-// narrow one. The choice is a function of the width alone, so layout never loops, and it changes only when an
+// Shows one of two layouts of a row by the width it is given: the wide one above `wideAbove` pixels (`kWideAbove`
+// unless given), else the narrow one. The choice is a function of the width alone, so layout never loops, and it changes only when an
 // allocation crosses the threshold. Height for width: asked for a width, it answers with the height of the layout
 // that width selects. Each layout is made (`make`) the first time a width selects it, so a row that stays wide never
 // builds its narrow layout. The owner binds only the layout shown: `onNeed` runs before the other layout is measured
@@ -18,7 +18,7 @@ class LineItemWidthSwitch : public LineItemContainer {
   static constexpr int kWideAbove = 800;
 
   LineItemWidthSwitch(std::function<Gtk::Widget&(bool wide)> make, std::function<void(bool wide)> onNeed,
-                      std::function<void(bool wide)> onSwitch);
+                      std::function<void(bool wide)> onSwitch, int wideAbove = kWideAbove);
 
   // The layout allocated last (narrow before the first allocation).
   [[nodiscard]] bool wide() const { return wide_; }
@@ -39,6 +39,7 @@ class LineItemWidthSwitch : public LineItemContainer {
   std::function<Gtk::Widget&(bool)> make_;
   std::function<void(bool)> onNeed_;
   std::function<void(bool)> onSwitch_;
+  int wideAbove_ = kWideAbove;
   mutable Gtk::Widget* made_[2] = {nullptr, nullptr};
   // The side the last width asked for: its layout answers for the width.
   mutable bool asked_ = false;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessarel {
+
+struct GuidedCreateCardOptions {
+  std::size_t fileCount = 0;
+  // Absent without edit rights: the upload surface is disabled.
+  std::function<void()> onUploadFiles;
+  std::function<void(std::vector<std::string> paths)> onFilesDropped;
+};
+
+// The guided card of a tender without files ("guided_create_card"): "ASSESSMENT CREATED", the inputs chip
+// ("guided_inputs_chip"), the upload surface and the starting pack ("guided_starting_pack", tiles
+// "guided_starting_pack_<n>"). Main loop only.
+class GuidedCreateCard : public Gtk::Box {
+ public:
+  explicit GuidedCreateCard(GuidedCreateCardOptions options);
+
+ private:
+  GuidedCreateCardOptions options_;
+};
+
+}  // namespace tessarel
