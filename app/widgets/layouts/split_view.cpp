@@ -53,6 +53,10 @@ void SplitViewController::setFlexes(const std::vector<double>& flexes) {
   for (std::size_t i = 0; i < flexes.size(); ++i) areas_[i].flex = flexes[i];
 }
 
+void SplitViewController::setMinimum(std::size_t area, double minimum) {
+  if (area < areas_.size()) areas_[area].minimum = minimum;
+}
+
 std::vector<double> layoutSplitSizes(const std::vector<double>& previous, const std::vector<double>& minimums,
                                      double total) {
   std::vector<double> sizes = previous;

@@ -37,6 +37,9 @@ class SplitViewController {
   [[nodiscard]] const std::vector<SplitArea>& areas() const { return areas_; }
   // The shares in area order; a list of another length is ignored.
   void setFlexes(const std::vector<double>& flexes);
+  // Changes no layout by itself: the split view reads the minimums when it next lays out (queue its resize once).
+  // An index past the areas is ignored.
+  void setMinimum(std::size_t area, double minimum);
 
  private:
   std::vector<SplitArea> areas_;

@@ -1,6 +1,7 @@
 #include "app/screens/assessments/tender/file_upload_surface.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <utility>
@@ -32,6 +33,23 @@ FileUploadSurface::FileUploadSurface(FileUploadSurfaceOptions options) : options
   column->pack_start(
       *makeStyledLabel(options_.title, titleStyle, theme.colorScheme.onSurface, "file_upload_surface_title"), false,
       false);
+  if (!options_.message.empty()) {
+    Gtk::Label* message = makeStyledLabel(options_.message, theme.textTheme.bodyMedium,
+                                          theme.colorScheme.onSurfaceVariant, "file_upload_surface_message");
+    message->set_line_wrap(true);
+    message->set_justify(Gtk::JUSTIFY_CENTER);
+    column->pack_start(*message, false, false);
+  }
+  if (!options_.buttonLabel.empty()) {
+    auto* button = Gtk::make_managed<Gtk::Button>(options_.buttonLabel);
+    button->set_name("file_upload_surface_button");
+    button->set_halign(Gtk::ALIGN_CENTER);
+    button->get_style_context()->add_class("suggested-action");
+    button->signal_clicked().connect([this] {
+      if (options_.onUpload) options_.onUpload();
+    });
+    column->pack_start(*button, false, false);
+  }
   column->pack_start(*makeStyledLabel(options_.hint, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant,
                                       "file_upload_surface_hint"),
                      false, false);

@@ -12,6 +12,10 @@ namespace tessarel {
 
 struct FileUploadSurfaceOptions {
   std::string title;
+  // Shown under the title when not empty.
+  std::string message;
+  // A button of this label under the texts when not empty ("file_upload_surface_button"); it uploads too.
+  std::string buttonLabel;
   std::string hint;
   std::string caption;
   // Absent: the surface is disabled and takes no tap.

@@ -63,10 +63,9 @@ inline constexpr double kSummaryPanelInitialWeight = 0.9;
 inline constexpr double kSummaryPanelMinimum = 0.25;
 inline constexpr int kFilePanelFloorWidth = 56;
 inline constexpr double kFilePanelFloorCap = 0.75;
-inline constexpr int kSplitDividerThickness = 10;
 
-// The file panel's minimum that keeps it 56 px wide, at most three quarters of the split; none when the split is
-// no wider than its divider (the minimum then stays as it is).
-[[nodiscard]] std::optional<double> filePanelFloor(int splitWidth, int dividerThickness = kSplitDividerThickness);
+// The file panel's minimum that keeps it 56 px wide, at most three quarters of what the split leaves beside its
+// divider; none when the split is no wider than its divider (the minimum then stays as it is).
+[[nodiscard]] std::optional<double> filePanelFloor(int splitWidth, int dividerThickness);
 
 }  // namespace tessarel

@@ -92,6 +92,7 @@ TEST(OverviewTabRules, LeadingBlankLinesGoButAStandaloneDocumentPassesUnchanged)
 struct FloorCase {
   const char* label;
   int width;
+  int divider;
   std::optional<double> floor;
 };
 
@@ -100,16 +101,17 @@ void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.label; }
 class FilePanelFloorTest : public testing::TestWithParam<FloorCase> {};
 
 TEST_P(FilePanelFloorTest, KeepsTheFilePanel56PixelsWideAtMostThreeQuarters) {
-  const std::optional<double> floor = filePanelFloor(GetParam().width);
+  const std::optional<double> floor = filePanelFloor(GetParam().width, GetParam().divider);
   ASSERT_EQ(floor.has_value(), GetParam().floor.has_value());
   if (floor) EXPECT_DOUBLE_EQ(*floor, *GetParam().floor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, FilePanelFloorTest,
-                         testing::Values(FloorCase{"60 px: 56 of 50 is past the cap", 60, 0.75},
-                                         FloorCase{"570 px: 56 of 560", 570, 0.1},
-                                         FloorCase{"no wider than the divider", 10, std::nullopt},
-                                         FloorCase{"narrower than the divider", 4, std::nullopt}));
+                         testing::Values(FloorCase{"60 px: 56 of 50 is past the cap", 60, 10, 0.75},
+                                         FloorCase{"570 px: 56 of 560", 570, 10, 0.1},
+                                         FloorCase{"568 px beside an 8 px divider: 56 of 560", 568, 8, 0.1},
+                                         FloorCase{"no wider than the divider", 10, 10, std::nullopt},
+                                         FloorCase{"narrower than the divider", 4, 10, std::nullopt}));
 
 }  // namespace
 }  // namespace tessarel
