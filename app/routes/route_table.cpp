@@ -13,6 +13,7 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/recent_assessments_list.h"
+#include "app/screens/assessments/tender/tender_overview_host.h"
 #include "app/screens/auth/login_screen.h"
 #include "app/screens/auth/oauth_callback_handler.h"
 #include "app/screens/auth/profile_dialog.h"
@@ -162,13 +163,10 @@ AssessmentPayload assessmentPayload(const RouteState& state) {
 Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container, const RouteState& state,
                                          bool tenderRoute) {
   const AssessmentPayload payload = assessmentPayload(state);
-  const Given given = {{"isSnapshot", payload.isSnapshot ? "true" : "false"}};
   const std::optional<AssessmentChatIntent> intent = AssessmentChatIntent::fromQueryParameters(state.queryParameters);
   if (payload.assessment) {
     if (tenderRoute || payload.assessment->category == "TENDERASSESSMENT") {
-      Given withAssessment = given;
-      withAssessment.emplace_back("assessment", idOrNone(payload.assessment));
-      return makeRoutePlaceholder("TenderAssessmentDetailScreen", state, withAssessment);
+      return Gtk::make_managed<TenderOverviewHost>(container, payload.assessment, payload.isSnapshot);
     }
     return Gtk::make_managed<AssessmentDetailScreen>(container, payload.assessment, payload.isSnapshot, intent);
   }
@@ -178,12 +176,14 @@ Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container,
                            : "[Router] /assessments/:id — NO assessment in extra and no id param; cannot load");
     return makeCentredMessagePage("Assessment not found");
   }
-  if (tenderRoute) return makeRoutePlaceholder("TenderAssessmentDetailScreen", state, given);
-  // The tender workspace is still the route table's stand-in, given what the resolver fetched.
-  TenderWorkspaceBuilder tender = [state](std::shared_ptr<Assessment> assessment, bool isSnapshot,
-                                          std::optional<AssessmentChatIntent>) {
-    return makeRoutePlaceholder("TenderAssessmentDetailScreen", state,
-                                {{"isSnapshot", isSnapshot ? "true" : "false"}, {"assessment", idOrNone(assessment)}});
+  // The tender controller loads the assessment by its id.
+  if (tenderRoute) {
+    return Gtk::make_managed<TenderOverviewHost>(container, std::make_shared<Assessment>(id), payload.isSnapshot);
+  }
+  // Until the full tender screen comes, the tender workspace is the header over the Overview tab.
+  TenderWorkspaceBuilder tender = [&container](std::shared_ptr<Assessment> assessment, bool isSnapshot,
+                                               std::optional<AssessmentChatIntent>) -> Gtk::Widget* {
+    return Gtk::make_managed<TenderOverviewHost>(container, std::move(assessment), isSnapshot);
   };
   return Gtk::make_managed<AssessmentRouteResolver>(container, id, payload.isSnapshot, intent, std::move(tender));
 }

@@ -17,8 +17,8 @@ namespace tessarel {
 namespace {
 
 // Parks the request on the key's trigger list, held alive while the creation is on its way.
-platform::Future<void> createTrigger(platform::Ref ref, std::string assessmentId, AgentTriggerCreateRequest request) {
-  platform::ProviderContainer& container = ref.container();
+platform::Future<void> createTrigger(platform::ProviderContainer& container, std::string assessmentId,
+                                     AgentTriggerCreateRequest request) {
   const platform::ProviderSubscription holding =
       container.listen(goAgentTriggersControllerProvider(assessmentId),
                        [](const platform::AsyncValue<std::vector<AgentSessionTrigger>>*,
@@ -28,17 +28,16 @@ platform::Future<void> createTrigger(platform::Ref ref, std::string assessmentId
   (void)co_await creating;
 }
 
-platform::Future<void> sendNow(platform::Ref ref, std::string assessmentId, std::string text) {
+platform::Future<void> sendNow(platform::ProviderContainer& container, std::string assessmentId, std::string text) {
   platform::Future<void> sending =
-      ref.container().notifier(goAgentSessionControllerProvider(assessmentId)).sendMessage(std::move(text));
+      container.notifier(goAgentSessionControllerProvider(assessmentId)).sendMessage(std::move(text));
   co_await sending;
 }
 
 }  // namespace
 
-platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::Ref ref, std::string assessmentId,
-                                                                 std::string text) {
-  platform::ProviderContainer& container = ref.container();
+platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::ProviderContainer& container,
+                                                                 std::string assessmentId, std::string text) {
   platform::Future<ChatDeliverySelection> choosing = container.future(assessmentRunDeliveryProvider(assessmentId));
   ChatDeliverySelection delivery = co_await choosing;
 
@@ -53,7 +52,7 @@ platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::Ref r
     std::exception_ptr failure;
     try {
       platform::Future<void> parking =
-          createTrigger(ref, assessmentId, AgentTriggerCreateRequest::assessmentFileIndexFinished(message));
+          createTrigger(container, assessmentId, AgentTriggerCreateRequest::assessmentFileIndexFinished(message));
       co_await parking;
     } catch (...) {
       failure = std::current_exception();
@@ -61,7 +60,7 @@ platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::Ref r
     if (failure) {
       if (!isTriggerConflict(failure)) std::rethrow_exception(failure);
       logInfo(kInstructionSentNowLog, {{"assessmentId", assessmentId}});
-      platform::Future<void> sending = sendNow(ref, assessmentId, text);
+      platform::Future<void> sending = sendNow(container, assessmentId, text);
       co_await sending;
       delivery = ChatDeliveryImmediate{};
     }
@@ -69,10 +68,10 @@ platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::Ref r
     const AgentTriggerMessage message =
         container.notifier(goAgentSessionControllerProvider(assessmentId)).buildOutgoingMessage(text);
     platform::Future<void> parking =
-        createTrigger(ref, assessmentId, AgentTriggerCreateRequest::delayed(delay->delay, message));
+        createTrigger(container, assessmentId, AgentTriggerCreateRequest::delayed(delay->delay, message));
     co_await parking;
   } else {
-    platform::Future<void> sending = sendNow(ref, assessmentId, text);
+    platform::Future<void> sending = sendNow(container, assessmentId, text);
     co_await sending;
   }
 

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "platform/async/future.h"
-#include "platform/state/ref.h"
 #include "shared/src/models/chat/chat_delivery_selection.h"
 
 namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
 
 inline constexpr const char* kInstructionSentNowLog = "Agent instruction: file indexing already finished, sending now";
 
@@ -16,8 +19,8 @@ inline constexpr const char* kInstructionSentNowLog = "Agent instruction: file i
 // it at once. A session that has none on the server yet is created first. A file-index trigger refused as a
 // conflict (either error form) means indexing already finished: the text is sent now and the delivery becomes
 // ChatDeliveryImmediate. On success the composer's choice is cleared and the delivery used is the result; any
-// other failure reaches the caller with the choice kept. Main loop only.
-[[nodiscard]] platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::Ref ref,
+// other failure reaches the caller with the choice kept. Main loop only; `container` outlives it.
+[[nodiscard]] platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::ProviderContainer& container,
                                                                                std::string assessmentId,
                                                                                std::string text);
 

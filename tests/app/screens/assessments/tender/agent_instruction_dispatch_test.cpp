@@ -9,7 +9,6 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
-#include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
 namespace tessarel {
@@ -35,13 +34,7 @@ class AgentInstructionDispatchTest : public test::GoAgentSessionTest {
     return container_.read(chatDeliverySelectionControllerProvider("a1"));
   }
   platform::Future<ChatDeliverySelection> dispatch() {
-    return dispatchAgentInstruction(providerRef(), "a1", kInstruction);
-  }
-  platform::Ref providerRef() {
-    if (!holdingRef_.isActive()) {
-      holdingRef_ = container_.listen(test::refHolderProvider, [](const platform::Ref*, const platform::Ref&) {});
-    }
-    return container_.read(test::refHolderProvider);
+    return dispatchAgentInstruction(container_, "a1", kInstruction);
   }
   [[nodiscard]] std::vector<Json> posted(const std::string& tail) const { return agent_.bodies("POST", "s1", tail); }
   void answerTriggers(unsigned status, const std::string& body) {
@@ -49,9 +42,6 @@ class AgentInstructionDispatchTest : public test::GoAgentSessionTest {
   }
 
   Json files = Json::array();
-
- private:
-  platform::ProviderSubscription holdingRef_;
 };
 
 TEST_F(AgentInstructionDispatchTest, AFileStillIndexingParksTheMessageBehindTheIndex) {
