@@ -7,12 +7,12 @@
 namespace tessarel {
 
 // Shows one of two layouts of a row by the width it is given: the wide one above `wideAbove` pixels (`kWideAbove`
-// unless given), else the narrow one. The choice is a function of the width alone, so layout never loops, and it changes only when an
-// allocation crosses the threshold. Height for width: asked for a width, it answers with the height of the layout
-// that width selects. Each layout is made (`make`) the first time a width selects it, so a row that stays wide never
-// builds its narrow layout. The owner binds only the layout shown: `onNeed` runs before the other layout is measured
-// or allocated (so the owner can bind it first), and `onSwitch` when an allocation shows the other layout (so the
-// owner can move views that only one layout can hold).
+// unless given), else the narrow one. The choice is a function of the width alone, so layout never loops, and it
+// changes only when an allocation crosses the threshold. Height for width: asked for a width, it answers with the
+// height of the layout that width selects. Each layout is made (`make`) the first time a width selects it, so a row
+// that stays wide never builds its narrow layout. The owner binds only the layout shown: `onNeed` runs before the other
+// layout is measured or allocated (so the owner can bind it first), and `onSwitch` when an allocation shows the other
+// layout (so the owner can move views that only one layout can hold).
 class LineItemWidthSwitch : public LineItemContainer {
  public:
   static constexpr int kWideAbove = 800;
