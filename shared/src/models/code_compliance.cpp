@@ -39,6 +39,7 @@ constexpr auto kFields =
     recordFields(field("id", &CodeCompliance::id, text.orElse(""), {.write = Write::always, .map = InMap::never}),
                  field("code", &CodeCompliance::code, text), field("description", &CodeCompliance::description, text),
                  field("category", &CodeCompliance::category, wireValue<ComplianceCategory>),
+                 field("category", &CodeCompliance::rawCategory, text, {.write = Write::never, .map = InMap::never}),
                  field("status", &CodeCompliance::status, wireValue<ComplianceStatus>));
 
 }  // namespace
@@ -64,6 +65,8 @@ std::string ComplianceCategory::toString() const { return kCategories.memberText
 CodeCompliance CodeCompliance::fromJson(const Json& object) {
   CodeCompliance compliance;
   readFields<kFields>(compliance, expectObject(object, "CodeCompliance"));
+  // A member's own text is the typed category already.
+  if (compliance.rawCategory && kCategories.find(*compliance.rawCategory)) compliance.rawCategory.reset();
   return compliance;
 }
 

@@ -60,7 +60,7 @@ class CodeCompliance : public SkeletonModel {
   CodeCompliance() : SkeletonModel(std::string()) {}
 
   // "id" and "code" default to ""; a missing category or status stays none, unknown text takes the fallback
-  // member. A mistyped value throws JsonTypeError.
+  // member, and an unknown category's text is kept in `rawCategory`. A mistyped value throws JsonTypeError.
   [[nodiscard]] static CodeCompliance fromJson(const Json& object);
   // "id" and "code" always, then "description", "category" and "status" when set.
   [[nodiscard]] Json toJson() const;
@@ -72,6 +72,8 @@ class CodeCompliance : public SkeletonModel {
   std::string code;
   std::optional<std::string> description;
   std::optional<ComplianceCategory> category;
+  // The category as received when it names no member ("Plumbing"), for the views that show it; never written.
+  std::optional<std::string> rawCategory;
   std::optional<ComplianceStatus> status;
 };
 

@@ -25,6 +25,31 @@ TEST(CodeComplianceTest, MissingCategoryAndStatusStayNoneWhileUnknownTextFallsBa
   EXPECT_THROW((void)CodeCompliance::fromJson(Json::parse(R"({"code":1})")), JsonTypeError);
 }
 
+TEST(CodeComplianceTest, AnUnknownCategoryKeepsItsTextBesideTheFallback) {
+  struct Case {
+    const char* json;
+    std::optional<ComplianceCategory> category;
+    std::optional<std::string> raw;
+  };
+  const Case cases[] = {
+      {R"({"category":"Plumbing"})", ComplianceCategory::general, "Plumbing"},
+      {R"({"category":""})", ComplianceCategory::general, ""},
+      {R"({"category":"specific"})", ComplianceCategory::specific, std::nullopt},
+      {R"({"category":"GENERAL"})", ComplianceCategory::general, std::nullopt},
+      {R"({"category":null})", std::nullopt, std::nullopt},
+      {R"({})", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto compliance = CodeCompliance::fromJson(Json::parse(c.json));
+    EXPECT_EQ(compliance.category, c.category) << c.json;
+    EXPECT_EQ(compliance.rawCategory, c.raw) << c.json;
+  }
+  // The raw text is never written back: the wire keeps one "category".
+  EXPECT_EQ(CodeCompliance::fromJson(Json::parse(R"({"category":"Plumbing"})")).toJson().dump(),
+            R"({"id":"","code":"","category":"GENERAL"})");
+  EXPECT_THROW((void)CodeCompliance::fromJson(Json::parse(R"({"category":3})")), JsonTypeError);
+}
+
 TEST(CodeComplianceTest, EditLogsKeepTheirDatesZone) {
   const auto log = EditLog::fromJson(Json::parse(
       R"({"id":"e","user":{"id":null},"createdAt":"2024-05-01T10:00:00Z","updatedAt":"2024-05-01T10:00:00.5"})"));
