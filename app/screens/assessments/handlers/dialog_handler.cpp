@@ -7,9 +7,9 @@
 
 #include "app/screens/assessments/dialogs/code_compliance_dialog.h"
 #include "app/screens/assessments/dialogs/damage_details_dialog.h"
-#include "app/screens/assessments/dialogs/damage_item_form.h"
 #include "app/screens/assessments/dialogs/image_authenticity_dialog.h"
 #include "app/screens/assessments/handlers/data_converter.h"
+#include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/api/damage_items_api.h"
 #include "app/services/providers/assessment_detail_controller.h"
@@ -106,28 +106,15 @@ void DialogHandler::showCodeComplianceDialog() {
 void DialogHandler::showDamageItemInputDialog(std::vector<double> boundingBox, std::function<void()> onCreated,
                                               std::shared_ptr<AssessmentImage> image) {
   if (!context_.mounted()) return;
-  DamageItemFormOptions options;
-  options.title = "New Damage Item";
-  options.onSubmit = [context = context_, &container = container_, assessmentId = assessmentId_,
-                      boundingBox = std::move(boundingBox), image = std::move(image),
-                      onCreated = std::move(onCreated)](DamageItemData data) {
-    return createDamageItem(context, container, assessmentId, std::move(data), boundingBox, image, onCreated);
-  };
-  platform::spawn(*work_, showDamageItemForm(*context_.screen, std::move(options)));
+  platform::spawn(*work_, askThenCreate(context_, container_, assessmentId_, std::move(boundingBox), std::move(image),
+                                        std::move(onCreated)));
 }
 
 void DialogHandler::showEditDamageItemDialog(std::vector<std::shared_ptr<DamageItem>> items,
                                              std::function<void()> onDone, const DamageTag& tag) {
   std::shared_ptr<DamageItem> item = itemOfTag(items, tag.id);
   if (!item || !context_.mounted()) return;
-  DamageItemFormOptions options;
-  options.title = "Edit Damage Item";
-  options.initial = damageItemDataOf(*item);
-  options.onSubmit = [context = context_, &container = container_, assessmentId = assessmentId_, item,
-                      onDone = std::move(onDone)](DamageItemData data) {
-    return updateDamageItem(context, container, assessmentId, std::move(data), item, onDone);
-  };
-  platform::spawn(*work_, showDamageItemForm(*context_.screen, std::move(options)));
+  platform::spawn(*work_, askThenUpdate(context_, container_, assessmentId_, std::move(item), std::move(onDone)));
 }
 
 void DialogHandler::showDeleteDamageItemDialog(std::vector<std::shared_ptr<DamageItem>> items,
@@ -174,6 +161,32 @@ void DialogHandler::showDamageDetailsDialog(const DamageTag& tag) {
   platform::spawn(*work_, tessarel::showDamageDetailsDialog(*context_.screen, std::move(inputs)));
 }
 
+platform::Future<void> DialogHandler::askThenCreate(WorkspaceScreenContext context,
+                                                    platform::ProviderContainer& container, std::string assessmentId,
+                                                    std::vector<double> boundingBox,
+                                                    std::shared_ptr<AssessmentImage> image,
+                                                    std::function<void()> onCreated) {
+  platform::Future<std::optional<DamageItemData>> asking =
+      tessarel::showDamageItemInputDialog(*context.screen, container, {.boundingBox = boundingBox});
+  std::optional<DamageItemData> data = co_await asking;
+  if (!data || !context.mounted()) co_return;
+  platform::Future<void> creating = createDamageItem(context, container, std::move(assessmentId), std::move(*data),
+                                                     std::move(boundingBox), std::move(image), std::move(onCreated));
+  co_await creating;
+}
+
+platform::Future<void> DialogHandler::askThenUpdate(WorkspaceScreenContext context,
+                                                    platform::ProviderContainer& container, std::string assessmentId,
+                                                    std::shared_ptr<DamageItem> item, std::function<void()> onDone) {
+  platform::Future<std::optional<DamageItemData>> asking =
+      tessarel::showDamageItemInputDialog(*context.screen, container, {.damageItem = item});
+  std::optional<DamageItemData> data = co_await asking;
+  if (!data || !context.mounted()) co_return;
+  platform::Future<void> updating = updateDamageItem(context, container, std::move(assessmentId), std::move(*data),
+                                                     std::move(item), std::move(onDone));
+  co_await updating;
+}
+
 platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext context,
                                                        platform::ProviderContainer& container, std::string assessmentId,
                                                        DamageItemData data, std::vector<double> boundingBox,
@@ -213,8 +226,6 @@ platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext co
   if (!platform::isCancellation(failure) && context.mounted()) {
     showErrorToast(*context.screen, "Error creating issue: " + describeException(failure).text);
   }
-  // The form stays open with the entry for another try.
-  std::rethrow_exception(failure);
 }
 
 platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext context,
@@ -240,7 +251,6 @@ platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext co
   if (!platform::isCancellation(failure) && context.mounted()) {
     showErrorToast(*context.screen, "Error updating issue: " + describeException(failure).text);
   }
-  std::rethrow_exception(failure);
 }
 
 platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext context,

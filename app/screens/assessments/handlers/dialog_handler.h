@@ -24,11 +24,11 @@ struct DamageTag;
 struct ImageData;
 
 // The dialogs the assessment workspace opens over its panes: the blocking progress dialog and the delete question
-// of the line-item and damage-item handlers; the damage item form for a new, edited or deleted item and the image
-// authenticity decisions, each followed by its request, a refresh of the workspace and a toast; and the code
-// compliance and damage details views of the selected image. Holds the screen weakly: a flow goes on after the screen
-// went and shows nothing more. Every call returns once its dialog is shown; the flow goes on as the screen's work.
-// Main loop only; `container` outlives every flow.
+// of the line-item and damage-item handlers; the damage item input dialog for a new or edited item, the question for
+// a deleted one and the image authenticity decisions, each followed by its request, a refresh of the workspace and a
+// toast; and the code compliance and damage details views of the selected image. Holds the screen weakly: a flow
+// goes on after the screen went and shows nothing more. Every call returns once its dialog is shown; the flow goes on
+// as the screen's work. Main loop only; `container` outlives every flow.
 class DialogHandler {
  public:
   DialogHandler(WorkspaceScreenContext context, platform::ProviderContainer& container, std::string assessmentId);
@@ -65,6 +65,17 @@ class DialogHandler {
   [[nodiscard]] const WorkspaceScreenContext& context() const { return context_; }
 
  private:
+  // The input dialog, then the request with what it answered; nothing after a cancel.
+  [[nodiscard]] static platform::Future<void> askThenCreate(WorkspaceScreenContext context,
+                                                            platform::ProviderContainer& container,
+                                                            std::string assessmentId, std::vector<double> boundingBox,
+                                                            std::shared_ptr<AssessmentImage> image,
+                                                            std::function<void()> onCreated);
+  [[nodiscard]] static platform::Future<void> askThenUpdate(WorkspaceScreenContext context,
+                                                            platform::ProviderContainer& container,
+                                                            std::string assessmentId, std::shared_ptr<DamageItem> item,
+                                                            std::function<void()> onDone);
+  // The request, the refresh and the toast; a failure is shown (the dialog closed before) and goes no further.
   [[nodiscard]] static platform::Future<void> createDamageItem(WorkspaceScreenContext context,
                                                                platform::ProviderContainer& container,
                                                                std::string assessmentId, DamageItemData data,

@@ -4,6 +4,8 @@
 #include <gtkmm/entry.h>
 
 #include "app/screens/assessments/handlers/data_converter.h"
+#include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
+#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "shared/src/models/damage_item.h"
 #include "tests/app/screens/assessments/handlers/handlers_test_fixture.h"
 
@@ -37,9 +39,14 @@ class DialogHandlerTest : public HandlersTest {
     return {};
   }
   void type(const std::string& field, const std::string& value) {
-    auto* entry = findWidgetAs<Gtk::Entry>(*window_, "damage_item_form_" + field);
+    auto* entry = findWidgetAs<Gtk::Entry>(*window_, "damage_item_input_dialog_" + field);
     ASSERT_TRUE(entry) << field;
     entry->set_text(value);
+  }
+  void describe(const std::string& markdown) {
+    auto* dialog = findWidgetAs<DamageItemInputDialog>(*window_, "damage_item_input_dialog");
+    ASSERT_TRUE(dialog);
+    (void)dialog->descriptionController().setMarkdown(markdown);
   }
   bool idle() {
     return waitWithTimePassing([] { return !g_main_context_pending(nullptr); });
@@ -52,24 +59,25 @@ TEST_F(DialogHandlerTest, ANewDamageItemIsSentInKeyOrderWithNullChoicesThenReloa
   backend_.on("POST", kCreatePath, [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d9"})"}; });
   int created = 0;
   handler().showDamageItemInputDialog(
-      {10, 20, 30, 40}, [&created] { ++created; }, state().selectedImage);
-  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
-  type("name", "Crack");
-  type("severity", "Low");
+      {10, 20, 35.5, 30}, [&created] { ++created; }, state().selectedImage);
+  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_input_dialog") != nullptr; }));
+  EXPECT_EQ(text("damage_item_input_dialog_area"), "Area: 25.5% \u00d7 10.0%");
+  type("name", "  Crack ");
+  describe("A hairline crack");
   const std::size_t reloads = requestsTo("GET", kDamageItemsPath);
-  ASSERT_TRUE(press("damage_item_form_submit"));
+  ASSERT_TRUE(press("damage_item_input_dialog_confirm"));
   ASSERT_TRUE(waitWithTimePassing([&created] { return created == 1; }));
   const Json* body = lastBody("POST", kCreatePath);
   ASSERT_TRUE(body);
-  EXPECT_EQ(body->dump(), R"({"assessmentImage":{"id":"i1"},"boundingBox":[10.0,20.0,30.0,40.0],"damageType":"IMPACT",)"
-                          R"("damageCause":null,"name":"Crack","description":"","severity":"Low","materials":"",)"
-                          R"("policyPayoutType":null,"isChecked":true})");
+  EXPECT_EQ(body->dump(), R"({"assessmentImage":{"id":"i1"},"boundingBox":[10.0,20.0,35.5,30.0],"damageType":"IMPACT",)"
+                          R"("damageCause":null,"name":"Crack","description":"A hairline crack","severity":"Medium",)"
+                          R"("materials":"","policyPayoutType":null,"isChecked":true})");
   EXPECT_GT(requestsTo("GET", kDamageItemsPath), reloads);
   EXPECT_EQ(toast(), "Damage item \"Crack\" created successfully");
-  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") == nullptr; }));
+  EXPECT_FALSE(find("damage_item_input_dialog"));
 }
 
-TEST_F(DialogHandlerTest, TheFormStaysOpenAndBusyUntilTheRequestAndKeepsTheEntryWhenItFails) {
+TEST_F(DialogHandlerTest, TheDialogClosesBeforeTheRequestAndAFailureIsToastedAfter) {
   FakeHold hold;
   backend_.on("POST", kCreatePath, [hold](const FakeRequest&) {
     return FakeResponse{.status = 400, .body = R"({"error":"bad box"})", .hold = hold};
@@ -77,32 +85,39 @@ TEST_F(DialogHandlerTest, TheFormStaysOpenAndBusyUntilTheRequestAndKeepsTheEntry
   int created = 0;
   handler().showDamageItemInputDialog(
       {1, 2, 3, 4}, [&created] { ++created; }, state().selectedImage);
-  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
-  type("name", "Crack");
-  ASSERT_TRUE(press("damage_item_form_submit"));
-  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
-  EXPECT_TRUE(find("damage_item_form_spinner")->get_visible());
-  EXPECT_FALSE(find("damage_item_form_name")->is_sensitive());
+  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_input_dialog") != nullptr; }));
+  describe("Dent");
+  ASSERT_TRUE(press("damage_item_input_dialog_confirm"));
+  ASSERT_TRUE(waitWithTimePassing([&] { return hold.held() == 1; }));
+  EXPECT_FALSE(find("damage_item_input_dialog"));
   hold.release();
   ASSERT_TRUE(waitWithTimePassing([this] { return toast().rfind("Error creating issue: ", 0) == 0; }));
   ASSERT_TRUE(idle());
-  ASSERT_TRUE(find("damage_item_form"));
-  EXPECT_TRUE(find("damage_item_form_name")->is_sensitive());
-  EXPECT_EQ(findWidgetAs<Gtk::Entry>(*window_, "damage_item_form_name")->get_text(), "Crack");
   EXPECT_EQ(created, 0);
-  ASSERT_TRUE(press("damage_item_form_cancel"));
 }
 
-TEST_F(DialogHandlerTest, AWindowGoneWhileTheFormSendsShowsAndLogsNothingMore) {
+TEST_F(DialogHandlerTest, ACancelledDialogSendsNothing) {
+  handler().showDamageItemInputDialog(
+      {1, 2, 3, 4}, [] {}, state().selectedImage);
+  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_input_dialog") != nullptr; }));
+  describe("Dent");
+  ASSERT_TRUE(press("damage_item_input_dialog_cancel"));
+  ASSERT_TRUE(waitWithTimePassing([this] { return find("damage_item_input_dialog") == nullptr; }));
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(requestsTo("POST", kCreatePath), 0U);
+}
+
+TEST_F(DialogHandlerTest, AWindowGoneWhileTheItemIsSentShowsAndLogsNothingMore) {
   FakeHold hold;
   backend_.on("POST", kCreatePath,
               [hold](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d9"})", .hold = hold}; });
   int created = 0;
   handler().showDamageItemInputDialog(
       {1, 2, 3, 4}, [&created] { ++created; }, state().selectedImage);
-  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
-  ASSERT_TRUE(press("damage_item_form_submit"));
-  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
+  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_input_dialog") != nullptr; }));
+  describe("Dent");
+  ASSERT_TRUE(press("damage_item_input_dialog_confirm"));
+  ASSERT_TRUE(waitWithTimePassing([&] { return hold.held() == 1; }));
   // The screen goes with its window.
   screenGoes();
   window_.reset();
@@ -123,19 +138,22 @@ TEST_F(DialogHandlerTest, AnEditSendsTheFieldsInOrderAndATagWhoseItemWentDoesNot
   handler().showEditDamageItemDialog(
       items(), [] {}, gone);
   pumpEvents();
-  EXPECT_FALSE(find("damage_item_form"));
+  EXPECT_FALSE(find("damage_item_input_dialog"));
 
   int done = 0;
   handler().showEditDamageItemDialog(
       items(), [&done] { ++done; }, tagOf("d1"));
-  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_form") != nullptr; }));
-  EXPECT_EQ(findWidgetAs<Gtk::Entry>(*window_, "damage_item_form_name")->get_text(), "Water stain");
-  ASSERT_TRUE(press("damage_item_form_submit"));
+  ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_input_dialog") != nullptr; }));
+  EXPECT_EQ(text("damage_item_input_dialog_title"), "Edit Damage Item");
+  EXPECT_EQ(findWidgetAs<Gtk::Entry>(*window_, "damage_item_input_dialog_name")->get_text(), "Water stain");
+  EXPECT_FALSE(find("damage_item_input_dialog_area")) << "an edit has no drawn box";
+  describe("Brown ring");
+  ASSERT_TRUE(press("damage_item_input_dialog_confirm"));
   ASSERT_TRUE(waitWithTimePassing([&done] { return done == 1; }));
   const Json* body = lastBody("PATCH", kItemPath);
   ASSERT_TRUE(body);
-  EXPECT_EQ(body->dump(), R"({"name":"Water stain","description":"","damageType":"IMPACT","damageCause":null,)"
-                          R"("severity":"","materials":"","policyPayoutType":"GRADUAL"})");
+  EXPECT_EQ(body->dump(), R"({"name":"Water stain","description":"Brown ring","damageType":"IMPACT",)"
+                          R"("damageCause":null,"severity":"Medium","materials":"","policyPayoutType":"GRADUAL"})");
   EXPECT_EQ(toast(), "Damage item \"Water stain\" updated successfully");
 }
 
