@@ -14,6 +14,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -67,7 +68,12 @@ DamageTags::DamageTags(DamageTagsInputs inputs) : WrapBox(kChipSpacing, kChipSpa
   set_margin_end(kInset);
   set_margin_top(kInset);
   set_margin_bottom(kInset);
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  followScreenTheme(*this, [this](const ThemeData& theme) { build(theme); });
+}
+
+void DamageTags::build(const ThemeData& theme) {
+  // The chips hold no state: a new theme builds them again in its colours.
+  for (Gtk::Widget* child : get_children()) remove(*child);
   const ColorScheme& scheme = theme.colorScheme;
   for (const DamageTag& tag : inputs_.tags) {
     const std::string name = "damage_tag_" + std::to_string(tag.index);

@@ -9,6 +9,8 @@
 
 namespace tessarel {
 
+struct ThemeData;
+
 using DamageTagAction = std::function<void(const DamageTag&)>;
 
 struct DamageTagsInputs {
@@ -25,12 +27,14 @@ struct DamageTagsInputs {
 // A wrapping row of chips, one per damage tag: a dot in the tag's colour, its name and payout pill, its id label,
 // its type and severity, and the details, edit and delete icons. A tap on a chip selects its tag. Widget names:
 // "damage_tag_<index>" and its "_name", "_pill", "_type", "_severity", "_details", "_edit", "_delete". Holds no
-// state of its own. Main loop only.
+// state of its own, and follows the screen's theme. Main loop only.
 class DamageTags : public WrapBox {
  public:
   explicit DamageTags(DamageTagsInputs inputs);
 
  private:
+  void build(const ThemeData& theme);
+
   DamageTagsInputs inputs_;
 };
 

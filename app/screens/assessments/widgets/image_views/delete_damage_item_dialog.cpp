@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/screens/assessments/widgets/images/damage_item_input_form.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -15,6 +16,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -25,15 +27,18 @@ constexpr const char* kName = "delete_damage_item_dialog";
 
 std::string part(const char* suffix) { return std::string(kName) + "_" + suffix; }
 
-Gtk::Label* textLabel(const std::string& name, std::string_view text, const TextStyle& style, Color color) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
+Gtk::Label* textLabel(const std::string& name, std::string_view text) {
+  auto* label = Gtk::make_managed<Gtk::Label>(std::string(text));
   label->set_name(name);
   label->set_xalign(0);
   label->set_line_wrap(true);
   // Wrapped at the card's width rather than widening it.
   label->set_max_width_chars(1);
-  label->set_markup(styledText(std::string(text), style, color));
   return label;
+}
+
+void restyle(Gtk::Label& label, const TextStyle& style, Color color) {
+  label.set_markup(styledText(label.get_text(), style, color));
 }
 
 }  // namespace
@@ -44,7 +49,6 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   set_can_focus(true);
   add_events(Gdk::KEY_PRESS_MASK);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const ColorScheme& scheme = theme.colorScheme;
   auto* card = Gtk::make_managed<DecoratedBox>(dec(theme).cardElevated());
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   const int shadow = shadowExtent(dec(theme).cardElevated());
@@ -56,15 +60,12 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   Gtk::Label* trash = makeMaterialIcon("delete", 24);
-  trash->set_markup(materialIconMarkup("delete", 24, scheme.error));
   header->pack_start(*trash, Gtk::PACK_SHRINK);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  TextStyle titleStyle = theme.textTheme.titleMedium;
-  titleStyle.fontWeight = 700;
-  titles->pack_start(*textLabel(part("title"), kDeleteDamageItemTitle, titleStyle, scheme.error), Gtk::PACK_SHRINK);
-  titles->pack_start(
-      *textLabel(part("subtitle"), kDeleteDamageItemSubtitle, theme.textTheme.bodySmall, scheme.onSurfaceVariant),
-      Gtk::PACK_SHRINK);
+  Gtk::Label* title = textLabel(part("title"), kDeleteDamageItemTitle);
+  Gtk::Label* subtitle = textLabel(part("subtitle"), kDeleteDamageItemSubtitle);
+  titles->pack_start(*title, Gtk::PACK_SHRINK);
+  titles->pack_start(*subtitle, Gtk::PACK_SHRINK);
   header->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
   column->pack_start(*header, Gtk::PACK_SHRINK);
 
@@ -79,29 +80,26 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   itemRow->pack_start(*bar, Gtk::PACK_SHRINK);
   auto* itemTexts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   itemTexts->set_valign(Gtk::ALIGN_CENTER);
-  TextStyle nameStyle = theme.textTheme.bodyLarge;
-  nameStyle.fontWeight = 600;
-  itemTexts->pack_start(*textLabel(part("name"), tag.name, nameStyle, scheme.onSurface), Gtk::PACK_SHRINK);
-  itemTexts->pack_start(*textLabel(part("summary"), deleteDamageItemSummary(tag), theme.textTheme.bodySmall,
-                                   scheme.onSurface.withOpacity(0.6)),
-                        Gtk::PACK_SHRINK);
+  Gtk::Label* itemName = textLabel(part("name"), tag.name);
+  Gtk::Label* summary = textLabel(part("summary"), deleteDamageItemSummary(tag));
+  itemTexts->pack_start(*itemName, Gtk::PACK_SHRINK);
+  itemTexts->pack_start(*summary, Gtk::PACK_SHRINK);
   itemRow->pack_start(*itemTexts, Gtk::PACK_EXPAND_WIDGET);
   item->pack_start(*itemRow, Gtk::PACK_SHRINK);
   column->pack_start(*item, Gtk::PACK_SHRINK);
 
-  column->pack_start(
-      *textLabel(part("question"), kDeleteDamageItemQuestion, theme.textTheme.bodyMedium, scheme.onSurface),
-      Gtk::PACK_SHRINK);
+  Gtk::Label* question = textLabel(part("question"), kDeleteDamageItemQuestion);
+  column->pack_start(*question, Gtk::PACK_SHRINK);
+  std::vector<std::pair<Gtk::Label*, Gtk::Label*>> consequences;
   int index = 0;
   for (std::string_view consequence : kDeleteDamageItemConsequences) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     Gtk::Label* icon = makeMaterialIcon("remove_circle_outline", 16);
-    icon->set_markup(materialIconMarkup("remove_circle_outline", 16, scheme.error));
+    Gtk::Label* text = textLabel(part(("consequence_" + std::to_string(index++)).c_str()), consequence);
     line->pack_start(*icon, Gtk::PACK_SHRINK);
-    line->pack_start(*textLabel(part(("consequence_" + std::to_string(index++)).c_str()), consequence,
-                                theme.textTheme.bodySmall, scheme.onSurfaceVariant),
-                     Gtk::PACK_EXPAND_WIDGET);
+    line->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
     column->pack_start(*line, Gtk::PACK_SHRINK);
+    consequences.emplace_back(icon, text);
   }
 
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -118,8 +116,6 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   deleteButton_ = Gtk::make_managed<Gtk::Button>();
   deleteButton_->set_name(part("delete"));
   auto css = Gtk::CssProvider::create();
-  css->load_from_data("button { background: " + scheme.error.css() + "; color: " + scheme.onError.css() +
-                      "; border-color: " + scheme.error.css() + "; }");
   deleteButton_->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   auto* deleteFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   deleteFace->set_halign(Gtk::ALIGN_CENTER);
@@ -141,6 +137,29 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   column->pack_start(*actions, Gtk::PACK_SHRINK);
   card->pack_start(*column, Gtk::PACK_SHRINK);
   add(*card);
+
+  // Every colour comes from the screen's theme, now and after each change; the children named here live as long
+  // as the dialog that tracks the connection.
+  followScreenTheme(*this, [=](const ThemeData& now) {
+    const ColorScheme& scheme = now.colorScheme;
+    card->setDecoration(dec(now).cardElevated());
+    trash->set_markup(materialIconMarkup("delete", 24, scheme.error));
+    TextStyle titleStyle = now.textTheme.titleMedium;
+    titleStyle.fontWeight = 700;
+    restyle(*title, titleStyle, scheme.error);
+    restyle(*subtitle, now.textTheme.bodySmall, scheme.onSurfaceVariant);
+    TextStyle nameStyle = now.textTheme.bodyLarge;
+    nameStyle.fontWeight = 600;
+    restyle(*itemName, nameStyle, scheme.onSurface);
+    restyle(*summary, now.textTheme.bodySmall, scheme.onSurface.withOpacity(0.6));
+    restyle(*question, now.textTheme.bodyMedium, scheme.onSurface);
+    for (const auto& [icon, text] : consequences) {
+      icon->set_markup(materialIconMarkup("remove_circle_outline", 16, scheme.error));
+      restyle(*text, now.textTheme.bodySmall, scheme.onSurfaceVariant);
+    }
+    css->load_from_data("button { background: " + scheme.error.css() + "; color: " + scheme.onError.css() +
+                        "; border-color: " + scheme.error.css() + "; }");
+  });
   show_all();
 }
 

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
@@ -53,6 +54,26 @@ TEST_F(DamageTagsTest, EachChipShowsItsNamePillIdTypeAndSeverity) {
   EXPECT_EQ(text("damage_tag_2_type"), "Type: Unknown");
   EXPECT_EQ(text("damage_tag_2_severity"), "Severity: Unknown");
   EXPECT_TRUE(test::saveScreenshot(*window_, "damage_tags.png"));
+}
+
+TEST_F(DamageTagsTest, TheChipsFollowALiveThemeChangeAt767) {
+  show({.tags = tags(), .onTagSelected = [](const DamageTag&) {}, .onEdit = [](const DamageTag&) {}});
+  window_->resize(767, 300);
+  test::pumpEvents();
+  auto* name = test::findWidgetAs<Gtk::Label>(*window_, "damage_tag_0_name");
+  ASSERT_NE(name, nullptr);
+  const std::string light = name->get_label();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "damage_tags_767.png"));
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  test::pumpEvents();
+  name = test::findWidgetAs<Gtk::Label>(*window_, "damage_tag_0_name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_NE(name->get_label(), light);
+  EXPECT_NE(name->get_label().raw().find(dark.colorScheme.onSurface.css()), std::string::npos) << name->get_label();
+  EXPECT_EQ(text("damage_tag_0_pill"), "SUDDEN");
+  EXPECT_NE(button("damage_tag_0_edit"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "damage_tags_767_dark.png"));
+  (void)ThemeStyleProvider::applyToScreen({});
 }
 
 TEST_F(DamageTagsTest, OnlyTheDetailsIconShowsWithoutEditAndDeleteAndItIsDeadWithoutItsCallback) {

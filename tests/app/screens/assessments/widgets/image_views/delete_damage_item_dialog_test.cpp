@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include "platform/async/clock.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -133,6 +134,30 @@ TEST_F(DeleteDamageItemDialogTest, ACancelDuringTheEntryRunsBackFromWhereItIsThe
   frames();
   ASSERT_TRUE(test::runLoopUntil([&] { return answer.isReady(); }));
   EXPECT_FALSE(answer.get());
+}
+
+TEST_F(DeleteDamageItemDialogTest, ItFollowsALiveThemeChangeAndFitsA767Window) {
+  window_->resize(767, 800);
+  test::pumpEvents();
+  platform::Future<bool> answer = showDeleteDamageItemDialog(*overlay_, tag());
+  test::pumpEvents();
+  clock_.advance(std::chrono::milliseconds(300));
+  frames();
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "delete_damage_item_dialog_title");
+  ASSERT_NE(title, nullptr);
+  const std::string light = title->get_label();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "delete_damage_item_dialog_767.png"));
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  frames();
+  EXPECT_NE(title->get_label(), light);
+  EXPECT_NE(title->get_label().raw().find(dark.colorScheme.error.css()), std::string::npos) << title->get_label();
+  EXPECT_EQ(title->get_text(), "Delete Damage Item");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "delete_damage_item_dialog_767_dark.png"));
+  (void)ThemeStyleProvider::applyToScreen({});
+  dialog()->cancel();
+  clock_.advance(std::chrono::milliseconds(300));
+  frames();
+  ASSERT_TRUE(test::runLoopUntil([&] { return answer.isReady(); }));
 }
 
 }  // namespace
