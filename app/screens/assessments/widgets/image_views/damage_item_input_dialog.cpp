@@ -1,6 +1,5 @@
 #include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
 #include <gtkmm/cellrenderertext.h>
 #include <gtkmm/scrolledwindow.h>
@@ -89,12 +88,6 @@ void showDots(Gtk::ComboBoxText& combo, std::function<std::optional<Color>(const
     text->property_markup() =
         dot ? "<span foreground=\"" + dot->css() + "\">\u25cf</span>  " + escaped.raw() : escaped.raw();
   });
-}
-
-DialogKey keyOf(const GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_Escape) return DialogKey::escape;
-  if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) return DialogKey::enter;
-  return DialogKey::other;
 }
 
 }  // namespace
@@ -369,7 +362,7 @@ bool DamageItemInputDialog::onWindowKey(GdkEventKey* event) {
   if (focus == nullptr || !isWithin(focus, *this)) return false;
   const bool inDescription = editor_ != nullptr && isWithin(focus, *editor_);
   // A held key repeats as more presses: a second confirm or cancel finds the dialog answered already.
-  switch (damageItemDialogKeyAction(keyOf(event), false, inDescription)) {
+  switch (damageItemDialogKeyAction(dialogKeyOf(*event), false, inDescription)) {
     case DialogKeyAction::cancel:
       cancel();
       return true;

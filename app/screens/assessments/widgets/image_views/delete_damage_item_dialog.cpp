@@ -1,6 +1,5 @@
 #include "app/screens/assessments/widgets/image_views/delete_damage_item_dialog.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/separator.h>
 
@@ -182,11 +181,8 @@ void DeleteDamageItemDialog::cancel() {
 }
 
 bool DeleteDamageItemDialog::on_key_press_event(GdkEventKey* event) {
-  const DialogKey key = event->keyval == GDK_KEY_Escape                                          ? DialogKey::escape
-                        : (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) ? DialogKey::enter
-                                                                                                 : DialogKey::other;
   // A held key repeats as more presses: the state ignores a second confirm, and a cancel under way.
-  switch (damageItemDialogKeyAction(key, false, false)) {
+  switch (damageItemDialogKeyAction(dialogKeyOf(*event), false, false)) {
     case DialogKeyAction::cancel:
       cancel();
       return true;

@@ -1,5 +1,7 @@
 #include "app/screens/assessments/widgets/image_views/dialog_entry_card.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <utility>
 
 namespace tessarel {
@@ -59,6 +61,12 @@ bool DialogEntryCard::on_draw(const Cairo::RefPtr<Cairo::Context>& context) {
   context->paint_with_alpha(shown.opacity);
   context->restore();
   return true;
+}
+
+DialogKey dialogKeyOf(const GdkEventKey& event) {
+  if (event.keyval == GDK_KEY_Escape) return DialogKey::escape;
+  if (event.keyval == GDK_KEY_Return || event.keyval == GDK_KEY_KP_Enter) return DialogKey::enter;
+  return DialogKey::other;
 }
 
 }  // namespace tessarel

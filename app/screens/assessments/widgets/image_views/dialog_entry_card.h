@@ -1,10 +1,12 @@
 #pragma once
 
+#include <gdk/gdk.h>
 #include <gtkmm/eventbox.h>
 
 #include <functional>
 #include <memory>
 
+#include "app/screens/assessments/widgets/images/damage_item_input_form.h"
 #include "app/screens/assessments/widgets/images/dialog_entry_curves.h"
 #include "shared/src/widgets/frame_animation.h"
 
@@ -37,5 +39,8 @@ class DialogEntryCard : public Gtk::EventBox {
   std::unique_ptr<FrameAnimation> back_;
   std::function<void()> done_;
 };
+
+// The keys the animated dialogs answer: Escape, Enter (either), or anything else.
+[[nodiscard]] DialogKey dialogKeyOf(const GdkEventKey& event);
 
 }  // namespace tessarel

@@ -55,19 +55,7 @@ class DamageItemInputDialogTest : public test::ProvidersTest {
     (void)test::waitForPaintedFrame(*overlay_);
   }
   void openNew(int width = 1280) { open(width, {.boundingBox = std::vector<double>{10, 20, 35.5, 30}}); }
-  // Frames run in real time; each reads the virtual clock.
-  void frames() {
-    int ticks = 0;
-    const guint id = gtk_widget_add_tick_callback(
-        GTK_WIDGET(window_->gobj()),
-        +[](GtkWidget*, GdkFrameClock*, gpointer count) -> gboolean {
-          ++*static_cast<int*>(count);
-          return G_SOURCE_CONTINUE;
-        },
-        &ticks, nullptr);
-    EXPECT_TRUE(test::runLoopUntil([&] { return ticks >= 2; }, std::chrono::seconds(2)));
-    gtk_widget_remove_tick_callback(GTK_WIDGET(window_->gobj()), id);
-  }
+  void frames() { EXPECT_TRUE(test::runFrames(*window_)); }
   void settleEntry() {
     clock_.advance(std::chrono::milliseconds(300));
     frames();

@@ -8,6 +8,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -31,18 +32,7 @@ class DeleteDamageItemDialogTest : public ::testing::Test {
     window_.reset();
     scopedClock_.reset();
   }
-  void frames() {
-    int ticks = 0;
-    const guint id = gtk_widget_add_tick_callback(
-        GTK_WIDGET(window_->gobj()),
-        +[](GtkWidget*, GdkFrameClock*, gpointer count) -> gboolean {
-          ++*static_cast<int*>(count);
-          return G_SOURCE_CONTINUE;
-        },
-        &ticks, nullptr);
-    EXPECT_TRUE(test::runLoopUntil([&] { return ticks >= 2; }, std::chrono::seconds(2)));
-    gtk_widget_remove_tick_callback(GTK_WIDGET(window_->gobj()), id);
-  }
+  void frames() { EXPECT_TRUE(test::runFrames(*window_)); }
   DeleteDamageItemDialog* dialog() {
     return test::findWidgetAs<DeleteDamageItemDialog>(*window_, "delete_damage_item_dialog");
   }

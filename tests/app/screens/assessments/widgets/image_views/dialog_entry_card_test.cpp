@@ -5,6 +5,7 @@
 #include <gtkmm/window.h>
 
 #include "platform/async/clock.h"
+#include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -28,19 +29,7 @@ class DialogEntryCardTest : public ::testing::Test {
     window_.reset();
     scopedClock_.reset();
   }
-  // Frames run in real time; each reads the virtual clock.
-  void frames() {
-    int ticks = 0;
-    const guint id = gtk_widget_add_tick_callback(
-        GTK_WIDGET(window_->gobj()),
-        +[](GtkWidget*, GdkFrameClock*, gpointer count) -> gboolean {
-          ++*static_cast<int*>(count);
-          return G_SOURCE_CONTINUE;
-        },
-        &ticks, nullptr);
-    EXPECT_TRUE(test::runLoopUntil([&] { return ticks >= 2; }, std::chrono::seconds(2)));
-    gtk_widget_remove_tick_callback(GTK_WIDGET(window_->gobj()), id);
-  }
+  void frames() { EXPECT_TRUE(test::runFrames(*window_)); }
 
   platform::VirtualClock clock_{1767225600000};
   std::unique_ptr<platform::ScopedClock> scopedClock_;

@@ -1,16 +1,18 @@
 #pragma once
 
-// What the image views' window tests share: the texts of the toasts shown under a widget, and the backend's answers
-// to a new photo.
+// What the image views' window tests share: the texts of the toasts shown under a widget, two frames of a window's
+// clock, and the backend's answers to a new photo.
 
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/json/json_reader.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel::test {
 
@@ -28,6 +30,22 @@ inline std::vector<std::string> toastTexts(Gtk::Widget& root) {
     }
   }
   return texts;
+}
+
+// Lets `window` draw two frames, in real time; each reads the virtual clock, so an animation shows where the clock
+// has put it.
+inline bool runFrames(Gtk::Window& window) {
+  int ticks = 0;
+  const guint id = gtk_widget_add_tick_callback(
+      GTK_WIDGET(window.gobj()),
+      +[](GtkWidget*, GdkFrameClock*, gpointer count) -> gboolean {
+        ++*static_cast<int*>(count);
+        return G_SOURCE_CONTINUE;
+      },
+      &ticks, nullptr);
+  const bool ran = runLoopUntil([&] { return ticks >= 2; }, std::chrono::seconds(2));
+  gtk_widget_remove_tick_callback(GTK_WIDGET(window.gobj()), id);
+  return ran;
 }
 
 // A new image is stored as "new-1"; the calls on an image after it answer with an empty record.
