@@ -35,6 +35,7 @@
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/team_tab_view.h"
+#include "app/screens/assessments/widgets/image_views/edit_image_metadata_dialog.h"
 #include "app/screens/assessments/widgets/image_views/empty_state_upload_widget.h"
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
@@ -508,6 +509,22 @@ void AssessmentDetailScreen::bindImagePanel(const AssessmentDetailState& state) 
   if (!isSnapshot_) {
     inputs.onImagesUpdated = [this](const std::vector<std::shared_ptr<AssessmentImage>>& images) {
       controller().updateImagesMetadata(images);
+    };
+    inputs.onDeleteImage = [this](std::shared_ptr<AssessmentImage> image) {
+      return imageUploadHandler_->deleteImage(assessmentId_, std::move(image));
+    };
+    inputs.onEditImage = [this](const std::shared_ptr<AssessmentImage>& image) {
+      // The dialog may answer after the screen went: the answer then changes nothing here. The held record takes
+      // the three stored fields, keeping what the reply may leave out (its file, its analyses).
+      showEditImageMetadataDialog(*this, container_, image,
+                                  [this, image, token = scope_.token()](const AssessmentImage& updated) {
+                                    if (token.isCancelled()) return;
+                                    auto merged = std::make_shared<AssessmentImage>(*image);
+                                    merged->name = updated.name;
+                                    merged->description = updated.description;
+                                    merged->location = updated.location;
+                                    controller().updateImagesMetadata({merged});
+                                  });
     };
   }
   imagePanel_->setInputs(std::move(inputs));

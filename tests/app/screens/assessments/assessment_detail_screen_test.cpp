@@ -1,13 +1,19 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/screens/assessments/assessment_header.h"
+#include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
+#include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/layouts/split_view.h"
@@ -252,6 +258,45 @@ TEST_F(AssessmentDetailScreenTest, ASnapshotReadsOnlyAndOffersNoCommandThatChang
   EXPECT_FALSE(find("assessment_header_menu_snapshots"));
   EXPECT_FALSE(find("assessment_header_menu_edit"));
   EXPECT_TRUE(find("assessment_header_menu_refresh"));
+}
+
+TEST_F(AssessmentDetailScreenTest, TheImageMenuEditsAStoredImagesMetadataAndDeletesIt) {
+  backend_.on("PATCH", "/go-api/assessment-images/i1", [](const test::FakeRequest& request) {
+    Json stored = Json::parse(request.body);
+    stored["id"] = "i1";
+    return FakeResponse{.body = stored.dump()};
+  });
+  show(1280);
+  auto* panel = test::findWidgetAs<GroupedImagePanel>(*window_, "grouped_image_panel");
+  ASSERT_NE(panel, nullptr);
+  Gtk::Widget* tile = find("image_tile_i1");
+  ASSERT_NE(tile, nullptr);
+  auto* menu = test::findWidgetAs<ImageActionMenuButton>(*tile, "image_tile_menu");
+  ASSERT_NE(menu, nullptr);
+  menu->clicked();
+  std::vector<std::string> entries;
+  for (Gtk::Widget* item : menu->menu()->get_children()) entries.push_back(item->get_name());
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"image_tile_menu_edit", "image_tile_menu_delete", "image_tile_menu_move"}));
+  for (Gtk::Widget* item : menu->menu()->get_children()) {
+    if (item->get_name() == "image_tile_menu_edit") dynamic_cast<Gtk::MenuItem*>(item)->activate();
+  }
+  menu->menu()->popdown();
+  ASSERT_TRUE(runLoopUntil([this] { return find("edit_image_metadata_dialog") != nullptr; }));
+  test::findWidgetAs<Gtk::Entry>(*window_, "edit_image_metadata_dialog_location")->set_text("Walk-in Pantry");
+  button("edit_image_metadata_dialog_save")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return find("edit_image_metadata_dialog") == nullptr; }));
+  settle();
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider("a1"));
+  ASSERT_FALSE(state.images.empty());
+  EXPECT_EQ(state.images.front()->location, "Walk-in Pantry");
+
+  backend_.respond("DELETE", "/go-api/assessment-images/i1", 204, "");
+  panel->deleteImage(state.images.front());
+  ASSERT_TRUE(runLoopUntil([this] { return find("delete_image_dialog_confirm") != nullptr; }));
+  button("delete_image_dialog_confirm")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return backend_.requests().back().method == "DELETE"; }));
+  ASSERT_TRUE(runLoopUntil([this] { return holdsText(*window_, "Image deleted successfully"); }));
 }
 
 TEST_F(AssessmentDetailScreenTest, ARapidAssessmentOffersEverythingButRun) {
