@@ -251,6 +251,8 @@ TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
 
 TEST_F(ShellLayoutTest, TenRouterNotificationsInOneTurnCauseOneRebuild) {
   ShellLayout& shell = show(1400);
+  // The shell's own work after its first frame (the chat panel placed over it) is done before the count.
+  painted();
   const std::size_t before = shell.rebuildCount();
   for (int step = 0; step < 10; ++step) router()->go(step % 2 ? "/files" : "/contacts");
   settle();
