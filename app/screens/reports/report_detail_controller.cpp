@@ -92,7 +92,7 @@ platform::Future<void> ReportDetailController::runLoad(ReportDetailController* s
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     throwIfCancelled(token);
-    platform::Future<std::optional<Report>> fetching = ReportsApi(std::move(client)).getReport(self->reportId_);
+    platform::Future<std::optional<Report>> fetching = ReportsApi(std::move(client)).getReport(self->reportId_, token);
     loaded = co_await fetching;
   } catch (...) {
     failure = std::current_exception();

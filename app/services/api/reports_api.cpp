@@ -41,8 +41,9 @@ Json idObjects(const std::vector<std::string>& ids) {
   return list;
 }
 
-platform::Future<std::optional<Report>> fetchReport(std::shared_ptr<HttpClientWrapper> client, std::string reportId) {
-  return optionalRecordReply<Report>(client->get(reportUrl(reportId)));
+platform::Future<std::optional<Report>> fetchReport(std::shared_ptr<HttpClientWrapper> client, std::string reportId,
+                                                    platform::CancellationToken cancellation = {}) {
+  return optionalRecordReply<Report>(client->get(reportUrl(reportId), {}, {}, {}, std::move(cancellation)));
 }
 
 platform::Future<Report> convert(std::shared_ptr<HttpClientWrapper> client, std::string reportId) {
@@ -119,8 +120,9 @@ platform::Future<std::vector<std::shared_ptr<UserRole>>> ReportsApi::listTeamRep
       client_->get(goApiUrl("/go-api/reports/team?first=100&offset=0"), "listTeamReportRoles"), "userRoles");
 }
 
-platform::Future<std::optional<Report>> ReportsApi::getReport(std::string reportId) {
-  return fetchReport(client_, std::move(reportId));
+platform::Future<std::optional<Report>> ReportsApi::getReport(std::string reportId,
+                                                              platform::CancellationToken cancellation) {
+  return fetchReport(client_, std::move(reportId), std::move(cancellation));
 }
 
 platform::Future<Report> ReportsApi::createReport(Json body, std::optional<std::string> assessmentId) {

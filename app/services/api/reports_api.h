@@ -8,6 +8,7 @@
 
 #include "app/services/api/share_link_mode.h"
 #include "app/services/api/share_links_api.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
@@ -83,7 +84,9 @@ class ReportsApi {
   // The first 100 report roles of the user's team.
   [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> listTeamReportRoles();
   // None for a 2xx with an empty body.
-  [[nodiscard]] platform::Future<std::optional<Report>> getReport(std::string reportId);
+  // A cancelled `cancellation` stops the request and its retries with CancelledError.
+  [[nodiscard]] platform::Future<std::optional<Report>> getReport(std::string reportId,
+                                                                  platform::CancellationToken cancellation = {});
   // Under the assessment when one is given.
   [[nodiscard]] platform::Future<Report> createReport(Json body, std::optional<std::string> assessmentId = {});
   // Sends `fields` plus "brandLogoId" when given; the caller's object is never changed.

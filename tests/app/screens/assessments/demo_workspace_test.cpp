@@ -85,7 +85,8 @@ namespace {
 using test::runLoopUntil;
 using test::runUntilComplete;
 
-constexpr auto kBound = std::chrono::seconds(20);
+// Under the sanitizers a seeded turn of the agent takes tens of seconds to play and store.
+constexpr auto kBound = std::chrono::seconds(60);
 
 // True while a page of the router still slides in.
 bool sliding(Gtk::Widget& widget) {
