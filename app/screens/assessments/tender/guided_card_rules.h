@@ -38,7 +38,7 @@ struct StartingPackItem {
 
 inline constexpr std::array<StartingPackItem, 3> kStartingPackItems = {{
     {1, "Drawings", "Current revision and drawing register."},
-    {2, "Specification or scope", "What is included, excluded and selected."},
+    {2, "Scope of works or schedules", "What is included, excluded and selected."},
     {3, "Rates or quotes", "Optional now; they improve price confidence later."},
 }};
 

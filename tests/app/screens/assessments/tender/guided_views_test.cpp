@@ -132,7 +132,7 @@ TEST_F(GuidedViewsTest, WithoutRightsTheUploadSurfaceIsDisabledAndTakesNoDrop) {
 std::vector<std::shared_ptr<AssessmentFile>> fivePdfs() {
   return {test::tenderFile(ProcessingStatus::succeeded, "A-101 General arrangement.pdf"),
           test::tenderFile(ProcessingStatus::succeeded, "S-201 Structure.pdf"),
-          test::tenderFile(ProcessingStatus::indexing, "Specification.pdf"),
+          test::tenderFile(ProcessingStatus::indexing, "Finishes schedule.pdf"),
           test::tenderFile(ProcessingStatus::queued, std::nullopt),
           test::tenderFile(ProcessingStatus::errored, "Rates.pdf")};
 }

@@ -27,7 +27,7 @@ OverviewTabInputs summaryInputs(std::optional<std::string> summary, bool withFil
   inputs.allFilesSummary = std::move(summary);
   if (withFiles) {
     inputs.files = {test::tenderFile(ProcessingStatus::succeeded, "A-101.pdf"),
-                    test::tenderFile(ProcessingStatus::succeeded, "Specification.pdf")};
+                    test::tenderFile(ProcessingStatus::succeeded, "Finishes schedule.pdf")};
   }
   inputs.onGenerateSummary = [] {};
   inputs.onUploadFiles = [] {};

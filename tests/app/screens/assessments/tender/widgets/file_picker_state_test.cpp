@@ -26,9 +26,9 @@ TEST(FilePickerState, TheLocationFollowsEachMoveAndBackRetracesIt) {
   EXPECT_FALSE(state.isInFolder());
   EXPECT_EQ(state.locationName(), std::nullopt);
 
-  state.openFolder("Specifications", false);
+  state.openFolder("Schedules", false);
   EXPECT_TRUE(state.showsFiles());
-  EXPECT_EQ(state.locationName(), "Specifications");
+  EXPECT_EQ(state.locationName(), "Schedules");
   state.goBack();
   EXPECT_FALSE(state.isInFolder());
 
@@ -49,7 +49,7 @@ TEST(FilePickerState, TheLocationFollowsEachMoveAndBackRetracesIt) {
 
 TEST(FilePickerState, TickedFilesCountOnTheConfirmActionAndEveryMoveClearsThem) {
   FilePickerState state;
-  state.openFolder("Specifications", false);
+  state.openFolder("Schedules", false);
   EXPECT_EQ(state.confirmLabel(), "Select");
   EXPECT_FALSE(state.canConfirm());
   for (const char* id : {"a", "b", "c"}) state.toggle(id);
@@ -75,7 +75,7 @@ TEST(FilePickerState, TickedFilesCountOnTheConfirmActionAndEveryMoveClearsThem) 
 
 TEST(FilePickerState, ConfirmingReturnsTheTickedFilesStillListedInTheListsOrder) {
   FilePickerState state;
-  state.openFolder("Specifications", false);
+  state.openFolder("Schedules", false);
   state.toggle("c");
   state.toggle("a");
   state.toggle("gone");
