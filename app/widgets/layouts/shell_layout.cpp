@@ -152,8 +152,14 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
                          });
   platform::bindProvider(*this, container, globalChatContextProvider,
                          [this](const std::optional<GlobalChatContextState>&) { scheduleRefresh(); });
+  // Of the panel's record the shell draws only the dock: a move or a resize of the floating panel is the panel's own.
   platform::bindProvider(*this, container, floatingChatPanelControllerProvider,
-                         [this](const FloatingChatPanelState&) { scheduleRefresh(); });
+                         [this](const FloatingChatPanelState& panel) {
+                           const std::pair<bool, double> dock{panel.isDocked, panel.dockedWidth};
+                           if (dock == seenDock_) return;
+                           seenDock_ = dock;
+                           scheduleRefresh();
+                         });
   show_all();
   rebuild();
   platform::runLater(lifetime_, [this] { startNotificationUpdates(); });

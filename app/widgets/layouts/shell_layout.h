@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/layouts/account_menu_button.h"
@@ -112,6 +113,8 @@ class ShellLayout : public Gtk::Box {
   bool chatHosted_ = false;
   bool chatDocked_ = false;
   std::size_t rebuilds_ = 0;
+  // The chat panel's dock as last seen: whether it is docked, and how wide.
+  std::optional<std::pair<bool, double>> seenDock_;
   bool notificationUpdatesStarted_ = false;
   bool notificationBaseline_ = false;
 
