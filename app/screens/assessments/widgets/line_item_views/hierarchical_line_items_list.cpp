@@ -12,6 +12,8 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_tag_picker_dialog.h"
+#include "app/screens/assessments/widgets/line_item_views/review_approval_button.h"
+#include "app/screens/assessments/widgets/line_item_views/review_outline_spec.h"
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_actions.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
@@ -19,7 +21,9 @@
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 #include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/screens/assessments/widgets/review_mode/review_actions.h"
 #include "app/services/providers/line_item_display_preferences.h"
+#include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -30,6 +34,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -71,12 +76,17 @@ struct RowRuler {
   sigc::connection clicked;
 };
 
-class ListCard : public LineItemCard, public RowRuler {
+// The approval button a row shows in review mode, held by the row as its review view.
+struct RowReview {
+  ReviewApprovalButton approval;
+};
+
+class ListCard : public LineItemCard, public RowRuler, public RowReview {
  public:
   using LineItemCard::LineItemCard;
 };
 
-class ListGroupHeader : public LineItemGroupHeader, public RowRuler {};
+class ListGroupHeader : public LineItemGroupHeader, public RowRuler, public RowReview {};
 
 // A card or header that can be dragged: the draggable row owns it.
 class DraggableSlot : public LineItemDraggableRow {
@@ -150,6 +160,30 @@ class ListActionHost : public LineItemListActionHost {
   platform::CancellationToken owner_;
 };
 
+// The list as its review actions see it, shown until its scope is cancelled.
+class ListReviewHost : public ReviewActionHost {
+ public:
+  ListReviewHost(Gtk::Widget& list, platform::ProviderContainer& container, std::string assessmentId,
+                 platform::CancellationToken owner)
+      : list_(list), container_(container), assessmentId_(std::move(assessmentId)), owner_(std::move(owner)) {}
+
+  bool isShown() const override { return !owner_.isCancelled(); }
+  ReviewModeController& controller() override {
+    return container_.notifier(reviewModeControllerProvider(assessmentId_));
+  }
+  platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() override {
+    return container_.future(httpClientProvider);
+  }
+  void showErrorToast(const std::string& message) override { tessarel::showErrorToast(list_, message); }
+  void refreshLineItems() override { notifyLineItemsChangedFromView(container_, assessmentId_); }
+
+ private:
+  Gtk::Widget& list_;
+  platform::ProviderContainer& container_;
+  std::string assessmentId_;
+  platform::CancellationToken owner_;
+};
+
 bool hasOpenableContent(const LineItem& item) {
   return !item.childLineItems.empty() || !item.dependencyLineItems.empty();
 }
@@ -191,6 +225,13 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
   outlineToggle_.set_name("line_item_outline_toggle");
   outlineToggle_.signal_clicked().connect(
       [this] { container_.notifier(lineItemShowOutlineProvider).update([](bool& shown) { shown = !shown; }); });
+  review_.set_name("review_mode_toggle");
+  review_.set_label("Review");
+  review_.set_tooltip_text("Review mode");
+  review_.signal_toggled().connect([this] {
+    // Any tap flips the assessment's review mode; the rebuild sets the chip from it.
+    if (!inRebuild_) container_.notifier(reviewModeControllerProvider(assessmentId_)).toggle();
+  });
   displayMode_.set_name("line_item_display_mode");
   displayMode_.signal_toggled().connect([this] {
     if (inRebuild_) return;
@@ -206,7 +247,7 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
     if (!inRebuild_) container_.notifier(lineItemShowPreMarginCostProvider).set(preMargin_.get_active());
   });
   for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{
-           &tagFilter_, &levels_, &outlineToggle_, &outlineSheet_, &displayMode_, &markup_, &preMargin_}) {
+           &tagFilter_, &levels_, &outlineToggle_, &outlineSheet_, &review_, &displayMode_, &markup_, &preMargin_}) {
     controls_.append(*control);
   }
   if (!options_.embedded) pack_start(bulkBar_, Gtk::PACK_SHRINK);
@@ -215,6 +256,7 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
   controlsBar_.pack_end(warnings_, Gtk::PACK_SHRINK);
   pack_start(controlsBar_, Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
+  pack_start(reviewHeader_, Gtk::PACK_SHRINK);
 
   empty_.set_name("line_items_empty_state");
   empty_.set_valign(Gtk::ALIGN_CENTER);
@@ -239,8 +281,8 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
   show_all();
   // Shown or hidden by every rebuild alone.
   for (Gtk::Widget* held :
-       std::initializer_list<Gtk::Widget*>{&tagFilter_, &warnings_, &levels_, &outlineToggle_, &outlineSheet_, &rail_,
-                                           &empty_, &emptySubtitle_, &scroller_, &rowList_}) {
+       std::initializer_list<Gtk::Widget*>{&tagFilter_, &warnings_, &levels_, &outlineToggle_, &outlineSheet_, &review_,
+                                           &reviewHeader_, &rail_, &empty_, &emptySubtitle_, &scroller_, &rowList_}) {
     held->set_no_show_all(true);
   }
 
@@ -260,6 +302,13 @@ HierarchicalLineItemsList::HierarchicalLineItemsList(platform::ProviderContainer
                             [this](const FloatingChatPanelState*, const FloatingChatPanelState& next) {
                               state_.pruneSelectionTo(next.selectedLineItemUidsFor(assessmentId_));
                             });
+  if (!assessmentId_.empty() && !options_.readOnly) {
+    reviewSubscription_ = container_.listenWithCurrent(reviewModeControllerProvider(assessmentId_),
+                                                       [this](const ReviewModeState*, const ReviewModeState& next) {
+                                                         reviewState_ = next;
+                                                         rebuild();
+                                                       });
+  }
   if (options_.followsTender) {
     using Highlights = std::pair<std::set<std::string>, std::int64_t>;
     tender_ = container_.selectWithCurrent(
@@ -277,6 +326,7 @@ HierarchicalLineItemsList::~HierarchicalLineItemsList() {
   leaveStickyHost();
   chat_.close();
   tender_.close();
+  reviewSubscription_.close();
   for (auto& preference : preferences_) preference.close();
   if (frameTick_) remove_tick_callback(frameTick_);
   state_.setOnRebuild(nullptr);
@@ -316,15 +366,26 @@ void HierarchicalLineItemsList::rebuild() {
   if (itemsChanged_) {
     presentTags_ = presentLineItemTags(items_);
     anyWarning_ = anyLineItemHasWarning(items_);
+    reviewSteps_ = std::make_shared<const ReviewSteps>(computeReviewSteps(items_));
   }
-  const bool outlineChanged = itemsChanged_ || filtersChanged;
+  resolveReview();
+  const std::string shownReview =
+      reviewLayout_.on ? reviewSteps_->steps[reviewLayout_.stepIndex].id + "|" : std::string();
+  const bool outlineChanged = itemsChanged_ || filtersChanged || shownReview != shownReview_;
   if (outlineChanged) {
     filteredWarningsOnly_ = state_.showWarningsOnly();
     filteredTagKeys_ = state_.selectedTagKeys();
-    displayRoots_ = state_.displayRoots(items_);
-    outline_ = buildLineItemOutline(*displayRoots_);
+    shownReview_ = shownReview;
+    displayRoots_ = state_.displayRoots(currentItems());
     std::vector<std::string> nodeIds;
-    for (const LineItemOutlineNode* node : flattenLineItemOutline(outline_)) nodeIds.push_back(node->id);
+    if (reviewLayout_.on) {
+      // The rail lists the steps; without a second step there is no outline at all.
+      outline_ = reviewLayout_.showsOutline ? reviewSteps_->nodes : std::vector<LineItemOutlineNode>{};
+      for (const ReviewStep& step : reviewSteps_->steps) nodeIds.push_back(step.id);
+    } else {
+      outline_ = buildLineItemOutline(*displayRoots_);
+      for (const LineItemOutlineNode* node : flattenLineItemOutline(outline_)) nodeIds.push_back(node->id);
+    }
     state_.setOutlineNodeIds(std::move(nodeIds));
   }
   itemsChanged_ = false;
@@ -335,11 +396,11 @@ void HierarchicalLineItemsList::rebuild() {
     if (!rows_[i].lineItem || rows_[i].isDependency || rows_[i].isDependencyBanner) continue;
     rowIndexById_.emplace(idOf(*rows_[i].lineItem), i);
   }
-  revision_ = std::to_string(showMarkup_) + std::to_string(showPreMargin_) +
+  revision_ = std::to_string(showMarkup_) + std::to_string(showPreMargin_) + std::to_string(reviewLayout_.on) +
               std::to_string(std::hash<std::string>()(ThemeStyleProvider::currentTheme().colorScheme.primary.css()));
 
   const bool empty = rows_.empty();
-  const bool filteredEmpty = empty && !items_.empty() && state_.filterActive();
+  const bool filteredEmpty = empty && !currentItems().empty() && state_.filterActive();
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   emptyTitle_.set_markup(styledText(filteredEmpty ? std::string(kLineItemsFilteredEmptyTitle)
                                                   : options_.emptyTitle.value_or(std::string(kLineItemsEmptyTitle)),
@@ -351,6 +412,7 @@ void HierarchicalLineItemsList::rebuild() {
   rowList_.set_visible(!empty);
   scroller_.set_visible(!empty && !options_.embedded);
   bindControls();
+  bindReview();
   bindBulkBar();
   bindTotals();
   bindOutline();
@@ -374,11 +436,12 @@ void HierarchicalLineItemsList::bindBulkBar() {
 
 void HierarchicalLineItemsList::bindTotals() {
   const bool table = container_.read(lineItemDisplayModeProvider) == LineItemDisplayMode::table;
-  const bool shown = options_.showTotals && !table && !items_.empty();
+  const bool shown = options_.showTotals && !table && !currentItems().empty();
   totalBar_.set_visible(shown);
   if (!shown) return;
-  const LineItemListTotals totals =
-      lineItemListTotals(items_, true, {options_.totalCost, options_.totalCostBeforeMargin}, showPreMargin_);
+  // The owner's figures are for all items; a review step is summed from its own.
+  const LineItemListTotals totals = lineItemListTotals(
+      currentItems(), !reviewLayout_.on, {options_.totalCost, options_.totalCostBeforeMargin}, showPreMargin_);
   totalBar_.bind({.itemCount = totals.itemCount,
                   .total = totals.total,
                   .taxRate = options_.taxRate,
@@ -386,6 +449,98 @@ void HierarchicalLineItemsList::bindTotals() {
                   .beforeMarginTotal = totals.beforeMarginTotal,
                   .showMarkup = showMarkup_,
                   .style = LineItemTotalBarStyle::full});
+}
+
+const HierarchicalLineItemsListState::Items& HierarchicalLineItemsList::currentItems() const {
+  return reviewLayout_.on ? reviewSteps_->steps[reviewLayout_.stepIndex].items : items_;
+}
+
+void HierarchicalLineItemsList::resolveReview() {
+  reviewLayout_ = reviewModeLayout(!assessmentId_.empty(), options_.readOnly, reviewState_, reviewSteps_->steps);
+}
+
+ReviewModeController& HierarchicalLineItemsList::reviewController() {
+  return container_.notifier(reviewModeControllerProvider(assessmentId_));
+}
+
+void HierarchicalLineItemsList::bindReview() {
+  reviewHeader_.set_visible(reviewLayout_.on);
+  if (!reviewLayout_.on) {
+    // Switching review mode on again never reconciles against an old list.
+    lastReviewSteps_.reset();
+    return;
+  }
+  const std::vector<ReviewStep>& steps = reviewSteps_->steps;
+  const ReviewStep& step = steps[reviewLayout_.stepIndex];
+  ReviewProgressHeaderInputs header{.step = step,
+                                    .stepIndex = reviewLayout_.stepIndex,
+                                    .stepCount = steps.size(),
+                                    .hasPrevious = reviewLayout_.hasPrevious,
+                                    .hasNext = reviewLayout_.hasNext};
+  // The steps are taken when the button is pressed: the items may have been refreshed since this bind.
+  header.onPrevious = [this] { reviewController().previous(reviewSteps_->steps); };
+  header.onNext = [this] {
+    // The header shows the first step while none is current, and the controller's next would only make it current.
+    ReviewModeController& controller = reviewController();
+    const std::string& shownId = reviewSteps_->steps[reviewLayout_.stepIndex].id;
+    if (controller.state().currentStepId != shownId) controller.goTo(shownId);
+    controller.next(reviewSteps_->steps);
+  };
+  header.onMarkReviewedAndNext = [this, step] {
+    platform::spawn(scope_, markReviewedAndNextWithToast(reviewHost(), step, reviewSteps_->steps));
+  };
+  if (reviewLayout_.canUnmark) {
+    header.onUnmark = [this, step] { platform::spawn(scope_, unmarkReviewedWithToast(reviewHost(), step)); };
+  }
+  reviewHeader_.bind(std::move(header));
+  reconcileReviewAfterFrame();
+}
+
+void HierarchicalLineItemsList::reconcileReviewAfterFrame() {
+  if (reconcileScheduled_) return;
+  reconcileScheduled_ = true;
+  platform::runAfterFrame(scope_, [this] {
+    reconcileScheduled_ = false;
+    if (!reviewLayout_.on) return;
+    std::shared_ptr<const ReviewSteps> previous = std::exchange(lastReviewSteps_, reviewSteps_);
+    if (previous && previous != reviewSteps_)
+      reviewController().reconcileAfterRefresh(reviewSteps_->steps, previous->steps);
+  });
+}
+
+std::shared_ptr<ReviewActionHost> HierarchicalLineItemsList::reviewHost() {
+  return std::make_shared<ListReviewHost>(*this, container_, assessmentId_, scope_.token());
+}
+
+std::string HierarchicalLineItemsList::reviewKeyOf(const LineItemVisibleRow& row) const {
+  if (!reviewLayout_.on) return "";
+  const std::optional<ReviewApproval> approval =
+      reviewApprovalForRow(*row.lineItem, row.isDependency, row.level > 0 && row.parentIsGroup);
+  if (!approval) return "-";
+  return std::string(approval->approved ? "A" : "O") + approval->caption.value_or("");
+}
+
+void HierarchicalLineItemsList::bindReviewButton(Gtk::Widget& row, const LineItemVisibleRow& visible,
+                                                 LineItemRowInputs& inputs) {
+  auto* review = dynamic_cast<RowReview*>(&row);
+  if (!review || !reviewLayout_.on) return;
+  const std::shared_ptr<LineItem>& item = visible.lineItem;
+  const std::optional<ReviewApproval> approval =
+      reviewApprovalForRow(*item, visible.isDependency, visible.level > 0 && visible.parentIsGroup);
+  if (!approval) return;
+  ReviewApprovalButtonInputs button{
+      .id = idOf(*item), .scope = approval->scope, .approved = approval->approved, .caption = approval->caption};
+  if (approval->scope == ReviewApprovalScope::group) {
+    button.onChanged = [this, item](bool approved) {
+      platform::spawn(scope_, setGroupReviewedWithToast(reviewHost(), item, approved));
+    };
+  } else {
+    button.onChanged = [this, item](bool approved) {
+      platform::spawn(scope_, setItemReviewedWithToast(reviewHost(), item, approved));
+    };
+  }
+  review->approval.bind(std::move(button));
+  inputs.reviewButton = &review->approval;
 }
 
 void HierarchicalLineItemsList::syncStickyBulkBar(bool visible) {
@@ -456,6 +611,8 @@ void HierarchicalLineItemsList::bindControls() {
                "line_item_");
   outlineToggle_.set_label(showOutline_ ? "Hide outline" : "Show outline");
   outlineToggle_.set_visible(railFits_ && !outline_.empty());
+  review_.set_visible(reviewLayout_.offered);
+  review_.set_active(reviewLayout_.on);
   displayMode_.set_label("Table view");
   displayMode_.set_active(container_.read(lineItemDisplayModeProvider) == LineItemDisplayMode::table);
   markup_.set_label(std::string(lineItemMarginToggleLabel(showMarkup_)));
@@ -466,15 +623,25 @@ void HierarchicalLineItemsList::bindControls() {
 
 void HierarchicalLineItemsList::bindOutline() {
   LineItemOutlineSpec spec;
-  spec.nodes = outline_;
-  spec.selectedId = state_.activeOutlineId();
-  spec.onSelect = [this](const std::string& id) {
-    // Out of the tapped row's handler: the rebuild replaces the rail's rows.
-    platform::runLater(scope_, [this, id] {
-      state_.beginOutlineJump(id);
-      afterNextFrame([this, id] { scrollToRow(id, kOutlineJumpAlignment, true); });
-    });
-  };
+  if (reviewLayout_.on) {
+    spec = reviewOutlineSpec(
+        reviewSteps_->steps[reviewLayout_.stepIndex].id,
+        [this](const std::string& id) {
+          // Out of the tapped row's handler: the rebuild replaces the rail's rows.
+          platform::runLater(scope_, [this, id] { reviewController().goTo(id); });
+        },
+        outline_, reviewSteps_->steps, currencySymbol(*this));
+  } else {
+    spec.nodes = outline_;
+    spec.selectedId = state_.activeOutlineId();
+    spec.onSelect = [this](const std::string& id) {
+      // Out of the tapped row's handler: the rebuild replaces the rail's rows.
+      platform::runLater(scope_, [this, id] {
+        state_.beginOutlineJump(id);
+        afterNextFrame([this, id] { scrollToRow(id, kOutlineJumpAlignment, true); });
+      });
+    };
+  }
   const bool rail = railFits_ && showOutline_ && !outline_.empty();
   rail_.set_visible(rail);
   if (rail) rail_.bind(spec);
@@ -569,7 +736,7 @@ std::string HierarchicalLineItemsList::keyOf(std::size_t index) const {
   const LineItemCheckState checked = state_.selectionStateFor(item);
   key += !checked ? "p" : (*checked ? "t" : "u");
   if (highlights_.contains(id)) key += "h";
-  return key;
+  return key + reviewKeyOf(row);
 }
 
 // The store edits items in place, and a new tree holds new items with the same ids: what a row shows is told by its
@@ -661,6 +828,7 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& slot, std::size_t index) {
   inputs.showCostBeforeMargin = showPreMargin_;
   inputs.citations = item->citations;
   bindRuler(widget, item, inputs);
+  bindReviewButton(widget, row, inputs);
   if (kindOf(index) == kGroup || kindOf(index) == kDraggableGroup) {
     LineItemGroupHeaderInputs header;
     static_cast<LineItemRowInputs&>(header) = std::move(inputs);

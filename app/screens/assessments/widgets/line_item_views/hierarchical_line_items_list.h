@@ -25,8 +25,10 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
+#include "app/screens/assessments/widgets/line_item_views/review_progress_header.h"
 #include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tag.h"
+#include "app/screens/assessments/widgets/review_mode/review_list_rules.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"
@@ -38,6 +40,7 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
+class ReviewActionHost;
 
 struct HierarchicalLineItemsListOptions {
   bool readOnly = false;
@@ -102,6 +105,9 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] OutlineLevelControls& levelControls() { return levels_; }
   [[nodiscard]] LineItemBulkActionBar& bulkBar() { return bulkBar_; }
   [[nodiscard]] LineItemTotalBar& totalBar() { return totalBar_; }
+  [[nodiscard]] Gtk::ToggleButton& reviewToggle() { return review_; }
+  [[nodiscard]] ReviewProgressHeader& reviewHeader() { return reviewHeader_; }
+  [[nodiscard]] const ReviewModeLayout& reviewLayout() const { return reviewLayout_; }
   [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
   [[nodiscard]] const LineItemRowContexts& rowContexts() const { return contexts_; }
   // The index of the first row that shows the item itself (not as a dependency), or none.
@@ -131,6 +137,17 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] bool rowsDraggable() const;
   void bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item);
   void bindTotals();
+  // Review mode: the chip, the header, the current step's items in place of all, and after each frame the current
+  // step kept on its group (or a neighbour) when the steps changed. Offered with an assessment to a writable list.
+  void resolveReview();
+  void bindReview();
+  void bindReviewButton(Gtk::Widget& row, const LineItemVisibleRow& visible, LineItemRowInputs& inputs);
+  [[nodiscard]] std::string reviewKeyOf(const LineItemVisibleRow& row) const;
+  void reconcileReviewAfterFrame();
+  [[nodiscard]] std::shared_ptr<ReviewActionHost> reviewHost();
+  [[nodiscard]] ReviewModeController& reviewController();
+  // The items the list shows and totals: the current step's in review mode, else all.
+  [[nodiscard]] const HierarchicalLineItemsListState::Items& currentItems() const;
   // Embedded: the bar rides in the nearest overlay above the owner's scrolled window, over its top edge and exactly as
   // wide, shown or hidden after the frame so that it follows the page's layout.
   void syncStickyBulkBar(bool visible);
@@ -182,6 +199,13 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   bool inRebuild_ = false;
   bool activeOnly_ = false;
 
+  std::shared_ptr<const ReviewSteps> reviewSteps_ = std::make_shared<ReviewSteps>();
+  std::shared_ptr<const ReviewSteps> lastReviewSteps_;
+  ReviewModeState reviewState_;
+  ReviewModeLayout reviewLayout_;
+  std::string shownReview_;  // the step the display roots were filtered for, "" outside review mode
+  bool reconcileScheduled_ = false;
+
   LineItemBulkActionBar bulkBar_;
   Gtk::Box controlsBar_;
   LineItemWrapRow controls_;
@@ -190,9 +214,11 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   OutlineLevelControls levels_;
   Gtk::Button outlineToggle_;
   LineItemOutlineSheetButton outlineSheet_;
+  Gtk::ToggleButton review_;
   Gtk::ToggleButton displayMode_;
   Gtk::ToggleButton markup_;
   Gtk::ToggleButton preMargin_;
+  ReviewProgressHeader reviewHeader_;
   Gtk::Box body_;
   LineItemOutlineRail rail_;
   Gtk::Box empty_;
@@ -218,6 +244,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   sigc::connection stickyPlacement_;
   platform::ProviderSubscription chat_;
   platform::ProviderSubscription tender_;
+  platform::ProviderSubscription reviewSubscription_;
   platform::ProviderSubscription preferences_[4];
   platform::CancellationScope scope_;
 };
