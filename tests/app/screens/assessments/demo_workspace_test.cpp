@@ -36,6 +36,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
@@ -232,6 +233,48 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItems) {
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_GT(scrolled->get_value(), 0) << "the page scrolls";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_line_items"));
+}
+
+TEST_F(DemoWorkspaceTest, TheLineItemsAreReviewedStepByStepAndTheApprovalsComeBackFromTheBackend) {
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
+  auto* list = dynamic_cast<HierarchicalLineItemsList*>(find("hierarchical_line_items_list"));
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(list->reviewToggle().get_visible()) << "the demo user may edit asm-1001";
+  list->reviewToggle().clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return list->reviewHeader().get_mapped(); }, kBound));
+  const std::string steps = list->reviewHeader().stepText().substr(std::string("Step 1").size());
+  EXPECT_EQ(list->reviewHeader().stepText(), "Step 1" + steps);
+  EXPECT_EQ(list->reviewHeader().infoText().substr(0, 13), "0/3 reviewed ");
+  test::findWidgetAs<Gtk::Button>(*window_, "review_mark_next")->clicked();
+  EXPECT_EQ(list->reviewHeader().stepText(), "Step 2" + steps) << "the next step shows before the edit is answered";
+  const auto approved = [&](const char* id) {
+    const std::shared_ptr<LineItem> item = LineItemsComponents::findLineItemByUid(list->state().lineItems(), id);
+    return item && !item->approvedBy.empty();
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return approved("li-1001-02") && approved("li-1001-04"); }, kBound))
+      << "the reloaded tree carries the approvals";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  // The page scrolls the list's top, its review header, into view.
+  Gtk::Widget* page = list;
+  while (page && !dynamic_cast<Gtk::ScrolledWindow*>(page)) page = page->get_parent();
+  ASSERT_TRUE(page);
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(page);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(list->translate_coordinates(*scroller->get_child(), 0, 0, x, y));
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller->get_vadjustment();
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        scrolled->set_value(y);
+        return scrolled->get_value() > 0;
+      },
+      kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_line_items_review"));
+  test::findWidgetAs<Gtk::Button>(*window_, "review_prev")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return list->reviewHeader().stepText() == "Step 1" + steps; }, kBound));
+  EXPECT_EQ(list->reviewHeader().infoText().substr(0, 13), "3/3 reviewed ");
 }
 
 TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAndTheAuthenticityOfAPhoto) {

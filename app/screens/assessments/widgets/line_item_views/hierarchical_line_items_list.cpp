@@ -118,6 +118,8 @@ class ListActionHost : public LineItemListActionHost {
         deleteLineItems_(options.deleteLineItems),
         onLineItemsChanged_(options.onLineItemsChanged),
         onItemsDeleted_(options.onItemsDeleted),
+        onRequestQuote_(options.onRequestQuote),
+        onSendToCustomer_(options.onSendToCustomer),
         owner_(std::move(owner)) {}
 
   bool isShown() const override { return !owner_.isCancelled(); }
@@ -128,6 +130,7 @@ class ListActionHost : public LineItemListActionHost {
   void showSuccessToast(const std::string& message) override { tessarel::showSuccessToast(list_, message); }
   void showWarningToast(const std::string& message) override { tessarel::showWarningToast(list_, message); }
   void showErrorToast(const std::string& message) override { tessarel::showErrorToast(list_, message); }
+  void showInfoToast(const std::string& message) override { tessarel::showInfoToast(list_, message); }
   platform::Future<bool> confirmDelete(std::string title, std::string message) override {
     return confirm(list_, {.title = std::move(title),
                            .message = std::move(message),
@@ -149,6 +152,21 @@ class ListActionHost : public LineItemListActionHost {
   void itemsDeleted() override {
     if (onItemsDeleted_) onItemsDeleted_();
   }
+  // The quote dialogs come with the quotes screens; until then a choice is recorded and ends as a cancel.
+  platform::Future<std::optional<LineItemCustomerQuoteResult>> sendToCustomer(std::vector<std::string> ids) override {
+    logInfo("Customer quote asked for " + std::to_string(ids.size()) + " line items before quotes are available");
+    return platform::Future<std::optional<LineItemCustomerQuoteResult>>::ready(std::nullopt);
+  }
+  platform::Future<bool> requestQuote(std::vector<std::string> ids) override {
+    logInfo("Quote request asked for " + std::to_string(ids.size()) + " line items before quotes are available");
+    return platform::Future<bool>::ready(false);
+  }
+  void sentToCustomer() override {
+    if (onSendToCustomer_) onSendToCustomer_();
+  }
+  void quoteRequested() override {
+    if (onRequestQuote_) onRequestQuote_();
+  }
 
  private:
   Gtk::Widget& list_;
@@ -157,6 +175,8 @@ class ListActionHost : public LineItemListActionHost {
   std::function<platform::Future<void>(std::vector<std::string>)> deleteLineItems_;
   std::function<void()> onLineItemsChanged_;
   std::function<void()> onItemsDeleted_;
+  std::function<void()> onRequestQuote_;
+  std::function<void()> onSendToCustomer_;
   platform::CancellationToken owner_;
 };
 
@@ -588,9 +608,10 @@ void HierarchicalLineItemsList::runBulkAction(const std::string& value) {
     platform::spawn(scope_, deleteSelectedLineItems(actionHost()));
   } else if (value == "move_to_parent") {
     platform::spawn(scope_, moveSelectedLineItemsToParent(actionHost()));
-  } else if (value == "request_quote" || value == "send_to_customer") {
-    // The quote dialogs come with the quotes screens; until then the choice is only recorded.
-    logInfo("Line item quote action chosen before quotes are available: " + value);
+  } else if (value == "request_quote") {
+    platform::spawn(scope_, requestQuoteForSelectedLineItems(actionHost(), !assessmentId_.empty()));
+  } else if (value == "send_to_customer") {
+    platform::spawn(scope_, sendSelectedLineItemsToCustomer(actionHost(), !assessmentId_.empty()));
   }
 }
 

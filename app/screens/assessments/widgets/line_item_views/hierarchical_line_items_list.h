@@ -66,6 +66,9 @@ struct HierarchicalLineItemsListOptions {
   std::function<void()> onLineItemsChanged;
   std::function<void()> onItemsDeleted;
   std::function<platform::Future<void>(std::vector<std::string> ids)> deleteLineItems;
+  // After a quote request, or a customer quote, was made from the selection.
+  std::function<void()> onRequestQuote;
+  std::function<void()> onSendToCustomer;
   // The total line under the rows (outside the table view, while items are present), over the items before any
   // filter; the owner's figures replace the sums outside review mode.
   bool showTotals = false;

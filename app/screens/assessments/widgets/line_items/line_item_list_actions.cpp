@@ -152,4 +152,38 @@ platform::Future<void> deleteSelectedLineItems(std::shared_ptr<LineItemListActio
   host->itemsDeleted();
 }
 
+LineItemQuoteToast lineItemCustomerQuoteToast(const LineItemCustomerQuoteResult& result) {
+  using Outcome = LineItemCustomerQuoteResult::MailOutcome;
+  if (result.mailOutcome == Outcome::sent || result.mailOutcome == Outcome::scheduled) {
+    return {true, "Quote created and email sending"};
+  }
+  if (result.mailOutcome == Outcome::draftSaved) return {false, "Quote created and email draft saved"};
+  return {false, "Quote created; email not sent"};
+}
+
+platform::Future<void> sendSelectedLineItemsToCustomer(std::shared_ptr<LineItemListActionHost> host,
+                                                       bool hasAssessmentId) {
+  if (!hasAssessmentId) co_return;
+  std::optional<LineItemCustomerQuoteResult> made = co_await host->sendToCustomer(host->state().selectedIds());
+  if (!made || !host->isShown()) co_return;
+  host->state().clearSelection();
+  const LineItemQuoteToast toast = lineItemCustomerQuoteToast(*made);
+  if (toast.success) {
+    host->showSuccessToast(toast.message);
+  } else {
+    host->showInfoToast(toast.message);
+  }
+  host->sentToCustomer();
+}
+
+platform::Future<void> requestQuoteForSelectedLineItems(std::shared_ptr<LineItemListActionHost> host,
+                                                        bool hasAssessmentId) {
+  if (!hasAssessmentId) co_return;
+  const bool made = co_await host->requestQuote(host->state().selectedIds());
+  if (!made || !host->isShown()) co_return;
+  host->state().clearSelection();
+  host->showSuccessToast("Quote request created");
+  host->quoteRequested();
+}
+
 }  // namespace tessarel

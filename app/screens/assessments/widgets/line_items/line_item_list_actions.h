@@ -12,6 +12,13 @@ namespace tessarel {
 
 class HttpClientWrapper;
 
+// What the customer quote dialog reports once a quote was made: how its e-mail's compose view ended, none when it
+// did not say.
+struct LineItemCustomerQuoteResult {
+  enum class MailOutcome { sent, scheduled, draftSaved, discarded, failed };
+  std::optional<MailOutcome> mailOutcome;
+};
+
 // What the list's drops, moves and bulk actions need of the view that started them. An action outlives that view:
 // it asks isShown() after each wait and touches nothing, the state included, once it is false.
 class LineItemListActionHost {
@@ -25,6 +32,7 @@ class LineItemListActionHost {
   virtual void showSuccessToast(const std::string& message) = 0;
   virtual void showWarningToast(const std::string& message) = 0;
   virtual void showErrorToast(const std::string& message) = 0;
+  virtual void showInfoToast(const std::string& message) = 0;
   // The delete question; true only for "Delete".
   [[nodiscard]] virtual platform::Future<bool> confirmDelete(std::string title, std::string message) = 0;
   // The parent the user picks for the selection, none when cancelled.
@@ -32,9 +40,16 @@ class LineItemListActionHost {
       std::vector<LineItemMoveTarget> targets, int selectedCount) = 0;
   // The owner's own delete, when it has one; none sends the DELETEs itself.
   [[nodiscard]] virtual std::optional<platform::Future<void>> deleteLineItems(std::vector<std::string> ids) = 0;
+  // The quote dialogs for the selected ids: the customer quote made (none when cancelled), and whether a quote
+  // request was made.
+  [[nodiscard]] virtual platform::Future<std::optional<LineItemCustomerQuoteResult>> sendToCustomer(
+      std::vector<std::string> ids) = 0;
+  [[nodiscard]] virtual platform::Future<bool> requestQuote(std::vector<std::string> ids) = 0;
   // The owner reloads its items.
   virtual void lineItemsChanged() = 0;
   virtual void itemsDeleted() = 0;
+  virtual void sentToCustomer() = 0;
+  virtual void quoteRequested() = 0;
 };
 
 // One entry of the bulk bar's "Actions" menu; a divider has no value.
@@ -82,6 +97,24 @@ struct LineItemDeleteQuestion {
 // when there is none), the selection moves under it after its children and the target opens; "Line items moved", or
 // "Failed to move line items: " with the error. The owner reloads either way.
 [[nodiscard]] platform::Future<void> moveSelectedLineItemsToParent(std::shared_ptr<LineItemListActionHost> host);
+
+// The toast after a customer quote was made: "Quote created and email sending" (success) once its e-mail is sent or
+// scheduled, "Quote created and email draft saved" for a draft, else "Quote created; email not sent" (both info).
+struct LineItemQuoteToast {
+  bool success = false;
+  std::string message;
+
+  bool operator==(const LineItemQuoteToast&) const = default;
+};
+[[nodiscard]] LineItemQuoteToast lineItemCustomerQuoteToast(const LineItemCustomerQuoteResult& result);
+
+// "Send to Customer" and "Request Quote" (with an assessment id only): the dialog gets the ticked ids; once it made a
+// quote the selection empties, the toast says so ("Quote request created" for a request) and the owner hears of it.
+// A cancelled dialog changes nothing.
+[[nodiscard]] platform::Future<void> sendSelectedLineItemsToCustomer(std::shared_ptr<LineItemListActionHost> host,
+                                                                     bool hasAssessmentId);
+[[nodiscard]] platform::Future<void> requestQuoteForSelectedLineItems(std::shared_ptr<LineItemListActionHost> host,
+                                                                      bool hasAssessmentId);
 
 // "Delete": asks, then deletes every ticked id (the owner's delete when it has one, else at most eight DELETEs at a
 // time). Deleted ids leave the selection, failed ones stay ticked; "Line item deleted" ("Line items deleted"), or

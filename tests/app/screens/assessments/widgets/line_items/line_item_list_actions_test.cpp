@@ -34,6 +34,7 @@ class FakeHost : public LineItemListActionHost {
   void showSuccessToast(const std::string& message) override { toasts.push_back("success " + message); }
   void showWarningToast(const std::string& message) override { toasts.push_back("warning " + message); }
   void showErrorToast(const std::string& message) override { toasts.push_back("error " + message); }
+  void showInfoToast(const std::string& message) override { toasts.push_back("info " + message); }
   platform::Future<bool> confirmDelete(std::string title, std::string message) override {
     questions.push_back(title + " | " + message);
     return platform::Future<bool>::ready(confirmAnswer);
@@ -50,8 +51,18 @@ class FakeHost : public LineItemListActionHost {
     ownDeleted = ids;
     return platform::Future<void>::ready();
   }
+  platform::Future<std::optional<LineItemCustomerQuoteResult>> sendToCustomer(std::vector<std::string> ids) override {
+    quotedIds = std::move(ids);
+    return platform::Future<std::optional<LineItemCustomerQuoteResult>>::ready(customerQuote);
+  }
+  platform::Future<bool> requestQuote(std::vector<std::string> ids) override {
+    quotedIds = std::move(ids);
+    return platform::Future<bool>::ready(quoteRequestMade);
+  }
   void lineItemsChanged() override { ++changed; }
   void itemsDeleted() override { ++deleted; }
+  void sentToCustomer() override { ++sentQuotes; }
+  void quoteRequested() override { ++requestedQuotes; }
 
   std::shared_ptr<LineItem> item(const char* id) const { return LineItemsComponents::findLineItemByUid(items, id); }
 
@@ -66,6 +77,11 @@ class FakeHost : public LineItemListActionHost {
   Texts offered;
   int changed = 0;
   int deleted = 0;
+  std::optional<LineItemCustomerQuoteResult> customerQuote;
+  bool quoteRequestMade = false;
+  Texts quotedIds;
+  int sentQuotes = 0;
+  int requestedQuotes = 0;
 
  private:
   std::shared_ptr<HttpClientWrapper> client_;
@@ -257,6 +273,57 @@ TEST(LineItemBulkMenuTest, TheEntriesFollowTheListsRightsAndItsAssessment) {
     EXPECT_EQ(entries, row.entries);
   }
   EXPECT_EQ(lineItemSelectedCountText(3), "3 selected");
+}
+
+TEST(LineItemQuoteToastTest, TheCustomerQuoteToastFollowsItsMailOutcome) {
+  using Outcome = LineItemCustomerQuoteResult::MailOutcome;
+  const std::vector<std::pair<std::optional<Outcome>, LineItemQuoteToast>> cases = {
+      {Outcome::sent, {true, "Quote created and email sending"}},
+      {Outcome::scheduled, {true, "Quote created and email sending"}},
+      {Outcome::draftSaved, {false, "Quote created and email draft saved"}},
+      {Outcome::discarded, {false, "Quote created; email not sent"}},
+      {Outcome::failed, {false, "Quote created; email not sent"}},
+      {std::nullopt, {false, "Quote created; email not sent"}},
+  };
+  for (const auto& [outcome, toast] : cases) {
+    EXPECT_EQ(lineItemCustomerQuoteToast({outcome}), toast) << (outcome ? static_cast<int>(*outcome) : -1);
+  }
+}
+
+TEST_F(LineItemListActionsTest, AQuoteMadeFromTheSelectionEmptiesItAndSaysSo) {
+  host_->state().onCheckboxChanged("G", true);
+  host_->customerQuote = LineItemCustomerQuoteResult{LineItemCustomerQuoteResult::MailOutcome::draftSaved};
+  run(sendSelectedLineItemsToCustomer(host_, true));
+  EXPECT_EQ(host_->quotedIds, (Texts{"G", "g1", "g2"}));
+  EXPECT_EQ(host_->toasts, (Texts{"info Quote created and email draft saved"}));
+  EXPECT_FALSE(host_->state().hasSelection());
+  EXPECT_EQ(host_->sentQuotes, 1);
+
+  host_->state().onCheckboxChanged("L", true);
+  host_->quoteRequestMade = true;
+  run(requestQuoteForSelectedLineItems(host_, true));
+  EXPECT_EQ(host_->quotedIds, (Texts{"L"}));
+  EXPECT_EQ(host_->toasts.back(), "success Quote request created");
+  EXPECT_FALSE(host_->state().hasSelection());
+  EXPECT_EQ(host_->requestedQuotes, 1);
+  EXPECT_EQ(sent(), Texts{});
+}
+
+TEST_F(LineItemListActionsTest, ACancelledQuoteDialogOrAGoneListChangesNothing) {
+  host_->state().onCheckboxChanged("L", true);
+  run(sendSelectedLineItemsToCustomer(host_, true));
+  run(requestQuoteForSelectedLineItems(host_, true));
+  host_->customerQuote = LineItemCustomerQuoteResult{LineItemCustomerQuoteResult::MailOutcome::sent};
+  host_->quoteRequestMade = true;
+  host_->quotedIds.clear();
+  run(sendSelectedLineItemsToCustomer(host_, false));
+  EXPECT_EQ(host_->quotedIds, Texts{}) << "no dialog without an assessment";
+  host_->shown = false;
+  run(sendSelectedLineItemsToCustomer(host_, true));
+  run(requestQuoteForSelectedLineItems(host_, true));
+  EXPECT_TRUE(host_->state().hasSelection());
+  EXPECT_EQ(host_->toasts, Texts{});
+  EXPECT_EQ(host_->sentQuotes + host_->requestedQuotes, 0);
 }
 
 }  // namespace
