@@ -11,11 +11,23 @@
 
 namespace tessarel {
 
+namespace {
+
+constexpr int kShadowBand = 8;
+
+double stickyElevation(const ThemeData& theme) { return theme.elevations.value_or(AppElevations::defaults()).level3; }
+
+}  // namespace
+
 LineItemBulkActionBar::LineItemBulkActionBar()
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       environment_(*this, [this] { rebind(); }),
       surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
-      row_(Gtk::ORIENTATION_HORIZONTAL, 8) {
+      row_(Gtk::ORIENTATION_HORIZONTAL, 8),
+      lift_(*this, std::chrono::milliseconds(200), [this](double progress) {
+        elevation_ = progress * stickyElevation(environment_.theme());
+        rebind();
+      }) {
   set_name("line_item_bulk_bar");
   count_.set_name("line_item_bulk_count");
   clear_.set_name("line_item_bulk_clear");
@@ -46,7 +58,26 @@ LineItemBulkActionBar::LineItemBulkActionBar()
   surface_->pack_start(row_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(*surface_, Gtk::PACK_SHRINK);
   pack_start(bottom_, Gtk::PACK_SHRINK);
+  // The strip's own box stays exactly as wide as the page: its shadow is a band below it, not a border around it.
+  shadow_.set_name("line_item_bulk_bar_shadow");
+  shadow_.set_size_request(-1, kShadowBand);
+  shadow_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const Color shadow = environment_.theme().colorScheme.shadow;
+    const double strength = elevation_ / std::max(1.0, stickyElevation(environment_.theme()));
+    const double reach = std::min<double>(kShadowBand, elevation_ * 2.5);
+    if (reach <= 0) return true;
+    auto fade = Cairo::LinearGradient::create(0, 0, 0, reach);
+    fade->add_color_stop_rgba(0, shadow.red() / 255.0, shadow.green() / 255.0, shadow.blue() / 255.0, 0.22 * strength);
+    fade->add_color_stop_rgba(1, shadow.red() / 255.0, shadow.green() / 255.0, shadow.blue() / 255.0, 0);
+    cr->set_source(fade);
+    cr->rectangle(0, 0, shadow_.get_allocated_width(), reach);
+    cr->fill();
+    return true;
+  });
+  pack_start(shadow_, Gtk::PACK_SHRINK);
   show_all();
+  shadow_.set_no_show_all(true);
+  shadow_.hide();
 }
 
 LineItemBulkActionBar::~LineItemBulkActionBar() {
@@ -62,6 +93,13 @@ void LineItemBulkActionBar::bind(std::size_t count, std::vector<LineItemBulkMenu
   rebind();
 }
 
+void LineItemBulkActionBar::on_map() {
+  Gtk::Box::on_map();
+  if (!sticky_) return;
+  elevation_ = 0;
+  lift_.start();
+}
+
 void LineItemBulkActionBar::setSticky(bool sticky) {
   if (sticky_ == sticky) return;
   sticky_ = sticky;
@@ -73,6 +111,8 @@ void LineItemBulkActionBar::rebind() {
   const ColorScheme& scheme = theme.colorScheme;
   const Color strip = scheme.primaryContainer.withOpacity(0.9);
   surface_->setDecoration(BoxDecoration{.color = sticky_ ? strip.over(scheme.surface) : strip});
+  shadow_.set_visible(sticky_);
+  shadow_.queue_draw();
   TextStyle bold = theme.textTheme.titleSmall;
   bold.fontWeight = 700;
   count_.set_markup(styledText(lineItemSelectedCountText(countValue_), bold, scheme.onPrimaryContainer));

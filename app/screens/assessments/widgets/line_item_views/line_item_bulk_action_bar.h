@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/separator.h>
@@ -14,6 +15,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_actions.h"
+#include "shared/src/widgets/frame_animation.h"
 
 namespace tessarel {
 
@@ -33,8 +35,10 @@ class LineItemBulkActionBar : public Gtk::Box {
   void bind(std::size_t count, std::vector<LineItemBulkMenuEntry> entries, std::function<void()> onClear,
             std::function<void(std::string)> onChoose);
 
-  // Riding over a scrolled page: the strip sits on the surface colour, so the page does not show through it.
+  // Riding over a scrolled page: the strip sits on the surface colour, so the page does not show through it, raised
+  // to the theme's third elevation level over 200 ms each time it shows.
   void setSticky(bool sticky);
+  [[nodiscard]] double elevation() const { return elevation_; }
 
   [[nodiscard]] Gtk::Button& clearButton() { return clear_; }
   [[nodiscard]] Gtk::Button& actionsButton() { return actions_; }
@@ -45,10 +49,13 @@ class LineItemBulkActionBar : public Gtk::Box {
  private:
   void rebind();
   void openMenu();
+  void on_map() override;
 
   LineItemViewEnvironment environment_;
   std::size_t countValue_ = 0;
   bool sticky_ = false;
+  double elevation_ = 0;
+  FrameAnimation lift_;
   std::vector<LineItemBulkMenuEntry> entries_;
   std::function<void()> onClear_;
   std::function<void(std::string)> onChoose_;
@@ -58,6 +65,7 @@ class LineItemBulkActionBar : public Gtk::Box {
   Gtk::Button clear_;
   Gtk::Button actions_;
   Gtk::Separator bottom_;
+  Gtk::DrawingArea shadow_;  // under the sticky strip, over the page
   std::unique_ptr<Gtk::Menu> menu_;
 };
 

@@ -233,6 +233,11 @@ TEST_F(HierarchicalLineItemsListBulkTest, AnEmbeddedListsBarRidesOverTheTopOfIts
   EXPECT_EQ(barY, y);
   EXPECT_EQ(list->bulkBar().get_allocated_width(), scroller.get_allocated_width());
   EXPECT_EQ(list->bulkBar().countText(), "1 selected");
+  const double level3 = AppElevations::defaults().level3;
+  EXPECT_LT(list->bulkBar().elevation(), level3) << "it rises as it shows";
+  advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(list->bulkBar().elevation(), level3);
+  EXPECT_TRUE(shown("line_item_bulk_bar_shadow"));
   EXPECT_TRUE(test::saveScreenshot(window_, "line_items_sticky_bulk_bar"));
   list->state().clearSelection();
   settle();
