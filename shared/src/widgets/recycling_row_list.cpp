@@ -25,6 +25,7 @@ RecyclingRowList::~RecyclingRowList() {
   if (marginTick_ != 0) remove_tick_callback(marginTick_);
   // The widgets are removed before the layout goes, so GTK never holds one that its owner has freed.
   for (auto& [index, row] : bound_) remove(*row.widget);
+  if (aside_) remove(*aside_->second.widget);
   for (auto& [kind, pool] : pools_) {
     for (auto& widget : pool) remove(*widget);
   }
@@ -115,11 +116,34 @@ Gtk::Widget* RecyclingRowList::boundWidget(std::size_t index) const {
   return found != bound_.end() ? found->second.widget.get() : nullptr;
 }
 
+void RecyclingRowList::hold(Gtk::Widget& widget) {
+  if (held_ == &widget) return;
+  releaseHold();
+  held_ = &widget;
+}
+
+void RecyclingRowList::releaseHold() {
+  held_ = nullptr;
+  if (!aside_) return;
+  auto [index, row] = std::move(*aside_);
+  aside_.reset();
+  source_.unbind(*row.widget, index);
+  row.widget->hide();
+  pools_[row.kind].push_back(std::move(row.widget));
+}
+
 void RecyclingRowList::release(std::size_t index) {
   auto found = bound_.find(index);
   if (found == bound_.end()) return;
   Bound row = std::move(found->second);
   bound_.erase(found);
+  if (row.widget.get() == held_) {
+    // Still shown, so the drag keeps its source, but far above the rows.
+    move(*row.widget, 0, -100000);
+    row.y = -100000;
+    aside_.emplace(index, std::move(row));
+    return;
+  }
   source_.unbind(*row.widget, index);
   row.widget->hide();
   pools_[row.kind].push_back(std::move(row.widget));
@@ -182,6 +206,10 @@ void RecyclingRowList::layoutNow() {
       auto found = bound_.find(i);
       // A row whose content is unchanged is not bound again, only sized and measured at a new width.
       bool sameKey = found != bound_.end() && found->second.key == key;
+      if (found != bound_.end() && !sameKey && found->second.widget.get() == held_) {
+        release(i);  // the held widget keeps what it shows; the row takes another
+        found = bound_.end();
+      }
       if (sameKey && found->second.width == width_) continue;
       // Rows beside the viewport are bound on the next frame, so the rows in view are painted first.
       if (!fillMargin_ && (i < viewFirst || i > viewLast)) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tessarel {
@@ -60,6 +61,13 @@ class RecyclingRowList : public Gtk::Layout {
 
   void layoutNow();
 
+  // Keeps the bound widget as it is bound (a drag starts from it, and GTK reads the drag's source from it) until
+  // releaseHold: when its row leaves the range or changes, the row gets another widget and this one waits, unbound
+  // and unseen, outside the list's rows. One widget at a time; holding another releases the first.
+  void hold(Gtk::Widget& widget);
+  void releaseHold();
+  [[nodiscard]] bool holds(const Gtk::Widget& widget) const { return held_ == &widget; }
+
   [[nodiscard]] std::size_t rowCount() const { return count_; }
   [[nodiscard]] std::size_t boundCount() const { return bound_.size(); }
   [[nodiscard]] bool isBound(std::size_t index) const { return bound_.contains(index); }
@@ -92,6 +100,9 @@ class RecyclingRowList : public Gtk::Layout {
   void connectAdjustment(const Glib::RefPtr<Gtk::Adjustment>& adjustment);
 
   RecyclingRowSource& source_;
+  Gtk::Widget* held_ = nullptr;
+  // The held widget once its row has let it go, with the row it was bound to.
+  std::optional<std::pair<std::size_t, Bound>> aside_;
   std::optional<int> fixedHeight_;
   std::size_t count_ = 0;
   int width_ = 0;

@@ -149,6 +149,40 @@ TEST_F(RecyclingRowListTest, ARowWhoseKeyIsUnchangedIsNotBoundAgain) {
   EXPECT_EQ(static_cast<Gtk::Label*>(list.boundWidget(3))->get_text().substr(0, 6), "Card 3");
 }
 
+TEST_F(RecyclingRowListTest, AHeldWidgetKeepsItsRowWhileItIsRecycledAwayAndReturnsToItsPoolWhenLetGo) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  auto* held = static_cast<Gtk::Label*>(list.boundWidget(3));
+  ASSERT_NE(held, nullptr);
+  list.hold(*held);
+  // Its row changes, then scrolls far away: the row takes other widgets, the held one still shows row 3.
+  rows.revisions[3] = 1;
+  list.setRowCount(kRows);
+  list.layoutNow();
+  EXPECT_NE(list.boundWidget(3), held);
+  list.scrollAdjustment()->set_value(list.scrollAdjustment()->get_upper() / 2);
+  list.layoutNow();
+  EXPECT_FALSE(list.isBound(3));
+  EXPECT_EQ(held->get_text().substr(0, 6), "Card 3");
+  EXPECT_TRUE(held->get_visible()) << "a drag's source stays realized";
+  EXPECT_EQ(held->get_parent(), &list);
+  const int created = rows.created[0];
+  list.releaseHold();
+  EXPECT_FALSE(held->get_visible());
+  list.scrollAdjustment()->set_value(0);
+  list.layoutNow();
+  EXPECT_EQ(rows.created[0], created) << "the let-go widget went back to its pool";
+}
+
 TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwnersViewportShows) {
   TreeRows rows(kRows);
   Gtk::Window window;

@@ -781,9 +781,27 @@ std::string HierarchicalLineItemsList::contentOf(std::size_t index) const {
 std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::create(int kind) {
   if (kind == kBanner) return std::make_unique<DependencyBanner>();
   if (kind == kGroup) return std::make_unique<ListGroupHeader>();
-  if (kind == kDraggableGroup) return std::make_unique<DraggableSlot>(std::make_unique<ListGroupHeader>());
-  if (kind == kDraggableCard) return std::make_unique<DraggableSlot>(std::make_unique<ListCard>(&container_));
+  if (kind == kDraggableGroup)
+    return holdWhileDragged(std::make_unique<DraggableSlot>(std::make_unique<ListGroupHeader>()));
+  if (kind == kDraggableCard) {
+    return holdWhileDragged(std::make_unique<DraggableSlot>(std::make_unique<ListCard>(&container_)));
+  }
   return std::make_unique<ListCard>(&container_);
+}
+
+std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::holdWhileDragged(std::unique_ptr<LineItemDraggableRow> row) {
+  // GTK reads the dragged item from the handle the drag started on: that row must not be bound to another item
+  // before the drag ends, whatever scrolls or reloads meanwhile.
+  LineItemDraggableRow* source = row.get();
+  source->handle().signal_drag_begin().connect(
+      [this, source](const Glib::RefPtr<Gdk::DragContext>&) { rowList_.hold(*source); });
+  source->handle().signal_drag_end().connect([this, source](const Glib::RefPtr<Gdk::DragContext>&) {
+    // After the drop's own handlers have read it.
+    platform::runLater(scope_, [this, source] {
+      if (rowList_.holds(*source)) rowList_.releaseHold();
+    });
+  });
+  return row;
 }
 
 bool HierarchicalLineItemsList::rowsDraggable() const { return !options_.readOnly && state_.selectionEnabled(); }

@@ -139,6 +139,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   // Drag and drop exists while the list is writable and its rows can be ticked, on rows that show items themselves.
   [[nodiscard]] bool rowsDraggable() const;
   void bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item);
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> holdWhileDragged(std::unique_ptr<LineItemDraggableRow> row);
   void bindTotals();
   // Review mode: the chip, the header, the current step's items in place of all, and after each frame the current
   // step kept on its group (or a neighbour) when the steps changed. Offered with an assessment to a writable list.

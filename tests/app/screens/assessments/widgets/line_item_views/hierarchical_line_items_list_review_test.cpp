@@ -12,13 +12,7 @@
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/review_approval_button.h"
 #include "app/services/providers/line_items_notifications.h"
-#include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/config/config.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
-#include "tests/shared/src/api/fake_auth_controller.h"
-#include "tests/support/fake_backend.h"
-#include "tests/support/log_capture.h"
 
 namespace tessarel {
 namespace {
@@ -41,28 +35,8 @@ std::string treeJson(bool withWalls = true) {
   return json + R"({"id":"L","name":"Skip bin","orderKey":3000,"cost":50}])";
 }
 
-class HierarchicalLineItemsListReviewTest : public test::LineItemViewWindowTest {
+class HierarchicalLineItemsListReviewTest : public test::SignedInLineItemViewWindowTest {
  protected:
-  void SetUp() override {
-    test::LineItemViewWindowTest::SetUp();
-    test::LogCapture::install();
-    linesBefore_ = test::LogCapture::lines().size();
-    Config::overrideRestBaseUrl(backend_.baseUrl());
-    using Value = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
-    controller_ = container_.listen(httpClientControllerProvider, [](const Value*, const Value&) {});
-    container_.notifier(test::fakeAuthControllerProvider).signIn("user-1");
-    (void)test::runUntilComplete(container_.future(httpClientProvider));
-    client_ = container_.listen(httpClientProvider, [](const Value*, const Value&) {});
-    backend_.on("PUT", "/go-api/line-items/batch-edit", [this](const test::FakeRequest&) {
-      return test::FakeResponse{.status = status_, .body = R"({"items": []})", .hold = hold_};
-    });
-  }
-
-  void TearDown() override {
-    test::LineItemViewWindowTest::TearDown();
-    Config::overrideRestBaseUrl(std::nullopt);
-  }
-
   std::unique_ptr<HierarchicalLineItemsList> showList(HierarchicalLineItemsListOptions options = {},
                                                       std::string assessmentId = "asm-1",
                                                       const std::string& json = treeJson()) {
@@ -89,32 +63,6 @@ class HierarchicalLineItemsListReviewTest : public test::LineItemViewWindowTest 
   std::string currentStep() {
     return container_.read(reviewModeControllerProvider("asm-1")).currentStepId.value_or("-");
   }
-  Texts sent() const {
-    Texts lines;
-    for (const auto& request : backend_.requests()) {
-      lines.push_back(request.method + " " + request.path +
-                      (request.body.empty() ? "" : " " + Json::parse(request.body)["items"].dump()));
-    }
-    return lines;
-  }
-  // What was logged since the test began, GLib's own debug lines about connections left out.
-  [[nodiscard]] Texts newLogLines() const {
-    const auto& lines = test::LogCapture::lines();
-    Texts logged;
-    for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(linesBefore_); line != lines.end(); ++line) {
-      if (line->find("PRIORITY=7") == std::string::npos) logged.push_back(*line);
-    }
-    return logged;
-  }
-
-  test::ScopedFakeAuthSeam seam_;
-  test::FakeBackend backend_;
-  platform::ProviderContainer container_;
-  platform::ProviderSubscription controller_;
-  platform::ProviderSubscription client_;
-  unsigned status_ = 200;
-  std::optional<test::FakeHold> hold_;
-  std::size_t linesBefore_ = 0;
 };
 
 TEST_F(HierarchicalLineItemsListReviewTest, TheChipIsOfferedOnlyToAWritableListOfAnAssessmentWithSteps) {
@@ -207,7 +155,7 @@ TEST_F(HierarchicalLineItemsListReviewTest, ApprovingSendsOneEditThroughTheSigne
   settle();
   EXPECT_EQ(list->reviewHeader().stepText(), "Step 3 of 3");
 
-  status_ = 400;
+  editStatus_ = 400;
   backend_.clearRequests();
   press("review_prev");
   settle();
@@ -236,16 +184,16 @@ TEST_F(HierarchicalLineItemsListReviewTest, AfterARefreshTheStepStaysOrMovesToIt
 
 TEST_F(HierarchicalLineItemsListReviewTest, AListThatGoesWhileItsApprovalIsOnItsWayShowsAndRefreshesNothing) {
   // The edit itself is not called back: the approval the user gave still reaches the server.
-  hold_ = test::FakeHold();
+  editHold_ = test::FakeHold();
   auto list = showList();
   switchOn(*list);
   press("review_next");
   settle();
   approval("review_item_w1")->clicked();
-  ASSERT_TRUE(test::runLoopUntil([&] { return hold_->held() == 1; }));
+  ASSERT_TRUE(test::runLoopUntil([&] { return editHold_->held() == 1; }));
   content_.remove(*list);
   list.reset();
-  hold_->release();
+  editHold_->release();
   settle();
   advance(std::chrono::seconds(30));
   EXPECT_EQ(backend_.requests().size(), 1u) << "no refresh";

@@ -12,10 +12,16 @@
 #include <vector>
 
 #include "platform/async/clock.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/config/config.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
@@ -151,6 +157,61 @@ class LineItemViewWindowTest : public testing::Test {
       for (Gtk::Widget* child : children) collect(*child, texts);
     }
   }
+};
+
+// The window of LineItemViewWindowTest with the list's own backend calls: a user signed in through the fake sign-in
+// controller, so that the container's HTTP client talks to the fake backend, where every batch edit answers
+// `editStatus_` (held while `editHold_` is set).
+class SignedInLineItemViewWindowTest : public LineItemViewWindowTest {
+ protected:
+  void SetUp() override {
+    LineItemViewWindowTest::SetUp();
+    LogCapture::install();
+    linesBefore_ = LogCapture::lines().size();
+    Config::overrideRestBaseUrl(backend_.baseUrl());
+    using Value = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
+    clientController_ = container_.listen(httpClientControllerProvider, [](const Value*, const Value&) {});
+    container_.notifier(fakeAuthControllerProvider).signIn("user-1");
+    (void)runUntilComplete(container_.future(httpClientProvider));
+    client_ = container_.listen(httpClientProvider, [](const Value*, const Value&) {});
+    backend_.on("PUT", "/go-api/line-items/batch-edit", [this](const FakeRequest&) {
+      return FakeResponse{.status = editStatus_, .body = R"({"items": []})", .hold = editHold_};
+    });
+  }
+
+  void TearDown() override {
+    LineItemViewWindowTest::TearDown();
+    Config::overrideRestBaseUrl(std::nullopt);
+  }
+
+  // "METHOD path" and the batch's items of every request, in order.
+  [[nodiscard]] std::vector<std::string> sent() const {
+    std::vector<std::string> lines;
+    for (const auto& request : backend_.requests()) {
+      lines.push_back(request.method + " " + request.path +
+                      (request.body.empty() ? "" : " " + Json::parse(request.body)["items"].dump()));
+    }
+    return lines;
+  }
+
+  // What was logged since the test began, GLib's own debug lines about connections left out.
+  [[nodiscard]] std::vector<std::string> newLogLines() const {
+    const auto& lines = LogCapture::lines();
+    std::vector<std::string> logged;
+    for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(linesBefore_); line != lines.end(); ++line) {
+      if (line->find("PRIORITY=7") == std::string::npos) logged.push_back(*line);
+    }
+    return logged;
+  }
+
+  ScopedFakeAuthSeam seam_;
+  FakeBackend backend_;
+  platform::ProviderContainer container_;
+  platform::ProviderSubscription clientController_;
+  platform::ProviderSubscription client_;
+  unsigned editStatus_ = 200;
+  std::optional<FakeHold> editHold_;
+  std::size_t linesBefore_ = 0;
 };
 
 }  // namespace tessarel::test
