@@ -60,22 +60,6 @@ class HierarchicalLineItemsListBulkTest : public test::LineItemViewWindowTest {
     return entries;
   }
 
-  // Opens the menu and activates its entry; false when it is not there.
-  bool choose(HierarchicalLineItemsList& list, const std::string& value) {
-    list.bulkBar().actionsButton().clicked();
-    settle();
-    Gtk::Menu* menu = list.bulkBar().menu();
-    if (!menu) return false;
-    for (Gtk::Widget* child : menu->get_children()) {
-      if (child->get_name() != "line_item_bulk_menu_" + value) continue;
-      menu->popdown();
-      static_cast<Gtk::MenuItem*>(child)->activate();
-      settle();
-      return true;
-    }
-    return false;
-  }
-
   [[nodiscard]] Texts newLogLines() const {
     const auto& lines = test::LogCapture::lines();
     return {lines.begin() + static_cast<std::ptrdiff_t>(linesBefore_), lines.end()};
@@ -134,7 +118,7 @@ TEST_F(HierarchicalLineItemsListBulkTest, DeletingAsksAboutTheGroupThenTheOwnerD
   auto list = showList(std::move(options));
   list->state().onCheckboxChanged("A", true);
   settle();
-  ASSERT_TRUE(choose(*list, "delete"));
+  ASSERT_TRUE(chooseBulkAction(*list, "delete"));
   ASSERT_TRUE(shown("line_items_delete_confirmation_card"));
   EXPECT_EQ(findAs<Gtk::Label>("line_items_delete_confirmation_message")->get_text(),
             "Are you sure you want to delete 1 line item and any nested items? This cannot be undone.");
@@ -159,7 +143,7 @@ TEST_F(HierarchicalLineItemsListBulkTest, AListThatGoesWhileItAsksDeletesAndRepo
   auto list = showList(std::move(options));
   list->state().onCheckboxChanged("b1", true);
   settle();
-  ASSERT_TRUE(choose(*list, "delete"));
+  ASSERT_TRUE(chooseBulkAction(*list, "delete"));
   ASSERT_TRUE(shown("line_items_delete_confirmation_card"));
   linesBefore_ = test::LogCapture::lines().size();
   content_.remove(*list);

@@ -46,21 +46,6 @@ class HierarchicalLineItemsListWritesTest : public test::SignedInLineItemViewWin
     return list;
   }
 
-  bool choose(HierarchicalLineItemsList& list, const std::string& value) {
-    list.bulkBar().actionsButton().clicked();
-    settle();
-    Gtk::Menu* menu = list.bulkBar().menu();
-    if (!menu) return false;
-    for (Gtk::Widget* child : menu->get_children()) {
-      if (child->get_name() != "line_item_bulk_menu_" + value) continue;
-      menu->popdown();
-      static_cast<Gtk::MenuItem*>(child)->activate();
-      settle();
-      return true;
-    }
-    return false;
-  }
-
   // A left-button release on the widget, as GTK delivers it.
   static void release(Gtk::Widget& widget) {
     GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
@@ -81,7 +66,7 @@ TEST_F(HierarchicalLineItemsListWritesTest, MovingTheSelectionUnderAParentPicksI
   list->state().onCheckboxChanged("L2", true);
   list->state().onCheckboxChanged("L3", true);
   settle();
-  ASSERT_TRUE(choose(*list, "move_to_parent"));
+  ASSERT_TRUE(chooseBulkAction(*list, "move_to_parent"));
   ASSERT_TRUE(test::runLoopUntil([&] { return shown("line_item_move_dialog"); }));
   EXPECT_EQ(std::string(findAs<Gtk::Label>("line_item_move_dialog_message")->get_text()),
             "Select a parent for 2 selected line item(s).");
@@ -108,7 +93,7 @@ TEST_F(HierarchicalLineItemsListWritesTest, ABulkDeleteSendsTheListsOwnDeletesAn
   auto list = showList({.onItemsDeleted = [&] { ++reloads; }});
   list->state().onCheckboxChanged("G", true);
   settle();
-  ASSERT_TRUE(choose(*list, "delete"));
+  ASSERT_TRUE(chooseBulkAction(*list, "delete"));
   ASSERT_TRUE(shown("line_items_delete_confirmation_card"));
   findAs<Gtk::Button>("line_items_delete_confirmation_confirm")->clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return reloads == 1; }));

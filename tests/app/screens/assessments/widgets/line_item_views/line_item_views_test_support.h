@@ -89,6 +89,23 @@ class LineItemViewWindowTest : public testing::Test {
     settle();
   }
 
+  // Opens a list's "Actions" menu and activates its entry; false when it is not there.
+  template <class List>
+  bool chooseBulkAction(List& list, const std::string& value) {
+    list.bulkBar().actionsButton().clicked();
+    settle();
+    Gtk::Menu* menu = list.bulkBar().menu();
+    if (!menu) return false;
+    for (Gtk::Widget* child : menu->get_children()) {
+      if (child->get_name() != "line_item_bulk_menu_" + value) continue;
+      menu->popdown();
+      static_cast<Gtk::MenuItem*>(child)->activate();
+      settle();
+      return true;
+    }
+    return false;
+  }
+
   Gtk::Widget* find(const std::string& name) { return findWidgetByName(window_, name); }
   template <class T>
   T* findAs(const std::string& name) {
