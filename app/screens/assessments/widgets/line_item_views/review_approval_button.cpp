@@ -40,10 +40,7 @@ void ReviewApprovalButton::rebind() {
   const bool group = inputs_.scope == ReviewApprovalScope::group;
   set_name(std::string("review_") + (group ? "group" : "item") + "_" + inputs_.id);
   set_tooltip_text(tooltipFor(inputs_));
-  if (icon_) {
-    face_.remove(*icon_);
-    delete icon_;
-  }
+  delete icon_;  // leaves the face as it goes
   icon_ = makeMaterialIcon(inputs_.approved ? "check" : "task_alt", inputs_.compact ? 16 : 18);
   face_.pack_start(*icon_, Gtk::PACK_SHRINK);
   face_.reorder_child(*icon_, 0);
