@@ -137,6 +137,71 @@ std::vector<std::pair<std::size_t, std::size_t>> topLevelBlocks(std::string_view
   return blocks;
 }
 
+std::optional<std::string> rewrittenReportBlock(std::string_view html, std::string_view anchor,
+                                                std::string_view instruction) {
+  constexpr std::string_view kPrefix = "block-";
+  if (!anchor.starts_with(kPrefix)) return std::nullopt;
+  const std::string number(anchor.substr(kPrefix.size()));
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6) {
+    return std::nullopt;
+  }
+  const std::size_t index = std::stoul(number);
+  const auto blocks = topLevelBlocks(html);
+  if (index == 0 || index > blocks.size()) return std::nullopt;
+  const auto [start, end] = blocks[index - 1];
+  const std::string_view block = html.substr(start, end - start);
+
+  std::string name = "p";
+  std::string opening = "<p>";
+  if (block.starts_with("<") && block.size() > 1 && block[1] != '!') {
+    const std::size_t openEnd = tagEnd(block, 0);
+    const std::string own = openEnd == std::string_view::npos ? "" : tagName(block.substr(0, openEnd));
+    constexpr std::array<std::string_view, 9> kKept = {"p", "h1", "h2", "h3", "h4", "h5", "h6", "li", "blockquote"};
+    if (isOneOf(own, kKept)) {
+      name = own;
+      opening = std::string(block.substr(0, openEnd));
+    }
+  }
+  // The block's own words, without its markup (entities stay as written).
+  std::string words;
+  for (std::size_t at = 0; at < block.size();) {
+    if (block[at] == '<') {
+      const std::size_t next = tagEnd(block, at);
+      at = next == std::string_view::npos ? block.size() : next;
+      if (!words.empty() && words.back() != ' ') words += ' ';
+      continue;
+    }
+    words += std::isspace(static_cast<unsigned char>(block[at])) ? ' ' : block[at];
+    ++at;
+  }
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  while (!words.empty() && words.front() == ' ') words.erase(0, 1);
+  std::string escaped;
+  for (const char c : instruction) {
+    switch (c) {
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  std::string rewritten(html.substr(0, start));
+  rewritten.append(opening).append("[").append(escaped).append("] ").append(words).append("</").append(name).append(
+      ">");
+  rewritten.append(html.substr(end));
+  return rewritten;
+}
+
 Json reportRenderPayload(const Json& report) {
   const std::string html = text(report, "reportContent");
   Json anchors = Json::array();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +16,13 @@ namespace tessarel::devbackend {
 // self-closed tags are whole blocks; the raw text of script, style, textarea and title is not read as tags. A
 // simple scanner for the seed's own well-formed HTML, not a parser for any page.
 [[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> topLevelBlocks(std::string_view html);
+
+// `html` with the top-level block named by `anchor` ("block-<n>", 1-based, as the payload names them) rewritten
+// the way the scripted agent answers an anchored edit: a paragraph, heading, list entry or quote keeps its tag and
+// holds the instruction in brackets before its own text (tags dropped); any other block becomes such a paragraph.
+// None for an anchor that names no block.
+[[nodiscard]] std::optional<std::string> rewrittenReportBlock(std::string_view html, std::string_view anchor,
+                                                              std::string_view instruction);
 
 // The render payload of a stored report, as the backend builds it: its id as "reportUid", its assessment's id as
 // "assessmentUid" when that is a uid, the HTML of "reportContent" with one positional anchor per top-level block

@@ -6,6 +6,7 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/utils/date_time.h"
 #include "tests/support/fake_agent_service.h"
+#include "tools/dev_backend/report_render_payload.h"
 
 namespace tessarel::devbackend {
 
@@ -24,6 +25,34 @@ constexpr const char* kReply =
     "- The rate search found a current rate of $18.50 per m² for sarking.\n\n"
     "I added *Replace roof sarking* (24 m²) to the estimate. Tell me if the area should change.";
 constexpr std::size_t kTokenBytes = 12;
+constexpr const char* kReportEditSubtype = "report_anchored_edit";
+constexpr const char* kReportEditReply =
+    "I rewrote the block you pinned as you asked; the rest of the report is unchanged.";
+
+// The instruction of an anchored edit prompt: what follows "nowhere else: ", up to a selected passage.
+std::string anchoredInstruction(const std::string& prompt) {
+  constexpr std::string_view kLead = "nowhere else: ";
+  const std::size_t lead = prompt.find(kLead);
+  if (lead == std::string::npos) return prompt;
+  std::string instruction = prompt.substr(lead + kLead.size());
+  if (const std::size_t passage = instruction.find(" Inside that block the user selected");
+      passage != std::string::npos) {
+    instruction.erase(passage);
+  }
+  return instruction;
+}
+
+// The report edit a message asks for, when it is an anchored edit that names its report and block.
+std::optional<Json> reportEditOf(const Json& body, const std::string& content) {
+  const Json* metadata = body.is_object() ? readObject(body, "metadata") : nullptr;
+  if (metadata == nullptr || readString(*metadata, "message_subtype") != kReportEditSubtype) return std::nullopt;
+  const Json* constraints = readObject(*metadata, "tool_constraints");
+  const Json* edit = constraints != nullptr ? readObject(*constraints, "report_edit") : nullptr;
+  const std::optional<std::string> report = edit != nullptr ? readString(*edit, "reportUid") : std::nullopt;
+  const std::optional<std::string> block = edit != nullptr ? readString(*edit, "blockId") : std::nullopt;
+  if (!report || !block) return std::nullopt;
+  return Json{{"reportUid", *report}, {"blockId", *block}, {"instruction", anchoredInstruction(content)}};
+}
 
 test::FakeResponse json(unsigned status, const Json& body) { return {.status = status, .body = body.dump()}; }
 
@@ -188,6 +217,7 @@ test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::Fake
   const Json body = Json::parse(request.body, nullptr, false);
   const std::string content = body.is_object() ? body.value("content", "") : "";
   if (content.empty()) return json(400, {{"error", "A message needs content"}});
+  if (!session.playing) session.reportEdit = reportEditOf(body, content);
   appendMessage(session, {{"id", session.id + "-msg-" + std::to_string(messages(session).size() + 1)},
                           {"role", "user"},
                           {"content", content}});
@@ -205,7 +235,47 @@ void ScriptedAgent::send(Session& session, const std::string& type, const Json& 
 void ScriptedAgent::startTurn(Session& session) {
   if (session.playing) return;
   session.playing = true;
+  if (std::optional<Json> edit = std::exchange(session.reportEdit, std::nullopt)) {
+    platform::spawn(scope_, playReportEditTurn(this, session.id, std::move(*edit), scope_.token()));
+    return;
+  }
   platform::spawn(scope_, playTurn(this, session.id, scope_.token()));
+}
+
+bool ScriptedAgent::applyReportEdit(const Json& edit) {
+  const std::string reportId = edit.value("reportUid", "");
+  const Json* report = store_.find("reports", reportId);
+  if (report == nullptr) return false;
+  const std::optional<std::string> rewritten = rewrittenReportBlock(
+      report->value("reportContent", ""), edit.value("blockId", ""), edit.value("instruction", ""));
+  if (!rewritten) return false;
+  (void)store_.update("reports", reportId, Json{{"reportContent", *rewritten}, {"updatedAt", nowText()}});
+  return true;
+}
+
+platform::Future<void> ScriptedAgent::playReportEditTurn(ScriptedAgent* self, std::string sessionId, Json edit,
+                                                         platform::CancellationToken token) {
+  platform::Clock& clock = platform::Clock::current();
+  const auto session = [self, &sessionId]() -> Session& { return self->sessions_.at(sessionId); };
+  const auto emit = [&](const std::string& type, const Json& data) { self->send(session(), type, data); };
+  const std::string turn = sessionId + "-turn-" + std::to_string(++session().turns);
+
+  emit("status_changed", {{"new_status", "running"}});
+  emit("runtime.snapshot", {{"state_version", session().cursor},
+                            {"status", "running"},
+                            {"agent_status", "thinking"},
+                            {"streaming_text", ""},
+                            {"streaming_text_offset", 0}});
+  co_await clock.delay(600ms, token);
+  const Json arguments = {{"report_uid", edit["reportUid"]}, {"block_id", edit["blockId"]}};
+  emit("part", toolPart(turn + "-edit", "edit_report", "running", arguments));
+  co_await clock.delay(1200ms, token);
+  const bool applied = self->applyReportEdit(edit);
+  emit("part", toolPart(turn + "-edit", "edit_report", applied ? "completed" : "error", arguments, 1200,
+                        applied ? "1 block rewritten" : "The pinned block was not found"));
+  const std::string reply = applied ? kReportEditReply : "I could not find the block you pinned; nothing changed.";
+  platform::Future<void> replying = streamReply(self, sessionId, turn, reply, 1000ms, token);
+  co_await replying;
 }
 
 platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string sessionId,
@@ -264,10 +334,19 @@ platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string 
   emit("part", toolPart(turn + "-items", "create_line_items", "completed", items, 900, "1 line item created"));
   co_await clock.delay(300ms, token);
 
-  const std::string reply = kReply;
+  platform::Future<void> replying = streamReply(self, sessionId, turn, kReply, 4000ms, token);
+  co_await replying;
+}
+
+platform::Future<void> ScriptedAgent::streamReply(ScriptedAgent* self, std::string sessionId, std::string turn,
+                                                  std::string reply, std::chrono::milliseconds length,
+                                                  platform::CancellationToken token) {
+  platform::Clock& clock = platform::Clock::current();
+  const auto session = [self, &sessionId]() -> Session& { return self->sessions_.at(sessionId); };
+  const auto emit = [&](const std::string& type, const Json& data) { self->send(session(), type, data); };
   for (std::size_t offset = 0; offset < reply.size(); offset += kTokenBytes) {
     emit("token", {{"content", reply.substr(offset, kTokenBytes)}, {"stream_offset", offset}});
-    co_await clock.delay(4000ms * kTokenBytes / reply.size(), token);
+    co_await clock.delay(length * kTokenBytes / reply.size(), token);
   }
   emit("complete", {{"finish_reason", "stop"}});
   self->appendMessage(session(), {{"id", turn + "-reply"}, {"role", "assistant"}, {"content", reply}});

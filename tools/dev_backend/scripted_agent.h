@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ namespace tessarel::devbackend {
 // adds a line item to the assessment) running then completed with "duration_ms", the reply in byte-offset tokens
 // citing the insurer's instructions, "complete", the transcript, "chat.changed" and idle. A seeded session holds one
 // delay trigger due 15 minutes after the backend started, which "/triggers" lists and DELETE "/triggers/<id>"
-// cancels (404 for one it does not hold). Every route refuses a
+// cancels (404 for one it does not hold). A message of subtype "report_anchored_edit" whose metadata names
+// "tool_constraints"."report_edit" {"reportUid", "blockId"} plays a shorter turn instead: the tool "edit_report"
+// running, the block rewritten in the report's stored HTML, the tool completed, a one-line reply and idle (a block
+// it cannot find fails the tool and leaves the report alone). Every route refuses a
 // request the authorizer refuses with 401. Main loop only; turns in flight end with it.
 class ScriptedAgent {
  public:
@@ -51,6 +55,8 @@ class ScriptedAgent {
     bool greeted = false;  // its first stream was opened
     std::vector<test::FakeStream> streams;
     std::vector<Json> triggers;
+    // The anchored edit the next turn carries out: {"reportUid", "blockId", "instruction"}.
+    std::optional<Json> reportEdit;
   };
 
   [[nodiscard]] test::FakeResponse create(const test::FakeRequest& request);
@@ -63,6 +69,14 @@ class ScriptedAgent {
   void appendMessage(Session& session, Json message);
   void send(Session& session, const std::string& type, const Json& data);
   void startTurn(Session& session);
+  // Rewrites the block in the stored report; false when there is no such report or block.
+  bool applyReportEdit(const Json& edit);
+  [[nodiscard]] static platform::Future<void> playReportEditTurn(ScriptedAgent* self, std::string sessionId, Json edit,
+                                                                 platform::CancellationToken token);
+  // The reply in byte-offset tokens over about `length`, then the turn's end: complete, transcript, idle.
+  [[nodiscard]] static platform::Future<void> streamReply(ScriptedAgent* self, std::string sessionId, std::string turn,
+                                                          std::string reply, std::chrono::milliseconds length,
+                                                          platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> playTurn(ScriptedAgent* self, std::string sessionId,
                                                        platform::CancellationToken token);
 

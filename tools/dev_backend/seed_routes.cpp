@@ -10,6 +10,7 @@
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/report_renditions.h"
+#include "tools/dev_backend/report_workspace_replies.h"
 #include "tools/dev_backend/seed_objects.h"
 
 namespace tessarel::devbackend {
@@ -19,7 +20,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 20> kReplyKinds = {"value",
+constexpr std::array<const char*, 21> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -38,7 +39,8 @@ constexpr std::array<const char*, 20> kReplyKinds = {"value",
                                                      "reportRenderPayload",
                                                      "convertReport",
                                                      "reportPdf",
-                                                     "annotationLink"};
+                                                     "annotationLink",
+                                                     "reportWorkspace"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -135,6 +137,10 @@ class Evaluation {
     if (text.starts_with("?")) {
       const auto found = request_.queryParams.find(text.substr(1));
       return found == request_.queryParams.end() ? Json() : Json(found->second);
+    }
+    if (text.starts_with("@")) {
+      const Json* field = body_.is_object() ? SeedStore::at(body_, text.substr(1)) : nullptr;
+      return field != nullptr ? *field : Json();
     }
     if (text.starts_with("$")) {
       const Json* field = record != nullptr ? SeedStore::at(*record, text.substr(1)) : nullptr;
@@ -386,6 +392,8 @@ class Evaluation {
       pdf.headers.add("x-report-file-name", name + ".pdf");
       return {200, Json::object(), std::move(pdf)};
     }
+    if (const auto collection = readString(reply, "reportWorkspace"))
+      return reportWorkspace(*collection, reply, record);
     if (const auto key = readString(reply, "tidyText")) {
       const Json* text = findValue(body_, *key);
       if (text == nullptr || !text->is_string()) {
@@ -394,6 +402,24 @@ class Evaluation {
       return {200, Json{{readString(reply, "as").value_or(*key), tidied(text->get<std::string>())}}};
     }
     return {500, Json{{"error", "The route's reply has no known form"}}};
+  }
+
+  Outcome reportWorkspace(const std::string& collection, const Json& reply, const Json* record) {
+    ReportWorkspaceReplies replies(store_, collection, idOf(reply, record));
+    const std::string action = readString(reply, "action").value_or("");
+    ReportReply result;
+    if (action == "attachUploads") {
+      result = replies.attachUploads(body_);
+    } else if (action == "attachExisting") {
+      result = replies.attachExisting(body_);
+    } else if (action == "detach") {
+      const Json* given = findValue(reply, "file");
+      const Json file = given != nullptr ? resolve(*given, record) : Json();
+      result = replies.detach(file.is_string() ? file.get<std::string>() : std::string());
+    } else {
+      result = replies.shareLink(action);
+    }
+    return {result.status, std::move(result.body)};
   }
 
   Outcome update(const std::string& collection, const std::string& id, Json changes, const Json& reply) {

@@ -51,6 +51,11 @@ namespace tessarel::devbackend {
 //                                         text, and answers it (404 without one)
 //   {"tidyText": K, "as": F}              {F: the request's text under K, tidied: white space collapsed, sentences
 //                                         begun with a capital, a full stop at the end} (400 without such a text)
+//   {"reportWorkspace": C, "id": T, "action": A, "file": T}
+//                                         a report's files and sharing (report_workspace_replies.h): A is
+//                                         "attachUploads", "attachExisting", "detach" (of the file T), "state",
+//                                         "create", "createPublic" or "revoke"
+// A template "@dotted.path" reads a field of the request's JSON body.
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated
 // per record ("$id" is the record's id); "status" overrides the status of a success; "priceLineItems": true on a
 // write stores line items with their costs worked out from price, quantity, margin and discount.

@@ -2,6 +2,7 @@
 // clients configured from the deployment it describes, and the REST clients over the signed-in HTTP client.
 
 #include "tools/dev_backend/dev_backend.h"
+#include "tools/dev_backend/report_render_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include "app/services/api/pdf_pages_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
+#include "app/services/api/share_link_mode.h"
 #include "platform/async/clock.h"
 #include "platform/http/http_transport.h"
 #include "platform/identity/credential_store.h"
@@ -876,6 +878,159 @@ TEST_F(DevBackendTest, ARenameReachesTheMetadataOfAnAnnotationTheApplicationStor
   EXPECT_EQ(renamed.annotations[0]->label, "Gutter");
   EXPECT_EQ(renamed.annotations[0]->id, id);
   EXPECT_THROW(runUntilComplete(api.updateAnnotation("0xnone", Json{{"label", "x"}}), kBound), ApiError);
+}
+
+}  // namespace
+}  // namespace tessarel::devbackend
+
+namespace tessarel::devbackend {
+namespace {
+
+std::vector<std::string> fileNamesOf(const Report& report) {
+  std::vector<std::string> names;
+  for (const auto& file : report.files) names.push_back(file ? file->name.value_or("") : "");
+  return names;
+}
+
+TEST_F(DevBackendTest, AReportsFilesAreUploadedAttachedFromItsAssessmentAndRemoved) {
+  const auto client = signedInClient();
+  ReportsApi reports(client);
+  const std::string objects = Config::goRestUrl() + "/go-api/s3-objects";
+  const auto stored = [&](const std::string& key) {
+    return runUntilComplete(client->post(objects, Json{{"key", key}, {"contentType", "application/pdf"}}), kBound)
+        .json()
+        .value_or(Json())
+        .value("id", "");
+  };
+  const std::string document = stored("uploads/site-notes.pdf");
+  const std::string photo = stored("uploads/gutter.jpg");
+
+  const Report uploaded = runUntilComplete(reports.attachUploadedFiles("0x5eed0004", {document}, {photo}), kBound);
+  EXPECT_EQ(fileNamesOf(uploaded), (std::vector<std::string>{"site-notes.pdf"}));
+  ASSERT_EQ(uploaded.images.size(), 1u);
+  EXPECT_EQ(uploaded.images.front()->name, "gutter.jpg");
+  ASSERT_TRUE(uploaded.files.front()->file);
+  EXPECT_EQ(uploaded.files.front()->file->id, document);
+  EXPECT_THROW((void)runUntilComplete(reports.attachUploadedFiles("0x5eed0004", {"no-such-object"}, {}), kBound),
+               ApiError);
+
+  runUntilComplete(reports.attachExistingFiles("0x5eed0004", {"file-1001-1", "file-1001-1", "no-such-file"}), kBound);
+  const std::optional<Report> attached = runUntilComplete(reports.getReport("0x5eed0004"), kBound);
+  ASSERT_TRUE(attached);
+  EXPECT_EQ(fileNamesOf(*attached),
+            (std::vector<std::string>{"site-notes.pdf", "Insurer instructions — claim HB-204871.pdf"}))
+      << "each file once, unknown ones skipped";
+
+  const Report detached = runUntilComplete(reports.detachFile("0x5eed0004", "file-1001-1"), kBound);
+  EXPECT_EQ(fileNamesOf(detached), (std::vector<std::string>{"site-notes.pdf"}));
+  EXPECT_NE(backend.store().find("files", "file-1001-1"), nullptr) << "the assessment keeps its file";
+  EXPECT_TRUE(runUntilComplete(reports.detachFile("0x5eed0004", uploaded.images.front()->id.value_or("")), kBound)
+                  .images.empty());
+  EXPECT_THROW((void)runUntilComplete(reports.detachFile("0x5eed0004", "file-1001-1"), kBound), ApiError);
+  EXPECT_THROW((void)runUntilComplete(reports.detachFile("no-such-report", document), kBound), ApiError);
+}
+
+TEST_F(DevBackendTest, AReportsPublicLinkIsMadeKeptAndRevokedAndItsEmailsAndAccessAreStored) {
+  const auto client = signedInClient();
+  ReportsApi reports(client);
+  EXPECT_FALSE(runUntilComplete(reports.getPublicShareLink("0x5eed0001"), kBound).active);
+  const std::string link = runUntilComplete(reports.createPublicShareLink("0x5eed0001"), kBound).link;
+  EXPECT_TRUE(link.starts_with("https://")) << link;
+  EXPECT_EQ(runUntilComplete(reports.createPublicShareLink("0x5eed0001"), kBound).link, link) << "one public link";
+  const PublicShareLinkState active = runUntilComplete(reports.getPublicShareLink("0x5eed0001"), kBound);
+  EXPECT_TRUE(active.active);
+  EXPECT_EQ(active.link, link);
+  EXPECT_FALSE(runUntilComplete(reports.createShareLink("0x5eed0001"), kBound).link.empty());
+  runUntilComplete(reports.revokePublicShareLink("0x5eed0001"), kBound);
+  EXPECT_FALSE(runUntilComplete(reports.getPublicShareLink("0x5eed0001"), kBound).active);
+  EXPECT_THROW((void)runUntilComplete(reports.getPublicShareLink("no-such-report"), kBound), ApiError);
+
+  runUntilComplete(reports.shareByEmail("0x5eed0001", "client@example.com", "Here it is", ShareLinkMode::public_),
+                   kBound);
+  const auto sent = backend.store().select("reportShareEmails", {{"report.id", "0x5eed0001"}});
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ((*sent.front())["toEmail"], "client@example.com");
+  EXPECT_EQ((*sent.front())["mode"], "PUBLIC");
+  EXPECT_EQ((*sent.front())["role"], "VIEWER");
+
+  const auto names = [&] {
+    std::vector<std::string> shown;
+    for (const auto& role : runUntilComplete(reports.listReportUserRoles("0x5eed0001"), kBound)) {
+      shown.push_back(role->user ? role->user->firstName.value_or("") + " " + role->role->toString() : "");
+    }
+    return shown;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Sam Role.owner"}));
+  const UserRole added =
+      runUntilComplete(reports.addReportUserRole("0x5eed0001", "user-colleague", Role::viewer), kBound);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Sam Role.owner", "Priya Role.viewer"}));
+  runUntilComplete(reports.updateReportUserRole("0x5eed0001", added.id.value_or(""), Role::editor), kBound);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Sam Role.owner", "Priya Role.editor"}));
+  runUntilComplete(reports.deleteReportUserRole("0x5eed0001", added.id.value_or("")), kBound);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Sam Role.owner"}));
+}
+
+TEST_F(DevBackendTest, AnAnchoredEditOfAReportPlaysAnEditReportTurnThatRewritesOnlyThatBlock) {
+  platform::VirtualClock clock(1767225600000);
+  const platform::ScopedClock scoped(clock);
+  const auto client = signedInClient();
+  const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
+  const std::string id =
+      runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"report_uid", "0x5eed0001"}}), kBound)
+          .json()
+          .value_or(Json())
+          .value("session_id", "");
+  ASSERT_FALSE(id.empty());
+  const auto stream = runUntilComplete(
+      client->openStreamingConnection(platform::HttpRequest{.method = "GET",
+                                                            .url = sessions + "/" + id + "/stream?sync_version=2",
+                                                            .headers = {{"Accept", "text/event-stream"}}}),
+      kBound);
+  std::string text;
+  const auto reading = stream->body().listen([&text](const std::string& chunk) { text += chunk; });
+  const auto turnsEnded = [&text] {
+    std::size_t ended = 0;
+    for (const auto& [type, data] : eventsIn(text)) ended += type == "runtime.snapshot" && data["status"] == "idle";
+    return ended;
+  };
+  const auto edit = [&](const std::string& block) {
+    const Json metadata = {{"report_id", "0x5eed0001"},
+                           {"message_subtype", "report_anchored_edit"},
+                           {"tool_constraints", {{"report_edit", {{"reportUid", "0x5eed0001"}, {"blockId", block}}}}}};
+    const std::string prompt =
+        "Anchored edit on report \"Storm damage report\" (0x5eed0001). The user pointed at the "
+        "pinned block \"" +
+        block +
+        "\" \u2014 read that anchor first, then apply this "
+        "instruction inside it and nowhere else: Make it shorter";
+    runUntilComplete(client->post(sessions + "/" + id + "/messages",
+                                  Json{{"content", prompt}, {"metadata", metadata}, {"request_id", block}}),
+                     kBound);
+  };
+  const auto blocks = [&] {
+    return runUntilComplete(ReportsApi(client).getHtmlRenderPayload("0x5eed0001"), kBound).json()["anchors"];
+  };
+  const std::string before = backend.store().find("reports", "0x5eed0001")->value("reportContent", "");
+
+  edit("block-4");
+  ASSERT_TRUE(test::runLoopUntil([&] { return turnsEnded() == 1; }, std::chrono::seconds(60)));
+  std::vector<std::string> tools;
+  for (const auto& [type, data] : eventsIn(text)) {
+    if (type == "part" && data["part"]["type"] == "tool" && data["part"]["status"] != "running") {
+      tools.push_back(data["part"]["tool"]["name"].get<std::string>() + " " +
+                      data["part"]["status"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(tools, (std::vector<std::string>{"edit_report completed"}));
+  const std::string after = backend.store().find("reports", "0x5eed0001")->value("reportContent", "");
+  EXPECT_EQ(after, rewrittenReportBlock(before, "block-4", "Make it shorter"));
+  EXPECT_EQ(blocks().size(), topLevelBlocks(before).size()) << "the other blocks stay";
+
+  edit("block-999");
+  ASSERT_TRUE(test::runLoopUntil([&] { return turnsEnded() == 2; }, std::chrono::seconds(60)));
+  EXPECT_NE(text.find("\"status\":\"error\""), std::string::npos);
+  EXPECT_EQ(backend.store().find("reports", "0x5eed0001")->value("reportContent", ""), after);
+  stream->close();
 }
 
 }  // namespace

@@ -54,5 +54,28 @@ TEST(ReportRenderPayloadTest, ThePayloadOfAStoredReportPassesTheClientsChecks) {
             "");
 }
 
+TEST(ReportRenderPayloadTest, TheScriptedEditRewritesTheNamedBlockAndNothingElse) {
+  struct Case {
+    std::string html;
+    std::string anchor;
+    std::string rewritten;
+  };
+  const std::vector<Case> rewrites = {
+      {"<h1>A</h1>\n<p class=\"x\">b <b>c</b></p>", "block-2", "<h1>A</h1>\n<p class=\"x\">[Say <more> & go] b c</p>"},
+      {"<h2>Title</h2>", "block-1", "<h2>[Say <more> & go] Title</h2>"},
+      {"<ul><li>one</li><li>two</li></ul><p>z</p>", "block-1", "<p>[Say <more> & go] one two</p><p>z</p>"},
+      {"<p>x</p> loose", "block-2", "<p>x</p> <p>[Say <more> & go] loose</p>"},
+  };
+  for (Case row : rewrites) {
+    // The instruction arrives as plain text and is written escaped.
+    const std::size_t at = row.rewritten.find("<more> & go");
+    row.rewritten.replace(at, 11, "&lt;more&gt; &amp; go");
+    EXPECT_EQ(rewrittenReportBlock(row.html, row.anchor, "Say <more> & go"), row.rewritten) << row.html;
+  }
+  for (const char* anchor : {"block-0", "block-3", "block-", "block-x1", "anchor-1", "block-99999999999"}) {
+    EXPECT_FALSE(rewrittenReportBlock("<p>a</p><p>b</p>", anchor, "x")) << anchor;
+  }
+}
+
 }  // namespace
 }  // namespace tessarel::devbackend
