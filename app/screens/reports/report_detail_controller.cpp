@@ -16,10 +16,13 @@
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/document_download_service.h"
+#include "shared/src/files/platform_file.h"
+#include "shared/src/files/supported_file_picker.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/storage/base_upload_service.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -302,6 +305,111 @@ platform::Future<bool> ReportDetailController::runDelete(ReportDetailController*
 void ReportDetailController::endFileAction() {
   state_.fileActionBusy = false;
   changed();
+}
+
+namespace {
+
+// A dropped file is read whole only when its turn to upload comes.
+platform::Future<std::shared_ptr<S3Object>> readAndStore(PlatformFile file, std::string contentType) {
+  platform::Future<BaseUploadService::Bytes> reading = file.readAsBytes();
+  BaseUploadService::Bytes read = co_await reading;
+  platform::Future<std::shared_ptr<S3Object>> storing =
+      BaseUploadService::uploadBytesToS3(std::move(read), contentType);
+  co_return co_await storing;
+}
+
+}  // namespace
+
+platform::Future<void> ReportDetailController::pickAndUploadReportFiles(platform::FileSelectorClient& selector) {
+  if (state_.fileActionBusy) return platform::Future<void>::ready();
+  return runPick(this, &selector, scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runPick(ReportDetailController* self,
+                                                       platform::FileSelectorClient* selector,
+                                                       platform::CancellationToken token) {
+  UploadFileFilterResult<PlatformFile> picked;
+  std::exception_ptr failure;
+  try {
+    platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(*selector);
+    picked = co_await picking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    logError(kReportAttachFailedLog + describeException(failure).text);
+    self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
+    co_return;
+  }
+  if (!picked.rejected.empty()) self->showToast(UserNotificationSeverity::warning, picked.rejectionMessage());
+  if (picked.accepted.empty()) co_return;
+  platform::Future<std::vector<ReportUploadCandidate>> checking =
+      withinLimit(self, std::move(picked.accepted), false, token);
+  std::vector<ReportUploadCandidate> candidates = co_await checking;
+  if (token.isCancelled()) co_return;
+  platform::Future<void> uploading = self->uploadReportFiles(std::move(candidates));
+  co_await uploading;
+}
+
+platform::Future<void> ReportDetailController::uploadDroppedReportFiles(std::vector<std::string> paths) {
+  if (state_.fileActionBusy || paths.empty()) return platform::Future<void>::ready();
+  return runDrop(this, std::move(paths), scope_.token());
+}
+
+platform::Future<void> ReportDetailController::runDrop(ReportDetailController* self, std::vector<std::string> paths,
+                                                       platform::CancellationToken token) {
+  std::vector<PlatformFile> files;
+  for (std::string& path : paths) files.emplace_back(std::move(path));
+  UploadFileFilterResult<PlatformFile> filtered =
+      SupportedFilePicker::filter<PlatformFile>(std::move(files), [](const PlatformFile& file) { return file.name(); });
+  if (!filtered.rejected.empty()) self->showToast(UserNotificationSeverity::warning, filtered.rejectionMessage());
+  if (filtered.accepted.empty()) co_return;
+  platform::Future<std::vector<ReportUploadCandidate>> checking =
+      withinLimit(self, std::move(filtered.accepted), true, token);
+  std::vector<ReportUploadCandidate> candidates = co_await checking;
+  if (token.isCancelled()) co_return;
+  platform::Future<void> uploading = self->uploadReportFiles(std::move(candidates));
+  co_await uploading;
+}
+
+platform::Future<std::vector<ReportUploadCandidate>> ReportDetailController::withinLimit(
+    ReportDetailController* self, std::vector<PlatformFile> files, bool dropped, platform::CancellationToken token) {
+  std::vector<ReportUploadCandidate> candidates;
+  for (PlatformFile& file : files) {
+    // Only the size is asked before the upload: a file over the limit is never read.
+    std::int64_t bytes = 0;
+    try {
+      platform::Future<std::int64_t> measuring = file.length();
+      bytes = co_await measuring;
+    } catch (...) {
+      bytes = 0;  // an unreadable file fails at its upload, counted with the others
+    }
+    if (token.isCancelled()) co_return candidates;
+    if (const std::optional<std::string> tooLarge = oversizedReportFileText(file.name(), bytes)) {
+      self->showToast(UserNotificationSeverity::warning, *tooLarge);
+      continue;
+    }
+    std::optional<std::string> extension;
+    if (dropped) {
+      // A dropped file's extension is what follows its name's last ".", as written.
+      if (const std::size_t dot = file.name().rfind('.'); dot != std::string::npos) {
+        extension = file.name().substr(dot + 1);
+      }
+    } else {
+      extension = PlatformFileNameParts::extension(file.name());
+    }
+    const std::string contentType = BaseUploadService::getContentType(extension.value_or(""));
+    std::function<platform::Future<std::shared_ptr<S3Object>>()> upload;
+    if (dropped) {
+      upload = [file, contentType] { return readAndStore(file, contentType); };
+    } else {
+      upload = [file, contentType] { return BaseUploadService::uploadToS3(file, contentType); };
+    }
+    candidates.push_back(
+        ReportUploadCandidate{.name = file.name(), .extension = extension, .upload = std::move(upload)});
+  }
+  co_return candidates;
 }
 
 platform::Future<void> ReportDetailController::uploadReportFiles(std::vector<ReportUploadCandidate> candidates) {

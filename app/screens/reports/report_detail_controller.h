@@ -18,6 +18,7 @@ class FileSelectorClient;
 class ProviderContainer;
 }  // namespace platform
 
+class PlatformFile;
 class Report;
 class S3Object;
 
@@ -130,6 +131,13 @@ class ReportDetailController {
   // report's images (by extension) and documents: "Uploaded <n> files successfully." and "<n> files failed to
   // upload."; "Could not add files to the report." when the attach fails. Nothing while busy or without a report.
   [[nodiscard]] platform::Future<void> uploadReportFiles(std::vector<ReportUploadCandidate> candidates);
+  // Asks for files of the supported types (several at once), warns of the others with the picker's rejection text,
+  // then uploads the accepted ones as uploadReportFiles does. Nothing while busy.
+  [[nodiscard]] platform::Future<void> pickAndUploadReportFiles(platform::FileSelectorClient& selector);
+  // Files dropped on the lane, by path, named by the last path segment: those of unsupported types are refused with
+  // a warning; one over 50 MB is skipped before any of it is read, "<name> is too large (<size> > 50.0 MB)"; the
+  // rest are read and uploaded. Nothing while busy or for no files.
+  [[nodiscard]] platform::Future<void> uploadDroppedReportFiles(std::vector<std::string> paths);
   // Attaches files of the report's assessment and reads the report again: "<n> files added to report.", or "Could
   // not add files to the report.".
   [[nodiscard]] platform::Future<void> attachExistingFiles(std::vector<std::string> fileIds);
@@ -152,6 +160,14 @@ class ReportDetailController {
   [[nodiscard]] static platform::Future<void> runUpload(ReportDetailController* self,
                                                         std::vector<ReportUploadCandidate> candidates,
                                                         platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runPick(ReportDetailController* self,
+                                                      platform::FileSelectorClient* selector,
+                                                      platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runDrop(ReportDetailController* self, std::vector<std::string> paths,
+                                                      platform::CancellationToken token);
+  // The files within the upload limit, each read only when it is uploaded; the others are named in a warning.
+  [[nodiscard]] static platform::Future<std::vector<ReportUploadCandidate>> withinLimit(
+      ReportDetailController* self, std::vector<PlatformFile> files, bool dropped, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runAttachExisting(ReportDetailController* self,
                                                                 std::vector<std::string> fileIds,
                                                                 platform::CancellationToken token);

@@ -8,16 +8,25 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/core/rbac_controller.h"
+#include "app/screens/reports/report_files_lane_rules.h"
 #include "app/screens/reports/report_html_body.h"
+#include "app/screens/reports/report_share.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/report_workspace_header_rules.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/share/share_dialog.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_file.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/text_style.h"
@@ -132,6 +141,8 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   controller_.setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
     if (severity == UserNotificationSeverity::success) {
       showSuccessToast(*this, text);
+    } else if (severity == UserNotificationSeverity::warning) {
+      showWarningToast(*this, text);
     } else {
       showErrorToast(*this, text);
     }
@@ -254,6 +265,10 @@ void ReportDetailScreen::buildHeader() {
   refreshItem_->set_name("report_action_refresh");
   refreshItem_->signal_activate().connect([this] { platform::spawn(scope_, controller_.loadReport()); });
   moreActionsItems_->append(*refreshItem_);
+  auto* share = Gtk::make_managed<Gtk::MenuItem>("Share");
+  share->set_name("report_action_share");
+  share->signal_activate().connect([this] { showShareDialog(); });
+  moreActionsItems_->append(*share);
   downloadPdfItem_ = Gtk::make_managed<Gtk::MenuItem>("Download PDF");
   downloadPdfItem_->set_name("report_action_download_pdf");
   downloadPdfItem_->signal_activate().connect([this] { downloadPdf(); });
@@ -439,6 +454,61 @@ void ReportDetailScreen::downloadPdf() {
     return;
   }
   platform::spawn(scope_, controller_.downloadPdf(*selector));
+}
+
+void ReportDetailScreen::pickAndUploadReportFiles() {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) {
+    showErrorToast(*this, "Could not add files to the report.");
+    return;
+  }
+  platform::spawn(scope_, controller_.pickAndUploadReportFiles(*selector));
+}
+
+void ReportDetailScreen::uploadDroppedReportFiles(std::vector<std::string> paths) {
+  platform::spawn(scope_, controller_.uploadDroppedReportFiles(std::move(paths)));
+}
+
+void ReportDetailScreen::detachReportFile(std::shared_ptr<const AssessmentFile> file) {
+  if (!file || controller_.state().fileActionBusy) return;
+  platform::spawn(scope_, runDetach(this, std::move(file), scope_.token()));
+}
+
+platform::Future<void> ReportDetailScreen::runDetach(ReportDetailScreen* self,
+                                                     std::shared_ptr<const AssessmentFile> file,
+                                                     platform::CancellationToken token) {
+  platform::Future<bool> asking = confirm(*self, {.title = "Remove file",
+                                                  .message = removeReportFileQuestion(file->name),
+                                                  .confirmLabel = "Remove",
+                                                  .name = "remove_report_file_confirmation"});
+  const bool confirmed = co_await asking;
+  if (token.isCancelled() || !confirmed) co_return;
+  platform::Future<void> removing = self->controller_.detachFile(file->id.value_or(""));
+  co_await removing;
+}
+
+void ReportDetailScreen::showShareDialog() {
+  if (!controller_.state().report) return;
+  platform::spawn(scope_, runShare(this, scope_.token()));
+}
+
+platform::Future<void> ReportDetailScreen::runShare(ReportDetailScreen* self, platform::CancellationToken token) {
+  const std::shared_ptr<const Report> report = self->controller_.state().report;
+  const bool canManage = self->container_.read(canEditAssessmentsProvider);
+  std::shared_ptr<HttpClientWrapper> client;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining =
+        self->container_.future(httpClientControllerProvider);
+    client = co_await obtaining;
+  } catch (...) {
+    if (!token.isCancelled())
+      logError("ReportDetailScreen: share dialog error: " + describeException(std::current_exception()).text);
+    co_return;
+  }
+  if (token.isCancelled()) co_return;
+  platform::Future<void> shown =
+      ShareDialog::show(*self, reportShareConfig(self->container_, client, report, canManage));
+  co_await shown;
 }
 
 void ReportDetailScreen::deleteReport() {

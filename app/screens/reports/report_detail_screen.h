@@ -30,6 +30,7 @@ namespace platform {
 class ProviderContainer;
 }
 
+class AssessmentFile;
 class DecoratedBox;
 class Report;
 class ReportChatAdapter;
@@ -53,6 +54,13 @@ class ReportDetailScreen : public Gtk::Box {
   // The report's chat adapter while a report is shown; the same one for every record of one report.
   [[nodiscard]] const std::shared_ptr<const ReportChatAdapter>& chatAdapter() const { return adapter_; }
 
+  // The files lane's actions. Picks files in the file selection dialog and uploads them.
+  void pickAndUploadReportFiles();
+  // Uploads files dropped on the lane, by path.
+  void uploadDroppedReportFiles(std::vector<std::string> paths);
+  // Asks "Remove file" (`Remove "<name>" from the report?`, "Cancel" / "Remove"), then takes the file off the report.
+  void detachReportFile(std::shared_ptr<const AssessmentFile> file);
+
  protected:
   void on_parent_changed(Gtk::Widget* previousParent) override;
 
@@ -69,6 +77,11 @@ class ReportDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildStatusPage();
   void startEditingName();
   void downloadPdf();
+  [[nodiscard]] static platform::Future<void> runDetach(ReportDetailScreen* self,
+                                                        std::shared_ptr<const AssessmentFile> file,
+                                                        platform::CancellationToken token);
+  void showShareDialog();
+  [[nodiscard]] static platform::Future<void> runShare(ReportDetailScreen* self, platform::CancellationToken token);
   void deleteReport();
   [[nodiscard]] static platform::Future<void> runDelete(ReportDetailScreen* self, platform::CancellationToken token);
   void handleBack();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/services/providers/report_controller.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -106,6 +109,48 @@ TEST_F(ReportDetailFilesTest, RemovingAFileAppliesTheReplyOrSaysItCouldNot) {
     test::runUntilComplete(controller_.detachFile("f1"), std::chrono::seconds(30));
     EXPECT_EQ(toasts_, std::vector<std::string>{row.toast});
   }
+}
+
+}  // namespace
+}  // namespace tessarel
+
+namespace tessarel {
+namespace {
+
+std::string droppedFile(const std::string& name, std::uintmax_t size) {
+  const std::filesystem::path path = test::sandboxDir() / "dropped" / name;
+  std::filesystem::create_directories(path.parent_path());
+  { std::ofstream(path, std::ios::binary) << "%PDF-1.4\n"; }
+  std::filesystem::resize_file(path, size);
+  return path.string();
+}
+
+TEST_F(ReportDetailFilesTest, ADroppedFileOverFiftyMegabytesIsSkippedBeforeAnyOfItIsRead) {
+  const std::string large = droppedFile("survey.pdf", 60ULL * 1024 * 1024);
+  const std::string small = droppedFile("small.pdf", 2048);
+  test::runUntilComplete(controller_.uploadDroppedReportFiles({large, small, "/tmp/dropped/run.exe"}),
+                         std::chrono::seconds(10));
+  ASSERT_GE(toasts_.size(), 2U);
+  EXPECT_NE(toasts_[0].find("run.exe"), std::string::npos) << "an unsupported type is refused first: " << toasts_[0];
+  EXPECT_EQ(toasts_[1], "survey.pdf is too large (60.0 MB > 50.0 MB)");
+  // The small one is read and goes to the storage, which this test has none of.
+  EXPECT_EQ(std::vector<std::string>(toasts_.begin() + 2, toasts_.end()),
+            std::vector<std::string>{"1 file failed to upload."});
+  bool loggedLarge = false;
+  for (const std::string& message : loggedMessages())
+    loggedLarge = loggedLarge || message.find("survey.pdf") != std::string::npos;
+  EXPECT_FALSE(loggedLarge) << "the large file never reached the upload";
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports/r1/files"), 0U);
+  EXPECT_FALSE(controller_.state().fileActionBusy);
+}
+
+TEST_F(ReportDetailFilesTest, NothingDroppedOrOnlyUnsupportedFilesUploadsNothing) {
+  test::runUntilComplete(controller_.uploadDroppedReportFiles({}));
+  EXPECT_TRUE(toasts_.empty());
+  test::runUntilComplete(controller_.uploadDroppedReportFiles({droppedFile("notes", 10)}));
+  ASSERT_EQ(toasts_.size(), 1U);
+  EXPECT_NE(toasts_.front().find("notes is not a supported file type"), std::string::npos) << toasts_.front();
+  EXPECT_TRUE(backend_.requests().empty());
 }
 
 }  // namespace

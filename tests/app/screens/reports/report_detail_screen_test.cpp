@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
@@ -17,6 +18,7 @@
 #include "app/services/providers/report_controller.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/models/assessment_file.h"
 #include "shared/src/models/report.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
@@ -220,6 +222,52 @@ TEST_F(ReportDetailScreenTest, OnDesktopTheReportsConversationGoesToTheGlobalPan
   test::pumpEvents();
   test::runLoopUntil([this] { return !container_.read(globalChatContextProvider)->active; });
   EXPECT_FALSE(container_.read(globalChatContextProvider)->active);
+}
+
+TEST_F(ReportDetailScreenTest, ShareOpensTheShareDialogForTheAssessmentAskingOnceForThePublicLink) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  backend_.respond("GET", "/go-api/reports/r1/public-share-link", 200, R"({"active":false})");
+  backend_.respond("GET", "/go-api/reports/r1/user-roles", 200,
+                   R"({"userRoles":[{"id":"role-1","role":"OWNER","user":{"id":"user-a","firstName":"Ann",)"
+                   R"("lastName":"Lee","email":"a@b.nz"}}]})");
+  show(1280);
+  auto* menu = test::findWidgetAs<Gtk::MenuButton>(*window_, "report_more_actions");
+  ASSERT_NE(menu, nullptr);
+  auto* share = dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*menu->get_popup(), "report_action_share"));
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->get_label(), "Share");
+  share->activate();
+  ASSERT_TRUE(
+      test::runLoopUntil([this] { return test::findWidgetByName(*window_, "user_role_team_panel") != nullptr; }));
+  settle();
+  EXPECT_EQ(labelText("share_dialog_title"), "Share \"12 Harbour St\"");
+  EXPECT_EQ(labelText("share_dialog_link_description"), "Only people with access can open the link.");
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/r1/public-share-link"), 1U);
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/r1/user-roles"), 1U);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_share"));
+  test::findWidgetAs<Gtk::Button>(*window_, "share_dialog_close")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return test::findWidgetByName(*window_, "share_dialog") == nullptr; }));
+}
+
+TEST_F(ReportDetailScreenTest, RemovingAFileAsksFirstAndCancellingSendsNothing) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  backend_.respond("DELETE", "/go-api/reports/r1/files/f1", 200, draftReport(threeMinutesAgo()));
+  show(1280);
+  auto file = std::make_shared<AssessmentFile>(AssessmentFile::fromJson(Json{{"id", "f1"}, {"name", "roof.pdf"}}));
+  for (const char* answer : {"remove_report_file_confirmation_cancel", "remove_report_file_confirmation_confirm"}) {
+    SCOPED_TRACE(answer);
+    screen_->detachReportFile(file);
+    ASSERT_TRUE(test::runLoopUntil([this, answer] { return test::findWidgetByName(*window_, answer) != nullptr; }));
+    EXPECT_EQ(labelText("remove_report_file_confirmation_title"), "Remove file");
+    EXPECT_EQ(labelText("remove_report_file_confirmation_message"), "Remove \"roof.pdf\" from the report?");
+    test::findWidgetAs<Gtk::Button>(*window_, answer)->clicked();
+    ASSERT_TRUE(test::runLoopUntil([this] {
+      return test::findWidgetByName(*window_, "remove_report_file_confirmation_card") == nullptr &&
+             !screen_->controller().state().fileActionBusy;
+    }));
+  }
+  test::runLoopUntil([this] { return backend_.requestCount("DELETE", "/go-api/reports/r1/files/f1") == 1U; });
+  EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/reports/r1/files/f1"), 1U) << "only the confirmed one";
 }
 
 TEST_F(ReportDetailScreenTest, AScreenDestroyedMidLoadSendsShowsAndLogsNothingMore) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/services/api/share_link_mode.h"
+#include "platform/async/future.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel {
+
+// The people who have access, drawn by the sharer (a managed widget made each time the dialog opens).
+struct ShareAccessSection {
+  std::function<Gtk::Widget*()> builder;
+};
+
+// The link to the shared thing, restricted to people with access or public. A callback that yields none (or an
+// empty text) has no link to give.
+struct ShareLinkSection {
+  bool allowModeChange = false;
+  ShareLinkMode initialMode = ShareLinkMode::restricted;
+  std::function<platform::Future<ShareLinkMode>()> loadMode;
+  std::function<platform::Future<std::optional<std::string>>()> loadPublicUrl;
+  std::function<platform::Future<std::optional<std::string>>()> restrictedUrl;
+  std::function<platform::Future<std::optional<std::string>>()> createPublicLink;
+  std::function<platform::Future<void>()> revokePublicLink;
+  std::string restrictedDescription;
+  std::string publicDescription;
+};
+
+struct ShareEmailSection {
+  std::function<platform::Future<void>(std::string address, std::string message, ShareLinkMode mode)> send;
+};
+
+// What the one share dialog shows: the header reads Share "<title>"; each section is left out when absent.
+struct ShareConfig {
+  std::string title;
+  std::optional<ShareAccessSection> access;
+  std::optional<ShareLinkSection> link;
+  std::optional<ShareEmailSection> email;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,182 @@
+#include "app/widgets/share/share_dialog_controller.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/async/cancellation.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+namespace {
+
+bool hasLink(const std::optional<std::string>& link) { return link && !link->empty(); }
+
+std::string errorText(const std::exception_ptr& failure) { return describeException(failure).text; }
+
+}  // namespace
+
+ShareDialogController::ShareDialogController(ShareConfig config, ToastSink toast)
+    : config_(std::move(config)), toast_(std::move(toast)) {
+  if (config_.link) mode_ = config_.link->initialMode;
+}
+
+void ShareDialogController::changed() {
+  if (onChanged_) onChanged_();
+}
+
+void ShareDialogController::toast(UserNotificationSeverity severity, const std::string& text) const {
+  if (toast_) toast_(severity, text);
+}
+
+platform::Future<void> ShareDialogController::loadInitialLinkState() { return runLoad(this, scope_.token()); }
+
+platform::Future<void> ShareDialogController::runLoad(ShareDialogController* self, platform::CancellationToken token) {
+  if (!self->config_.link) co_return;
+  const ShareLinkSection& link = *self->config_.link;
+  std::exception_ptr failure;
+  try {
+    if (link.loadMode) {
+      platform::Future<ShareLinkMode> loading = link.loadMode();
+      const ShareLinkMode mode = co_await loading;
+      if (token.isCancelled()) co_return;
+      self->mode_ = mode;
+    }
+    if (link.loadPublicUrl) {
+      platform::Future<std::optional<std::string>> loading = link.loadPublicUrl();
+      std::optional<std::string> url = co_await loading;
+      if (token.isCancelled()) co_return;
+      self->publicLink_ = hasLink(url) ? std::move(url) : std::nullopt;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) logWarning(kShareLoadFailedLog + errorText(failure));
+  self->changed();
+}
+
+platform::Future<void> ShareDialogController::switchMode(ShareLinkMode mode, RemovalQuestion askRemoval) {
+  return runSwitch(this, mode, std::move(askRemoval), scope_.token());
+}
+
+platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* self, ShareLinkMode mode,
+                                                        RemovalQuestion askRemoval, platform::CancellationToken token) {
+  if (!self->config_.link || !self->config_.link->allowModeChange || self->busy_ || mode == self->mode_) co_return;
+  const ShareLinkSection link = *self->config_.link;
+  if (mode == ShareLinkMode::restricted && hasLink(self->publicLink_) && askRemoval) {
+    platform::Future<bool> asking = askRemoval();
+    const bool agreed = co_await asking;
+    if (token.isCancelled() || !agreed) co_return;
+  }
+  self->busy_ = true;
+  self->changed();
+  std::exception_ptr failure;
+  try {
+    if (mode == ShareLinkMode::public_) {
+      if (!link.createPublicLink) throw std::runtime_error("Public links are not available");
+      platform::Future<std::optional<std::string>> creating = link.createPublicLink();
+      std::optional<std::string> created = co_await creating;
+      if (token.isCancelled()) co_return;
+      if (!hasLink(created)) throw std::runtime_error("No link was created");
+      self->publicLink_ = std::move(created);
+    } else if (link.revokePublicLink) {
+      platform::Future<void> revoking = link.revokePublicLink();
+      co_await revoking;
+      if (token.isCancelled()) co_return;
+      self->publicLink_.reset();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  self->busy_ = false;
+  if (failure) {
+    // The mode never changed, so the menu shows the previous one again.
+    self->changed();
+    self->toast(UserNotificationSeverity::error, "Failed to update link: " + errorText(failure));
+    co_return;
+  }
+  self->mode_ = mode;
+  self->changed();
+  self->toast(UserNotificationSeverity::success,
+              mode == ShareLinkMode::public_ ? "Public link created" : "Public link revoked");
+}
+
+platform::Future<std::optional<std::string>> ShareDialogController::linkToCopy() {
+  return runCopy(this, scope_.token());
+}
+
+platform::Future<std::optional<std::string>> ShareDialogController::runCopy(ShareDialogController* self,
+                                                                            platform::CancellationToken token) {
+  if (!self->config_.link) co_return std::nullopt;
+  const ShareLinkSection link = *self->config_.link;
+  std::optional<std::string> url;
+  std::exception_ptr failure;
+  try {
+    if (self->mode_ == ShareLinkMode::public_) {
+      if (hasLink(self->publicLink_)) {
+        url = self->publicLink_;
+      } else if (link.createPublicLink) {
+        platform::Future<std::optional<std::string>> creating = link.createPublicLink();
+        url = co_await creating;
+        if (token.isCancelled()) co_return std::nullopt;
+        if (hasLink(url)) self->publicLink_ = url;
+      }
+    } else if (link.restrictedUrl) {
+      platform::Future<std::optional<std::string>> making = link.restrictedUrl();
+      url = co_await making;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return std::nullopt;
+  if (failure) {
+    self->toast(UserNotificationSeverity::error, "Failed to copy link: " + errorText(failure));
+    co_return std::nullopt;
+  }
+  if (!hasLink(url)) {
+    self->toast(UserNotificationSeverity::error, "Link is not available");
+    co_return std::nullopt;
+  }
+  self->changed();
+  co_return url;
+}
+
+platform::Future<bool> ShareDialogController::sendEmail(std::string address, std::string message) {
+  return runSend(this, std::move(address), std::move(message), scope_.token());
+}
+
+platform::Future<bool> ShareDialogController::runSend(ShareDialogController* self, std::string address,
+                                                      std::string message, platform::CancellationToken token) {
+  if (!self->config_.email || !self->config_.email->send || self->busy_) co_return false;
+  const std::string trimmed(trimText(address));
+  if (trimmed.find('@') == std::string::npos) {
+    self->toast(UserNotificationSeverity::warning, "Enter a valid email address");
+    co_return false;
+  }
+  const ShareLinkMode mode = self->mode_;
+  self->busy_ = true;
+  self->changed();
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> sending = self->config_.email->send(trimmed, std::move(message), mode);
+    co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return false;
+  self->busy_ = false;
+  self->changed();
+  if (failure) {
+    self->toast(UserNotificationSeverity::error, "Failed to send email");
+    co_return false;
+  }
+  self->toast(UserNotificationSeverity::success,
+              mode == ShareLinkMode::public_ ? "Email sent" : "Invitation sent to " + trimmed);
+  co_return true;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,371 @@
+#include "app/widgets/share/user_role_team_panel.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+namespace {
+
+constexpr std::array<Role::Value, 6> kAssignable = {Role::admin, Role::manager, Role::editor,
+                                                    Role::user,  Role::viewer,  Role::guest};
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(g_ascii_tolower(c));
+  return out;
+}
+
+std::string roleLabel(Role role) {
+  std::string wire(role.toJson());
+  std::string label = lowered(wire);
+  if (!label.empty()) label[0] = static_cast<char>(g_ascii_toupper(label[0]));
+  return label;
+}
+
+std::string personName(const User* user) {
+  if (user == nullptr) return {};
+  if (const std::optional<std::string> name = user->name(); name && !trimText(*name).empty()) return *name;
+  return user->email.value_or("");
+}
+
+std::string roleId(const UserRole& role) { return role.id.value_or(""); }
+
+bool matches(const User* user, const std::string& query) {
+  if (query.empty()) return true;
+  if (user == nullptr) return false;
+  return lowered(personName(user)).find(query) != std::string::npos ||
+         lowered(user->email.value_or("")).find(query) != std::string::npos;
+}
+
+Gtk::Label* label(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
+  auto* made = Gtk::make_managed<Gtk::Label>();
+  made->set_markup(styledText(text, style, color));
+  made->set_halign(Gtk::ALIGN_START);
+  made->set_xalign(0);
+  made->set_ellipsize(Pango::ELLIPSIZE_END);
+  if (!name.empty()) made->set_name(name);
+  return made;
+}
+
+std::string errorText(const std::exception_ptr& failure) { return describeException(failure).text; }
+
+}  // namespace
+
+UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), options_(std::move(options)) {
+  set_name("user_role_team_panel");
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  if (!options_.embedded) {
+    pack_start(*label(options_.texts.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface,
+                      "user_role_team_panel_title"),
+               false, false);
+    pack_start(*label(options_.canManage ? options_.texts.manageSubtitle : options_.texts.viewSubtitle,
+                      theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant, "user_role_team_panel_subtitle"),
+               false, false);
+  } else if (!options_.canManage) {
+    auto* badge = label("View only", theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant,
+                        "user_role_team_panel_read_only");
+    pack_start(*badge, false, false);
+  }
+
+  if (options_.canManage) {
+    auto* adding = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    addField_ = Gtk::make_managed<Gtk::Entry>();
+    addField_->set_name("user_role_team_panel_add");
+    addField_->set_placeholder_text(options_.texts.addHint);
+    addField_->signal_changed().connect([this] {
+      addError_->hide();
+      rebuildCandidates();
+    });
+    adding->pack_start(*addField_, true, true);
+    addRole_ = Gtk::make_managed<Gtk::ComboBoxText>();
+    addRole_->set_name("user_role_team_panel_add_role");
+    for (const Role role : kAssignable) addRole_->append(std::string(Role(role).toJson()), roleLabel(role));
+    addRole_->set_active_id(std::string(Role(Role::viewer).toJson()));
+    adding->pack_start(*addRole_, false, false);
+    addButton_ = Gtk::make_managed<Gtk::Button>("Add");
+    addButton_->set_name("user_role_team_panel_add_button");
+    addButton_->set_sensitive(false);
+    addButton_->signal_clicked().connect([this] { addSelected(); });
+    adding->pack_start(*addButton_, false, false);
+    pack_start(*adding, false, false);
+    addError_ = label("", theme.textTheme.bodySmall, theme.colorScheme.error, "user_role_team_panel_add_error");
+    addError_->set_no_show_all(true);
+    pack_start(*addError_, false, false);
+    candidateList_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    candidateList_->set_name("user_role_team_panel_candidates");
+    pack_start(*candidateList_, false, false);
+  }
+
+  filter_ = Gtk::make_managed<Gtk::Entry>();
+  filter_->set_name("user_role_team_panel_filter");
+  filter_->set_placeholder_text("Search people");
+  filter_->signal_changed().connect([this] { rebuildRows(); });
+  pack_start(*filter_, false, false);
+  rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  rows_->set_name("user_role_team_panel_rows");
+  pack_start(*rows_, false, false);
+  show_all();
+  refresh();
+  if (options_.canManage && options_.candidates) platform::spawn(scope_, runLoadCandidates(this, scope_.token()));
+}
+
+UserRoleTeamPanel::~UserRoleTeamPanel() = default;
+
+void UserRoleTeamPanel::refresh() {
+  roles_ = options_.roles ? options_.roles() : std::vector<std::shared_ptr<UserRole>>{};
+  rebuildRows();
+  rebuildCandidates();
+}
+
+void UserRoleTeamPanel::rebuildRows() {
+  for (Gtk::Widget* child : rows_->get_children()) rows_->remove(*child), delete child;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::string filterText = filter_->get_text();
+  const std::string query = lowered(trimText(filterText));
+  std::size_t shown = 0;
+  for (const std::shared_ptr<UserRole>& role : roles_) {
+    if (!role || !matches(role->user.get(), query)) continue;
+    ++shown;
+    const std::string id = roleId(*role);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    row->set_name("user_role_team_panel_row_" + id);
+    auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    const std::string name = personName(role->user.get());
+    names->pack_start(
+        *label(name.empty() ? "Unknown user" : name, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), false,
+        false);
+    if (role->user && role->user->email && *role->user->email != name) {
+      names->pack_start(*label(*role->user->email, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
+                        false, false);
+    }
+    row->pack_start(*names, true, true);
+    const Role current = role->role.value_or(Role::guest);
+    if (options_.canManage && current != Role::owner) {
+      auto* menu = Gtk::make_managed<Gtk::ComboBoxText>();
+      menu->set_name("user_role_team_panel_role_" + id);
+      for (const Role each : kAssignable) menu->append(std::string(Role(each).toJson()), roleLabel(each));
+      menu->set_active_id(std::string(current.toJson()));
+      menu->set_sensitive(!busy_);
+      menu->signal_changed().connect([this, menu, role] {
+        const std::string chosen = menu->get_active_id();
+        if (!chosen.empty() && chosen != role->role.value_or(Role::guest).toJson()) {
+          changeRole(role, Role::fromString(chosen));
+        }
+      });
+      row->pack_start(*menu, false, false);
+      auto* remove = Gtk::make_managed<Gtk::Button>();
+      remove->set_name("user_role_team_panel_remove_" + id);
+      remove->set_tooltip_text("Remove");
+      remove->set_relief(Gtk::RELIEF_NONE);
+      remove->add(*makeMaterialIcon("person_remove", 18));
+      remove->set_sensitive(!busy_);
+      remove->signal_clicked().connect([this, role] { askRemoval(role); });
+      row->pack_start(*remove, false, false);
+    } else {
+      row->pack_start(*label(roleLabel(current), theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant),
+                      false, false);
+    }
+    rows_->pack_start(*row, false, false);
+  }
+  if (shown == 0) {
+    rows_->pack_start(
+        *label(query.empty() ? options_.texts.emptyText : "No users match your search", theme.textTheme.bodyMedium,
+               theme.colorScheme.onSurfaceVariant, "user_role_team_panel_empty"),
+        false, false);
+  }
+  rows_->show_all();
+}
+
+void UserRoleTeamPanel::rebuildCandidates() {
+  if (candidateList_ == nullptr) return;
+  for (Gtk::Widget* child : candidateList_->get_children()) candidateList_->remove(*child), delete child;
+  const std::string fieldText = addField_->get_text();
+  const std::string typed(trimText(fieldText));
+  const std::string query = lowered(typed);
+  const auto onRoster = [this](const User& user) {
+    return std::any_of(roles_.begin(), roles_.end(), [&user](const std::shared_ptr<UserRole>& role) {
+      return role && role->user && role->user->id == user.id;
+    });
+  };
+  std::erase_if(selected_, [this, &onRoster](const std::string& id) {
+    return std::none_of(candidates_.begin(), candidates_.end(),
+                        [&](const std::shared_ptr<User>& user) { return user && user->id == id && !onRoster(*user); });
+  });
+  if (!query.empty()) {
+    bool duplicate = false;
+    for (const std::shared_ptr<User>& user : candidates_) {
+      if (!user || !matches(user.get(), query)) continue;
+      if (onRoster(*user)) {
+        duplicate = duplicate || lowered(user->email.value_or("")) == query;
+        continue;
+      }
+      const std::string id = user->id.value_or("");
+      const std::string shown = personName(user.get());
+      auto* tick = Gtk::make_managed<Gtk::CheckButton>(shown.empty() ? id : shown);
+      tick->set_name("user_role_team_panel_candidate_" + id);
+      tick->set_active(std::find(selected_.begin(), selected_.end(), id) != selected_.end());
+      tick->signal_toggled().connect([this, tick, id] {
+        std::erase(selected_, id);
+        if (tick->get_active()) selected_.push_back(id);
+        addButton_->set_sensitive(!busy_ && !selected_.empty());
+      });
+      candidateList_->pack_start(*tick, false, false);
+    }
+    if (duplicate) {
+      addError_->set_text(options_.texts.duplicateMessage);
+      addError_->show();
+    }
+  }
+  addButton_->set_sensitive(!busy_ && !selected_.empty());
+  candidateList_->show_all();
+}
+
+platform::Future<void> UserRoleTeamPanel::runLoadCandidates(UserRoleTeamPanel* self,
+                                                            platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::vector<std::shared_ptr<User>>> loading = self->options_.candidates();
+    std::vector<std::shared_ptr<User>> people = co_await loading;
+    if (token.isCancelled()) co_return;
+    self->candidates_ = std::move(people);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) logWarning("UserRoleTeamPanel: candidates load error: " + errorText(failure));
+  self->rebuildCandidates();
+}
+
+void UserRoleTeamPanel::addSelected() {
+  if (busy_ || selected_.empty() || !options_.add) return;
+  std::vector<std::shared_ptr<User>> users;
+  for (const std::string& id : selected_) {
+    for (const std::shared_ptr<User>& user : candidates_) {
+      if (user && user->id == id) users.push_back(user);
+    }
+  }
+  busy_ = true;
+  addButton_->set_sensitive(false);
+  platform::spawn(
+      scope_, runAdd(this, std::move(users), Role::fromString(std::string(addRole_->get_active_id())), scope_.token()));
+}
+
+platform::Future<void> UserRoleTeamPanel::runAdd(UserRoleTeamPanel* self, std::vector<std::shared_ptr<User>> users,
+                                                 Role role, platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    for (const std::shared_ptr<User>& user : users) {
+      platform::Future<void> adding = self->options_.add(user, role);
+      co_await adding;
+      if (token.isCancelled()) co_return;
+      std::erase(self->selected_, user->id.value_or(""));
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  self->busy_ = false;
+  if (failure) {
+    self->addError_->set_text(errorText(failure));
+    self->addError_->show();
+  } else {
+    self->addField_->set_text("");
+    showSuccessToast(*self, "User added successfully");
+  }
+  self->refresh();
+}
+
+void UserRoleTeamPanel::askRemoval(std::shared_ptr<UserRole> userRole) {
+  if (busy_ || !options_.remove) return;
+  busy_ = true;
+  platform::spawn(scope_, runRemove(this, std::move(userRole), scope_.token()));
+}
+
+platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
+                                                    platform::CancellationToken token) {
+  std::string message = self->options_.texts.removeMessage;
+  const std::string name = personName(userRole->user.get());
+  if (const std::size_t at = message.find("{name}"); at != std::string::npos) {
+    message.replace(at, 6, name.empty() ? "this user" : name);
+  }
+  platform::Future<bool> asking = confirm(*self, {.title = self->options_.texts.removeTitle,
+                                                  .message = message,
+                                                  .confirmLabel = "Remove",
+                                                  .name = "user_role_team_panel_remove_question"});
+  bool agreed = false;
+  try {
+    agreed = co_await asking;
+  } catch (...) {
+  }
+  if (token.isCancelled()) co_return;
+  if (!agreed) {
+    self->busy_ = false;
+    co_return;
+  }
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> removing = self->options_.remove(userRole);
+    co_await removing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  self->busy_ = false;
+  if (failure) {
+    showErrorToast(*self, "Error removing user: " + errorText(failure));
+  } else {
+    showSuccessToast(*self, "User removed successfully");
+  }
+  self->refresh();
+}
+
+void UserRoleTeamPanel::changeRole(std::shared_ptr<UserRole> userRole, Role role) {
+  if (busy_ || !options_.changeRole) return;
+  busy_ = true;
+  platform::spawn(scope_, runChangeRole(this, std::move(userRole), role, scope_.token()));
+}
+
+platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
+                                                        Role role, platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> changing = self->options_.changeRole(userRole, role);
+    co_await changing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  self->busy_ = false;
+  if (failure) {
+    showErrorToast(*self, "Error updating role: " + errorText(failure));
+  } else {
+    showSuccessToast(*self, "User role updated successfully");
+  }
+  // A failed change shows the stored role again.
+  self->refresh();
+}
+
+}  // namespace tessarel

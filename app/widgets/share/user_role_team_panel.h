@@ -1,0 +1,105 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "shared/src/models/role.h"
+
+namespace Gtk {
+class Button;
+class ComboBoxText;
+class Entry;
+class Label;
+}  // namespace Gtk
+
+namespace tessarel {
+
+class User;
+class UserRole;
+
+struct UserRoleTeamPanelTexts {
+  std::string title;
+  std::string manageSubtitle;
+  std::string viewSubtitle;
+  std::string emptyText;
+  std::string addHint;
+  std::string duplicateMessage;
+  std::string removeTitle;
+  // "{name}" stands for the person's name ("this user" without one).
+  std::string removeMessage;
+};
+
+// Whom an e-mail invitation is for: the kind of thing ("REPORT"), its id and how the invitation names it.
+struct ShareInviteTarget {
+  std::string entityType;
+  std::string entityId;
+  std::string label;
+};
+
+struct UserRoleTeamPanelOptions {
+  UserRoleTeamPanelTexts texts;
+  // Embedded: no card and no heading; a viewer sees a read-only badge.
+  bool embedded = true;
+  bool canManage = false;
+  // The roles as they stand now; read again after every change that succeeded.
+  std::function<std::vector<std::shared_ptr<UserRole>>()> roles;
+  // The people who may be added (those on the roster are left out).
+  std::function<platform::Future<std::vector<std::shared_ptr<User>>>()> candidates;
+  std::function<platform::Future<void>(std::shared_ptr<User> user, Role role)> add;
+  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole)> remove;
+  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole, Role role)> changeRole;
+  std::optional<ShareInviteTarget> inviteTarget;
+};
+
+// The roster of the people who hold a role ("user_role_team_panel"): a filter ("user_role_team_panel_filter"), one
+// row per role ("user_role_team_panel_row_<role id>") with the name, the e-mail and, for managers, a role menu of
+// admin, manager, editor, user, viewer and guest ("..._role_<role id>", none for owners) and a remove button
+// ("..._remove_<role id>") that asks first; managers also get the add field ("user_role_team_panel_add") listing
+// matching candidates to tick, the role to give and "Add". The empty text reads "No users match your search" while
+// a filter is typed. Work it started dies with it. Main loop only.
+class UserRoleTeamPanel : public Gtk::Box {
+ public:
+  explicit UserRoleTeamPanel(UserRoleTeamPanelOptions options);
+  ~UserRoleTeamPanel() override;
+
+  // Reads the roles again and redraws the roster.
+  void refresh();
+
+ private:
+  void rebuildRows();
+  void rebuildCandidates();
+  void addSelected();
+  void askRemoval(std::shared_ptr<UserRole> userRole);
+  void changeRole(std::shared_ptr<UserRole> userRole, Role role);
+  [[nodiscard]] static platform::Future<void> runLoadCandidates(UserRoleTeamPanel* self,
+                                                                platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runAdd(UserRoleTeamPanel* self, std::vector<std::shared_ptr<User>> users,
+                                                     Role role, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
+                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runChangeRole(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
+                                                            Role role, platform::CancellationToken token);
+
+  UserRoleTeamPanelOptions options_;
+  std::vector<std::shared_ptr<UserRole>> roles_;
+  std::vector<std::shared_ptr<User>> candidates_;
+  std::vector<std::string> selected_;  // user ids, in the order ticked
+  Gtk::Entry* filter_ = nullptr;
+  Gtk::Box* rows_ = nullptr;
+  Gtk::Entry* addField_ = nullptr;
+  Gtk::Box* candidateList_ = nullptr;
+  Gtk::ComboBoxText* addRole_ = nullptr;
+  Gtk::Button* addButton_ = nullptr;
+  Gtk::Label* addError_ = nullptr;
+  bool busy_ = false;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

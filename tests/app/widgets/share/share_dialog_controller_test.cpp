@@ -1,0 +1,232 @@
+#include "app/widgets/share/share_dialog_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using Link = std::optional<std::string>;
+
+platform::Future<Link> readyLink(Link link) { return platform::Future<Link>::ready(std::move(link)); }
+
+template <class T>
+platform::Future<T> failing(const char* message) {
+  return platform::Future<T>::failed(std::make_exception_ptr(std::runtime_error(message)));
+}
+
+// A sharer whose answers the test sets, counting what the dialog asked of it.
+struct Sharer {
+  ShareLinkMode serverMode = ShareLinkMode::restricted;
+  Link serverLink;
+  Link restricted = std::string("https://x/restricted");
+  Link created = std::string("https://x/public");
+  bool failCreate = false;
+  bool failSend = false;
+  std::vector<std::string> calls;
+  std::vector<std::string> sent;
+  std::vector<std::string> toasts;
+
+  ShareConfig config() {
+    ShareLinkSection link{
+        .allowModeChange = true,
+        .loadMode =
+            [this] {
+              calls.push_back("loadMode");
+              return platform::Future<ShareLinkMode>::ready(serverMode);
+            },
+        .loadPublicUrl =
+            [this] {
+              calls.push_back("loadPublicUrl");
+              return readyLink(serverLink);
+            },
+        .restrictedUrl =
+            [this] {
+              calls.push_back("restrictedUrl");
+              return readyLink(restricted);
+            },
+        .createPublicLink =
+            [this] {
+              calls.push_back("createPublicLink");
+              return failCreate ? failing<Link>("offline") : readyLink(created);
+            },
+        .revokePublicLink =
+            [this] {
+              calls.push_back("revokePublicLink");
+              return platform::Future<void>::ready();
+            },
+        .restrictedDescription = "Only people with access can open the link.",
+        .publicDescription = "Anyone with the link can view this report.",
+    };
+    ShareEmailSection email{.send = [this](std::string address, std::string message, ShareLinkMode mode) {
+      sent.push_back(address + "|" + message + "|" + std::string(toWire(mode)));
+      return failSend ? failing<void>("refused") : platform::Future<void>::ready();
+    }};
+    return ShareConfig{.title = "12 Harbour St", .link = std::move(link), .email = std::move(email)};
+  }
+  std::unique_ptr<ShareDialogController> controller() {
+    return std::make_unique<ShareDialogController>(
+        config(), [this](UserNotificationSeverity, const std::string& text) { toasts.push_back(text); });
+  }
+};
+
+platform::Future<bool> answer(bool value) { return platform::Future<bool>::ready(value); }
+
+TEST(ShareDialogControllerTest, OpeningReadsTheModeThenThePublicLinkAndAFailureKeepsRestricted) {
+  Sharer sharer{.serverMode = ShareLinkMode::public_, .serverLink = std::string("https://x/live")};
+  auto controller = sharer.controller();
+  EXPECT_EQ(controller->mode(), ShareLinkMode::restricted) << "until the server's state is read";
+  test::runUntilComplete(controller->loadInitialLinkState());
+  EXPECT_EQ(sharer.calls, (std::vector<std::string>{"loadMode", "loadPublicUrl"}));
+  EXPECT_EQ(controller->mode(), ShareLinkMode::public_);
+  EXPECT_EQ(controller->publicLink(), "https://x/live");
+
+  Sharer broken;
+  ShareConfig config = broken.config();
+  config.link->loadMode = [] { return failing<ShareLinkMode>("down"); };
+  ShareDialogController failed(std::move(config), [&broken](UserNotificationSeverity, const std::string& text) {
+    broken.toasts.push_back(text);
+  });
+  test::runUntilComplete(failed.loadInitialLinkState());
+  EXPECT_EQ(failed.mode(), ShareLinkMode::restricted);
+  EXPECT_TRUE(broken.toasts.empty()) << "only logged";
+}
+
+TEST(ShareDialogControllerTest, SwitchingToPublicCreatesTheLinkAndBackAsksBeforeRevokingIt) {
+  Sharer sharer;
+  auto controller = sharer.controller();
+  test::runUntilComplete(controller->switchMode(ShareLinkMode::public_, [] { return answer(true); }));
+  EXPECT_EQ(controller->mode(), ShareLinkMode::public_);
+  EXPECT_EQ(controller->publicLink(), "https://x/public");
+  EXPECT_EQ(sharer.toasts, (std::vector<std::string>{"Public link created"}));
+
+  int asked = 0;
+  test::runUntilComplete(controller->switchMode(ShareLinkMode::restricted, [&asked] {
+    ++asked;
+    return answer(false);
+  }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(controller->mode(), ShareLinkMode::public_) << "kept when the user says no";
+  test::runUntilComplete(controller->switchMode(ShareLinkMode::restricted, [] { return answer(true); }));
+  EXPECT_EQ(controller->mode(), ShareLinkMode::restricted);
+  EXPECT_FALSE(controller->publicLink());
+  EXPECT_EQ(sharer.toasts.back(), "Public link revoked");
+  EXPECT_EQ(sharer.calls, (std::vector<std::string>{"createPublicLink", "revokePublicLink"}));
+}
+
+TEST(ShareDialogControllerTest, AFailedSwitchKeepsThePreviousModeAndSaysWhy) {
+  Sharer sharer{.failCreate = true};
+  auto controller = sharer.controller();
+  test::runUntilComplete(controller->switchMode(ShareLinkMode::public_, [] { return answer(true); }));
+  EXPECT_EQ(controller->mode(), ShareLinkMode::restricted);
+  EXPECT_FALSE(controller->busy());
+  ASSERT_EQ(sharer.toasts.size(), 1U);
+  EXPECT_EQ(sharer.toasts.front().rfind("Failed to update link: ", 0), 0U) << sharer.toasts.front();
+  EXPECT_NE(sharer.toasts.front().find("offline"), std::string::npos);
+}
+
+TEST(ShareDialogControllerTest, CopyingUsesTheKnownLinkOrMakesOneAndSaysWhenThereIsNone) {
+  struct Case {
+    ShareLinkMode mode;
+    Link known;
+    Link restricted;
+    Link created;
+    Link copied;
+    std::vector<std::string> calls;
+    std::vector<std::string> toasts;
+  };
+  const std::vector<Case> cases = {
+      {ShareLinkMode::public_, "https://x/live", {}, {}, "https://x/live", {}, {}},
+      {ShareLinkMode::public_, {}, {}, "https://x/new", "https://x/new", {"createPublicLink"}, {}},
+      {ShareLinkMode::restricted, {}, "https://x/r", {}, "https://x/r", {"restrictedUrl"}, {}},
+      {ShareLinkMode::restricted, {}, "", {}, {}, {"restrictedUrl"}, {"Link is not available"}},
+      {ShareLinkMode::public_, {}, {}, {}, {}, {"createPublicLink"}, {"Link is not available"}},
+  };
+  for (const Case& row : cases) {
+    Sharer sharer{
+        .serverMode = row.mode, .serverLink = row.known, .restricted = row.restricted, .created = row.created};
+    auto controller = sharer.controller();
+    test::runUntilComplete(controller->loadInitialLinkState());
+    sharer.calls.clear();
+    EXPECT_EQ(test::runUntilComplete(controller->linkToCopy()), row.copied);
+    EXPECT_EQ(sharer.calls, row.calls);
+    EXPECT_EQ(sharer.toasts, row.toasts);
+  }
+  Sharer failing{.created = {}, .failCreate = true};
+  failing.serverMode = ShareLinkMode::public_;
+  auto controller = failing.controller();
+  test::runUntilComplete(controller->loadInitialLinkState());
+  EXPECT_FALSE(test::runUntilComplete(controller->linkToCopy()));
+  ASSERT_EQ(failing.toasts.size(), 1U);
+  EXPECT_EQ(failing.toasts.front().rfind("Failed to copy link: ", 0), 0U);
+}
+
+TEST(ShareDialogControllerTest, AnEmailNeedsAnAtAndIsConfirmedByMode) {
+  struct Case {
+    std::string address;
+    ShareLinkMode mode;
+    bool failSend;
+    bool cleared;
+    std::vector<std::string> sent;
+    std::string toast;
+  };
+  const std::vector<Case> cases = {
+      {" ann@example.com ",
+       ShareLinkMode::restricted,
+       false,
+       true,
+       {"ann@example.com|Hi|RESTRICTED"},
+       "Invitation sent to ann@example.com"},
+      {"ann@example.com", ShareLinkMode::public_, false, true, {"ann@example.com|Hi|PUBLIC"}, "Email sent"},
+      {"ann@example.com",
+       ShareLinkMode::restricted,
+       true,
+       false,
+       {"ann@example.com|Hi|RESTRICTED"},
+       "Failed to send email"},
+  };
+  for (const Case& row : cases) {
+    Sharer sharer{.serverMode = row.mode, .failSend = row.failSend};
+    auto controller = sharer.controller();
+    test::runUntilComplete(controller->loadInitialLinkState());
+    EXPECT_EQ(test::runUntilComplete(controller->sendEmail(row.address, "Hi")), row.cleared);
+    EXPECT_EQ(sharer.sent, row.sent);
+    EXPECT_EQ(sharer.toasts, std::vector<std::string>{row.toast});
+  }
+  for (const char* address : {"", "   ", "ann.example.com"}) {
+    Sharer sharer;
+    auto controller = sharer.controller();
+    EXPECT_FALSE(test::runUntilComplete(controller->sendEmail(address, "Hi")));
+    EXPECT_TRUE(sharer.sent.empty()) << address;
+    EXPECT_EQ(sharer.toasts, std::vector<std::string>{"Enter a valid email address"});
+  }
+}
+
+TEST(ShareDialogControllerTest, AControllerThatGoesMidRequestShowsAndAsksNothingMore) {
+  Sharer sharer;
+  platform::Completer<ShareLinkMode> mode;
+  ShareConfig config = sharer.config();
+  config.link->loadMode = [&mode] { return mode.future(); };
+  auto controller = std::make_unique<ShareDialogController>(
+      std::move(config),
+      [&sharer](UserNotificationSeverity, const std::string& text) { sharer.toasts.push_back(text); });
+  int changes = 0;
+  controller->setOnChanged([&changes] { ++changes; });
+  platform::Future<void> loading = controller->loadInitialLinkState();
+  controller.reset();
+  mode.complete(ShareLinkMode::public_);
+  test::runUntilComplete(std::move(loading));
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(sharer.calls.empty()) << "the public link was not asked for";
+  EXPECT_TRUE(sharer.toasts.empty());
+}
+
+}  // namespace
+}  // namespace tessarel

@@ -1,0 +1,138 @@
+#include "app/widgets/share/share_dialog.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/widgets/share/user_role_team_panel.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+std::shared_ptr<UserRole> roleOf(const std::string& id, const std::string& first, const std::string& email, Role role) {
+  auto made = std::make_shared<UserRole>(id);
+  made->user = std::make_shared<User>("u-" + id, email, first, "Lee");
+  made->role = role;
+  return made;
+}
+
+class ShareDialogTest : public testing::Test {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+  void TearDown() override {
+    window_.reset();
+    test::pumpEvents();
+  }
+
+  ShareConfig config() {
+    ShareLinkSection link{
+        .allowModeChange = true,
+        .loadMode =
+            [this] {
+              asked_.push_back("loadMode");
+              return mode_.future();
+            },
+        .loadPublicUrl =
+            [this] {
+              asked_.push_back("loadPublicUrl");
+              return platform::Future<std::optional<std::string>>::ready(std::string("https://share.example/p/1"));
+            },
+        .restrictedDescription = "Only people with access can open the link.",
+        .publicDescription = "Anyone with the link can view this report.",
+    };
+    ShareAccessSection access{.builder = [] {
+      return Gtk::make_managed<UserRoleTeamPanel>(UserRoleTeamPanelOptions{
+          .texts = {.emptyText = "No users have been added to this report."},
+          .canManage = true,
+          .roles =
+              [] {
+                return std::vector<std::shared_ptr<UserRole>>{
+                    roleOf("r-1", "Sam", "sam@example.com", Role::owner),
+                    roleOf("r-2", "Priya", "priya@example.com", Role::viewer)};
+              },
+      });
+    }};
+    ShareEmailSection email{
+        .send = [](std::string, std::string, ShareLinkMode) { return platform::Future<void>::ready(); }};
+    return ShareConfig{.title = " 12 Harbour St ", .access = access, .link = link, .email = email};
+  }
+
+  void open() {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(1000, 800);
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    anchor_ = Gtk::make_managed<Gtk::Label>("Workspace");
+    overlay->add(*anchor_);
+    window_->add(*overlay);
+    window_->show_all();
+    test::pumpEvents();
+    closed_ = ShareDialog::show(*anchor_, config());
+    for (int turn = 0; turn < 5; ++turn) {
+      test::pumpEvents();
+      (void)test::waitForPaintedFrame(*window_);
+    }
+  }
+  [[nodiscard]] std::string labelText(const std::string& name) const {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
+    return label ? std::string(label->get_text()) : std::string("<none>");
+  }
+
+  std::unique_ptr<Gtk::Window> window_;
+  Gtk::Label* anchor_ = nullptr;
+  platform::Completer<ShareLinkMode> mode_;
+  std::vector<std::string> asked_;
+  platform::Future<void> closed_ = platform::Future<void>::ready();
+};
+
+TEST_F(ShareDialogTest, ItOpensRestrictedThenShowsThePublicLinkTheServerHolds) {
+  open();
+  EXPECT_EQ(labelText("share_dialog_title"), "Share \" 12 Harbour St \"");
+  EXPECT_EQ(labelText("share_dialog_link_description"), "Only people with access can open the link.");
+  EXPECT_NE(test::findWidgetByName(*window_, "user_role_team_panel_row_r-2"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(*window_, "user_role_team_panel_role_r-1"), nullptr) << "an owner keeps the role";
+  EXPECT_NE(test::findWidgetByName(*window_, "user_role_team_panel_role_r-2"), nullptr);
+  EXPECT_EQ(asked_, (std::vector<std::string>{"loadMode"}));
+
+  mode_.complete(ShareLinkMode::public_);
+  ASSERT_TRUE(test::runLoopUntil([this] { return labelText("share_dialog_link") == "https://share.example/p/1"; }));
+  EXPECT_EQ(labelText("share_dialog_link_description"), "Anyone with the link can view this report.");
+  auto* mode = test::findWidgetAs<Gtk::ComboBoxText>(*window_, "share_dialog_mode");
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->get_active_id(), "public");
+  (void)test::waitForPaintedFrame(*window_);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "share_dialog"));
+
+  auto* close = test::findWidgetAs<Gtk::Button>(*window_, "share_dialog_close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->get_tooltip_text(), "Close");
+  close->clicked();
+  EXPECT_TRUE(test::runLoopUntil([this] { return closed_.isReady(); }));
+}
+
+TEST_F(ShareDialogTest, ADialogClosedWhileItLoadsAsksNothingMore) {
+  open();
+  auto* close = test::findWidgetAs<Gtk::Button>(*window_, "share_dialog_close");
+  ASSERT_NE(close, nullptr);
+  close->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return closed_.isReady(); }));
+  for (int turn = 0; turn < 3; ++turn) test::pumpEvents();
+  mode_.complete(ShareLinkMode::public_);
+  for (int turn = 0; turn < 3; ++turn) test::pumpEvents();
+  EXPECT_EQ(asked_, (std::vector<std::string>{"loadMode"})) << "the public link is not asked for";
+  EXPECT_EQ(test::findWidgetByName(*window_, "toast_text"), nullptr);
+}
+
+}  // namespace
+}  // namespace tessarel
