@@ -253,6 +253,17 @@ bool ScriptedAgent::applyReportEdit(const Json& edit) {
   return true;
 }
 
+void ScriptedAgent::announceRunning(Session& session) {
+  send(session, "status_changed", {{"new_status", "running"}});
+  // The baseline: where the reply's tokens begin.
+  send(session, "runtime.snapshot",
+       {{"state_version", session.cursor},
+        {"status", "running"},
+        {"agent_status", "thinking"},
+        {"streaming_text", ""},
+        {"streaming_text_offset", 0}});
+}
+
 platform::Future<void> ScriptedAgent::playReportEditTurn(ScriptedAgent* self, std::string sessionId, Json edit,
                                                          platform::CancellationToken token) {
   platform::Clock& clock = platform::Clock::current();
@@ -260,12 +271,7 @@ platform::Future<void> ScriptedAgent::playReportEditTurn(ScriptedAgent* self, st
   const auto emit = [&](const std::string& type, const Json& data) { self->send(session(), type, data); };
   const std::string turn = sessionId + "-turn-" + std::to_string(++session().turns);
 
-  emit("status_changed", {{"new_status", "running"}});
-  emit("runtime.snapshot", {{"state_version", session().cursor},
-                            {"status", "running"},
-                            {"agent_status", "thinking"},
-                            {"streaming_text", ""},
-                            {"streaming_text_offset", 0}});
+  self->announceRunning(session());
   co_await clock.delay(600ms, token);
   const Json arguments = {{"report_uid", edit["reportUid"]}, {"block_id", edit["blockId"]}};
   emit("part", toolPart(turn + "-edit", "edit_report", "running", arguments));
@@ -286,13 +292,7 @@ platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string 
   const std::string turn = sessionId + "-turn-" + std::to_string(++session().turns);
   const std::string assessment = session().assessmentId;
 
-  emit("status_changed", {{"new_status", "running"}});
-  // The baseline: where the reply's tokens begin.
-  emit("runtime.snapshot", {{"state_version", session().cursor},
-                            {"status", "running"},
-                            {"agent_status", "thinking"},
-                            {"streaming_text", ""},
-                            {"streaming_text_offset", 0}});
+  self->announceRunning(session());
   co_await clock.delay(600ms, token);
   emit("thinking", {{"content", "Reading the insurer's instructions"}});
   emit("part", {{"part",

@@ -69,6 +69,8 @@ class ScriptedAgent {
   void appendMessage(Session& session, Json message);
   void send(Session& session, const std::string& type, const Json& data);
   void startTurn(Session& session);
+  // A turn's first events: running, and the runtime's baseline.
+  void announceRunning(Session& session);
   // Rewrites the block in the stored report; false when there is no such report or block.
   bool applyReportEdit(const Json& edit);
   [[nodiscard]] static platform::Future<void> playReportEditTurn(ScriptedAgent* self, std::string sessionId, Json edit,

@@ -669,6 +669,16 @@ TEST_F(DevBackendTest, TheRoofPlansSecondPageHoldsADrawingAnAgentAndACadResultAn
 }
 
 // The events of an event-stream text: (type, data) in order.
+std::vector<std::pair<std::string, Json>> eventsIn(const std::string& text);
+
+// How many turns of an event-stream text went idle.
+std::size_t turnsEndedIn(const std::string& text) {
+  std::size_t ended = 0;
+  for (const auto& [type, data] : eventsIn(text)) ended += type == "runtime.snapshot" && data["status"] == "idle";
+  return ended;
+}
+
+// The events of an event-stream text: (type, data) in order.
 std::vector<std::pair<std::string, Json>> eventsIn(const std::string& text) {
   std::vector<std::pair<std::string, Json>> events;
   std::size_t start = 0;
@@ -715,11 +725,7 @@ TEST_F(DevBackendTest, TheAgentResumesTheSeededSessionAndItsFirstStreamPlaysATur
   const platform::Clock::TimePoint opened = clock.now();
   std::string text;
   const auto reading = stream->body().listen([&text](const std::string& chunk) { text += chunk; });
-  const auto turnsEnded = [&text] {
-    std::size_t ended = 0;
-    for (const auto& [type, data] : eventsIn(text)) ended += type == "runtime.snapshot" && data["status"] == "idle";
-    return ended;
-  };
+  const auto turnsEnded = [&text] { return turnsEndedIn(text); };
   ASSERT_TRUE(test::runLoopUntil([&] { return turnsEnded() == 1; }, std::chrono::seconds(60)));
   const auto events = eventsIn(text);
   std::vector<std::string> types;
@@ -988,11 +994,7 @@ TEST_F(DevBackendTest, AnAnchoredEditOfAReportPlaysAnEditReportTurnThatRewritesO
       kBound);
   std::string text;
   const auto reading = stream->body().listen([&text](const std::string& chunk) { text += chunk; });
-  const auto turnsEnded = [&text] {
-    std::size_t ended = 0;
-    for (const auto& [type, data] : eventsIn(text)) ended += type == "runtime.snapshot" && data["status"] == "idle";
-    return ended;
-  };
+  const auto turnsEnded = [&text] { return turnsEndedIn(text); };
   const auto edit = [&](const std::string& block) {
     const Json metadata = {{"report_id", "0x5eed0001"},
                            {"message_subtype", "report_anchored_edit"},
