@@ -213,7 +213,8 @@ void ReportUserRoleTeamPanel::showRoster() {
                                ReportsApi(client_).updateReportUserRole(reportId_, userRole->id.value_or(""), role),
                                scope_.token());
           },
-      .inviteTarget = ShareInviteTarget{.entityType = "REPORT", .entityId = reportId_, .label = "this report"},
+      .inviteTarget =
+          ShareInviteTarget{.entityType = ShareInviteEntityType::report, .entityId = reportId_, .label = "this report"},
   };
   roster_ = Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
   pack_start(*roster_, true, true);

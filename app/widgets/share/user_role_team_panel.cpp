@@ -127,9 +127,14 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   rows_->set_name("user_role_team_panel_rows");
   pack_start(*rows_, false, false);
+  invites_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  invites_->set_name("user_role_team_panel_invites");
+  invites_->set_no_show_all(true);
+  pack_start(*invites_, false, false);
   show_all();
   refresh();
   if (options_.canManage && options_.candidates) platform::spawn(scope_, runLoadCandidates(this, scope_.token()));
+  if (options_.canManage && options_.inviteTarget) platform::spawn(scope_, runLoadInvites(this, scope_.token()));
 }
 
 UserRoleTeamPanel::~UserRoleTeamPanel() = default;
@@ -257,6 +262,39 @@ platform::Future<void> UserRoleTeamPanel::runLoadCandidates(UserRoleTeamPanel* s
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) logWarning("UserRoleTeamPanel: candidates load error: " + errorText(failure));
   self->rebuildCandidates();
+}
+
+platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self, platform::CancellationToken token) {
+  const ShareInviteTarget target = *self->options_.inviteTarget;
+  std::vector<ShareInvite> invites;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::vector<ShareInvite>> listing = ShareInvite::listForEntity(target.entityId, target.entityType);
+    invites = co_await listing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    logWarning("UserRoleTeamPanel: invitations load error: " + errorText(failure));
+    co_return;
+  }
+  std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });
+  if (invites.empty()) co_return;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  self->invites_->pack_start(*label("Pending invitations", theme.textTheme.titleSmall, theme.colorScheme.onSurface),
+                             false, false);
+  for (const ShareInvite& invite : invites) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    row->set_name("user_role_team_panel_invite_" + invite.id);
+    row->pack_start(*label(invite.invitedEmail, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), true, true);
+    row->pack_start(*label(roleLabel(Role::fromString(invite.role)), theme.textTheme.labelMedium,
+                           theme.colorScheme.onSurfaceVariant),
+                    false, false);
+    self->invites_->pack_start(*row, false, false);
+  }
+  self->invites_->show_all();
+  self->invites_->show();
 }
 
 void UserRoleTeamPanel::addSelected() {

@@ -11,6 +11,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/role.h"
+#include "shared/src/models/share_invite.h"
 
 namespace Gtk {
 class Button;
@@ -36,9 +37,9 @@ struct UserRoleTeamPanelTexts {
   std::string removeMessage;
 };
 
-// Whom an e-mail invitation is for: the kind of thing ("REPORT"), its id and how the invitation names it.
+// Whom an e-mail invitation is for: the kind of thing, its id and how the invitation names it.
 struct ShareInviteTarget {
-  std::string entityType;
+  ShareInviteEntityType entityType = ShareInviteEntityType::report;
   std::string entityId;
   std::string label;
 };
@@ -63,7 +64,8 @@ struct UserRoleTeamPanelOptions {
 // admin, manager, editor, user, viewer and guest ("..._role_<role id>", none for owners) and a remove button
 // ("..._remove_<role id>") that asks first; managers also get the add field ("user_role_team_panel_add") listing
 // matching candidates to tick, the role to give and "Add". The empty text reads "No users match your search" while
-// a filter is typed. Work it started dies with it. Main loop only.
+// a filter is typed. Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites"),
+// read when the panel opens. Work it started dies with it. Main loop only.
 class UserRoleTeamPanel : public Gtk::Box {
  public:
   explicit UserRoleTeamPanel(UserRoleTeamPanelOptions options);
@@ -80,6 +82,8 @@ class UserRoleTeamPanel : public Gtk::Box {
   void changeRole(std::shared_ptr<UserRole> userRole, Role role);
   [[nodiscard]] static platform::Future<void> runLoadCandidates(UserRoleTeamPanel* self,
                                                                 platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runLoadInvites(UserRoleTeamPanel* self,
+                                                             platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runAdd(UserRoleTeamPanel* self, std::vector<std::shared_ptr<User>> users,
                                                      Role role, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
@@ -93,6 +97,7 @@ class UserRoleTeamPanel : public Gtk::Box {
   std::vector<std::string> selected_;  // user ids, in the order ticked
   Gtk::Entry* filter_ = nullptr;
   Gtk::Box* rows_ = nullptr;
+  Gtk::Box* invites_ = nullptr;
   Gtk::Entry* addField_ = nullptr;
   Gtk::Box* candidateList_ = nullptr;
   Gtk::ComboBoxText* addRole_ = nullptr;

@@ -967,6 +967,12 @@ TEST_F(DevBackendTest, AReportsPublicLinkIsMadeKeptAndRevokedAndItsEmailsAndAcce
     return shown;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"Sam Role.owner"}));
+  EXPECT_TRUE(
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/share-invites?entityType=REPORT&entityId=0x5eed0001"),
+                       kBound)
+          .json()
+          .value_or(Json())["invites"] == Json::array())
+      << "no invitation waits";
   const UserRole added =
       runUntilComplete(reports.addReportUserRole("0x5eed0001", "user-colleague", Role::viewer), kBound);
   EXPECT_EQ(names(), (std::vector<std::string>{"Sam Role.owner", "Priya Role.viewer"}));

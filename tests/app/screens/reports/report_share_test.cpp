@@ -125,6 +125,28 @@ TEST_F(ReportShareTest, TheAccessPanelShowsTheReportsTextsAndRemovesByTheRolesId
   EXPECT_EQ(backend_.requestCount("GET", kRoles), 3U) << "read again after the removal";
 }
 
+TEST_F(ReportShareTest, AManagerSeesTheReportsPendingInvitationsOnly) {
+  TESSAREL_REQUIRE_DISPLAY();
+  backend_.respond("GET", "/go-api/companies", 200, R"({"userRoles":[]})");
+  backend_.respond("GET", kRoles, 200, R"({"userRoles":[]})");
+  backend_.respond("GET", "/go-api/share-invites", 200,
+                   R"({"invites":[{"id":"i-1","invitedEmail":"sam@example.com","role":"VIEWER","status":"PENDING"},)"
+                   R"({"id":"i-2","invitedEmail":"old@example.com","role":"VIEWER","status":"CLAIMED"}]})");
+  showPanel(true);
+  ASSERT_TRUE(test::runLoopUntil(
+      [this] { return test::findWidgetByName(*window_, "user_role_team_panel_invite_i-1") != nullptr; }));
+  EXPECT_EQ(test::findWidgetByName(*window_, "user_role_team_panel_invite_i-2"), nullptr);
+  ASSERT_FALSE(backend_.requests().empty());
+  bool askedForTheReport = false;
+  for (const auto& request : backend_.requests()) {
+    askedForTheReport =
+        askedForTheReport ||
+        (request.path == "/go-api/share-invites" && request.queryParams.count("entityType") &&
+         request.queryParams.at("entityType") == "REPORT" && request.queryParams.at("entityId") == "r1");
+  }
+  EXPECT_TRUE(askedForTheReport);
+}
+
 TEST_F(ReportShareTest, APanelClosedWhileItLoadsShowsAndLogsNothing) {
   TESSAREL_REQUIRE_DISPLAY();
   test::FakeStream held;
