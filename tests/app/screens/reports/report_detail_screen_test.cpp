@@ -193,7 +193,7 @@ TEST_F(ReportDetailScreenTest, TheTitleRenamesOnDoneOnceAndFocusLossAfterwardsSe
   settle();
   auto* field = test::findWidgetAs<Gtk::Entry>(*window_, "report_title_field");
   ASSERT_NE(field, nullptr);
-  EXPECT_TRUE(shown("report_title_field"));
+  EXPECT_TRUE(test::runLoopUntil([this] { return shown("report_title_field"); }));
   EXPECT_EQ(field->get_text(), "Roof report");
   field->set_text("  Gutters ");
   field->activate();
