@@ -1,0 +1,827 @@
+#include "app/screens/assessments/widgets/line_item_views/line_item_table.h"
+
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
+#include "app/screens/assessments/widgets/line_items/line_item_citations.h"
+#include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+
+namespace {
+
+enum Kind { kItemRow = 0, kBannerRow = 1 };
+
+constexpr int kRowHeight = static_cast<int>(kLineItemTableRowHeight);
+
+std::string idOf(const LineItem& item) { return item.id.value_or(""); }
+
+std::string cellName(const std::string& id, LineItemTableField field) {
+  return "line_item_table_" + id + "_" + std::string(lineItemTableFieldName(field));
+}
+
+int widthOf(const LineItemTableColumnWidths& widths, LineItemTableColumn column) {
+  return static_cast<int>(widths[static_cast<std::size_t>(column)]);
+}
+
+constexpr LineItemTableField kValueFields[] = {LineItemTableField::quantity, LineItemTableField::unit,
+                                               LineItemTableField::unitPrice, LineItemTableField::margin,
+                                               LineItemTableField::cost};
+
+}  // namespace
+
+// One item row: the name cell, the five value cells, the sources and the actions, made once and rebound.
+class LineItemTable::Row : public Gtk::EventBox {
+ public:
+  explicit Row(LineItemTable& table)
+      : table_(table), environment_(*this, [this] { rebindLook(); }), box_(BoxDecoration{}) {
+    ensureLineItemViewStyle();
+    add(column_);
+    box_.set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+    column_.pack_start(box_, Gtk::PACK_EXPAND_WIDGET);
+    column_.pack_start(divider_, Gtk::PACK_SHRINK);
+    box_.pack_start(lane_, Gtk::PACK_SHRINK);
+    lane_.set_size_request(static_cast<int>(kLineItemTableDragLaneWidth), -1);
+    // Name cell: check box, expand button (or a blank), link icon, the name.
+    nameCell_.add(nameBox_);
+    nameBox_.pack_start(selection_, Gtk::PACK_SHRINK);
+    nameBox_.pack_start(expand_, Gtk::PACK_SHRINK);
+    nameBox_.pack_start(expandBlank_, Gtk::PACK_SHRINK);
+    expandBlank_.set_size_request(32, -1);
+    link_ = makeMaterialIcon("link", 13);
+    nameBox_.pack_start(*link_, Gtk::PACK_SHRINK);
+    link_->set_margin_end(4);
+    cellFor(LineItemTableField::name).slot = &nameSlot_;
+    nameBox_.pack_start(nameSlot_, Gtk::PACK_EXPAND_WIDGET);
+    nameSlot_.pack_start(cellFor(LineItemTableField::name).frame, Gtk::PACK_EXPAND_WIDGET);
+    box_.pack_start(nameCell_, Gtk::PACK_SHRINK);
+    hookPointer(nameCell_, LineItemTableField::name);
+    expand_.signal_clicked().connect([this] {
+      if (item_ && table_.options_.onToggleExpansion) table_.options_.onToggleExpansion(idOf(*item_));
+    });
+    for (const LineItemTableField field : kValueFields) {
+      Cell& cell = cellFor(field);
+      cell.events.add(cell.box);
+      cell.box.set_margin_start(6);
+      cell.box.set_margin_end(6);
+      cell.box.pack_start(cell.frame, Gtk::PACK_EXPAND_WIDGET);
+      cell.slot = &cell.box;
+      hookPointer(cell.events, field);
+      box_.pack_start(cell.events, Gtk::PACK_SHRINK);
+      if (field == LineItemTableField::unitPrice) box_.pack_start(sources_, Gtk::PACK_SHRINK);
+    }
+    for (Cell& cell : cells_) {
+      cell.frame.add(cell.label);
+      cell.frame.set_valign(Gtk::ALIGN_CENTER);
+      cell.label.set_ellipsize(Pango::ELLIPSIZE_END);
+      cell.label.set_margin_start(4);
+      cell.label.set_margin_end(4);
+      cell.label.set_margin_top(4);
+      cell.label.set_margin_bottom(4);
+    }
+    sources_.pack_start(sourcesButton_, Gtk::PACK_EXPAND_PADDING);
+    sourcesButton_.set_relief(Gtk::RELIEF_NONE);
+    sourcesButton_.set_valign(Gtk::ALIGN_CENTER);
+    sourcesButton_.set_tooltip_text("Show citations and measurements");
+    box_.pack_start(actions_, Gtk::PACK_SHRINK);
+    actions_.set_halign(Gtk::ALIGN_END);
+    actionsBox_.set_halign(Gtk::ALIGN_END);
+    actionsBox_.set_hexpand(true);
+    actions_.pack_start(actionsBox_, Gtk::PACK_EXPAND_WIDGET);
+    spinner_.set_size_request(14, 14);
+    spinner_.set_margin_start(8);
+    spinner_.set_margin_end(8);
+    for (Gtk::Widget* action : std::initializer_list<Gtk::Widget*>{&spinner_, &retry_, &details_, &edit_, &delete_})
+      actionsBox_.pack_start(*action, Gtk::PACK_SHRINK);
+    retry_.signal_clicked().connect([this] {
+      if (item_) table_.state_.retrySave(idOf(*item_));
+    });
+    details_.signal_clicked().connect([this] { run(table_.options_.onOpenDetails); });
+    edit_.signal_clicked().connect([this] { run(table_.options_.onEditInDialog); });
+    delete_.signal_clicked().connect([this] { run(table_.options_.onDelete); });
+    // A tap on the row outside its cells.
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    signal_button_release_event().connect([this](GdkEventButton* event) {
+      if (event->button != 1 || !item_ || !table_.options_.onItemTap) return false;
+      if (table_.state_.pressedRowId() == idOf(*item_)) return false;
+      table_.options_.onItemTap(item_);
+      return true;
+    });
+    set_size_request(-1, kRowHeight);
+    show_all();
+    // Shown by bind alone: a show_all over the window must not bring them back.
+    for (Gtk::Widget* optional :
+         std::initializer_list<Gtk::Widget*>{&lane_, &selection_, &expand_, &expandBlank_, link_, &sourcesButton_,
+                                             &spinner_, &retry_, &edit_, &delete_})
+      optional->set_no_show_all(true);
+    for (Cell& cell : cells_) cell.frame.set_no_show_all(true);
+  }
+
+  void bind(const LineItemTableRowData& data, std::size_t index) {
+    item_ = data.row.lineItem;
+    data_ = data;
+    index_ = index;
+    const std::string id = idOf(*item_);
+    set_name("line_item_table_row_" + id);
+    const LineItemTableColumnWidths& widths = table_.widths_;
+    lane_.set_visible(table_.options_.dragLane);
+    nameCell_.set_size_request(widthOf(widths, LineItemTableColumn::name), kRowHeight - 1);
+    nameBox_.set_margin_start(20 * data.row.level + 4);
+    nameBox_.set_margin_end(6);
+    for (const LineItemTableField field : kValueFields)
+      cellFor(field).events.set_size_request(widthOf(widths, lineItemTableColumnOf(field)), kRowHeight - 1);
+    sources_.set_size_request(widthOf(widths, LineItemTableColumn::sources), kRowHeight - 1);
+    actions_.set_size_request(widthOf(widths, LineItemTableColumn::actions), kRowHeight - 1);
+
+    selection_.set_visible(data.onSelectionChanged != nullptr);
+    if (data.onSelectionChanged) selection_.bind(data.selectionState, data.hasChildren, false, data.onSelectionChanged);
+    const bool expandable =
+        !data.row.isDependency && (!item_->childLineItems.empty() || !item_->dependencyLineItems.empty());
+    expand_.set_visible(expandable);
+    expandBlank_.set_visible(!expandable);
+    link_->set_visible(data.row.isDependency);
+
+    const std::vector<LineItemCitation> citations = lineItemCitationsForDisplay(*item_);
+    sourcesButton_.set_visible(!citations.empty());
+    sourcesButton_.set_name("line_item_table_" + id + "_sources");
+    sourcesButton_.set_label(std::to_string(citations.size()));
+
+    const bool saving = table_.state_.isSaving(id);
+    spinner_.set_visible(saving);
+    if (saving) spinner_.start();
+    retry_.set_visible(!saving && table_.state_.hasFailedSave(id));
+    retry_.set_name("line_item_table_" + id + "_retry");
+    details_.set_name("line_item_table_" + id + "_details");
+    edit_.set_visible(table_.options_.onEditInDialog != nullptr);
+    edit_.set_name("line_item_table_" + id + "_edit");
+    delete_.set_visible(table_.options_.onDelete != nullptr);
+    delete_.set_name("line_item_table_" + id + "_delete");
+    for (const LineItemTableField field : kLineItemTableFields) {
+      Cell& cell = cellFor(field);
+      cell.label.set_name(cellName(id, field));
+      cell.label.set_xalign(lineItemTableColumnSpec(lineItemTableColumnOf(field)).rightAligned ? 1 : 0);
+    }
+    rebindLook();
+    placeEditor();
+  }
+
+  // The open editor of this row, or null.
+  Gtk::Entry* openEntry() {
+    const auto& editor = table_.state_.editor();
+    if (!item_ || !editor || editor->cell.itemId != idOf(*item_)) return nullptr;
+    return editor->cell.field == LineItemTableField::unit ? static_cast<Gtk::Entry*>(unitEditor_.get())
+                                                          : textEditor_.get();
+  }
+
+  void showEditorText(bool selectAll) {
+    Gtk::Entry* entry = openEntry();
+    if (!entry) return;
+    setEntryText(*entry, table_.state_.editor()->text);
+    if (selectAll) {
+      entry->select_region(0, -1);
+    } else {
+      entry->set_position(-1);
+    }
+  }
+
+ private:
+  struct Cell {
+    Gtk::EventBox events;
+    Gtk::Box box{Gtk::ORIENTATION_HORIZONTAL};
+    DecoratedBox frame{BoxDecoration{}};
+    Gtk::Label label;
+    Gtk::Box* slot = nullptr;
+  };
+
+  Cell& cellFor(LineItemTableField field) { return cells_[static_cast<std::size_t>(field)]; }
+
+  void run(const LineItemAction& action) {
+    if (action && item_) action(item_);
+  }
+
+  void hookPointer(Gtk::EventBox& events, LineItemTableField field) {
+    events.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    events.signal_button_press_event().connect([this, field](GdkEventButton* event) {
+      if (event->button != 1 || event->type != GDK_BUTTON_PRESS || !item_ || !table_.state_.editable()) return false;
+      table_.state_.beginCellPointer(item_, field);
+      return true;
+    });
+    events.signal_button_release_event().connect([this, field](GdkEventButton* event) {
+      if (event->button != 1 || !item_ || !table_.state_.editable()) return false;
+      table_.state_.endCellPointer(item_, field);
+      // The row's own tap comes after the release and must still see the press.
+      platform::runAfterFrame(table_.scope_,
+                              [&table = table_, id = idOf(*item_)] { table.state_.releaseCellPointer(id); });
+      return true;
+    });
+  }
+
+  void rebindLook() {
+    if (!item_) return;
+    const ThemeData& theme = environment_.theme();
+    const ColorScheme& scheme = theme.colorScheme;
+    const std::string& symbol = environment_.currencySymbol();
+    const std::string id = idOf(*item_);
+    LineItemTableEditState& state = table_.state_;
+    const LineItemRowDraft& draft = state.draftOf(*item_);
+    const LineItemPricingValuesOf values = state.pricingValues();
+    Color background = (index_ % 2 == 1) ? scheme.surfaceContainerLowest : scheme.surface;
+    if (data_.row.isDependency) {
+      background = scheme.secondaryContainer.withOpacity(0.12);
+    } else if (item_->isGroupItem()) {
+      background = scheme.primaryContainer.withOpacity(0.12);
+    }
+    box_.setDecoration(BoxDecoration{.color = background});
+    const bool editable = state.editable();
+    const Color text = editable ? scheme.onSurface : scheme.onSurfaceVariant;
+    const TextStyle& small = theme.textTheme.bodySmall;
+    const auto show = [&](LineItemTableField field, const std::string& value) {
+      Cell& cell = cellFor(field);
+      setLineItemMarkup(cell.label, styledText(value, small, text));
+      const bool selected = state.selectedCell() == LineItemTableCellAddress{id, field};
+      cell.frame.setDecoration(selected ? BoxDecoration{.color = scheme.primaryContainer.withOpacity(0.35),
+                                                        .border = BoxBorder{.color = scheme.primary, .width = 1.5},
+                                                        .radius = BorderRadius::circular(4)}
+                                        : BoxDecoration{});
+    };
+    show(LineItemTableField::name, draft.name.empty() ? "Unnamed line item" : draft.name);
+    show(LineItemTableField::quantity, lineItemTableEditorNumber(draft.quantity.value_or(1)));
+    show(LineItemTableField::unit, draft.unit);
+    show(LineItemTableField::unitPrice,
+         LineItemsComponents::formatMoney(symbol, lineItemDisplayUnitPrice(*item_, values)));
+    show(LineItemTableField::margin, lineItemTableMarginText(draft.margin, table_.options_.showMarkup));
+    show(LineItemTableField::cost, LineItemsComponents::formatMoney(symbol, lineItemAmounts(*item_, values).cost));
+    link_->override_color(Gdk::RGBA(scheme.secondary.css()));
+    expand_.bind(id, data_.isExpanded, theme);
+    expand_.set_name("line_item_table_" + id + "_expand");
+    expand_.set_tooltip_text("Expand or collapse");
+    retry_.bind("refresh", scheme.error, 1, "Retry update");
+    details_.bind("info_outline", scheme.onSurfaceVariant, 1, "Details");
+    edit_.bind("edit", scheme.onSurfaceVariant, 1, "Edit in dialog");
+    delete_.bind("delete_outline", scheme.error, 1, "Delete");
+  }
+
+  // Moves this row's editor into the edited cell, or takes it out.
+  void placeEditor() {
+    const auto& editor = table_.state_.editor();
+    const bool here = item_ && editor && editor->cell.itemId == idOf(*item_);
+    for (Cell& cell : cells_) cell.frame.set_visible(!here || cell.slot != cellFor(editor->cell.field).slot);
+    Gtk::Entry* entry = here ? ensureEditor(editor->cell.field) : nullptr;
+    for (Gtk::Entry* held :
+         {static_cast<Gtk::Entry*>(unitEditor_.get()), static_cast<Gtk::Entry*>(textEditor_.get())}) {
+      if (held && held != entry && held->get_parent()) held->get_parent()->remove(*held);
+    }
+    if (!entry) return;
+    Gtk::Box* slot = cellFor(editor->cell.field).slot;
+    if (entry->get_parent() != slot) {
+      if (entry->get_parent()) entry->get_parent()->remove(*entry);
+      slot->pack_start(*entry, Gtk::PACK_EXPAND_WIDGET);
+      entry->show();
+    }
+    entry->set_name("line_item_table_editor_" + editor->cell.itemId + "_" +
+                    std::string(lineItemTableFieldName(editor->cell.field)));
+    entry->set_alignment(lineItemTableColumnSpec(lineItemTableColumnOf(editor->cell.field)).rightAligned ? 1 : 0);
+    entry->set_tooltip_text(editor->error.value_or(""));
+    if (editor->error) {
+      entry->get_style_context()->add_class("error");
+    } else {
+      entry->get_style_context()->remove_class("error");
+    }
+    if (entry->get_text() != editor->text) setEntryText(*entry, editor->text);
+  }
+
+  Gtk::Entry* ensureEditor(LineItemTableField field) {
+    if (field == LineItemTableField::unit) {
+      if (!unitEditor_) {
+        unitEditor_ = std::make_unique<LineItemUnitAutocompleteField>(
+            table_.options_.unitSystem,
+            LineItemUnitAutocompleteField::Callbacks{
+                .onChanged = [this](const std::string& text) { onEditorChanged(text); },
+                .onSubmitted = [this](const std::string&) { (void)table_.state_.commitAndMove(false, false); },
+                .onSelected =
+                    [this](const std::string& unit) {
+                      onEditorChanged(unit);
+                      (void)table_.state_.commitAndMove(false, false);
+                    },
+            });
+        unitEditor_->set_width_chars(1);
+        unitEditor_->set_valign(Gtk::ALIGN_CENTER);
+        hookEditorKeys(*unitEditor_, true);
+      }
+      return unitEditor_.get();
+    }
+    if (!textEditor_) {
+      textEditor_ = std::make_unique<Gtk::Entry>();
+      textEditor_->set_valign(Gtk::ALIGN_CENTER);
+      // As narrow as its column: the entry's own minimum would widen the row.
+      textEditor_->set_width_chars(1);
+      textEditor_->signal_changed().connect([this] { onEditorChanged(textEditor_->get_text()); });
+      hookEditorKeys(*textEditor_, false);
+    }
+    return textEditor_.get();
+  }
+
+  void onEditorChanged(const std::string& text) {
+    if (settingText_) return;
+    table_.state_.previewText(text);
+  }
+
+  // Runs before the entry's own handling, so Tab does not move the focus and Enter does not activate.
+  void hookEditorKeys(Gtk::Entry& entry, bool unit) {
+    entry.signal_key_press_event().connect(
+        [this, unit](GdkEventKey* event) {
+          LineItemTableEditState& state = table_.state_;
+          const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
+          switch (event->keyval) {
+            case GDK_KEY_Escape:
+              state.cancelActive();
+              return true;
+            case GDK_KEY_Tab:
+            case GDK_KEY_ISO_Left_Tab:
+              (void)state.commitAndMove(shift || event->keyval == GDK_KEY_ISO_Left_Tab, false);
+              return true;
+            case GDK_KEY_Return:
+            case GDK_KEY_KP_Enter:
+              if (unit) return false;
+              (void)state.commitAndMove(shift, true);
+              return true;
+            default:
+              return false;
+          }
+        },
+        false);
+  }
+
+  void setEntryText(Gtk::Entry& entry, const std::string& text) {
+    settingText_ = true;
+    entry.set_text(text);
+    settingText_ = false;
+  }
+
+  LineItemTable& table_;
+  LineItemViewEnvironment environment_;
+  std::shared_ptr<LineItem> item_;
+  LineItemTableRowData data_;
+  std::size_t index_ = 0;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL};
+  DecoratedBox box_;
+  Gtk::Separator divider_;
+  Gtk::Box lane_;
+  Gtk::EventBox nameCell_;
+  Gtk::Box nameBox_{Gtk::ORIENTATION_HORIZONTAL};
+  LineItemSelectionBox selection_;
+  LineItemExpandToggle expand_;
+  Gtk::Box expandBlank_;
+  Gtk::Label* link_ = nullptr;
+  Gtk::Box nameSlot_{Gtk::ORIENTATION_HORIZONTAL};
+  Cell cells_[6];
+  Gtk::Box sources_;
+  Gtk::Button sourcesButton_;
+  Gtk::Box actions_;
+  Gtk::Box actionsBox_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Spinner spinner_;
+  LineItemIconButton retry_{"refresh", 15, 32};
+  LineItemIconButton details_{"info_outline", 15, 32};
+  LineItemIconButton edit_{"edit", 15, 32};
+  LineItemIconButton delete_{"delete_outline", 15, 32};
+  std::unique_ptr<Gtk::Entry> textEditor_;
+  std::unique_ptr<LineItemUnitAutocompleteField> unitEditor_;
+  bool settingText_ = false;
+};
+
+namespace {
+
+// The "Dependencies (n)" row over a parent's dependency rows: no cells, never selected.
+class BannerRow : public DecoratedBox {
+ public:
+  BannerRow() : DecoratedBox(BoxDecoration{}), environment_(*this, [this] { rebindLook(); }) {
+    ensureLineItemViewStyle();
+    icon_ = makeMaterialIcon("link", 14);
+    inner_.pack_start(*icon_, Gtk::PACK_SHRINK);
+    inner_.pack_start(label_, Gtk::PACK_SHRINK);
+    inner_.set_spacing(6);
+    pack_start(inner_, Gtk::PACK_EXPAND_WIDGET);
+    set_size_request(-1, kRowHeight);
+    show_all();
+  }
+
+  void bind(const LineItemVisibleRow& row) {
+    inner_.set_margin_start(row.level * 20 + 12);
+    count_ = static_cast<int>(row.lineItem->dependencyLineItems.size());
+    set_name("line_item_table_banner_" + idOf(*row.lineItem));
+    rebindLook();
+  }
+
+ private:
+  void rebindLook() {
+    const ThemeData& theme = environment_.theme();
+    const ColorScheme& scheme = theme.colorScheme;
+    setDecoration(BoxDecoration{.color = scheme.secondaryContainer.withOpacity(0.2)});
+    TextStyle style = theme.textTheme.labelSmall;
+    style.fontWeight = 600;
+    setLineItemMarkup(label_, styledText("Dependencies (" + std::to_string(count_) + ")", style, scheme.secondary));
+    icon_->override_color(Gdk::RGBA(scheme.secondary.css()));
+  }
+
+  LineItemViewEnvironment environment_;
+  Gtk::Box inner_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Label* icon_ = nullptr;
+  Gtk::Label label_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+LineItemTable::LineItemTable(LineItemTableOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      options_(std::move(options)),
+      state_(*this),
+      widths_(defaultLineItemTableColumnWidths()),
+      rowList_(*this) {
+  ensureLineItemViewStyle();
+  set_name("line_item_table");
+  scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  scroller_.set_overlay_scrolling(false);
+  scroller_.set_vexpand(true);
+  scroller_.add(content_);
+  content_.pack_start(header_, Gtk::PACK_SHRINK);
+  grid_.set_name("line_item_table_grid");
+  grid_.set_can_focus(true);
+  grid_.add(rowsScroller_);
+  grid_.signal_key_press_event().connect([this](GdkEventKey* event) { return onGridKey(event); }, false);
+  grid_.signal_key_release_event().connect([this](GdkEventKey*) {
+    heldKey_ = 0;
+    return false;
+  });
+  content_.pack_start(grid_, Gtk::PACK_EXPAND_WIDGET);
+  rowsScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  if (options_.embedded) {
+    grid_.remove();
+    grid_.add(rowList_);
+  } else {
+    rowsScroller_.add(rowList_);
+  }
+  rowList_.setFixedRowHeight(kRowHeight);
+  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(totalBar_, Gtk::PACK_SHRINK);
+  buildHeader();
+  show_all();
+  totalBar_.set_visible(false);
+  applyWidths();
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) {
+    if (options_.embedded) embedInOwner();
+    tapOutside_.disconnect();
+    if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+      window->add_events(Gdk::BUTTON_PRESS_MASK);
+      tapOutside_ = window->signal_button_press_event().connect(
+          [this](GdkEventButton* event) { return onTapOutside(event); }, false);
+    }
+  });
+  platform::spawn(scope_, [](LineItemTable* table, platform::CancellationToken owner) -> platform::Future<void> {
+    platform::Future<std::optional<LineItemTableColumnWidths>> loading = loadLineItemTableColumnWidths();
+    const std::optional<LineItemTableColumnWidths> stored = co_await loading;
+    if (owner.isCancelled() || !stored) co_return;
+    table->widths_ = *stored;
+    table->applyWidths();
+  }(this, scope_.token()));
+}
+
+LineItemTable::~LineItemTable() {
+  tapOutside_.disconnect();
+  state_.dispose();
+  scope_.cancel();
+}
+
+void LineItemTable::setRows(std::vector<std::shared_ptr<LineItem>> items, std::vector<LineItemTableRowData> rows) {
+  items_ = std::move(items);
+  rows_ = std::move(rows);
+  LineItemTableInputs inputs;
+  inputs.items = items_;
+  for (const LineItemTableRowData& row : rows_) inputs.rows.push_back(row.row);
+  inputs.onUpdate = options_.onUpdate;
+  inputs.readOnly = options_.readOnly || !options_.onUpdate;
+  inputs.showMarkup = options_.showMarkup;
+  state_.setInputs(std::move(inputs));
+  rebuild();
+}
+
+void LineItemTable::embedInOwner() {
+  auto* owner = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  if (owner == owner_) return;
+  owner_ = owner;
+  Gtk::Widget* content = owner ? owner->get_child() : nullptr;
+  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content); viewport && viewport->get_child())
+    content = viewport->get_child();
+  if (content) {
+    rowList_.embedIn(owner->get_vadjustment(), *content);
+  } else {
+    rowList_.leaveOwner();
+  }
+}
+
+std::vector<LineItemTableRowData> lineItemTableRowsOf(HierarchicalLineItemsListState& state,
+                                                      const std::vector<LineItemVisibleRow>& rows) {
+  std::vector<LineItemTableRowData> data;
+  data.reserve(rows.size());
+  for (const LineItemVisibleRow& row : rows) {
+    LineItemTableRowData entry{.row = row};
+    if (!row.isDependencyBanner && row.lineItem) {
+      const std::string id = idOf(*row.lineItem);
+      entry.isExpanded = state.isExpanded(id) || state.isDependencyExpanded(id);
+      entry.hasChildren = !row.lineItem->childLineItems.empty();
+      if (state.selectionEnabled() && !row.isDependency) {
+        entry.selectionState = state.selectionStateFor(*row.lineItem);
+        entry.onSelectionChanged = [&state, id](bool value) { state.onCheckboxChanged(id, value); };
+      }
+    }
+    data.push_back(std::move(entry));
+  }
+  return data;
+}
+
+double LineItemTable::tableWidth() const { return lineItemTableWidth(widths_, options_.dragLane); }
+
+void LineItemTable::buildHeader() {
+  header_.set_name("line_item_table_header");
+  header_.set_size_request(-1, static_cast<int>(kLineItemTableHeaderHeight));
+  auto* lane = Gtk::make_managed<Gtk::Box>();
+  lane->set_size_request(static_cast<int>(kLineItemTableDragLaneWidth), -1);
+  header_.pack_start(*lane, Gtk::PACK_SHRINK);
+  headerLane_ = lane;
+  lane->set_no_show_all(true);
+  for (std::size_t i = 0; i < kLineItemTableColumnCount; ++i) {
+    const LineItemTableColumn column = lineItemTableColumnAt(i);
+    const LineItemTableColumnSpec& spec = lineItemTableColumnSpec(column);
+    auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    cell->set_name("line_item_table_header_" + std::string(spec.name));
+    auto* label = Gtk::make_managed<Gtk::Label>();
+    label->set_xalign(spec.rightAligned ? 1 : 0);
+    label->set_margin_start(10);
+    label->set_margin_end(4);
+    cell->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+    auto* handle = Gtk::make_managed<Gtk::EventBox>();
+    handle->set_name("line_item_table_resize_" + std::string(spec.name));
+    handle->set_size_request(12, -1);
+    handle->set_above_child(true);
+    auto* divider = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL);
+    divider->set_halign(Gtk::ALIGN_CENTER);
+    divider->set_margin_top(10);
+    divider->set_margin_bottom(10);
+    handle->add(*divider);
+    handle->set_visible_window(false);
+    handle->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+    handle->signal_realize().connect(
+        [handle] { handle->get_window()->set_cursor(Gdk::Cursor::create(handle->get_display(), "col-resize")); });
+    auto dragFrom = std::make_shared<std::optional<double>>();
+    handle->signal_button_press_event().connect([this, column, dragFrom](GdkEventButton* event) {
+      if (event->button != 1) return false;
+      if (event->type == GDK_2BUTTON_PRESS) {
+        dragFrom->reset();
+        resetColumnWidth(column);
+      } else if (event->type == GDK_BUTTON_PRESS) {
+        *dragFrom = event->x_root;
+      }
+      return true;
+    });
+    handle->signal_motion_notify_event().connect([this, column, dragFrom](GdkEventMotion* event) {
+      if (!*dragFrom) return false;
+      resizeColumn(column, event->x_root - **dragFrom);
+      *dragFrom = event->x_root;
+      return true;
+    });
+    handle->signal_button_release_event().connect([this, dragFrom](GdkEventButton* event) {
+      if (event->button != 1 || !*dragFrom) return false;
+      dragFrom->reset();
+      finishColumnResize();
+      return true;
+    });
+    cell->pack_start(*handle, Gtk::PACK_SHRINK);
+    header_.pack_start(*cell, Gtk::PACK_SHRINK);
+    headerCells_.push_back(cell);
+    headerLabels_.push_back(label);
+  }
+}
+
+void LineItemTable::applyWidths() {
+  headerLane_->set_visible(options_.dragLane);
+  for (std::size_t i = 0; i < kLineItemTableColumnCount; ++i)
+    headerCells_[i]->set_size_request(static_cast<int>(widths_[i]), static_cast<int>(kLineItemTableHeaderHeight));
+  content_.set_size_request(static_cast<int>(tableWidth()), -1);
+  rebuild();
+}
+
+void LineItemTable::resizeColumn(LineItemTableColumn column, double delta) {
+  double& width = widths_[static_cast<std::size_t>(column)];
+  width = clampLineItemTableColumnWidth(column, width + delta);
+  applyWidths();
+}
+
+void LineItemTable::finishColumnResize() { platform::spawn(scope_, persistLineItemTableColumnWidths(widths_)); }
+
+void LineItemTable::resetColumnWidth(LineItemTableColumn column) {
+  widths_[static_cast<std::size_t>(column)] = lineItemTableColumnSpec(column).defaultWidth;
+  applyWidths();
+  platform::spawn(scope_, persistLineItemTableColumnWidths(widths_));
+}
+
+int LineItemTable::kindOf(std::size_t index) const {
+  return rows_[index].row.isDependencyBanner ? kBannerRow : kItemRow;
+}
+
+std::string LineItemTable::keyOf(std::size_t index) const {
+  const LineItemVisibleRow& row = rows_[index].row;
+  return (row.isDependencyBanner ? "banner:" : "row:") + idOf(*row.lineItem) + "@" + std::to_string(index);
+}
+
+std::unique_ptr<Gtk::Widget> LineItemTable::create(int kind) {
+  if (kind == kBannerRow) return std::make_unique<BannerRow>();
+  return std::make_unique<Row>(*this);
+}
+
+void LineItemTable::bind(Gtk::Widget& widget, std::size_t index) {
+  if (auto* banner = dynamic_cast<BannerRow*>(&widget)) {
+    banner->bind(rows_[index].row);
+  } else if (auto* row = dynamic_cast<Row*>(&widget)) {
+    row->bind(rows_[index], index);
+  }
+}
+
+int LineItemTable::estimateHeight(std::size_t, int) const { return kRowHeight; }
+
+void LineItemTable::rebuild() {
+  if (inRebuild_) return;
+  inRebuild_ = true;
+  for (std::size_t i = 0; i < kLineItemTableColumnCount; ++i) {
+    const ThemeData& theme = LineItemViewEnvironment(*this, nullptr).theme();
+    TextStyle style = theme.textTheme.labelSmall;
+    style.fontWeight = 700;
+    setLineItemMarkup(*headerLabels_[i],
+                      styledText(std::string(lineItemTableHeaderLabel(lineItemTableColumnAt(i), options_.showMarkup)),
+                                 style, theme.colorScheme.secondary));
+  }
+  // Bound rows are bound again in place rather than through the list's content check, which would hide and
+  // re-show the row and so take the focus from an open editor while the user types.
+  rowList_.setRowCount(rows_.size());
+  rowList_.layoutNow();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (Gtk::Widget* widget = rowList_.boundWidget(i)) bind(*widget, i);
+  }
+  bindTotals();
+  inRebuild_ = false;
+}
+
+void LineItemTable::bindTotals() {
+  totalBar_.set_visible(options_.showTotals);
+  if (!options_.showTotals) return;
+  const LineItemAmounts totals = lineItemTotals(items_, state_.pricingValues());
+  totalBar_.bind(
+      {.itemCount = countAllLineItems(items_),
+       .total = totals.cost,
+       .taxRate = options_.taxRate,
+       .taxName = options_.taxName.value_or("GST"),
+       .beforeMarginTotal = options_.showCostBeforeMargin ? std::optional(totals.costBeforeMargin) : std::nullopt,
+       .showMarkup = options_.showMarkup,
+       .style = LineItemTotalBarStyle::full});
+}
+
+LineItemTable::Row* LineItemTable::boundRowOf(const std::string& id) {
+  const std::optional<std::size_t> index = lineItemTableRowIndexOf(state_.inputs().rows, id);
+  return index ? dynamic_cast<Row*>(rowList_.boundWidget(*index)) : nullptr;
+}
+
+Gtk::Entry* LineItemTable::openEntry() {
+  const auto& editor = state_.editor();
+  Row* row = editor ? boundRowOf(editor->cell.itemId) : nullptr;
+  return row ? row->openEntry() : nullptr;
+}
+
+void LineItemTable::focusEditor(std::uint64_t serial, bool selectAll) {
+  platform::runAfterFrame(scope_, [this, serial, selectAll] {
+    const auto& editor = state_.editor();
+    if (!editor || editor->serial != serial) return;
+    if (Gtk::Entry* entry = openEntry()) {
+      entry->grab_focus();
+      if (selectAll) entry->select_region(0, -1);
+    }
+  });
+}
+
+void LineItemTable::focusGrid() { grid_.grab_focus(); }
+
+void LineItemTable::revealCell(const LineItemTableCellAddress& cell) {
+  platform::runAfterFrame(scope_, [this, cell] {
+    const LineItemTableColumn column = lineItemTableColumnOf(cell.field);
+    const double start = lineItemTableColumnStart(widths_, column, options_.dragLane);
+    const double end = start + widths_[static_cast<std::size_t>(column)];
+    Glib::RefPtr<Gtk::Adjustment> sideways = scroller_.get_hadjustment();
+    if (const std::optional<double> target =
+            lineItemTableScrollTarget(start, end, sideways->get_value(), sideways->get_page_size(),
+                                      sideways->get_upper() - sideways->get_page_size()))
+      sideways->set_value(*target);
+    const std::optional<std::size_t> index = lineItemTableRowIndexOf(state_.inputs().rows, cell.itemId);
+    if (!index) return;
+    Glib::RefPtr<Gtk::Adjustment> down = rowsScroller_.get_vadjustment();
+    const double top = static_cast<double>(*index) * kLineItemTableRowHeight;
+    if (const std::optional<double> target =
+            lineItemTableScrollTarget(top, top + kLineItemTableRowHeight, down->get_value(), down->get_page_size(),
+                                      down->get_upper() - down->get_page_size()))
+      down->set_value(*target);
+  });
+}
+
+void LineItemTable::editorTextReplaced(bool selectAll) {
+  const auto& editor = state_.editor();
+  if (Row* row = editor ? boundRowOf(editor->cell.itemId) : nullptr) row->showEditorText(selectAll);
+}
+
+bool LineItemTable::onGridKey(GdkEventKey* event) {
+  if (state_.editor()) return false;
+  using Key = LineItemTableKeyPress::Key;
+  LineItemTableKeyPress press;
+  switch (event->keyval) {
+    case GDK_KEY_F2:
+      press.key = Key::f2;
+      break;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      press.key = Key::enter;
+      break;
+    case GDK_KEY_Left:
+      press.key = Key::left;
+      break;
+    case GDK_KEY_Right:
+      press.key = Key::right;
+      break;
+    case GDK_KEY_Up:
+      press.key = Key::up;
+      break;
+    case GDK_KEY_Down:
+      press.key = Key::down;
+      break;
+    default:
+      if (const gunichar character = gdk_keyval_to_unicode(event->keyval); character >= 0x20 && character != 0x7f) {
+        press.key = Key::character;
+        press.character = Glib::ustring(1, character);
+      }
+      break;
+  }
+  press.control = (event->state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_MOD1_MASK)) != 0;
+  // GTK 3 marks no repeats: a second press of a key not released since is one.
+  press.repeat = heldKey_ == event->keyval;
+  heldKey_ = event->keyval;
+  const LineItemTableKeyOutcome outcome =
+      lineItemTableGridKey(press, state_.selectedCell(), state_.inputs().rows, state_.inputs().readOnly);
+  using Action = LineItemTableKeyOutcome::Action;
+  const auto itemOf = [this](const LineItemTableCellAddress& cell) {
+    return LineItemsComponents::findLineItemByUid(items_, cell.itemId);
+  };
+  switch (outcome.action) {
+    case Action::pass:
+      return false;
+    case Action::swallow:
+      return true;
+    case Action::activate:
+      (void)state_.activateCell(itemOf(*outcome.target), outcome.target->field);
+      return true;
+    case Action::type:
+      (void)state_.typeIntoCell(itemOf(*outcome.target), outcome.target->field, outcome.character);
+      return true;
+    case Action::select:
+      state_.selectCell(*outcome.target);
+      return true;
+  }
+  return false;
+}
+
+bool LineItemTable::onTapOutside(GdkEventButton* event) {
+  const auto& editor = state_.editor();
+  if (!editor || event->type != GDK_BUTTON_PRESS) return false;
+  int x = 0;
+  int y = 0;
+  Gtk::Widget* window = get_toplevel();
+  if (window && window->translate_coordinates(*this, static_cast<int>(event->x), static_cast<int>(event->y), x, y) &&
+      x >= 0 && y >= 0 && x < get_allocated_width() && y < get_allocated_height())
+    return false;
+  // After the frame the press handed the focus on: an editor that lost it commits; one that kept it does not.
+  platform::runAfterFrame(scope_, [this, cell = editor->cell, serial = editor->serial] {
+    const auto& open = state_.editor();
+    if (!open || open->cell != cell || open->serial != serial) return;
+    Gtk::Entry* entry = openEntry();
+    if (entry && !entry->has_focus()) (void)state_.commitActive();
+  });
+  return false;
+}
+
+}  // namespace tessarel

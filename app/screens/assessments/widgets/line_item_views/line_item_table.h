@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_parts.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/screens/assessments/widgets/line_items/line_item_table_edit_state.h"
+#include "platform/async/cancellation_scope.h"
+#include "shared/src/widgets/recycling_row_list.h"
+
+namespace tessarel {
+
+struct LineItemTableOptions {
+  // Without one the grid is read-only.
+  LineItemTableUpdate onUpdate;
+  std::optional<std::string> unitSystem;
+  bool readOnly = false;
+  bool showTotals = false;
+  bool showMarkup = false;
+  bool showCostBeforeMargin = false;
+  std::optional<double> taxRate;
+  std::optional<std::string> taxName;  // none: "GST"
+  // Rows can be dragged: a 24 px lane leads the header and every row.
+  bool dragLane = false;
+  // The rows scroll with the nearest scrolled window above the table instead of by themselves.
+  bool embedded = false;
+  std::function<void(const std::string& id)> onToggleExpansion;
+  LineItemAction onItemTap;
+  LineItemAction onOpenDetails;
+  LineItemAction onEditInDialog;  // none: no button
+  LineItemAction onDelete;        // none: no button
+};
+
+// One visible row as the list hands it over: its place in the tree and its check box.
+struct LineItemTableRowData {
+  LineItemVisibleRow row;
+  bool isExpanded = false;
+  bool hasChildren = false;
+  std::optional<bool> selectionState;
+  std::function<void(bool)> onSelectionChanged;  // none: no check box
+};
+
+// The line items as a spreadsheet: a 42 px header whose column edges resize (a double click restores the default;
+// widths are stored when a drag ends), one 48 px row per visible row of which only those in view are made and bound,
+// and the total bar. Header and rows scroll sideways on one adjustment. A selected cell moves by the arrow keys and
+// opens by F2, Enter or typing; the editor's own keys (Tab, Enter, Escape) come before the toolkit's. Edits go out
+// through the save queue of LineItemTableEditState, which goes on saving after the table went. Main loop only.
+// The grid rows of the list's visible rows: expansion and check boxes from the list's state (none on banners and
+// dependency rows, or while nothing can be ticked).
+[[nodiscard]] std::vector<LineItemTableRowData> lineItemTableRowsOf(HierarchicalLineItemsListState& state,
+                                                                    const std::vector<LineItemVisibleRow>& rows);
+
+class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineItemTableEditHost {
+ public:
+  explicit LineItemTable(LineItemTableOptions options);
+  ~LineItemTable() override;
+
+  void setRows(std::vector<std::shared_ptr<LineItem>> items, std::vector<LineItemTableRowData> rows);
+
+  [[nodiscard]] LineItemTableEditState& state() { return state_; }
+  [[nodiscard]] RecyclingRowList& rowList() { return rowList_; }
+  [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
+  [[nodiscard]] Gtk::Widget& grid() { return grid_; }
+  [[nodiscard]] LineItemTotalBar& totalBar() { return totalBar_; }
+  [[nodiscard]] const LineItemTableColumnWidths& columnWidths() const { return widths_; }
+  [[nodiscard]] double tableWidth() const;
+
+  // The header's resize handle: a drag by `delta`, its end, and a double click.
+  void resizeColumn(LineItemTableColumn column, double delta);
+  void finishColumnResize();
+  void resetColumnWidth(LineItemTableColumn column);
+
+  class Row;
+
+ private:
+  friend class Row;
+
+  [[nodiscard]] int kindOf(std::size_t index) const override;
+  [[nodiscard]] std::string keyOf(std::size_t index) const override;
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
+  void bind(Gtk::Widget& widget, std::size_t index) override;
+  [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
+
+  void rebuild() override;
+  void focusEditor(std::uint64_t serial, bool selectAll) override;
+  void focusGrid() override;
+  void revealCell(const LineItemTableCellAddress& cell) override;
+  void editorTextReplaced(bool selectAll) override;
+
+  // Embedded: follows the nearest scrolled window above it, or scrolls by itself outside one.
+  void embedInOwner();
+  void buildHeader();
+  void applyWidths();
+  void bindTotals();
+  bool onGridKey(GdkEventKey* event);
+  bool onTapOutside(GdkEventButton* event);
+  // The open editor's entry in its bound row, or null.
+  [[nodiscard]] Gtk::Entry* openEntry();
+  [[nodiscard]] Row* boundRowOf(const std::string& id);
+
+  LineItemTableOptions options_;
+  LineItemTableEditState state_;
+  std::vector<std::shared_ptr<LineItem>> items_;
+  std::vector<LineItemTableRowData> rows_;
+  LineItemTableColumnWidths widths_;
+  bool inRebuild_ = false;
+  guint heldKey_ = 0;
+  sigc::connection tapOutside_;
+  Gtk::Widget* owner_ = nullptr;
+
+  Gtk::ScrolledWindow scroller_;  // sideways, for header and rows alike
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL};
+  std::vector<Gtk::Widget*> headerCells_;
+  std::vector<Gtk::Label*> headerLabels_;
+  Gtk::Widget* headerLane_ = nullptr;
+  Gtk::EventBox grid_;  // the focus of the grid's keys
+  Gtk::ScrolledWindow rowsScroller_;
+  RecyclingRowList rowList_;
+  LineItemTotalBar totalBar_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
