@@ -705,8 +705,10 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
   inputs.onAddChildLineItem = [this](LineItem item, std::shared_ptr<LineItem> parent) {
     return lineItemHandler_->addChildLineItem(std::move(item), std::move(parent));
   };
-  inputs.onUpdateLineItem = [this](const std::shared_ptr<LineItem>& item, const Json& changes) {
-    return lineItemHandler_->updateLineItem(item, changes);
+  // A copy of the handler: the grid's saves go on after the screen went.
+  inputs.onUpdateLineItem = [handler = *lineItemHandler_](const std::shared_ptr<LineItem>& item,
+                                                          const Json& changes) mutable {
+    return handler.updateLineItem(item, changes);
   };
   inputs.onDamageItemChanged = [this](const std::shared_ptr<DamageItem>& item) {
     platform::spawn(scope_, damageItemHandler_->handleDamageItemChanged(item));

@@ -284,7 +284,13 @@ void MainContent::prepareList() {
         notifyLineItemsAndAssessmentListChangedFromView(container_, inputs_.assessmentId);
       };
     }
-    if (edits) options.onEdit = [this](const std::shared_ptr<LineItem>& item) { editLineItem(item); };
+    if (edits) {
+      options.onEdit = [this](const std::shared_ptr<LineItem>& item) { editLineItem(item); };
+      // The table's saves outlive this view, so they hold the owner's update itself.
+      options.onUpdate = [update = inputs_.onUpdateLineItem](std::shared_ptr<LineItem> item, Json patch) {
+        return update(item, patch);
+      };
+    }
     if (addsChildren) {
       options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { addLineItem(item); };
     }

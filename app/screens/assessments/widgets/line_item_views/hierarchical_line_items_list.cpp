@@ -429,8 +429,25 @@ void HierarchicalLineItemsList::rebuild() {
                                        theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant));
   emptySubtitle_.set_visible(!filteredEmpty);
   empty_.set_visible(empty);
-  rowList_.set_visible(!empty);
-  scroller_.set_visible(!empty && !options_.embedded);
+  const bool table = tableMode_.bind(
+      {.tableMode = container_.read(lineItemDisplayModeProvider) == LineItemDisplayMode::table,
+       .roots = roots,
+       .rows = &rows_,
+       .state = &state_,
+       .options = {.onUpdate = options_.onUpdate,
+                   .readOnly = options_.readOnly,
+                   .showTotals = options_.showTotals,
+                   .showMarkup = showMarkup_,
+                   .showCostBeforeMargin = showPreMargin_,
+                   .taxRate = options_.taxRate,
+                   .taxName = options_.taxName,
+                   .embedded = options_.embedded,
+                   .onToggleExpansion = [this](const std::string& id) { state_.toggleParentExpansion(id); },
+                   .onOpenDetails = options_.onDetails,
+                   .onEditInDialog = options_.onEdit,
+                   .onDelete = options_.onDelete}});
+  rowList_.set_visible(!empty && !table);
+  scroller_.set_visible(!empty && !options_.embedded && !table);
   bindControls();
   bindReview();
   bindBulkBar();

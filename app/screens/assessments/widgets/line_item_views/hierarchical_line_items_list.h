@@ -22,6 +22,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_parts.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table_mode.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
@@ -79,6 +80,8 @@ struct HierarchicalLineItemsListOptions {
   // Laid out inside the nearest scrolled window above it at its estimated full height, binding the rows that window
   // shows; it has no outline rail, and the active outline node does not follow the scroll position.
   bool embedded = false;
+  // Saves a cell edit of the table mode, which is offered only with it on a writable list.
+  LineItemTableUpdate onUpdate;
 };
 
 // The line items of one assessment as a tree of cards and group headers: only the rows in view are made and bound
@@ -250,6 +253,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   platform::ProviderSubscription tender_;
   platform::ProviderSubscription reviewSubscription_;
   platform::ProviderSubscription preferences_[4];
+  LineItemTableMode tableMode_{body_};
   platform::CancellationScope scope_;
 };
 

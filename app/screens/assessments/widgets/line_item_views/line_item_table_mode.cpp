@@ -1,0 +1,29 @@
+#include "app/screens/assessments/widgets/line_item_views/line_item_table_mode.h"
+
+namespace tessarel {
+
+LineItemTableMode::~LineItemTableMode() {
+  if (table_ && table_->get_parent() == &body_) body_.remove(*table_);
+}
+
+bool LineItemTableMode::bind(LineItemTableModeInputs inputs) {
+  const LineItemTableOptions& options = inputs.options;
+  const bool available = inputs.rows && inputs.state && !inputs.roots.empty() && options.onUpdate && !options.readOnly;
+  if (!available || !inputs.tableMode) {
+    if (table_) table_->hide();
+    return false;
+  }
+  const std::string signature = std::to_string(options.showMarkup) + std::to_string(options.showCostBeforeMargin) +
+                                std::to_string(options.showTotals) + std::to_string(options.embedded);
+  if (!table_ || signature != signature_) {
+    if (table_ && table_->get_parent() == &body_) body_.remove(*table_);
+    table_ = std::make_unique<LineItemTable>(inputs.options);
+    body_.pack_start(*table_, Gtk::PACK_EXPAND_WIDGET);
+    signature_ = signature;
+  }
+  table_->setRows(std::move(inputs.roots), lineItemTableRowsOf(*inputs.state, *inputs.rows));
+  table_->show();
+  return true;
+}
+
+}  // namespace tessarel
