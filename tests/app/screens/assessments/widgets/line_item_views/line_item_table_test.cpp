@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/services/providers/line_item_display_preferences.h"
+#include "platform/state/provider_container.h"
+
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "platform/prefs/preferences.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
@@ -259,6 +263,23 @@ TEST_F(LineItemTableTest, ATableDestroyedWhileSavingSendsItsEditAndTouchesNothin
   held_.complete();
   settle();
   EXPECT_EQ(updates_, (std::vector<std::string>{R"(b {"quantity":6.0})", R"(b {"unit":"kg"})"}));
+}
+
+TEST_F(LineItemTableTest, TheListsTableModeShowsTheGridOnlyWithAnUpdate) {
+  platform::ProviderContainer container;
+  container.notifier(lineItemDisplayModeProvider).set(LineItemDisplayMode::table);
+  for (const bool withUpdate : {true, false}) {
+    SCOPED_TRACE(withUpdate);
+    HierarchicalLineItemsListOptions options;
+    if (withUpdate) options.onUpdate = editable().onUpdate;
+    HierarchicalLineItemsList list(container, "asm-1", options);
+    list.set_size_request(-1, 500);
+    list.setLineItems(items_);
+    show(list, 1280, 600);
+    EXPECT_EQ(shown("line_item_table"), withUpdate);
+    EXPECT_EQ(shown("line_item_table_b_quantity"), withUpdate);
+    if (withUpdate) (void)test::saveScreenshot(list, "line_item_table_in_list");
+  }
 }
 
 }  // namespace
