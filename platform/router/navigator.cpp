@@ -46,6 +46,15 @@ void Navigator::pop() const {
   if (auto router = active()) router->pop();
 }
 
+void Navigator::setPopGuard(std::function<bool()> guard) const {
+  if (auto router = active(); router && page_) router->setPopGuard(*page_, std::move(guard));
+}
+
+void Navigator::clearPopGuard() const {
+  // Also once the page left the stacks: its guard goes with it.
+  if (router_ && page_) router_->clearPopGuard(*page_);
+}
+
 void Navigator::goBranch(std::size_t index) const {
   if (auto router = active()) router->goBranch(index);
 }

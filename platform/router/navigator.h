@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ class Navigator {
   void push(const std::string& location, RoutePayload payload = {}) const;
   void replace(const std::string& location, RoutePayload payload = {}) const;
   void pop() const;
+  // The guard that pop() asks before it removes this handle's page (see Router::setPopGuard); nothing on an inert
+  // handle or one not taken for a page.
+  void setPopGuard(std::function<bool()> guard) const;
+  void clearPopGuard() const;
   void goBranch(std::size_t index) const;
   [[nodiscard]] bool canPop() const;
   // Empty when inert.

@@ -208,6 +208,8 @@ void Router::takeOver(Router& previous) {
   }
   stacks_ = std::move(previous.stacks_);
   previous.stacks_ = Stacks{};
+  popGuards_ = std::move(previous.popGuards_);
+  previous.popGuards_.clear();
   previous.successor_ = weak_from_this();
   previous.changes_.close();
   const RouterPage* top = currentPage();
@@ -273,7 +275,28 @@ bool Router::popOne() {
 
 void Router::pop() {
   if (Router* next = successor()) return next->pop();
+  const RouterPage* leaving = nullptr;
+  if (stacks_.root.size() > 1) {
+    leaving = &stacks_.root.back();
+  } else if (shellShown() && stacks_.current && stacks_.branches[*stacks_.current].size() > 1) {
+    leaving = &stacks_.branches[*stacks_.current].back();
+  }
+  if (leaving) {
+    // A copy: the guard may clear itself, or pop again, while it runs.
+    const auto guard = popGuards_.find(leaving->id);
+    if (guard != popGuards_.end() && !std::function<bool()>(guard->second)()) return;
+  }
   if (popOne()) announce();
+}
+
+void Router::setPopGuard(std::uint64_t pageId, std::function<bool()> guard) {
+  if (Router* next = successor()) return next->setPopGuard(pageId, std::move(guard));
+  popGuards_[pageId] = std::move(guard);
+}
+
+void Router::clearPopGuard(std::uint64_t pageId) {
+  if (Router* next = successor()) return next->clearPopGuard(pageId);
+  popGuards_.erase(pageId);
 }
 
 bool Router::canPop() const {

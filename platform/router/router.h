@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/async/stream.h"
@@ -75,6 +77,11 @@ class Router : public std::enable_shared_from_this<Router> {
   // Removes the page on top: the topmost root page above the shell, else the current branch's top page.
   void pop();
   [[nodiscard]] bool canPop() const;
+  // A page that may refuse to go (edits still being saved): pop() asks the guard of the page it would remove and
+  // keeps the page when the guard says no; such a guard pops again itself once the page may go. Registering again
+  // replaces the page's guard. Only pop() asks: go() and replace() are the application's own moves.
+  void setPopGuard(std::uint64_t pageId, std::function<bool()> guard);
+  void clearPopGuard(std::uint64_t pageId);
   // Shows a shell branch: its stack as it was left, or its initial location the first time.
   void goBranch(std::size_t index);
 
@@ -120,6 +127,7 @@ class Router : public std::enable_shared_from_this<Router> {
   Stacks stacks_;
   StreamController<RouterChange> changes_{StreamKind::broadcast};
   std::weak_ptr<Router> successor_;
+  std::unordered_map<std::uint64_t, std::function<bool()>> popGuards_;
 };
 
 }  // namespace tessarel::platform

@@ -243,6 +243,34 @@ TEST(RouterTest, ARootRouteGoesAboveTheShellAndPoppingItShowsTheBranchAgain) {
   EXPECT_EQ(router->rootPages().size(), 2u);
 }
 
+TEST(RouterTest, APagesPopGuardKeepsItUntilItSaysYesAndGoesWithThePageToARebuiltRouter) {
+  auto router = Router::create(table());
+  router->start("/dashboard");
+  router->push("/tickets/t1");
+  const std::uint64_t ticket = router->currentPage()->id;
+  bool mayGo = false;
+  int asked = 0;
+  router->setPopGuard(ticket, [&] {
+    ++asked;
+    return mayGo;
+  });
+  router->pop();
+  EXPECT_EQ(router->location(), "/tickets/t1");
+  auto rebuilt = Router::create(table());
+  rebuilt->takeOver(*router);
+  router->pop();  // an old handle reaches the rebuilt router and its guard
+  EXPECT_EQ(rebuilt->location(), "/tickets/t1");
+  EXPECT_EQ(asked, 2);
+  mayGo = true;
+  rebuilt->pop();
+  EXPECT_EQ(rebuilt->location(), "/dashboard");
+  rebuilt->push("/tickets/t2");
+  rebuilt->clearPopGuard(rebuilt->currentPage()->id);
+  rebuilt->pop();
+  EXPECT_EQ(rebuilt->location(), "/dashboard");
+  EXPECT_EQ(asked, 3) << "only the guarded page's pop asks";
+}
+
 TEST(RouterTest, ListenersAreToldOfEveryChange) {
   auto router = Router::create(table());
   std::vector<std::string> told;
