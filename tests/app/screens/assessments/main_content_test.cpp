@@ -87,10 +87,12 @@ class MainContentTest : public test::AssessmentBackendTest {
     window->show_all();
     EXPECT_TRUE(test::waitForPaintedFrame(*window));
     EXPECT_TRUE(test::runLoopUntil([this] { return !view->visibleItems().empty(); })) << "the tree did not arrive";
-    // The list binds its rows once it has been laid out with the items.
-    const std::string first = "line_item_row_" + view->visibleItems().front()->id.value_or("");
+    // The list binds its rows (cards, or the grid's in table mode) once it has been laid out with the items.
+    const std::string first = view->visibleItems().front()->id.value_or("");
     EXPECT_TRUE(test::runLoopUntil([this, &first] {
-      return view->lineItemsList().get_allocated_height() > 1 && test::findWidgetByName(*window, first);
+      return view->lineItemsList().get_allocated_height() > 1 &&
+             (test::findWidgetByName(*window, "line_item_row_" + first) ||
+              test::findWidgetByName(*window, "line_item_table_row_" + first));
     })) << "the list did not show its rows";
     settle();
     return *view;
@@ -257,6 +259,7 @@ TEST_F(MainContentTest, TableModeOfAnEditableListHidesTheBarAndASnapshotAlwaysSh
   };
   open(std::move(editable));
   EXPECT_FALSE(test::findWidgetByName(*window, "main_content_total_bar")) << "the table shows its own totals";
+  EXPECT_TRUE(test::findWidgetByName(*window, "line_item_table")) << "the list shows the grid";
   view->bind(inputs());
   EXPECT_TRUE(test::findWidgetByName(*window, "main_content_total_bar")) << "read-only: cards and the bar";
 }

@@ -482,6 +482,9 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
   applyWidths();
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
     if (options_.embedded) embedInOwner();
+    navigator_.clearPopGuard();
+    navigator_ = platform::Navigator::of(*this);
+    navigator_.setPopGuard([this] { return allowLeave(); });
     tapOutside_.disconnect();
     if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
       window->add_events(Gdk::BUTTON_PRESS_MASK);
@@ -499,6 +502,7 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
 }
 
 LineItemTable::~LineItemTable() {
+  navigator_.clearPopGuard();
   tapOutside_.disconnect();
   state_.dispose();
   scope_.cancel();
@@ -515,6 +519,19 @@ void LineItemTable::setRows(std::vector<std::shared_ptr<LineItem>> items, std::v
   inputs.showMarkup = options_.showMarkup;
   state_.setInputs(std::move(inputs));
   rebuild();
+}
+
+bool LineItemTable::allowLeave() {
+  if (state_.canLeaveAtOnce()) return true;
+  platform::spawn(scope_, leaveOnceSaved(this, scope_.token()));
+  return false;
+}
+
+platform::Future<void> LineItemTable::leaveOnceSaved(LineItemTable* table, platform::CancellationToken owner) {
+  platform::Future<bool> leaving = table->state_.attemptLeave();
+  const bool saved = co_await leaving;
+  if (!saved || owner.isCancelled()) co_return;
+  platform::runAfterFrame(table->scope_, [table] { table->navigator_.pop(); });
 }
 
 void LineItemTable::embedInOwner() {

@@ -14,6 +14,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_items/line_item_table_edit_state.h"
 #include "platform/async/cancellation_scope.h"
+#include "platform/router/navigator.h"
 #include "shared/src/widgets/recycling_row_list.h"
 
 namespace tessarel {
@@ -95,6 +96,10 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   void revealCell(const LineItemTableCellAddress& cell) override;
   void editorTextReplaced(bool selectAll) override;
 
+  // Asked before the page goes back: yes while nothing is open or saving; else the open editor is committed and the
+  // saves awaited, and the page goes back by itself once they succeeded.
+  [[nodiscard]] bool allowLeave();
+  [[nodiscard]] static platform::Future<void> leaveOnceSaved(LineItemTable* table, platform::CancellationToken owner);
   // Embedded: follows the nearest scrolled window above it, or scrolls by itself outside one.
   void embedInOwner();
   void buildHeader();
@@ -115,6 +120,7 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   guint heldKey_ = 0;
   sigc::connection tapOutside_;
   Gtk::Widget* owner_ = nullptr;
+  platform::Navigator navigator_;
 
   Gtk::ScrolledWindow scroller_;  // sideways, for header and rows alike
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
