@@ -35,24 +35,12 @@ LineItemTableParsedValue number(double value) { return {.number = value}; }
 }  // namespace
 
 LineItemRowDraft LineItemRowDraft::fromItem(const LineItem& item) {
-  return {.name = item.name.value_or(""),
-          .quantity = item.quantity,
-          .unit = item.unit.value_or(""),
-          .unitPrice = item.unitPrice,
-          .margin = item.margin,
-          .discount = item.discount,
-          .cost = item.cost(),
-          .costBeforeMargin = item.costBeforeMargin};
-}
-
-LineItemPricingValues LineItemRowDraft::pricingValues() const {
-  return {.quantity = quantity,
-          .unitPrice = unitPrice,
-          .margin = margin,
-          .discount = discount,
-          .cost = cost,
-          .costBeforeMargin = costBeforeMargin,
-          .recalculate = recalculate};
+  LineItemRowDraft draft;
+  static_cast<LineItemPricingValues&>(draft) = LineItemPricingValues::of(item);
+  draft.cost = item.cost();
+  draft.name = item.name.value_or("");
+  draft.unit = item.unit.value_or("");
+  return draft;
 }
 
 void LineItemRowDraft::copyField(const LineItemRowDraft& other, LineItemTableField field) {

@@ -12,21 +12,14 @@ namespace tessarel {
 class LineItem;
 
 // The grid's local copy of an item's editable values, so that a row and the totals follow the typing before
-// anything is saved. `recalculate` marks quantity, unit price or margin as edited: the stored amounts then no
-// longer hold and the row is priced from its values.
-struct LineItemRowDraft {
+// anything is saved: its name and unit over the row's pricing values, whose cost is the item's cost getter and
+// whose `recalculate` marks quantity, unit price or margin as edited.
+struct LineItemRowDraft : LineItemPricingValues {
   std::string name;
-  std::optional<double> quantity;
   std::string unit;
-  std::optional<double> unitPrice;
-  std::optional<double> margin;
-  std::optional<double> discount;
-  std::optional<double> cost;
-  std::optional<double> costBeforeMargin;
-  bool recalculate = false;
 
   [[nodiscard]] static LineItemRowDraft fromItem(const LineItem& item);
-  [[nodiscard]] LineItemPricingValues pricingValues() const;
+  [[nodiscard]] const LineItemPricingValues& pricingValues() const { return *this; }
   // Copies one field's value from `other`, the recalculate mark left alone.
   void copyField(const LineItemRowDraft& other, LineItemTableField field);
 };
