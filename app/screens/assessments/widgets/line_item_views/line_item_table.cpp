@@ -9,13 +9,17 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
+#include "app/screens/assessments/widgets/line_item_views/line_items_component_builders.h"
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -65,6 +69,8 @@ class LineItemTable::Row : public Gtk::EventBox {
     link_->set_margin_end(4);
     cellFor(LineItemTableField::name).slot = &nameSlot_;
     nameBox_.pack_start(nameSlot_, Gtk::PACK_EXPAND_WIDGET);
+    nameBox_.pack_start(warningSlot_, Gtk::PACK_SHRINK);
+    warningSlot_.set_valign(Gtk::ALIGN_CENTER);
     nameSlot_.pack_start(cellFor(LineItemTableField::name).frame, Gtk::PACK_EXPAND_WIDGET);
     box_.pack_start(nameCell_, Gtk::PACK_SHRINK);
     hookPointer(nameCell_, LineItemTableField::name);
@@ -264,6 +270,17 @@ class LineItemTable::Row : public Gtk::EventBox {
     show(LineItemTableField::margin, lineItemTableMarginText(draft.margin, table_.options_.showMarkup));
     show(LineItemTableField::cost, LineItemsComponents::formatMoney(symbol, lineItemAmounts(*item_, values).cost));
     link_->override_color(Gdk::RGBA(scheme.secondary.css()));
+    const std::string warning = item_->warningMessage ? std::string(trimText(*item_->warningMessage)) : "";
+    if (warning != warning_) {
+      for (Gtk::Widget* old : warningSlot_.get_children()) delete old;
+      if (!warning.empty()) {
+        LineItemChip* tag = LineItemsComponents::buildWarningTag(theme, warning, true);
+        tag->set_name("line_item_table_" + id + "_warning");
+        warningSlot_.pack_start(*tag, Gtk::PACK_SHRINK);
+        tag->show_all();
+      }
+      warning_ = warning;
+    }
     expand_.bind(id, data_.isExpanded, theme);
     expand_.set_name("line_item_table_" + id + "_expand");
     expand_.set_tooltip_text("Expand or collapse");
@@ -317,6 +334,7 @@ class LineItemTable::Row : public Gtk::EventBox {
                     },
             });
         unitEditor_->set_width_chars(1);
+        unitEditor_->get_style_context()->add_class("line-item-table-editor");
         unitEditor_->set_valign(Gtk::ALIGN_CENTER);
         hookEditorKeys(*unitEditor_, true);
       }
@@ -325,6 +343,7 @@ class LineItemTable::Row : public Gtk::EventBox {
     if (!textEditor_) {
       textEditor_ = std::make_unique<Gtk::Entry>();
       textEditor_->set_valign(Gtk::ALIGN_CENTER);
+      textEditor_->get_style_context()->add_class("line-item-table-editor");
       // As narrow as its column: the entry's own minimum would widen the row.
       textEditor_->set_width_chars(1);
       textEditor_->signal_changed().connect([this] { onEditorChanged(textEditor_->get_text()); });
@@ -386,6 +405,8 @@ class LineItemTable::Row : public Gtk::EventBox {
   Gtk::Box expandBlank_;
   Gtk::Label* link_ = nullptr;
   Gtk::Box nameSlot_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Box warningSlot_;
+  std::string warning_;
   Cell cells_[6];
   Gtk::Box sources_;
   Gtk::Button sourcesButton_;
@@ -451,12 +472,17 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
       widths_(defaultLineItemTableColumnWidths()),
       rowList_(*this) {
   ensureLineItemViewStyle();
+  // Dense, so an open editor keeps to its 48 px row.
+  addScreenStyleOnce("entry.line-item-table-editor { min-height: 0; padding-top: 4px; padding-bottom: 4px; }\n");
   set_name("line_item_table");
   scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   scroller_.set_overlay_scrolling(false);
   scroller_.set_vexpand(true);
   scroller_.add(content_);
-  content_.pack_start(header_, Gtk::PACK_SHRINK);
+  headerFrame_.set_orientation(Gtk::ORIENTATION_VERTICAL);
+  headerFrame_.pack_start(header_, Gtk::PACK_SHRINK);
+  headerFrame_.pack_start(headerDivider_, Gtk::PACK_SHRINK);
+  content_.pack_start(headerFrame_, Gtk::PACK_SHRINK);
   grid_.set_name("line_item_table_grid");
   grid_.set_can_focus(true);
   grid_.add(rowsScroller_);
@@ -680,8 +706,10 @@ int LineItemTable::estimateHeight(std::size_t, int) const { return kRowHeight; }
 void LineItemTable::rebuild() {
   if (inRebuild_) return;
   inRebuild_ = true;
+  const ThemeData& current = ThemeStyleProvider::currentTheme();
+  headerFrame_.setDecoration(BoxDecoration{.color = current.colorScheme.surfaceContainerLow});
   for (std::size_t i = 0; i < kLineItemTableColumnCount; ++i) {
-    const ThemeData& theme = LineItemViewEnvironment(*this, nullptr).theme();
+    const ThemeData& theme = current;
     TextStyle style = theme.textTheme.labelSmall;
     style.fontWeight = 700;
     setLineItemMarkup(*headerLabels_[i],

@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/screens/assessments/widgets/line_items/line_item_table_edit_state.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/navigator.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/recycling_row_list.h"
 
 namespace tessarel {
@@ -124,7 +126,9 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
 
   Gtk::ScrolledWindow scroller_;  // sideways, for header and rows alike
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
+  DecoratedBox headerFrame_{BoxDecoration{}};
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Separator headerDivider_;
   std::vector<Gtk::Widget*> headerCells_;
   std::vector<Gtk::Label*> headerLabels_;
   Gtk::Widget* headerLane_ = nullptr;

@@ -22,7 +22,8 @@ constexpr const char* kTree = R"([
    "citations":[{"type":"web_url","label":"Supplier","externalUrl":"https://example.com"}]},
   {"id":"g","name":"Bathroom","lineItemType":"GROUP","quantity":1,"childLineItems":[
     {"id":"c1","name":"Tiles","quantity":10,"unit":"m2","unitPrice":30,"costBeforeMargin":300,"cost":300}]},
-  {"id":"b","name":"Paint","quantity":3,"unit":"l","unitPrice":12.5,"dependencyLineItems":[
+  {"id":"b","name":"Paint","quantity":3,"unit":"l","unitPrice":12.5,"warningMessage":"Check the coverage",
+   "dependencyLineItems":[
     {"id":"d","name":"Primer","quantity":1,"unit":"l","unitPrice":8}]}])";
 
 class LineItemTableTest : public test::LineItemViewWindowTest {
@@ -120,6 +121,8 @@ TEST_F(LineItemTableTest, ShowsTheHeaderTheCellsAndTheBannerAndScrollsSidewaysWh
   EXPECT_EQ(find("line_item_table_a_sources")->get_tooltip_text(), "Show citations and measurements");
   EXPECT_FALSE(shown("line_item_table_b_sources"));
   EXPECT_TRUE(shown("line_item_table_banner_b"));
+  EXPECT_TRUE(shown("line_item_table_b_warning"));
+  EXPECT_FALSE(shown("line_item_table_a_warning"));
   EXPECT_TRUE(shown("line_item_table_g_expand"));
   EXPECT_FALSE(shown("line_item_table_d_expand")) << "no expand button on a dependency row";
   EXPECT_FALSE(shown("line_item_table_c1_expand"));
