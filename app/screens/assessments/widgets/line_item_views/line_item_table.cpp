@@ -2,6 +2,8 @@
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
@@ -101,6 +103,7 @@ class LineItemTable::Row : public Gtk::EventBox {
     sourcesButton_.set_relief(Gtk::RELIEF_NONE);
     sourcesButton_.set_valign(Gtk::ALIGN_CENTER);
     sourcesButton_.set_tooltip_text("Show citations and measurements");
+    sourcesButton_.signal_clicked().connect([this] { openSources(); });
     box_.pack_start(actions_, Gtk::PACK_SHRINK);
     actions_.set_halign(Gtk::ALIGN_END);
     actionsBox_.set_halign(Gtk::ALIGN_END);
@@ -212,6 +215,58 @@ class LineItemTable::Row : public Gtk::EventBox {
   };
 
   Cell& cellFor(LineItemTableField field) { return cells_[static_cast<std::size_t>(field)]; }
+
+  // One 48 px entry per citation: an icon by its type, its label and up to two lines of details.
+  void openSources() {
+    if (!item_) return;
+    const std::string id = idOf(*item_);
+    sourcesMenu_ = std::make_unique<Gtk::Menu>();
+    sourcesMenu_->set_name("line_item_table_" + id + "_sources_menu");
+    const std::vector<LineItemCitation> citations = lineItemCitationsForDisplay(*item_);
+    for (std::size_t i = 0; i < citations.size(); ++i) {
+      const LineItemCitation& citation = citations[i];
+      const std::string type = citation.type.value_or("");
+      const char* icon = type == "measurement"                      ? "straighten"
+                         : type == "web_url" || type == "user_rate" ? "link"
+                         : type == "assessment_image"               ? "image"
+                                                                    : "description";
+      auto* entry = Gtk::make_managed<Gtk::MenuItem>();
+      entry->set_name("line_item_table_" + id + "_source_" + std::to_string(i));
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      row->set_size_request(-1, 48);
+      row->pack_start(*makeMaterialIcon(icon, 16), Gtk::PACK_SHRINK);
+      auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      texts->set_valign(Gtk::ALIGN_CENTER);
+      const std::string label = labelForLineItemCitation(citation);
+      auto* title = Gtk::make_managed<Gtk::Label>(label);
+      title->set_xalign(0);
+      title->set_ellipsize(Pango::ELLIPSIZE_END);
+      texts->pack_start(*title, Gtk::PACK_SHRINK);
+      std::string details;
+      for (const std::string& part : detailPartsForLineItemCitation(citation, label))
+        details += (details.empty() ? "" : " · ") + part;
+      if (!details.empty()) {
+        auto* detail = Gtk::make_managed<Gtk::Label>(details);
+        detail->set_xalign(0);
+        detail->set_line_wrap(true);
+        detail->set_lines(2);
+        detail->set_ellipsize(Pango::ELLIPSIZE_END);
+        detail->set_max_width_chars(48);
+        texts->pack_start(*detail, Gtk::PACK_SHRINK);
+      }
+      row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
+      entry->add(*row);
+      const bool target = citation.hasDocumentTarget() || citation.hasImageTarget() || citation.hasAnnotationTarget() ||
+                          citation.hasExternalTarget() || citation.hasLineItemTarget();
+      entry->set_sensitive(target && table_.options_.onOpenCitation != nullptr);
+      entry->signal_activate().connect([&table = table_, citation] {
+        if (table.options_.onOpenCitation) platform::spawn(table.scope_, table.options_.onOpenCitation(citation));
+      });
+      sourcesMenu_->append(*entry);
+    }
+    sourcesMenu_->show_all();
+    popupLineItemMenu(*sourcesMenu_, sourcesButton_);
+  }
 
   void run(const LineItemAction& action) {
     if (action && item_) action(item_);
@@ -417,6 +472,7 @@ class LineItemTable::Row : public Gtk::EventBox {
   LineItemIconButton details_{"info_outline", 15, 32};
   LineItemIconButton edit_{"edit", 15, 32};
   LineItemIconButton delete_{"delete_outline", 15, 32};
+  std::unique_ptr<Gtk::Menu> sourcesMenu_;
   std::unique_ptr<Gtk::Entry> textEditor_;
   std::unique_ptr<LineItemUnitAutocompleteField> unitEditor_;
   bool settingText_ = false;

@@ -40,6 +40,8 @@ struct LineItemTableOptions {
   LineItemAction onOpenDetails;
   LineItemAction onEditInDialog;  // none: no button
   LineItemAction onDelete;        // none: no button
+  // Opens a cited document, image, annotation, web page or line item; none leaves the sources' entries disabled.
+  std::function<platform::Future<void>(LineItemCitation citation)> onOpenCitation;
 };
 
 // One visible row as the list hands it over: its place in the tree and its check box.

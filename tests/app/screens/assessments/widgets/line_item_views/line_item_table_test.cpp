@@ -19,7 +19,7 @@ using Items = std::vector<std::shared_ptr<LineItem>>;
 // An unnamed leaf with a margin, a priced group without a unit, and a leaf with a dependency under its banner.
 constexpr const char* kTree = R"([
   {"id":"a","quantity":2,"unit":"m2","unitPrice":40,"margin":0.2,
-   "citations":[{"type":"web_url","label":"Supplier","externalUrl":"https://example.com"}]},
+   "citations":[{"type":"web_url","label":"Supplier","sourceUrl":"https://example.com"}]},
   {"id":"g","name":"Bathroom","lineItemType":"GROUP","quantity":1,"childLineItems":[
     {"id":"c1","name":"Tiles","quantity":10,"unit":"m2","unitPrice":30,"costBeforeMargin":300,"cost":300}]},
   {"id":"b","name":"Paint","quantity":3,"unit":"l","unitPrice":12.5,"warningMessage":"Check the coverage",
@@ -136,6 +136,32 @@ TEST_F(LineItemTableTest, ShowsTheHeaderTheCellsAndTheBannerAndScrollsSidewaysWh
   settle();
   EXPECT_GT(sideways->get_value(), 0) << "the selected total scrolled into view";
   (void)test::saveScreenshot(*table, "line_item_table_800");
+}
+
+TEST_F(LineItemTableTest, TheSourcesMenuListsTheCitationsAndOpensOneWithATarget) {
+  std::vector<std::string> opened;
+  LineItemTableOptions options = editable();
+  options.onOpenCitation = [&opened](LineItemCitation citation) {
+    opened.push_back(citation.label.value_or(""));
+    return platform::Future<void>::ready();
+  };
+  auto table = makeTable(options);
+  show(*table, 1280, 600);
+  findAs<Gtk::Button>("line_item_table_a_sources")->clicked();
+  settle();
+  GList* menus = gtk_menu_get_for_attach_widget(find("line_item_table_a_sources")->gobj());
+  ASSERT_NE(menus, nullptr);
+  Gtk::Menu* menu = Glib::wrap(GTK_MENU(menus->data));
+  const std::vector<std::string> labels = textsIn(*menu);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), "Supplier");
+  Gtk::MenuItem* first = dynamic_cast<Gtk::MenuItem*>(menu->get_children().front());
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->is_sensitive());
+  first->activate();
+  settle();
+  EXPECT_EQ(opened, std::vector<std::string>{"Supplier"});
+  menu->popdown();
 }
 
 TEST_F(LineItemTableTest, KeysOpenCommitAndMoveAndEscapeRestores) {
