@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
