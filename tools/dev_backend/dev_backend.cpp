@@ -102,7 +102,7 @@ DevBackend::DevBackend(DevBackendOptions options)
     std::string token;
     return bearerOf(request, token) && identity->accessTokenUser(token).has_value();
   };
-  routes_.serve(rest_, store_, signedIn);
+  routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
 

@@ -10,6 +10,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/fake_object_store.h"
+#include "tools/dev_backend/file_indexing.h"
 #include "tools/dev_backend/scripted_agent.h"
 #include "tools/dev_backend/seed_objects.h"
 #include "tools/dev_backend/seed_routes.h"
@@ -36,7 +37,8 @@ struct DevBackendOptions {
 // object store holding the seed's drawn files and accepting the identity pool's credentials. It runs on the
 // default GMainContext. The seed's "account.json" names the demo account:
 //   {"email": text, "backendUser": id of a "users" record, "attributes": {identity attribute: text}}
-// The backend user's "cognitoId" is set to the account's identity. The agent service is ScriptedAgent's.
+// The backend user's "cognitoId" is set to the account's identity. The agent service is ScriptedAgent's; a file
+// queued for indexing moves on by itself (FileIndexing).
 class DevBackend {
  public:
   // Throws SeedError for an unusable seed and std::runtime_error for a port that cannot be bound.
@@ -66,6 +68,7 @@ class DevBackend {
   std::unique_ptr<test::FakeIdentityService> identityService_;
   test::FakeObjectStore objectStore_;
   SeedStore store_;
+  FileIndexing indexing_{store_};
   SeedRoutes routes_;
   std::unique_ptr<ScriptedAgent> agent_;
   DeploymentSettings deployment_;

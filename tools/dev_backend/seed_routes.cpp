@@ -20,7 +20,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 21> kReplyKinds = {"value",
+constexpr std::array<const char*, 23> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -40,7 +40,9 @@ constexpr std::array<const char*, 21> kReplyKinds = {"value",
                                                      "convertReport",
                                                      "reportPdf",
                                                      "annotationLink",
-                                                     "reportWorkspace"};
+                                                     "reportWorkspace",
+                                                     "fileSummaries",
+                                                     "startIndexing"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -99,8 +101,9 @@ struct Outcome {
 // One request's evaluation of its route's reply.
 class Evaluation {
  public:
-  Evaluation(SeedStore& store, const FakeRequest& request, const std::map<std::string, std::string>& parameters)
-      : store_(store), request_(request), parameters_(parameters) {
+  Evaluation(SeedStore& store, const FakeRequest& request, const std::map<std::string, std::string>& parameters,
+             const SeedRoutes::IndexStarted& indexStarted)
+      : store_(store), request_(request), parameters_(parameters), indexStarted_(indexStarted) {
     if (!request.body.empty()) body_ = Json::parse(request.body, nullptr, false);
     if (body_.is_discarded()) body_ = nullptr;
   }
@@ -312,7 +315,10 @@ class Evaluation {
     }
     if (const auto collection = readString(reply, "first")) {
       const std::vector<const Json*> found = store_.select(*collection, conditions(reply, record));
-      if (found.empty()) return {404, std::nullopt};
+      if (found.empty()) {
+        if (const Json* none = findValue(reply, "ifNone")) return {200, *none};
+        return {404, std::nullopt};
+      }
       return {200, present(*collection, reply, *found.front())};
     }
     if (const auto collection = readString(reply, "list")) {
@@ -394,6 +400,22 @@ class Evaluation {
     }
     if (const auto collection = readString(reply, "reportWorkspace"))
       return reportWorkspace(*collection, reply, record);
+    if (const auto collection = readString(reply, "fileSummaries")) {
+      Json summaries = Json::object();
+      for (const Json& each : selected(*collection, reply, record)) {
+        const std::optional<std::string> summary = readString(each, "summary");
+        if (summary && !summary->empty()) summaries[readString(each, "id").value_or("")] = *summary;
+      }
+      return {200, Json{{"summaries", summaries}}};
+    }
+    if (const auto collection = readString(reply, "startIndexing")) {
+      const std::string id = idOf(reply, record);
+      if (store_.update(*collection, id, Json{{"status", "QUEUED"}, {"isProcessed", false}}) == nullptr) {
+        return {404, std::nullopt};
+      }
+      if (indexStarted_) indexStarted_(id);
+      return {200, Json{{"success", true}, {"fileId", id}}};
+    }
     if (const auto key = readString(reply, "tidyText")) {
       const Json* text = findValue(body_, *key);
       if (text == nullptr || !text->is_string()) {
@@ -469,6 +491,7 @@ class Evaluation {
   SeedStore& store_;
   const FakeRequest& request_;
   const std::map<std::string, std::string>& parameters_;
+  const SeedRoutes::IndexStarted& indexStarted_;
   Json body_;
 };
 
@@ -538,8 +561,8 @@ const SeedRoutes::Route* SeedRoutes::match(const std::string& method, const std:
   return best;
 }
 
-test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& store,
-                                      const Authorizer& authorizer) const {
+test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& store, const Authorizer& authorizer,
+                                      const IndexStarted& indexStarted) const {
   std::map<std::string, std::string> parameters;
   const Route* route = match(request.method, segmentsOf(request.path), parameters);
   if (route == nullptr) {
@@ -548,7 +571,7 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
   }
   if (!route->isPublic && !authorizer(request)) return errorResponse(401, "Unauthorized");
   try {
-    Evaluation evaluation(store, request, parameters);
+    Evaluation evaluation(store, request, parameters, indexStarted);
     const Outcome outcome = evaluation.run(route->reply);
     if (!outcome.body) return errorResponse(404, "Not found");
     if (outcome.raw) return *outcome.raw;
@@ -560,10 +583,11 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
   }
 }
 
-void SeedRoutes::serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer) const {
+void SeedRoutes::serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer,
+                       IndexStarted indexStarted) const {
   for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
-    backend.onPrefix(method, "/", [this, &store, authorizer](const FakeRequest& request) {
-      return answer(request, store, authorizer);
+    backend.onPrefix(method, "/", [this, &store, authorizer, indexStarted](const FakeRequest& request) {
+      return answer(request, store, authorizer, indexStarted);
     });
   }
 }

@@ -23,7 +23,8 @@ namespace tessarel::devbackend {
 // ...}):
 //   {"value": any}                        the value as it stands
 //   {"record": C, "id": T}                the record of collection C with that id (404 without one)
-//   {"first": C, "where": W}              the first record that matches (404 without one)
+//   {"first": C, "where": W}              the first record that matches (404 without one, unless "ifNone": any
+//                                         gives the answer then)
 //   {"list": C, "where": W}               every record that matches, in order
 //   {"count": C, "where": W}              how many match
 //   {"object": {"key": reply, ...}}       an object of replies (a reply that finds nothing gives null)
@@ -49,6 +50,9 @@ namespace tessarel::devbackend {
 //                                         of C that holds it (204; 404 without one)
 //   {"updateListed": C, "listKey": K, "id": T} sets the request's fields on that entry, also inside its "metadata"
 //                                         text, and answers it (404 without one)
+//   {"fileSummaries": C, "where": W}     {"summaries": {id: summary}} of the matching records that have one
+//   {"startIndexing": C, "id": T}         marks the record "QUEUED" and hands its id to the serve call's
+//                                         indexStarted, which moves it on (404 for an unknown id)
 //   {"tidyText": K, "as": F}              {F: the request's text under K, tidied: white space collapsed, sentences
 //                                         begun with a capital, a full stop at the end} (400 without such a text)
 //   {"reportWorkspace": C, "id": T, "action": A, "file": T}
@@ -63,13 +67,15 @@ class SeedRoutes {
  public:
   // Whether a request may use a route that is not public.
   using Authorizer = std::function<bool(const test::FakeRequest&)>;
+  // Told of each record a "startIndexing" reply queued.
+  using IndexStarted = std::function<void(const std::string& id)>;
 
   // Reads every "*.json" file of `routesDir`, in name order. Throws SeedError naming the file and the route for a
   // route that is no object with a method, a path starting "/" and a reply of a known form.
   [[nodiscard]] static SeedRoutes load(const std::filesystem::path& routesDir);
 
   // Answers every request to `backend` from `store`. Both must outlive the backend's routes.
-  void serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer) const;
+  void serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer, IndexStarted indexStarted = {}) const;
 
   [[nodiscard]] std::size_t size() const { return routes_.size(); }
 
@@ -85,7 +91,7 @@ class SeedRoutes {
   [[nodiscard]] const Route* match(const std::string& method, const std::vector<std::string>& segments,
                                    std::map<std::string, std::string>& parameters) const;
   [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request, SeedStore& store,
-                                          const Authorizer& authorizer) const;
+                                          const Authorizer& authorizer, const IndexStarted& indexStarted) const;
 
   std::vector<Route> routes_;
 };

@@ -183,7 +183,7 @@ TEST_F(DevBackendTest, TheUpdateFeedOffersAnOptionalUpdateWithoutSignIn) {
 TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   const auto client = signedInClient();
   const auto assessments = runUntilComplete(AssessmentsApi(client).getTeamAssessments(), kBound);
-  ASSERT_EQ(assessments.size(), 7u);
+  ASSERT_EQ(assessments.size(), 10u);
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
   EXPECT_EQ(images, 18u) << "the list embeds each assessment's images";
@@ -245,6 +245,84 @@ TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPrevi
   EXPECT_EQ(preview.attachments[1].size, 2400000);
   EXPECT_THROW((void)runUntilComplete(MsgPreviewApi(client).getPreview("asm-1001", "file-1007-5"), kBound), ApiError)
       << "another assessment's path does not read the message";
+}
+
+// The statuses of a tender's files, in order.
+std::vector<std::string> statusesOf(const AssessmentFilesData& files) {
+  std::vector<std::string> statuses;
+  for (const auto& file : files.files) statuses.push_back(file->status ? std::string(file->status->toJson()) : "");
+  return statuses;
+}
+
+TEST_F(DevBackendTest, TheTendersStandAtEachStageOfTheirStartWithDrawnPdfsAndOneSummary) {
+  const auto client = signedInClient();
+  const AssessmentFilesData pipeline =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("tender-2001"), kBound);
+  EXPECT_EQ(statusesOf(pipeline),
+            (std::vector<std::string>{"SUCCEEDED", "SUCCEEDED", "INDEXING", "QUEUED", "ERRORED"}));
+  for (const auto& file : pipeline.files) {
+    ASSERT_TRUE(file->file);
+    const platform::Bytes bytes =
+        runUntilComplete(storage->s3().getObject(file->file->bucket, file->file->key), kBound);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 5)), "%PDF-")
+        << file->name.value_or("");
+  }
+  EXPECT_TRUE(runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("tender-2002"), kBound).files.empty());
+  const AssessmentFilesData indexed =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("tender-2003"), kBound);
+  EXPECT_EQ(statusesOf(indexed), (std::vector<std::string>{"SUCCEEDED", "SUCCEEDED", "SUCCEEDED"}));
+  for (const char* id : {"tender-2001", "tender-2002", "tender-2003"}) {
+    const std::optional<Assessment> tender = runUntilComplete(AssessmentsApi(client).getAssessment(id), kBound);
+    ASSERT_TRUE(tender) << id;
+    EXPECT_EQ(tender->category, "TENDERASSESSMENT") << id;
+  }
+
+  const std::string base = Config::goRestUrl() + "/go-api/assessment/";
+  const Json summary = runUntilComplete(client->get(base + "tender-2003/summary"), kBound).json().value_or(Json());
+  EXPECT_TRUE(summary.value("summary", "").starts_with("\n\n# Caf")) << "markdown after blank lines";
+  const Json summaries =
+      runUntilComplete(client->get(base + "tender-2003/file-summaries"), kBound).json().value_or(Json());
+  ASSERT_EQ(summaries["summaries"].size(), 3u);
+  EXPECT_EQ(summaries["summaries"]["file-2003-2"],
+            "Joinery details: blackbutt veneer counter, 40 mm stone top, three-tier back bar.");
+  EXPECT_EQ(runUntilComplete(client->get(base + "tender-2001/summary"), kBound).json().value_or(Json()),
+            (Json{{"summary", nullptr}}))
+      << "no summary yet";
+}
+
+TEST_F(DevBackendTest, AFileQueuedForIndexingIsIndexingAfterFiveSecondsAndIndexedFifteenLater) {
+  platform::VirtualClock clock;
+  const platform::ScopedClock scoped(clock);
+  const auto client = signedInClient();
+  clock.setAutoAdvance(false);
+  const std::string base = Config::goRestUrl() + "/go-api/assessment/tender-2001/file/";
+  const auto statusOf = [this](const std::string& id) {
+    return backend.store().find("files", id)->value("status", "");
+  };
+
+  EXPECT_EQ(runUntilComplete(client->post(base + "file-2001-5/index", Json::object()), kBound).statusCode(), 200);
+  EXPECT_EQ(statusOf("file-2001-5"), "QUEUED") << "a retried failure";
+  clock.advance(FileIndexing::kQueuedFor - std::chrono::milliseconds(1));
+  EXPECT_EQ(statusOf("file-2001-5"), "QUEUED");
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(statusOf("file-2001-5"), "INDEXING");
+  // Queued again halfway, it starts over: when the first run would have ended, the second is indexing.
+  clock.advance(FileIndexing::kIndexingFor / 2);
+  EXPECT_EQ(runUntilComplete(client->post(base + "file-2001-5/index", Json::object()), kBound).statusCode(), 200);
+  EXPECT_EQ(statusOf("file-2001-5"), "QUEUED");
+  clock.advance(FileIndexing::kIndexingFor / 2);
+  EXPECT_EQ(statusOf("file-2001-5"), "INDEXING");
+  clock.advance(FileIndexing::kQueuedFor + FileIndexing::kIndexingFor);
+  EXPECT_EQ(statusOf("file-2001-5"), "SUCCEEDED");
+  EXPECT_EQ(backend.store().find("files", "file-2001-5")->value("isProcessed", false), true);
+
+  // A file deleted while it is queued stays deleted.
+  EXPECT_EQ(runUntilComplete(client->post(base + "file-2001-4/index", Json::object()), kBound).statusCode(), 200);
+  EXPECT_EQ(runUntilComplete(client->delete_(base + "file-2001-4"), kBound).statusCode(), 204);
+  clock.advance(FileIndexing::kQueuedFor + FileIndexing::kIndexingFor);
+  EXPECT_EQ(backend.store().find("files", "file-2001-4"), nullptr);
+  EXPECT_EQ(runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("tender-2001"), kBound).files.size(), 4u);
+  EXPECT_THROW((void)runUntilComplete(client->post(base + "file-unknown/index", Json::object()), kBound), ApiError);
 }
 
 TEST_F(DevBackendTest, TheTendersDrawingHasTwoSheetsThreeLayersAndADxfThatOnlyALoopbackPageMayRead) {
