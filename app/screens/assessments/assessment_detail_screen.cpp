@@ -18,7 +18,6 @@
 #include "app/core/rbac_controller.h"
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_header.h"
-#include "app/screens/assessments/assessment_report_generation.h"
 #include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/files_tab_view.h"
@@ -43,7 +42,6 @@
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_error_message.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
-#include "app/services/api/reports_api.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
@@ -60,7 +58,6 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -907,46 +904,16 @@ platform::Future<void> AssessmentDetailScreen::showSnapshots(AssessmentDetailScr
   platform::spawn(self.scope_, self.controller().refresh());
 }
 
-void AssessmentDetailScreen::handleGenerateReport() { platform::spawn(scope_, generateReport(*this, scope_.token())); }
-
-platform::Future<void> AssessmentDetailScreen::generateReport(AssessmentDetailScreen& self,
-                                                              platform::CancellationToken token) {
-  platform::ProviderContainer& container = self.container_;
-  std::vector<std::shared_ptr<ReportStyle>> styles;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientControllerProvider);
-    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = ReportsApi(client).listReportStyles();
-    styles = co_await listing;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) logWarning("Failed to load report styles: " + describeException(failure).text);
-  if (token.isCancelled()) co_return;
-  std::shared_ptr<Assessment> assessment =
-      container.read(assessmentDetailControllerProvider(self.assessmentId_)).assessment;
-  if (!assessment) assessment = self.assessment_;
-  platform::Future<std::optional<ReportGenerationOptions>> asking =
-      ReportGenerationOptionsDialog::show(self, container, assessment, std::move(styles));
-  std::optional<ReportGenerationOptions> options = co_await asking;
-  if (!options || token.isCancelled()) co_return;
-  failure = nullptr;
-  try {
-    platform::Future<std::shared_ptr<Report>> starting =
-        startAssessmentReportGeneration(container, assessment, std::move(*options));
-    co_await starting;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure && !token.isCancelled()) {
-    (void)showToast(self, "Failed to start report generation: " + describeException(failure).text,
-                    {.severity = UserNotificationSeverity::error});
-  }
+void AssessmentDetailScreen::handleGenerateReport() {
+  // The assessment as it stands once the styles are in, else the one the route gave.
+  platform::spawn(scope_, generateAssessmentReport(
+                              *this, container_,
+                              [this] {
+                                std::shared_ptr<Assessment> assessment =
+                                    container_.read(assessmentDetailControllerProvider(assessmentId_)).assessment;
+                                return assessment ? assessment : assessment_;
+                              },
+                              scope_.token()));
 }
 
 void AssessmentDetailScreen::handleClearChat() {

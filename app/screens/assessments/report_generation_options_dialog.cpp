@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
+#include "app/screens/assessments/assessment_report_generation.h"
 #include "app/screens/assessments/reports/report_line_item_options_form.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "app/services/api/report_library_providers.h"
@@ -24,6 +25,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
@@ -33,6 +35,7 @@
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
+#include "shared/src/widgets/toast.h"
 
 namespace tessarel {
 namespace {
@@ -325,6 +328,44 @@ platform::Future<std::optional<ReportGenerationOptions>> ReportGenerationOptions
         return std::make_unique<OptionsCard>(container, std::move(assessment), std::move(styles), std::move(complete));
       };
   return showOverlayDialog<ReportGenerationOptions>(context, std::move(builder));
+}
+
+platform::Future<void> generateAssessmentReport(Gtk::Widget& view, platform::ProviderContainer& container,
+                                                std::function<std::shared_ptr<Assessment>()> assessmentNow,
+                                                platform::CancellationToken token) {
+  std::vector<std::shared_ptr<ReportStyle>> styles;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientControllerProvider);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = ReportsApi(client).listReportStyles();
+    styles = co_await listing;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) logWarning("Failed to load report styles: " + describeException(failure).text);
+  if (token.isCancelled()) co_return;
+  std::shared_ptr<Assessment> assessment = assessmentNow();
+  platform::Future<std::optional<ReportGenerationOptions>> asking =
+      ReportGenerationOptionsDialog::show(view, container, assessment, std::move(styles));
+  std::optional<ReportGenerationOptions> options = co_await asking;
+  if (!options || token.isCancelled()) co_return;
+  failure = nullptr;
+  try {
+    platform::Future<std::shared_ptr<Report>> starting =
+        startAssessmentReportGeneration(container, assessment, std::move(*options));
+    co_await starting;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && !token.isCancelled()) {
+    (void)showToast(view, "Failed to start report generation: " + describeException(failure).text,
+                    {.severity = UserNotificationSeverity::error});
+  }
 }
 
 }  // namespace tessarel

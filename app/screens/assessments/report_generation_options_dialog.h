@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/screens/assessments/report_generation_options.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 
 namespace Gtk {
@@ -35,5 +37,13 @@ class ReportGenerationOptionsDialog {
       Gtk::Widget& context, platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment,
       std::vector<std::shared_ptr<ReportStyle>> styles);
 };
+
+// A workspace's "Generate Report": loads the report styles (a failure is logged as a warning and the dialog shows
+// none), asks for the options for the assessment `assessmentNow` gives at that moment, and starts the report
+// (startAssessmentReportGeneration); a failed start shows "Failed to start report generation: " and the error.
+// Nothing is shown once `token` is cancelled (the view went); `view` is not touched then. Main loop only.
+[[nodiscard]] platform::Future<void> generateAssessmentReport(
+    Gtk::Widget& view, platform::ProviderContainer& container,
+    std::function<std::shared_ptr<Assessment>()> assessmentNow, platform::CancellationToken token);
 
 }  // namespace tessarel

@@ -207,6 +207,41 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_workspace"));
 }
 
+TEST_F(DemoWorkspaceTest, TheTendersOpenAtTheStageTheirFilesAndSummaryGiveThem) {
+  show("/assessments/tender-2002");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("export_button") != nullptr; }, kBound)) << "loaded";
+  EXPECT_TRUE(find("guided_create_card")) << "no files yet";
+
+  container_.read(authRouterProvider)->go("/assessments/tender-2001");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("guided_file_chip_label_4") != nullptr; }, kBound));
+  const char* chips[] = {"Ready", "Ready", "Indexing", "Queued", "Failed"};
+  for (int i = 0; i < 5; ++i) {
+    const auto* chip = test::findWidgetAs<Gtk::Label>(*window_, "guided_file_chip_label_" + std::to_string(i));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->get_text(), chips[i]) << i;
+  }
+  EXPECT_TRUE(find("guided_file_retry_4")) << "the demo owns the tender";
+
+  container_.read(authRouterProvider)->go("/assessments/tender-2003");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("overview_summary_view") != nullptr; }, kBound));
+  EXPECT_TRUE(find("overview_desktop"));
+}
+
+TEST_F(DemoWorkspaceTest, TheTendersNarrowMenuListsItsCommands) {
+  show("/assessments/tender-2001", 767);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("guided_pipeline_card") != nullptr; }, kBound));
+  // The menu of the header as the loaded tender gives it, once its work has settled.
+  for (int round = 0; round < 3; ++round) test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  auto* menu = test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_menu");
+  ASSERT_NE(menu, nullptr) << "the narrow header";
+  menu->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("assessment_header_menu_entries") != nullptr; }, kBound));
+  for (const char* entry : {"run", "snapshots", "refresh", "report", "edit"}) {
+    EXPECT_TRUE(find(std::string("assessment_header_menu_") + entry)) << entry;
+  }
+  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_menu_767"));
+}
+
 TEST_F(DemoWorkspaceTest, TheDetailsTabListsTheLineItems) {
   show("/assessments/asm-1001");
   ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));

@@ -1,18 +1,33 @@
 // The tender route's host in a real window over the fake backend: the header and the Overview tab of the tender the
-// controller loads, what an owner may do, and a host that goes while its load is still on its way.
+// controller loads, what an owner may do, the commands and their toasts, a new theme, and a host that goes while its
+// work is still on its way.
 
 #include "app/screens/assessments/tender/tender_overview_host.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/screens/assessments/tender/file_upload_surface.h"
+#include "platform/channels/file_selector_client.h"
+#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/toast.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
+#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+#include "tests/support/fake_agent_service.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -26,19 +41,104 @@ std::string ownedTender() {
       .dump();
 }
 
+constexpr const char* kCreatePath = "/go-api/assessments/a1/files";
+
+// A file of `bytes` in the test's sandbox.
+std::string sandboxFile(const std::string& relative, const std::string& bytes = "%PDF-1.4") {
+  const std::filesystem::path path = test::sandboxDir() / "tender_host" / relative;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+// Every text the toasts under `root` show, oldest first.
+void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
+  if (widget.get_name() == "toast_text") {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.push_back(label->get_text());
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
+  }
+}
+
+// A click released on `widget`, as a tap on a surface that is no button.
+void tap(Gtk::Widget& widget) {
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
+  event->button.button = 1;
+  event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
 class TenderOverviewHostTest : public test::TenderAssessmentTest {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
     assessmentAnswer.body = ownedTender();
     summaryAnswer = test::FakeResponse{.body = R"({"summary":""})"};
+    InstalledFileSelector::install(&selector_);
+    backend_.on("POST", kCreatePath, [this](const test::FakeRequest& request) {
+      Json file = Json::parse(request.body);
+      file["id"] = "nf-" + std::to_string(files.size() + 1);
+      file["file"] = {{"id", file["file"]["id"]}, {"key", "content/drawing"}, {"bucket", "drawings"}};
+      files.push_back({{"id", file["id"]}, {"name", file["name"]}, {"status", "QUEUED"}});
+      return test::FakeResponse{.body = file.dump()};
+    });
+    // The chat panel registers the tender's conversation; the tender screen brings it.
+    container_.read(chatAdapterRegistryProvider)->registerAdapter("a1", std::make_shared<test::TestChatAdapter>());
+    backend_.onPrefix("POST", "/go-api/assessment/a1/file/",
+                      [](const test::FakeRequest&) { return test::FakeResponse{.body = "{}"}; });
   }
-  void TearDown() override { window_.reset(); }
+  void TearDown() override {
+    window_.reset();
+    InstalledFileSelector::install(nullptr);
+  }
+
+  // Shows the host and waits for the loaded tender.
+  void showLoaded() {
+    show();
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("export_button") != nullptr; }));
+    settle();
+  }
+  // Writes the instruction in the dialog the host opened and sends it.
+  void instruct(const std::string& text) {
+    host_->instructAgent();
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("agent_instruction_field") != nullptr; }));
+    test::findWidgetAs<Gtk::TextView>(*window_, "agent_instruction_field")->get_buffer()->set_text(text);
+    test::pumpEvents();
+    test::findWidgetAs<Gtk::Button>(*window_, "agent_instruction_submit")->clicked();
+  }
+  [[nodiscard]] std::size_t messagesPosted() const {
+    std::size_t posted = 0;
+    for (const auto& request : backend_.requests()) {
+      posted += request.method == "POST" && request.path.ends_with("/messages");
+    }
+    return posted;
+  }
+  [[nodiscard]] std::vector<std::string> toasts() {
+    std::vector<std::string> texts;
+    if (window_) collectToastTexts(*window_, texts);
+    return texts;
+  }
+  [[nodiscard]] bool toasted(const std::string& text) {
+    return test::runLoopUntil([&] {
+      const std::vector<std::string> shown = toasts();
+      return std::find(shown.begin(), shown.end(), text) != shown.end();
+    });
+  }
+  [[nodiscard]] std::vector<std::string> createdNames() const {
+    std::vector<std::string> names;
+    for (const auto& request : backend_.requests()) {
+      if (request.method == "POST" && request.path == kCreatePath) names.push_back(Json::parse(request.body)["name"]);
+    }
+    return names;
+  }
 
   void show() {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(1280, 800);
     auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    installToastHost(*overlay);
     host_ = Gtk::make_managed<TenderOverviewHost>(container_, std::make_shared<Assessment>("a1"), false);
     overlay->add(*host_);
     window_->add(*overlay);
@@ -48,6 +148,10 @@ class TenderOverviewHostTest : public test::TenderAssessmentTest {
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
 
   bool gtk_ = test::ensureGtk();
+  test::FakeUploadStorage storage_{backend_};
+  test::FakeAgentService agent_{backend_};
+  test::ChosenFilesTransport transport_;
+  platform::FileSelectorClient selector_{transport_};
   std::unique_ptr<Gtk::Window> window_;
   TenderOverviewHost* host_ = nullptr;
 };
@@ -73,6 +177,123 @@ TEST_F(TenderOverviewHostTest, AHostGoneWhileItsLoadIsOnItsWayShowsAndSendsNothi
   settle();
   EXPECT_EQ(backend_.requests().size(), before);
   EXPECT_EQ(loggedMessages().size(), logged);
+}
+
+TEST_F(TenderOverviewHostTest, APickerUploadWarnsOfWhatItSkipsUploadsTheRestAndIgnoresASecondPickMeanwhile) {
+  transport_.chosen = {sandboxFile("Roof plan.pdf"), sandboxFile("notes.xyz", "notes")};
+  showLoaded();
+  Gtk::Widget* surface = find("file_upload_surface");
+  ASSERT_NE(surface, nullptr) << "the create card's upload surface";
+  tap(*surface);
+  host_->uploadFromPicker();
+  ASSERT_TRUE(toasted("1 file(s) uploaded successfully"));
+  EXPECT_EQ(createdNames(), (std::vector<std::string>{"Roof plan.pdf"})) << "the second pick was ignored";
+  const std::vector<std::string> shown = toasts();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.front().starts_with("notes.xyz is not a supported file type. Supported: ")) << shown.front();
+  EXPECT_EQ(find("upload_progress_card"), nullptr) << "closed before the toast";
+
+  host_->uploadFromPicker();
+  ASSERT_TRUE(test::runLoopUntil([this] { return createdNames().size() == 2; })) << "free again once it ended";
+}
+
+TEST_F(TenderOverviewHostTest, ADroppedFolderUploadsTheSupportedFilesInsideIt) {
+  showLoaded();
+  sandboxFile("drop/Site photo.jpg", "\xFF\xD8\xFF");
+  sandboxFile("drop/tool.exe", "MZ");
+  auto* surface = test::findWidgetAs<FileUploadSurface>(*window_, "file_upload_surface");
+  ASSERT_NE(surface, nullptr) << "the create card's upload surface";
+  surface->handleDroppedFiles({(test::sandboxDir() / "tender_host" / "drop").string()});
+  ASSERT_TRUE(toasted("1 file(s) uploaded successfully")) << testing::PrintToString(toasts());
+  EXPECT_EQ(createdNames(), (std::vector<std::string>{"Site photo.jpg"}));
+  const std::vector<std::string> shown = toasts();
+  EXPECT_TRUE(shown.front().starts_with("tool.exe is not a supported file type.")) << shown.front();
+}
+
+TEST_F(TenderOverviewHostTest, FileCommandsByIdToastTheirOutcome) {
+  files = Json::array({test::fileJson("f1", "ERRORED"), test::fileJson("f2")});
+  backend_.respond("DELETE", "/go-api/assessment/a1/file/f1", 204, "");
+  backend_.respond("DELETE", "/go-api/assessment/a1/file/f2", 403, R"({"message":"Not yours"})");
+  showLoaded();
+  host_->retryIndex("f1");
+  EXPECT_TRUE(toasted("Retrying index for f1.pdf..."));
+  host_->deleteFile("f1");
+  EXPECT_TRUE(toasted("f1.pdf deleted"));
+  host_->deleteFile("f2");
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    const std::vector<std::string> shown = toasts();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const std::string& t) { return t.starts_with("Delete failed: "); });
+  }));
+  const std::size_t sent = backend_.requests().size();
+  host_->deleteFile("gone");
+  host_->downloadFile("gone");
+  settle();
+  EXPECT_EQ(backend_.requests().size(), sent) << "a file the tender does not hold does nothing";
+}
+
+TEST_F(TenderOverviewHostTest, RefreshSaysSoAtOnceAndWhenTheDataIsIn) {
+  showLoaded();
+  const std::size_t loads = backend_.requestCount("GET", "/go-api/assessments/a1");
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_refresh")->clicked();
+  EXPECT_TRUE(toasted("Refreshing..."));
+  EXPECT_TRUE(toasted("Data refreshed"));
+  EXPECT_GT(backend_.requestCount("GET", "/go-api/assessments/a1"), loads);
+}
+
+TEST_F(TenderOverviewHostTest, ANewThemeBuildsTheCardsInIt) {
+  showLoaded();
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  settle();
+  const std::string onSurface = dark.colorScheme.onSurface.withOpacity(1).css();
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "guided_card_title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_NE(title->get_label().find(onSurface), std::string::npos) << title->get_label();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_theme_live"));
+  (void)ThemeStyleProvider::applyToScreen({});
+  settle();
+}
+
+TEST_F(TenderOverviewHostTest, AHostGoneWhileItsRefreshIsOnItsWayShowsAndSendsNothingMore) {
+  showLoaded();
+  test::FakeHold hold;
+  assessmentAnswer.hold = hold;
+  const std::size_t loads = backend_.requestCount("GET", "/go-api/assessments/a1");
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_refresh")->clicked();
+  ASSERT_TRUE(test::runLoopUntil(
+      [this, loads] { return backend_.requestCount("GET", "/go-api/assessments/a1") == loads + 1; }));
+  const std::size_t todos = backend_.requestCount("GET", test::kTodosPath);
+  const std::size_t logged = loggedMessages().size();
+  window_.reset();
+  hold.release();
+  settle();
+  EXPECT_EQ(backend_.requestCount("GET", test::kTodosPath), todos) << "the todos are not refreshed for nobody";
+  EXPECT_EQ(loggedMessages().size(), logged) << loggedMessages().back();
+}
+
+TEST_F(TenderOverviewHostTest, AnInstructionSentAtOnceSaysItWentToTheChatPanel) {
+  showLoaded();
+  instruct("price only the concrete package for now");
+  ASSERT_TRUE(toasted("Sent to the chat panel"))
+      << testing::PrintToString(toasts()) << testing::PrintToString(loggedMessages());
+  EXPECT_EQ(messagesPosted(), 1U);
+}
+
+TEST_F(TenderOverviewHostTest, AHostGoneWhileItsInstructionIsOnItsWayShowsAndLogsNothingMore) {
+  test::FakeHold hold;
+  agent_.holdCreations(hold);
+  showLoaded();
+  instruct("price only the concrete package for now");
+  ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("POST", "/go-api/agent/sessions") == 1; }));
+  window_.reset();
+  const std::size_t logged = loggedMessages().size();
+  hold.release();
+  settle();
+  // The user sent it: the message still goes, once, and nothing speaks for the host.
+  EXPECT_LE(messagesPosted(), 1U);
+  for (std::size_t i = logged; i < loggedMessages().size(); ++i) {
+    EXPECT_EQ(loggedMessages()[i].find("agent instruction"), std::string::npos) << loggedMessages()[i];
+  }
 }
 
 }  // namespace
