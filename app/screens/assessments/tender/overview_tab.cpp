@@ -15,6 +15,7 @@
 #include "app/screens/assessments/tender/guided_card_rules.h"
 #include "app/screens/assessments/tender/guided_create_card.h"
 #include "app/screens/assessments/tender/guided_pipeline_card.h"
+#include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
@@ -183,28 +184,14 @@ Gtk::Widget* OverviewTab::buildMobile() {
   return face;
 }
 
-// Until the file list panel comes, the files by name, each opening its file.
 Gtk::Widget* OverviewTab::buildFilePanel() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  list->property_margin() = 8;
-  for (std::size_t index = 0; index < inputs_.files.size(); ++index) {
-    const std::shared_ptr<AssessmentFile>& file = inputs_.files[index];
-    auto* row = Gtk::make_managed<Gtk::Button>();
-    row->set_name("overview_file_" + std::to_string(index));
-    row->set_relief(Gtk::RELIEF_NONE);
-    Gtk::Label* name =
-        makeStyledLabel(fileStateRowLabel(*file), theme.textTheme.bodyMedium, theme.colorScheme.onSurface);
-    name->set_ellipsize(Pango::ELLIPSIZE_END);
-    name->set_xalign(0);
-    row->add(*name);
-    row->signal_clicked().connect([this, file] {
-      if (inputs_.onOpenFile) inputs_.onOpenFile(file);
-    });
-    list->pack_start(*row, false, false);
-  }
-  Gtk::Widget* panel = inScroller(*list, "overview_file_panel");
-  return panel;
+  return Gtk::make_managed<OverviewFilePanel>(OverviewFilePanelInputs{.files = inputs_.files,
+                                                                      .onFileTap = inputs_.onOpenFile,
+                                                                      .onDelete = inputs_.onDeleteFile,
+                                                                      .onDownload = inputs_.onDownloadFile,
+                                                                      .onRetryIndex = inputs_.onRetryIndex,
+                                                                      .onUpload = inputs_.onUploadFiles,
+                                                                      .onDropFiles = inputs_.onFilesDropped});
 }
 
 Gtk::Widget* OverviewTab::buildRegenerateButton() {

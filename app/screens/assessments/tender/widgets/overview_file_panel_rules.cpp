@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 
@@ -25,6 +26,11 @@ SupportedFileType OverviewFilePanelRules::railTileType(const AssessmentFile& fil
     key = object->key;
   }
   return FileTypeUtils::detect(file.name, contentType, key);
+}
+
+std::shared_ptr<S3Object> OverviewFilePanelRules::thumbnailObject(const AssessmentFile& file) {
+  if (!PageNavigatorRules::kindOf(file).renderable) return nullptr;
+  return file.previewFile ? file.previewFile : file.file;
 }
 
 std::string OverviewFilePanelRules::railTileTooltip(const AssessmentFile& file) { return file.name.value_or(""); }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace tessarel {
 
 class AssessmentFile;
+class S3Object;
 
 // The overview file panel's decisions that need no window. Pure functions.
 struct OverviewFilePanelRules {
@@ -38,6 +40,9 @@ struct OverviewFilePanelRules {
   [[nodiscard]] static double railIconSize(double tileSide) { return tileSide / 2; }
   // The kind from the name and the preview's content type and key, else the stored object's.
   [[nodiscard]] static SupportedFileType railTileType(const AssessmentFile& file);
+  // The PDF whose first page is the file's thumbnail: its own for a PDF, its preview's for a CAD drawing with one;
+  // null for every other file.
+  [[nodiscard]] static std::shared_ptr<S3Object> thumbnailObject(const AssessmentFile& file);
   // The file's name; empty for a file without one.
   [[nodiscard]] static std::string railTileTooltip(const AssessmentFile& file);
   // Whether the gallery offers deletion of `file`: only with a delete action, and then as `canManage` says, a

@@ -72,5 +72,19 @@ TEST(OverviewFilePanelRules, DeletionNeedsTheActionAndThenFollowsThePredicateWit
   }
 }
 
+TEST(OverviewFilePanelRules, OnlyPdfsAndCadDrawingsWithAPreviewHaveAThumbnail) {
+  const auto object = [](const char* key) { return std::make_shared<S3Object>(key, "b", key); };
+  auto pdf = std::make_shared<AssessmentFile>(object("plans.pdf"), "f1", "plans.pdf");
+  EXPECT_EQ(OverviewFilePanelRules::thumbnailObject(*pdf), pdf->file);
+  auto cad = std::make_shared<AssessmentFile>(object("floor.dxf"), "f2", "floor.dxf");
+  EXPECT_EQ(OverviewFilePanelRules::thumbnailObject(*cad), nullptr);
+  cad->previewFile = object("floor.pdf");
+  EXPECT_EQ(OverviewFilePanelRules::thumbnailObject(*cad), cad->previewFile);
+  auto photo = std::make_shared<AssessmentFile>(object("site.jpg"), "f3", "site.jpg");
+  EXPECT_EQ(OverviewFilePanelRules::thumbnailObject(*photo), nullptr);
+  auto empty = std::make_shared<AssessmentFile>(nullptr, "f4", "notes.pdf");
+  EXPECT_EQ(OverviewFilePanelRules::thumbnailObject(*empty), nullptr);
+}
+
 }  // namespace
 }  // namespace tessarel
