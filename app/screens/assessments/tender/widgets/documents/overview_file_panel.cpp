@@ -32,6 +32,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -41,6 +42,9 @@ namespace {
 
 constexpr int kGalleryPictureWidth = 96;
 constexpr int kGalleryPictureHeight = 72;
+
+// First-page thumbnails share the process's image cache under a prefix of their own.
+std::string thumbnailCacheKey(const std::string& source) { return "first-page-thumbnail:" + source; }
 
 std::string galleryName(const std::string& part) { return "overview_file_panel_" + part; }
 std::string tileName(std::size_t index, const std::string& part = {}) {
@@ -426,6 +430,12 @@ Gtk::Widget* OverviewFilePanel::buildPicture(const std::shared_ptr<AssessmentFil
 
   const std::shared_ptr<S3Object> object = OverviewFilePanelRules::thumbnailObject(*file);
   const std::string source = object ? pdfSourceNameForFile(*file) : std::string();
+  if (!source.empty() && !thumbnails_.contains(source)) {
+    // A panel built afresh (its owner rebuilt) finds what an earlier one rendered.
+    if (std::shared_ptr<const Bytes> cached = SharedS3ImageCache::get(thumbnailCacheKey(source))) {
+      thumbnails_[source] = std::move(cached);
+    }
+  }
   const auto rendered = source.empty() ? thumbnails_.end() : thumbnails_.find(source);
   if (rendered != thumbnails_.end() && rendered->second) {
     slot->pack_start(*Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
@@ -480,7 +490,9 @@ platform::Future<void> OverviewFilePanel::renderThumbnail(platform::Cancellation
   std::optional<std::vector<std::uint8_t>> png = co_await rendering;
   if (token.isCancelled()) co_return;
   self->rendering_.erase(source);
-  self->thumbnails_[source] = png ? std::make_shared<const Bytes>(std::move(*png)) : nullptr;
+  std::shared_ptr<const Bytes> bytes = png ? std::make_shared<const Bytes>(std::move(*png)) : nullptr;
+  if (bytes) SharedS3ImageCache::put(thumbnailCacheKey(source), bytes);
+  self->thumbnails_[source] = std::move(bytes);
   self->showThumbnail(source);
 }
 

@@ -17,6 +17,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -61,6 +62,7 @@ class OverviewFilePanelTest : public ::testing::Test, protected test::GtkFirst, 
   void TearDown() override {
     close();
     InstalledFileSelector::install(nullptr);
+    SharedS3ImageCache::clear();
   }
 
   OverviewFilePanelInputs inputsFor(std::vector<std::shared_ptr<AssessmentFile>> files) {
@@ -141,6 +143,18 @@ TEST_F(OverviewFilePanelTest, TheGalleryTitlesItsFilesWithAFirstPageThumbnailAnd
     uploads = 0;
     close();
   }
+}
+
+TEST_F(OverviewFilePanelTest, APanelBuiltAfreshShowsTheThumbnailsRenderedBefore) {
+  show(inputsFor({plans_}), 800);
+  ASSERT_TRUE(test::runLoopUntil([&] { return panel_->hasThumbnail(*plans_); }));
+  close();
+  // The second panel's object can no longer be read: only the first panel's render can give it a thumbnail.
+  plans_->file->bytes = nullptr;
+  plans_->file->pendingLoad = platform::Completer<std::shared_ptr<const S3Object::Bytes>>().future();
+  show(inputsFor({plans_}), 800);
+  EXPECT_TRUE(panel_->hasThumbnail(*plans_));
+  EXPECT_EQ(find("overview_file_panel_tile_0_thumbnail_icon"), nullptr);
 }
 
 TEST_F(OverviewFilePanelTest, ATilesActionsFollowTheInputsAndTheManagePredicate) {
