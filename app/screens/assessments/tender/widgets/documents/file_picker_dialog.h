@@ -32,8 +32,8 @@ class FilePickerDialog : public Gtk::Box {
  public:
   using Result = std::optional<std::vector<PickedFile>>;
 
-  // Opens the dialog modally over `context`; completes with the picked files on confirmation, with none when it is
-  // closed, cancelled or dismissed.
+  // Opens the dialog modally over `context` (in its nearest overlay); completes with the picked files on
+  // confirmation, with none when it is closed, cancelled or dismissed. `container` must outlive the dialog.
   [[nodiscard]] static platform::Future<Result> show(Gtk::Widget& context, platform::ProviderContainer& container);
 
   // At most `maxWidth` wide and `maxHeight` high (none for a height of 0).
