@@ -13,7 +13,7 @@
 namespace tessarel {
 namespace {
 
-struct FileSpec {
+struct FileRow {
   std::string id;
   std::optional<std::string> path;
   std::optional<std::string> assessmentId;
@@ -21,14 +21,14 @@ struct FileSpec {
   std::optional<DateTime> createdAt;
 };
 
-AssessmentFileList filesOf(const std::vector<FileSpec>& specs) {
+AssessmentFileList filesOf(const std::vector<FileRow>& rows) {
   AssessmentFileList files;
-  for (const FileSpec& spec : specs) {
-    auto file = std::make_shared<AssessmentFile>(nullptr, spec.id, spec.id + ".pdf");
-    file->path = spec.path;
-    file->assessmentId = spec.assessmentId;
-    file->assessmentName = spec.assessmentName;
-    file->createdAt = spec.createdAt;
+  for (const FileRow& row : rows) {
+    auto file = std::make_shared<AssessmentFile>(nullptr, row.id, row.id + ".pdf");
+    file->path = row.path;
+    file->assessmentId = row.assessmentId;
+    file->assessmentName = row.assessmentName;
+    file->createdAt = row.createdAt;
     files.push_back(std::move(file));
   }
   return files;
@@ -58,19 +58,19 @@ const DateTime kJune = DateTime::utc(2026, 6, 1);
 TEST(FolderItemTest, PathFoldersComeInFirstOccurrenceOrderThenTheAssessmentsContainer) {
   struct Case {
     const char* label;
-    std::vector<FileSpec> files;
+    std::vector<FileRow> files;
     std::vector<std::string> folders;
   };
   const std::vector<Case> cases = {
       {"no files", {}, {}},
       {"root files only", {{"r1"}, {"r2", std::string()}}, {}},
       {"paths, exact text",
-       {{"a", "Specs"}, {"b", "Photos"}, {"c", "Specs"}, {"d", "Specs/"}},
-       {"Specs:2:a,c", "Photos:1:b", "Specs/:1:d"}},
+       {{"a", "Plans"}, {"b", "Photos"}, {"c", "Plans"}, {"d", "Plans/"}},
+       {"Plans:2:a,c", "Photos:1:b", "Plans/:1:d"}},
       {"a linked file never sits in its path folder",
-       {{"a", "Specs"}, {"t", "Specs", "as-1", "Tender"}},
-       {"Specs:1:a", "+Assessments:1:t"}},
-      {"an empty assessment id is no link", {{"e", "Specs", std::string()}}, {"Specs:1:e"}},
+       {{"a", "Plans"}, {"t", "Plans", "as-1", "Tender"}},
+       {"Plans:1:a", "+Assessments:1:t"}},
+      {"an empty assessment id is no link", {{"e", "Plans", std::string()}}, {"Plans:1:e"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -83,19 +83,19 @@ TEST(FolderItemTest, SubFoldersAreKeyedByTheAssessmentNameElseItsId) {
                                             {"b", std::nullopt, "as-2", "   "},
                                             {"c", std::nullopt, "as-3", std::nullopt},
                                             {"d", std::nullopt, "as-4", "Tender"},
-                                            {"e", "Specs"}});
+                                            {"e", "Plans"}});
   EXPECT_EQ(describe(deriveAssessmentSubFolders(files)),
             (std::vector<std::string>{"Tender:2:a,d", "as-2:1:b", "as-3:1:c"}));
   EXPECT_EQ(idsOf(filterAssessmentFolderFiles(files, "Tender")), (std::vector<std::string>{"a", "d"}));
   EXPECT_EQ(idsOf(filterAssessmentFolderFiles(files, "as-2")), (std::vector<std::string>{"b"}));
-  EXPECT_EQ(idsOf(filterPathFolderFiles(files, "Specs")), (std::vector<std::string>{"e"}));
-  EXPECT_TRUE(filterPathFolderFiles(files, "Specs/").empty());
+  EXPECT_EQ(idsOf(filterPathFolderFiles(files, "Plans")), (std::vector<std::string>{"e"}));
+  EXPECT_TRUE(filterPathFolderFiles(files, "Plans/").empty());
 }
 
 TEST(FolderItemTest, AFolderIsDatedByItsEarliestFile) {
-  const std::vector<FolderItem> folders = deriveUserFolders(filesOf({{"a", "Specs", std::nullopt, std::nullopt, kJune},
-                                                                     {"b", "Specs", std::nullopt, std::nullopt, kMay},
-                                                                     {"c", "Specs"},
+  const std::vector<FolderItem> folders = deriveUserFolders(filesOf({{"a", "Plans", std::nullopt, std::nullopt, kJune},
+                                                                     {"b", "Plans", std::nullopt, std::nullopt, kMay},
+                                                                     {"c", "Plans"},
                                                                      {"d", "Photos"}}));
   ASSERT_EQ(folders.size(), 2u);
   EXPECT_TRUE(folders[0].createdAt && folders[0].createdAt->isAtSameMomentAs(kMay));
@@ -140,26 +140,26 @@ class FolderProvidersTest : public test::ProvidersTest {
 };
 
 constexpr const char* kLibrary =
-    R"({"files":[{"id":"s1","name":"spec.pdf","path":"Specifications"},)"
+    R"({"files":[{"id":"s1","name":"schedule.pdf","path":"Schedules"},)"
     R"({"id":"p1","name":"site.jpg","path":"Site photos"},)"
     R"({"id":"t1","name":"plans.pdf","assessmentId":"as-1","assessmentName":"Harbour St"}]})";
 
 TEST_F(FolderProvidersTest, TheProvidersDeriveFromTheUserFilesAndFollowARefresh) {
   backend_.respond("GET", "/go-api/user/files", 200, kLibrary);
   EXPECT_EQ(describe(load(foldersProvider)),
-            (std::vector<std::string>{"Specifications:1:s1", "Site photos:1:p1", "+Assessments:1:t1"}));
+            (std::vector<std::string>{"Schedules:1:s1", "Site photos:1:p1", "+Assessments:1:t1"}));
   EXPECT_EQ(describe(load(assessmentSubFoldersProvider)), (std::vector<std::string>{"Harbour St:1:t1"}));
-  EXPECT_EQ(idsOf(load(folderFilesProvider("Specifications"))), (std::vector<std::string>{"s1"}));
+  EXPECT_EQ(idsOf(load(folderFilesProvider("Schedules"))), (std::vector<std::string>{"s1"}));
   EXPECT_EQ(idsOf(load(assessmentFolderFilesProvider("Harbour St"))), (std::vector<std::string>{"t1"}));
-  EXPECT_EQ(folderFilesProvider("Specifications").name(), "folderFilesProvider(Specifications)");
+  EXPECT_EQ(folderFilesProvider("Schedules").name(), "folderFilesProvider(Schedules)");
 
   backend_.respond("GET", "/go-api/user/files", 200,
-                   R"({"files":[{"id":"s2","name":"spec 2.pdf","path":"Specifications"}]})");
+                   R"({"files":[{"id":"s2","name":"schedule 2.pdf","path":"Schedules"}]})");
   test::runUntilComplete(container_.notifier(userFilesProvider).refresh());
-  EXPECT_EQ(idsOf(test::runUntilComplete(container_.future(folderFilesProvider("Specifications")))),
+  EXPECT_EQ(idsOf(test::runUntilComplete(container_.future(folderFilesProvider("Schedules")))),
             (std::vector<std::string>{"s2"}));
   EXPECT_EQ(describe(test::runUntilComplete(container_.future(foldersProvider))),
-            (std::vector<std::string>{"Specifications:1:s2"}));
+            (std::vector<std::string>{"Schedules:1:s2"}));
 }
 
 TEST_F(FolderProvidersTest, AFailedLibraryLoadIsPassedOn) {

@@ -21,10 +21,9 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "platform/channels/file_selector_client.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/document_download_service.h"
 #include "shared/src/files/installed_file_selector.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/s3_object_loader.h"
@@ -331,16 +330,19 @@ Gtk::Widget* OverviewFilePanel::buildGalleryTile(std::size_t index, const std::s
   const bool deletable =
       OverviewFilePanelRules::canDelete(*file, static_cast<bool>(inputs_.onDelete), inputs_.canManage);
   auto menu = std::make_unique<Gtk::Menu>();
-  auto* downloadItem = Gtk::make_managed<Gtk::MenuItem>("Download");
-  downloadItem->set_name(tileName(index, "action_download"));
-  downloadItem->signal_activate().connect([this, file] {
-    if (inputs_.onDownload) {
-      inputs_.onDownload(file);
-    } else {
-      platform::spawn(scope_, download(file));
-    }
-  });
-  menu->append(*downloadItem);
+  // Only a file with stored content can be downloaded.
+  if (file->file) {
+    auto* downloadItem = Gtk::make_managed<Gtk::MenuItem>("Download");
+    downloadItem->set_name(tileName(index, "action_download"));
+    downloadItem->signal_activate().connect([this, file] {
+      if (inputs_.onDownload) {
+        inputs_.onDownload(file);
+      } else {
+        platform::spawn(scope_, download(file));
+      }
+    });
+    menu->append(*downloadItem);
+  }
   if (inputs_.onRetryIndex) {
     auto* retryItem = Gtk::make_managed<Gtk::MenuItem>("Retry indexing");
     retryItem->set_name(tileName(index, "action_retry"));
@@ -502,31 +504,34 @@ platform::Future<void> OverviewFilePanel::download(std::shared_ptr<AssessmentFil
 
 platform::Future<void> OverviewFilePanel::saving(platform::CancellationToken token, OverviewFilePanel* self,
                                                  std::shared_ptr<AssessmentFile> file) {
-  const std::string name = PageNavigatorRules::displayName(*file);
   platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!file->file || !selector) {
-    showToast(*self, "Could not download " + name, {.severity = UserNotificationSeverity::error});
-    co_return;
-  }
+  if (!file->file || !selector) co_return;
+  std::shared_ptr<S3Object> object = file->file;
+  DownloadSource source{.key = object->key,
+                        .contentType = object->contentType.value_or(""),
+                        .getBinary = [object, token] { return storedBytes(object, token); }};
+  DocumentDownloadService service(*selector);
+  platform::Future<void> downloading = service.downloadDocument(std::move(source));
   try {
-    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(file->file);
-    std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
-    if (token.isCancelled()) co_return;
-    platform::SaveFileOptions options;
-    options.suggestedName = name;
-    options.data = *bytes;
-    platform::Future<std::optional<std::string>> choosing = selector->saveFile(std::move(options));
-    const std::optional<std::string> saved = co_await choosing;
-    if (token.isCancelled() || !saved) co_return;
-    showToast(*self, "Downloaded " + name);
+    co_await downloading;
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
-    if (token.isCancelled()) co_return;
-    const std::string reason = describeException(std::current_exception()).text;
-    logWarning("Download of file failed: " + reason);
-    showToast(*self, "Could not download " + name, {.severity = UserNotificationSeverity::error});
+    // The service has logged it; the user hears of it while the panel is shown.
+    if (!token.isCancelled()) {
+      showToast(*self, "Download failed: " + describeException(std::current_exception()).text,
+                {.severity = UserNotificationSeverity::error});
+    }
   }
+}
+
+platform::Future<std::vector<std::uint8_t>> OverviewFilePanel::storedBytes(std::shared_ptr<S3Object> object,
+                                                                           platform::CancellationToken token) {
+  platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(std::move(object));
+  std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
+  // A panel that went offers no save dialog.
+  if (token.isCancelled()) throw platform::CancelledError();
+  co_return *bytes;
 }
 
 }  // namespace tessarel

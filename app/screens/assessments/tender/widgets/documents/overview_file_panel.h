@@ -71,7 +71,8 @@ class OverviewFilePanel : public Gtk::Box {
   [[nodiscard]] Gtk::Menu* actionsMenu(std::size_t index) const;
   // Whether a thumbnail of `file` is shown (the gallery's or the rail's tile).
   [[nodiscard]] bool hasThumbnail(const AssessmentFile& file) const;
-  // The own download of a file: its bytes, then the save dialog. Completes when saved, refused or failed.
+  // The own download of a file with stored content: its bytes, then the save dialog under the key's last segment.
+  // Completes when saved, refused or failed (a failure is logged and shown as a toast).
   [[nodiscard]] platform::Future<void> download(std::shared_ptr<AssessmentFile> file);
 
  protected:
@@ -94,6 +95,9 @@ class OverviewFilePanel : public Gtk::Box {
                                                               std::shared_ptr<S3Object> object);
   [[nodiscard]] static platform::Future<void> saving(platform::CancellationToken token, OverviewFilePanel* self,
                                                      std::shared_ptr<AssessmentFile> file);
+  // The object's bytes; cancelled when the panel went meanwhile.
+  [[nodiscard]] static platform::Future<std::vector<std::uint8_t>> storedBytes(std::shared_ptr<S3Object> object,
+                                                                               platform::CancellationToken token);
 
   struct PictureSlot {
     Gtk::Box* box = nullptr;

@@ -47,10 +47,10 @@ class FilePickerDialogTest : public ::testing::Test, protected test::GtkFirst, p
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
     watching_ = container_.listen(userFilesProvider, [](const Files*, const Files&) {});
-    setLibrary({libraryFile("s1", "spec.pdf", "Specifications", DateTime::local(2026, 5, 1, 14, 5), 1536),
-                libraryFile("s2", "finishes.pdf", "Specifications", DateTime::local(2026, 5, 3, 8, 0), 4096),
-                libraryFile("s3", std::nullopt, "Specifications", DateTime::local(2026, 4, 1, 10, 0)),
-                libraryFile("s4", "undated.pdf", "Specifications", std::nullopt, 1024),
+    setLibrary({libraryFile("s1", "door schedule.pdf", "Schedules", DateTime::local(2026, 5, 1, 14, 5), 1536),
+                libraryFile("s2", "finishes.pdf", "Schedules", DateTime::local(2026, 5, 3, 8, 0), 4096),
+                libraryFile("s3", std::nullopt, "Schedules", DateTime::local(2026, 4, 1, 10, 0)),
+                libraryFile("s4", "undated.pdf", "Schedules", std::nullopt, 1024),
                 libraryFile("p1", "north.jpg", "Site photos", DateTime::local(2026, 6, 1, 12, 0), 900),
                 tenderFile("t1", "plans.pdf", "Harbour St"), tenderFile("t2", "rates.xlsx", "Harbour St"),
                 tenderFile("t3", "survey.pdf", "Quay Rd")});
@@ -104,10 +104,10 @@ TEST_F(FilePickerDialogTest, TheRootListsPathFoldersNewestFirstThenTheAssessment
   EXPECT_EQ(find("file_picker_dialog_back"), nullptr);
   EXPECT_EQ(find("file_picker_dialog_location"), nullptr);
   EXPECT_EQ(find("file_picker_dialog_close")->get_tooltip_text(), "Close");
-  // Dated by their earliest file: photos (June), the container (March), specifications (April) -> June, April, March.
+  // Dated by their earliest file: photos (June), the container (March), schedules (April) -> June, April, March.
   EXPECT_EQ(labelText("file_picker_dialog_folder_0_name"), "Site photos");
   EXPECT_EQ(labelText("file_picker_dialog_folder_0_count"), "1 file");
-  EXPECT_EQ(labelText("file_picker_dialog_folder_1_name"), "Specifications");
+  EXPECT_EQ(labelText("file_picker_dialog_folder_1_name"), "Schedules");
   EXPECT_EQ(labelText("file_picker_dialog_folder_1_count"), "4 files");
   EXPECT_EQ(labelText("file_picker_dialog_folder_2_name"), "Assessments");
   EXPECT_EQ(confirmLabel(), "Select");
@@ -127,7 +127,7 @@ TEST_F(FilePickerDialogTest, TickedFilesOfAFolderAreReturnedInTheListsOrder) {
   open(800, 800);
   click("file_picker_dialog_folder_1");
   ASSERT_TRUE(showsRow("file_picker_dialog_file_0"));
-  EXPECT_EQ(labelText("file_picker_dialog_location"), "Specifications");
+  EXPECT_EQ(labelText("file_picker_dialog_location"), "Schedules");
   EXPECT_EQ(find("file_picker_dialog_back")->get_tooltip_text(), "Back");
   // Newest first, the undated file last; the unnamed file shows only its date, the undated one only its size.
   EXPECT_EQ(labelText("file_picker_dialog_file_0_name"), "finishes.pdf");
@@ -222,9 +222,9 @@ TEST_F(FilePickerDialogTest, ClosedWithItsWindowItListensNoMore) {
   window_.reset();
   test::pumpEvents();
   EXPECT_FALSE(result().has_value());
-  setLibrary({libraryFile("s9", "late.pdf", "Specifications", std::nullopt, 10)});
+  setLibrary({libraryFile("s9", "late.pdf", "Schedules", std::nullopt, 10)});
   test::pumpEvents();
-  EXPECT_FALSE(container_.exists(folderFilesProvider("Specifications")));
+  EXPECT_FALSE(container_.exists(folderFilesProvider("Schedules")));
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(OverviewFilePanelTest, APanelBuiltAfreshShowsTheThumbnailsRenderedBefore)
 }
 
 TEST_F(OverviewFilePanelTest, ATilesActionsFollowTheInputsAndTheManagePredicate) {
-  OverviewFilePanelInputs inputs = inputsFor({plans_, rates_});
+  OverviewFilePanelInputs inputs = inputsFor({plans_, rates_, fileOf("f-empty", "notes.txt")});
   inputs.canManage = [](const AssessmentFile& file) -> std::optional<bool> {
     if (file.id == "f-pdf") return std::nullopt;
     return false;
@@ -169,6 +169,8 @@ TEST_F(OverviewFilePanelTest, ATilesActionsFollowTheInputsAndTheManagePredicate)
                                                                          "overview_file_panel_tile_0_action_delete"}));
   EXPECT_EQ(itemNames(panel_->actionsMenu(1)), (std::vector<std::string>{"overview_file_panel_tile_1_action_download",
                                                                          "overview_file_panel_tile_1_action_retry"}));
+  // Without stored content there is nothing to download.
+  EXPECT_EQ(itemNames(panel_->actionsMenu(2)), std::vector<std::string>{"overview_file_panel_tile_2_action_retry"});
   activate(panel_->actionsMenu(0), "overview_file_panel_tile_0_action_download");
   activate(panel_->actionsMenu(0), "overview_file_panel_tile_0_action_retry");
   activate(panel_->actionsMenu(0), "overview_file_panel_tile_0_action_delete");
@@ -196,8 +198,25 @@ TEST_F(OverviewFilePanelTest, WithoutADownloadActionTheGallerySavesTheFileItself
   show(inputs);
   activate(panel_->actionsMenu(0), "overview_file_panel_tile_0_action_download");
   ASSERT_TRUE(test::runLoopUntil([&] { return !transport.saved.empty(); }));
-  EXPECT_EQ(transport.saved, std::vector<std::string>{"plans.pdf"});
+  // Saved under the stored key's last segment.
+  EXPECT_EQ(transport.saved, std::vector<std::string>{"ofp-plans.pdf"});
   EXPECT_TRUE(downloads.empty());
+}
+
+TEST_F(OverviewFilePanelTest, AFailedOwnDownloadIsToldAndSavesNothing) {
+  SavingTransport transport;
+  platform::FileSelectorClient selector(transport);
+  InstalledFileSelector::install(&selector);
+  auto object = std::make_shared<S3Object>("ofp-gone.pdf", "bucket", "ofp-gone.pdf");
+  object->pendingLoad = platform::Future<std::shared_ptr<const S3Object::Bytes>>::failed(
+      std::make_exception_ptr(std::runtime_error("object gone")));
+  OverviewFilePanelInputs inputs = inputsFor({fileOf("f-gone", "gone.pdf", object)});
+  inputs.onDownload = nullptr;
+  show(inputs, 800);
+  activate(panel_->actionsMenu(0), "overview_file_panel_tile_0_action_download");
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("toast_text") != nullptr; }));
+  EXPECT_EQ(labelText("toast_text"), "Download failed: object gone");
+  EXPECT_TRUE(transport.saved.empty());
 }
 
 TEST_F(OverviewFilePanelTest, AnEmptyGalleryInvitesUploadsAndTakesDrops) {
