@@ -5,15 +5,30 @@
 
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel::test {
 
 struct DocumentWindow {
+  // A stored object whose bytes are already held, so that loading it touches no storage.
+  static std::shared_ptr<S3Object> storedObject(const std::string& key, std::vector<std::uint8_t> bytes) {
+    auto object = std::make_shared<S3Object>(key, "bucket", key);
+    object->bytes = std::make_shared<const S3Object::Bytes>(std::move(bytes));
+    return object;
+  }
+  static std::shared_ptr<AssessmentFile> assessmentFile(std::string id, std::optional<std::string> name,
+                                                        std::shared_ptr<S3Object> object = nullptr) {
+    return std::make_shared<AssessmentFile>(std::move(object), std::move(id), std::move(name));
+  }
+
   // A new window of that size whose overlay holds `content`.
   void openWindow(Gtk::Widget& content, int width, int height) {
     window_ = std::make_unique<Gtk::Window>();
@@ -22,6 +37,39 @@ struct DocumentWindow {
     window_->add(*overlay_);
     window_->set_default_size(width, height);
     window_->show_all();
+  }
+  // `view` held to exactly `columnWidth` beside a filler, in a window 200 wider.
+  void openInColumn(Gtk::Widget& view, int columnWidth, int height) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    view.set_size_request(columnWidth, -1);
+    row->pack_start(view, Gtk::PACK_SHRINK);
+    row->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_EXPAND_WIDGET);
+    openWindow(*row, columnWidth + 200, height);
+  }
+  // Takes `view` out of the window, then lets both go.
+  template <class T>
+  void closeWindow(std::unique_ptr<T>& view) {
+    if (view && overlay_) overlay_->remove();
+    view.reset();
+    window_.reset();
+  }
+  // Two painted frames of `view` with what they queued run, so that a layout switched after the first is drawn.
+  static void settle(Gtk::Widget& view) {
+    ASSERT_TRUE(waitForPaintedFrame(view));
+    pumpEvents();
+    ASSERT_TRUE(waitForPaintedFrame(view));
+    pumpEvents();
+  }
+  static void activate(Gtk::Menu* menu, const std::string& name) {
+    ASSERT_NE(menu, nullptr);
+    for (Gtk::Widget* child : menu->get_children()) {
+      if (child->get_name() == name) {
+        static_cast<Gtk::MenuItem*>(child)->activate();
+        pumpEvents();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no item " << name;
   }
 
   template <class T = Gtk::Widget>

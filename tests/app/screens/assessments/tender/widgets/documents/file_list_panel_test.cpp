@@ -41,16 +41,9 @@ class FileListPanelTest : public ::testing::Test, protected test::GtkFirst, prot
   void show(FileListPanelInputs inputs, int width = 1280, int height = 800) {
     panel_ = std::make_unique<FileListPanel>(std::move(inputs));
     openWindow(*panel_, width, height);
-    ASSERT_TRUE(test::waitForPaintedFrame(*panel_));
-    test::pumpEvents();
-    ASSERT_TRUE(test::waitForPaintedFrame(*panel_));
-    test::pumpEvents();
+    settle(*panel_);
   }
-  void close() {
-    if (panel_) overlay_->remove();
-    panel_.reset();
-    window_.reset();
-  }
+  void close() { closeWindow(panel_); }
 
   std::unique_ptr<FileListPanel> panel_;
   std::vector<std::string> selected, downloads, deletions;
@@ -101,17 +94,8 @@ TEST_F(FileListPanelTest, NarrowRowsOfferTheirActionsThroughAMenu) {
   };
   for (const Case& c : {Case{219, false}, Case{220, true}}) {
     SCOPED_TRACE(c.width);
-    window_ = std::make_unique<Gtk::Window>();
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     panel_ = std::make_unique<FileListPanel>(inputsFor(files));
-    panel_->set_size_request(c.width, -1);
-    row->pack_start(*panel_, Gtk::PACK_SHRINK);
-    row->pack_start(*Gtk::make_managed<Gtk::Label>(), Gtk::PACK_EXPAND_WIDGET);
-    overlay_->add(*row);
-    window_->add(*overlay_);
-    window_->set_default_size(600, 400);
-    window_->show_all();
+    openInColumn(*panel_, c.width, 400);
     ASSERT_TRUE(test::runLoopUntil([&] { return panel_->get_allocated_width() == c.width; }));
     ASSERT_TRUE(test::waitForPaintedFrame(*panel_));
     test::pumpEvents();

@@ -27,17 +27,6 @@
 namespace tessarel {
 namespace {
 
-std::shared_ptr<S3Object> objectWith(const std::string& key, std::vector<std::uint8_t> bytes) {
-  auto object = std::make_shared<S3Object>(key, "bucket", key);
-  object->bytes = std::make_shared<const S3Object::Bytes>(std::move(bytes));
-  return object;
-}
-
-std::shared_ptr<AssessmentFile> fileOf(std::string id, std::optional<std::string> name,
-                                       std::shared_ptr<S3Object> object = nullptr) {
-  return std::make_shared<AssessmentFile>(std::move(object), std::move(id), std::move(name));
-}
-
 // The file selection plugin's side for the gallery's own download: every save answers a path and is recorded.
 class SavingTransport final : public platform::ChannelTransport {
  public:
@@ -55,9 +44,9 @@ class OverviewFilePanelTest : public ::testing::Test, protected test::GtkFirst, 
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
-    plans_ = fileOf("f-pdf", "plans.pdf", objectWith("ofp-plans.pdf", test::makePdf(2)));
-    rates_ = fileOf("f-xlsx", "rates.xlsx", std::make_shared<S3Object>("x", "bucket", "rates.xlsx"));
-    photo_ = fileOf("f-jpg", "site.jpg", std::make_shared<S3Object>("j", "bucket", "site.jpg"));
+    plans_ = assessmentFile("f-pdf", "plans.pdf", storedObject("ofp-plans.pdf", test::makePdf(2)));
+    rates_ = assessmentFile("f-xlsx", "rates.xlsx", std::make_shared<S3Object>("x", "bucket", "rates.xlsx"));
+    photo_ = assessmentFile("f-jpg", "site.jpg", std::make_shared<S3Object>("j", "bucket", "site.jpg"));
   }
   void TearDown() override {
     close();
@@ -84,38 +73,13 @@ class OverviewFilePanelTest : public ::testing::Test, protected test::GtkFirst, 
   }
   // The panel given exactly `width` pixels beside a filler.
   void showInColumn(OverviewFilePanelInputs inputs, int width) {
-    window_ = std::make_unique<Gtk::Window>();
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     panel_ = std::make_unique<OverviewFilePanel>(std::move(inputs));
-    panel_->set_size_request(width, -1);
-    row->pack_start(*panel_, Gtk::PACK_SHRINK);
-    row->pack_start(*Gtk::make_managed<Gtk::Label>(), Gtk::PACK_EXPAND_WIDGET);
-    overlay_->add(*row);
-    window_->add(*overlay_);
-    window_->set_default_size(600, 500);
-    window_->show_all();
+    openInColumn(*panel_, width, 500);
     ASSERT_TRUE(test::runLoopUntil([&] { return panel_->get_allocated_width() == width; }));
     settle();
   }
-  void settle() {
-    ASSERT_TRUE(test::waitForPaintedFrame(*panel_));
-    test::pumpEvents();
-    ASSERT_TRUE(test::waitForPaintedFrame(*panel_));
-    test::pumpEvents();
-  }
-  void close() {
-    if (panel_) overlay_->remove();
-    panel_.reset();
-    window_.reset();
-  }
-  void activate(Gtk::Menu* menu, const std::string& name) {
-    ASSERT_NE(menu, nullptr);
-    for (Gtk::Widget* child : menu->get_children()) {
-      if (child->get_name() == name) static_cast<Gtk::MenuItem*>(child)->activate();
-    }
-    test::pumpEvents();
-  }
+  void settle() { DocumentWindow::settle(*panel_); }
+  void close() { closeWindow(panel_); }
 
   std::shared_ptr<AssessmentFile> plans_, rates_, photo_;
   std::unique_ptr<OverviewFilePanel> panel_;
@@ -158,7 +122,7 @@ TEST_F(OverviewFilePanelTest, APanelBuiltAfreshShowsTheThumbnailsRenderedBefore)
 }
 
 TEST_F(OverviewFilePanelTest, ATilesActionsFollowTheInputsAndTheManagePredicate) {
-  OverviewFilePanelInputs inputs = inputsFor({plans_, rates_, fileOf("f-empty", "notes.txt")});
+  OverviewFilePanelInputs inputs = inputsFor({plans_, rates_, assessmentFile("f-empty", "notes.txt")});
   inputs.canManage = [](const AssessmentFile& file) -> std::optional<bool> {
     if (file.id == "f-pdf") return std::nullopt;
     return false;
@@ -210,7 +174,7 @@ TEST_F(OverviewFilePanelTest, AFailedOwnDownloadIsToldAndSavesNothing) {
   auto object = std::make_shared<S3Object>("ofp-gone.pdf", "bucket", "ofp-gone.pdf");
   object->pendingLoad = platform::Future<std::shared_ptr<const S3Object::Bytes>>::failed(
       std::make_exception_ptr(std::runtime_error("object gone")));
-  OverviewFilePanelInputs inputs = inputsFor({fileOf("f-gone", "gone.pdf", object)});
+  OverviewFilePanelInputs inputs = inputsFor({assessmentFile("f-gone", "gone.pdf", object)});
   inputs.onDownload = nullptr;
   show(inputs, 800);
   activate(panel_->actionsMenu(0), "overview_file_panel_tile_0_action_download");
@@ -265,7 +229,7 @@ TEST_F(OverviewFilePanelTest, TheColumnWidthPicksGalleryOrRailAndSizesTheRailsTi
   for (const Case& c :
        {Case{120, true, 0, true}, Case{119, false, 40, true}, Case{56, false, 40, true}, Case{30, false, 14, false}}) {
     SCOPED_TRACE(c.width);
-    OverviewFilePanelInputs inputs = inputsFor({plans_, rates_, fileOf("f-none", std::nullopt)});
+    OverviewFilePanelInputs inputs = inputsFor({plans_, rates_, assessmentFile("f-none", std::nullopt)});
     if (!c.upload) inputs.onUpload = nullptr;
     showInColumn(inputs, c.width);
     EXPECT_EQ(panel_->showsGallery(), c.gallery);
@@ -311,7 +275,7 @@ TEST_F(OverviewFilePanelTest, DestroyedWhileAThumbnailRendersItShowsAndLogsNothi
   platform::Completer<std::shared_ptr<const S3Object::Bytes>> download;
   auto object = std::make_shared<S3Object>("ofp-pending.pdf", "bucket", "ofp-pending.pdf");
   object->pendingLoad = download.future();
-  show(inputsFor({fileOf("f-pending", "pending.pdf", object)}), 800);
+  show(inputsFor({assessmentFile("f-pending", "pending.pdf", object)}), 800);
   const std::size_t logged = test::logLines().size();
   close();
   download.complete(std::make_shared<const S3Object::Bytes>(test::makePdf(1)));
@@ -326,7 +290,7 @@ TEST_F(OverviewFilePanelTest, DestroyedWhileItsOwnDownloadLoadsItSavesNothing) {
   platform::Completer<std::shared_ptr<const S3Object::Bytes>> bytes;
   auto object = std::make_shared<S3Object>("ofp-slow.xlsx", "bucket", "ofp-slow.xlsx");
   object->pendingLoad = bytes.future();
-  OverviewFilePanelInputs inputs = inputsFor({fileOf("f-slow", "slow.xlsx", object)});
+  OverviewFilePanelInputs inputs = inputsFor({assessmentFile("f-slow", "slow.xlsx", object)});
   inputs.onDownload = nullptr;
   show(inputs, 800);
   activate(panel_->actionsMenu(0), "overview_file_panel_tile_0_action_download");

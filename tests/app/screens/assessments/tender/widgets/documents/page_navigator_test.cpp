@@ -22,25 +22,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::shared_ptr<S3Object> objectWith(const std::string& key, std::vector<std::uint8_t> bytes) {
-  auto object = std::make_shared<S3Object>(key, "bucket", key);
-  object->bytes = std::make_shared<const S3Object::Bytes>(std::move(bytes));
-  return object;
-}
-
-std::shared_ptr<AssessmentFile> fileOf(std::string id, std::optional<std::string> name,
-                                       std::shared_ptr<S3Object> object = nullptr) {
-  return std::make_shared<AssessmentFile>(std::move(object), std::move(id), std::move(name));
-}
-
 class PageNavigatorTest : public ::testing::Test, protected test::GtkFirst, protected test::DocumentWindow {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
     test::startRecordingLogs();
-    pdf_ = fileOf("f-pdf", "plans.pdf", objectWith("nav-plans.pdf", test::makePdf(6)));
-    sheets_ = fileOf("f-xlsx", "rates.xlsx", std::make_shared<S3Object>("x", "bucket", "rates.xlsx"));
-    csv_ = fileOf("f-csv", "takeoff.csv", std::make_shared<S3Object>("c", "bucket", "takeoff.csv"));
+    pdf_ = assessmentFile("f-pdf", "plans.pdf", storedObject("nav-plans.pdf", test::makePdf(6)));
+    sheets_ = assessmentFile("f-xlsx", "rates.xlsx", std::make_shared<S3Object>("x", "bucket", "rates.xlsx"));
+    csv_ = assessmentFile("f-csv", "takeoff.csv", std::make_shared<S3Object>("c", "bucket", "takeoff.csv"));
   }
   void TearDown() override {
     if (navigator_) overlay_->remove();
@@ -63,33 +52,14 @@ class PageNavigatorTest : public ::testing::Test, protected test::GtkFirst, prot
   }
 
   void show(PageNavigatorInputs inputs, int columnWidth = 240, int height = 800) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     navigator_ = std::make_unique<PageNavigator>(std::move(inputs));
-    navigator_->set_size_request(columnWidth, -1);
-    row->pack_start(*navigator_, Gtk::PACK_SHRINK);
-    row->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_EXPAND_WIDGET);
-    openWindow(*row, columnWidth + 200, height);
+    openInColumn(*navigator_, columnWidth, height);
     settle();
   }
 
   void settle() {
     ASSERT_TRUE(test::runLoopUntil([&] { return !navigator_->state().loading(); }));
-    ASSERT_TRUE(test::waitForPaintedFrame(*navigator_));
-    test::pumpEvents();
-    ASSERT_TRUE(test::waitForPaintedFrame(*navigator_));
-    test::pumpEvents();
-  }
-
-  static void activate(Gtk::Menu* menu, const std::string& name) {
-    ASSERT_NE(menu, nullptr);
-    for (Gtk::Widget* child : menu->get_children()) {
-      if (child->get_name() == name) {
-        static_cast<Gtk::MenuItem*>(child)->activate();
-        test::pumpEvents();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no item " << name;
+    DocumentWindow::settle(*navigator_);
   }
 
   std::shared_ptr<AssessmentFile> pdf_, sheets_, csv_;
@@ -127,7 +97,7 @@ TEST_F(PageNavigatorTest, TheColumnWidthPicksTheLayout) {
 }
 
 TEST_F(PageNavigatorTest, OnlyTheTilesInViewGetThumbnails) {
-  pdf_ = fileOf("f-long", "long.pdf", objectWith("nav-long.pdf", test::makePdf(40)));
+  pdf_ = assessmentFile("f-long", "long.pdf", storedObject("nav-long.pdf", test::makePdf(40)));
   show(inputsFor(pdf_), 240, 600);
   ASSERT_TRUE(test::runLoopUntil([&] { return !navigator_->renderedPages().empty(); }));
   test::runLoopUntil([] { return false; }, 200ms);
@@ -230,7 +200,7 @@ TEST_F(PageNavigatorTest, DestroyedWhileTheDocumentDownloadsItShowsAndLogsNothin
   object->pendingLoad = download.future();
   window_ = std::make_unique<Gtk::Window>();
   overlay_ = Gtk::make_managed<Gtk::Overlay>();
-  navigator_ = std::make_unique<PageNavigator>(inputsFor(fileOf("f-pending", "pending.pdf", object)));
+  navigator_ = std::make_unique<PageNavigator>(inputsFor(assessmentFile("f-pending", "pending.pdf", object)));
   overlay_->add(*navigator_);
   window_->add(*overlay_);
   window_->show_all();
