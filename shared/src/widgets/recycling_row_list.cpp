@@ -151,7 +151,25 @@ void RecyclingRowList::release(std::size_t index) {
 
 void RecyclingRowList::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Layout::on_size_allocate(allocation);
-  if (allocation.get_width() != width_) scheduleLayout();
+  if (allocation.get_width() != width_) {
+    scheduleLayout();
+    return;
+  }
+  // A bound row that grew or shrank on its own (opened, or its text changed) asks its parent for room again.
+  if (fixedHeight_ || inLayout_) return;
+  for (const auto& [index, row] : bound_) {
+    if (row.width == width_ && measure(*row.widget) != heights_[index]) {
+      scheduleLayout();
+      return;
+    }
+  }
+}
+
+int RecyclingRowList::measure(Gtk::Widget& widget) const {
+  int minimum = 0;
+  int natural = 0;
+  widget.get_preferred_height_for_width(width_, minimum, natural);
+  return std::max({1, minimum, natural});
 }
 
 void RecyclingRowList::scheduleLayout() {
@@ -210,7 +228,16 @@ void RecyclingRowList::layoutNow() {
         release(i);  // the held widget keeps what it shows; the row takes another
         found = bound_.end();
       }
-      if (sameKey && found->second.width == width_) continue;
+      if (sameKey && found->second.width == width_) {
+        if (fixedHeight_) continue;
+        const int measured = measure(*found->second.widget);
+        if (heights_[i] != measured) {
+          measured_[measuredKey(key, width_)] = measured;
+          heights_[i] = measured;
+          heightsChanged = true;
+        }
+        continue;
+      }
       // Rows beside the viewport are bound on the next frame, so the rows in view are painted first.
       if (!fillMargin_ && (i < viewFirst || i > viewLast)) {
         marginPending = true;
@@ -244,10 +271,7 @@ void RecyclingRowList::layoutNow() {
       widget.set_size_request(width_, fixedHeight_.value_or(-1));
       widget.show();
       if (fixedHeight_) continue;
-      int minimum = 0;
-      int natural = 0;
-      widget.get_preferred_height_for_width(width_, minimum, natural);
-      const int measured = std::max({1, minimum, natural});
+      const int measured = measure(widget);
       measured_[measuredKey(key, width_)] = measured;
       if (heights_[i] != measured) {
         heights_[i] = measured;

@@ -37,8 +37,9 @@ class RecyclingRowSource {
 // A vertical list that binds only the rows in its viewport and one more screen (half above, half below), pooling
 // widgets per kind and rebinding them, since GTK 3 has no list view. The rows in view are bound at once, those beside
 // them on the next frame. Heights start as the source's estimates and are
-// measured on bind (get_preferred_height_for_width); when a measurement replaces an estimate above the viewport,
-// the scroll value moves so the first visible row stays still.
+// measured on bind (get_preferred_height_for_width), and again on the next frame when a bound row's own height
+// changes (it opened, its text grew); when a measurement replaces a height above the viewport, the scroll value
+// moves so the first visible row stays still.
 //
 // Two forms. Own scroll: put the list in a Gtk::ScrolledWindow; it scrolls through its own adjustment. Embedded:
 // call embedIn with the owner's vertical adjustment and the widget that adjustment scrolls; the list then requests
@@ -96,6 +97,7 @@ class RecyclingRowList : public Gtk::Layout {
   void recomputeOffsets();
   [[nodiscard]] std::size_t indexAt(std::int64_t y) const;
   [[nodiscard]] int heightFor(std::size_t index, const std::string& key) const;
+  [[nodiscard]] int measure(Gtk::Widget& widget) const;
   void release(std::size_t index);
   void connectAdjustment(const Glib::RefPtr<Gtk::Adjustment>& adjustment);
 

@@ -5,6 +5,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "shared/src/widgets/chat/chat_streaming_message.h"
 #include "shared/src/widgets/chat/chat_thinking_indicator.h"
 #include "shared/src/widgets/chat/chat_timeline_folds.h"
+#include "shared/src/widgets/chat/chat_timeline_row.h"
 #include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
 #include "shared/src/widgets/chat/connection_status_banner.h"
 #include "shared/src/widgets/chat/state/chat_transcript_actions.h"
@@ -38,6 +40,7 @@ const auto chatTranscriptRefProvider =
 
 // Within this many pixels of the end the list counts as pinned there.
 constexpr double kPinSlack = 24;
+constexpr int kEntrySpacing = 10;
 
 // What the transcript's actions borrow from it; "mounted" ends with the transcript's scope.
 class TranscriptActionContext final : public ChatTranscriptActionContext {
@@ -112,15 +115,30 @@ ChatPanelTranscript::ChatPanelTranscript(platform::ProviderContainer& container,
 
   scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  messages_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  messages_->set_name("chat_transcript_messages");
-  messages_->set_margin_start(12);
-  messages_->set_margin_end(12);
-  messages_->set_margin_top(12);
-  messages_->set_margin_bottom(12);
-  messages_->set_valign(Gtk::ALIGN_START);
-  scroller_->add(*messages_);
+  content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  content_->set_name("chat_transcript_messages");
+  content_->set_margin_start(12);
+  content_->set_margin_end(12);
+  content_->set_margin_top(12);
+  content_->set_margin_bottom(12);
+  content_->set_valign(Gtk::ALIGN_START);
+  rows_ = std::make_unique<RecyclingRowList>(static_cast<RecyclingRowSource&>(*this));
+  rows_->set_name("chat_transcript_stored");
+  content_->pack_start(*rows_, false, false);
+  live_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kEntrySpacing);
+  live_->set_name("chat_transcript_live");
+  content_->pack_start(*live_, false, false);
+  scroller_->add(*content_);
+  rows_->embedIn(scroller_->get_vadjustment(), *content_);
   pack_start(*scroller_, true, true);
+  // Pinned while the user is at the end: whatever grows, above or below, the end stays in view.
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller_->get_vadjustment();
+  adjustment->signal_value_changed().connect([this] {
+    if (!pinning_) pinned_ = atBottom();
+  });
+  adjustment->signal_changed().connect([this] {
+    if (pinned_) scrollToEnd();
+  });
 
   Gtk::Widget* mascot = adapter_ ? adapter_->buildEmptyStateMascot() : nullptr;
   emptyState_ = Gtk::make_managed<ChatEmptyState>(assetsDir_, mascot);
@@ -143,20 +161,34 @@ ChatPanelTranscript::ChatPanelTranscript(platform::ProviderContainer& container,
   rebuild();
 }
 
-ChatPanelTranscript::~ChatPanelTranscript() { scope_.cancel(); }
+ChatPanelTranscript::~ChatPanelTranscript() {
+  scope_.cancel();
+  // The rows go while this, their source, is whole; a parent that destroyed its children has unparented them.
+  if (Gtk::Container* parent = rows_->get_parent()) parent->remove(*rows_);
+  rows_.reset();
+}
 
 bool ChatPanelTranscript::showsEmptyState() const { return emptyState_->get_visible(); }
 
-std::vector<std::string> ChatPanelTranscript::keys() const { return order_; }
+std::vector<std::string> ChatPanelTranscript::keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(storedEntries_.size() + liveOrder_.size());
+  for (const TranscriptEntry* entry : storedEntries_) keys.push_back(entry->key);
+  keys.insert(keys.end(), liveOrder_.begin(), liveOrder_.end());
+  return keys;
+}
 
 Gtk::Widget* ChatPanelTranscript::entry(const std::string& key) const {
-  const auto found = shown_.find(key);
-  return found == shown_.end() ? nullptr : found->second.widget;
+  if (const auto found = shown_.find(key); found != shown_.end()) return found->second.widget;
+  const auto row = rowOfKey_.find(key);
+  Gtk::Widget* holder = row == rowOfKey_.end() ? nullptr : rows_->boundWidget(row->second);
+  return holder ? boundRows_.at(holder).widget : nullptr;
 }
 
 Gtk::GestureLongPress* ChatPanelTranscript::longPressGesture(const std::string& key) const {
-  const auto found = shown_.find(key);
-  return found == shown_.end() ? nullptr : found->second.longPress.get();
+  const auto row = rowOfKey_.find(key);
+  Gtk::Widget* holder = row == rowOfKey_.end() ? nullptr : rows_->boundWidget(row->second);
+  return holder ? boundRows_.at(holder).longPress.get() : nullptr;
 }
 
 ChatStreamingMessage* ChatPanelTranscript::streaming() const {
@@ -164,8 +196,8 @@ ChatStreamingMessage* ChatPanelTranscript::streaming() const {
 }
 
 std::size_t ChatPanelTranscript::bubbleCount() const {
-  return static_cast<std::size_t>(
-      std::ranges::count_if(shown_, [](const auto& item) { return item.second.kind == Kind::messageBubble; }));
+  return static_cast<std::size_t>(std::ranges::count_if(
+      storedEntries_, [](const TranscriptEntry* entry) { return entry->kind == Kind::messageBubble; }));
 }
 
 void ChatPanelTranscript::rebuildNow() {
@@ -213,22 +245,43 @@ void ChatPanelTranscript::rebuild() {
     storedFrom_ = state.messages;
   }
   const TranscriptContent content = assembleTranscript(inputs, stored_);
-  const bool pinned = order_.empty() || atBottom();
-
   emptyState_->set_visible(content.showsEmptyState);
   scroller_->set_visible(!content.showsEmptyState);
+  if (content.stored != shownStored_) showStored(content.stored);
+  placeLive(content.live);
+}
+
+void ChatPanelTranscript::showStored(std::shared_ptr<const StoredConversation> stored) {
+  shownStored_ = std::move(stored);
+  storedEntries_.clear();
+  rowKeys_.clear();
+  rowOfKey_.clear();
+  if (shownStored_) {
+    for (auto it = shownStored_->newestFirst.rbegin(); it != shownStored_->newestFirst.rend(); ++it) {
+      // The open question's card belongs to the composer.
+      if (it->kind == Kind::questionCard) continue;
+      rowOfKey_.emplace(it->key, storedEntries_.size());
+      storedEntries_.push_back(&*it);
+      // A changed entry is a new row: bound afresh, and measured again.
+      rowKeys_.push_back(it->key + "#" + std::to_string(std::hash<std::string>{}(signatureOf(*it))));
+    }
+  }
+  rows_->setRowCount(storedEntries_.size());
+  rows_->set_visible(!storedEntries_.empty());
+}
+
+void ChatPanelTranscript::placeLive(const std::vector<TranscriptEntry>& entries) {
   std::set<std::string> listed;
   std::vector<std::string> order;
   std::size_t position = 0;
   bool inPlace = true;
-  const auto place = [&](const TranscriptEntry& entry) {
-    // The open question's card belongs to the composer.
-    if (entry.kind == Kind::questionCard) return;
+  for (const TranscriptEntry& entry : entries) {
+    if (entry.kind == Kind::questionCard) continue;
     listed.insert(entry.key);
     auto found = shown_.find(entry.key);
     const std::string signature = signatureOf(entry);
     if (found != shown_.end() && (found->second.kind != entry.kind || found->second.signature != signature)) {
-      discardChild(*messages_, *found->second.widget);
+      discardChild(*live_, *found->second.widget);
       shown_.erase(found);
       found = shown_.end();
     }
@@ -236,36 +289,125 @@ void ChatPanelTranscript::rebuild() {
     if (fresh) {
       Shown shown{.widget = build(entry), .signature = signature, .kind = entry.kind};
       if (namedByKey(entry.kind)) shown.widget->set_name("chat_entry_" + entry.key);
-      if (entry.kind == Kind::messageBubble && entry.message->role == "user") {
-        shown.longPress = Gtk::GestureLongPress::create(*shown.widget);
-        shown.longPress->signal_pressed().connect([this, id = entry.message->id](double, double) { rewindTo(id); });
-      }
-      messages_->pack_start(*shown.widget, false, false);
+      live_->pack_start(*shown.widget, false, false);
       shown.widget->show();
       found = shown_.emplace(entry.key, std::move(shown)).first;
     } else {
       update(found->second, entry);
     }
     // Moving a child is linear in the box's children: while the list so far is the last one's, nothing moves.
-    inPlace = inPlace && !fresh && position < order_.size() && order_[position] == entry.key;
-    if (!inPlace) messages_->reorder_child(*found->second.widget, static_cast<int>(position));
+    inPlace = inPlace && !fresh && position < liveOrder_.size() && liveOrder_[position] == entry.key;
+    if (!inPlace) live_->reorder_child(*found->second.widget, static_cast<int>(position));
     ++position;
     order.push_back(entry.key);
-  };
-  if (content.stored) {
-    for (auto it = content.stored->newestFirst.rbegin(); it != content.stored->newestFirst.rend(); ++it) place(*it);
   }
-  for (const TranscriptEntry& entry : content.live) place(entry);
   for (auto it = shown_.begin(); it != shown_.end();) {
     if (listed.contains(it->first)) {
       ++it;
       continue;
     }
-    discardChild(*messages_, *it->second.widget);
+    discardChild(*live_, *it->second.widget);
     it = shown_.erase(it);
   }
-  order_ = std::move(order);
-  if (pinned) scrollToEndAfterFrame();
+  liveOrder_ = std::move(order);
+  live_->set_visible(!liveOrder_.empty());
+}
+
+int ChatPanelTranscript::kindOf(std::size_t index) const { return static_cast<int>(storedEntries_[index]->kind); }
+
+std::string ChatPanelTranscript::keyOf(std::size_t index) const { return rowKeys_[index]; }
+
+std::unique_ptr<Gtk::Widget> ChatPanelTranscript::create(int /*kind*/) {
+  auto holder = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  holder->set_margin_bottom(kEntrySpacing);
+  return holder;
+}
+
+void ChatPanelTranscript::bind(Gtk::Widget& holder, std::size_t index) {
+  const TranscriptEntry& entry = *storedEntries_[index];
+  auto& box = static_cast<Gtk::Box&>(holder);
+  BoundRow& row = boundRows_[&holder];
+  row.key = entry.key;
+  // Timeline rows take their new entry in place; the others are built for it.
+  if (row.widget && entry.kind == Kind::toolEntry) {
+    auto* tool = static_cast<ChatToolTimelineEntry*>(row.widget);
+    tool->setPart(*entry.part);
+    tool->setExpanded(tool->failed());
+  } else if (row.widget && entry.kind == Kind::reasoning) {
+    static_cast<ChatReasoningTimelineEntry*>(row.widget)->setText(entry.text);
+  } else {
+    if (row.widget) discardChild(box, *row.widget);
+    row.widget = buildChild(entry);
+    box.pack_start(*row.widget, false, false);
+    row.widget->show();
+  }
+  if (namedByKey(entry.kind)) row.widget->set_name("chat_entry_" + entry.key);
+  if (entry.kind == Kind::messageBubble && entry.message->role == "user") {
+    row.longPress = rewindGesture(*row.widget, *entry.message);
+  }
+  restoreOpened(*row.widget, entry.key);
+}
+
+void ChatPanelTranscript::unbind(Gtk::Widget& holder, std::size_t /*index*/) {
+  BoundRow& row = boundRows_[&holder];
+  row.longPress.reset();
+  if (!row.widget) return;
+  rememberOpened(*row.widget, row.key);
+  // What is rebuilt on bind goes now, so that a spare holder keeps nothing of its last entry.
+  if (dynamic_cast<ChatToolTimelineEntry*>(row.widget) || dynamic_cast<ChatReasoningTimelineEntry*>(row.widget)) {
+    row.widget->set_name("chat_transcript_spare_row");
+  } else {
+    discardChild(static_cast<Gtk::Box&>(holder), *row.widget);
+    row.widget = nullptr;
+  }
+}
+
+int ChatPanelTranscript::estimateHeight(std::size_t index, int width) const {
+  const TranscriptEntry& entry = *storedEntries_[index];
+  switch (entry.kind) {
+    case Kind::messageBubble: {
+      // About 7 px a character on a line of the bubble's width, 20 px a line, and the timestamp's footer.
+      const auto perLine = static_cast<std::size_t>(std::max(20, (width - 120) / 7));
+      const std::string& text = entry.message->content;
+      const auto lines = text.size() / perLine + static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1;
+      return 44 + static_cast<int>(std::min<std::size_t>(lines, 400)) * 20 + kEntrySpacing;
+    }
+    case Kind::askUserCard:
+      return 90 + kEntrySpacing;
+    default:
+      return 40 + kEntrySpacing;
+  }
+}
+
+Glib::RefPtr<Gtk::GestureLongPress> ChatPanelTranscript::rewindGesture(Gtk::Widget& bubble,
+                                                                       const ChatMessage& message) {
+  Glib::RefPtr<Gtk::GestureLongPress> press = Gtk::GestureLongPress::create(bubble);
+  press->signal_pressed().connect([this, id = message.id](double, double) { rewindTo(id); });
+  return press;
+}
+
+void ChatPanelTranscript::rememberOpened(Gtk::Widget& widget, const std::string& key) {
+  auto* row = dynamic_cast<ChatTimelineRow*>(&widget);
+  if (!row) return;
+  opened_[key] = row->expanded();
+  // A fold's rows are named by their keys.
+  for (Gtk::Widget* child : row->content().get_children()) {
+    auto* inner = dynamic_cast<ChatTimelineRow*>(child);
+    const std::string name = child->get_name();
+    if (inner && name.starts_with("chat_entry_")) opened_[name.substr(11)] = inner->expanded();
+  }
+}
+
+void ChatPanelTranscript::restoreOpened(Gtk::Widget& widget, const std::string& key) {
+  auto* row = dynamic_cast<ChatTimelineRow*>(&widget);
+  if (!row) return;
+  if (const auto found = opened_.find(key); found != opened_.end()) row->setExpanded(found->second);
+  for (Gtk::Widget* child : row->content().get_children()) {
+    auto* inner = dynamic_cast<ChatTimelineRow*>(child);
+    const std::string name = child->get_name();
+    if (!inner || !name.starts_with("chat_entry_")) continue;
+    if (const auto found = opened_.find(name.substr(11)); found != opened_.end()) inner->setExpanded(found->second);
+  }
 }
 
 Gtk::Widget* ChatPanelTranscript::build(const TranscriptEntry& entry) {
@@ -374,14 +516,11 @@ bool ChatPanelTranscript::atBottom() const {
   return adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - kPinSlack;
 }
 
-void ChatPanelTranscript::scrollToEndAfterFrame() {
-  if (scrollPending_) return;
-  scrollPending_ = true;
-  platform::runAfterFrame(scope_, [this] {
-    scrollPending_ = false;
-    const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller_->get_vadjustment();
-    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-  });
+void ChatPanelTranscript::scrollToEnd() {
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller_->get_vadjustment();
+  pinning_ = true;
+  adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  pinning_ = false;
 }
 
 void ChatPanelTranscript::citation(const std::string& target, const std::string& text) {

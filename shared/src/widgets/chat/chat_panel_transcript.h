@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "shared/src/providers/chat/shared_list.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "shared/src/widgets/chat/state/chat_transcript_assembly.h"
+#include "shared/src/widgets/recycling_row_list.h"
 
 namespace Gtk {
 class GestureLongPress;
@@ -31,14 +33,16 @@ class ConnectionStatusBanner;
 struct GoAgentSessionState;
 
 // The transcript area of the panel for one conversation: the connection banner over the entries that
-// assembleTranscript lists (the empty state when there are none), kept at the end while the user is there. Each
-// entry's widget is kept by its key across rebuilds, so an entry keeps what the user opened and a trigger its
-// countdown; several changes in one turn rebuild once, after the frame. Links go to the adapter's citation handler,
-// notices to its notify. A long press on a user bubble offers the rewind. Named "chat_transcript"; each entry's
-// widget is reachable through entry(); timeline rows and cards, whose own names repeat, are named
-// "chat_entry_<key>". Main loop only; the container outlives it; nothing it
-// started shows anything once it is gone.
-class ChatPanelTranscript : public Gtk::Box {
+// assembleTranscript lists (the empty state when there are none), kept at the end while the user is there. The
+// stored conversation, which may run to thousands of entries, is a recycling list: only the entries in view and a
+// screen around them have widgets, and a measured height is kept per key, content and width. The live end of the
+// turn below it keeps one widget per key across rebuilds, so a trigger keeps its countdown; a stored entry keeps
+// its widget while it stays bound, and what the user opened in it when it comes back. Several changes in one turn
+// rebuild once, after the frame. Links go to the adapter's citation handler, notices to its notify. A long press
+// on a user bubble offers the rewind. Named "chat_transcript"; the widget of an entry that has one is reachable
+// through entry(); timeline rows and cards, whose own names repeat, are named "chat_entry_<key>". Main loop only;
+// the container outlives it; nothing it started shows anything once it is gone.
+class ChatPanelTranscript : public Gtk::Box, private RecyclingRowSource {
  public:
   ChatPanelTranscript(platform::ProviderContainer& container, std::string sessionKey,
                       std::shared_ptr<const ChatDomainAdapter> adapter, std::filesystem::path assetsDir);
@@ -49,14 +53,17 @@ class ChatPanelTranscript : public Gtk::Box {
   void setAdapter(std::shared_ptr<const ChatDomainAdapter> adapter) { adapter_ = std::move(adapter); }
   [[nodiscard]] ConnectionStatusBanner& banner() { return *banner_; }
   [[nodiscard]] bool showsEmptyState() const;
-  // The entries' keys, top to bottom, and the widget of one (null when not listed).
+  // The entries' keys, top to bottom, and the widget of one (null when not listed or not bound).
   [[nodiscard]] std::vector<std::string> keys() const;
   [[nodiscard]] Gtk::Widget* entry(const std::string& key) const;
-  // The widget of the streaming answer, the number of message bubbles.
+  // The widget of the streaming answer, the number of message bubbles listed.
   [[nodiscard]] ChatStreamingMessage* streaming() const;
   [[nodiscard]] std::size_t bubbleCount() const;
   // The long press of a user bubble's entry, for the tests that press it; null for any other entry.
   [[nodiscard]] Gtk::GestureLongPress* longPressGesture(const std::string& key) const;
+  // The stored conversation's rows and the scroller over them and the live end.
+  [[nodiscard]] RecyclingRowList& storedRows() { return *rows_; }
+  [[nodiscard]] Gtk::ScrolledWindow& scroller() { return *scroller_; }
   // Builds what the last changes asked for now rather than after the frame.
   void rebuildNow();
 
@@ -69,16 +76,33 @@ class ChatPanelTranscript : public Gtk::Box {
     Gtk::Widget* widget = nullptr;
     std::string signature;
     TranscriptEntry::Kind kind = TranscriptEntry::Kind::messageBubble;
+  };
+  // What a stored row's recycled holder shows now.
+  struct BoundRow {
+    Gtk::Widget* widget = nullptr;
+    std::string key;
     Glib::RefPtr<Gtk::GestureLongPress> longPress;
   };
 
+  [[nodiscard]] int kindOf(std::size_t index) const override;
+  [[nodiscard]] std::string keyOf(std::size_t index) const override;
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
+  void bind(Gtk::Widget& holder, std::size_t index) override;
+  void unbind(Gtk::Widget& holder, std::size_t index) override;
+  [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
+
   void scheduleRebuild();
   void rebuild();
+  void showStored(std::shared_ptr<const StoredConversation> stored);
+  void placeLive(const std::vector<TranscriptEntry>& entries);
   [[nodiscard]] Gtk::Widget* build(const TranscriptEntry& entry);
   [[nodiscard]] Gtk::Widget* buildChild(const TranscriptEntry& entry);
   void update(Shown& shown, const TranscriptEntry& entry);
+  [[nodiscard]] Glib::RefPtr<Gtk::GestureLongPress> rewindGesture(Gtk::Widget& bubble, const ChatMessage& message);
+  void rememberOpened(Gtk::Widget& widget, const std::string& key);
+  void restoreOpened(Gtk::Widget& widget, const std::string& key);
   [[nodiscard]] bool atBottom() const;
-  void scrollToEndAfterFrame();
+  void scrollToEnd();
   void citation(const std::string& target, const std::string& text);
 
   platform::ProviderContainer& container_;
@@ -89,15 +113,26 @@ class ChatPanelTranscript : public Gtk::Box {
   std::vector<AgentSessionTrigger> triggers_;
   std::shared_ptr<const StoredConversation> stored_;
   SharedList<ChatMessage> storedFrom_;
+  // The stored conversation the rows show, its entries top to bottom (pointing into it) and their row keys.
+  std::shared_ptr<const StoredConversation> shownStored_;
+  std::vector<const TranscriptEntry*> storedEntries_;
+  std::vector<std::string> rowKeys_;
+  std::unordered_map<std::string, std::size_t> rowOfKey_;
+  std::unordered_map<const Gtk::Widget*, BoundRow> boundRows_;
+  // Whether the user left a timeline row open or shut, by entry key, for when its row is bound again.
+  std::unordered_map<std::string, bool> opened_;
   std::map<std::string, Shown> shown_;
-  std::vector<std::string> order_;
+  std::vector<std::string> liveOrder_;
   ConnectionStatusBanner* banner_ = nullptr;
   Gtk::ScrolledWindow* scroller_ = nullptr;
-  Gtk::Box* messages_ = nullptr;
+  Gtk::Box* content_ = nullptr;
+  std::unique_ptr<RecyclingRowList> rows_;
+  Gtk::Box* live_ = nullptr;
   ChatEmptyState* emptyState_ = nullptr;
   bool running_ = false;
   bool rebuildPending_ = false;
-  bool scrollPending_ = false;
+  bool pinned_ = true;
+  bool pinning_ = false;
   platform::CancellationScope scope_;
 };
 

@@ -39,13 +39,18 @@ ChatProcessFold::ChatProcessFold(std::int64_t thinkingSteps, std::int64_t toolCa
 ChatReasoningTimelineEntry::ChatReasoningTimelineEntry(const std::string& text)
     : ChatTimelineRow("chat_reasoning_timeline_entry", "dialog-information-symbolic", nullptr,
                       [](const ThemeData& theme) { return agentUiColors(theme).timelineTitle; }) {
+  setTitle("Thinking");
+  whole_ = makeChatTextLabel("", "chat_reasoning_text", "chat_timeline_subtitle");
+  content().pack_start(*whole_, false, false);
+  content().show_all();
+  setText(text);
+}
+
+void ChatReasoningTimelineEntry::setText(const std::string& text) {
   const std::string trimmed(trimUnicodeSpace(text));
   set_visible(!trimmed.empty());
-  setTitle("Thinking");
   setSubtitle(reasoningCollapsedLine(trimmed));
-  auto* whole = makeChatTextLabel(trimmed, "chat_reasoning_text", "chat_timeline_subtitle");
-  content().pack_start(*whole, false, false);
-  content().show_all();
+  whole_->set_text(trimmed);
 }
 
 }  // namespace tessarel

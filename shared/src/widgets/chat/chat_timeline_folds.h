@@ -7,6 +7,10 @@
 #include "shared/src/models/chat/part.h"
 #include "shared/src/widgets/chat/chat_timeline_row.h"
 
+namespace Gtk {
+class Label;
+}
+
 namespace tessarel {
 
 // The collapsible rows around single tool entries, all collapsed when first shown. Main loop only.
@@ -31,6 +35,10 @@ class ChatProcessFold : public ChatTimelineRow {
 class ChatReasoningTimelineEntry : public ChatTimelineRow {
  public:
   explicit ChatReasoningTimelineEntry(const std::string& text);
+  void setText(const std::string& text);
+
+ private:
+  Gtk::Label* whole_ = nullptr;
 };
 
 }  // namespace tessarel

@@ -183,6 +183,28 @@ TEST_F(RecyclingRowListTest, AHeldWidgetKeepsItsRowWhileItIsRecycledAwayAndRetur
   EXPECT_EQ(rows.created[0], created) << "the let-go widget went back to its pool";
 }
 
+TEST_F(RecyclingRowListTest, ABoundRowThatGrowsOnItsOwnMovesTheRowsBelowIt) {
+  TreeRows rows(100);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(100);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  const std::int64_t before = *list.rowTop(4) - *list.rowTop(3);
+  static_cast<Gtk::Label*>(list.boundWidget(3))->set_text("Card 3\nopened\nwith\nfive\nmore\nlines\nthan\nbefore");
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(test::waitForPaintedFrame(list));
+  const std::int64_t after = *list.rowTop(4) - *list.rowTop(3);
+  EXPECT_GT(after, before + 40) << "measured again";
+  EXPECT_EQ(list.boundWidget(3)->get_allocated_height(), after);
+  EXPECT_EQ(list.boundWidget(4)->get_allocation().get_y(), *list.rowTop(4)) << "the next row moved down";
+  EXPECT_EQ(rows.binds[3], 1) << "not bound again";
+}
+
 TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwnersViewportShows) {
   TreeRows rows(kRows);
   Gtk::Window window;

@@ -213,6 +213,88 @@ TEST_F(ChatPanelTranscriptTest, AStoredTurnShowsItsFoldQuestionFailureAndTrigger
   EXPECT_TRUE(fold->expanded());
 }
 
+// The stored turn, then `count` more short messages, user and assistant in turn.
+Json longConversation(int count) {
+  Json messages = storedTurn();
+  for (int i = 0; i < count; ++i) {
+    messages.push_back(message("n" + std::to_string(i), "Note " + std::to_string(i) + " on the gutters and downpipes.",
+                               i % 2 == 0 ? "user" : "assistant"));
+  }
+  return messages;
+}
+
+class ChatPanelLongTranscriptTest : public ChatPanelTranscriptTest {
+ protected:
+  Glib::RefPtr<Gtk::Adjustment> adjustment() { return transcript().scroller().get_vadjustment(); }
+  [[nodiscard]] bool atEnd() {
+    return adjustment()->get_value() + adjustment()->get_page_size() >= adjustment()->get_upper() - 1;
+  }
+  void scrollTo(double value) {
+    adjustment()->set_value(value);
+    frames();
+  }
+};
+
+TEST_F(ChatPanelLongTranscriptTest, TwoThousandMessagesOpenAtTheEndWithWidgetsOnlyAroundTheView) {
+  send("transcript.snapshot", {{"complete", true}, {"messages", longConversation(2000)}});
+  frames();
+  ASSERT_EQ(transcript().keys().size(), 2005U);
+  EXPECT_EQ(transcript().bubbleCount(), 2002U);
+  EXPECT_LT(transcript().storedRows().boundCount(), 80U);
+  EXPECT_TRUE(atEnd());
+  EXPECT_TRUE(visible("chat_message_bubble_n1999"));
+  EXPECT_EQ(transcript().entry("chat_message_u1"), nullptr) << "far above: no widget";
+
+  // At the end, a new message keeps the end in view.
+  send("transcript.snapshot", {{"complete", true}, {"messages", longConversation(2001)}});
+  frames();
+  EXPECT_TRUE(atEnd());
+  EXPECT_TRUE(visible("chat_message_bubble_n2000"));
+
+  // Scrolled away from it, the view stays where the user put it.
+  scrollTo(0);
+  EXPECT_TRUE(visible("chat_message_bubble_u1"));
+  ASSERT_NE(transcript().longPressGesture("chat_message_u1"), nullptr);
+  EXPECT_LT(transcript().storedRows().boundCount(), 80U);
+  send("transcript.snapshot", {{"complete", true}, {"messages", longConversation(2002)}});
+  frames();
+  EXPECT_EQ(adjustment()->get_value(), 0);
+  EXPECT_EQ(transcript().entry("chat_message_n2001"), nullptr);
+}
+
+TEST_F(ChatPanelLongTranscriptTest, WhatTheUserOpenedOrShutStaysSoWhenItsRowIsBoundAgain) {
+  send("transcript.snapshot", {{"complete", true}, {"messages", longConversation(400)}});
+  frames();
+  scrollTo(0);
+  auto* fold = dynamic_cast<ChatProcessFold*>(transcript().entry("process_fold_1"));
+  auto* failed = dynamic_cast<ChatToolTimelineEntry*>(transcript().entry("tool_timeline_m1_c5"));
+  ASSERT_NE(fold, nullptr);
+  ASSERT_NE(failed, nullptr);
+  ASSERT_TRUE(failed->expanded()) << "a failure starts open";
+  fold->setExpanded(true);
+  failed->setExpanded(false);
+  auto* inner = dynamic_cast<ChatToolTimelineEntry*>(test::findWidgetByName(*fold, "chat_entry_tool_timeline_m1_c2"));
+  ASSERT_NE(inner, nullptr);
+  inner->setExpanded(true);
+  frames();
+  const std::int64_t opened = *transcript().storedRows().rowTop(2);
+  EXPECT_GT(opened, *transcript().storedRows().rowTop(1) + 60) << "the open fold is measured again";
+
+  scrollTo(adjustment()->get_upper());
+  EXPECT_EQ(transcript().entry("process_fold_1"), nullptr);
+  scrollTo(0);
+  fold = dynamic_cast<ChatProcessFold*>(transcript().entry("process_fold_1"));
+  failed = dynamic_cast<ChatToolTimelineEntry*>(transcript().entry("tool_timeline_m1_c5"));
+  ASSERT_NE(fold, nullptr);
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(fold->expanded());
+  EXPECT_FALSE(failed->expanded());
+  inner = dynamic_cast<ChatToolTimelineEntry*>(test::findWidgetByName(*fold, "chat_entry_tool_timeline_m1_c2"));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_TRUE(inner->expanded());
+  EXPECT_EQ(*transcript().storedRows().rowTop(2), opened);
+}
+
 TEST_F(ChatPanelTranscriptTest, ATranscriptGoneWhileATriggerIsCancelledShowsNothing) {
   Json trigger = test::FakeAgentService::triggerJson("t1");
   backend_.respond("GET", test::FakeAgentService::sessionPath("s1", "/triggers"), 200,
