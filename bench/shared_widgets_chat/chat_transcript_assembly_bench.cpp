@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shared_widgets_chat/chat_bench_conversation.h"
 #include "shared/src/widgets/chat/state/chat_transcript_assembly.h"
 
 namespace tessarel {
@@ -10,34 +11,8 @@ namespace {
 
 constexpr int kMessages = 2000;
 
-// A long conversation as the agent stores it: user questions, and answers with reasoning and three finished tools.
 const std::vector<ChatMessage>& conversation() {
-  static const std::vector<ChatMessage> messages = [] {
-    std::vector<ChatMessage> all;
-    for (int i = 0; i < kMessages; ++i) {
-      const std::string id = "m" + std::to_string(i);
-      ChatMessage message{.id = id, .role = i % 2 == 0 ? "user" : "assistant"};
-      message.content = "Message " + std::to_string(i) + " about the roof, the gutters and the downpipe.";
-      if (i % 2 == 1) {
-        std::vector<Part> parts;
-        parts.push_back(Part{.id = id + "-r", .type = PartType::reasoning, .text = "Checking the scope first."});
-        for (int t = 0; t < 3; ++t) {
-          parts.push_back(Part{.id = id + "-t" + std::to_string(t),
-                               .type = PartType::tool,
-                               .status = ToolPartState::completed,
-                               .tool = ToolPartData{.toolCallId = id + "-c" + std::to_string(t),
-                                                    .name = "read",
-                                                    .arguments = Json{{"path", "scope.md"}},
-                                                    .output = "Scope\nRoof\nGutters"},
-                               .metadata = Json{{"duration_ms", 400}}});
-        }
-        parts.push_back(Part{.id = id + "-x", .type = PartType::text, .text = message.content});
-        message.parts = std::move(parts);
-      }
-      all.push_back(std::move(message));
-    }
-    return all;
-  }();
+  static const std::vector<ChatMessage> messages = benchConversation(kMessages);
   return messages;
 }
 

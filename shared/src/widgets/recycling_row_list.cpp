@@ -60,6 +60,17 @@ void RecyclingRowList::setRowCount(std::size_t count) {
   scheduleLayout();
 }
 
+void RecyclingRowList::setPinnedToEnd(bool pinned) {
+  if (pinnedToEnd_ == pinned) return;
+  pinnedToEnd_ = pinned;
+  // Unpinned by a scroll, the rows follow the scroll at once.
+  if (pinned) {
+    scheduleLayout();
+  } else {
+    layoutNow();
+  }
+}
+
 void RecyclingRowList::embedIn(const Glib::RefPtr<Gtk::Adjustment>& outer, Gtk::Widget& scrolledContent) {
   outer_ = outer;
   scrolledContent_ = &scrolledContent;
@@ -194,7 +205,17 @@ void RecyclingRowList::layoutNow() {
   Glib::RefPtr<Gtk::Adjustment> adjustment = scrollAdjustment();
   const double page = adjustment && adjustment->get_page_size() > 0 ? adjustment->get_page_size()
                                                                     : static_cast<double>(get_allocated_height());
-  auto viewportTop = [&] { return adjustment ? adjustment->get_value() - offsetInScrolledContent() : 0.0; };
+  // Pinned to the end, the viewport is the list's end (and what lies below it in the owner) wherever the owner's
+  // value is now: the owner moves there once it has the new height, and no row near the top is bound meanwhile.
+  auto viewportTop = [&] {
+    if (pinnedToEnd_) {
+      const double below = scrolledContent_ ? std::max(0.0, scrolledContent_->get_allocated_height() -
+                                                                offsetInScrolledContent() - get_allocated_height())
+                                            : 0.0;
+      return std::max(0.0, static_cast<double>(totalHeight()) + below - page);
+    }
+    return adjustment ? adjustment->get_value() - offsetInScrolledContent() : 0.0;
+  };
 
   bool marginPending = false;
   // Measuring can change heights above the viewport; a few passes settle it, keeping the first visible row still.
@@ -281,7 +302,7 @@ void RecyclingRowList::layoutNow() {
     if (!heightsChanged) break;
     recomputeOffsets();
     // Only a list scrolled past its top has rows above the viewport to compensate for.
-    if (adjustment && viewTop > 0 && anchor < count_) {
+    if (adjustment && !pinnedToEnd_ && viewTop > 0 && anchor < count_) {
       const double wanted = static_cast<double>(offsets_[anchor]) + anchorShift + offsetInScrolledContent();
       if (!outer_) adjustment->set_upper(std::max(adjustment->get_upper(), static_cast<double>(totalHeight())));
       if (std::abs(wanted - adjustment->get_value()) >= 0.5) adjustment->set_value(wanted);
@@ -298,6 +319,10 @@ void RecyclingRowList::layoutNow() {
   const auto total = static_cast<int>(std::min<std::int64_t>(totalHeight(), INT32_MAX));
   if (outer_) set_size_request(-1, total);
   set_size(width_, total);
+  if (pinnedToEnd_ && !outer_ && adjustment) {
+    adjustment->set_upper(std::max(adjustment->get_upper(), static_cast<double>(total)));
+    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  }
   inLayout_ = false;
   if (marginPending && marginTick_ == 0) {
     marginTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {

@@ -57,6 +57,11 @@ class RecyclingRowList : public Gtk::Layout {
   // The rows changed (count, order or content). Rows whose key is unchanged keep their widget and height.
   void setRowCount(std::size_t count);
   void embedIn(const Glib::RefPtr<Gtk::Adjustment>& outer, Gtk::Widget& scrolledContent);
+  // Pinned, the list binds and measures its last rows as if scrolled to its end, and keeps there (its own scroll)
+  // or leaves the owner to follow its new height there (embedded), so that a list kept at its end, as a
+  // conversation is, never binds rows on the way. The owner unpins it when the user scrolls away from the end.
+  void setPinnedToEnd(bool pinned);
+  [[nodiscard]] bool pinnedToEnd() const { return pinnedToEnd_; }
   // Out of its owner (say, while it moves to another): it scrolls through its own adjustment until embedded again.
   void leaveOwner();
 
@@ -120,6 +125,7 @@ class RecyclingRowList : public Gtk::Layout {
   guint marginTick_ = 0;
   bool fillMargin_ = false;
   bool inLayout_ = false;
+  bool pinnedToEnd_ = false;
 };
 
 }  // namespace tessarel

@@ -130,11 +130,14 @@ ChatPanelTranscript::ChatPanelTranscript(platform::ProviderContainer& container,
   content_->pack_start(*live_, false, false);
   scroller_->add(*content_);
   rows_->embedIn(scroller_->get_vadjustment(), *content_);
+  rows_->setPinnedToEnd(true);
   pack_start(*scroller_, true, true);
   // Pinned while the user is at the end: whatever grows, above or below, the end stays in view.
   const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller_->get_vadjustment();
   adjustment->signal_value_changed().connect([this] {
-    if (!pinning_) pinned_ = atBottom();
+    if (pinning_) return;
+    pinned_ = atBottom();
+    rows_->setPinnedToEnd(pinned_);
   });
   adjustment->signal_changed().connect([this] {
     if (pinned_) scrollToEnd();

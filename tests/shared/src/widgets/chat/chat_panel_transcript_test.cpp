@@ -57,7 +57,10 @@ class ChatPanelTranscriptTest : protected test::GtkFirst, public test::GoAgentSe
     panel_ = Gtk::make_managed<FloatingChatPanel>(
         container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
     panel_->setConversation(test::kChatKey, adapter_);
-    window_->add(*panel_);
+    // The window's overlay, where the transcript's questions show as cards.
+    overlay_ = std::make_unique<Gtk::Overlay>();
+    overlay_->add(*panel_);
+    window_->add(*overlay_);
     window_->show_all();
     frames();
   }
@@ -65,7 +68,9 @@ class ChatPanelTranscriptTest : protected test::GtkFirst, public test::GoAgentSe
   void TearDown() override {
     if (!window_) return;
     window_->remove();
+    overlay_->remove();
     delete panel_;
+    overlay_.reset();
     window_.reset();
   }
 
@@ -83,6 +88,7 @@ class ChatPanelTranscriptTest : protected test::GtkFirst, public test::GoAgentSe
 
   std::shared_ptr<RecordingAdapter> adapter_ = std::make_shared<RecordingAdapter>();
   std::unique_ptr<Gtk::Window> window_;
+  std::unique_ptr<Gtk::Overlay> overlay_;
   FloatingChatPanel* panel_ = nullptr;
 };
 
@@ -132,6 +138,20 @@ TEST_F(ChatPanelTranscriptTest, ALostStreamShowsTheBannerAndItsReconnectGoesToTh
   frames();
   EXPECT_NE(transcript().banner().content().kind, ConnectionBannerContent::Kind::hidden);
   EXPECT_TRUE(visible("chat_connection_banner"));
+}
+
+TEST_F(ChatPanelTranscriptTest, AReconnectThatFailsSaysWhyThroughTheAdapter) {
+  controller().disconnect();
+  settle();
+  agent_.failStreams("s1", {403, 403, 403});
+  frames();
+  auto* button = dynamic_cast<Gtk::Button*>(test::findWidgetByName(transcript().banner(), "chat_reconnect_button"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(visible("chat_reconnect_button"));
+  button->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !adapter_->notices->empty(); }));
+  EXPECT_TRUE(adapter_->notices->front().starts_with("Failed to reconnect: ")) << adapter_->notices->front();
+  EXPECT_EQ(adapter_->notices->size(), 1U);
 }
 
 TEST_F(ChatPanelTranscriptTest, ATranscriptGoneWhileItsReconnectRunsShowsAndTouchesNothingMore) {
@@ -346,6 +366,33 @@ TEST_F(ChatPanelTranscriptTest, ClearChatDoesNothingWhileTheAgentWorks) {
   frames();
   EXPECT_EQ(test::findWidgetByName(*window_, "chat_transcript_confirmation_card"), nullptr) << "not even asked";
   EXPECT_TRUE(agent_.bodies("POST", "s1", "/command").empty());
+}
+
+TEST_F(ChatPanelTranscriptTest, ClearChatAsksOnTheConfirmCardThenEmptiesTheTranscript) {
+  send("transcript.snapshot", {{"complete", true}, {"messages", storedTurn()}});
+  frames();
+  ASSERT_FALSE(transcript().showsEmptyState());
+  auto* clear = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*window_, "chat_panel_clear_button"));
+  ASSERT_NE(clear, nullptr);
+  clear->clicked();
+  frames();
+  ASSERT_TRUE(visible("chat_transcript_confirmation_card"));
+  auto* title = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "chat_transcript_confirmation_title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "Clear chat?");
+  EXPECT_TRUE(agent_.bodies("POST", "s1", "/command").empty()) << "nothing before the answer";
+  static_cast<void>(test::saveScreenshot(*window_, "chat_transcript_clear_question"));
+  auto* confirm = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*window_, "chat_transcript_confirmation_confirm"));
+  ASSERT_NE(confirm, nullptr);
+  auto* confirmText = dynamic_cast<Gtk::Label*>(confirm->get_child());
+  ASSERT_NE(confirmText, nullptr);
+  EXPECT_EQ(confirmText->get_text(), "Clear");
+  confirm->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !agent_.bodies("POST", "s1", "/command").empty(); }));
+  frames();
+  EXPECT_TRUE(transcript().showsEmptyState());
+  EXPECT_EQ(transcript().bubbleCount(), 0U);
+  EXPECT_EQ(test::findWidgetByName(*window_, "chat_transcript_confirmation_card"), nullptr);
 }
 
 }  // namespace
