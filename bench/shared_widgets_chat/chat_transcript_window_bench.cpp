@@ -2,7 +2,7 @@
 // the first painted frame that shows the last of them, beside a window holding one label (the bare first show) and
 // beside a box holding one bubble per message; and 2,000 stored messages scrolled from the end to the top and back
 // in 120 px steps, each step through one laid-out and painted frame, beside a frame painted with nothing changed.
-// The scroll reports its slowest frame ("max_ms") and its frame count beside the mean.
+// The scroll reports its frames' mean, median, 99th percentile and slowest, and how many took over 16.7 ms.
 
 #include <benchmark/benchmark.h>
 #include <cairomm/context.h>
@@ -183,9 +183,7 @@ void BM_Scroll2000MessagesEndToEnd(benchmark::State& state) {
   shown.open();
   for (int i = 0; i < 5; ++i) shown.frame();
   const Glib::RefPtr<Gtk::Adjustment> adjustment = shown.transcript->scroller().get_vadjustment();
-  double slowest = 0;
-  double total = 0;
-  std::int64_t frames = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     // From the end to the top, then back to the end: the upper bound moves as heights are measured.
     for (const double step : {-120.0, 120.0}) {
@@ -197,15 +195,24 @@ void BM_Scroll2000MessagesEndToEnd(benchmark::State& state) {
         adjustment->set_value(std::clamp(value + step, 0.0, end));
         shown.frame();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        slowest = std::max(slowest, took.count());
-        total += took.count();
-        ++frames;
+        times.push_back(took.count());
       }
     }
   }
-  state.counters["frames"] = static_cast<double>(frames);
-  state.counters["max_ms"] = slowest;
-  state.counters["mean_ms"] = frames > 0 ? total / static_cast<double>(frames) : 0;
+  std::vector<double> sorted = times;
+  std::ranges::sort(sorted);
+  const auto at = [&](double share) {
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * sorted.size()))];
+  };
+  double total = 0;
+  for (double took : times) total += took;
+  state.counters["frames"] = static_cast<double>(times.size());
+  state.counters["mean_ms"] = times.empty() ? 0 : total / static_cast<double>(times.size());
+  state.counters["p50_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = sorted.empty() ? 0 : sorted.back();
+  state.counters["over_16.7ms"] =
+      static_cast<double>(std::ranges::count_if(times, [](double took) { return took > 16.7; }));
   shown.close();
 }
 BENCHMARK(BM_Scroll2000MessagesEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/screen_style.h"
@@ -17,24 +18,64 @@ namespace {
 
 constexpr double kAvatarSize = 28;
 
+// Bubbles of one shape hold the same widgets: only their texts differ.
+bool sameShape(const ChatBubbleLayout& a, const ChatBubbleLayout& b) {
+  return a.isNote == b.isNote && a.isUser == b.isUser && a.showsAvatar == b.showsAvatar &&
+         a.showsCopyButton == b.showsCopyButton && a.sideAnswerHeader.has_value() == b.sideAnswerHeader.has_value() &&
+         a.reasoningText.has_value() == b.reasoningText.has_value() && a.showsText == b.showsText &&
+         a.timestampText.has_value() == b.timestampText.has_value();
+}
+
 }  // namespace
 
 ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubbleOptions options)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
-      layout_(chatBubbleLayoutFor(message)),
-      content_(message.content),
-      options_(std::move(options)) {
-  set_name("chat_message_bubble_" + message.id);
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), options_(std::move(options)) {
   addScreenStyleOnce(
       ".chat_bubble_user { padding: 8px 12px; border-radius: 14px; }"
       ".chat_bubble_assistant { padding: 4px 0; }"
       ".chat_note, .chat_timestamp, .chat_side_answer { font-size: smaller; opacity: 0.7; }");
+  setMessage(message);
+}
+
+void ChatMessageBubble::setMessage(const ChatMessage& message) {
+  ChatBubbleLayout layout = chatBubbleLayoutFor(message);
+  set_name("chat_message_bubble_" + message.id);
+  content_ = message.content;
+  if (built_ && sameShape(layout_, layout)) {
+    layout_ = std::move(layout);
+    if (note_) note_->set_text(message.content);
+    if (sideQuestion_) sideQuestion_->set_text(*layout_.sideAnswerHeader);
+    if (thinking_) {
+      thinking_->set_expanded(false);
+      thinkingText_->set_text(*layout_.reasoningText);
+    }
+    if (body_) body_->setMarkdown(message.content);
+    if (timestamp_) {
+      timestamp_->set_text(*layout_.timestampText);
+      timestamp_->set_name(layout_.timestampKey);
+    }
+    return;
+  }
+  layout_ = std::move(layout);
+  discardChildren(*this);
+  note_ = nullptr;
+  sideQuestion_ = nullptr;
+  thinking_ = nullptr;
+  thinkingText_ = nullptr;
+  body_ = nullptr;
+  timestamp_ = nullptr;
+  build(message);
+  built_ = true;
+}
+
+void ChatMessageBubble::build(const ChatMessage& message) {
+  set_halign(Gtk::ALIGN_FILL);
   if (layout_.isNote) {
-    auto* note = makeChatTextLabel(message.content, "chat_system_note", "chat_note");
-    note->set_xalign(0.5);
-    note->set_justify(Gtk::JUSTIFY_CENTER);
+    note_ = makeChatTextLabel(message.content, "chat_system_note", "chat_note");
+    note_->set_xalign(0.5);
+    note_->set_justify(Gtk::JUSTIFY_CENTER);
     set_halign(Gtk::ALIGN_CENTER);
-    pack_start(*note, true, true);
+    pack_start(*note_, true, true);
     show_all();
     return;
   }
@@ -63,15 +104,16 @@ ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubb
     pack_start(*column, true, true);
   }
   if (layout_.sideAnswerHeader) {
-    column->pack_start(*makeChatTextLabel(*layout_.sideAnswerHeader, "chat_side_answer_question", "chat_side_answer"),
-                       false, false);
+    sideQuestion_ = makeChatTextLabel(*layout_.sideAnswerHeader, "chat_side_answer_question", "chat_side_answer");
+    column->pack_start(*sideQuestion_, false, false);
   }
   if (layout_.reasoningText) {
-    auto* thinking = Gtk::make_managed<Gtk::Expander>("Thinking");
-    thinking->set_name("chat_thinking");
-    thinking->set_expanded(false);
-    thinking->add(*makeChatTextLabel(*layout_.reasoningText, "chat_thinking_text", "chat_note"));
-    column->pack_start(*thinking, false, false);
+    thinking_ = Gtk::make_managed<Gtk::Expander>("Thinking");
+    thinking_->set_name("chat_thinking");
+    thinking_->set_expanded(false);
+    thinkingText_ = makeChatTextLabel(*layout_.reasoningText, "chat_thinking_text", "chat_note");
+    thinking_->add(*thinkingText_);
+    column->pack_start(*thinking_, false, false);
   }
   if (layout_.showsText) {
     body_ = Gtk::make_managed<ChatMarkdownBody>(options_.onCitation);
@@ -85,8 +127,8 @@ ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubb
   }
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (layout_.timestampText) {
-    footer->pack_start(*makeChatTextLabel(*layout_.timestampText, layout_.timestampKey.c_str(), "chat_timestamp"),
-                       false, false);
+    timestamp_ = makeChatTextLabel(*layout_.timestampText, layout_.timestampKey, "chat_timestamp");
+    footer->pack_start(*timestamp_, false, false);
   }
   if (layout_.showsCopyButton) {
     auto* copy = Gtk::make_managed<Gtk::Button>();

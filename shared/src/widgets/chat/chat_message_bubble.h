@@ -11,6 +11,11 @@
 #include "shared/src/widgets/chat/chat_markdown_body.h"
 #include "shared/src/widgets/chat/state/chat_bubble_layout.h"
 
+namespace Gtk {
+class Expander;
+class Label;
+}  // namespace Gtk
+
 namespace tessarel {
 
 struct ChatMessageBubbleOptions {
@@ -29,16 +34,28 @@ class ChatMessageBubble : public Gtk::Box {
  public:
   ChatMessageBubble(const ChatMessage& message, ChatMessageBubbleOptions options);
 
+  // Shows another message (a list reuses its bubbles): a bubble of the same shape keeps its widgets and takes the
+  // new texts, with "Thinking" closed again.
+  void setMessage(const ChatMessage& message);
+
   [[nodiscard]] const ChatBubbleLayout& layout() const { return layout_; }
   [[nodiscard]] ChatMarkdownBody* body() const { return body_; }
   // Puts the message's text on the clipboard and says so.
   void copyToClipboard();
 
  private:
+  void build(const ChatMessage& message);
+
   ChatBubbleLayout layout_;
   std::string content_;
   ChatMessageBubbleOptions options_;
+  bool built_ = false;
+  Gtk::Label* note_ = nullptr;
+  Gtk::Label* sideQuestion_ = nullptr;
+  Gtk::Expander* thinking_ = nullptr;
+  Gtk::Label* thinkingText_ = nullptr;
   ChatMarkdownBody* body_ = nullptr;
+  Gtk::Label* timestamp_ = nullptr;
 };
 
 }  // namespace tessarel

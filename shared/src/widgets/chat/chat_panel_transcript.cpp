@@ -316,7 +316,12 @@ void ChatPanelTranscript::placeLive(const std::vector<TranscriptEntry>& entries)
   live_->set_visible(!liveOrder_.empty());
 }
 
-int ChatPanelTranscript::kindOf(std::size_t index) const { return static_cast<int>(storedEntries_[index]->kind); }
+int ChatPanelTranscript::kindOf(std::size_t index) const {
+  const TranscriptEntry& entry = *storedEntries_[index];
+  // The user's bubbles and the others differ in shape: a holder of each keeps its widgets for the next.
+  const bool user = entry.kind == Kind::messageBubble && entry.message->role == "user";
+  return static_cast<int>(entry.kind) * 2 + (user ? 1 : 0);
+}
 
 std::string ChatPanelTranscript::keyOf(std::size_t index) const { return rowKeys_[index]; }
 
@@ -331,14 +336,8 @@ void ChatPanelTranscript::bind(Gtk::Widget& holder, std::size_t index) {
   auto& box = static_cast<Gtk::Box&>(holder);
   BoundRow& row = boundRows_[&holder];
   row.key = entry.key;
-  // Timeline rows take their new entry in place; the others are built for it.
-  if (row.widget && entry.kind == Kind::toolEntry) {
-    auto* tool = static_cast<ChatToolTimelineEntry*>(row.widget);
-    tool->setPart(*entry.part);
-    tool->setExpanded(tool->failed());
-  } else if (row.widget && entry.kind == Kind::reasoning) {
-    static_cast<ChatReasoningTimelineEntry*>(row.widget)->setText(entry.text);
-  } else {
+  // Bubbles, timeline rows and folds take their new entry in place; the others are built for it.
+  if (!row.widget || !rebind(*row.widget, entry)) {
     if (row.widget) discardChild(box, *row.widget);
     row.widget = buildChild(entry);
     box.pack_start(*row.widget, false, false);
@@ -351,13 +350,67 @@ void ChatPanelTranscript::bind(Gtk::Widget& holder, std::size_t index) {
   restoreOpened(*row.widget, entry.key);
 }
 
+bool ChatPanelTranscript::rebind(Gtk::Widget& widget, const TranscriptEntry& entry) {
+  switch (entry.kind) {
+    case Kind::messageBubble: {
+      auto* bubble = dynamic_cast<ChatMessageBubble*>(&widget);
+      if (bubble) bubble->setMessage(*entry.message);
+      return bubble != nullptr;
+    }
+    case Kind::toolEntry: {
+      auto* tool = dynamic_cast<ChatToolTimelineEntry*>(&widget);
+      if (!tool) return false;
+      tool->setPart(*entry.part);
+      tool->setExpanded(tool->failed());
+      return true;
+    }
+    case Kind::reasoning: {
+      auto* reasoning = dynamic_cast<ChatReasoningTimelineEntry*>(&widget);
+      if (!reasoning) return false;
+      reasoning->setText(entry.text);
+      reasoning->setExpanded(false);
+      return true;
+    }
+    case Kind::processFold: {
+      auto* fold = dynamic_cast<ChatProcessFold*>(&widget);
+      if (!fold) return false;
+      fold->setSummary(entry.thinkingSteps, entry.toolCalls, entry.durationMs);
+      fold->setExpanded(false);
+      Gtk::Box& content = fold->content();
+      const std::vector<Gtk::Widget*> children = content.get_children();
+      for (std::size_t i = 0; i < entry.children.size(); ++i) {
+        const TranscriptEntry& child = entry.children[i];
+        Gtk::Widget* shown = i < children.size() ? children[i] : nullptr;
+        if (!shown || !rebind(*shown, child)) {
+          if (shown) discardChild(content, *shown);
+          shown = buildChild(child);
+          shown->set_margin_start(0);
+          content.pack_start(*shown, false, false);
+          content.reorder_child(*shown, static_cast<int>(i));
+          shown->show();
+        }
+        shown->set_name("chat_entry_" + child.key);
+      }
+      for (std::size_t i = entry.children.size(); i < children.size(); ++i) discardChild(content, *children[i]);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void ChatPanelTranscript::unbind(Gtk::Widget& holder, std::size_t /*index*/) {
   BoundRow& row = boundRows_[&holder];
   row.longPress.reset();
   if (!row.widget) return;
   rememberOpened(*row.widget, row.key);
-  // What is rebuilt on bind goes now, so that a spare holder keeps nothing of its last entry.
-  if (dynamic_cast<ChatToolTimelineEntry*>(row.widget) || dynamic_cast<ChatReasoningTimelineEntry*>(row.widget)) {
+  // What is rebuilt on bind goes now, so that a spare holder keeps nothing of its last entry; what is kept loses
+  // the names its last entry gave it.
+  if (auto* fold = dynamic_cast<ChatProcessFold*>(row.widget)) {
+    for (Gtk::Widget* child : fold->content().get_children()) child->set_name("chat_transcript_spare_row");
+  }
+  if (dynamic_cast<ChatToolTimelineEntry*>(row.widget) || dynamic_cast<ChatReasoningTimelineEntry*>(row.widget) ||
+      dynamic_cast<ChatMessageBubble*>(row.widget) || dynamic_cast<ChatProcessFold*>(row.widget)) {
     row.widget->set_name("chat_transcript_spare_row");
   } else {
     discardChild(static_cast<Gtk::Box&>(holder), *row.widget);

@@ -98,6 +98,8 @@ class ChatPanelTranscript : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] Gtk::Widget* build(const TranscriptEntry& entry);
   [[nodiscard]] Gtk::Widget* buildChild(const TranscriptEntry& entry);
   void update(Shown& shown, const TranscriptEntry& entry);
+  // Puts the stored entry into a widget that showed another of its kind; false when it must be built anew.
+  [[nodiscard]] bool rebind(Gtk::Widget& widget, const TranscriptEntry& entry);
   [[nodiscard]] Glib::RefPtr<Gtk::GestureLongPress> rewindGesture(Gtk::Widget& bubble, const ChatMessage& message);
   void rememberOpened(Gtk::Widget& widget, const std::string& key);
   void restoreOpened(Gtk::Widget& widget, const std::string& key);

@@ -32,6 +32,10 @@ void ChatToolTimelineFold::setParts(const std::vector<Part>& parts) {
 
 ChatProcessFold::ChatProcessFold(std::int64_t thinkingSteps, std::int64_t toolCalls, std::int64_t durationMs)
     : ChatTimelineRow("chat_process_fold", "view-list-symbolic", nullptr) {
+  setSummary(thinkingSteps, toolCalls, durationMs);
+}
+
+void ChatProcessFold::setSummary(std::int64_t thinkingSteps, std::int64_t toolCalls, std::int64_t durationMs) {
   setTitle(processFoldSummary(thinkingSteps, toolCalls));
   setSubtitle(durationLabel(durationMs));
 }

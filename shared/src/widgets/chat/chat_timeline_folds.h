@@ -28,6 +28,7 @@ class ChatToolTimelineFold : public ChatTimelineRow {
 class ChatProcessFold : public ChatTimelineRow {
  public:
   ChatProcessFold(std::int64_t thinkingSteps, std::int64_t toolCalls, std::int64_t durationMs);
+  void setSummary(std::int64_t thinkingSteps, std::int64_t toolCalls, std::int64_t durationMs);
 };
 
 // One reasoning step: "Thinking" over its first 160 code points, the whole text inside. Named

@@ -63,6 +63,9 @@ ChatTimelineRow::ChatTimelineRow(const std::string& name, const std::string& ico
   content_->set_margin_start(24);
   content_->set_margin_top(4);
   revealer_->add(*content_);
+  // Shut, the content is hidden as well: a hidden revealer's content is not even measured.
+  revealer_->set_no_show_all(true);
+  content_->show_all();
   pack_start(*revealer_, false, false);
   header_->signal_clicked().connect([this] { setExpanded(!expanded()); });
   followScreenTheme(*this, [this](const ThemeData& theme) { applyTheme(theme); });
@@ -85,6 +88,7 @@ void ChatTimelineRow::setIcon(const std::string& iconName, ColorFor iconColor) {
 bool ChatTimelineRow::expanded() const { return revealer_->get_reveal_child(); }
 
 void ChatTimelineRow::setExpanded(bool expanded) {
+  revealer_->set_visible(expanded);
   revealer_->set_reveal_child(expanded);
   arrow_->set_from_icon_name(expanded ? "pan-down-symbolic" : "pan-end-symbolic", Gtk::ICON_SIZE_MENU);
 }

@@ -91,5 +91,40 @@ TEST_F(ChatMessageBubbleTest, ThinkingStartsCollapsedAndASideAnswerNamesItsQuest
   EXPECT_EQ(footer->get_text(), "Side answer — not saved to the conversation");
 }
 
+TEST_F(ChatMessageBubbleTest, AnotherMessageOfTheSameShapeKeepsTheWidgetsAndTakesItsTexts) {
+  ChatMessage first = message("assistant", "It is 42.");
+  first.parts = std::vector<Part>{Part{.id = "p1", .type = PartType::reasoning, .text = "Looking at the rates."}};
+  ChatMessageBubble bubble(first, options());
+  auto* thinking = test::findWidgetAs<Gtk::Expander>(bubble, "chat_thinking");
+  ASSERT_NE(thinking, nullptr);
+  thinking->set_expanded(true);
+  ChatMarkdownBody* body = bubble.body();
+
+  ChatMessage second = message("assistant", "It is 43.");
+  second.id = "m2";
+  second.timestamp = DateTime::utc(2024, 3, 6, 9, 30);
+  second.parts = std::vector<Part>{Part{.id = "p2", .type = PartType::reasoning, .text = "Checking again."}};
+  bubble.setMessage(second);
+  EXPECT_EQ(bubble.get_name(), "chat_message_bubble_m2");
+  EXPECT_EQ(bubble.body(), body) << "kept";
+  EXPECT_EQ(test::findWidgetAs<Gtk::Expander>(bubble, "chat_thinking"), thinking);
+  EXPECT_FALSE(thinking->get_expanded()) << "closed for the new message";
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(bubble, "chat_thinking_text")->get_text(), "Checking again.");
+  ASSERT_EQ(body->blockLabels().size(), 1U);
+  EXPECT_EQ(body->blockLabels()[0]->get_text(), "It is 43.");
+  auto* stamp = test::findWidgetAs<Gtk::Label>(bubble, "chat_message_timestamp_m2");
+  ASSERT_NE(stamp, nullptr);
+  EXPECT_EQ(stamp->get_text(), "6 Mar 2024, 10:30");
+
+  // Another shape is built afresh.
+  bubble.setMessage(message("user", "Hi"));
+  EXPECT_NE(test::findWidgetByName(bubble, "chat_user_avatar"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(bubble, "chat_thinking"), nullptr);
+  EXPECT_EQ(bubble.get_halign(), Gtk::ALIGN_END);
+  bubble.setMessage(message("system", "Session resumed"));
+  EXPECT_EQ(bubble.get_halign(), Gtk::ALIGN_CENTER);
+  EXPECT_EQ(test::findWidgetByName(bubble, "chat_user_avatar"), nullptr);
+}
+
 }  // namespace
 }  // namespace tessarel
