@@ -5,12 +5,8 @@
 // The scroll reports its frames' mean, median, 99th percentile and slowest, and how many took over 16.7 ms.
 
 #include <benchmark/benchmark.h>
-#include <cairomm/context.h>
-#include <cairomm/surface.h>
 #include <gtkmm/label.h>
-#include <gtkmm/main.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +15,9 @@
 #include <vector>
 
 #include "bench/shared_widgets_chat/chat_bench_conversation.h"
+#include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
-#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 
@@ -30,38 +26,10 @@ namespace {
 
 constexpr const char* kKey = "bench-chat";
 
-bool gtkReady() {
-  static const bool ready = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    Gtk::Main::init_gtkmm_internals();
-    ThemeStyleProvider::applyToScreen({});
-    return true;
-  }();
-  return ready;
-}
+using bench::gtkReady;
 
-struct Window {
-  Gtk::Window window;
-  Cairo::RefPtr<Cairo::ImageSurface> surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 700, 900);
-
-  Window() {
-    window.set_default_size(700, 900);
-    window.resize(700, 900);
-  }
-  static void pump() {
-    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
-  }
-  // Lays out what is pending and paints the window once.
-  void frame(RecyclingRowList* rows = nullptr) {
-    window.check_resize();
-    pump();
-    if (rows) {
-      rows->layoutNow();
-      window.check_resize();
-    }
-    auto cr = Cairo::Context::create(surface);
-    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
-  }
+struct Window : bench::PaintedWindow {
+  Window() : PaintedWindow(700, 900) {}
 };
 
 // A container whose session holds `count` stored messages and is connected, so that no banner shows.
@@ -90,7 +58,11 @@ struct ShownTranscript : Window {
     window.add(*transcript);
     window.show_all();
   }
-  void frame() { Window::frame(transcript ? &transcript->storedRows() : nullptr); }
+  void frame() {
+    PaintedWindow::frame([this] {
+      if (transcript) transcript->storedRows().layoutNow();
+    });
+  }
   [[nodiscard]] bool showsTheEnd() const {
     Gtk::Widget* last = transcript->entry(lastKey);
     if (!last || !last->get_mapped()) return false;

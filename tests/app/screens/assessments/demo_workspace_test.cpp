@@ -791,12 +791,24 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurn
   ASSERT_TRUE(runLoopUntil(
       [&] { return panel.conversation()->entry("pending_trigger_agent-session-1001-trigger-1") != nullptr; }, kBound))
       << "the follow-up the agent scheduled";
+  const std::vector<std::string> listed = panel.conversation()->keys();
+  std::size_t at = 0;
   for (const char* key :
        {"chat_message_msg-1001-0a", "process_fold_1", "ask_user_exchange_msg-1001-0b_call-0b-5",
         "tool_timeline_msg-1001-0b_call-0b-6", "chat_message_msg-1001-0b", "chat_message_msg-1001-1"}) {
-    EXPECT_NE(panel.conversation()->entry(key), nullptr) << key;
+    const auto found = std::find(listed.begin() + static_cast<std::ptrdiff_t>(at), listed.end(), key);
+    ASSERT_NE(found, listed.end()) << key << " in order";
+    at = static_cast<std::size_t>(found - listed.begin());
   }
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_floating_1280"));
+  // The earlier turn has widgets once the user scrolls up to it.
+  panel.conversation()->scroller().get_vadjustment()->set_value(0);
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return panel.conversation()->entry("chat_message_msg-1001-0b") != nullptr &&
+               panel.conversation()->entry("process_fold_1") != nullptr;
+      },
+      kBound));
   EXPECT_EQ(panel.conversation()->longPressGesture("chat_message_msg-1001-0b"), nullptr) << "the assistant's";
   Gtk::GestureLongPress* press = panel.conversation()->longPressGesture("chat_message_msg-1001-0a");
   ASSERT_NE(press, nullptr);
