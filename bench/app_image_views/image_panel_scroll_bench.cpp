@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
+#include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 
@@ -39,15 +39,7 @@ constexpr int kImages = 500;
 constexpr int kPhotos = 10;
 constexpr int kStep = 40;
 
-bool gtkReady() {
-  static const bool ready = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    Gtk::Main::init_gtkmm_internals();
-    ThemeStyleProvider::applyToScreen({});
-    return true;
-  }();
-  return ready;
-}
+using bench::gtkReady;
 
 // Ten photos of 2000 x 1500 in the shared cache, as if fetched before; the images use them in turn.
 std::vector<std::shared_ptr<S3Object>> cachedPhotos() {

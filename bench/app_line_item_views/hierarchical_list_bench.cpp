@@ -19,24 +19,16 @@
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
+#include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/theme/theme_style_provider.h"
 
 namespace {
 
 using namespace tessarel;
 using Items = std::vector<std::shared_ptr<LineItem>>;
 
-bool gtkReady() {
-  static const bool ready = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    Gtk::Main::init_gtkmm_internals();
-    ThemeStyleProvider::applyToScreen({});
-    return true;
-  }();
-  return ready;
-}
+using bench::gtkReady;
 
 // 50 blocks of three areas of two stages of 15 priced leaves, cards of mixed heights (tags, warnings, long names).
 Items tree(int revision = 0) {

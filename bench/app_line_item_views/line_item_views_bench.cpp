@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
+#include "bench/support/painted_window.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/theme/theme_style_provider.h"
 
 namespace {
 
@@ -18,15 +18,7 @@ using namespace tessarel;
 
 constexpr int kScreenful = 20;
 
-bool gtkReady() {
-  static const bool ready = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    Gtk::Main::init_gtkmm_internals();
-    ThemeStyleProvider::applyToScreen({});
-    return true;
-  }();
-  return ready;
-}
+using bench::gtkReady;
 
 // Items as a list shows them: priced, tagged, some with evidence and a warning.
 std::vector<std::shared_ptr<LineItem>> items(int round) {
