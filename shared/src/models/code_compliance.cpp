@@ -39,7 +39,8 @@ constexpr auto kFields =
     recordFields(field("id", &CodeCompliance::id, text.orElse(""), {.write = Write::always, .map = InMap::never}),
                  field("code", &CodeCompliance::code, text), field("description", &CodeCompliance::description, text),
                  field("category", &CodeCompliance::category, wireValue<ComplianceCategory>),
-                 field("category", &CodeCompliance::rawCategory, text, {.write = Write::never, .map = InMap::never}),
+                 // Written after the typed category, into its slot.
+                 field("category", &CodeCompliance::rawCategory, text, {.map = InMap::never}),
                  field("status", &CodeCompliance::status, wireValue<ComplianceStatus>));
 
 }  // namespace

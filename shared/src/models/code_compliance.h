@@ -62,7 +62,8 @@ class CodeCompliance : public SkeletonModel {
   // "id" and "code" default to ""; a missing category or status stays none, unknown text takes the fallback
   // member, and an unknown category's text is kept in `rawCategory`. A mistyped value throws JsonTypeError.
   [[nodiscard]] static CodeCompliance fromJson(const Json& object);
-  // "id" and "code" always, then "description", "category" and "status" when set.
+  // "id" and "code" always, then "description", "category" (the raw text when there is one) and "status" when
+  // set.
   [[nodiscard]] Json toJson() const;
   // "code", "description", "category", "status"; "id" is answered before the map.
   [[nodiscard]] FieldMap toMap() const override;
@@ -72,7 +73,8 @@ class CodeCompliance : public SkeletonModel {
   std::string code;
   std::optional<std::string> description;
   std::optional<ComplianceCategory> category;
-  // The category as received when it names no member ("Plumbing"), for the views that show it; never written.
+  // The category as received when it names no member ("Plumbing"), for the views that show it; written back in
+  // the typed category's place, so a record read and written again keeps what was stored.
   std::optional<std::string> rawCategory;
   std::optional<ComplianceStatus> status;
 };

@@ -44,9 +44,15 @@ TEST(CodeComplianceTest, AnUnknownCategoryKeepsItsTextBesideTheFallback) {
     EXPECT_EQ(compliance.category, c.category) << c.json;
     EXPECT_EQ(compliance.rawCategory, c.raw) << c.json;
   }
-  // The raw text is never written back: the wire keeps one "category".
-  EXPECT_EQ(CodeCompliance::fromJson(Json::parse(R"({"category":"Plumbing"})")).toJson().dump(),
-            R"({"id":"","code":"","category":"GENERAL"})");
+  // The raw text goes back as it came, in the one "category" key; a member's text is written as the member.
+  const std::pair<const char*, const char*> written[] = {
+      {R"({"category":"Plumbing","status":"COMPLIANT"})",
+       R"({"id":"","code":"","category":"Plumbing","status":"COMPLIANT"})"},
+      {R"({"category":""})", R"({"id":"","code":"","category":""})"},
+      {R"({"category":"specific"})", R"({"id":"","code":"","category":"SPECIFIC"})"},
+      {R"({"category":null})", R"({"id":"","code":""})"},
+  };
+  for (const auto& [in, out] : written) EXPECT_EQ(CodeCompliance::fromJson(Json::parse(in)).toJson().dump(), out) << in;
   EXPECT_THROW((void)CodeCompliance::fromJson(Json::parse(R"({"category":3})")), JsonTypeError);
 }
 
