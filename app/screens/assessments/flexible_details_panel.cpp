@@ -1,12 +1,12 @@
 #include "app/screens/assessments/flexible_details_panel.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <memory>
 #include <utility>
 
 #include "app/screens/assessments/assessment_view_parts.h"
+#include "app/screens/assessments/widgets/image_views/damage_item_details_view.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
@@ -65,35 +65,16 @@ void FlexibleDetailsPanel::build() {
   }
   discardChildren(*this);
   lineItemView_ = nullptr;
-  Gtk::Widget* body = nullptr;
   if (inputs_.selection.type == SelectionType::damageItem && damage) {
-    body = makeWorkspacePlaceholder(
-        "damage_item_details_view", "DamageItemDetailsView",
-        {{"name", damage->name.value_or("")}, {"readOnly", inputs_.readOnly ? "true" : "false"}});
-  }
-  if (!body) {
-    pack_start(*makeEmptyPanel(), true, true);
+    DamageItemDetailsInputs given{.damageItem = damage, .isReadOnly = inputs_.readOnly};
+    if (inputs_.onDamageItemUpdate) {
+      given.onUpdate = [action = inputs_.onDamageItemUpdate](const Json& changes) { action(changes); };
+    }
+    given.onCodeComplianceTap = inputs_.onViewCodeCompliance;
+    given.onClose = inputs_.onClose;
+    pack_start(*Gtk::make_managed<DamageItemDetailsView>(container_, std::move(given)), true, true);
   } else {
-    auto* column = static_cast<Gtk::Box*>(body);
-    if (inputs_.onViewCodeCompliance) {
-      auto* compliance = Gtk::make_managed<Gtk::Button>("View Code Compliance");
-      compliance->set_name("details_panel_code_compliance");
-      compliance->set_halign(Gtk::ALIGN_CENTER);
-      compliance->signal_clicked().connect([action = inputs_.onViewCodeCompliance] { action(); });
-      column->pack_start(*compliance, false, false, 8);
-    }
-    if (inputs_.onClose) {
-      auto* close = Gtk::make_managed<Gtk::Button>("Close");
-      close->set_name("details_panel_close");
-      close->set_halign(Gtk::ALIGN_CENTER);
-      close->signal_clicked().connect([this] {
-        // The owner usually drops this panel from inside the call: hold the action, not the panel.
-        const std::function<void()> onClose = inputs_.onClose;
-        onClose();
-      });
-      column->pack_start(*close, false, false, 8);
-    }
-    pack_start(*body, true, true);
+    pack_start(*makeEmptyPanel(), true, true);
   }
   show_all();
 }

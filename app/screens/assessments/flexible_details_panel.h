@@ -31,8 +31,8 @@ struct FlexibleDetailsPanelInputs {
 // selection, the damage item's for a damage-item selection, else, centred, "Select an issue or line item to view
 // details" ("details_panel_empty"). A line item shows in LineItemDetailsView, scrolling in the panel's height, its
 // edits going to `onLineItemUpdate`; rebound with another line item it keeps its view, so the sections the user
-// unfolded stay so. The damage item's view is a named stand-in ("damage_item_details_view", with its "Close" button
-// "details_panel_close" and "View Code Compliance" "details_panel_code_compliance" when offered) until it lands.
+// unfolded stay so. A damage item shows in DamageItemDetailsView, likewise scrolling in the panel's height, its edits
+// going to `onDamageItemUpdate` and its compliance taps to `onViewCodeCompliance`; it is made anew for each binding.
 // Owners make a new panel when the selection's type changes and rebind it otherwise. Main loop only; `container`
 // outlives it.
 class FlexibleDetailsPanel : public Gtk::Box {

@@ -99,14 +99,18 @@ TEST_F(DesktopWorkspaceLayoutTest, ALineItemOpensThePanelAtAThirdATagReplacesItW
 
   Gtk::Widget* linePanel = find("flexible_details_panel");
   press("damage_tag_dmg-1");
-  ASSERT_TRUE(runLoopUntil([this] { return shown("damage_item_details_view"); }));
+  ASSERT_TRUE(runLoopUntil([this] { return shown("damage_item_details"); }));
   EXPECT_NE(find("flexible_details_panel"), linePanel) << "a fresh panel for the other kind";
   EXPECT_EQ(screen_->selectionType(), SelectionType::damageItem);
   EXPECT_FALSE(screen_->selectedLineItem());
   EXPECT_EQ(selectedDamageId(), "dmg-1");
   (void)test::saveScreenshot(*window_, "details_damage_panel.png");
 
-  press("details_panel_close");
+  // The bounded damage view has no footer: its owner's close is the one its views would call.
+  auto* panel = test::findWidgetAs<FlexibleDetailsPanel>(*window_, "flexible_details_panel");
+  ASSERT_TRUE(panel && panel->inputs().onClose);
+  const std::function<void()> close = panel->inputs().onClose;
+  close();
   ASSERT_TRUE(runLoopUntil([this] { return !find("flexible_details_panel"); }));
   EXPECT_EQ(screen_->selectionType(), SelectionType::none);
   EXPECT_TRUE(shown("main_content"));
@@ -152,7 +156,7 @@ TEST_F(DesktopWorkspaceLayoutTest, ATagOnAnotherImageClearsThePanelSwitchesTheIm
       [this] { return selectedImageId() == "i2" && screen_->selectionType() == SelectionType::damageItem; }));
   painted();
   EXPECT_EQ(selectedDamageId(), "dmg-2");
-  EXPECT_TRUE(shown("damage_item_details_view"));
+  EXPECT_TRUE(shown("damage_item_details"));
 }
 
 TEST_F(DesktopWorkspaceLayoutTest, AfterALayoutPassTheChatHasTheSelectedImagesAdapterAndANewOneOnlyForAnotherImage) {

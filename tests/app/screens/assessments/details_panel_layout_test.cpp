@@ -1,8 +1,9 @@
-// The details panel and the Details page's split in a real window: what the panel shows per selection, its "Close",
-// and the split that opens at 35 % and keeps the panel at 20 % or more while dragged.
+// The details panel and the Details page's split in a real window: what the panel shows per selection, where its edits
+// go, and the split that opens at 35 % and keeps the panel at 20 % or more while dragged.
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
@@ -12,6 +13,7 @@
 
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
+#include "app/screens/assessments/widgets/image_views/damage_item_details_view.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/state/provider_container.h"
@@ -42,7 +44,7 @@ TEST(FlexibleDetailsPanelTest, EachSelectionShowsItsViewAndNothingSelectedAsksFo
   };
   const std::vector<Case> cases{
       {"line item", SelectionState::ofLineItem(line), "line_item_details_view"},
-      {"damage item", SelectionState::ofDamageItem(damage), "damage_item_details_view"},
+      {"damage item", SelectionState::ofDamageItem(damage), "damage_item_details"},
       {"nothing", SelectionState::empty(), "details_panel_empty"},
       {"a line-item type without its item", SelectionState{.type = SelectionType::lineItem}, "details_panel_empty"},
   };
@@ -54,20 +56,41 @@ TEST(FlexibleDetailsPanelTest, EachSelectionShowsItsViewAndNothingSelectedAsksFo
   EXPECT_EQ(textOf(empty, "details_panel_empty_text"), "Select an issue or line item to view details");
 }
 
-TEST(FlexibleDetailsPanelTest, CloseRunsTheOwnersActionAndIsAbsentWithoutOne) {
+TEST(FlexibleDetailsPanelTest, ADamageItemsEditsAndComplianceTapsReachTheOwnerAndItScrollsWithoutAClose) {
   TESSAREL_REQUIRE_DISPLAY();
   platform::ProviderContainer container;
+  std::vector<Json> updates;
+  int compliance = 0;
   int closed = 0;
-  const auto damage = std::make_shared<DamageItem>("d1");
-  FlexibleDetailsPanel panel(container,
-                             {.selection = SelectionState::ofDamageItem(damage), .onClose = [&closed] { ++closed; }});
-  auto* close = test::findWidgetAs<Gtk::Button>(panel, "details_panel_close");
-  ASSERT_TRUE(close);
-  EXPECT_EQ(close->get_label(), "Close");
-  close->clicked();
-  EXPECT_EQ(closed, 1);
-  panel.bind({.selection = SelectionState::ofDamageItem(damage)});
-  EXPECT_FALSE(test::findWidgetByName(panel, "details_panel_close"));
+  auto damage = std::make_shared<DamageItem>("d1");
+  damage->name = "Hail dent";
+  const auto inputsFor = [&](bool readOnly) {
+    return FlexibleDetailsPanelInputs{
+        .selection = SelectionState::ofDamageItem(damage),
+        .onDamageItemUpdate = [&updates](const Json& changes) { updates.push_back(changes); },
+        .onViewCodeCompliance = [&compliance] { ++compliance; },
+        .onClose = [&closed] { ++closed; },
+        .readOnly = readOnly};
+  };
+  FlexibleDetailsPanel panel(container, inputsFor(false));
+  auto* view = test::findWidgetAs<DamageItemDetailsView>(panel, "damage_item_details");
+  ASSERT_TRUE(view);
+  EXPECT_EQ(textOf(panel, "damage_item_details_id"), "ID: d1");
+  EXPECT_EQ(textOf(panel, "damage_item_details_heading"), "Hail dent");
+  view->editHeading();
+  test::findWidgetAs<Gtk::Entry>(panel, "damage_item_details_heading_field")->set_text("Dent");
+  view->saveHeading();
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0], (Json{{"name", "Dent"}}));
+  test::findWidgetAs<Gtk::Button>(panel, "damage_item_details_compliance")->clicked();
+  EXPECT_EQ(compliance, 1);
+  EXPECT_FALSE(test::findWidgetByName(panel, "damage_item_details_close")) << "bounded by the panel: no footer";
+  EXPECT_EQ(closed, 0);
+
+  panel.bind(inputsFor(true));
+  EXPECT_FALSE(test::findWidgetByName(panel, "damage_item_details_heading_edit")) << "a snapshot edits nothing";
+  test::findWidgetAs<Gtk::Button>(panel, "damage_item_details_compliance")->clicked();
+  EXPECT_EQ(compliance, 2) << "the compliance button still answers";
 }
 
 TEST(FlexibleDetailsPanelTest, ALineItemKeepsItsViewAcrossItemsAndItsEditsReachTheOwner) {

@@ -81,9 +81,9 @@ TEST_F(MobileItemsTabTest, TheDetailsDialogIsTitledByTheKindOfItem) {
   button("mobile_damage_tag_dmg-1")->clicked();
   ASSERT_TRUE(runLoopUntil([this] { return shown("item_details_dialog"); }));
   EXPECT_EQ(label("item_details_dialog_title"), "Damage Item");
-  EXPECT_TRUE(find("damage_item_details_view"));
-  button("details_panel_close")->clicked();
-  ASSERT_TRUE(runLoopUntil([this] { return !find("item_details_dialog"); })) << "the panel's Close closes it";
+  EXPECT_TRUE(find("damage_item_details"));
+  button("item_details_dialog_close")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return !find("item_details_dialog"); }));
 }
 
 TEST_F(MobileItemsTabTest, AnEmptyTreeAndNoDamageItemsReadAsSuch) {
