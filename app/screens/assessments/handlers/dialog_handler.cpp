@@ -10,6 +10,7 @@
 #include "app/screens/assessments/dialogs/image_authenticity_dialog.h"
 #include "app/screens/assessments/handlers/data_converter.h"
 #include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
+#include "app/screens/assessments/widgets/image_views/delete_damage_item_dialog.h"
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/api/damage_items_api.h"
 #include "app/services/providers/assessment_detail_controller.h"
@@ -120,8 +121,8 @@ void DialogHandler::showEditDamageItemDialog(std::vector<std::shared_ptr<DamageI
 void DialogHandler::showDeleteDamageItemDialog(std::vector<std::shared_ptr<DamageItem>> items,
                                                std::function<void()> onDeleted, const DamageTag& tag) {
   if (!context_.mounted()) return;
-  platform::spawn(*work_, deleteDamageItem(context_, container_, assessmentId_, std::move(items), tag.id, tag.name,
-                                           std::move(onDeleted)));
+  platform::spawn(*work_,
+                  deleteDamageItem(context_, container_, assessmentId_, std::move(items), tag, std::move(onDeleted)));
 }
 
 void DialogHandler::showImageAuthenticityDialog(const ImageData& data, std::shared_ptr<AssessmentImage> image) {
@@ -255,16 +256,11 @@ platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext co
 
 platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext context,
                                                        platform::ProviderContainer& container, std::string assessmentId,
-                                                       std::vector<std::shared_ptr<DamageItem>> items, std::string id,
-                                                       std::string name, std::function<void()> onDeleted) {
-  platform::Future<bool> asking =
-      confirm(*context.screen, {.title = "Delete Issue",
-                                .message = "Are you sure you want to delete \"" + name + "\"? This cannot be undone.",
-                                .confirmLabel = "Delete",
-                                .destructive = true,
-                                .name = "delete_damage_item"});
+                                                       std::vector<std::shared_ptr<DamageItem>> items, DamageTag tag,
+                                                       std::function<void()> onDeleted) {
+  platform::Future<bool> asking = tessarel::showDeleteDamageItemDialog(*context.screen, tag);
   if (!co_await asking || !context.mounted()) co_return;
-  const std::shared_ptr<DamageItem> item = itemOfTag(items, id);
+  const std::shared_ptr<DamageItem> item = itemOfTag(items, tag.id);
   if (!item) co_return;
   try {
     platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);

@@ -24,7 +24,7 @@ struct DamageTag;
 struct ImageData;
 
 // The dialogs the assessment workspace opens over its panes: the blocking progress dialog and the delete question
-// of the line-item and damage-item handlers; the damage item input dialog for a new or edited item, the question for
+// of the line-item handler; the damage item input dialog for a new or edited item, the question for
 // a deleted one and the image authenticity decisions, each followed by its request, a refresh of the workspace and a
 // toast; and the code compliance and damage details views of the selected image. Holds the screen weakly: a flow
 // goes on after the screen went and shows nothing more. Every call returns once its dialog is shown; the flow goes on
@@ -52,7 +52,8 @@ class DialogHandler {
   // "Error updating issue: ...".
   void showEditDamageItemDialog(std::vector<std::shared_ptr<DamageItem>> items, std::function<void()> onDone,
                                 const DamageTag& tag);
-  // Asks, then deletes the tag's item of `items`. "Issue deleted successfully" / "Error deleting issue: ...".
+  // Asks with the damage item delete question, then deletes the tag's item of `items`. "Issue deleted
+  // successfully" / "Error deleting issue: ...".
   void showDeleteDamageItemDialog(std::vector<std::shared_ptr<DamageItem>> items, std::function<void()> onDeleted,
                                   const DamageTag& tag);
   // Verify: PATCH {"authenticity": 100.0, "isChecked": true}, "Image verified as authentic"; flag: {"authenticity":
@@ -91,8 +92,7 @@ class DialogHandler {
                                                                platform::ProviderContainer& container,
                                                                std::string assessmentId,
                                                                std::vector<std::shared_ptr<DamageItem>> items,
-                                                               std::string id, std::string name,
-                                                               std::function<void()> onDeleted);
+                                                               DamageTag tag, std::function<void()> onDeleted);
   [[nodiscard]] static platform::Future<void> decideAuthenticity(
       WorkspaceScreenContext context, platform::ProviderContainer& container, std::string assessmentId,
       std::shared_ptr<AssessmentImage> image, bool authentic, std::shared_ptr<const platform::CancellationScope> work);

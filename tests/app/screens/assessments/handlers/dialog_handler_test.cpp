@@ -165,8 +165,9 @@ TEST_F(DialogHandlerTest, DeletingATagRemovesTheItemItNamesWhateverTheOrder) {
   int deleted = 0;
   handler().showDeleteDamageItemDialog(
       items(), [&deleted] { ++deleted; }, tag);
-  ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_confirm") != nullptr; }));
-  ASSERT_TRUE(press("delete_damage_item_confirm"));
+  ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_dialog") != nullptr; }));
+  EXPECT_EQ(text("delete_damage_item_dialog_name"), "Roof dent") << "the damage item's own question";
+  ASSERT_TRUE(press("delete_damage_item_dialog_delete"));
   ASSERT_TRUE(waitWithTimePassing([&deleted] { return deleted == 1; }));
   EXPECT_EQ(requestsTo("DELETE", "/go-api/damage-items/d2"), 1U);
   EXPECT_EQ(requestsTo("DELETE", kItemPath), 0U);
@@ -177,9 +178,10 @@ TEST_F(DialogHandlerTest, AFailedDeleteSaysSo) {
   backend_.respond("DELETE", kItemPath, 400, R"({"error":"locked"})");
   handler().showDeleteDamageItemDialog(
       items(), [] {}, tagOf("d1"));
-  ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_confirm") != nullptr; }));
-  ASSERT_TRUE(press("delete_damage_item_confirm"));
+  ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_dialog") != nullptr; }));
+  ASSERT_TRUE(press("delete_damage_item_dialog_delete"));
   ASSERT_TRUE(waitWithTimePassing([this] { return toast().rfind("Error deleting issue: ", 0) == 0; }));
+  EXPECT_FALSE(find("delete_damage_item_dialog")) << "closed before the request";
 }
 
 struct Decision {
