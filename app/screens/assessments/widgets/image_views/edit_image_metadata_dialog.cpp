@@ -1,5 +1,6 @@
 #include "app/screens/assessments/widgets/image_views/edit_image_metadata_dialog.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
@@ -36,6 +37,8 @@ namespace parts = LineItemDialogParts;
 constexpr int kWidth = 480;
 constexpr int kPreviewHeight = 180;
 constexpr int kDescriptionLines = 4;
+constexpr int kSuggestionsMaxWidth = 400;
+constexpr int kSuggestionsMaxHeight = 200;
 constexpr const char* kName = "edit_image_metadata_dialog";
 
 std::string part(const char* suffix) { return std::string(kName) + "_" + suffix; }
@@ -58,6 +61,17 @@ Gtk::Box* countedField(Gtk::Entry& entry, std::size_t limit, const std::string& 
   return column;
 }
 
+// The surface with an outline that the description and the location's list sit in.
+DecoratedBox* outlinedFrame() {
+  auto* frame = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
+  followScreenTheme(*frame, [frame](const ThemeData& now) {
+    frame->setDecoration(BoxDecoration{.color = now.colorScheme.surface,
+                                       .border = BoxBorder{.color = now.colorScheme.outline},
+                                       .radius = BorderRadius::circular(4)});
+  });
+  return frame;
+}
+
 }  // namespace
 
 EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& container,
@@ -68,9 +82,7 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
       container_(container),
       image_(std::move(image)),
       onUpdated_(std::move(onUpdated)),
-      close_(std::move(close)),
-      rooms_(Gtk::ListStore::create(columns_)),
-      completion_(Gtk::EntryCompletion::create()) {
+      close_(std::move(close)) {
   set_name(kName);
   set_size_request(kWidth, -1);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
@@ -123,25 +135,36 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
   location_->set_name(part("location"));
   location_->set_placeholder_text("Enter or select location");
   location_->set_text(initial.location);
-  for (std::string_view room : kLocationPresets) (*rooms_->append())[columns_.room] = std::string(room);
-  completion_->set_model(rooms_);
-  completion_->set_text_column(columns_.room);
-  // An empty field offers every room, so the list opens on focus with nothing typed.
-  completion_->set_minimum_key_length(0);
-  completion_->set_inline_completion(false);
-  completion_->set_popup_single_match(true);
-  completion_->set_match_func([this](const Glib::ustring&, const Gtk::TreeModel::const_iterator& row) {
-    const Glib::ustring room = (*row)[columns_.room];
-    const std::vector<std::string_view> offered = locationSuggestions(location_->get_text().raw());
-    return std::find(offered.begin(), offered.end(), room.raw()) != offered.end();
+  suggestionScroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  suggestionScroller_->set_name(part("suggestions"));
+  suggestionScroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  suggestionScroller_->set_max_content_height(kSuggestionsMaxHeight);
+  suggestionScroller_->set_propagate_natural_height(true);
+  suggestionList_ = Gtk::make_managed<Gtk::ListBox>();
+  // The field keeps the focus while the list is open: a click on a row must not take it.
+  suggestionList_->set_can_focus(false);
+  suggestionList_->set_selection_mode(Gtk::SELECTION_SINGLE);
+  suggestionList_->signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
+    const auto index = static_cast<std::size_t>(row->get_index());
+    if (index < listed_.size()) chooseLocation(listed_[index]);
   });
-  completion_->signal_match_selected().connect(
-      [this](const Gtk::TreeModel::iterator& row) {
-        chooseLocation(Glib::ustring((*row)[columns_.room]));
-        return true;
+  suggestionScroller_->add(*suggestionList_);
+  location_->signal_focus_in_event().connect(
+      [this](GdkEventFocus*) {
+        showSuggestions();
+        return false;
       },
       false);
-  location_->set_completion(completion_);
+  location_->signal_focus_out_event().connect(
+      [this](GdkEventFocus*) {
+        suggestionPanel_->hide();
+        return false;
+      },
+      false);
+  location_->signal_changed().connect([this] {
+    if (!choosing_ && location_->has_focus()) showSuggestions();
+  });
+  location_->signal_key_press_event().connect([this](GdkEventKey* event) { return onLocationKey(event); }, false);
   Gtk::Box* locationColumn = countedField(*location_, kImageLocationMaxLength, part("location_counter"));
   form->pack_start(*parts::column("Location", *locationColumn, std::string(kName) + "_", "location"), false, false);
 
@@ -161,12 +184,7 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
   descriptionScroller->set_max_content_height(6 * lineHeight + 20);
   descriptionScroller->set_propagate_natural_height(true);
   descriptionScroller->add(*description_);
-  auto* frame = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
-  followScreenTheme(*frame, [frame](const ThemeData& now) {
-    frame->setDecoration(BoxDecoration{.color = now.colorScheme.surface,
-                                       .border = BoxBorder{.color = now.colorScheme.outline},
-                                       .radius = BorderRadius::circular(4)});
-  });
+  DecoratedBox* frame = outlinedFrame();
   frame->pack_start(*descriptionScroller, true, true);
   // GTK 3 draws no placeholder in a text view: a hint label stands in while the text is empty.
   auto* hint = parts::label("What do you want to do", part("description_hint"));
@@ -183,7 +201,30 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
   form->set_margin_end(24);
   form->set_margin_top(8);
   form->set_margin_bottom(16);
-  parts::addScrolledForm(*card, *form, false, kWidth);
+  DecoratedBox* panel = outlinedFrame();
+  panel->pack_start(*suggestionScroller_, true, true);
+  panel->show_all();
+  panel->set_no_show_all(true);
+  panel->hide();
+  suggestionPanel_ = panel;
+  formOverlay_ = Gtk::make_managed<Gtk::Overlay>();
+  formOverlay_->add(*form);
+  formOverlay_->add_overlay(*panel);
+  formOverlay_->signal_get_child_position().connect(
+      [this](Gtk::Widget* child, Gdk::Rectangle& place) {
+        if (child != suggestionPanel_) return false;
+        int x = 0;
+        int y = 0;
+        if (!location_->translate_coordinates(*formOverlay_, 0, location_->get_allocated_height(), x, y)) return false;
+        const int width = std::min(kSuggestionsMaxWidth, location_->get_allocated_width());
+        int minimum = 0;
+        int natural = 0;
+        child->get_preferred_height_for_width(width, minimum, natural);
+        place = Gdk::Rectangle(x, y + 2, width, natural);
+        return true;
+      },
+      false);
+  parts::addScrolledForm(*card, *formOverlay_, false, kWidth);
 
   Gtk::Box* actions = parts::addActionBar(*card, 24);
   cancel_ = Gtk::make_managed<Gtk::Button>("Cancel");
@@ -221,8 +262,90 @@ std::vector<std::string> EditImageMetadataDialog::suggestions() const {
 }
 
 void EditImageMetadataDialog::chooseLocation(const std::string& location) {
+  choosing_ = true;
   location_->set_text(location);
+  choosing_ = false;
   location_->set_position(-1);
+  suggestionPanel_->hide();
+}
+
+void EditImageMetadataDialog::fillSuggestions() {
+  std::vector<std::string> offered = suggestions();
+  if (offered == listed_) return;
+  listed_ = std::move(offered);
+  for (Gtk::Widget* row : suggestionList_->get_children()) suggestionList_->remove(*row);
+  for (std::size_t index = 0; index < listed_.size(); ++index) {
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_name(part(("suggestion_" + std::to_string(index)).c_str()));
+    row->set_can_focus(false);
+    auto* label = Gtk::make_managed<Gtk::Label>(listed_[index]);
+    label->set_xalign(0);
+    label->set_margin_start(12);
+    label->set_margin_end(12);
+    label->set_margin_top(6);
+    label->set_margin_bottom(6);
+    row->add(*label);
+    suggestionList_->append(*row);
+  }
+  suggestionScroller_->get_vadjustment()->set_value(0);
+  suggestionList_->show_all();
+}
+
+void EditImageMetadataDialog::showSuggestions() {
+  fillSuggestions();
+  if (listed_.empty()) {
+    suggestionPanel_->hide();
+    return;
+  }
+  suggestionPanel_->show();
+}
+
+bool EditImageMetadataDialog::suggestionsShown() const { return suggestionPanel_->get_visible(); }
+
+std::optional<std::string> EditImageMetadataDialog::highlightedSuggestion() const {
+  const Gtk::ListBoxRow* row = suggestionList_->get_selected_row();
+  if (row == nullptr || !suggestionsShown()) return std::nullopt;
+  const auto index = static_cast<std::size_t>(row->get_index());
+  if (index >= listed_.size()) return std::nullopt;
+  return listed_[index];
+}
+
+bool EditImageMetadataDialog::onLocationKey(GdkEventKey* event) {
+  if (!suggestionsShown() || listed_.empty()) return false;
+  const Gtk::ListBoxRow* selected = suggestionList_->get_selected_row();
+  const int count = static_cast<int>(listed_.size());
+  int next = -1;
+  switch (event->keyval) {
+    case GDK_KEY_Down:
+      next = selected == nullptr ? 0 : std::min(selected->get_index() + 1, count - 1);
+      break;
+    case GDK_KEY_Up:
+      next = selected == nullptr ? count - 1 : std::max(selected->get_index() - 1, 0);
+      break;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      if (std::optional<std::string> chosen = highlightedSuggestion()) {
+        chooseLocation(*chosen);
+        return true;
+      }
+      return false;
+    case GDK_KEY_Escape:
+      suggestionPanel_->hide();
+      return true;
+    default:
+      return false;
+  }
+  Gtk::ListBoxRow* row = suggestionList_->get_row_at_index(next);
+  suggestionList_->select_row(*row);
+  // Keeps the highlighted row in the list's view.
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = suggestionScroller_->get_vadjustment();
+  Gtk::Allocation place = row->get_allocation();
+  if (place.get_y() < scrolled->get_value()) {
+    scrolled->set_value(place.get_y());
+  } else if (place.get_y() + place.get_height() > scrolled->get_value() + scrolled->get_page_size()) {
+    scrolled->set_value(place.get_y() + place.get_height() - scrolled->get_page_size());
+  }
+  return true;
 }
 
 void EditImageMetadataDialog::save() {

@@ -41,13 +41,7 @@ class DeleteDamageItemDialogTest : public ::testing::Test {
     EXPECT_NE(label, nullptr) << name;
     return label ? label->get_text().raw() : "";
   }
-  void key(guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(window_->get_window()->gobj()));
-    event->key.keyval = keyval;
-    gtk_widget_event(GTK_WIDGET(dialog()->gobj()), event);
-    gdk_event_free(event);
-  }
+  void key(guint keyval) { (void)test::pressKey(*dialog(), keyval); }
   static DamageTag tag() {
     return damageTagsOf(
         {std::make_shared<DamageItem>("a"), std::make_shared<DamageItem>("b"), std::make_shared<DamageItem>("c")})[2];

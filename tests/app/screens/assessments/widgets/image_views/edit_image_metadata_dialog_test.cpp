@@ -7,6 +7,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
@@ -115,12 +116,9 @@ TEST_F(EditImageMetadataDialogTest, RoomSuggestsItsSevenRoomsAndAChosenPresetIsS
   entry("location").set_text("ROOM");
   EXPECT_EQ(dialog()->suggestions(), (std::vector<std::string>{"Living Room", "Master Bedroom", "Bedroom", "Bathroom",
                                                                "Dining Room", "Rumpus Room", "Sun Room"}));
-  entry("location").grab_focus();
-  dialog()->locationCompletion()->complete();
-  test::pumpEvents();
-  EXPECT_TRUE(test::saveScreenshot(*window_, "edit_image_metadata_dialog.png"));
   dialog()->chooseLocation("Walk-in Pantry");
   EXPECT_EQ(entry("location").get_text(), "Walk-in Pantry");
+  EXPECT_FALSE(dialog()->suggestionsShown()) << "a chosen room shuts the list";
   entry("name").set_text("   ");
   get<Gtk::Button>("save").clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return !updated_.empty(); }));
@@ -129,6 +127,38 @@ TEST_F(EditImageMetadataDialogTest, RoomSuggestsItsSevenRoomsAndAChosenPresetIsS
   test::pumpEvents();
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(test::toastTexts(*window_), std::vector<std::string>{"Image metadata updated successfully"});
+}
+
+TEST_F(EditImageMetadataDialogTest, TheLocationsListOpensUnderItBoundedToFourHundredByTwoHundredAndEnterTakesTheRow) {
+  open(image());
+  // Opened directly: the parallel window tests share one display, so the field's focus is not this test's to keep.
+  entry("location").set_text("");
+  dialog()->showSuggestions();
+  ASSERT_TRUE(dialog()->suggestionsShown());
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  Gtk::ScrolledWindow& list = dialog()->suggestionScroller();
+  EXPECT_LE(list.get_allocated_width(), 400);
+  EXPECT_LE(list.get_allocated_height(), 200);
+  EXPECT_GT(list.get_allocated_height(), 0);
+  EXPECT_GT(list.get_vadjustment()->get_upper(), list.get_vadjustment()->get_page_size()) << "all 23 rooms, scrolling";
+  EXPECT_TRUE(test::findWidgetByName(*window_, "edit_image_metadata_dialog_suggestion_22"));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "edit_image_metadata_dialog.png"));
+
+  entry("location").set_text("room");
+  dialog()->showSuggestions();
+  EXPECT_TRUE(dialog()->suggestionsShown());
+  EXPECT_EQ(dialog()->highlightedSuggestion(), std::nullopt) << "nothing is highlighted before an arrow key";
+  const auto press = [&](guint key) { return test::pressKey(entry("location"), key); };
+  EXPECT_TRUE(press(GDK_KEY_Down));
+  EXPECT_TRUE(press(GDK_KEY_Down));
+  EXPECT_EQ(dialog()->highlightedSuggestion(), "Master Bedroom");
+  EXPECT_TRUE(press(GDK_KEY_Return));
+  EXPECT_EQ(entry("location").get_text(), "Master Bedroom");
+  EXPECT_FALSE(dialog()->suggestionsShown());
+
+  entry("location").set_text("no such room here");
+  dialog()->showSuggestions();
+  EXPECT_FALSE(dialog()->suggestionsShown()) << "nothing matches: no list";
 }
 
 TEST_F(EditImageMetadataDialogTest, AHundredCharactersAreAcceptedAndALongerStoredNameIsRefused) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the image views' window tests share: the texts of the toasts shown under a widget, two frames of a window's
-// clock, and the backend's answers to a new photo.
+// clock, a key press, and the backend's answers to a new photo.
 
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
@@ -46,6 +46,16 @@ inline bool runFrames(Gtk::Window& window) {
   const bool ran = runLoopUntil([&] { return ticks >= 2; }, std::chrono::seconds(2));
   gtk_widget_remove_tick_callback(GTK_WIDGET(window.gobj()), id);
   return ran;
+}
+
+// A key-down of `keyval` handed to `target` as its window would; true when a handler took it.
+inline bool pressKey(Gtk::Widget& target, guint keyval) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(target.get_window()->gobj()));
+  event->key.keyval = keyval;
+  const bool taken = gtk_widget_event(GTK_WIDGET(target.gobj()), event);
+  gdk_event_free(event);
+  return taken;
 }
 
 // A new image is stored as "new-1"; the calls on an image after it answer with an empty record.
