@@ -6,6 +6,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
@@ -34,6 +36,8 @@
 #include "app/screens/assessments/tender/widgets/viewers/markdown_image.h"
 #include "app/screens/assessments/tender/widgets/viewers/msg_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
+#include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
+#include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
@@ -48,6 +52,7 @@
 #include "app/widgets/html_summary_view.h"
 #include "app/widgets/interactive_html/interactive_html_view.h"
 #include "app/widgets/layouts/tab_controller.h"
+#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "platform/async/clock.h"
@@ -74,6 +79,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
+#include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -338,8 +344,8 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAnd
   test::findWidgetAs<Gtk::Button>(*window_, "damage_details_close")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return find("damage_details_dialog") == nullptr; }, kBound));
 
-  ASSERT_TRUE(runLoopUntil([&] { return find("details_panel_code_compliance") != nullptr; }, kBound));
-  test::findWidgetAs<Gtk::Button>(*window_, "details_panel_code_compliance")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_details_compliance") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "damage_item_details_compliance")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return find("code_compliance_dialog") != nullptr; }, kBound));
   EXPECT_EQ(text("code_compliance_tab_0"), "General (3)");
   EXPECT_EQ(text("code_compliance_tab_1"), "Damage Items (2)");
@@ -358,6 +364,104 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAnd
   EXPECT_EQ(text("image_authenticity_verdict"), "Possibly Altered");
   test::findWidgetAs<Gtk::Button>(*window_, "image_authenticity_close")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return find("image_authenticity_dialog") == nullptr; }, kBound));
+}
+
+TEST_F(DemoWorkspaceTest, ADrawnBoxBecomesADamageItemWhoseDetailsEditAndDeleteGoThroughTheirOwnDialogs) {
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && find("image_viewer") != nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  const auto text = [&](const std::string& name) {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
+    return label ? std::string(label->get_text()) : std::string();
+  };
+  const auto press = [&](const std::string& name) {
+    ASSERT_TRUE(runLoopUntil([&] { return find(name) != nullptr; }, kBound)) << name;
+    test::findWidgetAs<Gtk::Button>(*window_, name)->clicked();
+  };
+  const auto toasted = [&](const std::string& wanted) {
+    return runLoopUntil(
+        [&] {
+          const std::vector<std::string> shown = test::toastTexts(*window_);
+          return std::find(shown.begin(), shown.end(), wanted) != shown.end();
+        },
+        kBound);
+  };
+  const auto storedByName = [&](const std::string& name) -> const Json* {
+    const std::vector<const Json*> found = backend_.store().select("damageItems", {{"name", Json(name)}});
+    return found.empty() ? nullptr : found.front();
+  };
+
+  // Box mode, then a box from (10, 20) to (35.5, 30) in percent of the photo.
+  press("main_content_box_toggle");
+  // The toggle rebuilds the page: its new viewer is in box mode.
+  ImageViewer* viewer = nullptr;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        viewer = dynamic_cast<ImageViewer*>(find("image_viewer"));
+        return viewer && viewer->boxState().boxCreationMode();
+      },
+      kBound));
+  viewer->boxState().dragStart({100, 200}, 1000, 1000);
+  viewer->boxState().dragUpdate({355, 300}, 1000, 1000);
+  viewer->boxState().dragEnd(1000, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_input_dialog") != nullptr; }, kBound));
+  EXPECT_EQ(text("damage_item_input_dialog_area"), "Area: 25.5% \u00d7 10.0%");
+  test::findWidgetAs<Gtk::Entry>(*window_, "damage_item_input_dialog_name")->set_text("Chipped gutter bracket");
+  (void)test::findWidgetAs<DamageItemInputDialog>(*window_, "damage_item_input_dialog")
+      ->descriptionController()
+      .setMarkdown("The bracket lost a corner");
+  press("damage_item_input_dialog_confirm");
+  ASSERT_TRUE(toasted("Damage item \"Chipped gutter bracket\" created successfully"));
+  const Json* stored = storedByName("Chipped gutter bracket");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["boundingBox"], Json::parse("[10, 20, 35.5, 30]"));
+  EXPECT_EQ((*stored)["isChecked"], Json(true));
+  const std::string id = (*stored)["id"].get<std::string>();
+
+  // Its chip opens its details in the panel.
+  press("damage_tag_" + id);
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_details") != nullptr; }, kBound));
+  EXPECT_EQ(text("damage_item_details_id"), "ID: " + id);
+  EXPECT_EQ(text("damage_item_details_heading"), "Impact") << "no type chosen opens as Impact";
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_damage_item_details"));
+
+  // The chip's edit opens the input dialog on the item.
+  press("damage_tag_edit");
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_input_dialog") != nullptr; }, kBound));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "damage_item_input_dialog_name")->get_text(),
+            "Chipped gutter bracket");
+  press("damage_item_input_dialog_cancel");
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_input_dialog") == nullptr; }, kBound));
+
+  // The chip's delete asks with the damage item's own question.
+  press("damage_tag_delete");
+  ASSERT_TRUE(runLoopUntil([&] { return find("delete_damage_item_dialog") != nullptr; }, kBound));
+  EXPECT_EQ(text("delete_damage_item_dialog_title"), "Delete Damage Item");
+  EXPECT_EQ(text("delete_damage_item_dialog_name"), "Chipped gutter bracket");
+  press("delete_damage_item_dialog_delete");
+  ASSERT_TRUE(toasted("Issue deleted successfully"));
+  EXPECT_FALSE(storedByName("Chipped gutter bracket"));
+
+  // The seeded ridge capping keeps its raw "Plumbing" compliance category.
+  press("damage_tag_dmg-1");
+  ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_details_compliance_2_category") != nullptr; }, kBound));
+  EXPECT_EQ(text("damage_item_details_compliance_2_category"), "PLUMBING");
+
+  // "Edit Metadata" on the photo's tile.
+  auto* tile = find("image_tile_img-1001-1");
+  ASSERT_TRUE(tile);
+  auto* menu = test::findWidgetAs<ImageActionMenuButton>(*tile, "image_tile_menu");
+  ASSERT_TRUE(menu);
+  menu->clicked();
+  for (Gtk::Widget* item : menu->menu()->get_children()) {
+    if (item->get_name() == "image_tile_menu_edit") dynamic_cast<Gtk::MenuItem*>(item)->activate();
+  }
+  menu->menu()->popdown();
+  ASSERT_TRUE(runLoopUntil([&] { return find("edit_image_metadata_dialog") != nullptr; }, kBound));
+  EXPECT_EQ(text("edit_image_metadata_dialog_title"), "Edit Image Metadata");
+  press("edit_image_metadata_dialog_cancel");
+  ASSERT_TRUE(runLoopUntil([&] { return find("edit_image_metadata_dialog") == nullptr; }, kBound));
 }
 
 TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFirst) {
