@@ -88,6 +88,18 @@ TextCharacter characterAt(std::string_view text, std::size_t at) {
   return {static_cast<char32_t>(point), length};
 }
 
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += characterAt(text, at).length) ++count;
+  return count;
+}
+
+std::size_t byteIndexOfCharacter(std::string_view text, std::size_t offset) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; count < offset && at < text.size(); ++count) at += characterAt(text, at).length;
+  return at < text.size() ? at : text.size();
+}
+
 bool isUnicodeSpace(char32_t point) { return g_unichar_isspace(static_cast<gunichar>(point)) != 0; }
 
 std::string foldCase(std::string_view text) { return converted(text, g_utf8_casefold, lowerText); }

@@ -49,6 +49,10 @@ struct TextCharacter {
   std::size_t length = 1;
 };
 [[nodiscard]] TextCharacter characterAt(std::string_view text, std::size_t at);
+// The number of characters in the sense of characterAt: what a GtkTextBuffer counts offsets in.
+[[nodiscard]] std::size_t characterCount(std::string_view text);
+// The byte index of the character at `offset`; the text's size at or beyond its end.
+[[nodiscard]] std::size_t byteIndexOfCharacter(std::string_view text, std::size_t offset);
 
 // Trimming such text is trimUnicodeSpace (trim_text.h), whose blanks also count U+0085 and U+FEFF.
 [[nodiscard]] bool isUnicodeSpace(char32_t point);

@@ -17,19 +17,6 @@ std::size_t leadingSeparatorBytes(std::string_view text) {
   return at;
 }
 
-std::size_t characterCount(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); at += characterAt(text, at).length) ++count;
-  return count;
-}
-
-// The byte index of character `offset`, the text's size when it lies at or beyond the end.
-std::size_t byteIndexOf(std::string_view text, std::size_t offset) {
-  std::size_t at = 0;
-  for (std::size_t count = 0; count < offset && at < text.size(); ++count) at += characterAt(text, at).length;
-  return std::min(at, text.size());
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 // The first of the entry's name and aliases that begins with `prefix`, tested case-sensitively.
@@ -192,9 +179,9 @@ SlashCompletionResult applySlashCompletion(std::string_view text, const SlashAut
   const std::size_t end = std::max(std::min(match.replaceEnd, length), start);
   std::string insert = match.insertText;
   if (match.appendSpace) insert += ' ';
-  std::string result(text.substr(0, byteIndexOf(text, start)));
+  std::string result(text.substr(0, byteIndexOfCharacter(text, start)));
   result += insert;
-  result += text.substr(byteIndexOf(text, end));
+  result += text.substr(byteIndexOfCharacter(text, end));
   return {start + characterCount(insert), std::move(result)};
 }
 

@@ -10,9 +10,7 @@ bool isAsciiSpace(char unit) { return unit == ' ' || unit == '\t' || unit == '\n
 }  // namespace
 
 CaretSplit CaretSplit::fromText(std::string_view text, std::size_t offset) {
-  std::size_t at = 0;
-  for (std::size_t count = 0; count < offset && at < text.size(); ++count) at += characterAt(text, at).length;
-  if (at > text.size()) at = text.size();
+  const std::size_t at = byteIndexOfCharacter(text, offset);
   return {std::string(text.substr(0, at)), std::string(text.substr(at))};
 }
 

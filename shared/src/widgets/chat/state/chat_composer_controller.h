@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+#include "shared/src/models/chat/chat_attachment.h"
+#include "shared/src/models/chat/slash_command_completion.h"
+#include "shared/src/services/chat/chat_notify_level.h"
+#include "shared/src/services/chat/inline_completion_cache.h"
+#include "shared/src/services/chat/inline_completion_outcome.h"
+#include "shared/src/widgets/chat/state/chat_composer_keys.h"
+#include "shared/src/widgets/chat/state/ghost_text_rules.h"
+#include "shared/src/widgets/chat/state/inline_completion_gate.h"
+#include "shared/src/widgets/chat/state/typing_rate_tracker.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}  // namespace tessarel::platform
+
+namespace tessarel {
+
+// What the composer's view lends its controller. Called on the main loop, only while the controller lives.
+class ChatComposerHost {
+ public:
+  virtual ~ChatComposerHost() = default;
+  virtual void notify(ChatNotifyLevel level, const std::string& message) = 0;
+  // Writes the field's text with a collapsed caret at `caret` (characters). The change comes back through
+  // inputChanged.
+  virtual void setFieldText(const std::string& text, std::size_t caret) = 0;
+  // Draws `ghost` after the caret, or nothing for the empty text; never part of the field's text.
+  virtual void setGhostText(const std::string& ghost) = 0;
+  virtual void focusField() = 0;
+  virtual void releaseFocus() = 0;
+  // A flag, the attachments or the slash list changed: redraw the composer.
+  virtual void composerChanged() = 0;
+  // After a failed send, so that the working indicator does not linger until the session's next update.
+  virtual void clearMirroredActivity() = 0;
+};
+
+// The flows of a chat panel's composer on the session of `sessionKey`: sending (now, or as a delay or file-index
+// trigger), slash commands and compaction, the message history, attachments, stopping the agent and the inline
+// completion. It reads the session through the container, which outlives it. Everything it starts belongs to it:
+// destroyed mid-call, it touches neither the host nor its own state afterwards, and reports nothing. Main loop only.
+class ChatComposerController {
+ public:
+  ChatComposerController(platform::ProviderContainer& container, std::string sessionKey, ChatComposerHost& host);
+  ~ChatComposerController();
+  ChatComposerController(const ChatComposerController&) = delete;
+  ChatComposerController& operator=(const ChatComposerController&) = delete;
+
+  // Every change of the field's text or caret; `caret` counts characters, `collapsed` is false over a selection.
+  void inputChanged(std::string text, std::size_t caret, bool collapsed);
+  void focusLost();
+  // True when the key is taken.
+  bool handleKey(const ComposerKeyEvent& event);
+
+  [[nodiscard]] platform::Future<void> sendMessage();
+  void clearInput();
+  [[nodiscard]] platform::Future<void> compactChat();
+  // `pick` lets the user pick and uploads; its answer is added to the attachments.
+  [[nodiscard]] platform::Future<void> pickAttachments(
+      std::function<platform::Future<std::vector<ChatAttachment>>()> pick);
+  void removeAttachment(std::size_t index);
+  [[nodiscard]] platform::Future<void> cancelAgent();
+
+  // The user's sent messages, trimmed, immediate repeats dropped.
+  [[nodiscard]] std::vector<std::string> historyItems() const;
+  bool showPreviousHistory();
+  // False (the key passes) when not stepping through the history.
+  bool showNextHistory();
+
+  [[nodiscard]] std::vector<SlashAutocompleteMatch> slashMatches() const;
+  void acceptSlashCommand(const SlashAutocompleteMatch& match);
+
+  void acceptInlineCompletion(bool wordOnly = false);
+  // The agent's first follow-up suggestion while the input is blank, the agent idle and no question pending.
+  [[nodiscard]] std::optional<std::string> inlineSuggestion() const;
+  void acceptInlineSuggestion();
+  // Stops the debounce and the request; reports nothing.
+  void cancelPendingCompletion();
+  // Drops the shown ghost and reports it rejected, or partial when part of it was taken.
+  void discardActiveCompletion();
+
+  [[nodiscard]] const std::string& text() const { return text_; }
+  [[nodiscard]] bool isSending() const { return isSending_; }
+  [[nodiscard]] bool isCompacting() const { return isCompacting_; }
+  [[nodiscard]] bool isUploadingAttachments() const { return isUploading_; }
+  [[nodiscard]] const std::vector<ChatAttachment>& attachments() const { return attachments_; }
+  [[nodiscard]] bool hasInputText() const { return hasInputText_; }
+  [[nodiscard]] std::size_t slashSelectedIndex() const { return slashSelectedIndex_; }
+  [[nodiscard]] bool navigatingHistory() const { return historyIndex_.has_value(); }
+  [[nodiscard]] std::string ghostText() const { return active_ ? active_->ghostText : std::string(); }
+  [[nodiscard]] bool questionPending() const;
+  [[nodiscard]] bool isProcessing() const;
+
+ private:
+  struct ActiveCompletion {
+    std::string prefix;
+    std::string suffix;
+    std::string ghostText;
+    std::int64_t completionLength = 0;
+    Json features = Json::object();
+    bool fromCache = false;
+    std::int64_t latencyMs = 0;
+    std::int64_t acceptedLength = 0;
+  };
+  struct Telemetry {
+    InlineCompletionOutcome outcome = InlineCompletionOutcome::rejected;
+    Json features = Json::object();
+    std::int64_t prefixLength = 0;
+    std::int64_t suffixLength = 0;
+    std::int64_t completionLength = 0;
+    std::int64_t acceptedLength = 0;
+    std::int64_t latencyMs = 0;
+    bool fromCache = false;
+    std::optional<std::string> reason;
+  };
+
+  static platform::Future<void> sending(ChatComposerController* self, platform::CancellationToken alive,
+                                        std::string text);
+  static platform::Future<void> executingSlashCommand(ChatComposerController* self, platform::CancellationToken alive,
+                                                      std::string text);
+  static platform::Future<void> compacting(ChatComposerController* self, platform::CancellationToken alive);
+  static platform::Future<void> fetchingCompletion(ChatComposerController* self, platform::CancellationToken alive,
+                                                   CaretSplit split, Json features);
+  static platform::Future<void> sendingTelemetry(platform::ProviderContainer* container, std::string sessionKey,
+                                                 std::string sessionId, Telemetry telemetry);
+
+  [[nodiscard]] std::vector<AgentSlashCommandSpec> catalogue() const;
+  [[nodiscard]] std::optional<std::string> sessionId() const;
+  void resetHistoryNavigation();
+  void setInputText(const std::string& text);
+  void changed();
+
+  void syncCompletion();
+  void showCompletion(const CaretSplit& split, std::string ghost, Json features, bool fromCache,
+                      std::int64_t latencyMs);
+  void setActiveCompletion(std::optional<ActiveCompletion> completion);
+  void reportCompletionOutcome(const ActiveCompletion& completion, InlineCompletionOutcome outcome);
+  void reportSuppression(const InlineCompletionGateDecision& decision, const CaretSplit& split);
+  void sendTelemetry(Telemetry telemetry);
+
+  platform::ProviderContainer& container_;
+  std::string sessionKey_;
+  ChatComposerHost& host_;
+
+  std::string text_;
+  std::size_t caret_ = 0;
+  bool collapsed_ = true;
+  bool hasInputText_ = false;
+  bool slashListVisible_ = false;
+  std::size_t slashSelectedIndex_ = 0;
+
+  bool isSending_ = false;
+  bool isCompacting_ = false;
+  bool isUploading_ = false;
+  std::vector<ChatAttachment> attachments_;
+  std::optional<std::size_t> historyIndex_;
+  std::optional<std::string> historyDraft_;
+  bool settingHistoryText_ = false;
+
+  std::optional<ActiveCompletion> active_;
+  platform::Timer completionTimer_;
+  std::uint64_t completionGeneration_ = 0;
+  std::unique_ptr<platform::CancellationScope> completionAbort_;
+  InlineCompletionCache cache_;
+  InlineCompletionGate gate_;
+  TypingRateTracker typingRate_;
+  std::int64_t suppressionsRepresented_ = 0;
+  std::optional<platform::Clock::TimePoint> lastSuppressionReportAt_;
+
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
