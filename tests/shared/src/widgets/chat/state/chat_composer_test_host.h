@@ -26,6 +26,10 @@ class RecordingComposerHost final : public ChatComposerHost {
 
   // Types `text` as the user would: the whole text with the caret at its end.
   void type(const std::string& text) { controller->inputChanged(text, characterCount(text), true); }
+  // The caret between `before` and `after`.
+  void type(const std::string& before, const std::string& after) {
+    controller->inputChanged(before + after, characterCount(before), true);
+  }
 
   ChatComposerController* controller = nullptr;
   std::vector<std::pair<ChatNotifyLevel, std::string>> notices;
