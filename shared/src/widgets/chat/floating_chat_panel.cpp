@@ -10,6 +10,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/chat_composer.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
@@ -223,15 +224,19 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
     connection_->update(sessionKey, adapter);
   }
   if (conversation_ && conversation_->sessionKey() == sessionKey) {
+    composer_->setAdapter(adapter);
     conversation_->setAdapter(std::move(adapter));
     return;
   }
   discardChildren(*transcript_);
   conversation_ = nullptr;
+  composer_ = nullptr;
   if (sessionKey.empty()) return;
+  composer_ = Gtk::make_managed<ChatComposer>(container_, sessionKey, adapter);
   conversation_ =
       Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, std::move(adapter), options_.assetsDir);
   transcript_->pack_start(*conversation_, true, true);
+  transcript_->pack_end(*composer_, false, false);
 }
 
 void FloatingChatPanel::apply() {

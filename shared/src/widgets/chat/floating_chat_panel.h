@@ -33,6 +33,7 @@ struct FloatingChatPanelOptions {
   std::string name;
 };
 
+class ChatComposer;
 class ChatPanelTranscript;
 
 // The one chat panel's frame as a child of a Gtk::Overlay, drawn in the shape chatPanelShapeFor gives for the layout
@@ -59,6 +60,7 @@ class FloatingChatPanel : public Gtk::EventBox {
   [[nodiscard]] Gtk::Box& transcript() { return *transcript_; }
   // Null before the first conversation.
   [[nodiscard]] ChatPanelTranscript* conversation() const { return conversation_; }
+  [[nodiscard]] ChatComposer* composer() const { return composer_; }
   [[nodiscard]] ChatPanelConnection* connection() const { return connection_.get(); }
   // The cursor the pointer at (x, y) of the panel gets, as a motion shows it.
   [[nodiscard]] std::string cursorAt(Point2D pointer) const;
@@ -85,6 +87,7 @@ class FloatingChatPanel : public Gtk::EventBox {
   Gtk::Stack* stack_ = nullptr;
   Gtk::Box* transcript_ = nullptr;
   ChatPanelTranscript* conversation_ = nullptr;
+  ChatComposer* composer_ = nullptr;
   std::unique_ptr<ChatPanelConnection> connection_;
   Gtk::Button* dockButton_ = nullptr;
   Gtk::Button* minimizeButton_ = nullptr;

@@ -1,0 +1,492 @@
+#include "shared/src/widgets/chat/chat_composer.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/modelbutton.h>
+#include <gtkmm/popovermenu.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/model_text.h"
+#include "shared/src/providers/chat/chat_delivery_selection_controller.h"
+#include "shared/src/providers/chat/effective_chat_delivery_provider.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/providers/chat/go_agent_session_providers.h"
+#include "shared/src/providers/chat/go_agent_triggers_controller.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/state/chat_composer_rules.h"
+#include "shared/src/widgets/screen_style.h"
+
+namespace tessarel {
+namespace {
+
+constexpr int kFieldMaxHeight = 120;
+
+Gtk::Button* iconButton(const char* name, const char* icon, const std::string& tooltip) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_tooltip_text(tooltip);
+  button->set_valign(Gtk::ALIGN_END);
+  return button;
+}
+
+ComposerKey composerKeyOf(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_c:
+    case GDK_KEY_C:
+      return ComposerKey::c;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      return ComposerKey::up;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      return ComposerKey::down;
+    case GDK_KEY_Left:
+      return ComposerKey::left;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+      return ComposerKey::right;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+      return ComposerKey::tab;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      return ComposerKey::enter;
+    case GDK_KEY_Escape:
+      return ComposerKey::escape;
+    default:
+      return ComposerKey::other;
+  }
+}
+
+std::size_t activeTriggerCount(platform::ProviderContainer& container, const std::string& key) {
+  const auto& triggers = container.read(goAgentTriggersControllerProvider(key));
+  const std::size_t listed = triggers.value() != nullptr ? triggers.value()->size() : 0;
+  return listed + container.read(goAgentQueuedMessagesProvider(key)).size();
+}
+
+}  // namespace
+
+ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string sessionKey,
+                           std::shared_ptr<const ChatDomainAdapter> adapter, ChatPanelMode mode)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6),
+      container_(container),
+      sessionKey_(std::move(sessionKey)),
+      adapter_(std::move(adapter)),
+      mode_(mode),
+      controller_(
+          std::make_unique<ChatComposerController>(container_, sessionKey_, static_cast<ChatComposerHost&>(*this))) {
+  set_name("chat_input_bar");
+  get_style_context()->add_class("chat_input_bar");
+  addScreenStyleOnce(
+      ".chat_input_bar { padding: 8px; border-radius: 0 0 12px 12px; background-color: alpha(currentColor, 0.04); }"
+      ".chat_input_bar.colleague_running { border: 2px solid @error_color; }"
+      "#chat_input_field { font-size: 14px; }"
+      ".chat_composer_chip { font-size: 12px; padding: 0 6px; }"
+      ".chat_slash_label { font-weight: 600; }"
+      ".chat_composer_badge { font-size: 10px; border-radius: 8px; padding: 0 4px; "
+      "background-color: @theme_selected_bg_color; color: @theme_selected_fg_color; }");
+  build();
+  const auto redraw = [this](const auto&) { refresh(); };
+  platform::bindProvider(*this, container_, goAgentSessionControllerProvider(sessionKey_), redraw);
+  platform::bindProvider(*this, container_, effectiveChatDeliveryProvider(sessionKey_), redraw);
+  platform::bindProvider(*this, container_, goAgentTriggersControllerProvider(sessionKey_), redraw);
+  platform::bindProvider(*this, container_, goAgentSlashCommandsProvider, redraw);
+  platform::bindProvider(*this, container_, goAgentSuggestionsProvider(sessionKey_), redraw);
+  refresh();
+}
+
+ChatComposer::~ChatComposer() {
+  // First, so that the buffer's signals during teardown find no controller and nothing it started resumes.
+  controller_.reset();
+}
+
+void ChatComposer::setAdapter(std::shared_ptr<const ChatDomainAdapter> adapter) {
+  adapter_ = std::move(adapter);
+  refresh();
+}
+
+void ChatComposer::build() {
+  chips_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  chips_->set_name("chat_composer_chips");
+  chips_->set_no_show_all(true);
+  pack_start(*chips_, false, false);
+
+  deliveryChip_ = Gtk::make_managed<Gtk::Button>();
+  deliveryChip_->set_name("chat_delivery_chip");
+  deliveryChip_->get_style_context()->add_class("chat_composer_chip");
+  deliveryChip_->set_halign(Gtk::ALIGN_START);
+  deliveryChip_->set_no_show_all(true);
+  deliveryChip_->set_image_from_icon_name("alarm-symbolic", Gtk::ICON_SIZE_MENU);
+  deliveryChip_->set_always_show_image(true);
+  // The chip's own delete: a choice is dropped by tapping it; the trigger manager comes with its own issue.
+  deliveryChip_->signal_clicked().connect(
+      [this] { container_.notifier(chatDeliverySelectionControllerProvider(sessionKey_)).clear(); });
+  pack_start(*deliveryChip_, false, false);
+
+  slashList_ = Gtk::make_managed<Gtk::ListBox>();
+  slashList_->set_name("chat_slash_list");
+  slashList_->set_selection_mode(Gtk::SELECTION_SINGLE);
+  slashList_->set_activate_on_single_click(true);
+  slashList_->signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
+    const auto index = static_cast<std::size_t>(row->get_index());
+    if (controller_ && index < matches_.size()) controller_->acceptSlashCommand(matches_[index]);
+  });
+  auto* slashScroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+  slashScroll->set_name("chat_slash_scroll");
+  slashScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  slashScroll->set_propagate_natural_height(true);
+  slashScroll->set_max_content_height(168);
+  slashScroll->add(*slashList_);
+  slashScroll->set_no_show_all(true);
+  pack_start(*slashScroll, false, false);
+
+  inputRow_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  inputRow_->set_name("chat_input_row");
+  pack_start(*inputRow_, false, false);
+
+  menuButton_ = Gtk::make_managed<Gtk::MenuButton>();
+  menuButton_->set_name("chat_composer_menu_button");
+  menuButton_->set_tooltip_text("More actions");
+  menuButton_->set_relief(Gtk::RELIEF_NONE);
+  menuButton_->set_valign(Gtk::ALIGN_END);
+  menuButton_->set_size_request(36, 36);
+  menuButton_->set_no_show_all(true);
+  inputRow_->pack_start(*menuButton_, false, false);
+
+  uploadSpinner_ = Gtk::make_managed<Gtk::Spinner>();
+  uploadSpinner_->set_name("chat_upload_spinner");
+  uploadSpinner_->set_size_request(36, 36);
+  uploadSpinner_->set_no_show_all(true);
+  inputRow_->pack_start(*uploadSpinner_, false, false);
+
+  attachButton_ = iconButton("chat_attach_button", "mail-attachment-symbolic", "Attach images");
+  attachButton_->set_no_show_all(true);
+  inputRow_->pack_start(*attachButton_, false, false);
+
+  // The trigger manager and the speech control arrive with the next part of the panel; until then they do nothing.
+  auto* triggerContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  triggerContent->pack_start(*Gtk::make_managed<Gtk::Image>("alarm-symbolic", Gtk::ICON_SIZE_BUTTON), false, false);
+  triggerBadge_ = Gtk::make_managed<Gtk::Label>();
+  triggerBadge_->set_name("chat_trigger_badge");
+  triggerBadge_->get_style_context()->add_class("chat_composer_badge");
+  triggerBadge_->set_no_show_all(true);
+  triggerContent->pack_start(*triggerBadge_, false, false);
+  triggerButton_ = Gtk::make_managed<Gtk::Button>();
+  triggerButton_->set_name("chat_trigger_button");
+  triggerButton_->set_relief(Gtk::RELIEF_NONE);
+  triggerButton_->set_valign(Gtk::ALIGN_END);
+  triggerButton_->add(*triggerContent);
+  inputRow_->pack_start(*triggerButton_, false, false);
+
+  speechButton_ = iconButton("chat_speech_toggle", "audio-input-microphone-symbolic", "Switch to speech input");
+  inputRow_->pack_start(*speechButton_, false, false);
+
+  buffer_ = Gtk::TextBuffer::create();
+  commandTag_ = buffer_->create_tag("chat_slash_command");
+  commandTag_->property_weight() = Pango::WEIGHT_BOLD;
+  field_ = Gtk::make_managed<Gtk::TextView>(buffer_);
+  field_->set_name("chat_input_field");
+  field_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  field_->set_accepts_tab(false);
+  field_->set_top_margin(6);
+  field_->set_bottom_margin(6);
+  field_->set_left_margin(6);
+  field_->set_right_margin(6);
+  field_->signal_key_press_event().connect([this](GdkEventKey* event) { return keyPressed(event); }, false);
+  field_->signal_key_release_event().connect(
+      [this](GdkEventKey* event) {
+        heldKeys_.erase(event->keyval);
+        return false;
+      },
+      false);
+  field_->signal_focus_out_event().connect(
+      [this](GdkEventFocus*) {
+        heldKeys_.clear();
+        if (controller_) controller_->focusLost();
+        return false;
+      },
+      false);
+  field_->signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return drawOverField(cr); }, true);
+  buffer_->signal_changed().connect([this] { fieldChanged(); });
+  buffer_->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
+    if (mark == buffer_->get_insert() || mark == buffer_->get_selection_bound()) fieldChanged();
+  });
+  auto* fieldScroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+  fieldScroll->set_name("chat_input_scroll");
+  fieldScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  fieldScroll->set_propagate_natural_height(true);
+  fieldScroll->set_max_content_height(kFieldMaxHeight);
+  fieldScroll->add(*field_);
+  inputRow_->pack_start(*fieldScroll, true, true);
+
+  tabChip_ = Gtk::make_managed<Gtk::Button>("Tab");
+  tabChip_->set_name("chat_suggestion_tab_chip");
+  tabChip_->get_style_context()->add_class("chat_composer_chip");
+  tabChip_->set_tooltip_text("Accept suggestion");
+  tabChip_->set_valign(Gtk::ALIGN_CENTER);
+  tabChip_->set_no_show_all(true);
+  tabChip_->signal_clicked().connect([this] {
+    if (controller_) controller_->acceptInlineSuggestion();
+  });
+  inputRow_->pack_start(*tabChip_, false, false);
+
+  sendButton_ = iconButton("chat_send_button", "mail-send-symbolic", "Send");
+  sendButton_->set_no_show_all(true);
+  sendButton_->signal_clicked().connect([this] {
+    if (controller_) platform::spawn(scope_, controller_->sendMessage());
+  });
+  inputRow_->pack_start(*sendButton_, false, false);
+  stopButton_ = iconButton("chat_stop_button", "media-playback-stop-symbolic", "Stop");
+  stopButton_->get_style_context()->add_class("destructive-action");
+  stopButton_->set_no_show_all(true);
+  stopButton_->signal_clicked().connect([this] {
+    if (controller_) platform::spawn(scope_, controller_->cancelAgent());
+  });
+  inputRow_->pack_start(*stopButton_, false, false);
+
+  auto* menu = Gtk::make_managed<Gtk::PopoverMenu>();
+  auto* menuBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  menuBox->set_size_request(220, -1);
+  menuBox->set_margin_top(6);
+  menuBox->set_margin_bottom(6);
+  for (const char* name : {"chat_menu_attach", "chat_menu_triggers", "chat_menu_speech"}) {
+    auto* item = Gtk::make_managed<Gtk::ModelButton>();
+    item->set_name(name);
+    menuBox->pack_start(*item, false, false);
+  }
+  menuBox->show_all();
+  menu->add(*menuBox);
+  menuButton_->set_popover(*menu);
+}
+
+void ChatComposer::refresh() {
+  if (!controller_) return;
+  ChatComposerController& composer = *controller_;
+  const bool pending = composer.questionPending();
+  const bool processing = composer.isProcessing();
+  const bool sending = composer.isSending();
+  const ChatDeliverySelection delivery = container_.read(effectiveChatDeliveryProvider(sessionKey_));
+  const std::size_t triggers = activeTriggerCount(container_, sessionKey_);
+  const bool canPick = adapter_ && static_cast<bool>(adapter_->pickAndUploadAttachments());
+  const std::string attachTooltip = chatAttachTooltip(pending, mode_);
+  const std::string triggerLabel = chatTriggerButtonLabel(triggers);
+
+  discardChildren(*chips_);
+  for (std::size_t index = 0; index < composer.attachments().size(); ++index) {
+    const ChatAttachment& attachment = composer.attachments()[index];
+    auto* chip = Gtk::make_managed<Gtk::Button>(attachment.name);
+    chip->set_name("chat_attachment_chip");
+    chip->get_style_context()->add_class("chat_composer_chip");
+    chip->set_image_from_icon_name(attachment.isImage ? "image-x-generic-symbolic" : "text-x-generic-symbolic",
+                                   Gtk::ICON_SIZE_MENU);
+    chip->set_always_show_image(true);
+    chip->set_tooltip_text("Remove");
+    chip->signal_clicked().connect([this, index] {
+      if (controller_) controller_->removeAttachment(index);
+    });
+    chip->show();
+    chips_->pack_start(*chip, false, false);
+  }
+  chips_->set_visible(!composer.attachments().empty());
+
+  deliveryChip_->set_visible(!isSendNow(delivery));
+  deliveryChip_->set_label(chatDeliveryLabel(delivery));
+  deliveryChip_->set_tooltip_text(chatDeliveryLabel(delivery));
+  deliveryChip_->set_sensitive(!sending);
+
+  refreshSlashList();
+
+  const bool uploading = composer.isUploadingAttachments();
+  menuButton_->set_visible(compact_ && !uploading);
+  uploadSpinner_->set_visible(uploading);
+  if (uploading) uploadSpinner_->start();
+  attachButton_->set_visible(!compact_ && canPick && !uploading);
+  attachButton_->set_tooltip_text(attachTooltip);
+  attachButton_->set_sensitive(!sending && !pending);
+  triggerButton_->set_visible(!compact_);
+  triggerButton_->set_tooltip_text(triggerLabel);
+  triggerButton_->set_sensitive(!sending);
+  triggerButton_->get_accessible()->set_name(chatTriggerAccessibleLabel(triggers));
+  triggerBadge_->set_visible(triggers > 0);
+  triggerBadge_->set_text(std::to_string(triggers));
+  speechButton_->set_visible(!compact_);
+  speechButton_->set_sensitive(!pending && !sending);
+
+  if (auto* menuBox = dynamic_cast<Gtk::Box*>(menuButton_->get_popover()->get_child())) {
+    const std::vector<Gtk::Widget*> items = menuBox->get_children();
+    if (items.size() == 3) {
+      items[0]->set_visible(canPick);
+      items[0]->set_property("text", Glib::ustring(attachTooltip));
+      items[0]->set_sensitive(!sending && !pending);
+      items[1]->set_property("text", Glib::ustring(triggerLabel));
+      items[1]->set_sensitive(!sending);
+      items[2]->set_property("text", Glib::ustring("Switch to speech input"));
+      items[2]->set_sensitive(!sending && !pending);
+    }
+  }
+
+  field_->set_sensitive(!pending && !sending);
+  tabChip_->set_visible(composer.inlineSuggestion().has_value());
+  const ChatSendControls controls = chatSendControls(processing, composer.hasInputText());
+  sendButton_->set_visible(controls.sendShown);
+  sendButton_->set_tooltip_text(controls.sendTooltip);
+  sendButton_->set_sensitive(!pending && !sending);
+  if (compact_ && !processing) {
+    sendButton_->get_style_context()->add_class("suggested-action");
+  } else {
+    sendButton_->get_style_context()->remove_class("suggested-action");
+  }
+  stopButton_->set_visible(controls.stopShown);
+  field_->queue_draw();
+}
+
+void ChatComposer::refreshSlashList() {
+  matches_ = controller_->questionPending() ? std::vector<SlashAutocompleteMatch>{} : controller_->slashMatches();
+  Gtk::Widget* scroll = slashList_->get_parent() ? slashList_->get_parent()->get_parent() : nullptr;
+  discardChildren(*slashList_);
+  for (const SlashAutocompleteMatch& match : matches_) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    row->set_name("chat_slash_row");
+    auto* label = Gtk::make_managed<Gtk::Label>(match.label);
+    label->get_style_context()->add_class("chat_slash_label");
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_max_width_chars(28);
+    label->set_xalign(0);
+    auto* description = Gtk::make_managed<Gtk::Label>(match.description);
+    description->get_style_context()->add_class("dim-label");
+    description->set_ellipsize(Pango::ELLIPSIZE_END);
+    description->set_xalign(0);
+    row->pack_start(*label, false, false);
+    row->pack_start(*description, true, true);
+    row->set_margin_start(8);
+    row->set_margin_end(8);
+    row->show_all();
+    slashList_->append(*row);
+  }
+  if (!matches_.empty()) {
+    const auto selected = static_cast<int>(std::min(controller_->slashSelectedIndex(), matches_.size() - 1));
+    slashList_->select_row(*slashList_->get_row_at_index(selected));
+  }
+  if (scroll != nullptr) {
+    scroll->set_visible(!matches_.empty());
+    slashList_->set_visible(!matches_.empty());
+  }
+}
+
+void ChatComposer::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  const bool compact = allocation.get_width() < kComposerCompactWidth;
+  if (compact == compact_) return;
+  compact_ = compact;
+  // Not while GTK lays out: the switch shows and hides children.
+  platform::runAfterFrame(scope_, [this] { refresh(); });
+}
+
+void ChatComposer::fieldChanged() {
+  if (writing_ || !controller_) return;
+  markCommandWord();
+  Gtk::TextIter start;
+  Gtk::TextIter end;
+  const bool selected = buffer_->get_selection_bounds(start, end);
+  controller_->inputChanged(buffer_->get_text(),
+                            static_cast<std::size_t>(buffer_->get_insert()->get_iter().get_offset()), !selected);
+}
+
+void ChatComposer::markCommandWord() {
+  buffer_->remove_tag(commandTag_, buffer_->begin(), buffer_->end());
+  const std::string text = buffer_->get_text();
+  if (!text.starts_with("/")) return;
+  Gtk::TextIter end = buffer_->begin();
+  while (!end.is_end() && !g_unichar_isspace(end.get_char())) end.forward_char();
+  buffer_->apply_tag(commandTag_, buffer_->begin(), end);
+}
+
+void ChatComposer::setFieldText(const std::string& text, std::size_t caret) {
+  writing_ = true;
+  buffer_->set_text(text);
+  const auto length = static_cast<std::size_t>(buffer_->end().get_offset());
+  buffer_->place_cursor(buffer_->get_iter_at_offset(static_cast<int>(std::min(caret, length))));
+  writing_ = false;
+  markCommandWord();
+  if (controller_) controller_->inputChanged(text, std::min(caret, length), true);
+}
+
+void ChatComposer::setGhostText(const std::string& ghost) {
+  if (ghost == ghost_) return;
+  ghost_ = ghost;
+  field_->queue_draw();
+}
+
+void ChatComposer::focusField() { field_->grab_focus(); }
+
+void ChatComposer::releaseFocus() {
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->unset_focus();
+}
+
+void ChatComposer::notify(ChatNotifyLevel level, const std::string& message) {
+  if (adapter_) adapter_->notify(*this, level, message);
+}
+
+bool ChatComposer::keyPressed(GdkEventKey* event) {
+  if (!controller_) return false;
+  // GTK 3 marks no repeats: a key already held repeats.
+  const bool repeat = !heldKeys_.insert(event->keyval).second;
+  const ComposerKeyEvent key{.key = composerKeyOf(event->keyval),
+                             .phase = repeat ? ComposerKeyPhase::repeat : ComposerKeyPhase::press,
+                             .control = (event->state & GDK_CONTROL_MASK) != 0,
+                             .meta = (event->state & (GDK_META_MASK | GDK_SUPER_MASK)) != 0,
+                             .shift = (event->state & GDK_SHIFT_MASK) != 0};
+  return controller_->handleKey(key);
+}
+
+bool ChatComposer::drawOverField(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!controller_) return false;
+  const bool empty = buffer_->size() == 0;
+  std::string text;
+  double alpha = 0.5;
+  Gtk::TextIter at = buffer_->get_insert()->get_iter();
+  if (!ghost_.empty()) {
+    text = ghost_;
+  } else if (empty) {
+    text = chatComposerHint(controller_->inlineSuggestion(), controller_->questionPending(),
+                            controller_->isProcessing(), mode_);
+    alpha = controller_->inlineSuggestion() ? 0.55 : 0.6;
+    at = buffer_->begin();
+  }
+  if (text.empty()) return false;
+  Gdk::Rectangle location;
+  field_->get_iter_location(at, location);
+  int x = 0;
+  int y = 0;
+  field_->buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, location.get_x(), location.get_y(), x, y);
+  const Glib::RefPtr<Pango::Layout> layout = field_->create_pango_layout(text);
+  if (empty) {
+    layout->set_width((field_->get_allocated_width() - x - 6) * Pango::SCALE);
+    layout->set_ellipsize(Pango::ELLIPSIZE_END);
+    layout->set_height(compact_ ? -1 : -2);
+  }
+  const Gdk::RGBA colour = field_->get_style_context()->get_color(field_->get_state_flags());
+  cr->save();
+  cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), alpha);
+  cr->move_to(x, y);
+  layout->show_in_cairo_context(cr);
+  cr->restore();
+  return false;
+}
+
+}  // namespace tessarel
