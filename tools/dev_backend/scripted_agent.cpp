@@ -1,5 +1,6 @@
 #include "tools/dev_backend/scripted_agent.h"
 
+#include <cctype>
 #include <utility>
 
 #include "platform/async/clock.h"
@@ -78,6 +79,103 @@ Json followUpTrigger(const std::string& sessionId) {
           {"run_at", DateTime::fromMicrosecondsSinceEpoch((now + 15 * 60'000) * 1000, true).toIso8601Utc()}};
 }
 
+// The commands the composer completes; "compact" runs in the panel itself.
+Json slashCatalogue() {
+  const auto token = [](const char* name, const char* description, bool takesValue = false) {
+    Json spec = {{"name", name}, {"description", description}, {"takes_value", takesValue}};
+    if (takesValue) spec["value_hint"] = "<value>";
+    return spec;
+  };
+  return {
+      {"commands", Json::array({{{"name", "btw"},
+                                 {"description", "Ask a side question without derailing the turn"},
+                                 {"argument_hint", "<question>"}},
+                                {{"name", "clear"}, {"aliases", {"reset"}}, {"description", "Clear the conversation"}},
+                                {{"name", "compact"}, {"description", "Summarise the conversation to free context"}},
+                                {{"name", "context"}, {"description", "Show the context usage"}},
+                                {{"name", "goal"},
+                                 {"description", "Set, pause or clear the session goal"},
+                                 {"argument_hint", "<objective>"},
+                                 {"subcommands",
+                                  {token("pause", "Pause the goal"), token("resume", "Resume the goal"),
+                                   token("clear", "Clear the goal")}}},
+                                {{"name", "loop"},
+                                 {"description", "Run a prompt on a schedule"},
+                                 {"argument_hint", "<cron> <prompt>"},
+                                 {"subcommands", {token("list", "List the scheduled prompts")}},
+                                 {"options", {token("--timezone", "The schedule's time zone", true)}}},
+                                {{"name", "status"}, {"description", "Show the session status"}}})}};
+}
+
+// The service's reply to a typed command.
+Json slashReply(const std::string& input) {
+  const std::size_t end = input.find_first_of(" \t\n");
+  const std::string command = input.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  const std::string rest = end == std::string::npos ? "" : input.substr(input.find_first_not_of(" \t\n", end));
+  if (command == "context") {
+    return {{"success", true},
+            {"command", "context"},
+            {"data",
+             {{"model_name", "estimator-large"},
+              {"message_count", 6},
+              {"last_input_tokens", 120000},
+              {"context_limit", 200000},
+              {"total_tokens", 184250},
+              {"input_tokens", 171000},
+              {"output_tokens", 13250},
+              {"compaction_threshold", 200000},
+              {"cost_usd", 0.4127}}}};
+  }
+  if (command == "status") {
+    return {{"success", true},
+            {"command", "status"},
+            {"data",
+             {{"status", "idle"},
+              {"agent_type", "build"},
+              {"model_name", "estimator-large"},
+              {"message_count", 6},
+              {"worker_connected", true},
+              {"total_tokens", 184250}}}};
+  }
+  if (command == "btw") {
+    return {{"success", true},
+            {"command", "btw"},
+            {"message", "Sarking is the membrane under the roof tiles; it keeps wind-driven rain out."},
+            {"data", {{"btw", true}, {"question", rest}}}};
+  }
+  if (command == "loop") {
+    return {
+        {"success", true}, {"command", "loop"}, {"message", "Scheduled prompts"}, {"data", {{"jobs", Json::array()}}}};
+  }
+  if (command == "goal") {
+    return {{"success", true},
+            {"command", "goal"},
+            {"message", "Goal"},
+            {"data",
+             {{"exists", true},
+              {"objective", "Price the roof replacement"},
+              {"status", "active"},
+              {"completed", 2},
+              {"total", 5}}}};
+  }
+  return {{"success", true}, {"command", command}};
+}
+
+// What the agent proposes after the text before the caret; nothing for text it has no idea about.
+Json completionReply(const std::string& prefix) {
+  static const std::vector<std::pair<std::string, std::string>> kProposals = {
+      {"price ", "the roof sarking replacement"},
+      {"roof ", "sarking over the kitchen"},
+      {"check ", "the supplier's downpipe stock"},
+  };
+  std::string lower = prefix;
+  for (char& each : lower) each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
+  for (const auto& [ending, proposal] : kProposals) {
+    if (lower.ends_with(ending)) return {{"completion", proposal}};
+  }
+  return {{"completion", ""}};
+}
+
 }  // namespace
 
 ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer)
@@ -88,6 +186,9 @@ ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Autho
     session.triggers.push_back(followUpTrigger(session.id));
     sessions_[session.id] = std::move(session);
   }
+  backend_.on("GET", "/go-api/agent/slash-commands", [this](const test::FakeRequest& request) {
+    return authorizer_(request) ? json(200, slashCatalogue()) : json(401, {{"error", "Unauthorized"}});
+  });
   backend_.on("POST", kSessions, [this](const test::FakeRequest& request) {
     return authorizer_(request) ? create(request) : json(401, {{"error", "Unauthorized"}});
   });
@@ -148,6 +249,16 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
   const std::string rest = request.path.substr(std::string(kSessions).size() + 1);
   const std::size_t slash = rest.find('/');
   const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
+  if (request.method == "POST" && (tail == "/answer" || tail == "/permission")) {
+    if (const auto asked = sessions_.find(rest.substr(0, slash)); asked != sessions_.end())
+      asked->second.question.reset();
+    return json(200, {{"ok", true}});
+  }
+  if (request.method == "POST" && (tail == "/slash-command" || tail == "/completion")) {
+    const Json body = Json::parse(request.body, nullptr, false);
+    if (tail == "/completion") return json(200, completionReply(body.is_object() ? body.value("prefix", "") : ""));
+    return json(200, slashReply(body.is_object() ? body.value("input", "") : ""));
+  }
   const bool command = request.method != "GET" && !(request.method == "POST" && tail == "/messages") &&
                        !(request.method == "DELETE" && tail.starts_with("/triggers/"));
   // The run of an assessment dispatches to a session of its own; its commands are taken like a chat's.
@@ -170,12 +281,19 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
   if (request.method != "GET") return postMessage(session, request);
   if (tail.empty()) return json(200, sessionJson(session));
   if (tail == "/state") {
-    return json(200, {{"version", session.cursor},
-                      {"status", session.playing ? "running" : "idle"},
-                      {"messages", messages(session)}});
+    // A goal under way and a context past half the compaction threshold, so the panel offers both.
+    Json state = {
+        {"version", session.cursor},
+        {"status", session.playing ? "running" : "idle"},
+        {"messages", messages(session)},
+        {"goal", {{"objective", "Price the roof replacement"}, {"status", "active"}, {"completed", 2}, {"total", 5}}},
+        {"llm_input_tokens", 120000},
+        {"compaction_threshold_tokens", 200000}};
+    if (session.question) state["pending_question"] = *session.question;
+    return json(200, state);
   }
   if (tail == "/triggers") return json(200, {{"triggers", session.triggers}, {"has_more", false}});
-  if (tail == "/suggestions") return json(200, {{"suggestions", Json::array()}});
+  if (tail == "/suggestions") return json(200, {{"suggestions", {"Price the remaining roof items"}}});
   if (tail == "/chat-sync/bootstrap") {
     return json(200, {{"protocol_version", 2},
                       {"event_cursor", cursor},
@@ -199,7 +317,7 @@ test::FakeResponse ScriptedAgent::openStream(Session& session) {
                          {"agent_type", "build"},
                          {"worker_connected", true}};
   stream.write("event: connected\ndata: " + greeting.dump() + "\n\n");
-  // There is no composer yet: a seeded question waiting for its answer gets it on the first stream.
+  // A seeded question waiting for its answer gets it on the first stream.
   const Json list = messages(session);
   if (!session.greeted && !list.empty() && list.back().value("role", "") == "user") startTurn(session);
   session.greeted = true;
@@ -221,7 +339,7 @@ test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::Fake
   appendMessage(session, {{"id", session.id + "-msg-" + std::to_string(messages(session).size() + 1)},
                           {"role", "user"},
                           {"content", content}});
-  startTurn(session);
+  askOrStartTurn(session, content);
   return json(200, {{"status", "accepted"},
                     {"request_id", body.value("request_id", "")},
                     {"event_cursor", "v2:" + std::to_string(session.cursor)}});
@@ -230,6 +348,37 @@ test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::Fake
 void ScriptedAgent::send(Session& session, const std::string& type, const Json& data) {
   std::erase_if(session.streams, [](const test::FakeStream& stream) { return stream.ended(); });
   for (test::FakeStream& stream : session.streams) stream.write("event: " + type + "\ndata: " + data.dump() + "\n\n");
+}
+
+void ScriptedAgent::askOrStartTurn(Session& session, const std::string& content) {
+  // An anchored report edit plays its own turn, whatever its words.
+  if (session.reportEdit) {
+    startTurn(session);
+    return;
+  }
+  std::string lower = content;
+  for (char& each : lower) each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
+  // "ask me" ends the turn with a question, "save" with a request to write a file; anything else plays the turn.
+  if (lower.find("ask me") != std::string::npos) {
+    const Json question = {{"id", session.id + "-question-" + std::to_string(++session.turns)},
+                           {"question", "Which roof area should I price?"},
+                           {"header", "Roof area"},
+                           {"options", {"Kitchen", "Garage", "Both"}},
+                           {"multi_select", false}};
+    session.question = question;
+    send(session, "question", {{"question", question}});
+    return;
+  }
+  if (lower.find("save") != std::string::npos) {
+    send(session, "permission_request",
+         {{"permission",
+           {{"id", session.id + "-permission-" + std::to_string(++session.turns)},
+            {"kind", "file_write"},
+            {"data", {{"path", "estimates/roof.csv"}}},
+            {"suggested_rule", "file_write:estimates/*"}}}});
+    return;
+  }
+  startTurn(session);
 }
 
 void ScriptedAgent::startTurn(Session& session) {

@@ -30,8 +30,12 @@ namespace tessarel::devbackend {
 // cancels (404 for one it does not hold). A message of subtype "report_anchored_edit" whose metadata names
 // "tool_constraints"."report_edit" {"reportUid", "blockId"} plays a shorter turn instead: the tool "edit_report"
 // running, the block rewritten in the report's stored HTML, the tool completed, a one-line reply and idle (a block
-// it cannot find fails the tool and leaves the report alone). Every route refuses a
-// request the authorizer refuses with 401. Main loop only; turns in flight end with it.
+// it cannot find fails the tool and leaves the report alone). "/go-api/agent/slash-commands" lists the composer's
+// commands, and "/slash-command" answers "context", "status", "btw", "loop" and "goal" with data; "/completion"
+// proposes a continuation after a few endings ("price ", "roof ", "check "); "/suggestions" offers one follow-up. A
+// message with "ask me" ends its turn with a question with three options, one with "save" with a "file_write"
+// permission request; every state read carries a goal at 2/5 and a context past half the compaction threshold. Every
+// route refuses a request the authorizer refuses with 401. Main loop only; turns in flight end with it.
 class ScriptedAgent {
  public:
   using Authorizer = std::function<bool(const test::FakeRequest&)>;
@@ -57,6 +61,7 @@ class ScriptedAgent {
     std::vector<Json> triggers;
     // The anchored edit the next turn carries out: {"reportUid", "blockId", "instruction"}.
     std::optional<Json> reportEdit;
+    std::optional<Json> question;  // asked and not yet answered
   };
 
   [[nodiscard]] test::FakeResponse create(const test::FakeRequest& request);
@@ -68,6 +73,7 @@ class ScriptedAgent {
   [[nodiscard]] Json messages(const Session& session) const;
   void appendMessage(Session& session, Json message);
   void send(Session& session, const std::string& type, const Json& data);
+  void askOrStartTurn(Session& session, const std::string& content);
   void startTurn(Session& session);
   // A turn's first events: running, and the runtime's baseline.
   void announceRunning(Session& session);

@@ -964,6 +964,44 @@ TEST_F(DevBackendTest, ARenameReachesTheMetadataOfAnAnnotationTheApplicationStor
   EXPECT_THROW(runUntilComplete(api.updateAnnotation("0xnone", Json{{"label", "x"}}), kBound), ApiError);
 }
 
+TEST_F(DevBackendTest, TheAgentServesTheComposersCommandsCompletionsSuggestionsGoalAndQuestions) {
+  const auto client = signedInClient();
+  const std::string agent = Config::goRestUrl() + "/go-api/agent";
+  const std::string session = agent + "/sessions/agent-session-1001";
+  const Json catalogue = runUntilComplete(client->get(agent + "/slash-commands"), kBound).json().value_or(Json());
+  std::vector<std::string> names;
+  for (const Json& command : catalogue["commands"]) names.push_back(command["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"btw", "clear", "compact", "context", "goal", "loop", "status"}));
+
+  const Json context = runUntilComplete(client->post(session + "/slash-command", Json{{"input", "/context"}}), kBound)
+                           .json()
+                           .value_or(Json());
+  EXPECT_EQ(context["data"]["context_limit"], 200000);
+  const Json side =
+      runUntilComplete(client->post(session + "/slash-command", Json{{"input", "/btw what is sarking?"}}), kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(side["data"]["question"], "what is sarking?");
+  const Json completion =
+      runUntilComplete(client->post(session + "/completion", Json{{"prefix", "Please price "}, {"suffix", ""}}), kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(completion["completion"], "the roof sarking replacement");
+  const Json suggestions = runUntilComplete(client->get(session + "/suggestions"), kBound).json().value_or(Json());
+  EXPECT_EQ(suggestions["suggestions"].size(), 1u);
+
+  Json state = runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json());
+  EXPECT_EQ(state["goal"]["total"], 5);
+  EXPECT_GT(state["llm_input_tokens"].get<int>() * 2, state["compaction_threshold_tokens"].get<int>());
+  EXPECT_FALSE(state.contains("pending_question"));
+  (void)runUntilComplete(client->post(session + "/messages", Json{{"content", "Ask me which roof"}}), kBound);
+  state = runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json());
+  EXPECT_EQ(state["pending_question"]["options"].size(), 3u);
+  (void)runUntilComplete(client->post(session + "/answer", Json{{"answer", "Kitchen"}}), kBound);
+  state = runUntilComplete(client->get(session + "/state"), kBound).json().value_or(Json());
+  EXPECT_FALSE(state.contains("pending_question"));
+}
+
 }  // namespace
 }  // namespace tessarel::devbackend
 
