@@ -15,6 +15,7 @@
 #include "shared/src/models/chat/chat_attachment.h"
 #include "shared/src/models/chat/slash_command_completion.h"
 #include "shared/src/services/chat/chat_notify_level.h"
+#include "shared/src/services/chat/go_agent_rest_service.h"
 #include "shared/src/services/chat/inline_completion_cache.h"
 #include "shared/src/services/chat/inline_completion_outcome.h"
 #include "shared/src/widgets/chat/state/chat_composer_keys.h"
@@ -113,17 +114,6 @@ class ChatComposerController {
     std::int64_t latencyMs = 0;
     std::int64_t acceptedLength = 0;
   };
-  struct Telemetry {
-    InlineCompletionOutcome outcome = InlineCompletionOutcome::rejected;
-    Json features = Json::object();
-    std::int64_t prefixLength = 0;
-    std::int64_t suffixLength = 0;
-    std::int64_t completionLength = 0;
-    std::int64_t acceptedLength = 0;
-    std::int64_t latencyMs = 0;
-    bool fromCache = false;
-    std::optional<std::string> reason;
-  };
 
   static platform::Future<void> sending(ChatComposerController* self, platform::CancellationToken alive,
                                         std::string text);
@@ -133,7 +123,7 @@ class ChatComposerController {
   static platform::Future<void> fetchingCompletion(ChatComposerController* self, platform::CancellationToken alive,
                                                    CaretSplit split, Json features);
   static platform::Future<void> sendingTelemetry(platform::ProviderContainer* container, std::string sessionKey,
-                                                 std::string sessionId, Telemetry telemetry);
+                                                 std::string sessionId, CompletionOutcomeReport report);
 
   [[nodiscard]] std::vector<AgentSlashCommandSpec> catalogue() const;
   [[nodiscard]] std::optional<std::string> sessionId() const;
@@ -147,7 +137,7 @@ class ChatComposerController {
   void setActiveCompletion(std::optional<ActiveCompletion> completion);
   void reportCompletionOutcome(const ActiveCompletion& completion, InlineCompletionOutcome outcome);
   void reportSuppression(const InlineCompletionGateDecision& decision, const CaretSplit& split);
-  void sendTelemetry(Telemetry telemetry);
+  void sendTelemetry(InlineCompletionOutcome outcome, CompletionOutcomeReport report);
 
   platform::ProviderContainer& container_;
   std::string sessionKey_;

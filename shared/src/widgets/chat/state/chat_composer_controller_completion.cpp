@@ -176,14 +176,13 @@ void ChatComposerController::acceptInlineSuggestion() {
 
 void ChatComposerController::reportCompletionOutcome(const ActiveCompletion& completion,
                                                      InlineCompletionOutcome outcome) {
-  sendTelemetry({.outcome = outcome,
-                 .features = completion.features,
-                 .prefixLength = unitsOf(completion.prefix),
-                 .suffixLength = unitsOf(completion.suffix),
-                 .completionLength = completion.completionLength,
-                 .acceptedLength = completion.acceptedLength,
-                 .latencyMs = completion.latencyMs,
-                 .fromCache = completion.fromCache});
+  sendTelemetry(outcome, {.prefixLength = unitsOf(completion.prefix),
+                          .suffixLength = unitsOf(completion.suffix),
+                          .completionLength = completion.completionLength,
+                          .acceptedLength = completion.acceptedLength,
+                          .latencyMs = completion.latencyMs,
+                          .fromCache = completion.fromCache,
+                          .features = completion.features});
 }
 
 void ChatComposerController::reportSuppression(const InlineCompletionGateDecision& decision, const CaretSplit& split) {
@@ -194,35 +193,27 @@ void ChatComposerController::reportSuppression(const InlineCompletionGateDecisio
   Json features = decision.features.toJson();
   features["suppressions_represented"] = static_cast<double>(suppressionsRepresented_);
   suppressionsRepresented_ = 0;
-  sendTelemetry({.outcome = InlineCompletionOutcome::suppressed,
-                 .features = std::move(features),
+  sendTelemetry(InlineCompletionOutcome::suppressed,
+                {.reason = std::string(inlineCompletionGateReasonName(decision.reason)),
                  .prefixLength = unitsOf(split.prefix),
                  .suffixLength = unitsOf(split.suffix),
-                 .reason = std::string(inlineCompletionGateReasonName(decision.reason))});
+                 .features = std::move(features)});
 }
 
-void ChatComposerController::sendTelemetry(Telemetry telemetry) {
+void ChatComposerController::sendTelemetry(InlineCompletionOutcome outcome, CompletionOutcomeReport report) {
   const std::optional<std::string> id = sessionId();
   if (!id) return;
-  platform::spawn(scope_, sendingTelemetry(&container_, sessionKey_, *id, std::move(telemetry)));
+  report.outcome = std::string(inlineCompletionOutcomeName(outcome));
+  platform::spawn(scope_, sendingTelemetry(&container_, sessionKey_, *id, std::move(report)));
 }
 
 platform::Future<void> ChatComposerController::sendingTelemetry(platform::ProviderContainer* container,
                                                                 std::string sessionKey, std::string sessionId,
-                                                                Telemetry telemetry) {
+                                                                CompletionOutcomeReport report) {
   try {
     platform::Future<std::shared_ptr<GoAgentRestService>> obtaining =
         container->notifier(goAgentSessionControllerProvider(sessionKey)).createRestService();
     const std::shared_ptr<GoAgentRestService> service = co_await obtaining;
-    CompletionOutcomeReport report{.outcome = std::string(inlineCompletionOutcomeName(telemetry.outcome)),
-                                   .reason = std::move(telemetry.reason),
-                                   .prefixLength = telemetry.prefixLength,
-                                   .suffixLength = telemetry.suffixLength,
-                                   .completionLength = telemetry.completionLength,
-                                   .acceptedLength = telemetry.acceptedLength,
-                                   .latencyMs = telemetry.latencyMs,
-                                   .fromCache = telemetry.fromCache,
-                                   .features = std::move(telemetry.features)};
     co_await service->reportCompletionOutcome(std::move(sessionId), std::move(report));
   } catch (...) {
     // Telemetry never bothers the user.

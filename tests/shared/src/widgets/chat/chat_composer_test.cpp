@@ -10,21 +10,13 @@
 
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+#include "tests/shared/src/widgets/chat/chat_notice_adapter.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
 namespace tessarel {
 namespace {
 
 using std::chrono::milliseconds;
-
-class NoticeAdapter final : public ChatDomainAdapter {
- public:
-  [[nodiscard]] std::string sessionKey() const override { return test::kChatKey; }
-  [[nodiscard]] ChatSessionParams sessionParams() const override { return {.assessmentUid = "a1"}; }
-  void notify(Gtk::Widget&, ChatNotifyLevel, const std::string& message) const override { notices->push_back(message); }
-
-  std::shared_ptr<std::vector<std::string>> notices = std::make_shared<std::vector<std::string>>();
-};
 
 constexpr const char* kCatalogue = R"({"commands":[
   {"name":"clear","aliases":["reset"],"description":"Clear the conversation"},
@@ -92,7 +84,7 @@ class ChatComposerTest : protected test::GtkFirst, public test::GoAgentSessionTe
     return list ? list->get_children().size() : 0;
   }
 
-  std::shared_ptr<NoticeAdapter> adapter_ = std::make_shared<NoticeAdapter>();
+  std::shared_ptr<test::NoticeAdapter> adapter_ = std::make_shared<test::NoticeAdapter>();
   std::unique_ptr<Gtk::Window> window_;
   ChatComposer* composer_ = nullptr;
 };

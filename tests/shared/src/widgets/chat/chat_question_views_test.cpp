@@ -9,19 +9,11 @@
 #include "shared/src/widgets/chat/chat_question_card.h"
 #include "shared/src/widgets/clarification_answer_widget.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+#include "tests/shared/src/widgets/chat/chat_notice_adapter.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
 namespace tessarel {
 namespace {
-
-class NoticeAdapter final : public ChatDomainAdapter {
- public:
-  [[nodiscard]] std::string sessionKey() const override { return test::kChatKey; }
-  [[nodiscard]] ChatSessionParams sessionParams() const override { return {.assessmentUid = "a1"}; }
-  void notify(Gtk::Widget&, ChatNotifyLevel, const std::string& message) const override { notices->push_back(message); }
-
-  std::shared_ptr<std::vector<std::string>> notices = std::make_shared<std::vector<std::string>>();
-};
 
 class ChatQuestionViewsTest : protected test::GtkFirst, public test::GoAgentSessionTest {
  protected:
@@ -50,7 +42,7 @@ class ChatQuestionViewsTest : protected test::GtkFirst, public test::GoAgentSess
   }
   std::vector<nlohmann::ordered_json> posts(const std::string& tail) { return agent_.bodies("POST", "s1", tail); }
 
-  std::shared_ptr<NoticeAdapter> adapter_ = std::make_shared<NoticeAdapter>();
+  std::shared_ptr<test::NoticeAdapter> adapter_ = std::make_shared<test::NoticeAdapter>();
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Box* column_ = nullptr;
 };

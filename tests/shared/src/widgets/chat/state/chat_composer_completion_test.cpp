@@ -23,6 +23,15 @@ class ChatComposerCompletionTest : public test::GoAgentSessionTest {
   void answer(const std::string& completion) {
     backend_.respond("POST", path("/completion"), 200, nlohmann::ordered_json{{"completion", completion}}.dump());
   }
+  // Answers every completion request with `completion` once the hold is released.
+  void holdCompletions(const test::FakeHold& hold, const std::string& completion) {
+    backend_.on("POST", path("/completion"), [hold, completion](const test::FakeRequest&) {
+      test::FakeResponse response;
+      response.body = nlohmann::ordered_json{{"completion", completion}}.dump();
+      response.hold = hold;
+      return response;
+    });
+  }
   std::size_t requests() { return agent_.bodies("POST", "s1", "/completion").size(); }
   std::vector<nlohmann::ordered_json> reports() { return agent_.bodies("POST", "s1", "/completion/telemetry"); }
   void key(ComposerKey which, bool control = false) {
@@ -87,12 +96,7 @@ TEST_F(ChatComposerCompletionTest, TypingAlongTheGhostShortensItAndADifferentCha
 
 TEST_F(ChatComposerCompletionTest, ALateAnswerIsNeitherShownNorCached) {
   test::FakeHold hold;
-  backend_.on("POST", path("/completion"), [hold](const test::FakeRequest&) {
-    test::FakeResponse response;
-    response.body = R"({"completion":"abc"})";
-    response.hold = hold;
-    return response;
-  });
+  holdCompletions(hold, "abc");
   host_.type("Hello ");
   advance(milliseconds(260));
   ASSERT_EQ(hold.held(), 1U);
@@ -135,12 +139,7 @@ TEST_F(ChatComposerCompletionTest, SuppressionsAreReportedAtMostEveryTenSeconds)
 
 TEST_F(ChatComposerCompletionTest, ADestroyedComposerAbortsItsRequestAndReportsNothing) {
   test::FakeHold hold;
-  backend_.on("POST", path("/completion"), [hold](const test::FakeRequest&) {
-    test::FakeResponse response;
-    response.body = R"({"completion":"abc"})";
-    response.hold = hold;
-    return response;
-  });
+  holdCompletions(hold, "abc");
   host_.type("Hello ");
   advance(milliseconds(260));
   ASSERT_EQ(hold.held(), 1U);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shared/src/services/chat/chat_domain_adapter.h"
+#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+
+namespace tessarel::test {
+
+// The test key's adapter, keeping every notice the chat views hand it.
+class NoticeAdapter final : public ChatDomainAdapter {
+ public:
+  [[nodiscard]] std::string sessionKey() const override { return kChatKey; }
+  [[nodiscard]] ChatSessionParams sessionParams() const override { return {.assessmentUid = "a1"}; }
+  void notify(Gtk::Widget&, ChatNotifyLevel, const std::string& message) const override { notices->push_back(message); }
+
+  std::shared_ptr<std::vector<std::string>> notices = std::make_shared<std::vector<std::string>>();
+};
+
+}  // namespace tessarel::test
