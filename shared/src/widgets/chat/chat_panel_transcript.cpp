@@ -25,9 +25,9 @@
 #include "shared/src/widgets/chat/chat_timeline_folds.h"
 #include "shared/src/widgets/chat/chat_timeline_row.h"
 #include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
+#include "shared/src/widgets/chat/chat_view_action_context.h"
 #include "shared/src/widgets/chat/connection_status_banner.h"
 #include "shared/src/widgets/chat/state/chat_transcript_actions.h"
-#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 namespace {
@@ -41,31 +41,6 @@ const auto chatTranscriptRefProvider =
 // Within this many pixels of the end the list counts as pinned there.
 constexpr double kPinSlack = 24;
 constexpr int kEntrySpacing = 10;
-
-// What the transcript's actions borrow from it; "mounted" ends with the transcript's scope.
-class TranscriptActionContext final : public ChatTranscriptActionContext {
- public:
-  TranscriptActionContext(Gtk::Widget& view, const platform::CancellationScope& scope,
-                          std::function<void(const std::string&)> notify)
-      : view_(view), token_(scope.token()), notify_(std::move(notify)) {}
-
-  // A transcript taken out of its panel is destroyed a turn later; from then on it counts as gone.
-  [[nodiscard]] bool mounted() const override { return !token_.isCancelled() && view_.get_parent() != nullptr; }
-  [[nodiscard]] platform::Future<bool> confirm(ChatTranscriptQuestion question) override {
-    return tessarel::confirm(view_, ConfirmOptions{.title = std::move(question.title),
-                                                   .message = std::move(question.message),
-                                                   .confirmLabel = std::move(question.confirmLabel),
-                                                   .name = "chat_transcript_confirmation"});
-  }
-  void notifyError(const std::string& message) override {
-    if (mounted()) notify_(message);
-  }
-
- private:
-  Gtk::Widget& view_;
-  platform::CancellationToken token_;
-  std::function<void(const std::string&)> notify_;
-};
 
 // What makes a widget that cannot take new values stale.
 std::string signatureOf(const TranscriptEntry& entry) {
@@ -106,9 +81,12 @@ ChatPanelTranscript::ChatPanelTranscript(platform::ProviderContainer& container,
       adapter_(std::move(adapter)),
       assetsDir_(std::move(assetsDir)) {
   set_name("chat_transcript");
-  actions_ = std::make_shared<TranscriptActionContext>(*this, scope_, [this](const std::string& message) {
-    if (adapter_) adapter_->notify(*this, ChatNotifyLevel::error, message);
-  });
+  actions_ = std::make_shared<ChatViewActionContext>(
+      *this, scope_,
+      [this](const std::string& message) {
+        if (adapter_) adapter_->notify(*this, ChatNotifyLevel::error, message);
+      },
+      "chat_transcript_confirmation");
   banner_ = Gtk::make_managed<ConnectionStatusBanner>(
       [this] { platform::spawn(scope_, reconnectChat(container_, key_, actions_)); });
   pack_start(*banner_, false, false);

@@ -17,8 +17,9 @@ namespace tessarel {
 // its error notice. Main loop only.
 class ChatViewActionContext final : public ChatTranscriptActionContext {
  public:
+  // `confirmName` names the confirmation card the view asks through.
   ChatViewActionContext(Gtk::Widget& view, const platform::CancellationScope& scope,
-                        std::function<void(const std::string&)> notify);
+                        std::function<void(const std::string&)> notify, std::string confirmName = "chat_confirmation");
 
   [[nodiscard]] bool mounted() const override;
   [[nodiscard]] platform::Future<bool> confirm(ChatTranscriptQuestion question) override;
@@ -28,6 +29,7 @@ class ChatViewActionContext final : public ChatTranscriptActionContext {
   Gtk::Widget& view_;
   platform::CancellationToken token_;
   std::function<void(const std::string&)> notify_;
+  std::string confirmName_;
 };
 
 }  // namespace tessarel
