@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/async/worker.h"
@@ -26,6 +29,22 @@ LocalDate localDateAt(std::int64_t wallMillis) {
   const LocalDate date{g_date_time_get_year(at), g_date_time_get_month(at), g_date_time_get_day_of_month(at)};
   g_date_time_unref(at);
   return date;
+}
+
+// The portraits scaled to cover `width` × `height`, shared by every avatar: a list of messages shows one per
+// bubble, and scaling the whole portrait for each new bubble cost a scrolling frame its budget.
+Glib::RefPtr<Gdk::Pixbuf> scaledPortrait(const std::string& asset, const Glib::RefPtr<Gdk::Pixbuf>& image, int width,
+                                         int height) {
+  static std::map<std::tuple<std::string, int, int>, Glib::RefPtr<Gdk::Pixbuf>> scaled;
+  auto [at, added] = scaled.try_emplace({asset, width, height});
+  if (added) {
+    const double cover =
+        std::max(static_cast<double>(width) / image->get_width(), static_cast<double>(height) / image->get_height());
+    at->second = image->scale_simple(std::max(1, static_cast<int>(std::lround(image->get_width() * cover))),
+                                     std::max(1, static_cast<int>(std::lround(image->get_height() * cover))),
+                                     Gdk::INTERP_BILINEAR);
+  }
+  return at->second;
 }
 
 }  // namespace
@@ -80,6 +99,7 @@ void DailyMascotAvatar::refresh() {
 
 void DailyMascotAvatar::loadImage() {
   image_.reset();
+  scaled_.reset();
   queue_draw();
   const std::string file = (assetsDir_ / assetPath_).string();
   platform::Future<Glib::RefPtr<Gdk::Pixbuf>> loading =
@@ -89,6 +109,7 @@ void DailyMascotAvatar::loadImage() {
     if (gone.isCancelled() || expected != assetPath_) return;
     try {
       image_ = done.get();
+      scaled_.reset();
       queue_draw();
     } catch (const Glib::Error& error) {
       logError("DailyMascotAvatar: image load error: " + std::string(error.what()));
@@ -111,7 +132,14 @@ bool DailyMascotAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double side = std::min(get_allocated_width(), get_allocated_height());
   cr->arc(get_allocated_width() / 2.0, get_allocated_height() / 2.0, side / 2, 0, 2 * M_PI);
   cr->clip();
-  paintFittedPicture(cr, image_,
+  const int width = get_allocated_width() * get_scale_factor();
+  const int height = get_allocated_height() * get_scale_factor();
+  if (image_ && (!scaled_ || width != scaledWidth_ || height != scaledHeight_) && width > 0 && height > 0) {
+    scaled_ = scaledPortrait(assetPath_, image_, width, height);
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+  }
+  paintFittedPicture(cr, scaled_,
                      {0, 0, static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())},
                      PictureFit::cover);
   return true;

@@ -55,6 +55,9 @@ class DailyMascotAvatar : public Gtk::DrawingArea {
   std::filesystem::path assetsDir_;
   std::string assetPath_;
   Glib::RefPtr<Gdk::Pixbuf> image_;
+  // `image_` scaled for the drawn size, kept so a draw paints only what it shows.
+  Glib::RefPtr<Gdk::Pixbuf> scaled_;
+  int scaledWidth_ = 0, scaledHeight_ = 0;
   platform::Timer midnightTimer_;
   sigc::connection activeChanged_;
   // Work this view starts ends with it.
