@@ -41,6 +41,11 @@ platform::Future<std::shared_ptr<HttpClientWrapper>> clientOf(platform::Provider
   return container.future(httpClientProvider);
 }
 
+// A closed screen (or a newer call) takes over: the work ends without a word.
+void throwIfTakenOver(const platform::CancellationToken& token, const std::exception_ptr& failure) {
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+}
+
 }  // namespace
 
 ReportLane reportLaneFor(const ReportDetailState& state) {
@@ -100,8 +105,7 @@ platform::Future<void> ReportDetailController::runLoad(ReportDetailController* s
   } catch (...) {
     failure = std::current_exception();
   }
-  // A closed screen or a newer load takes over: this one ends without a word.
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  throwIfTakenOver(token, failure);
   if (self->state_.loadGeneration != generation) co_return;
   ReportDetailState& state = self->state_;
   if (failure) {
@@ -228,7 +232,7 @@ platform::Future<void> ReportDetailController::runRename(ReportDetailController*
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  throwIfTakenOver(token, failure);
   ReportDetailState& state = self->state_;
   state.isSavingName = false;
   if (failure) {
@@ -269,7 +273,7 @@ platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailContro
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  throwIfTakenOver(token, failure);
   self->state_.isDownloadingPdf = false;
   self->changed();
   if (failure) {
@@ -295,7 +299,7 @@ platform::Future<bool> ReportDetailController::runDelete(ReportDetailController*
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  throwIfTakenOver(token, failure);
   if (!failure) co_return true;
   logError(kReportWorkspaceDeleteFailedLog + describeException(failure).text);
   self->showToast(UserNotificationSeverity::error, "Could not delete the report.");
@@ -459,7 +463,7 @@ platform::Future<void> ReportDetailController::runUpload(ReportDetailController*
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportAttachFailedLog + describeException(failure).text);
     self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
@@ -496,7 +500,7 @@ platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailCon
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportAttachExistingFailedLog + describeException(failure).text);
     self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
@@ -527,7 +531,7 @@ platform::Future<void> ReportDetailController::runDetach(ReportDetailController*
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) throw platform::CancelledError();
+  throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportDetachFailedLog + describeException(failure).text);
     self->showToast(UserNotificationSeverity::error, "Could not remove the file.");
