@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/export_button.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_menu_button.h"
 #include "app/screens/assessments/widgets/run_menu/run_menu_trigger.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"

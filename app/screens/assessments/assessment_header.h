@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/assessment_header_chrome.h"
+#include "app/widgets/layouts/assessment_header_chrome.h"
 #include "platform/async/cancellation_scope.h"
 
 namespace tessarel {

@@ -9,7 +9,7 @@
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_by_id_provider.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
-#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"

@@ -8,11 +8,11 @@
 
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_state.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"

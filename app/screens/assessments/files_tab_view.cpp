@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"

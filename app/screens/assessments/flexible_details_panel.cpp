@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/widgets/image_views/damage_item_details_view.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/text_style.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"

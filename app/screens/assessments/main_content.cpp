@@ -9,7 +9,6 @@
 
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/enlarged_main_content_dialog.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
@@ -21,6 +20,7 @@
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"

@@ -2,7 +2,7 @@
 
 #include <gtkmm/spinner.h>
 
-#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"

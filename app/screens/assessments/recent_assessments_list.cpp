@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/screens/assessments/assessment_display_ext.h"
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/services/providers/all_assessments_provider.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/widgets/box_children.h"
 

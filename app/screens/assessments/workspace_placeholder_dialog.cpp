@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"

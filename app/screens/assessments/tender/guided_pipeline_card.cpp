@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/tender/guided_card_rules.h"
 #include "app/screens/assessments/tender/guided_card_shell.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"

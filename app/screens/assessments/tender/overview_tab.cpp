@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/screens/assessments/tender/assessment_lifecycle_stepper.h"
 #include "app/screens/assessments/tender/file_upload_surface.h"
 #include "app/screens/assessments/tender/guided_card_rules.h"
 #include "app/screens/assessments/tender/guided_create_card.h"
 #include "app/screens/assessments/tender/guided_pipeline_card.h"
 #include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"

@@ -13,6 +13,7 @@
 #include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
 #include "app/screens/assessments/tender/widgets/file_list_panel_rules.h"
 #include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
@@ -99,11 +100,11 @@ void FileListPanel::rebuild() {
   header->set_margin_end(12);
   header->set_margin_top(10);
   header->set_margin_bottom(10);
-  header->pack_start(*documentGlyph("folder_open", 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+  header->pack_start(*makeColoredIcon("folder_open", 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
   TextStyle bold = theme.textTheme.titleSmall;
   bold.fontWeight = 700;
-  header->pack_start(*documentText(FileListPanelRules::titleText(inputs_.title, inputs_.files.size()), bold,
-                                   scheme.onSurface, "file_list_panel_title"),
+  header->pack_start(*makeSingleLineLabel(FileListPanelRules::titleText(inputs_.title, inputs_.files.size()), bold,
+                                          scheme.onSurface, "file_list_panel_title"),
                      Gtk::PACK_EXPAND_WIDGET);
   column->pack_start(*header, Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -113,9 +114,9 @@ void FileListPanel::rebuild() {
     empty->set_name("file_list_panel_empty");
     empty->set_halign(Gtk::ALIGN_CENTER);
     empty->set_valign(Gtk::ALIGN_CENTER);
-    empty->pack_start(*documentGlyph("folder_open", 64, scheme.onSurfaceVariant.withOpacity(0.4)), Gtk::PACK_SHRINK);
-    Gtk::Label* text = documentText(FileListPanelRules::kEmptyText, theme.textTheme.bodyMedium, scheme.onSurfaceVariant,
-                                    "file_list_panel_empty_text");
+    empty->pack_start(*makeColoredIcon("folder_open", 64, scheme.onSurfaceVariant.withOpacity(0.4)), Gtk::PACK_SHRINK);
+    Gtk::Label* text = makeSingleLineLabel(FileListPanelRules::kEmptyText, theme.textTheme.bodyMedium,
+                                           scheme.onSurfaceVariant, "file_list_panel_empty_text");
     text->set_xalign(0.5);
     empty->pack_start(*text, Gtk::PACK_SHRINK);
     column->pack_start(*empty, Gtk::PACK_EXPAND_WIDGET);
@@ -153,8 +154,8 @@ Gtk::Widget* FileListPanel::buildRow(std::size_t index, const std::shared_ptr<As
   row->pack_start(*edge, Gtk::PACK_SHRINK);
 
   const Color muted = scheme.onSurfaceVariant;
-  row->pack_start(*documentGlyph(glyphOf(FileListPanelRules::iconFor(FileListPanelRules::iconToken(*file))), 22,
-                                 selected ? scheme.primary : muted),
+  row->pack_start(*makeColoredIcon(glyphOf(FileListPanelRules::iconFor(FileListPanelRules::iconToken(*file))), 22,
+                                   selected ? scheme.primary : muted),
                   Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts->set_valign(Gtk::ALIGN_CENTER);
@@ -162,8 +163,8 @@ Gtk::Widget* FileListPanel::buildRow(std::size_t index, const std::shared_ptr<As
   texts->set_margin_bottom(8);
   TextStyle nameStyle = theme.textTheme.bodyMedium;
   nameStyle.fontWeight = 700;
-  texts->pack_start(*documentText(PageNavigatorRules::displayName(*file), nameStyle,
-                                  selected ? scheme.primary : scheme.onSurface, rowName(index, "name")),
+  texts->pack_start(*makeSingleLineLabel(PageNavigatorRules::displayName(*file), nameStyle,
+                                         selected ? scheme.primary : scheme.onSurface, rowName(index, "name")),
                     Gtk::PACK_SHRINK);
   const std::optional<FileStatusLine> status = FileListPanelRules::statusLine(file->status);
   if (status && status->text.empty()) {
@@ -180,9 +181,9 @@ Gtk::Widget* FileListPanel::buildRow(std::size_t index, const std::shared_ptr<As
       ring->start();
       line->pack_start(*ring, Gtk::PACK_SHRINK);
     } else if (status->mark == FileStatusLine::Mark::error) {
-      line->pack_start(*documentGlyph("error_outline", 12, color), Gtk::PACK_SHRINK);
+      line->pack_start(*makeColoredIcon("error_outline", 12, color), Gtk::PACK_SHRINK);
     }
-    line->pack_start(*documentText(status->text, theme.textTheme.labelSmall, color, rowName(index, "status")),
+    line->pack_start(*makeSingleLineLabel(status->text, theme.textTheme.labelSmall, color, rowName(index, "status")),
                      Gtk::PACK_SHRINK);
     texts->pack_start(*line, Gtk::PACK_SHRINK);
   }
@@ -196,12 +197,12 @@ Gtk::Widget* FileListPanel::buildRow(std::size_t index, const std::shared_ptr<As
   actions->set_valign(Gtk::ALIGN_CENTER);
   actions->set_margin_end(8);
   if (buttons_) {
-    Gtk::Button* downloadButton = documentGlyphButton(rowName(index, "download"), "download", muted, "Download file");
+    Gtk::Button* downloadButton = makeColoredIconButton(rowName(index, "download"), "download", muted, "Download file");
     downloadButton->signal_clicked().connect(download);
     actions->pack_start(*downloadButton, Gtk::PACK_SHRINK);
     if (inputs_.onFileDelete) {
       Gtk::Button* deleteButton =
-          documentGlyphButton(rowName(index, "delete"), "delete", scheme.error.withOpacity(0.7), "Delete file");
+          makeColoredIconButton(rowName(index, "delete"), "delete", scheme.error.withOpacity(0.7), "Delete file");
       deleteButton->signal_clicked().connect(remove);
       actions->pack_start(*deleteButton, Gtk::PACK_SHRINK);
     }
@@ -219,7 +220,7 @@ Gtk::Widget* FileListPanel::buildRow(std::size_t index, const std::shared_ptr<As
     }
     menu->show_all();
     menu->attach_to_widget(*this);
-    Gtk::Button* more = documentGlyphButton(rowName(index, "actions"), "more_vert", muted, "File actions");
+    Gtk::Button* more = makeColoredIconButton(rowName(index, "actions"), "more_vert", muted, "File actions");
     more->signal_clicked().connect([shown = menu.get(), more] {
       shown->popup_at_widget(more, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
     });

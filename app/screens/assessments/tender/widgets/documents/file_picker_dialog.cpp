@@ -13,8 +13,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
 #include "app/services/providers/folder_item.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
@@ -41,7 +41,7 @@ Gtk::Widget* typeBadge(SupportedFileType type, int size) {
   auto* badge = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(6)});
   badge->set_size_request(size, size);
-  Gtk::Label* icon = documentGlyph(FileTypeUtils::fileTypeIcon(type), size * 6 / 10, color);
+  Gtk::Label* icon = makeColoredIcon(FileTypeUtils::fileTypeIcon(type), size * 6 / 10, color);
   icon->set_halign(Gtk::ALIGN_CENTER);
   icon->set_valign(Gtk::ALIGN_CENTER);
   badge->add(*icon);
@@ -125,7 +125,7 @@ void FilePickerDialog::rebuild() {
     platform::destroyLater(std::unique_ptr<Gtk::Widget>(child));
   }
   if (state_.isInFolder()) {
-    Gtk::Button* back = documentGlyphButton(partName("back"), "arrow_back", scheme.onSurface, "Back");
+    Gtk::Button* back = makeColoredIconButton(partName("back"), "arrow_back", scheme.onSurface, "Back");
     back->signal_clicked().connect([this] { move([this] { state_.goBack(); }); });
     header_->pack_start(*back, Gtk::PACK_SHRINK);
   }
@@ -134,14 +134,15 @@ void FilePickerDialog::rebuild() {
   titles->set_margin_start(state_.isInFolder() ? 0 : 8);
   TextStyle titleStyle = theme.textTheme.titleMedium;
   titleStyle.fontWeight = 600;
-  titles->pack_start(*documentText("Select Files", titleStyle, scheme.onSurface, partName("title")), Gtk::PACK_SHRINK);
+  titles->pack_start(*makeSingleLineLabel("Select Files", titleStyle, scheme.onSurface, partName("title")),
+                     Gtk::PACK_SHRINK);
   if (const std::optional<std::string> location = state_.locationName()) {
     titles->pack_start(
-        *documentText(*location, theme.textTheme.bodySmall, scheme.onSurfaceVariant, partName("location")),
+        *makeSingleLineLabel(*location, theme.textTheme.bodySmall, scheme.onSurfaceVariant, partName("location")),
         Gtk::PACK_SHRINK);
   }
   header_->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Button* close = documentGlyphButton(partName("close"), "close", scheme.onSurface, "Close");
+  Gtk::Button* close = makeColoredIconButton(partName("close"), "close", scheme.onSurface, "Close");
   close->signal_clicked().connect([this] { complete_(std::nullopt); });
   header_->pack_start(*close, Gtk::PACK_SHRINK);
   header_->show_all();
@@ -223,10 +224,10 @@ void FilePickerDialog::showMessage(const std::string& name, const std::string& g
     spinner->start();
     content->pack_start(*spinner, Gtk::PACK_SHRINK);
   } else {
-    content->pack_start(*documentGlyph(glyph, 40, theme.colorScheme.onSurfaceVariant.withOpacity(0.6)),
+    content->pack_start(*makeColoredIcon(glyph, 40, theme.colorScheme.onSurfaceVariant.withOpacity(0.6)),
                         Gtk::PACK_SHRINK);
-    Gtk::Label* label =
-        documentText(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant, partName(name + "_text"));
+    Gtk::Label* label = makeSingleLineLabel(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant,
+                                            partName(name + "_text"));
     label->set_xalign(0.5);
     content->pack_start(*label, Gtk::PACK_SHRINK);
   }
@@ -247,16 +248,16 @@ void FilePickerDialog::showFolders(const std::vector<FolderItem>& folders, bool 
     row->set_relief(Gtk::RELIEF_NONE);
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     line->property_margin() = 4;
-    line->pack_start(*documentGlyph("folder", 24, scheme.primary), Gtk::PACK_SHRINK);
+    line->pack_start(*makeColoredIcon("folder", 24, scheme.primary), Gtk::PACK_SHRINK);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    texts->pack_start(*documentText(folder.name, theme.textTheme.bodyLarge, scheme.onSurface,
-                                    partName("folder_" + std::to_string(i) + "_name")),
+    texts->pack_start(*makeSingleLineLabel(folder.name, theme.textTheme.bodyLarge, scheme.onSurface,
+                                           partName("folder_" + std::to_string(i) + "_name")),
                       Gtk::PACK_SHRINK);
-    texts->pack_start(*documentText(FilePickerState::fileCountText(folder.fileCount), theme.textTheme.bodySmall,
-                                    scheme.onSurfaceVariant, partName("folder_" + std::to_string(i) + "_count")),
+    texts->pack_start(*makeSingleLineLabel(FilePickerState::fileCountText(folder.fileCount), theme.textTheme.bodySmall,
+                                           scheme.onSurfaceVariant, partName("folder_" + std::to_string(i) + "_count")),
                       Gtk::PACK_SHRINK);
     line->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-    line->pack_start(*documentGlyph("chevron_right", 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+    line->pack_start(*makeColoredIcon("chevron_right", 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
     row->add(*line);
     row->signal_clicked().connect([this, name = folder.name, container = folder.isAssessmentsContainer, subFolders] {
       move([&] {
@@ -310,12 +311,13 @@ void FilePickerDialog::showFiles(const std::vector<std::shared_ptr<AssessmentFil
     TextStyle nameStyle = theme.textTheme.bodyLarge;
     if (selected) nameStyle.fontWeight = 600;
     texts->pack_start(
-        *documentText(FilePickerState::pickedFileOf(*file).name, nameStyle, scheme.onSurface, name + "_name"),
+        *makeSingleLineLabel(FilePickerState::pickedFileOf(*file).name, nameStyle, scheme.onSurface, name + "_name"),
         Gtk::PACK_SHRINK);
     const std::string subtitle = FilePickerState::subtitle(*file);
     if (!subtitle.empty()) {
-      texts->pack_start(*documentText(subtitle, theme.textTheme.bodySmall, scheme.onSurfaceVariant, name + "_subtitle"),
-                        Gtk::PACK_SHRINK);
+      texts->pack_start(
+          *makeSingleLineLabel(subtitle, theme.textTheme.bodySmall, scheme.onSurfaceVariant, name + "_subtitle"),
+          Gtk::PACK_SHRINK);
     }
     line->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
     tint->add(*line);

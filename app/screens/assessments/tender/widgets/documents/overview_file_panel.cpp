@@ -13,11 +13,11 @@
 #include <cmath>
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
 #include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
 #include "app/services/pdf_document_source.h"
 #include "app/services/pdf_page_service.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -58,8 +58,8 @@ Gtk::Button* labelledButton(const std::string& name, const std::string& glyph, c
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_tooltip_text(text);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->pack_start(*documentGlyph(glyph, 18, color), Gtk::PACK_SHRINK);
-  row->pack_start(*documentText(text, theme.textTheme.labelLarge, color), Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(*makeColoredIcon(glyph, 18, color), Gtk::PACK_SHRINK);
+  row->pack_start(*makeSingleLineLabel(text, theme.textTheme.labelLarge, color), Gtk::PACK_EXPAND_WIDGET);
   button->add(*row);
   return button;
 }
@@ -168,11 +168,11 @@ Gtk::Widget* OverviewFilePanel::buildGallery() {
   column->set_name(galleryName("gallery"));
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   header->property_margin() = 10;
-  header->pack_start(*documentGlyph("folder_open", 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+  header->pack_start(*makeColoredIcon("folder_open", 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
   TextStyle bold = theme.textTheme.titleSmall;
   bold.fontWeight = 700;
-  header->pack_start(*documentText(OverviewFilePanelRules::titleText(inputs_.files.size()), bold, scheme.onSurface,
-                                   galleryName("title")),
+  header->pack_start(*makeSingleLineLabel(OverviewFilePanelRules::titleText(inputs_.files.size()), bold,
+                                          scheme.onSurface, galleryName("title")),
                      Gtk::PACK_EXPAND_WIDGET);
   column->pack_start(*header, Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -269,14 +269,14 @@ Gtk::Widget* OverviewFilePanel::buildEmptyState() {
     label->set_max_width_chars(static_cast<int>(OverviewFilePanelRules::kEmptyMaxWidth / 8));
     return label;
   };
-  column->pack_start(*documentGlyph("cloud_upload", 48, scheme.onSurfaceVariant.withOpacity(0.6)), Gtk::PACK_SHRINK);
+  column->pack_start(*makeColoredIcon("cloud_upload", 48, scheme.onSurfaceVariant.withOpacity(0.6)), Gtk::PACK_SHRINK);
   TextStyle titleStyle = theme.textTheme.titleMedium;
   titleStyle.fontWeight = 600;
-  column->pack_start(*centred(documentText(OverviewFilePanelRules::kEmptyTitle, titleStyle, scheme.onSurface,
-                                           galleryName("empty_title"))),
+  column->pack_start(*centred(makeSingleLineLabel(OverviewFilePanelRules::kEmptyTitle, titleStyle, scheme.onSurface,
+                                                  galleryName("empty_title"))),
                      Gtk::PACK_SHRINK);
-  column->pack_start(*centred(documentText(OverviewFilePanelRules::kEmptyMessage, theme.textTheme.bodyMedium,
-                                           scheme.onSurfaceVariant, galleryName("empty_message"))),
+  column->pack_start(*centred(makeSingleLineLabel(OverviewFilePanelRules::kEmptyMessage, theme.textTheme.bodyMedium,
+                                                  scheme.onSurfaceVariant, galleryName("empty_message"))),
                      Gtk::PACK_SHRINK);
   if (inputs_.onUpload) {
     auto* upload = Gtk::make_managed<Gtk::Button>(OverviewFilePanelRules::kUploadLabel);
@@ -299,8 +299,8 @@ Gtk::Widget* OverviewFilePanel::buildEmptyState() {
     column->pack_start(*button, Gtk::PACK_SHRINK);
   }
   if (inputs_.onUpload || inputs_.onDropFiles) {
-    column->pack_start(*centred(documentText(OverviewFilePanelRules::kDropHint, theme.textTheme.bodySmall,
-                                             scheme.onSurfaceVariant, galleryName("empty_hint"))),
+    column->pack_start(*centred(makeSingleLineLabel(OverviewFilePanelRules::kDropHint, theme.textTheme.bodySmall,
+                                                    scheme.onSurfaceVariant, galleryName("empty_hint"))),
                        Gtk::PACK_SHRINK);
   }
   tap->add(*column);
@@ -323,8 +323,8 @@ Gtk::Widget* OverviewFilePanel::buildGalleryTile(std::size_t index, const std::s
   tile->pack_start(*buildPicture(file, kGalleryPictureWidth, kGalleryPictureHeight, 28, tileName(index, "thumbnail")),
                    Gtk::PACK_SHRINK);
   auto* caption = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  caption->pack_start(*documentText(PageNavigatorRules::displayName(*file), theme.textTheme.bodySmall, scheme.onSurface,
-                                    tileName(index, "name")),
+  caption->pack_start(*makeSingleLineLabel(PageNavigatorRules::displayName(*file), theme.textTheme.bodySmall,
+                                           scheme.onSurface, tileName(index, "name")),
                       Gtk::PACK_EXPAND_WIDGET);
 
   const bool deletable =
@@ -362,7 +362,7 @@ Gtk::Widget* OverviewFilePanel::buildGalleryTile(std::size_t index, const std::s
   menu->show_all();
   menu->attach_to_widget(*this);
   Gtk::Button* more =
-      documentGlyphButton(tileName(index, "actions"), "more_vert", scheme.onSurfaceVariant, "File actions");
+      makeColoredIconButton(tileName(index, "actions"), "more_vert", scheme.onSurfaceVariant, "File actions");
   more->signal_clicked().connect([shown = menu.get(), more] {
     shown->popup_at_widget(more, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
   });
@@ -406,8 +406,8 @@ Gtk::Widget* OverviewFilePanel::buildRail(double width) {
   rail->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   if (inputs_.onUpload) {
     rail->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-    Gtk::Button* upload = documentGlyphButton(galleryName("rail_upload"), "upload_file", scheme.primary,
-                                              OverviewFilePanelRules::kUploadLabel);
+    Gtk::Button* upload = makeColoredIconButton(galleryName("rail_upload"), "upload_file", scheme.primary,
+                                                OverviewFilePanelRules::kUploadLabel);
     upload->set_halign(Gtk::ALIGN_CENTER);
     upload->set_sensitive(!inputs_.busy);
     upload->signal_clicked().connect([this] {
@@ -450,7 +450,8 @@ Gtk::Widget* OverviewFilePanel::buildPicture(const std::shared_ptr<AssessmentFil
                      Gtk::PACK_EXPAND_WIDGET);
   } else {
     const SupportedFileType type = OverviewFilePanelRules::railTileType(*file);
-    Gtk::Label* icon = documentGlyph(FileTypeUtils::fileTypeIcon(type), std::max(iconSize, 1), scheme.onSurfaceVariant);
+    Gtk::Label* icon =
+        makeColoredIcon(FileTypeUtils::fileTypeIcon(type), std::max(iconSize, 1), scheme.onSurfaceVariant);
     icon->set_name(name + "_icon");
     icon->set_halign(Gtk::ALIGN_CENTER);
     icon->set_valign(Gtk::ALIGN_CENTER);

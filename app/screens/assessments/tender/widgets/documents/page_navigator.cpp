@@ -16,6 +16,7 @@
 #include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
 #include "app/screens/assessments/tender/widgets/page_navigator_state.h"
 #include "app/screens/assessments/tender/widgets/page_thumbnail_loader.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
@@ -149,14 +150,14 @@ Gtk::Widget* PageNavigator::buildHeader() {
   header->set_margin_top(kGap);
   header->set_margin_bottom(kGap);
   auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  Gtk::Label* filesIcon = documentGlyph("folder_open", 18, t.colorScheme.onSurfaceVariant);
+  Gtk::Label* filesIcon = makeColoredIcon("folder_open", 18, t.colorScheme.onSurfaceVariant);
   filesIcon->set_tooltip_text("Files");
   title->pack_start(*filesIcon, Gtk::PACK_SHRINK);
   if (width_.tiny) {
     title->set_halign(Gtk::ALIGN_CENTER);
   } else {
     title->pack_start(
-        *documentText("Files", t.textTheme.titleSmall, t.colorScheme.onSurface, "page_navigator_files_title"),
+        *makeSingleLineLabel("Files", t.textTheme.titleSmall, t.colorScheme.onSurface, "page_navigator_files_title"),
         Gtk::PACK_SHRINK);
   }
   header->pack_start(*title, Gtk::PACK_SHRINK);
@@ -174,9 +175,9 @@ void PageNavigator::buildFileMenu() {
     auto* item = Gtk::make_managed<Gtk::MenuItem>();
     item->set_name("page_navigator_file_" + std::to_string(i));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->pack_start(*documentGlyph(typeIcon(*entry), 18, typeColor(*entry)), Gtk::PACK_SHRINK);
+    row->pack_start(*makeColoredIcon(typeIcon(*entry), 18, typeColor(*entry)), Gtk::PACK_SHRINK);
     row->pack_start(
-        *documentText(PageNavigatorRules::displayName(*entry), t.textTheme.bodyMedium, t.colorScheme.onSurface),
+        *makeSingleLineLabel(PageNavigatorRules::displayName(*entry), t.textTheme.bodyMedium, t.colorScheme.onSurface),
         Gtk::PACK_EXPAND_WIDGET);
     item->add(*row);
     item->signal_activate().connect([this, id = entry->id.value_or("")] {
@@ -216,23 +217,23 @@ Gtk::Widget* PageNavigator::buildFullControls() {
   dropdown->set_name("page_navigator_file_dropdown");
   dropdown->get_style_context()->add_class("outlined");
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  content->pack_start(*documentGlyph(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
+  content->pack_start(*makeColoredIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
   content->pack_start(
-      *documentText(PageNavigatorRules::displayName(file), t.textTheme.bodyMedium, t.colorScheme.onSurface),
+      *makeSingleLineLabel(PageNavigatorRules::displayName(file), t.textTheme.bodyMedium, t.colorScheme.onSurface),
       Gtk::PACK_EXPAND_WIDGET);
-  content->pack_start(*documentGlyph("arrow_drop_down", 18, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+  content->pack_start(*makeColoredIcon("arrow_drop_down", 18, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
   dropdown->add(*content);
   dropdown->signal_clicked().connect([this, dropdown] { popup(*fileMenu_, *dropdown); });
   row->pack_start(*dropdown, Gtk::PACK_EXPAND_WIDGET);
 
   Gtk::Button* download =
-      documentGlyphButton("page_navigator_download", "download", t.colorScheme.onSurfaceVariant, "Download file");
+      makeColoredIconButton("page_navigator_download", "download", t.colorScheme.onSurfaceVariant, "Download file");
   download->signal_clicked().connect([this] {
     if (inputs_.onFileDownload) inputs_.onFileDownload(inputs_.file);
   });
   row->pack_start(*download, Gtk::PACK_SHRINK);
   if (inputs_.onFileDelete) {
-    Gtk::Button* remove = documentGlyphButton("page_navigator_delete", "delete", t.colorScheme.error, "Delete file");
+    Gtk::Button* remove = makeColoredIconButton("page_navigator_delete", "delete", t.colorScheme.error, "Delete file");
     remove->signal_clicked().connect([this] { platform::spawn(scope_, confirmDelete(scope_.token(), this)); });
     row->pack_start(*remove, Gtk::PACK_SHRINK);
   }
@@ -248,12 +249,12 @@ Gtk::Widget* PageNavigator::buildCompactControls() {
   selector->set_size_request(-1, kSelectorHeight);
   selector->set_tooltip_text(PageNavigatorRules::selectorTooltip(file));
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  content->pack_start(*documentGlyph(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
+  content->pack_start(*makeColoredIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
   if (!width_.tiny) {
     content->pack_start(
-        *documentText(PageNavigatorRules::displayName(file), t.textTheme.bodySmall, t.colorScheme.onSurface),
+        *makeSingleLineLabel(PageNavigatorRules::displayName(file), t.textTheme.bodySmall, t.colorScheme.onSurface),
         Gtk::PACK_EXPAND_WIDGET);
-    content->pack_start(*documentGlyph("arrow_drop_down", 16, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+    content->pack_start(*makeColoredIcon("arrow_drop_down", 16, t.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
   } else {
     content->set_halign(Gtk::ALIGN_CENTER);
   }
@@ -261,7 +262,7 @@ Gtk::Widget* PageNavigator::buildCompactControls() {
   selector->signal_clicked().connect([this, selector] { popup(*fileMenu_, *selector); });
 
   Gtk::Button* actions =
-      documentGlyphButton("compact-file-actions", "more_vert", t.colorScheme.onSurfaceVariant, "File actions");
+      makeColoredIconButton("compact-file-actions", "more_vert", t.colorScheme.onSurfaceVariant, "File actions");
   actions->signal_clicked().connect([this, actions] { popup(*actionsMenu_, *actions); });
 
   auto* controls =
@@ -283,7 +284,7 @@ Gtk::Widget* PageNavigator::buildPagesHeader(const PageNavigatorFileKind& kind) 
   header->set_margin_top(kGap);
   header->set_margin_bottom(4);
   Gtk::Label* glyph =
-      documentGlyph(kind.spreadsheet ? "table_chart" : "auto_stories", 18, t.colorScheme.onSurfaceVariant);
+      makeColoredIcon(kind.spreadsheet ? "table_chart" : "auto_stories", 18, t.colorScheme.onSurfaceVariant);
   header->pack_start(*glyph, Gtk::PACK_SHRINK);
   if (width_.tiny) {
     header->set_halign(Gtk::ALIGN_CENTER);
@@ -296,7 +297,7 @@ Gtk::Widget* PageNavigator::buildPagesHeader(const PageNavigatorFileKind& kind) 
   } else {
     TextStyle bold = t.textTheme.labelLarge;
     bold.fontWeight = 700;
-    header->pack_start(*documentText(label, bold, t.colorScheme.onSurface, "page_navigator_pages_label"),
+    header->pack_start(*makeSingleLineLabel(label, bold, t.colorScheme.onSurface, "page_navigator_pages_label"),
                        Gtk::PACK_SHRINK);
   }
   return header;
@@ -398,14 +399,14 @@ Gtk::Widget* PageNavigator::buildTile(int index, const PageNavigatorFileKind& ki
   badge->set_valign(Gtk::ALIGN_END);
   badge->set_margin_end(6);
   badge->set_margin_bottom(6);
-  Gtk::Label* number = documentText(std::to_string(index + 1), t.textTheme.labelSmall,
-                                    selected ? t.colorScheme.onPrimary : t.colorScheme.onSurfaceVariant);
+  Gtk::Label* number = makeSingleLineLabel(std::to_string(index + 1), t.textTheme.labelSmall,
+                                           selected ? t.colorScheme.onPrimary : t.colorScheme.onSurfaceVariant);
   number->set_margin_start(6);
   number->set_margin_end(6);
   badge->pack_start(*number, Gtk::PACK_SHRINK);
   layers->add_overlay(*badge);
   if (label && !width_.compact) {
-    Gtk::Label* name = documentText(*label, t.textTheme.labelSmall, t.colorScheme.onSurfaceVariant);
+    Gtk::Label* name = makeSingleLineLabel(*label, t.textTheme.labelSmall, t.colorScheme.onSurfaceVariant);
     name->set_halign(Gtk::ALIGN_START);
     name->set_valign(Gtk::ALIGN_END);
     name->set_margin_start(6);
@@ -442,7 +443,7 @@ Gtk::Widget* PageNavigator::buildSheetList() {
     row->set_margin_top(6);
     row->set_margin_bottom(6);
     Gtk::Label* glyph =
-        documentGlyph("table_chart", 16, selected ? t.colorScheme.primary : t.colorScheme.onSurfaceVariant);
+        makeColoredIcon("table_chart", 16, selected ? t.colorScheme.primary : t.colorScheme.onSurfaceVariant);
     glyph->set_tooltip_text(name);
     row->pack_start(*glyph, Gtk::PACK_SHRINK);
     if (width_.tiny) {
@@ -450,7 +451,7 @@ Gtk::Widget* PageNavigator::buildSheetList() {
     } else {
       TextStyle style = t.textTheme.bodySmall;
       if (selected) style.fontWeight = 700;
-      row->pack_start(*documentText(name, style, t.colorScheme.onSurface), Gtk::PACK_EXPAND_WIDGET);
+      row->pack_start(*makeSingleLineLabel(name, style, t.colorScheme.onSurface), Gtk::PACK_EXPAND_WIDGET);
     }
     frame->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
     tap->add(*frame);
@@ -470,7 +471,7 @@ Gtk::Widget* PageNavigator::buildFileInformation(const PageNavigatorFileKind& ki
   column->set_halign(Gtk::ALIGN_CENTER);
   column->set_valign(Gtk::ALIGN_CENTER);
   if (width_.compact) {
-    Gtk::Label* only = documentGlyph(glyph, 28, color);
+    Gtk::Label* only = makeColoredIcon(glyph, 28, color);
     only->set_tooltip_text(PageNavigatorRules::fileInformationTooltip(kind, file));
     column->pack_start(*only, Gtk::PACK_SHRINK);
     return column;
@@ -478,17 +479,17 @@ Gtk::Widget* PageNavigator::buildFileInformation(const PageNavigatorFileKind& ki
   auto* tile = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(12)});
   tile->set_halign(Gtk::ALIGN_CENTER);
-  Gtk::Label* big = documentGlyph(glyph, 32, color);
+  Gtk::Label* big = makeColoredIcon(glyph, 32, color);
   big->set_size_request(64, 64);
   tile->pack_start(*big, Gtk::PACK_SHRINK);
   column->pack_start(*tile, Gtk::PACK_SHRINK);
   TextStyle bold = t.textTheme.labelLarge;
   bold.fontWeight = 700;
-  Gtk::Label* type = documentText(FileTypeUtils::fileTypeLabel(kind.type), bold, t.colorScheme.onSurface);
+  Gtk::Label* type = makeSingleLineLabel(FileTypeUtils::fileTypeLabel(kind.type), bold, t.colorScheme.onSurface);
   type->set_xalign(0.5);
   column->pack_start(*type, Gtk::PACK_SHRINK);
-  Gtk::Label* name = documentText(PageNavigatorRules::displayName(file), t.textTheme.bodySmall,
-                                  t.colorScheme.onSurfaceVariant, "page_navigator_file_name");
+  Gtk::Label* name = makeSingleLineLabel(PageNavigatorRules::displayName(file), t.textTheme.bodySmall,
+                                         t.colorScheme.onSurfaceVariant, "page_navigator_file_name");
   name->set_xalign(0.5);
   name->set_justify(Gtk::JUSTIFY_CENTER);
   name->set_line_wrap(true);

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/assessment_view_parts.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -18,12 +18,28 @@ Gtk::Label* makeColoredIcon(const std::string& name, int size, Color color) {
   return icon;
 }
 
-Gtk::Label* makeStyledLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
+namespace {
+
+Gtk::Label* makeMarkupLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_markup(styledText(text, style, color));
+  if (!name.empty()) label->set_name(name);
+  return label;
+}
+
+}  // namespace
+
+Gtk::Label* makeStyledLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
+  auto* label = makeMarkupLabel(text, style, color, name);
   label->set_line_wrap(true);
   label->set_justify(Gtk::JUSTIFY_CENTER);
-  if (!name.empty()) label->set_name(name);
+  return label;
+}
+
+Gtk::Label* makeSingleLineLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
+  auto* label = makeMarkupLabel(text, style, color, name);
+  label->set_xalign(0);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
   return label;
 }
 
@@ -35,6 +51,16 @@ Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, co
   button->set_size_request(40, 40);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->add(*makeMaterialIcon(icon, 20));
+  return button;
+}
+
+Gtk::Button* makeColoredIconButton(const std::string& name, const std::string& icon, Color color,
+                                   const std::string& tooltip) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_tooltip_text(tooltip);
+  button->add(*makeColoredIcon(icon, 20, color));
   return button;
 }
 

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/assessment_header_chrome.h"
+#include "app/widgets/layouts/assessment_header_chrome.h"
 
 #include <cairomm/context.h>
 #include <gtkmm/button.h>
@@ -9,8 +9,8 @@
 
 #include <utility>
 
-#include "app/screens/assessments/assessment_view_parts.h"
 #include "app/widgets/layouts/anchored_popover.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"

@@ -17,8 +17,8 @@ namespace tessarel {
 
 struct TextStyle;
 
-// The small views the assessment screens are built from, drawn in the colours of the theme now applied. Main loop
-// only; each returns a managed widget.
+// The small views the assessment, tender and report screens are built from, drawn in the colours of the theme now
+// applied. Main loop only; each returns a managed widget.
 
 // The icon-font glyph `name` at `size` pixels in `color`.
 [[nodiscard]] Gtk::Label* makeColoredIcon(const std::string& name, int size, Color color);
@@ -27,8 +27,16 @@ struct TextStyle;
 [[nodiscard]] Gtk::Label* makeStyledLabel(const std::string& text, const TextStyle& style, Color color,
                                           const std::string& name = {});
 
+// One line of `text` in `style` and `color`, cut with an ellipsis, left-aligned; named `name` when given.
+[[nodiscard]] Gtk::Label* makeSingleLineLabel(const std::string& text, const TextStyle& style, Color color,
+                                              const std::string& name = {});
+
 // A flat icon button with a tooltip, 40 by 40.
 [[nodiscard]] Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip);
+
+// A flat button with a tooltip showing the icon `icon` at 20 pixels in `color`, as large as its icon.
+[[nodiscard]] Gtk::Button* makeColoredIconButton(const std::string& name, const std::string& icon, Color color,
+                                                 const std::string& tooltip);
 
 // A raised button with a label.
 [[nodiscard]] Gtk::Button* makeRaisedButton(const std::string& name, const std::string& label);
