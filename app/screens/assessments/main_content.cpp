@@ -5,11 +5,11 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/togglebutton.h>
 
 #include <utility>
 
 #include "app/screens/assessments/enlarged_main_content_dialog.h"
+#include "app/screens/assessments/widgets/image_views/damage_tags.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
@@ -210,33 +210,25 @@ Gtk::Widget* MainContent::buildViewer() {
 }
 
 Gtk::Widget* MainContent::buildTags() {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->set_name("damage_tag_row");
-  row->set_margin_start(16);
-  row->set_margin_end(16);
-  row->set_margin_top(8);
-  for (const auto& item : inputs_.damageItems) {
-    if (!item) continue;
-    auto* tag = Gtk::make_managed<Gtk::ToggleButton>(item->name.value_or(item->id.value_or("")));
-    tag->set_name("damage_tag_" + item->id.value_or(""));
-    tag->set_active(inputs_.selectedDamageItem && inputs_.selectedDamageItem->id == item->id);
-    tag->signal_clicked().connect([this, item] { handleDamageTagSelection(item); });
-    row->pack_start(*tag, false, false);
-    if (!tag->get_active()) continue;
-    const std::pair<const char*, const std::function<void(const std::shared_ptr<DamageItem>&)>*> actions[] = {
-        {"details", &inputs_.onDamageTagDetails},
-        {"edit", &inputs_.onDamageTagEdit},
-        {"delete", &inputs_.onDamageTagDelete}};
-    const std::pair<const char*, const char*> looks[] = {
-        {"info", "Damage details"}, {"edit", "Edit damage item"}, {"delete", "Delete damage item"}};
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (!*actions[i].second) continue;
-      auto* button = makeIconButton(std::string("damage_tag_") + actions[i].first, looks[i].first, looks[i].second);
-      // The workspace may rebuild this row from inside the call: hold the action, not the row.
-      button->signal_clicked().connect([action = *actions[i].second, item] { action(item); });
-      row->pack_start(*button, false, false);
-    }
+  const std::vector<std::shared_ptr<DamageItem>> ordered = damageItemsInTagOrder(inputs_.damageItems);
+  DamageTagsInputs given;
+  given.tags = damageTagsOf(ordered);
+  const std::shared_ptr<DamageItem>& selected = inputs_.selectedDamageItem;
+  for (const DamageTag& tag : given.tags) {
+    const std::shared_ptr<DamageItem>& item = ordered[tag.index];
+    if (selected && (item == selected || (selected->id && item->id == selected->id))) given.selectedTag = tag;
   }
+  given.onTagSelected = [this, ordered](const DamageTag& tag) { handleDamageTagSelection(ordered[tag.index]); };
+  // The workspace may rebuild this row from inside the call: hold the action and the items, not the row.
+  const auto itemAction = [&ordered](const std::function<void(const std::shared_ptr<DamageItem>&)>& action) {
+    return action ? DamageTagAction([action, ordered](const DamageTag& tag) { action(ordered[tag.index]); })
+                  : DamageTagAction();
+  };
+  given.onShowDetails = itemAction(inputs_.onDamageTagDetails);
+  given.onEdit = itemAction(inputs_.onDamageTagEdit);
+  given.onDelete = itemAction(inputs_.onDamageTagDelete);
+  auto* row = Gtk::make_managed<DamageTags>(std::move(given));
+  row->set_name("damage_tag_row");
   return row;
 }
 

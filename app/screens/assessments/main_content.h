@@ -32,8 +32,7 @@ class HierarchicalLineItemsList;
 class LineItem;
 class LineItemTotalBar;
 
-// What the Details page's main column is given; absent actions offer nothing. Until damage tags land, a tag is its
-// damage item.
+// What the Details page's main column is given; absent actions offer nothing.
 struct MainContentInputs {
   std::string assessmentId;
   std::vector<std::shared_ptr<AssessmentImage>> images;
@@ -65,7 +64,7 @@ struct MainContentInputs {
   std::function<void()> onVerifyImage;
   // A box the viewer moved or resized.
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageItemChanged;
-  // The selected tag's details, edit and delete buttons.
+  // A chip's details, edit and delete icons, called with the chip's damage item.
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDetails;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagEdit;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDelete;
@@ -74,13 +73,13 @@ struct MainContentInputs {
 // The main column of the Details page ("main_content") for the selected image: a header with the title
 // ("main_content_title"), "Processing..." while analysed, the box toggle ("main_content_box_toggle", "Add Damage
 // Box" / "Exit Box Mode") and "Maximize"; a scroll area with the image viewer 600 pixels high ("image_viewer"), the
-// damage tags ("damage_tag_row", a tag "damage_tag_<id>"; beside the selected one the buttons present of
-// "damage_tag_details", "damage_tag_edit" and "damage_tag_delete") and the "Scope of Works (n)" card
+// damage chips ("damage_tag_row", a DamageTags over the damage items: chip "damage_tag_<index>" in tag order, its
+// icons "damage_tag_<index>_details", "_edit" and "_delete") and the "Scope of Works (n)" card
 // ("scope_of_works_title", its "Add" "scope_of_works_add", which opens "Add New Line Item") with the visible items
 // in a HierarchicalLineItemsList embedded in the scroll area (a ruler opens an item's measurement links; a row's
 // "Edit" opens "Edit Line Item" and its "Add subline" "Add New Line Item" under it, both in the assessment's unit
 // system); and below it the totals bar
-// ("main_content_total_bar") where the rules allow. The viewer and the tags are named stand-ins until their views land.
+// ("main_content_total_bar") where the rules allow.
 // "Maximize" ("main_content_maximize") opens EnlargedMainContentDialog over the window; the view closes it when it
 // goes.
 //

@@ -1,6 +1,5 @@
 #include "app/screens/assessments/handlers/data_converter.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "shared/src/models/assessment_image.h"
@@ -11,19 +10,6 @@
 namespace tessarel {
 
 namespace {
-
-bool isSudden(const std::shared_ptr<DamageItem>& item) {
-  return item && item->policyPayoutType && *item->policyPayoutType == PolicyPayoutType::sudden;
-}
-
-std::vector<std::shared_ptr<DamageItem>> orderedForTags(const std::vector<std::shared_ptr<DamageItem>>& items) {
-  std::vector<std::shared_ptr<DamageItem>> ordered;
-  for (const auto& item : items) {
-    if (item) ordered.push_back(item);
-  }
-  std::stable_partition(ordered.begin(), ordered.end(), isSudden);
-  return ordered;
-}
 
 std::string dateOf(const DateTime& time) {
   if (time.isUtc()) return time.toIso8601Utc().substr(0, 10);
@@ -49,7 +35,7 @@ DamageTag DataConverter::convertToDamageTag(const DamageItem& item, std::size_t 
 std::optional<DamageTag> DataConverter::getSelectedDamageTag(const std::shared_ptr<DamageItem>& selected,
                                                              const std::vector<std::shared_ptr<DamageItem>>& items) {
   if (!selected) return std::nullopt;
-  const std::vector<std::shared_ptr<DamageItem>> ordered = orderedForTags(items);
+  const std::vector<std::shared_ptr<DamageItem>> ordered = damageItemsInTagOrder(items);
   for (std::size_t position = 0; position < ordered.size(); ++position) {
     if (ordered[position] == selected || (selected->id && ordered[position]->id == selected->id))
       return convertToDamageTag(*ordered[position], position);

@@ -26,6 +26,7 @@
 #include "app/routes/route_table.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
+#include "app/screens/assessments/main_content.h"
 #include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/audio_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/cad_drawing_viewer.h"
@@ -79,6 +80,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
+#include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -328,15 +330,16 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAnd
   }
   ASSERT_TRUE(ceiling);
   runUntilComplete(controller.selectImage(ceiling), kBound);
-  ASSERT_TRUE(runLoopUntil([&] { return find("damage_tag_dmg-3") != nullptr; }, kBound));
-  test::findWidgetAs<Gtk::Button>(*window_, "damage_tag_dmg-3")->clicked();
-  ASSERT_TRUE(runLoopUntil([&] { return find("damage_tag_details") != nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !test::damageChipName(*window_, "dmg-3").empty(); }, kBound));
+  const std::string chip = test::damageChipName(*window_, "dmg-3");
+  ASSERT_TRUE(test::tapDamageChip(*window_, "dmg-3"));
   const auto text = [&](const std::string& name) {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
     return label ? std::string(label->get_text()) : std::string();
   };
 
-  test::findWidgetAs<Gtk::Button>(*window_, "damage_tag_details")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find(chip + "_details") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, chip + "_details")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return find("damage_details_dialog") != nullptr; }, kBound));
   EXPECT_EQ(text("damage_details_title"), "Water-stained plasterboard ceiling");
   EXPECT_EQ(text("damage_details_row_0_description"),
@@ -418,8 +421,14 @@ TEST_F(DemoWorkspaceTest, ADrawnBoxBecomesADamageItemWhoseDetailsEditAndDeleteGo
   EXPECT_EQ((*stored)["isChecked"], Json(true));
   const std::string id = (*stored)["id"].get<std::string>();
 
-  // Its chip opens its details in the panel.
-  press("damage_tag_" + id);
+  // Its chip shows its id, payout and type, and opens its details in the panel.
+  ASSERT_TRUE(runLoopUntil([&] { return !test::damageChipName(*window_, id).empty(); }, kBound));
+  const std::string chip = test::damageChipName(*window_, id);
+  EXPECT_EQ(text(chip + "_pill"), "UNKNOWN");
+  EXPECT_EQ(text(chip + "_type"), "Type: impact");
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  if (Gtk::Widget* row = find("damage_tag_row")) EXPECT_TRUE(test::saveScreenshot(*row, "demo_damage_chip_row"));
+  ASSERT_TRUE(test::tapDamageChip(*window_, id));
   ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_details") != nullptr; }, kBound));
   EXPECT_EQ(text("damage_item_details_id"), "ID: " + id);
   EXPECT_EQ(text("damage_item_details_heading"), "Impact") << "no type chosen opens as Impact";
@@ -427,7 +436,7 @@ TEST_F(DemoWorkspaceTest, ADrawnBoxBecomesADamageItemWhoseDetailsEditAndDeleteGo
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_damage_item_details"));
 
   // The chip's edit opens the input dialog on the item.
-  press("damage_tag_edit");
+  press(chip + "_edit");
   ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_input_dialog") != nullptr; }, kBound));
   EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "damage_item_input_dialog_name")->get_text(),
             "Chipped gutter bracket");
@@ -435,7 +444,7 @@ TEST_F(DemoWorkspaceTest, ADrawnBoxBecomesADamageItemWhoseDetailsEditAndDeleteGo
   ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_input_dialog") == nullptr; }, kBound));
 
   // The chip's delete asks with the damage item's own question.
-  press("damage_tag_delete");
+  press(chip + "_delete");
   ASSERT_TRUE(runLoopUntil([&] { return find("delete_damage_item_dialog") != nullptr; }, kBound));
   EXPECT_EQ(text("delete_damage_item_dialog_title"), "Delete Damage Item");
   EXPECT_EQ(text("delete_damage_item_dialog_name"), "Chipped gutter bracket");
@@ -444,7 +453,7 @@ TEST_F(DemoWorkspaceTest, ADrawnBoxBecomesADamageItemWhoseDetailsEditAndDeleteGo
   EXPECT_FALSE(storedByName("Chipped gutter bracket"));
 
   // The seeded ridge capping keeps its raw "Plumbing" compliance category.
-  press("damage_tag_dmg-1");
+  ASSERT_TRUE(test::tapDamageChip(*window_, "dmg-1"));
   ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_details_compliance_2_category") != nullptr; }, kBound));
   EXPECT_EQ(text("damage_item_details_compliance_2_category"), "PLUMBING");
 
@@ -488,10 +497,15 @@ TEST_F(DemoWorkspaceTest, TheKitchenPhotoListsTheItemsOfAllThreeKitchenPhotosBut
   auto* title = test::findWidgetAs<Gtk::Label>(*window_, "main_content_title");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->get_text(), " Kitchen  (All items in this location)");
-  for (const char* id : {"li-1003-01", "li-1003-04", "li-1003-08"}) {
-    EXPECT_NE(find(std::string("line_item_row_") + id), nullptr) << id;
-  }
-  EXPECT_EQ(find("line_item_row_li-1003-09"), nullptr) << "the item on a file";
+  // The rows below the viewport are not bound: what is listed is the column's visible items.
+  auto* column = test::findWidgetAs<MainContent>(*window_, "main_content");
+  ASSERT_TRUE(column);
+  const auto listed = [&](const std::string& id) {
+    const auto& items = column->visibleItems();
+    return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->id == id; });
+  };
+  for (const char* id : {"li-1003-01", "li-1003-04", "li-1003-08"}) EXPECT_TRUE(listed(id)) << id;
+  EXPECT_FALSE(listed("li-1003-09")) << "the item on a file";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_details_asm-1003"));
 }
 

@@ -22,6 +22,7 @@
 #include "shared/src/models/damage_item.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
 namespace tessarel {
@@ -43,13 +44,18 @@ class DesktopWorkspaceLayoutTest : public test::WorkspaceTest {
   }
   void showDetails() {
     show(1280);
-    ASSERT_TRUE(waitWithTimePassing([this] { return find("line_item_row_l1") && find("damage_tag_dmg-2"); }));
+    ASSERT_TRUE(waitWithTimePassing(
+        [this] { return find("line_item_row_l1") && !test::damageChipName(*window_, "dmg-2").empty(); }));
     painted();
   }
   void press(const std::string& name) {
     Gtk::Button* pressed = button(name);
     ASSERT_TRUE(pressed) << name;
     pressed->clicked();
+    painted();
+  }
+  void tapChip(const std::string& id) {
+    ASSERT_TRUE(test::tapDamageChip(*window_, id)) << id;
     painted();
   }
   // The details action of the line item card `id`, as the wide layout offers it.
@@ -98,7 +104,7 @@ TEST_F(DesktopWorkspaceLayoutTest, ALineItemOpensThePanelAtAThirdATagReplacesItW
   (void)test::saveScreenshot(*window_, "details_1280.png");
 
   Gtk::Widget* linePanel = find("flexible_details_panel");
-  press("damage_tag_dmg-1");
+  tapChip("dmg-1");
   ASSERT_TRUE(runLoopUntil([this] { return shown("damage_item_details"); }));
   EXPECT_NE(find("flexible_details_panel"), linePanel) << "a fresh panel for the other kind";
   EXPECT_EQ(screen_->selectionType(), SelectionType::damageItem);
@@ -150,7 +156,7 @@ TEST_F(DesktopWorkspaceLayoutTest, ATagOnAnotherImageClearsThePanelSwitchesTheIm
   pressDetails("l1");
   ASSERT_TRUE(runLoopUntil([this] { return shown("line_item_details_view"); }));
   ASSERT_EQ(selectedImageId(), "i1");
-  press("damage_tag_dmg-2");
+  tapChip("dmg-2");
   EXPECT_FALSE(find("line_item_details_view")) << "the panel is cleared first";
   ASSERT_TRUE(waitWithTimePassing(
       [this] { return selectedImageId() == "i2" && screen_->selectionType() == SelectionType::damageItem; }));
@@ -170,7 +176,7 @@ TEST_F(DesktopWorkspaceLayoutTest, AfterALayoutPassTheChatHasTheSelectedImagesAd
 
   resize(1400);
   EXPECT_EQ(chatAdapter(), first) << "a pass that changed none of its inputs keeps the adapter";
-  press("damage_tag_dmg-2");
+  tapChip("dmg-2");
   ASSERT_TRUE(waitWithTimePassing([this] { return selectedImageId() == "i2"; }));
   painted();
   ASSERT_TRUE(chatAdapter());
@@ -278,7 +284,7 @@ TEST_F(DesktopWorkspaceLayoutTest, AScreenClosedWhileATagSwitchesTheImageDoesNot
   backend_.on("GET", test::kDamageItemsPath, [held](const test::FakeRequest&) {
     return test::FakeResponse{.body = R"({"damageItems":[]})", .hold = held};
   });
-  press("damage_tag_dmg-2");
+  tapChip("dmg-2");
   ASSERT_TRUE(runLoopUntil([&held] { return held.held() > 0; })) << "the image switch waits for its data";
   EXPECT_EQ(screen_->selectionType(), SelectionType::none);
   close();

@@ -1,6 +1,6 @@
 // The Details page's main column in a real window over the fake backend's line-item tree: what it lists and counts,
-// its header, the totals bar's rules, the list kept across builds, the deferred line-item selection, tag taps across
-// images, and the exit-box-mode operation that outlives the view.
+// its header, the totals bar's rules, the list kept across builds, the deferred line-item selection, the damage chips
+// and their taps across images, and the exit-box-mode operation that outlives the view.
 
 #include "app/screens/assessments/main_content.h"
 
@@ -24,6 +24,7 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
+#include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -298,9 +299,50 @@ TEST_F(MainContentTest, DestroyedBeforeTheFrameOfAPressedRowItSelectsNothing) {
 
 TEST_F(MainContentTest, ATagOnAnotherImageSelectsThatImageFirstAndATagOfThisImageOnlyReportsTheTag) {
   open(inputs());
-  click("damage_tag_dmg-2");
-  click("damage_tag_dmg-1");
+  for (const char* id : {"dmg-2", "dmg-1"}) {
+    ASSERT_TRUE(test::tapDamageChip(*window, id)) << id;
+    settle();
+  }
   EXPECT_EQ(calls, (std::vector<std::string>{"image i2", "tag dmg-2", "tag dmg-1"}));
+}
+
+TEST_F(MainContentTest, ChipsComeInTagOrderAndTheirIconsActOnTheirOwnDamageItem) {
+  boxOnI1->name = "Water stain";
+  boxOnI2->name = "Cracked tile";
+  boxOnI2->policyPayoutType = PolicyPayoutType::sudden;
+  MainContentInputs given = inputs();
+  given.selectedDamageItem = boxOnI1;
+  const auto record = [this](std::string action) {
+    return [this, action](const std::shared_ptr<DamageItem>& item) { calls.push_back(action + " " + *item->id); };
+  };
+  given.onDamageTagDetails = record("details");
+  given.onDamageTagEdit = record("edit");
+  given.onDamageTagDelete = record("delete");
+  open(std::move(given));
+  EXPECT_EQ(test::damageChipName(*window, "dmg-2"), "damage_tag_0") << "a sudden payout comes first";
+  EXPECT_EQ(test::damageChipName(*window, "dmg-1"), "damage_tag_1");
+  EXPECT_EQ(text("damage_tag_0_name"), "Cracked tile");
+  EXPECT_EQ(text("damage_tag_0_pill"), "SUDDEN");
+  EXPECT_EQ(text("damage_tag_1_pill"), "UNKNOWN");
+  EXPECT_EQ(text("damage_tag_1_type"), "Type: Unknown");
+  EXPECT_EQ(text("damage_tag_1_severity"), "Severity: Unknown");
+  if (Gtk::Widget* row = test::findWidgetByName(*window, "damage_tag_row")) {
+    (void)test::saveScreenshot(*row, "main_content_damage_chips.png");
+  }
+  click("damage_tag_0_details");
+  click("damage_tag_1_edit");
+  click("damage_tag_1_delete");
+  EXPECT_EQ(calls, (std::vector<std::string>{"details dmg-2", "edit dmg-1", "delete dmg-1"}));
+}
+
+TEST_F(MainContentTest, ChipsOfferOnlyTheActionsGiven) {
+  open(inputs());
+  ASSERT_FALSE(test::damageChipName(*window, "dmg-1").empty());
+  EXPECT_TRUE(test::findWidgetByName(*window, "damage_tag_0_details")) << "the details icon is always shown";
+  EXPECT_FALSE(test::findWidgetByName(*window, "damage_tag_0_edit"));
+  EXPECT_FALSE(test::findWidgetByName(*window, "damage_tag_0_delete"));
+  click("damage_tag_0_details");
+  EXPECT_TRUE(calls.empty()) << "without its action the details icon does nothing";
 }
 
 TEST_F(MainContentTest, TheExitBoxModeOperationEndsBoxModeAndDoesNothingOnceTheViewIsGone) {

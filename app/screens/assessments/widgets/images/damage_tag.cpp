@@ -37,18 +37,19 @@ DamageTag damageTagOf(const DamageItem& item, std::size_t index) {
   return tag;
 }
 
-std::vector<DamageTag> damageTagsOf(const std::vector<std::shared_ptr<DamageItem>>& items) {
-  std::vector<const DamageItem*> ordered;
+std::vector<std::shared_ptr<DamageItem>> damageItemsInTagOrder(const std::vector<std::shared_ptr<DamageItem>>& items) {
+  std::vector<std::shared_ptr<DamageItem>> ordered;
   for (const auto& item : items) {
-    if (item) ordered.push_back(item.get());
+    if (item) ordered.push_back(item);
   }
-  std::stable_sort(ordered.begin(), ordered.end(), [](const DamageItem* left, const DamageItem* right) {
-    const auto sudden = [](const DamageItem* item) { return item->policyPayoutType == PolicyPayoutType::sudden; };
-    return sudden(left) && !sudden(right);
-  });
+  std::stable_partition(ordered.begin(), ordered.end(),
+                        [](const auto& item) { return item->policyPayoutType == PolicyPayoutType::sudden; });
+  return ordered;
+}
+
+std::vector<DamageTag> damageTagsOf(const std::vector<std::shared_ptr<DamageItem>>& items) {
   std::vector<DamageTag> tags;
-  tags.reserve(ordered.size());
-  for (const DamageItem* item : ordered) tags.push_back(damageTagOf(*item, tags.size()));
+  for (const auto& item : damageItemsInTagOrder(items)) tags.push_back(damageTagOf(*item, tags.size()));
   return tags;
 }
 

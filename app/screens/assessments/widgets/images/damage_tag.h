@@ -31,6 +31,10 @@ struct DamageTag {
 // The tag of `item` at `index` of the tag list.
 [[nodiscard]] DamageTag damageTagOf(const DamageItem& item, std::size_t index);
 
+// `items` in the order of their tags, without the absent ones: the item of a tag is at the tag's index.
+[[nodiscard]] std::vector<std::shared_ptr<DamageItem>> damageItemsInTagOrder(
+    const std::vector<std::shared_ptr<DamageItem>>& items);
+
 // The tags of `items`: sudden payouts first (a missing payout counts as gradual), the order kept otherwise, numbered
 // from 0 in that order.
 [[nodiscard]] std::vector<DamageTag> damageTagsOf(const std::vector<std::shared_ptr<DamageItem>>& items);
