@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -60,7 +61,8 @@ bool descendsFrom(pid_t pid, pid_t ancestor) {
 // One run of scripts/run in a process group of its own, ended with the group when the test ends.
 class ScriptRun {
  public:
-  explicit ScriptRun(std::vector<std::string> arguments)
+  // `environment` adds "NAME=value" settings to the script's own.
+  explicit ScriptRun(std::vector<std::string> arguments, std::vector<std::pair<std::string, std::string>> environment = {})
       : stdout_(sandboxDir() / ("run" + std::to_string(++runs_) + ".stdout")),
         stderr_(sandboxDir() / ("run" + std::to_string(runs_) + ".stderr")),
         log_(sandboxDir() / ("run" + std::to_string(runs_) + ".log")) {
@@ -68,6 +70,7 @@ class ScriptRun {
     g_subprocess_launcher_setenv(launcher, "TESSAREL_BUILD_DIR", TESSAREL_BUILD_DIR, TRUE);
     g_subprocess_launcher_setenv(launcher, "TESSAREL_LOG_RECORD", log_.c_str(), TRUE);
     g_subprocess_launcher_unsetenv(launcher, kDeploymentFileVariable);
+    for (const auto& [name, value] : environment) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     g_subprocess_launcher_set_stdout_file_path(launcher, stdout_.c_str());
     g_subprocess_launcher_set_stderr_file_path(launcher, stderr_.c_str());
     g_subprocess_launcher_set_child_setup(
@@ -195,7 +198,11 @@ TEST(RunScriptTest, ADeploymentFileWithAMissingFieldStopsTheStartWithOneClearLin
   const std::filesystem::path file = sandboxDir() / "broken-deployment.json";
   std::ofstream(file) << R"({"restUrl": "http://127.0.0.1:9"})";
 
-  ScriptRun run({"--deployment", file.string()});
+  // A sanitized build's exit-time leak scan stops the world while GTK's threads still run, and now and then its
+  // tracer dies on its own and adds lines and a status of its own; this start ends before any work is done.
+  const char* given = g_getenv("ASAN_OPTIONS");
+  ScriptRun run({"--deployment", file.string()},
+                {{"ASAN_OPTIONS", std::string(given ? given : "") + (given && *given ? ":" : "") + "detect_leaks=0"}});
   ASSERT_TRUE(pollUntil([&] { return run.exited(); }, 60s));
   EXPECT_EQ(run.exitStatus(), 78);
   EXPECT_EQ(run.errors(), "Deployment file \"" + file.string() + "\": field \"webAppUrl\" is missing\n");
