@@ -4,11 +4,11 @@
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/togglebutton.h>
 
 #include <utility>
 
 #include "app/screens/assessments/main_content.h"
+#include "app/screens/assessments/widgets/image_views/damage_tags.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_state.h"
@@ -96,9 +96,6 @@ void EnlargedMainContentDialog::buildFrame() {
 
   tags_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   tags_->set_name("enlarged_tag_row");
-  tags_->set_margin_start(16);
-  tags_->set_margin_top(8);
-  tags_->set_margin_bottom(8);
   page->pack_start(*tags_, false, false);
   page->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
   viewer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -117,15 +114,13 @@ void EnlargedMainContentDialog::bindToggle() {
 void EnlargedMainContentDialog::bindTags() {
   const AssessmentDetailState& live = container_.read(assessmentDetailControllerProvider(inputs_.assessmentId));
   discardChildren(*tags_);
-  for (const auto& item : live.damageItems) {
-    if (!item) continue;
-    auto* tag = Gtk::make_managed<Gtk::ToggleButton>(item->name.value_or(item->id.value_or("")));
-    tag->set_name("enlarged_tag_" + item->id.value_or(""));
-    tag->set_can_focus(false);
-    tag->set_active(live.selectedDamageItem && live.selectedDamageItem->id == item->id);
-    tag->signal_clicked().connect([this, item] { handleDamageTagSelection(item); });
-    tags_->pack_start(*tag, false, false);
-  }
+  auto* row = Gtk::make_managed<DamageTags>(damageTagsInputsOf(
+      live.damageItems, live.selectedDamageItem,
+      {.onSelected = [this](const std::shared_ptr<DamageItem>& item) { handleDamageTagSelection(item); },
+       .onShowDetails = inputs_.onDamageTagDetails,
+       .onEdit = inputs_.onDamageTagEdit,
+       .onDelete = inputs_.onDamageTagDelete}));
+  tags_->pack_start(*row, true, true);
   tags_->show_all();
 }
 

@@ -34,6 +34,9 @@ struct EnlargedMainContentInputs {
   std::optional<std::string> title;
   bool isProcessing = false;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagSelected;
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDetails;
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagEdit;
+  std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDelete;
   std::function<void(const std::shared_ptr<AssessmentImage>&)> onImageSelected;
   // A box drawn on the image, as the viewer reports it.
   std::function<void(const Json&)> onNewDamageBox;
@@ -42,9 +45,9 @@ struct EnlargedMainContentInputs {
 
 // The selected image full screen ("enlarged_main_content_dialog"): a header with "Minimize"
 // ("enlarged_minimize"), the title ("enlarged_title"), "Processing..." while analysed, the box toggle
-// ("enlarged_box_toggle") and "Close" ("enlarged_close"), both of which only close it; below, the damage tags
-// ("enlarged_tag_row", live from the assessment's detail state) over the image viewer of the image it opened with (a
-// named stand-in, "enlarged_image_viewer", until the viewer lands). A box drawn in box mode ends box mode at once.
+// ("enlarged_box_toggle") and "Close" ("enlarged_close"), both of which only close it; below, the damage chips
+// ("enlarged_tag_row", live from the assessment's detail state, with the details, edit and delete actions it is
+// given) over the image viewer of the image it opened with ("enlarged_image_viewer"). A box drawn in box mode ends box mode at once.
 // After its first frame it registers its own exit-box-mode operation, which does nothing once it is gone.
 // `onClose` runs on either button. Main loop only; `container` outlives it.
 class EnlargedMainContentDialog : public Gtk::Box {

@@ -94,6 +94,9 @@ platform::Future<void> MainContent::showEnlarged(MainContent& self, platform::Ca
   given.title = self.inputs_.title;
   given.isProcessing = self.inputs_.isProcessing;
   given.onDamageTagSelected = self.inputs_.onDamageTagSelected;
+  given.onDamageTagDetails = self.inputs_.onDamageTagDetails;
+  given.onDamageTagEdit = self.inputs_.onDamageTagEdit;
+  given.onDamageTagDelete = self.inputs_.onDamageTagDelete;
   given.onImageSelected = self.inputs_.onImageSelected;
   given.onNewDamageBox = self.inputs_.onNewDamageBox;
   given.onRegisterExitBoxMode = self.inputs_.onRegisterExitBoxMode;
@@ -210,24 +213,12 @@ Gtk::Widget* MainContent::buildViewer() {
 }
 
 Gtk::Widget* MainContent::buildTags() {
-  const std::vector<std::shared_ptr<DamageItem>> ordered = damageItemsInTagOrder(inputs_.damageItems);
-  DamageTagsInputs given;
-  given.tags = damageTagsOf(ordered);
-  const std::shared_ptr<DamageItem>& selected = inputs_.selectedDamageItem;
-  for (const DamageTag& tag : given.tags) {
-    const std::shared_ptr<DamageItem>& item = ordered[tag.index];
-    if (selected && (item == selected || (selected->id && item->id == selected->id))) given.selectedTag = tag;
-  }
-  given.onTagSelected = [this, ordered](const DamageTag& tag) { handleDamageTagSelection(ordered[tag.index]); };
-  // The workspace may rebuild this row from inside the call: hold the action and the items, not the row.
-  const auto itemAction = [&ordered](const std::function<void(const std::shared_ptr<DamageItem>&)>& action) {
-    return action ? DamageTagAction([action, ordered](const DamageTag& tag) { action(ordered[tag.index]); })
-                  : DamageTagAction();
-  };
-  given.onShowDetails = itemAction(inputs_.onDamageTagDetails);
-  given.onEdit = itemAction(inputs_.onDamageTagEdit);
-  given.onDelete = itemAction(inputs_.onDamageTagDelete);
-  auto* row = Gtk::make_managed<DamageTags>(std::move(given));
+  auto* row = Gtk::make_managed<DamageTags>(damageTagsInputsOf(
+      inputs_.damageItems, inputs_.selectedDamageItem,
+      {.onSelected = [this](const std::shared_ptr<DamageItem>& item) { handleDamageTagSelection(item); },
+       .onShowDetails = inputs_.onDamageTagDetails,
+       .onEdit = inputs_.onDamageTagEdit,
+       .onDelete = inputs_.onDamageTagDelete}));
   row->set_name("damage_tag_row");
   return row;
 }

@@ -62,7 +62,8 @@ bool descendsFrom(pid_t pid, pid_t ancestor) {
 class ScriptRun {
  public:
   // `environment` adds "NAME=value" settings to the script's own.
-  explicit ScriptRun(std::vector<std::string> arguments, std::vector<std::pair<std::string, std::string>> environment = {})
+  explicit ScriptRun(std::vector<std::string> arguments,
+                     std::vector<std::pair<std::string, std::string>> environment = {})
       : stdout_(sandboxDir() / ("run" + std::to_string(++runs_) + ".stdout")),
         stderr_(sandboxDir() / ("run" + std::to_string(runs_) + ".stderr")),
         log_(sandboxDir() / ("run" + std::to_string(runs_) + ".log")) {
@@ -70,7 +71,8 @@ class ScriptRun {
     g_subprocess_launcher_setenv(launcher, "TESSAREL_BUILD_DIR", TESSAREL_BUILD_DIR, TRUE);
     g_subprocess_launcher_setenv(launcher, "TESSAREL_LOG_RECORD", log_.c_str(), TRUE);
     g_subprocess_launcher_unsetenv(launcher, kDeploymentFileVariable);
-    for (const auto& [name, value] : environment) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+    for (const auto& [name, value] : environment)
+      g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     g_subprocess_launcher_set_stdout_file_path(launcher, stdout_.c_str());
     g_subprocess_launcher_set_stderr_file_path(launcher, stderr_.c_str());
     g_subprocess_launcher_set_child_setup(

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/togglebutton.h>
+#include <gtkmm/bin.h>
 
 #include <memory>
 #include <string>
@@ -21,7 +21,10 @@
 #include "shared/src/models/chat/chat_attachment.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/theme/app_decorations.h"
+#include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
@@ -266,12 +269,20 @@ TEST_F(DesktopWorkspaceLayoutTest, TheEnlargedTagRowFollowsTheDetailStateWhileTh
   showDetails();
   press("main_content_maximize");
   ASSERT_TRUE(runLoopUntil([this] { return shown("enlarged_main_content_dialog"); }));
-  press("enlarged_tag_dmg-2");
+  Gtk::Widget* row = find("enlarged_tag_row");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(test::tapDamageChip(*row, "dmg-2"));
   ASSERT_TRUE(waitWithTimePassing([this] { return selectedImageId() == "i2" && selectedDamageId() == "dmg-2"; }));
   painted();
-  auto* tag = test::findWidgetAs<Gtk::ToggleButton>(*window_, "enlarged_tag_dmg-2");
-  ASSERT_TRUE(tag);
-  EXPECT_TRUE(tag->get_active()) << "the live selection";
+  // The chips are rebuilt for the live selection: look them up again.
+  row = find("enlarged_tag_row");
+  auto* chip = dynamic_cast<Gtk::Bin*>(test::findWidgetByName(*row, test::damageChipName(*row, "dmg-2")));
+  ASSERT_TRUE(chip);
+  auto* card = dynamic_cast<DecoratedBox*>(chip->get_child());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->decoration(), dec(ThemeStyleProvider::currentTheme()).cardSelected()) << "the live selection";
+  EXPECT_TRUE(test::findWidgetByName(*row, test::damageChipName(*row, "dmg-2") + "_details"))
+      << "the chips keep their own actions";
   auto* viewer = test::findWidgetAs<ImageViewer>(*window_, "enlarged_image_viewer");
   ASSERT_TRUE(viewer);
   ASSERT_TRUE(viewer->inputs().image);

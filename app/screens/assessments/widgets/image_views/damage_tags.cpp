@@ -62,6 +62,26 @@ Gtk::Button* iconButton(const std::string& name, const char* icon, Color color, 
 
 }  // namespace
 
+DamageTagsInputs damageTagsInputsOf(const std::vector<std::shared_ptr<DamageItem>>& items,
+                                    const std::shared_ptr<DamageItem>& selected, const DamageItemTagActions& actions) {
+  const std::vector<std::shared_ptr<DamageItem>> ordered = damageItemsInTagOrder(items);
+  DamageTagsInputs given;
+  given.tags = damageTagsOf(ordered);
+  for (const DamageTag& tag : given.tags) {
+    const std::shared_ptr<DamageItem>& item = ordered[tag.index];
+    if (selected && (item == selected || (selected->id && item->id == selected->id))) given.selectedTag = tag;
+  }
+  const auto itemAction = [&ordered](const DamageItemAction& action) {
+    return action ? DamageTagAction([action, ordered](const DamageTag& tag) { action(ordered[tag.index]); })
+                  : DamageTagAction();
+  };
+  given.onTagSelected = itemAction(actions.onSelected);
+  given.onShowDetails = itemAction(actions.onShowDetails);
+  given.onEdit = itemAction(actions.onEdit);
+  given.onDelete = itemAction(actions.onDelete);
+  return given;
+}
+
 DamageTags::DamageTags(DamageTagsInputs inputs) : WrapBox(kChipSpacing, kChipSpacing), inputs_(std::move(inputs)) {
   // The wrap box lays out its children over its whole allocation: the inset goes on as margins.
   set_margin_start(kInset);

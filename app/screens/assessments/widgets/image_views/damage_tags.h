@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,22 @@ struct DamageTagsInputs {
   DamageTagAction onEdit;
   DamageTagAction onDelete;
 };
+
+using DamageItemAction = std::function<void(const std::shared_ptr<DamageItem>&)>;
+
+// What a screen does with the damage item of a chip; absent ones are not offered.
+struct DamageItemTagActions {
+  DamageItemAction onSelected;
+  DamageItemAction onShowDetails;
+  DamageItemAction onEdit;
+  DamageItemAction onDelete;
+};
+
+// The chips of `items` in tag order, `selected` drawn selected, each action given its chip's item. The actions hold
+// the items, not the row, as a screen may rebuild the row from inside one.
+[[nodiscard]] DamageTagsInputs damageTagsInputsOf(const std::vector<std::shared_ptr<DamageItem>>& items,
+                                                  const std::shared_ptr<DamageItem>& selected,
+                                                  const DamageItemTagActions& actions);
 
 // A wrapping row of chips, one per damage tag: a dot in the tag's colour, its name and payout pill, its id label,
 // its type and severity, and the details, edit and delete icons. A tap on a chip selects its tag. Widget names:
