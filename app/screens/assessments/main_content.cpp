@@ -277,6 +277,7 @@ void MainContent::prepareList() {
     if (addsChildren) {
       options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { addLineItem(item); };
     }
+    options.unitSystem = inputs_.unitSystem;
     options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, inputs_.assessmentId); };
     options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
       return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, nullptr, container_);

@@ -435,6 +435,7 @@ void HierarchicalLineItemsList::rebuild() {
        .rows = &rows_,
        .state = &state_,
        .options = {.onUpdate = options_.onUpdate,
+                   .unitSystem = options_.unitSystem,
                    .readOnly = options_.readOnly,
                    .showTotals = options_.showTotals,
                    .showMarkup = showMarkup_,

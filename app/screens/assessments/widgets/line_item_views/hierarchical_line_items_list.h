@@ -82,6 +82,7 @@ struct HierarchicalLineItemsListOptions {
   bool embedded = false;
   // Saves a cell edit of the table mode, which is offered only with it on a writable list.
   LineItemTableUpdate onUpdate;
+  std::optional<std::string> unitSystem;  // the table's unit suggestions
 };
 
 // The line items of one assessment as a tree of cards and group headers: only the rows in view are made and bound

@@ -1,5 +1,6 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_table.h"
 
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -7,18 +8,21 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
+#include <cmath>
+
+#include "app/screens/assessments/widgets/line_item_views/line_item_evidence_chips.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/line_item_views/line_items_component_builders.h"
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
+#include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/screen_style.h"
@@ -31,6 +35,8 @@ namespace {
 enum Kind { kItemRow = 0, kBannerRow = 1 };
 
 constexpr int kRowHeight = static_cast<int>(kLineItemTableRowHeight);
+constexpr platform::Clock::Duration kSelectionFade{80};
+constexpr platform::Clock::Duration kScrollDuration{120};
 
 std::string idOf(const LineItem& item) { return item.id.value_or(""); }
 
@@ -52,14 +58,16 @@ constexpr LineItemTableField kValueFields[] = {LineItemTableField::quantity, Lin
 class LineItemTable::Row : public Gtk::EventBox {
  public:
   explicit Row(LineItemTable& table)
-      : table_(table), environment_(*this, [this] { rebindLook(); }), box_(BoxDecoration{}) {
+      : table_(table),
+        environment_(*this, [this] { rebindLook(); }),
+        context_(*this, table.options_.onRegisterRowContext, table.options_.onUnregisterRowContext),
+        selectionFade_(*this, kSelectionFade, [this](double) { showSelection(); }),
+        box_(BoxDecoration{}) {
     ensureLineItemViewStyle();
     add(column_);
     box_.set_orientation(Gtk::ORIENTATION_HORIZONTAL);
     column_.pack_start(box_, Gtk::PACK_EXPAND_WIDGET);
     column_.pack_start(divider_, Gtk::PACK_SHRINK);
-    box_.pack_start(lane_, Gtk::PACK_SHRINK);
-    lane_.set_size_request(static_cast<int>(kLineItemTableDragLaneWidth), -1);
     // Name cell: check box, expand button (or a blank), link icon, the name.
     nameCell_.add(nameBox_);
     nameBox_.pack_start(selection_, Gtk::PACK_SHRINK);
@@ -71,6 +79,9 @@ class LineItemTable::Row : public Gtk::EventBox {
     link_->set_margin_end(4);
     cellFor(LineItemTableField::name).slot = &nameSlot_;
     nameBox_.pack_start(nameSlot_, Gtk::PACK_EXPAND_WIDGET);
+    nameBox_.pack_start(grounding_, Gtk::PACK_SHRINK);
+    grounding_.set_valign(Gtk::ALIGN_CENTER);
+    grounding_.set_margin_start(4);
     nameBox_.pack_start(warningSlot_, Gtk::PACK_SHRINK);
     warningSlot_.set_valign(Gtk::ALIGN_CENTER);
     nameSlot_.pack_start(cellFor(LineItemTableField::name).frame, Gtk::PACK_EXPAND_WIDGET);
@@ -112,7 +123,9 @@ class LineItemTable::Row : public Gtk::EventBox {
     spinner_.set_size_request(14, 14);
     spinner_.set_margin_start(8);
     spinner_.set_margin_end(8);
-    for (Gtk::Widget* action : std::initializer_list<Gtk::Widget*>{&spinner_, &retry_, &details_, &edit_, &delete_})
+    review_.set_valign(Gtk::ALIGN_CENTER);
+    for (Gtk::Widget* action :
+         std::initializer_list<Gtk::Widget*>{&review_, &spinner_, &retry_, &details_, &edit_, &delete_})
       actionsBox_.pack_start(*action, Gtk::PACK_SHRINK);
     retry_.signal_clicked().connect([this] {
       if (item_) table_.state_.retrySave(idOf(*item_));
@@ -132,20 +145,26 @@ class LineItemTable::Row : public Gtk::EventBox {
     show_all();
     // Shown by bind alone: a show_all over the window must not bring them back.
     for (Gtk::Widget* optional :
-         std::initializer_list<Gtk::Widget*>{&lane_, &selection_, &expand_, &expandBlank_, link_, &sourcesButton_,
-                                             &spinner_, &retry_, &edit_, &delete_})
+         std::initializer_list<Gtk::Widget*>{&selection_, &expand_, &expandBlank_, link_, &grounding_, &sourcesButton_,
+                                             &review_, &spinner_, &retry_, &edit_, &delete_})
       optional->set_no_show_all(true);
     for (Cell& cell : cells_) cell.frame.set_no_show_all(true);
   }
 
   void bind(const LineItemTableRowData& data, std::size_t index) {
+    // A recycled row shows its new item's selection at once; only a move within the same item fades.
+    if (!item_ || !data.row.lineItem || idOf(*item_) != idOf(*data.row.lineItem)) {
+      selectionFade_.stop();
+      shownSelection_ = selectedHere(data.row.lineItem);
+      fadingSelection_.reset();
+    }
     item_ = data.row.lineItem;
     data_ = data;
     index_ = index;
     const std::string id = idOf(*item_);
     set_name("line_item_table_row_" + id);
+    context_.bind(id);
     const LineItemTableColumnWidths& widths = table_.widths_;
-    lane_.set_visible(table_.options_.dragLane);
     nameCell_.set_size_request(widthOf(widths, LineItemTableColumn::name), kRowHeight - 1);
     nameBox_.set_margin_start(20 * data.row.level + 4);
     nameBox_.set_margin_end(6);
@@ -167,6 +186,12 @@ class LineItemTable::Row : public Gtk::EventBox {
     sourcesButton_.set_name("line_item_table_" + id + "_sources");
     sourcesButton_.set_label(std::to_string(citations.size()));
 
+    review_.set_visible(data.reviewAction.has_value());
+    if (data.reviewAction) {
+      ReviewApprovalButtonInputs review = *data.reviewAction;
+      review.compact = true;
+      review_.bind(std::move(review));
+    }
     const bool saving = table_.state_.isSaving(id);
     spinner_.set_visible(saving);
     if (saving) spinner_.start();
@@ -304,18 +329,24 @@ class LineItemTable::Row : public Gtk::EventBox {
     } else if (item_->isGroupItem()) {
       background = scheme.primaryContainer.withOpacity(0.12);
     }
+    const std::optional<LineItemGroundingSummary> grounding = resolveLineItemGroundingRecursive(*item_);
+    if (grounding) {
+      background = lineItemGroundingColor(scheme.brightness, grounding->band())
+                       .withOpacity(0.07)
+                       .over(background.over(scheme.surface));
+    }
     box_.setDecoration(BoxDecoration{.color = background});
+    grounding_.set_visible(grounding.has_value());
+    if (grounding) {
+      grounding_.bind(*grounding, true, theme);
+      grounding_.set_name("line_item_table_" + id + "_grounding");
+    }
     const bool editable = state.editable();
     const Color text = editable ? scheme.onSurface : scheme.onSurfaceVariant;
     const TextStyle& small = theme.textTheme.bodySmall;
     const auto show = [&](LineItemTableField field, const std::string& value) {
       Cell& cell = cellFor(field);
       setLineItemMarkup(cell.label, styledText(value, small, text));
-      const bool selected = state.selectedCell() == LineItemTableCellAddress{id, field};
-      cell.frame.setDecoration(selected ? BoxDecoration{.color = scheme.primaryContainer.withOpacity(0.35),
-                                                        .border = BoxBorder{.color = scheme.primary, .width = 1.5},
-                                                        .radius = BorderRadius::circular(4)}
-                                        : BoxDecoration{});
     };
     show(LineItemTableField::name, draft.name.empty() ? "Unnamed line item" : draft.name);
     show(LineItemTableField::quantity, lineItemTableEditorNumber(draft.quantity.value_or(1)));
@@ -326,7 +357,9 @@ class LineItemTable::Row : public Gtk::EventBox {
     show(LineItemTableField::cost, LineItemsComponents::formatMoney(symbol, lineItemAmounts(*item_, values).cost));
     link_->override_color(Gdk::RGBA(scheme.secondary.css()));
     const std::string warning = item_->warningMessage ? std::string(trimText(*item_->warningMessage)) : "";
-    if (warning != warning_) {
+    // The tag is coloured when made: a new theme makes it again.
+    const std::string warningKey = warning + "|" + scheme.error.css() + scheme.surface.css();
+    if (warningKey != warning_) {
       for (Gtk::Widget* old : warningSlot_.get_children()) delete old;
       if (!warning.empty()) {
         LineItemChip* tag = LineItemsComponents::buildWarningTag(theme, warning, true);
@@ -334,7 +367,7 @@ class LineItemTable::Row : public Gtk::EventBox {
         warningSlot_.pack_start(*tag, Gtk::PACK_SHRINK);
         tag->show_all();
       }
-      warning_ = warning;
+      warning_ = warningKey;
     }
     expand_.bind(id, data_.isExpanded, theme);
     expand_.set_name("line_item_table_" + id + "_expand");
@@ -343,6 +376,47 @@ class LineItemTable::Row : public Gtk::EventBox {
     details_.bind("info_outline", scheme.onSurfaceVariant, 1, "Details");
     edit_.bind("edit", scheme.onSurfaceVariant, 1, "Edit in dialog");
     delete_.bind("delete_outline", scheme.error, 1, "Delete");
+    if (const std::optional<LineItemTableField> now = selectedHere(item_); now != shownSelection_) {
+      fadingSelection_ = shownSelection_;
+      shownSelection_ = now;
+      selectionFade_.start();
+    }
+    showSelection();
+    styleEditors(scheme);
+  }
+
+  // The selected field of `item` when the selected cell is in its row.
+  std::optional<LineItemTableField> selectedHere(const std::shared_ptr<LineItem>& item) const {
+    const std::optional<LineItemTableCellAddress>& selected = table_.state_.selectedCell();
+    if (!item || !selected || selected->itemId != idOf(*item)) return std::nullopt;
+    return selected->field;
+  }
+
+  // The selection's fill and frame, fading in on the cell that has it and out on the one that had it.
+  void showSelection() {
+    if (!item_) return;
+    const ColorScheme& scheme = environment_.theme().colorScheme;
+    const double shown = selectionFade_.running() ? selectionFade_.progress() : 1;
+    for (const LineItemTableField field : kLineItemTableFields) {
+      const double strength = shownSelection_ == field ? shown : fadingSelection_ == field ? 1 - shown : 0;
+      cellFor(field).frame.setDecoration(
+          strength <= 0
+              ? BoxDecoration{}
+              : BoxDecoration{.color = scheme.primaryContainer.withOpacity(0.35 * strength),
+                              .border = BoxBorder{.color = scheme.primary.withOpacity(strength), .width = 1.5},
+                              .radius = BorderRadius::circular(4)});
+    }
+  }
+
+  // A focused editor is framed 2 px wide in the primary colour, or in the error colour while it shows an error (the
+  // theme frames an unfocused one in error itself).
+  void styleEditors(const ColorScheme& scheme) {
+    const std::string css = "entry.line-item-table-editor:focus { border: 2px solid " + scheme.primary.css() +
+                            "; }\nentry.line-item-table-editor.error:focus { border: 2px solid " + scheme.error.css() +
+                            "; }\n";
+    if (css == editorCss_) return;
+    editorCss_ = css;
+    editorStyle_->load_from_data(css);
   }
 
   // Moves this row's editor into the edited cell, or takes it out.
@@ -390,6 +464,7 @@ class LineItemTable::Row : public Gtk::EventBox {
             });
         unitEditor_->set_width_chars(1);
         unitEditor_->get_style_context()->add_class("line-item-table-editor");
+        unitEditor_->get_style_context()->add_provider(editorStyle_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
         unitEditor_->set_valign(Gtk::ALIGN_CENTER);
         hookEditorKeys(*unitEditor_, true);
       }
@@ -399,6 +474,7 @@ class LineItemTable::Row : public Gtk::EventBox {
       textEditor_ = std::make_unique<Gtk::Entry>();
       textEditor_->set_valign(Gtk::ALIGN_CENTER);
       textEditor_->get_style_context()->add_class("line-item-table-editor");
+      textEditor_->get_style_context()->add_provider(editorStyle_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
       // As narrow as its column: the entry's own minimum would widen the row.
       textEditor_->set_width_chars(1);
       textEditor_->signal_changed().connect([this] { onEditorChanged(textEditor_->get_text()); });
@@ -446,13 +522,16 @@ class LineItemTable::Row : public Gtk::EventBox {
 
   LineItemTable& table_;
   LineItemViewEnvironment environment_;
+  LineItemRowContextScope context_;
+  FrameAnimation selectionFade_;
+  std::optional<LineItemTableField> shownSelection_;
+  std::optional<LineItemTableField> fadingSelection_;
   std::shared_ptr<LineItem> item_;
   LineItemTableRowData data_;
   std::size_t index_ = 0;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL};
   DecoratedBox box_;
   Gtk::Separator divider_;
-  Gtk::Box lane_;
   Gtk::EventBox nameCell_;
   Gtk::Box nameBox_{Gtk::ORIENTATION_HORIZONTAL};
   LineItemSelectionBox selection_;
@@ -460,6 +539,7 @@ class LineItemTable::Row : public Gtk::EventBox {
   Gtk::Box expandBlank_;
   Gtk::Label* link_ = nullptr;
   Gtk::Box nameSlot_{Gtk::ORIENTATION_HORIZONTAL};
+  LineItemGroundingBadge grounding_;
   Gtk::Box warningSlot_;
   std::string warning_;
   Cell cells_[6];
@@ -467,6 +547,7 @@ class LineItemTable::Row : public Gtk::EventBox {
   Gtk::Button sourcesButton_;
   Gtk::Box actions_;
   Gtk::Box actionsBox_{Gtk::ORIENTATION_HORIZONTAL};
+  ReviewApprovalButton review_;
   Gtk::Spinner spinner_;
   LineItemIconButton retry_{"refresh", 15, 32};
   LineItemIconButton details_{"info_outline", 15, 32};
@@ -475,10 +556,23 @@ class LineItemTable::Row : public Gtk::EventBox {
   std::unique_ptr<Gtk::Menu> sourcesMenu_;
   std::unique_ptr<Gtk::Entry> textEditor_;
   std::unique_ptr<LineItemUnitAutocompleteField> unitEditor_;
+  Glib::RefPtr<Gtk::CssProvider> editorStyle_ = Gtk::CssProvider::create();
+  std::string editorCss_;
   bool settingText_ = false;
 };
 
 namespace {
+
+// An item row inside the owner's draggable row, its handle leading the row.
+class WrappedRow : public LineItemDraggableRow {
+ public:
+  explicit WrappedRow(std::unique_ptr<LineItemTable::Row> row) : row_(std::move(row)) { setChild(*row_); }
+
+  [[nodiscard]] LineItemTable::Row& row() { return *row_; }
+
+ private:
+  std::unique_ptr<LineItemTable::Row> row_;
+};
 
 // The "Dependencies (n)" row over a parent's dependency rows: no cells, never selected.
 class BannerRow : public DecoratedBox {
@@ -526,7 +620,9 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
       options_(std::move(options)),
       state_(*this),
       widths_(defaultLineItemTableColumnWidths()),
-      rowList_(*this) {
+      rowList_(*this),
+      scrollAnimation_(*this, kScrollDuration, [this](double progress) { stepScroll(progress); }),
+      environment_(*this, [this] { rebuild(); }) {
   ensureLineItemViewStyle();
   // Dense, so an open editor keeps to its 48 px row.
   addScreenStyleOnce("entry.line-item-table-editor { min-height: 0; padding-top: 4px; padding-bottom: 4px; }\n");
@@ -538,6 +634,7 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
   headerFrame_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   headerFrame_.pack_start(header_, Gtk::PACK_SHRINK);
   headerFrame_.pack_start(headerDivider_, Gtk::PACK_SHRINK);
+  if (options_.leadingHeader) content_.pack_start(*options_.leadingHeader, Gtk::PACK_SHRINK);
   content_.pack_start(headerFrame_, Gtk::PACK_SHRINK);
   grid_.set_name("line_item_table_grid");
   grid_.set_can_focus(true);
@@ -650,7 +747,7 @@ std::vector<LineItemTableRowData> lineItemTableRowsOf(HierarchicalLineItemsListS
   return data;
 }
 
-double LineItemTable::tableWidth() const { return lineItemTableWidth(widths_, options_.dragLane); }
+double LineItemTable::tableWidth() const { return lineItemTableWidth(widths_, dragLane()); }
 
 void LineItemTable::buildHeader() {
   header_.set_name("line_item_table_header");
@@ -714,7 +811,7 @@ void LineItemTable::buildHeader() {
 }
 
 void LineItemTable::applyWidths() {
-  headerLane_->set_visible(options_.dragLane);
+  headerLane_->set_visible(dragLane());
   for (std::size_t i = 0; i < kLineItemTableColumnCount; ++i)
     headerCells_[i]->set_size_request(static_cast<int>(widths_[i]), static_cast<int>(kLineItemTableHeaderHeight));
   content_.set_size_request(static_cast<int>(tableWidth()), -1);
@@ -746,13 +843,20 @@ std::string LineItemTable::keyOf(std::size_t index) const {
 
 std::unique_ptr<Gtk::Widget> LineItemTable::create(int kind) {
   if (kind == kBannerRow) return std::make_unique<BannerRow>();
+  if (options_.rowWrapper) return std::make_unique<WrappedRow>(std::make_unique<Row>(*this));
   return std::make_unique<Row>(*this);
+}
+
+LineItemTable::Row* LineItemTable::rowIn(Gtk::Widget* widget) {
+  if (auto* wrapped = dynamic_cast<WrappedRow*>(widget)) return &wrapped->row();
+  return dynamic_cast<Row*>(widget);
 }
 
 void LineItemTable::bind(Gtk::Widget& widget, std::size_t index) {
   if (auto* banner = dynamic_cast<BannerRow*>(&widget)) {
     banner->bind(rows_[index].row);
-  } else if (auto* row = dynamic_cast<Row*>(&widget)) {
+  } else if (Row* row = rowIn(&widget)) {
+    if (auto* wrapped = dynamic_cast<WrappedRow*>(&widget)) options_.rowWrapper(*wrapped, rows_[index]);
     row->bind(rows_[index], index);
   }
 }
@@ -762,7 +866,7 @@ int LineItemTable::estimateHeight(std::size_t, int) const { return kRowHeight; }
 void LineItemTable::rebuild() {
   if (inRebuild_) return;
   inRebuild_ = true;
-  const ThemeData& current = ThemeStyleProvider::currentTheme();
+  const ThemeData& current = environment_.theme();
   headerFrame_.setDecoration(BoxDecoration{.color = current.colorScheme.surfaceContainerLow});
   for (std::size_t i = 0; i < kLineItemTableColumnCount; ++i) {
     const ThemeData& theme = current;
@@ -799,7 +903,7 @@ void LineItemTable::bindTotals() {
 
 LineItemTable::Row* LineItemTable::boundRowOf(const std::string& id) {
   const std::optional<std::size_t> index = lineItemTableRowIndexOf(state_.inputs().rows, id);
-  return index ? dynamic_cast<Row*>(rowList_.boundWidget(*index)) : nullptr;
+  return index ? rowIn(rowList_.boundWidget(*index)) : nullptr;
 }
 
 Gtk::Entry* LineItemTable::openEntry() {
@@ -824,22 +928,32 @@ void LineItemTable::focusGrid() { grid_.grab_focus(); }
 void LineItemTable::revealCell(const LineItemTableCellAddress& cell) {
   platform::runAfterFrame(scope_, [this, cell] {
     const LineItemTableColumn column = lineItemTableColumnOf(cell.field);
-    const double start = lineItemTableColumnStart(widths_, column, options_.dragLane);
+    const double start = lineItemTableColumnStart(widths_, column, dragLane());
     const double end = start + widths_[static_cast<std::size_t>(column)];
     Glib::RefPtr<Gtk::Adjustment> sideways = scroller_.get_hadjustment();
-    if (const std::optional<double> target =
-            lineItemTableScrollTarget(start, end, sideways->get_value(), sideways->get_page_size(),
-                                      sideways->get_upper() - sideways->get_page_size()))
-      sideways->set_value(*target);
+    const std::optional<double> across =
+        lineItemTableScrollTarget(start, end, sideways->get_value(), sideways->get_page_size(),
+                                  sideways->get_upper() - sideways->get_page_size());
+    std::optional<double> down;
     const std::optional<std::size_t> index = lineItemTableRowIndexOf(state_.inputs().rows, cell.itemId);
-    if (!index) return;
-    Glib::RefPtr<Gtk::Adjustment> down = rowsScroller_.get_vadjustment();
-    const double top = static_cast<double>(*index) * kLineItemTableRowHeight;
-    if (const std::optional<double> target =
-            lineItemTableScrollTarget(top, top + kLineItemTableRowHeight, down->get_value(), down->get_page_size(),
-                                      down->get_upper() - down->get_page_size()))
-      down->set_value(*target);
+    Glib::RefPtr<Gtk::Adjustment> rows = rowsScroller_.get_vadjustment();
+    if (index && !options_.embedded) {
+      const double top = static_cast<double>(*index) * kLineItemTableRowHeight;
+      down = lineItemTableScrollTarget(top, top + kLineItemTableRowHeight, rows->get_value(), rows->get_page_size(),
+                                       rows->get_upper() - rows->get_page_size());
+    }
+    if (!across && !down) return;
+    scrollFrom_ = {sideways->get_value(), rows->get_value()};
+    scrollTo_ = {across.value_or(scrollFrom_[0]), down.value_or(scrollFrom_[1])};
+    scrollAnimation_.start();
   });
+}
+
+void LineItemTable::stepScroll(double progress) {
+  const double eased = 1 - std::pow(1 - progress, 3);
+  scroller_.get_hadjustment()->set_value(scrollFrom_[0] + (scrollTo_[0] - scrollFrom_[0]) * eased);
+  if (!options_.embedded)
+    rowsScroller_.get_vadjustment()->set_value(scrollFrom_[1] + (scrollTo_[1] - scrollFrom_[1]) * eased);
 }
 
 void LineItemTable::editorTextReplaced(bool selectAll) {

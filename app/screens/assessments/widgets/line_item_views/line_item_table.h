@@ -1,26 +1,34 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
+#include "app/screens/assessments/widgets/line_item_views/review_approval_button.h"
 #include "app/screens/assessments/widgets/line_items/line_item_table_edit_state.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/navigator.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/recycling_row_list.h"
 
 namespace tessarel {
+
+struct LineItemTableRowData;
 
 struct LineItemTableOptions {
   // Without one the grid is read-only.
@@ -32,8 +40,14 @@ struct LineItemTableOptions {
   bool showCostBeforeMargin = false;
   std::optional<double> taxRate;
   std::optional<std::string> taxName;  // none: "GST"
-  // Rows can be dragged: a 24 px lane leads the header and every row.
-  bool dragLane = false;
+  // Placed above the header row; the caller keeps it.
+  Gtk::Widget* leadingHeader = nullptr;
+  // Every item row goes into a draggable row whose 24 px handle lane also leads the header; called on each bind so
+  // that the owner binds the row's drag and drops.
+  std::function<void(LineItemDraggableRow& wrapper, const LineItemTableRowData& row)> rowWrapper;
+  // The view of each shown item row by its id, so that the owner can scroll to a row.
+  LineItemRowContextCallback onRegisterRowContext;
+  LineItemRowContextCallback onUnregisterRowContext;
   // The rows scroll with the nearest scrolled window above the table instead of by themselves.
   bool embedded = false;
   std::function<void(const std::string& id)> onToggleExpansion;
@@ -51,7 +65,8 @@ struct LineItemTableRowData {
   bool isExpanded = false;
   bool hasChildren = false;
   std::optional<bool> selectionState;
-  std::function<void(bool)> onSelectionChanged;  // none: no check box
+  std::function<void(bool)> onSelectionChanged;            // none: no check box
+  std::optional<ReviewApprovalButtonInputs> reviewAction;  // the approval button in review mode
 };
 
 // The line items as a spreadsheet: a 42 px header whose column edges resize (a double click restores the default;
@@ -100,6 +115,8 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   void focusGrid() override;
   void revealCell(const LineItemTableCellAddress& cell) override;
   void editorTextReplaced(bool selectAll) override;
+  // Eases both scrolls towards the revealed cell.
+  void stepScroll(double progress);
 
   // Asked before the page goes back: yes while nothing is open or saving; else the open editor is committed and the
   // saves awaited, and the page goes back by itself once they succeeded.
@@ -115,6 +132,9 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   // The open editor's entry in its bound row, or null.
   [[nodiscard]] Gtk::Entry* openEntry();
   [[nodiscard]] Row* boundRowOf(const std::string& id);
+  // The item row a bound widget holds, or null.
+  [[nodiscard]] static Row* rowIn(Gtk::Widget* widget);
+  [[nodiscard]] bool dragLane() const { return options_.rowWrapper != nullptr; }
 
   LineItemTableOptions options_;
   LineItemTableEditState state_;
@@ -139,6 +159,11 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   Gtk::ScrolledWindow rowsScroller_;
   RecyclingRowList rowList_;
   LineItemTotalBar totalBar_;
+  // Sideways and down, from where the scroll to a revealed cell began to where it ends.
+  std::array<double, 2> scrollFrom_{};
+  std::array<double, 2> scrollTo_{};
+  FrameAnimation scrollAnimation_;
+  LineItemViewEnvironment environment_;  // a new theme rebinds the header, the rows and the totals
   platform::CancellationScope scope_;
 };
 

@@ -14,7 +14,8 @@ bool LineItemTableMode::bind(LineItemTableModeInputs inputs) {
     return false;
   }
   const std::string signature = std::to_string(options.showMarkup) + std::to_string(options.showCostBeforeMargin) +
-                                std::to_string(options.showTotals) + std::to_string(options.embedded);
+                                std::to_string(options.showTotals) + std::to_string(options.embedded) + "|" +
+                                options.unitSystem.value_or("");
   if (!table_ || signature != signature_) {
     if (table_ && table_->get_parent() == &body_) body_.remove(*table_);
     table_ = std::make_unique<LineItemTable>(inputs.options);

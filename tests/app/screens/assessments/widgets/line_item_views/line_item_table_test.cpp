@@ -2,29 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "platform/state/provider_container.h"
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
+#include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "platform/prefs/preferences.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "shared/src/models/units.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
 namespace tessarel {
 namespace {
 
 using Field = LineItemTableField;
+using namespace std::chrono_literals;
 using Items = std::vector<std::shared_ptr<LineItem>>;
 
-// An unnamed leaf with a margin, a priced group without a unit, and a leaf with a dependency under its banner.
-constexpr const char* kTree = R"([
+// An unnamed leaf with a margin, a priced group without a unit, and a leaf with evidence and a dependency under its
+// banner.
+constexpr const char* kTree = R"json([
   {"id":"a","quantity":2,"unit":"m2","unitPrice":40,"margin":0.2,
    "citations":[{"type":"web_url","label":"Supplier","sourceUrl":"https://example.com"}]},
   {"id":"g","name":"Bathroom","lineItemType":"GROUP","quantity":1,"childLineItems":[
     {"id":"c1","name":"Tiles","quantity":10,"unit":"m2","unitPrice":30,"costBeforeMargin":300,"cost":300}]},
   {"id":"b","name":"Paint","quantity":3,"unit":"l","unitPrice":12.5,"warningMessage":"Check the coverage",
+   "costExplanation":"**Grounding:** qty GROUNDED (measured on plan), cost ASSUMED (rate book)",
    "dependencyLineItems":[
-    {"id":"d","name":"Primer","quantity":1,"unit":"l","unitPrice":8}]}])";
+    {"id":"d","name":"Primer","quantity":1,"unit":"l","unitPrice":8}]}])json";
 
 class LineItemTableTest : public test::LineItemViewWindowTest {
  protected:
@@ -81,6 +92,39 @@ class LineItemTableTest : public test::LineItemViewWindowTest {
     settle();
   }
 
+  // The fill and frame of a display cell.
+  BoxDecoration cellLook(const std::string& name) {
+    auto* label = findAs<Gtk::Label>(name);
+    auto* frame = label ? dynamic_cast<DecoratedBox*>(label->get_parent()) : nullptr;
+    return frame ? frame->decoration() : BoxDecoration{.color = Color{1}};
+  }
+
+  // The background of a row: the first decorated box inside it.
+  Color rowColor(const std::string& id) {
+    Gtk::Widget* row = find("line_item_table_row_" + id);
+    std::vector<DecoratedBox*> boxes = row ? test::shownOfType<DecoratedBox>(*row) : std::vector<DecoratedBox*>{};
+    return boxes.empty() ? Color{1} : boxes.front()->decoration().color;
+  }
+
+  // The top border's width and colour of the editor while it has the focus (the display's window may not be active,
+  // which GTK needs to mark it focused itself).
+  static std::pair<int, Color> borderOf(Gtk::Entry& entry) {
+    GtkStyleContext* context = entry.get_style_context()->gobj();
+    gtk_style_context_save(context);
+    const auto state = GtkStateFlags(gtk_style_context_get_state(context) | GTK_STATE_FLAG_FOCUSED);
+    gtk_style_context_set_state(context, state);
+    GtkBorder border;
+    gtk_style_context_get_border(context, state, &border);
+    GdkRGBA* rgba = nullptr;
+    gtk_style_context_get(context, state, "border-top-color", &rgba, nullptr);
+    gtk_style_context_restore(context);
+    const Color color =
+        Color::fromArgb(static_cast<int>(rgba->alpha * 255 + 0.5), static_cast<int>(rgba->red * 255 + 0.5),
+                        static_cast<int>(rgba->green * 255 + 0.5), static_cast<int>(rgba->blue * 255 + 0.5));
+    gdk_rgba_free(rgba);
+    return {border.top, color};
+  }
+
   std::string text(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
     return label ? std::string(label->get_text()) : "<none>";
@@ -133,8 +177,16 @@ TEST_F(LineItemTableTest, ShowsTheHeaderTheCellsAndTheBannerAndScrollsSidewaysWh
   EXPECT_EQ(sideways->get_upper(), 1216);
   EXPECT_LT(sideways->get_page_size(), sideways->get_upper());
   select(*table, "a", Field::cost);
-  settle();
-  EXPECT_GT(sideways->get_value(), 0) << "the selected total scrolled into view";
+  EXPECT_EQ(sideways->get_value(), 0) << "the scroll eases in";
+  advance(60ms);
+  const double halfway = sideways->get_value();
+  advance(60ms);
+  const double target = sideways->get_value();
+  EXPECT_GT(target, 0) << "the selected total scrolled into view in 120 ms";
+  EXPECT_GT(halfway, target / 2) << "ease-out: more than half the way at half the time";
+  EXPECT_LT(halfway, target);
+  advance(60ms);
+  EXPECT_EQ(sideways->get_value(), target);
   (void)test::saveScreenshot(*table, "line_item_table_800");
 }
 
@@ -206,9 +258,13 @@ TEST_F(LineItemTableTest, ShowsAnEditorsErrorASavingRowAndARetryRow) {
   EXPECT_EQ(std::string(editor("b", "unitPrice")->get_tooltip_text()), "Enter a valid number");
   key(GDK_KEY_Tab);
   EXPECT_NE(editor("b", "unitPrice"), nullptr) << "a refused commit keeps the editor";
+  const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+  ASSERT_TRUE(editor("b", "unitPrice")->is_focus());
+  EXPECT_EQ(borderOf(*editor("b", "unitPrice")), std::make_pair(2, scheme.error)) << "focused, in error";
   (void)test::saveScreenshot(*table, "line_item_table_editor_error");
   editor("b", "unitPrice")->set_text("14");
   settle();
+  EXPECT_EQ(borderOf(*editor("b", "unitPrice")), std::make_pair(2, scheme.primary)) << "focused, valid";
   key(GDK_KEY_Return);
   EXPECT_NE(editor("d", "unitPrice"), nullptr) << "Enter moved down past the banner";
   key(GDK_KEY_Escape);
@@ -301,14 +357,233 @@ TEST_F(LineItemTableTest, TheListsTableModeShowsTheGridOnlyWithAnUpdate) {
     SCOPED_TRACE(withUpdate);
     HierarchicalLineItemsListOptions options;
     if (withUpdate) options.onUpdate = editable().onUpdate;
+    options.unitSystem = "imperial";
     HierarchicalLineItemsList list(container, "asm-1", options);
     list.set_size_request(-1, 500);
     list.setLineItems(items_);
     show(list, 1280, 600);
     EXPECT_EQ(shown("line_item_table"), withUpdate);
     EXPECT_EQ(shown("line_item_table_b_quantity"), withUpdate);
-    if (withUpdate) (void)test::saveScreenshot(list, "line_item_table_in_list");
+    if (!withUpdate) continue;
+    (void)test::saveScreenshot(list, "line_item_table_in_list");
+    auto* table = findAs<LineItemTable>("line_item_table");
+    ASSERT_NE(table, nullptr);
+    (void)table->state().activateCell(item("b"), Field::unit);
+    settle();
+    auto* unit = dynamic_cast<LineItemUnitAutocompleteField*>(editor("b", "unit"));
+    ASSERT_NE(unit, nullptr);
+    unit->set_text("");
+    EXPECT_EQ(unit->suggestions(), lineItemUnitOptionsForSystem("imperial")) << "the list's unit system";
+    table->state().cancelActive();
   }
+}
+
+TEST_F(LineItemTableTest, TheNameCellShowsTheGroundingBadgeAndTheRowIsTintedByItsBand) {
+  auto table = makeTable(editable());
+  show(*table, 1280, 600);
+  EXPECT_TRUE(shown("line_item_table_b_grounding"));
+  EXPECT_FALSE(shown("line_item_table_a_grounding"));
+  EXPECT_FALSE(shown("line_item_table_g_grounding")) << "no descendant of the group has evidence";
+  const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+  // b is the fourth row (odd), a the first (even).
+  EXPECT_EQ(rowColor("b"), lineItemGroundingColor(Brightness::light, LineItemGroundingBand::assumed)
+                               .withOpacity(0.07)
+                               .over(scheme.surfaceContainerLowest));
+  EXPECT_EQ(rowColor("a"), scheme.surface);
+}
+
+TEST_F(LineItemTableTest, TheSelectionFadesInAndOutOver80Milliseconds) {
+  auto table = makeTable(editable());
+  show(*table, 1280, 600);
+  select(*table, "a", Field::quantity);
+  advance(80ms);
+  const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+  const BoxDecoration selected{.color = scheme.primaryContainer.withOpacity(0.35),
+                               .border = BoxBorder{.color = scheme.primary, .width = 1.5},
+                               .radius = BorderRadius::circular(4)};
+  EXPECT_EQ(cellLook("line_item_table_a_quantity"), selected);
+  key(GDK_KEY_Right);
+  advance(40ms);
+  const BoxDecoration coming = cellLook("line_item_table_a_unit");
+  const BoxDecoration going = cellLook("line_item_table_a_quantity");
+  EXPECT_GT(coming.color.alpha(), 0);
+  EXPECT_LT(coming.color.alpha(), selected.color.alpha());
+  EXPECT_GT(going.color.alpha(), 0);
+  EXPECT_LT(going.color.alpha(), selected.color.alpha());
+  advance(40ms);
+  EXPECT_EQ(cellLook("line_item_table_a_unit"), selected);
+  EXPECT_EQ(cellLook("line_item_table_a_quantity"), BoxDecoration{});
+}
+
+TEST_F(LineItemTableTest, ShowsTheReviewActionLeadingHeaderAndRowWrapperAndRegistersTheRows) {
+  LineItemRowContexts contexts;
+  std::vector<bool> approvals;
+  std::set<std::string> wrapped;
+  Gtk::Label leading("Above the header");
+  leading.set_name("leading_header");
+  LineItemTableOptions options = editable();
+  options.leadingHeader = &leading;
+  options.rowWrapper = [&](LineItemDraggableRow& wrapper, const LineItemTableRowData& row) {
+    wrapped.insert(row.row.lineItem->id.value_or(""));
+    wrapper.bind(row.row.lineItem, {row.row.lineItem}, {}, false);
+  };
+  options.onRegisterRowContext = [&](const std::string& id, Gtk::Widget& view) { contexts.registerRow(id, view); };
+  options.onUnregisterRowContext = [&](const std::string& id, Gtk::Widget& view) { contexts.unregisterRow(id, view); };
+  auto table = std::make_unique<LineItemTable>(options);
+  table->set_size_request(-1, 420);
+  std::vector<LineItemTableRowData> rows = rowsOf(items_);
+  rows.front().reviewAction =
+      ReviewApprovalButtonInputs{.id = "a", .onChanged = [&](bool approved) { approvals.push_back(approved); }};
+  table->setRows(items_, rows);
+  show(*table, 800, 600);
+
+  EXPECT_TRUE(shown("leading_header"));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(leading.translate_coordinates(*find("line_item_table_header"), 0, 0, x, y));
+  EXPECT_LT(y, 0) << "above the header row";
+  EXPECT_EQ(table->scroller().get_hadjustment()->get_upper(), 1216 + 24) << "the handle lane leads the columns";
+  EXPECT_EQ(test::shownOfType<LineItemDragHandle>(*table).size(), 5u) << "one handle per item row, none on the banner";
+  EXPECT_EQ(wrapped, (std::set<std::string>{"a", "g", "c1", "b", "d"}));
+  auto* review = findAs<Gtk::Button>("review_item_a");
+  ASSERT_NE(review, nullptr);
+  EXPECT_TRUE(shown("review_item_a"));
+  EXPECT_FALSE(shown("review_item_b"));
+  review->clicked();
+  EXPECT_EQ(approvals, std::vector<bool>{true});
+  for (const char* id : {"a", "g", "c1", "b", "d"}) {
+    ASSERT_NE(contexts.find(id), nullptr) << id;
+    EXPECT_EQ(contexts.find(id)->get_name(), std::string("line_item_table_row_") + id);
+  }
+  (void)test::saveScreenshot(*table, "line_item_table_with_handles");
+  table.reset();
+  EXPECT_EQ(contexts.size(), 0u) << "rows that went unregister";
+}
+
+TEST_F(LineItemTableTest, FollowsTheThemeLiveAndShowsTheBannerAndSavingRowsAt800) {
+  auto table = makeTable(editable());
+  show(*table, 800, 600);
+  select(*table, "b", Field::quantity);
+  key(GDK_KEY_Return);
+  editor("b", "quantity")->set_text("5");
+  settle();
+  key(GDK_KEY_Return);
+  key(GDK_KEY_Escape);
+  advance(80ms);
+  ASSERT_TRUE(table->state().isSaving("b"));
+  EXPECT_TRUE(shown("line_item_table_banner_b"));
+  // Scrolled to the actions, where the saving row shows its spinner.
+  Glib::RefPtr<Gtk::Adjustment> sideways = table->scroller().get_hadjustment();
+  sideways->set_value(sideways->get_upper() - sideways->get_page_size());
+  settle();
+  EXPECT_TRUE(shown("line_item_table_b_details"));
+  (void)test::saveScreenshot(*table, "line_item_table_800_banner_and_saving");
+  {
+    test::ScopedScreenTheme dark(Brightness::dark);
+    settle();
+    const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+    ASSERT_EQ(scheme.brightness, Brightness::dark);
+    EXPECT_EQ(rowColor("a"), scheme.surface);
+    EXPECT_EQ(cellLook("line_item_table_d_quantity").color, scheme.primaryContainer.withOpacity(0.35));
+    (void)test::saveScreenshot(window_, "line_item_table_dark");
+  }
+  held_.complete();
+  settle();
+}
+
+// The table as a page of its own above a list page, left by the router's back.
+class LineItemTableLeaveTest : public LineItemTableTest {
+ protected:
+  void SetUp() override {
+    LineItemTableTest::SetUp();
+    if (IsSkipped()) return;
+    platform::RouterConfig config;
+    for (const char* path : {"/items", "/items/table"}) {
+      platform::Route route;
+      route.path = path;
+      route.page = [this, path = std::string(path)](const platform::RouteState&) -> Gtk::Widget* {
+        if (path == "/items") {
+          auto* label = Gtk::make_managed<Gtk::Label>("List");
+          label->set_name("list_page");
+          return label;
+        }
+        auto* table = Gtk::make_managed<LineItemTable>(editable());
+        table->set_size_request(-1, 420);
+        table->setRows(items_, rowsOf(items_));
+        table_ = table;
+        return table;
+      };
+      config.routes.push_back(route);
+    }
+    router_ = platform::Router::create(std::move(config));
+    router_->start("/items");
+    router_->push("/items/table");
+    view_ = Gtk::make_managed<platform::RouterView>(router_);
+    view_->set_size_request(1280, 600);
+    show(*view_, 1280, 600);
+    ASSERT_TRUE(test::runLoopUntil([&] { return table_ && table_->get_mapped(); }));
+    settle();
+  }
+
+  // Types `text` into the quantity of b through an open editor.
+  void typeQuantity(const std::string& text) {
+    select(*table_, "b", Field::quantity);
+    key(GDK_KEY_Return);
+    ASSERT_NE(editor("b", "quantity"), nullptr);
+    editor("b", "quantity")->set_text(text);
+    settle();
+  }
+
+  // Back as the app bar's button goes: through the page's navigator.
+  void back() {
+    platform::Navigator::of(*table_).pop();
+    settle();
+  }
+
+  bool onTable() { return router_->location() == "/items/table"; }
+
+  std::shared_ptr<platform::Router> router_;
+  platform::RouterView* view_ = nullptr;
+  LineItemTable* table_ = nullptr;
+};
+
+TEST_F(LineItemTableLeaveTest, BackWithLettersInANumberStaysAndShowsTheError) {
+  typeQuantity("abc");
+  back();
+  EXPECT_TRUE(onTable());
+  ASSERT_NE(editor("b", "quantity"), nullptr);
+  EXPECT_EQ(std::string(editor("b", "quantity")->get_tooltip_text()), "Enter a valid number");
+  EXPECT_TRUE(updates_.empty());
+}
+
+TEST_F(LineItemTableLeaveTest, TwoQuickBacksWhileSavingMakeOneAttemptAndLeaveOnceSaved) {
+  typeQuantity("6");
+  back();
+  back();
+  EXPECT_TRUE(onTable()) << "still saving";
+  EXPECT_EQ(updates_, std::vector<std::string>{R"(b {"quantity":6.0})"});
+  held_.complete();
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    settle();
+    return !onTable();
+  }));
+  EXPECT_EQ(router_->location(), "/items");
+  EXPECT_EQ(updates_.size(), 1u);
+}
+
+TEST_F(LineItemTableLeaveTest, BackWhileASaveFailsStaysWithRetry) {
+  failing_ = true;
+  typeQuantity("6");
+  back();
+  EXPECT_TRUE(onTable());
+  EXPECT_TRUE(shown("line_item_table_b_retry"));
+  back();
+  EXPECT_TRUE(onTable()) << "a failed patch keeps the page";
+}
+
+TEST_F(LineItemTableLeaveTest, NothingOpenLeavesAtOnce) {
+  back();
+  EXPECT_EQ(router_->location(), "/items");
 }
 
 }  // namespace
