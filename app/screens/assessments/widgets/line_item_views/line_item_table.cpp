@@ -184,7 +184,9 @@ class LineItemTable::Row : public Gtk::EventBox {
     const std::vector<LineItemCitation> citations = lineItemCitationsForDisplay(*item_);
     sourcesButton_.set_visible(!citations.empty());
     sourcesButton_.set_name("line_item_table_" + id + "_sources");
-    sourcesButton_.set_label(std::to_string(citations.size()));
+    // A new label is a new child of the button, so only a changed count sets one.
+    if (const std::string count = std::to_string(citations.size()); sourcesButton_.get_label() != count)
+      sourcesButton_.set_label(count);
 
     review_.set_visible(data.reviewAction.has_value());
     if (data.reviewAction) {
@@ -376,15 +378,23 @@ class LineItemTable::Row : public Gtk::EventBox {
     details_.bind("info_outline", scheme.onSurfaceVariant, 1, "Details");
     edit_.bind("edit", scheme.onSurfaceVariant, 1, "Edit in dialog");
     delete_.bind("delete_outline", scheme.error, 1, "Delete");
-    if (const std::optional<LineItemTableField> now = selectedHere(item_); now != shownSelection_) {
-      fadingSelection_ = shownSelection_;
-      shownSelection_ = now;
-      selectionFade_.start();
-    }
+    followSelection();
     showSelection();
     styleEditors(scheme);
   }
 
+ public:
+  // Fades to the table's selected cell when it moved into, out of or within this row.
+  void followSelection() {
+    const std::optional<LineItemTableField> now = selectedHere(item_);
+    if (now == shownSelection_) return;
+    fadingSelection_ = shownSelection_;
+    shownSelection_ = now;
+    selectionFade_.start();
+    showSelection();
+  }
+
+ private:
   // The selected field of `item` when the selected cell is in its row.
   std::optional<LineItemTableField> selectedHere(const std::shared_ptr<LineItem>& item) const {
     const std::optional<LineItemTableCellAddress>& selected = table_.state_.selectedCell();
@@ -690,6 +700,8 @@ LineItemTable::~LineItemTable() {
 void LineItemTable::setRows(std::vector<std::shared_ptr<LineItem>> items, std::vector<LineItemTableRowData> rows) {
   items_ = std::move(items);
   rows_ = std::move(rows);
+  itemCount_ = countAllLineItems(items_);
+  rowsChanged_ = true;
   LineItemTableInputs inputs;
   inputs.items = items_;
   for (const LineItemTableRowData& row : rows_) inputs.rows.push_back(row.row);
@@ -877,9 +889,13 @@ void LineItemTable::rebuild() {
                                  style, theme.colorScheme.secondary));
   }
   // Bound rows are bound again in place rather than through the list's content check, which would hide and
-  // re-show the row and so take the focus from an open editor while the user types.
-  rowList_.setRowCount(rows_.size());
-  rowList_.layoutNow();
+  // re-show the row and so take the focus from an open editor while the user types. The list measures every row
+  // when told of them, so only new rows are told.
+  if (rowsChanged_) {
+    rowsChanged_ = false;
+    rowList_.setRowCount(rows_.size());
+    rowList_.layoutNow();
+  }
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (Gtk::Widget* widget = rowList_.boundWidget(i)) bind(*widget, i);
   }
@@ -887,12 +903,18 @@ void LineItemTable::rebuild() {
   inRebuild_ = false;
 }
 
+void LineItemTable::selectionMoved() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (Row* row = rowIn(rowList_.boundWidget(i))) row->followSelection();
+  }
+}
+
 void LineItemTable::bindTotals() {
   totalBar_.set_visible(options_.showTotals);
   if (!options_.showTotals) return;
   const LineItemAmounts totals = lineItemTotals(items_, state_.pricingValues());
   totalBar_.bind(
-      {.itemCount = countAllLineItems(items_),
+      {.itemCount = itemCount_,
        .total = totals.cost,
        .taxRate = options_.taxRate,
        .taxName = options_.taxName.value_or("GST"),

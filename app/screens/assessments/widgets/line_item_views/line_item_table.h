@@ -111,6 +111,7 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
 
   void rebuild() override;
+  void selectionMoved() override;
   void focusEditor(std::uint64_t serial, bool selectAll) override;
   void focusGrid() override;
   void revealCell(const LineItemTableCellAddress& cell) override;
@@ -142,6 +143,8 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   std::vector<LineItemTableRowData> rows_;
   LineItemTableColumnWidths widths_;
   bool inRebuild_ = false;
+  int itemCount_ = 0;
+  bool rowsChanged_ = true;
   guint heldKey_ = 0;
   sigc::connection tapOutside_;
   Gtk::Widget* owner_ = nullptr;

@@ -485,8 +485,10 @@ platform::Future<void> LineItemTableEditState::typeIntoCell(std::shared_ptr<Line
 
 void LineItemTableEditState::selectCell(const LineItemTableCellAddress& cell) {
   core_->selected = cell;
-  if (core_->host) core_->host->revealCell(cell);
-  core_->rebuild();
+  if (core_->host) {
+    core_->host->revealCell(cell);
+    core_->host->selectionMoved();
+  }
 }
 
 void LineItemTableEditState::previewText(std::string text) { core_->preview(std::move(text)); }

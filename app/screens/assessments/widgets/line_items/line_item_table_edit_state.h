@@ -35,6 +35,8 @@ class LineItemTableEditHost {
   virtual ~LineItemTableEditHost() = default;
   // The rows and the totals again from the drafts; may come several times a turn.
   virtual void rebuild() = 0;
+  // Only the selected cell moved: nothing but the selection's look changed.
+  virtual void selectionMoved() { rebuild(); }
   // The open editor (serial `serial`) wants the keyboard focus after the next frame, while it is still open; with
   // `selectAll` its whole text is selected.
   virtual void focusEditor(std::uint64_t serial, bool selectAll) = 0;
