@@ -11,6 +11,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
+#include <gtkmm/togglebutton.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
@@ -318,6 +320,40 @@ TEST_F(DemoWorkspaceTest, TheLineItemsAreReviewedStepByStepAndTheApprovalsComeBa
   test::findWidgetAs<Gtk::Button>(*window_, "review_prev")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return list->reviewHeader().stepText() == "Step 1" + steps; }, kBound));
   EXPECT_EQ(list->reviewHeader().infoText().substr(0, 13), "3/3 reviewed ");
+}
+
+TEST_F(DemoWorkspaceTest, TheTableViewShowsTheLineItemsAsAGridWhoseEditGoesToTheBackend) {
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
+  auto* list = dynamic_cast<HierarchicalLineItemsList*>(find("hierarchical_line_items_list"));
+  auto* toggle = dynamic_cast<Gtk::ToggleButton*>(find("line_item_display_mode"));
+  ASSERT_TRUE(list && toggle);
+  EXPECT_EQ(std::string(toggle->get_label()), "Table view");
+  toggle->set_active(true);
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_table_li-1001-01_name") != nullptr; }, kBound));
+  auto* table = dynamic_cast<LineItemTable*>(find("line_item_table"));
+  ASSERT_TRUE(table);
+  const auto quantityOf = [&](const char* id) {
+    const std::shared_ptr<LineItem> item = LineItemsComponents::findLineItemByUid(list->state().lineItems(), id);
+    return item ? item->quantity : std::nullopt;
+  };
+  ASSERT_EQ(quantityOf("li-1001-03"), 2);
+  if (!find("line_item_table_li-1001-03_quantity")) {
+    dynamic_cast<Gtk::Button*>(find("line_item_table_li-1001-01_expand"))->clicked();
+    ASSERT_TRUE(runLoopUntil([&] { return find("line_item_table_li-1001-03_quantity") != nullptr; }, kBound));
+  }
+  const std::shared_ptr<LineItem> scaffold =
+      LineItemsComponents::findLineItemByUid(list->state().lineItems(), "li-1001-03");
+  (void)table->state().activateCell(scaffold, LineItemTableField::quantity);
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_table_editor_li-1001-03_quantity") != nullptr; }, kBound));
+  dynamic_cast<Gtk::Entry*>(find("line_item_table_editor_li-1001-03_quantity"))->set_text("3");
+  ASSERT_TRUE(table->state().commitActive());
+  EXPECT_TRUE(runLoopUntil([&] { return quantityOf("li-1001-03") == 3; }, kBound)) << "the reloaded tree has it";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_line_item_table"));
+  toggle->set_active(false);
+  EXPECT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound)) << "the cards again";
 }
 
 TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAndTheAuthenticityOfAPhoto) {

@@ -125,6 +125,32 @@ class LineItemTableTest : public test::LineItemViewWindowTest {
     return {border.top, color};
   }
 
+  // A primary button press (and with `andRelease` its release) at x, y in the widget's own window, as GTK hands it
+  // from the display.
+  void press(Gtk::Widget& widget, double x, double y, bool andRelease = false) {
+    button(widget, GDK_BUTTON_PRESS, x, y);
+    if (andRelease) button(widget, GDK_BUTTON_RELEASE, x, y);
+    settle();
+  }
+  void release(Gtk::Widget& widget, double x, double y) {
+    button(widget, GDK_BUTTON_RELEASE, x, y);
+    settle();
+  }
+  // The event goes to the display window the widget is drawn in, at the point in that window's coordinates.
+  static void button(Gtk::Widget& widget, GdkEventType type, double x, double y) {
+    GdkEvent* event = gdk_event_new(type);
+    const Gtk::Allocation place = widget.get_allocation();
+    const bool own = widget.get_has_window() && widget.get_parent();
+    event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->button.button = 1;
+    event->button.x = own ? x : place.get_x() + x;
+    event->button.y = own ? y : place.get_y() + y;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+
   std::string text(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
     return label ? std::string(label->get_text()) : "<none>";
@@ -489,6 +515,61 @@ TEST_F(LineItemTableTest, FollowsTheThemeLiveAndShowsTheBannerAndSavingRowsAt800
   }
   held_.complete();
   settle();
+}
+
+TEST_F(LineItemTableTest, ATapOutsideCommitsAnEditorThatLostTheFocus) {
+  auto table = makeTable(editable());
+  Gtk::Box page(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Entry elsewhere;
+  page.pack_start(*table, Gtk::PACK_SHRINK);
+  page.pack_start(elsewhere, Gtk::PACK_SHRINK);
+  show(page, 1280, 600);
+  select(*table, "b", Field::quantity);
+  key(GDK_KEY_Return);
+  ASSERT_NE(editor("b", "quantity"), nullptr);
+  editor("b", "quantity")->set_text("6");
+  settle();
+  press(window_, 20, 580);
+  EXPECT_NE(editor("b", "quantity"), nullptr) << "the editor kept the focus";
+  EXPECT_TRUE(updates_.empty());
+  elsewhere.grab_focus();
+  press(window_, 20, 580);
+  EXPECT_FALSE(table->state().editor()) << "committed once it lost the focus";
+  EXPECT_EQ(updates_, std::vector<std::string>{R"(b {"quantity":6.0})"});
+  held_.complete();
+  settle();
+}
+
+TEST_F(LineItemTableTest, PressingACellOpensItAndReleasingAGroupsPriceOpensItsUnitAndNoRowTapFires) {
+  auto table = makeTable(editable());
+  show(*table, 1280, 600);
+  press(*find("line_item_table_b_quantity"), 4, 4, true);
+  EXPECT_NE(editor("b", "quantity"), nullptr) << "opened on press";
+  key(GDK_KEY_Escape);
+  // The group has no unit: a press on its price waits for the release and opens the unit.
+  press(*find("line_item_table_g_unitPrice"), 4, 4, false);
+  EXPECT_EQ(editor("g", "unit"), nullptr);
+  release(*find("line_item_table_g_unitPrice"), 4, 4);
+  EXPECT_NE(editor("g", "unit"), nullptr) << "opened on release";
+  EXPECT_TRUE(taps_.empty()) << "a cell press is no row tap";
+  key(GDK_KEY_Escape);
+}
+
+TEST_F(LineItemTableTest, AReadOnlyGridIsMutedAndOpensNoEditor) {
+  LineItemTableOptions options = editable();
+  options.readOnly = true;
+  auto table = makeTable(options);
+  show(*table, 1280, 600);
+  const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+  const std::string muted = findAs<Gtk::Label>("line_item_table_b_quantity")->get_label();
+  EXPECT_NE(muted.find(scheme.onSurfaceVariant.css()), std::string::npos) << muted;
+  press(*find("line_item_table_b_quantity"), 4, 4, true);
+  EXPECT_FALSE(table->state().editor());
+  EXPECT_FALSE(table->state().selectedCell());
+  auto editableTable = makeTable(editable());
+  show(*editableTable, 1280, 600);
+  const std::string plain = findAs<Gtk::Label>("line_item_table_b_quantity")->get_label();
+  EXPECT_NE(plain.find(scheme.onSurface.css()), std::string::npos) << plain;
 }
 
 // The table as a page of its own above a list page, left by the router's back.
