@@ -572,6 +572,28 @@ TEST_F(LineItemTableTest, AReadOnlyGridIsMutedAndOpensNoEditor) {
   EXPECT_NE(plain.find(scheme.onSurface.css()), std::string::npos) << plain;
 }
 
+TEST_F(LineItemTableTest, AnEmbeddedTableScrollsOnlySidewaysToTheSelectedCell) {
+  LineItemTableOptions options = editable();
+  options.embedded = true;
+  auto table = std::make_unique<LineItemTable>(options);
+  table->setRows(items_, rowsOf(items_));
+  Gtk::ScrolledWindow page;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label above("Above the table");
+  above.set_size_request(-1, 300);
+  column.pack_start(above, Gtk::PACK_SHRINK);
+  column.pack_start(*table, Gtk::PACK_SHRINK);
+  page.add(column);
+  page.set_size_request(800, 400);
+  show(page, 800, 400);
+  const Glib::RefPtr<Gtk::Adjustment> down = page.get_vadjustment();
+  const double before = down->get_value();
+  select(*table, "d", Field::cost);
+  advance(120ms);
+  EXPECT_GT(table->scroller().get_hadjustment()->get_value(), 0) << "sideways to the total";
+  EXPECT_EQ(down->get_value(), before) << "the page is not scrolled";
+}
+
 // The table as a page of its own above a list page, left by the router's back.
 class LineItemTableLeaveTest : public LineItemTableTest {
  protected:
