@@ -1,5 +1,6 @@
 #include "shared/src/widgets/chat/state/chat_composer_rules.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "shared/src/errors/api_error.h"
@@ -47,6 +48,27 @@ std::string chatComposerHint(const std::optional<std::string>& inlineSuggestion,
   if (isProcessing) return "Type the next message...";
   if (mode == ChatPanelMode::document) return "Ask about the documents...";
   return "Ask a question...";
+}
+
+std::optional<double> slashListScrollTarget(double maxExtent, std::size_t row, std::size_t count) {
+  if (maxExtent <= 0 || count < 2) return std::nullopt;
+  return std::clamp(maxExtent * static_cast<double>(row) / static_cast<double>(count - 1), 0.0, maxExtent);
+}
+
+bool chatCompactionOffered(bool compactionDue, bool questionPending, bool isProcessing, bool isCompacting) {
+  return compactionDue && !questionPending && !(isProcessing && !isCompacting);
+}
+
+std::string chatCompactionLabel(bool isCompacting) { return isCompacting ? "Compacting chat..." : "Compact chat"; }
+
+bool anyColleagueRunning(const std::vector<PeerSession>& sessions) {
+  return std::ranges::any_of(sessions, [](const PeerSession& session) {
+    return session.isActive && session.status == SessionRuntimeStatus::running;
+  });
+}
+
+bool chatTriggersHighlighted(std::size_t activeCount, const ChatDeliverySelection& delivery) {
+  return activeCount > 0 || !isSendNow(delivery);
 }
 
 std::string chatTriggerButtonLabel(std::size_t activeCount) {

@@ -8,6 +8,7 @@
 
 #include "shared/src/models/chat/chat_delivery_selection.h"
 #include "shared/src/models/chat/go_agent_work_items.h"
+#include "shared/src/models/chat/peer_session.h"
 #include "shared/src/services/chat/chat_panel_mode.h"
 
 namespace tessarel {
@@ -16,6 +17,9 @@ namespace tessarel {
 
 // Below this width of the input bar the attach, trigger and speech controls move into the "More actions" menu.
 inline constexpr int kComposerCompactWidth = 420;
+// From this window width the compaction control is a chip of the input bar; narrower windows carry it in the
+// session row above.
+inline constexpr int kComposerWideWindowWidth = 768;
 
 // The delivery chip's text: "After current turn", "In 5 minutes"; the unit reads as the trigger request sends it.
 [[nodiscard]] std::string chatDeliveryLabel(const ChatDeliverySelection& delivery);
@@ -41,6 +45,21 @@ struct ChatSendControls {
   friend bool operator==(const ChatSendControls&, const ChatSendControls&) = default;
 };
 [[nodiscard]] ChatSendControls chatSendControls(bool isProcessing, bool hasInputText);
+
+// The compaction control is offered while the context is large and no question waits; it stays during its own
+// request but not while the agent runs otherwise.
+[[nodiscard]] bool chatCompactionOffered(bool compactionDue, bool questionPending, bool isProcessing,
+                                         bool isCompacting);
+// "Compacting chat..." during the request, else "Compact chat".
+[[nodiscard]] std::string chatCompactionLabel(bool isCompacting);
+// A colleague's run on the same record is on: one of the listed sessions is active and running.
+[[nodiscard]] bool anyColleagueRunning(const std::vector<PeerSession>& sessions);
+// The menu's icon and its triggers item take the primary colour: triggers are active or a later delivery is chosen.
+[[nodiscard]] bool chatTriggersHighlighted(std::size_t activeCount, const ChatDeliverySelection& delivery);
+
+// Where the slash list scrolls to keep its highlighted row in view: that share of its scroll extent, clamped; none
+// when it cannot scroll or lists fewer than two rows.
+[[nodiscard]] std::optional<double> slashListScrollTarget(double maxExtent, std::size_t row, std::size_t count);
 
 // The toast after a failed send or trigger creation: a 409 (as ApiException or "HTTP_409") means the condition
 // moved on; other client errors give their message, anything else the formatted text.

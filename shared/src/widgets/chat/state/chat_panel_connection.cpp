@@ -203,6 +203,16 @@ void ChatPanelConnection::scheduleMirrorRefresh() {
   });
 }
 
+void ChatPanelConnection::clearMirroredActivity() {
+  Mirror next = mirror_;
+  next.currentTool.reset();
+  next.currentToolContext.reset();
+  next.stateMetadata.reset();
+  next.isSubagentActive = false;
+  next.subagentTool.reset();
+  if (next != mirror_) setMirror(std::move(next));
+}
+
 void ChatPanelConnection::setMirror(Mirror next) {
   mirror_ = next;
   if (onMirrorChanged_) onMirrorChanged_();

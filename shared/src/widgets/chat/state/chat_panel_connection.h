@@ -66,6 +66,9 @@ class ChatPanelConnection {
   [[nodiscard]] platform::Future<bool> connectToGoAgent();
 
   [[nodiscard]] const Mirror& mirror() const { return mirror_; }
+  // After a failed send: drops the mirrored tool, tool context, metadata and sub-agent, so that no working
+  // indicator lingers until the session's next change brings the mirror back in line.
+  void clearMirroredActivity();
   [[nodiscard]] const std::string& sessionKey() const { return key_; }
   [[nodiscard]] bool signedIn() const;
 

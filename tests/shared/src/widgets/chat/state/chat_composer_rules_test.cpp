@@ -42,6 +42,52 @@ TEST(ChatComposerRulesTest, TheSendControlsFollowTheAgentAndTheText) {
   EXPECT_EQ(chatTriggerAccessibleLabel(3), "Message triggers, 3 active");
 }
 
+TEST(ChatComposerRulesTest, CompactionIsOfferedWhileTheContextIsLargeAndNothingElseRuns) {
+  struct Case {
+    const char* what;
+    bool due, pending, processing, compacting, offered;
+  };
+  const std::vector<Case> cases = {
+      {"large context, idle", true, false, false, false, true},
+      {"during its own request", true, false, true, true, true},
+      {"small context", false, false, false, false, false},
+      {"a question waits", true, true, false, false, false},
+      {"the agent runs a turn", true, false, true, false, false},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(chatCompactionOffered(each.due, each.pending, each.processing, each.compacting), each.offered)
+        << each.what;
+  }
+  EXPECT_EQ(chatCompactionLabel(false), "Compact chat");
+  EXPECT_EQ(chatCompactionLabel(true), "Compacting chat...");
+}
+
+TEST(ChatComposerRulesTest, TheSlashListScrollsItsHighlightedRowIntoItsShareOfTheExtent) {
+  EXPECT_EQ(slashListScrollTarget(120, 0, 5), 0.0);
+  EXPECT_EQ(slashListScrollTarget(120, 2, 5), 60.0);
+  EXPECT_EQ(slashListScrollTarget(120, 4, 5), 120.0);
+  EXPECT_EQ(slashListScrollTarget(120, 9, 5), 120.0) << "clamped";
+  EXPECT_EQ(slashListScrollTarget(0, 2, 5), std::nullopt) << "nothing to scroll";
+  EXPECT_EQ(slashListScrollTarget(120, 0, 1), std::nullopt) << "one row";
+}
+
+TEST(ChatComposerRulesTest, OnlyAnActiveRunningColleagueSessionMarksTheBar) {
+  const auto session = [](bool active, SessionRuntimeStatus status) {
+    PeerSession peer;
+    peer.isActive = active;
+    peer.status = status;
+    return peer;
+  };
+  EXPECT_FALSE(anyColleagueRunning({}));
+  EXPECT_FALSE(anyColleagueRunning({session(true, SessionRuntimeStatus::idle)}));
+  EXPECT_FALSE(anyColleagueRunning({session(false, SessionRuntimeStatus::running)}));
+  EXPECT_TRUE(anyColleagueRunning(
+      {session(true, SessionRuntimeStatus::waiting), session(true, SessionRuntimeStatus::running)}));
+  EXPECT_FALSE(chatTriggersHighlighted(0, ChatDeliveryImmediate{}));
+  EXPECT_TRUE(chatTriggersHighlighted(2, ChatDeliveryImmediate{}));
+  EXPECT_TRUE(chatTriggersHighlighted(0, ChatDeliveryAfterCurrentTurn{}));
+}
+
 TEST(ChatComposerRulesTest, DeliveryErrorsNameAMovedConditionOrTheirMessage) {
   const std::string moved = "The trigger condition has already been reached or changed.";
   const std::vector<std::pair<std::exception_ptr, std::string>> cases = {

@@ -149,5 +149,34 @@ TEST_F(ChatPanelConnectionTest, TheMirrorFollowsTheSessionAFrameLaterOnceAFrameW
   EXPECT_EQ(shown->mirror().stateMetadata, (Json{{"mode", "final"}}));
 }
 
+TEST_F(ChatPanelConnectionTest, AFailedSendClearsTheMirroredActivityUntilTheSessionChangesAgain) {
+  const std::unique_ptr<ChatPanelConnection> shown = panel();
+  settle();
+  setState({.runtimeStatus = SessionRuntimeStatus::running,
+            .currentTool = "search_file_content",
+            .currentToolContext = "roof",
+            .stateMetadata = Json{{"mode", "draft"}},
+            .isSubagentActive = true,
+            .subagentTool = "read_file"});
+  settle();
+  const int before = redraws_;
+  shown->clearMirroredActivity();
+  const ChatPanelConnection::Mirror& mirror = shown->mirror();
+  EXPECT_EQ(mirror.currentTool, std::nullopt);
+  EXPECT_EQ(mirror.currentToolContext, std::nullopt);
+  EXPECT_EQ(mirror.stateMetadata, std::nullopt);
+  EXPECT_FALSE(mirror.isSubagentActive);
+  EXPECT_EQ(mirror.subagentTool, std::nullopt);
+  EXPECT_TRUE(mirror.isProcessing) << "the run itself is the session's to end";
+  EXPECT_EQ(redraws_, before + 1);
+  shown->clearMirroredActivity();
+  EXPECT_EQ(redraws_, before + 1) << "nothing left to clear redraws nothing";
+
+  setState({.currentTool = "write_file"});
+  settle();
+  EXPECT_EQ(shown->mirror().currentTool, "write_file");
+  EXPECT_TRUE(shown->mirror().isSubagentActive);
+}
+
 }  // namespace
 }  // namespace tessarel
