@@ -1,6 +1,7 @@
 #include "shared/src/widgets/chat/chat_composer.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -14,9 +15,12 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/model_text.h"
@@ -26,13 +30,17 @@
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/chat_compaction_control.h"
 #include "shared/src/widgets/chat/state/chat_composer_rules.h"
+#include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
 
 constexpr int kFieldMaxHeight = 120;
+constexpr int kFieldMargin = 6;
+constexpr auto kSlashScrollDuration = std::chrono::milliseconds(120);
 
 Gtk::Button* iconButton(const char* name, const char* icon, const std::string& tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
@@ -95,6 +103,9 @@ ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string s
   addScreenStyleOnce(
       ".chat_input_bar { padding: 8px; border-radius: 0 0 12px 12px; background-color: alpha(currentColor, 0.04); }"
       ".chat_input_bar.colleague_running { border: 2px solid @error_color; }"
+      ".chat_input_compact_box { border: 1px solid alpha(currentColor, 0.2); border-radius: 12px; padding: 2px; }"
+      ".chat_input_compact_box.focused { border-color: @theme_selected_bg_color; }"
+      ".chat_composer_highlight { color: @theme_selected_bg_color; }"
       "#chat_input_field { font-size: 14px; }"
       ".chat_composer_chip { font-size: 12px; padding: 0 6px; }"
       ".chat_slash_label { font-weight: 600; }"
@@ -107,6 +118,7 @@ ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string s
   platform::bindProvider(*this, container_, goAgentTriggersControllerProvider(sessionKey_), redraw);
   platform::bindProvider(*this, container_, goAgentSlashCommandsProvider, redraw);
   platform::bindProvider(*this, container_, goAgentSuggestionsProvider(sessionKey_), redraw);
+  platform::bindProvider(*this, container_, goAgentCompactionMetricsProvider(sessionKey_), redraw);
   refresh();
 }
 
@@ -138,6 +150,12 @@ void ChatComposer::build() {
       [this] { container_.notifier(chatDeliverySelectionControllerProvider(sessionKey_)).clear(); });
   pack_start(*deliveryChip_, false, false);
 
+  compaction_ = Gtk::make_managed<ChatCompactionControl>(false, [this] {
+    if (controller_) platform::spawn(scope_, controller_->compactChat());
+  });
+  compaction_->set_no_show_all(true);
+  pack_start(*compaction_, false, false);
+
   slashList_ = Gtk::make_managed<Gtk::ListBox>();
   slashList_->set_name("chat_slash_list");
   slashList_->set_selection_mode(Gtk::SELECTION_SINGLE);
@@ -146,14 +164,18 @@ void ChatComposer::build() {
     const auto index = static_cast<std::size_t>(row->get_index());
     if (controller_ && index < matches_.size()) controller_->acceptSlashCommand(matches_[index]);
   });
-  auto* slashScroll = Gtk::make_managed<Gtk::ScrolledWindow>();
-  slashScroll->set_name("chat_slash_scroll");
-  slashScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  slashScroll->set_propagate_natural_height(true);
-  slashScroll->set_max_content_height(168);
-  slashScroll->add(*slashList_);
-  slashScroll->set_no_show_all(true);
-  pack_start(*slashScroll, false, false);
+  slashScroll_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  slashScroll_->set_name("chat_slash_scroll");
+  slashScroll_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  slashScroll_->set_propagate_natural_height(true);
+  slashScroll_->set_max_content_height(168);
+  slashScroll_->add(*slashList_);
+  slashScroll_->set_no_show_all(true);
+  pack_start(*slashScroll_, false, false);
+  slashScrollAnimation_ = std::make_unique<FrameAnimation>(*slashScroll_, kSlashScrollDuration, [this](double t) {
+    const double eased = 1 - (1 - t) * (1 - t) * (1 - t);
+    slashScroll_->get_vadjustment()->set_value(slashScrollFrom_ + (slashScrollTo_ - slashScrollFrom_) * eased);
+  });
 
   inputRow_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   inputRow_->set_name("chat_input_row");
@@ -166,6 +188,17 @@ void ChatComposer::build() {
   menuButton_->set_valign(Gtk::ALIGN_END);
   menuButton_->set_size_request(36, 36);
   menuButton_->set_no_show_all(true);
+  auto* menuContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  menuIcon_ = Gtk::make_managed<Gtk::Image>("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);
+  menuBadge_ = Gtk::make_managed<Gtk::Label>();
+  menuBadge_->set_name("chat_composer_menu_badge");
+  menuBadge_->get_style_context()->add_class("chat_composer_badge");
+  menuBadge_->set_valign(Gtk::ALIGN_START);
+  menuBadge_->set_no_show_all(true);
+  menuContent->pack_start(*menuIcon_, false, false);
+  menuContent->pack_start(*menuBadge_, false, false);
+  menuContent->show_all();
+  menuButton_->add(*menuContent);
   inputRow_->pack_start(*menuButton_, false, false);
 
   uploadSpinner_ = Gtk::make_managed<Gtk::Spinner>();
@@ -176,11 +209,13 @@ void ChatComposer::build() {
 
   attachButton_ = iconButton("chat_attach_button", "mail-attachment-symbolic", "Attach images");
   attachButton_->set_no_show_all(true);
+  attachButton_->signal_clicked().connect([this] { pickAttachments(); });
   inputRow_->pack_start(*attachButton_, false, false);
 
   // The trigger manager and the speech control arrive with the next part of the panel; until then they do nothing.
   auto* triggerContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
-  triggerContent->pack_start(*Gtk::make_managed<Gtk::Image>("alarm-symbolic", Gtk::ICON_SIZE_BUTTON), false, false);
+  triggerIcon_ = Gtk::make_managed<Gtk::Image>("alarm-symbolic", Gtk::ICON_SIZE_BUTTON);
+  triggerContent->pack_start(*triggerIcon_, false, false);
   triggerBadge_ = Gtk::make_managed<Gtk::Label>();
   triggerBadge_->set_name("chat_trigger_badge");
   triggerBadge_->get_style_context()->add_class("chat_composer_badge");
@@ -203,10 +238,10 @@ void ChatComposer::build() {
   field_->set_name("chat_input_field");
   field_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   field_->set_accepts_tab(false);
-  field_->set_top_margin(6);
-  field_->set_bottom_margin(6);
-  field_->set_left_margin(6);
-  field_->set_right_margin(6);
+  field_->set_top_margin(kFieldMargin);
+  field_->set_bottom_margin(kFieldMargin);
+  field_->set_left_margin(kFieldMargin);
+  field_->set_right_margin(kFieldMargin);
   field_->signal_key_press_event().connect([this](GdkEventKey* event) { return keyPressed(event); }, false);
   field_->signal_key_release_event().connect(
       [this](GdkEventKey* event) {
@@ -214,6 +249,14 @@ void ChatComposer::build() {
         return false;
       },
       false);
+  // The window's focus widget, whether or not the window has the keyboard now.
+  field_->property_is_focus().signal_changed().connect([this] {
+    if (field_->is_focus()) {
+      inputRow_->get_style_context()->add_class("focused");
+    } else {
+      inputRow_->get_style_context()->remove_class("focused");
+    }
+  });
   field_->signal_focus_out_event().connect(
       [this](GdkEventFocus*) {
         heldKeys_.clear();
@@ -269,6 +312,9 @@ void ChatComposer::build() {
     item->set_name(name);
     menuBox->pack_start(*item, false, false);
   }
+  static_cast<Gtk::ModelButton*>(menuBox->get_children().front())->signal_clicked().connect([this] {
+    pickAttachments();
+  });
   menuBox->show_all();
   menu->add(*menuBox);
   menuButton_->set_popover(*menu);
@@ -309,7 +355,33 @@ void ChatComposer::refresh() {
   deliveryChip_->set_tooltip_text(chatDeliveryLabel(delivery));
   deliveryChip_->set_sensitive(!sending);
 
+  const bool compacting = composer.isCompacting();
+  const bool compactionDue = container_.read(goAgentCompactionMetricsProvider(sessionKey_)).compactionSuggested;
+  compaction_->set_visible(wideWindow_ && chatCompactionOffered(compactionDue, pending, processing, compacting));
+  compaction_->setCompacting(compacting);
+
   refreshSlashList();
+
+  if (colleagueRunning()) {
+    get_style_context()->add_class("colleague_running");
+  } else {
+    get_style_context()->remove_class("colleague_running");
+  }
+  if (compact_) {
+    inputRow_->get_style_context()->add_class("chat_input_compact_box");
+  } else {
+    inputRow_->get_style_context()->remove_class("chat_input_compact_box");
+  }
+  const bool highlighted = chatTriggersHighlighted(triggers, delivery);
+  for (Gtk::Widget* each : {static_cast<Gtk::Widget*>(menuIcon_), static_cast<Gtk::Widget*>(triggerIcon_)}) {
+    if (each == triggerIcon_ ? !isSendNow(delivery) : highlighted) {
+      each->get_style_context()->add_class("chat_composer_highlight");
+    } else {
+      each->get_style_context()->remove_class("chat_composer_highlight");
+    }
+  }
+  menuBadge_->set_visible(triggers > 0);
+  menuBadge_->set_text(std::to_string(triggers));
 
   const bool uploading = composer.isUploadingAttachments();
   menuButton_->set_visible(compact_ && !uploading);
@@ -335,13 +407,28 @@ void ChatComposer::refresh() {
       items[0]->set_sensitive(!sending && !pending);
       items[1]->set_property("text", Glib::ustring(triggerLabel));
       items[1]->set_sensitive(!sending);
+      if (highlighted) {
+        items[1]->get_style_context()->add_class("chat_composer_highlight");
+      } else {
+        items[1]->get_style_context()->remove_class("chat_composer_highlight");
+      }
       items[2]->set_property("text", Glib::ustring("Switch to speech input"));
       items[2]->set_sensitive(!sending && !pending);
     }
   }
 
   field_->set_sensitive(!pending && !sending);
-  tabChip_->set_visible(composer.inlineSuggestion().has_value());
+  const bool suggesting = composer.inlineSuggestion().has_value();
+  tabChip_->set_visible(suggesting);
+  // The suggestion's hint may take a second line in the wide layout; the field grows to show it.
+  int hintHeight = -1;
+  if (suggesting && !compact_ && !composer.hasInputText()) {
+    int width = 0;
+    int line = 0;
+    field_->create_pango_layout("Ag")->get_pixel_size(width, line);
+    hintHeight = 2 * line + 2 * kFieldMargin;
+  }
+  field_->set_size_request(-1, hintHeight);
   const ChatSendControls controls = chatSendControls(processing, composer.hasInputText());
   sendButton_->set_visible(controls.sendShown);
   sendButton_->set_tooltip_text(controls.sendTooltip);
@@ -357,7 +444,6 @@ void ChatComposer::refresh() {
 
 void ChatComposer::refreshSlashList() {
   matches_ = controller_->questionPending() ? std::vector<SlashAutocompleteMatch>{} : controller_->slashMatches();
-  Gtk::Widget* scroll = slashList_->get_parent() ? slashList_->get_parent()->get_parent() : nullptr;
   discardChildren(*slashList_);
   for (const SlashAutocompleteMatch& match : matches_) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
@@ -378,23 +464,75 @@ void ChatComposer::refreshSlashList() {
     row->show_all();
     slashList_->append(*row);
   }
-  if (!matches_.empty()) {
-    const auto selected = static_cast<int>(std::min(controller_->slashSelectedIndex(), matches_.size() - 1));
-    slashList_->select_row(*slashList_->get_row_at_index(selected));
+  slashScroll_->set_visible(!matches_.empty());
+  slashList_->set_visible(!matches_.empty());
+  if (matches_.empty()) {
+    slashScrolledFor_ = {0, 0};
+    return;
   }
-  if (scroll != nullptr) {
-    scroll->set_visible(!matches_.empty());
-    slashList_->set_visible(!matches_.empty());
+  const std::size_t selected = std::min(controller_->slashSelectedIndex(), matches_.size() - 1);
+  slashList_->select_row(*slashList_->get_row_at_index(static_cast<int>(selected)));
+  if (slashScrolledFor_ != std::pair{selected, matches_.size()}) {
+    scrollSlashSelectionIntoView(selected, matches_.size());
   }
+}
+
+void ChatComposer::scrollSlashSelectionIntoView(std::size_t row, std::size_t count) {
+  slashScrolledFor_ = {row, count};
+  // After the frame, once the rebuilt list has its height.
+  platform::runAfterFrame(scope_, [this, row, count] {
+    const Glib::RefPtr<Gtk::Adjustment> adjustment = slashScroll_->get_vadjustment();
+    const std::optional<double> target =
+        slashListScrollTarget(adjustment->get_upper() - adjustment->get_page_size(), row, count);
+    if (!target) return;
+    slashScrollFrom_ = adjustment->get_value();
+    slashScrollTo_ = *target;
+    slashScrollAnimation_->start();
+  });
+}
+
+void ChatComposer::pickAttachments() {
+  if (!controller_ || !adapter_ || controller_->isSending() || controller_->questionPending()) return;
+  ChatAttachmentPicker picker = adapter_->pickAndUploadAttachments();
+  if (!picker) return;
+  platform::spawn(scope_, controller_->pickAttachments([this, picker = std::move(picker)] {
+    return picker(*this, container_.read(platform::containerRefProvider));
+  }));
+}
+
+bool ChatComposer::colleagueRunning() const {
+  if (!adapter_) return false;
+  const std::shared_ptr<ChatPeerSessionsSource> peers =
+      adapter_->peerSessions(container_.read(platform::containerRefProvider));
+  return peers && anyColleagueRunning(peers->sessions());
+}
+
+void ChatComposer::applyLayout() {
+  // The key goes with the trigger control the layout shows: the button, or the menu's item.
+  triggerButton_->set_name(compact_ ? "chat_trigger_button_wide" : "chat_trigger_button");
+  if (auto* menuBox = dynamic_cast<Gtk::Box*>(menuButton_->get_popover()->get_child())) {
+    menuBox->get_children().at(1)->set_name(compact_ ? "chat_trigger_button" : "chat_menu_triggers");
+  }
+  if (compact_) {
+    tabChip_->set_label("");
+    tabChip_->set_image_from_icon_name("go-last-symbolic", Gtk::ICON_SIZE_MENU);
+  } else {
+    gtk_button_set_image(tabChip_->gobj(), nullptr);
+    tabChip_->set_label("Tab");
+  }
+  refresh();
 }
 
 void ChatComposer::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   const bool compact = allocation.get_width() < kComposerCompactWidth;
-  if (compact == compact_) return;
+  const Gtk::Widget* window = get_toplevel();
+  const bool wideWindow = !window || window->get_allocated_width() >= kComposerWideWindowWidth;
+  if (compact == compact_ && wideWindow == wideWindow_) return;
   compact_ = compact;
+  wideWindow_ = wideWindow;
   // Not while GTK lays out: the switch shows and hides children.
-  platform::runAfterFrame(scope_, [this] { refresh(); });
+  platform::runAfterFrame(scope_, [this] { applyLayout(); });
 }
 
 void ChatComposer::fieldChanged() {

@@ -2,9 +2,11 @@
 
 #include <gtkmm/box.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
@@ -14,9 +16,11 @@
 
 namespace Gtk {
 class Button;
+class Image;
 class Label;
 class ListBox;
 class MenuButton;
+class ScrolledWindow;
 class Spinner;
 class TextView;
 class TextTag;
@@ -29,11 +33,15 @@ class ProviderContainer;
 
 namespace tessarel {
 
+class ChatCompactionControl;
+class FrameAnimation;
+
 // The chat panel's composer, keyed "chat_input_bar": the field with its ghost text and hint drawn over it (never
-// into the buffer), the slash-command list, the chips of what goes with the next message, and the attach, trigger,
-// speech, send and stop controls, folded into "More actions" below 420 px. It binds the session's providers and
-// hands every intent to its ChatComposerController; destroyed mid-call, nothing it started shows anything. Main
-// loop only.
+// into the buffer), the slash-command list, the chips of what goes with the next message and the compaction offer,
+// and the attach, trigger, speech, send and stop controls, folded with the field into one outlined box and a "More
+// actions" menu below 420 px. A colleague's run on the same record frames it in the error colour. It binds the
+// session's providers and hands every intent to its ChatComposerController; destroyed mid-call, nothing it started
+// shows anything. Main loop only.
 class ChatComposer : public Gtk::Box, private ChatComposerHost {
  public:
   ChatComposer(platform::ProviderContainer& container, std::string sessionKey,
@@ -41,6 +49,8 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   ~ChatComposer() override;
 
   void setAdapter(std::shared_ptr<const ChatDomainAdapter> adapter);
+  // What clears the panel's mirrored session activity after a failed send; nothing by default.
+  void setClearMirroredActivity(std::function<void()> clear) { clearMirroredActivity_ = std::move(clear); }
   [[nodiscard]] ChatComposerController& controller() { return *controller_; }
   [[nodiscard]] Gtk::TextView& field() { return *field_; }
   // Redraws from the session and the controller now.
@@ -56,7 +66,9 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   void focusField() override;
   void releaseFocus() override;
   void composerChanged() override { refresh(); }
-  void clearMirroredActivity() override {}
+  void clearMirroredActivity() override {
+    if (clearMirroredActivity_) clearMirroredActivity_();
+  }
 
   void build();
   void fieldChanged();
@@ -64,26 +76,41 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   bool keyPressed(GdkEventKey* event);
   bool drawOverField(const Cairo::RefPtr<Cairo::Context>& cr);
   void refreshSlashList();
+  void scrollSlashSelectionIntoView(std::size_t row, std::size_t count);
+  void pickAttachments();
+  void applyLayout();
+  [[nodiscard]] bool colleagueRunning() const;
 
   platform::ProviderContainer& container_;
   std::string sessionKey_;
   std::shared_ptr<const ChatDomainAdapter> adapter_;
   ChatPanelMode mode_;
   bool compact_ = false;
+  bool wideWindow_ = true;
+  std::function<void()> clearMirroredActivity_;
   bool writing_ = false;
   std::string ghost_;
   std::set<guint> heldKeys_;
   std::vector<SlashAutocompleteMatch> matches_;
+  // The row and count the slash list last scrolled for, and the scroll's start and end.
+  std::pair<std::size_t, std::size_t> slashScrolledFor_{0, 0};
+  double slashScrollFrom_ = 0;
+  double slashScrollTo_ = 0;
 
   Gtk::Box* chips_ = nullptr;
   Gtk::Button* deliveryChip_ = nullptr;
+  ChatCompactionControl* compaction_ = nullptr;
   Gtk::ListBox* slashList_ = nullptr;
+  Gtk::ScrolledWindow* slashScroll_ = nullptr;
   Gtk::Box* inputRow_ = nullptr;
   Gtk::Button* attachButton_ = nullptr;
   Gtk::Button* triggerButton_ = nullptr;
   Gtk::Label* triggerBadge_ = nullptr;
   Gtk::Button* speechButton_ = nullptr;
   Gtk::MenuButton* menuButton_ = nullptr;
+  Gtk::Image* menuIcon_ = nullptr;
+  Gtk::Label* menuBadge_ = nullptr;
+  Gtk::Image* triggerIcon_ = nullptr;
   Gtk::Spinner* uploadSpinner_ = nullptr;
   Gtk::TextView* field_ = nullptr;
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
@@ -93,6 +120,7 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   Gtk::Button* stopButton_ = nullptr;
 
   platform::CancellationScope scope_;
+  std::unique_ptr<FrameAnimation> slashScrollAnimation_;
   std::unique_ptr<ChatComposerController> controller_;
 };
 

@@ -136,6 +136,7 @@ ChatAutoAnswerToggle::ChatAutoAnswerToggle(platform::ProviderContainer& containe
   set_relief(Gtk::RELIEF_NONE);
   get_style_context()->add_class("chat_auto_answer");
   addScreenStyleOnce(
+      ".chat_auto_answer { padding: 0; min-width: 28px; min-height: 28px; }"
       ".chat_auto_answer.on { background-color: #f5a623; color: #1b1b1b; border-radius: 8px; }"
       ".chat_auto_answer.off { background-color: alpha(currentColor, 0.1); border-radius: 8px; }");
   set_image_from_icon_name("mail-reply-all-symbolic", Gtk::ICON_SIZE_MENU);

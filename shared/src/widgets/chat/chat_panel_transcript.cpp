@@ -11,6 +11,7 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
@@ -20,6 +21,7 @@
 #include "shared/src/widgets/chat/chat_deferred_bubbles.h"
 #include "shared/src/widgets/chat/chat_empty_state.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
+#include "shared/src/widgets/chat/chat_question_card.h"
 #include "shared/src/widgets/chat/chat_streaming_message.h"
 #include "shared/src/widgets/chat/chat_thinking_indicator.h"
 #include "shared/src/widgets/chat/chat_timeline_folds.h"
@@ -33,10 +35,6 @@ namespace tessarel {
 namespace {
 
 using Kind = TranscriptEntry::Kind;
-
-// The reference the adapters' citation handlers read providers through.
-const auto chatTranscriptRefProvider =
-    platform::Provider<platform::Ref>("chatTranscriptRefProvider", [](platform::Ref& ref) { return ref; });
 
 // Within this many pixels of the end the list counts as pinned there.
 constexpr double kPinSlack = 24;
@@ -205,6 +203,7 @@ void ChatPanelTranscript::rebuild() {
   TranscriptInputs inputs;
   inputs.streamingText = std::string(state.streamingMessage.view());
   inputs.questionPending = state.pendingQuestion != nullptr;
+  question_ = state.pendingQuestion;
   inputs.queued = state.queuedMessages.items();
   inputs.triggers = triggers_;
   inputs.isProcessing = state.isProcessing();
@@ -239,7 +238,7 @@ void ChatPanelTranscript::showStored(std::shared_ptr<const StoredConversation> s
   rowOfKey_.clear();
   if (shownStored_) {
     for (auto it = shownStored_->newestFirst.rbegin(); it != shownStored_->newestFirst.rend(); ++it) {
-      // The open question's card belongs to the composer.
+      // The open question's card is the live end's, below the streaming answer.
       if (it->kind == Kind::questionCard) continue;
       rowOfKey_.emplace(it->key, storedEntries_.size());
       storedEntries_.push_back(&*it);
@@ -257,10 +256,11 @@ void ChatPanelTranscript::placeLive(const std::vector<TranscriptEntry>& entries)
   std::size_t position = 0;
   bool inPlace = true;
   for (const TranscriptEntry& entry : entries) {
-    if (entry.kind == Kind::questionCard) continue;
+    if (entry.kind == Kind::questionCard && !question_) continue;
     listed.insert(entry.key);
     auto found = shown_.find(entry.key);
-    const std::string signature = signatureOf(entry);
+    // A new question is a new card: the answer control keeps what the user chose for its own question only.
+    const std::string signature = entry.kind == Kind::questionCard ? question_->id : signatureOf(entry);
     if (found != shown_.end() && (found->second.kind != entry.kind || found->second.signature != signature)) {
       discardChild(*live_, *found->second.widget);
       shown_.erase(found);
@@ -462,6 +462,8 @@ Gtk::Widget* ChatPanelTranscript::build(const TranscriptEntry& entry) {
         platform::spawn(scope_, dequeueChatMessage(container_, key_, actions_, id));
       });
     }
+    case Kind::questionCard:
+      return Gtk::make_managed<ChatQuestionCard>(container_, key_, adapter_, *question_);
     case Kind::pendingTrigger: {
       const std::string id = entry.trigger->id;
       return Gtk::make_managed<ChatPendingTriggerBubble>(assetsDir_, *entry.trigger, running_, [this, id] {
@@ -558,7 +560,7 @@ void ChatPanelTranscript::scrollToEnd() {
 }
 
 void ChatPanelTranscript::citation(const std::string& target, const std::string& text) {
-  if (adapter_) adapter_->handleCitationLink(container_.read(chatTranscriptRefProvider), *this, target, text);
+  if (adapter_) adapter_->handleCitationLink(container_.read(platform::containerRefProvider), *this, target, text);
 }
 
 }  // namespace tessarel

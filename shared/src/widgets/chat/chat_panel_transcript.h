@@ -14,6 +14,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/chat/agent_trigger_records.h"
+#include "shared/src/models/chat/pending_question.h"
 #include "shared/src/providers/chat/shared_list.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "shared/src/widgets/chat/state/chat_transcript_assembly.h"
@@ -36,12 +37,13 @@ struct GoAgentSessionState;
 // assembleTranscript lists (the empty state when there are none), kept at the end while the user is there. The
 // stored conversation, which may run to thousands of entries, is a recycling list: only the entries in view and a
 // screen around them have widgets, and a measured height is kept per key, content and width. The live end of the
-// turn below it keeps one widget per key across rebuilds, so a trigger keeps its countdown; a stored entry keeps
-// its widget while it stays bound, and what the user opened in it when it comes back. Several changes in one turn
-// rebuild once, after the frame. Links go to the adapter's citation handler, notices to its notify. A long press
-// on a user bubble offers the rewind. Named "chat_transcript"; the widget of an entry that has one is reachable
-// through entry(); timeline rows and cards, whose own names repeat, are named "chat_entry_<key>". Main loop only;
-// the container outlives it; nothing it started shows anything once it is gone.
+// turn below it (with the card of the agent's open question under the streaming answer) keeps one widget per key
+// across rebuilds, so a trigger keeps its countdown; a stored entry keeps its widget while it stays bound, and what
+// the user opened in it when it comes back. Several changes in one turn rebuild once, after the frame. Links go to
+// the adapter's citation handler, notices to its notify. A long press on a user bubble offers the rewind. Named
+// "chat_transcript"; the widget of an entry that has one is reachable through entry(); timeline rows and cards,
+// whose own names repeat, are named "chat_entry_<key>". Main loop only; the container outlives it; nothing it
+// started shows anything once it is gone.
 class ChatPanelTranscript : public Gtk::Box, private RecyclingRowSource {
  public:
   ChatPanelTranscript(platform::ProviderContainer& container, std::string sessionKey,
@@ -113,6 +115,8 @@ class ChatPanelTranscript : public Gtk::Box, private RecyclingRowSource {
   std::filesystem::path assetsDir_;
   std::shared_ptr<ChatTranscriptActionContext> actions_;
   std::vector<AgentSessionTrigger> triggers_;
+  // The open question its card shows, as of the last rebuild.
+  std::shared_ptr<const PendingQuestion> question_;
   std::shared_ptr<const StoredConversation> stored_;
   SharedList<ChatMessage> storedFrom_;
   // The stored conversation the rows show, its entries top to bottom (pointing into it) and their row keys.

@@ -69,6 +69,7 @@ ChatQuestionCard::ChatQuestionCard(platform::ProviderContainer& container, std::
       Gtk::make_managed<ClarificationAnswerWidget>(question.options, question.multiSelect, answer, answerMulti);
   control->set_name("clarification_answer_" + question.id);
   pack_start(*control, false, false);
+  show_all_children();
 }
 
 }  // namespace tessarel

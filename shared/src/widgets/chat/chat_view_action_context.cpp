@@ -13,7 +13,6 @@ ChatViewActionContext::ChatViewActionContext(Gtk::Widget& view, const platform::
     : view_(view), token_(scope.token()), notify_(std::move(notify)), confirmName_(std::move(confirmName)) {}
 
 // A view taken out of its parent is destroyed a turn later; from then on it counts as gone.
-// A view taken out of its parent is destroyed a turn later; from then on it counts as gone.
 bool ChatViewActionContext::mounted() const { return !token_.isCancelled() && view_.get_parent() != nullptr; }
 
 platform::Future<bool> ChatViewActionContext::confirm(ChatTranscriptQuestion question) {

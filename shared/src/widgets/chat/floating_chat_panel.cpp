@@ -9,8 +9,10 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/chat_composer.h"
+#include "shared/src/widgets/chat/chat_goal_chip.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
@@ -104,6 +106,11 @@ void FloatingChatPanel::build() {
   title->set_xalign(0);
   headerRow->pack_start(*avatar, false, false);
   headerRow->pack_start(*title, true, true);
+  // The conversation's goal and auto-answer controls, given with its key.
+  headerSession_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  headerSession_->set_name("chat_panel_header_session");
+  headerSession_->set_valign(Gtk::ALIGN_CENTER);
+  headerRow->pack_start(*headerSession_, false, false);
   dockButton_ = headerButton("chat_panel_dock_button", "view-dual-symbolic", "Dock to side");
   minimizeButton_ = headerButton("chat_panel_minimize_button", "window-minimize-symbolic", "Minimize");
   undockButton_ = headerButton("chat_panel_undock_button", "view-restore-symbolic", "Undock");
@@ -229,14 +236,35 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
     return;
   }
   discardChildren(*transcript_);
+  discardChildren(*headerSession_);
   conversation_ = nullptr;
   composer_ = nullptr;
   if (sessionKey.empty()) return;
+  buildHeaderSession(sessionKey);
   composer_ = Gtk::make_managed<ChatComposer>(container_, sessionKey, adapter);
+  composer_->setClearMirroredActivity([this] {
+    if (connection_) connection_->clearMirroredActivity();
+  });
   conversation_ =
       Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, std::move(adapter), options_.assetsDir);
   transcript_->pack_start(*conversation_, true, true);
   transcript_->pack_end(*composer_, false, false);
+}
+
+void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
+  auto* goal = Gtk::make_managed<ChatGoalChip>(container_, sessionKey);
+  goal->set_no_show_all(true);
+  headerSession_->pack_start(*goal, false, false);
+  // Shown only while the session has a goal.
+  platform::bindProvider(*goal, container_, goAgentGoalProvider(sessionKey),
+                         [goal](const std::shared_ptr<const GoAgentGoalSummary>& summary) {
+                           if (summary) goal->setGoal(*summary);
+                           goal->set_visible(summary != nullptr);
+                         });
+  auto* autoAnswer = Gtk::make_managed<ChatAutoAnswerToggle>(container_, sessionKey);
+  autoAnswer->set_valign(Gtk::ALIGN_CENTER);
+  autoAnswer->show();
+  headerSession_->pack_start(*autoAnswer, false, false);
 }
 
 void FloatingChatPanel::apply() {

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/async/future.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
+#include "shared/src/services/chat/chat_peer_sessions_source.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/chat/chat_notice_adapter.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -17,6 +23,32 @@ namespace tessarel {
 namespace {
 
 using std::chrono::milliseconds;
+
+// Colleagues on the same record, none of them opened.
+class ListedColleagues final : public ChatPeerSessionsSource {
+ public:
+  explicit ListedColleagues(std::vector<PeerSession> sessions) : sessions_(std::move(sessions)) {}
+  [[nodiscard]] std::vector<PeerSession> sessions() const override { return sessions_; }
+  [[nodiscard]] std::optional<PeerSession> selectedPeer() const override { return std::nullopt; }
+  void selectPeer(std::optional<PeerSession>) override {}
+  [[nodiscard]] bool isProcessing() const override { return false; }
+  [[nodiscard]] bool isLoading() const override { return false; }
+  [[nodiscard]] std::optional<SessionStateBuffer> stateBuffer() const override { return std::nullopt; }
+  [[nodiscard]] std::string streamingMessage() const override { return {}; }
+  void enableLiveUpdates() override {}
+
+ private:
+  std::vector<PeerSession> sessions_;
+};
+
+PeerSession colleague(SessionRuntimeStatus status) {
+  PeerSession session;
+  session.sessionId = "s9";
+  session.userName = "Ana";
+  session.isActive = true;
+  session.status = status;
+  return session;
+}
 
 constexpr const char* kCatalogue = R"({"commands":[
   {"name":"clear","aliases":["reset"],"description":"Clear the conversation"},
@@ -78,6 +110,29 @@ class ChatComposerTest : protected test::GtkFirst, public test::GoAgentSessionTe
   [[nodiscard]] std::string tooltip(const std::string& name) const {
     Gtk::Widget* widget = test::findWidgetByName(*window_, name);
     return widget ? widget->get_tooltip_text().raw() : "";
+  }
+  void click(const std::string& name) {
+    auto* button = test::findWidgetAs<Gtk::Button>(*window_, name);
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    frames();
+  }
+  [[nodiscard]] bool hasClass(const std::string& name, const char* styleClass) const {
+    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
+    return widget && widget->get_style_context()->has_class(styleClass);
+  }
+  // The texts of the labels inside the named control.
+  [[nodiscard]] std::string labelsOf(const std::string& name) const {
+    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
+    std::string text;
+    std::function<void(Gtk::Widget&)> walk = [&text, &walk](Gtk::Widget& each) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&each); label && label->get_visible()) text += label->get_text();
+      if (auto* container = dynamic_cast<Gtk::Container*>(&each)) {
+        for (Gtk::Widget* child : container->get_children()) walk(*child);
+      }
+    };
+    if (widget) walk(*widget);
+    return text;
   }
   [[nodiscard]] std::size_t slashRows() const {
     auto* list = test::findWidgetAs<Gtk::ListBox>(*window_, "chat_slash_list");
@@ -181,6 +236,147 @@ TEST_F(ChatComposerTest, AComposerGoneMidSendShowsNothingMore) {
   EXPECT_TRUE(adapter_->notices->empty());
   const std::vector<std::string> lines = loggedMessages();
   EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("Chat send error"); }));
+}
+
+TEST_F(ChatComposerTest, AttachPicksThroughTheAdapterWithASpinnerInItsPlaceWhileItUploads) {
+  platform::Completer<std::vector<ChatAttachment>> upload;
+  auto refMounted = std::make_shared<bool>(false);
+  adapter_->picker = [upload, refMounted](Gtk::Widget&, platform::Ref ref) {
+    *refMounted = ref.mounted();
+    return upload.future();
+  };
+  init();
+  open(1280);
+  EXPECT_TRUE(visible("chat_attach_button"));
+  EXPECT_EQ(tooltip("chat_attach_button"), "Attach images");
+  click("chat_attach_button");
+  EXPECT_TRUE(*refMounted) << "the picker reads providers through a live reference";
+  EXPECT_TRUE(visible("chat_upload_spinner"));
+  EXPECT_FALSE(visible("chat_attach_button"));
+  upload.complete({ChatAttachment{.uid = "f1", .name = "roof.jpg", .isImage = true}});
+  settle();
+  frames();
+  EXPECT_FALSE(visible("chat_upload_spinner"));
+  EXPECT_TRUE(visible("chat_attachment_chip"));
+  EXPECT_EQ(labelsOf("chat_attachment_chip"), "roof.jpg");
+}
+
+TEST_F(ChatComposerTest, AComposerGoneMidUploadAddsAndLogsNothing) {
+  platform::Completer<std::vector<ChatAttachment>> upload;
+  adapter_->picker = [upload](Gtk::Widget&, platform::Ref) { return upload.future(); };
+  init();
+  open(1280);
+  click("chat_attach_button");
+  window_->remove();
+  delete composer_;
+  composer_ = nullptr;
+  upload.completeError(std::make_exception_ptr(std::runtime_error("late")));
+  settle();
+  EXPECT_TRUE(adapter_->notices->empty());
+  const std::vector<std::string> lines = loggedMessages();
+  EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("Failed to pick"); }));
+}
+
+TEST_F(ChatComposerTest, ALargeContextOffersCompactionWhichReadsCompactingWhileItRuns) {
+  init();
+  test::FakeHold hold;
+  backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/command"), [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = R"({"success":true,"compacted":true,"message":"Compacted."})";
+    response.hold = hold;
+    return response;
+  });
+  setState({.llmInputTokens = 600, .compactionThresholdTokens = 1000});
+  open(1280);
+  ASSERT_TRUE(visible("chat_compaction_action"));
+  EXPECT_EQ(labelsOf("chat_compaction_action"), "Compact chat");
+  EXPECT_EQ(tooltip("chat_compaction_action"), "Reduce chat context before it reaches the compaction limit");
+  (void)test::saveScreenshot(*window_, "chat_composer_compaction");
+  click("chat_compaction_action");
+  settle();
+  ASSERT_EQ(hold.held(), 1U);
+  EXPECT_EQ(labelsOf("chat_compaction_action"), "Compacting chat...");
+  EXPECT_FALSE(test::findWidgetByName(*window_, "chat_compaction_action")->get_sensitive());
+  hold.release();
+  settle();
+  frames();
+  EXPECT_FALSE(composer_->controller().isCompacting());
+}
+
+TEST_F(ChatComposerTest, BelowTheWideWindowTheBarLeavesCompactionToTheSessionRow) {
+  init();
+  setState({.llmInputTokens = 600, .compactionThresholdTokens = 1000});
+  open(700);
+  EXPECT_TRUE(visible("chat_trigger_button")) << "the bar itself is still wide";
+  EXPECT_FALSE(visible("chat_compaction_action"));
+}
+
+TEST_F(ChatComposerTest, AColleaguesRunningSessionFramesTheBarInTheErrorColour) {
+  adapter_->peers = std::make_shared<ListedColleagues>(std::vector{colleague(SessionRuntimeStatus::idle)});
+  init();
+  open(1280);
+  EXPECT_FALSE(hasClass("chat_input_bar", "colleague_running"));
+  adapter_->peers = std::make_shared<ListedColleagues>(std::vector{colleague(SessionRuntimeStatus::running)});
+  composer_->refresh();
+  EXPECT_TRUE(hasClass("chat_input_bar", "colleague_running"));
+  (void)test::saveScreenshot(*window_, "chat_composer_colleague_running");
+}
+
+TEST_F(ChatComposerTest, TheNarrowBoxOutlinesOnFocusAndTheMenuBadgeCountsTriggersAndQueuedMessages) {
+  init();
+  open(400);
+  EXPECT_TRUE(hasClass("chat_input_row", "chat_input_compact_box"));
+  EXPECT_FALSE(visible("chat_composer_menu_badge"));
+  setState({.queuedMessages = SharedList<QueuedMessageData>(
+                {QueuedMessageData{.id = "q1", .content = "a"}, QueuedMessageData{.id = "q2", .content = "b"}})});
+  frames();
+  EXPECT_TRUE(visible("chat_composer_menu_badge"));
+  EXPECT_EQ(labelsOf("chat_composer_menu_badge"), "2");
+  composer_->field().grab_focus();
+  frames();
+  EXPECT_TRUE(hasClass("chat_input_row", "focused"));
+  (void)test::saveScreenshot(*window_, "chat_composer_400_focused");
+}
+
+TEST_F(ChatComposerTest, MovingThroughALongSlashListKeepsTheHighlightedRowInView) {
+  Json commands = Json::array();
+  for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india"}) {
+    commands.push_back({{"name", name}, {"description", std::string("The ") + name + " command"}});
+  }
+  backend_.respond("GET", "/go-api/agent/slash-commands", 200, Json{{"commands", commands}}.dump());
+  init();
+  open(1280);
+  type("/");
+  ASSERT_EQ(slashRows(), 9U);
+  auto* scroll = test::findWidgetAs<Gtk::ScrolledWindow>(*window_, "chat_slash_scroll");
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroll->get_vadjustment();
+  EXPECT_EQ(adjustment->get_value(), 0);
+  key(GDK_KEY_Up);
+  advance(milliseconds(120));
+  frames();
+  EXPECT_EQ(composer_->controller().slashSelectedIndex(), 8U) << "from the first row Up wraps to the last";
+  EXPECT_GT(adjustment->get_upper() - adjustment->get_page_size(), 0) << "the list scrolls";
+  EXPECT_DOUBLE_EQ(adjustment->get_value(), adjustment->get_upper() - adjustment->get_page_size());
+  key(GDK_KEY_Down);
+  advance(milliseconds(120));
+  frames();
+  EXPECT_DOUBLE_EQ(adjustment->get_value(), 0);
+}
+
+TEST_F(ChatComposerTest, ALongSuggestionHintTakesTwoLinesInTheWideLayout) {
+  init();
+  open(1280);
+  const int oneLine = composer_->field().get_allocated_height();
+  setState({.agentStatus = AgentStatus::idle,
+            .suggestions = SharedList<std::string>({std::string(
+                "Price the remaining roof areas from the drawings, then compare the totals against the last "
+                "tender and list every line that moved by more than ten percent, with the reason for each move")})});
+  advance(milliseconds(0));
+  frames();
+  ASSERT_TRUE(composer_->controller().inlineSuggestion().has_value());
+  EXPECT_TRUE(visible("chat_suggestion_tab_chip"));
+  EXPECT_GT(composer_->field().get_allocated_height(), oneLine);
+  (void)test::saveScreenshot(*window_, "chat_composer_suggestion");
 }
 
 }  // namespace

@@ -9,14 +9,21 @@
 
 namespace tessarel::test {
 
-// The test key's adapter, keeping every notice the chat views hand it.
+// The test key's adapter, keeping every notice the chat views hand it, with the picker and colleagues a test gives.
 class NoticeAdapter final : public ChatDomainAdapter {
  public:
   [[nodiscard]] std::string sessionKey() const override { return kChatKey; }
   [[nodiscard]] ChatSessionParams sessionParams() const override { return {.assessmentUid = "a1"}; }
   void notify(Gtk::Widget&, ChatNotifyLevel, const std::string& message) const override { notices->push_back(message); }
+  [[nodiscard]] ChatAttachmentPicker pickAndUploadAttachments() const override { return picker; }
+  [[nodiscard]] std::shared_ptr<ChatPeerSessionsSource> peerSessions(const platform::Ref&) const override {
+    return peers;
+  }
 
   std::shared_ptr<std::vector<std::string>> notices = std::make_shared<std::vector<std::string>>();
+  // None by default: no attach control, no colleagues.
+  ChatAttachmentPicker picker;
+  std::shared_ptr<ChatPeerSessionsSource> peers;
 };
 
 }  // namespace tessarel::test

@@ -11,7 +11,9 @@
 #include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "shared/src/widgets/chat/chat_deferred_bubbles.h"
 #include "shared/src/widgets/chat/chat_empty_state.h"
+#include "shared/src/widgets/chat/chat_goal_chip.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
+#include "shared/src/widgets/chat/chat_question_card.h"
 #include "shared/src/widgets/chat/chat_streaming_message.h"
 #include "shared/src/widgets/chat/chat_timeline_folds.h"
 #include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
@@ -393,6 +395,58 @@ TEST_F(ChatPanelTranscriptTest, ClearChatAsksOnTheConfirmCardThenEmptiesTheTrans
   EXPECT_TRUE(transcript().showsEmptyState());
   EXPECT_EQ(transcript().bubbleCount(), 0U);
   EXPECT_EQ(test::findWidgetByName(*window_, "chat_transcript_confirmation_card"), nullptr);
+}
+
+TEST_F(ChatPanelTranscriptTest, TheOpenQuestionsCardSitsBelowTheStreamingAnswerUntilItIsAnswered) {
+  send("runtime.snapshot", {{"status", "running"}, {"streaming_text", ""}, {"streaming_text_offset", 0}});
+  send("token", {{"content", "Before I price the roof: "}, {"stream_offset", 0}});
+  PendingQuestion question;
+  question.id = "q1";
+  question.header = "Roof area";
+  question.question = "Which roof area should I price?";
+  question.options = std::vector<std::string>{"Kitchen", "Garage"};
+  setState({.pendingQuestion = std::make_shared<PendingQuestion>(question)});
+  frames();
+  const std::vector<std::string> keys = transcript().keys();
+  ASSERT_GE(keys.size(), 2U);
+  EXPECT_EQ((std::vector<std::string>{keys[keys.size() - 2], keys.back()}),
+            (std::vector<std::string>{"streaming_message", "pending_question"}));
+  auto* card = dynamic_cast<ChatQuestionCard*>(transcript().entry("pending_question"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->questionId(), "q1");
+  EXPECT_TRUE(visible("clarification_answer_q1"));
+  static_cast<void>(test::saveScreenshot(*window_, "chat_transcript_question_card"));
+
+  question.id = "q2";
+  setState({.pendingQuestion = std::make_shared<PendingQuestion>(question)});
+  frames();
+  card = dynamic_cast<ChatQuestionCard*>(transcript().entry("pending_question"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->questionId(), "q2") << "a new question is a new card";
+
+  setState({.clearPendingQuestion = true});
+  frames();
+  EXPECT_EQ(transcript().entry("pending_question"), nullptr);
+}
+
+TEST_F(ChatPanelTranscriptTest, TheHeaderShowsTheGoalChipOnlyWithAGoalAndTheAutoAnswerSwitchAlways) {
+  EXPECT_TRUE(visible("chat_auto_answer_toggle"));
+  EXPECT_FALSE(visible("chat_goal_chip"));
+  auto goal = std::make_shared<GoAgentGoalSummary>();
+  goal->objective = "Price the roof replacement";
+  goal->status = "active";
+  goal->completed = 2;
+  goal->total = 5;
+  setState({.goal = goal});
+  frames();
+  ASSERT_TRUE(visible("chat_goal_chip"));
+  auto* progress = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "chat_goal_progress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->get_text(), "2/5");
+  static_cast<void>(test::saveScreenshot(*window_, "chat_panel_header_goal"));
+  setState({.clearGoal = true});
+  frames();
+  EXPECT_FALSE(visible("chat_goal_chip"));
 }
 
 }  // namespace
