@@ -88,6 +88,7 @@ void ChatTimelineRow::setIcon(const std::string& iconName, ColorFor iconColor) {
 bool ChatTimelineRow::expanded() const { return revealer_->get_reveal_child(); }
 
 void ChatTimelineRow::setExpanded(bool expanded) {
+  if (expanded) opening();
   revealer_->set_visible(expanded);
   revealer_->set_reveal_child(expanded);
   arrow_->set_from_icon_name(expanded ? "pan-down-symbolic" : "pan-end-symbolic", Gtk::ICON_SIZE_MENU);

@@ -43,6 +43,10 @@ class ChatTimelineRow : public Gtk::Box {
 
   static constexpr int kAvatarIndent = 36;
 
+ protected:
+  // Before the content is revealed: a row whose content costs builds it here rather than while it is shut.
+  virtual void opening() {}
+
  private:
   void applyTheme(const ThemeData& theme);
 

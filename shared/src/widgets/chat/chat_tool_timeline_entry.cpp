@@ -17,6 +17,8 @@ ChatToolTimelineEntry::ChatToolTimelineEntry(const Part& part)
 
 void ChatToolTimelineEntry::setPart(const Part& part) {
   if (!part.tool) {
+    tool_.reset();
+    discardChildren(content());
     set_visible(false);
     return;
   }
@@ -40,11 +42,24 @@ void ChatToolTimelineEntry::setPart(const Part& part) {
   if (detail || duration) subtitle = detail.value_or("") + (detail && duration ? "\n" : "") + duration.value_or("");
   setSubtitle(subtitle);
 
+  storedNote_ = isStoredToolOutput(tool);
+  tool_ = tool;
+  contentBuilt_ = false;
   discardChildren(content());
-  if (const std::optional<ToolPreview> preview = toolResultPreview(tool)) {
+  if (expanded()) buildContent();
+  set_visible(true);
+}
+
+void ChatToolTimelineEntry::opening() {
+  if (!contentBuilt_ && tool_) buildContent();
+}
+
+void ChatToolTimelineEntry::buildContent() {
+  contentBuilt_ = true;
+  discardChildren(content());
+  if (const std::optional<ToolPreview> preview = toolResultPreview(*tool_)) {
     content().pack_start(*Gtk::make_managed<ChatToolPreviewSurface>(*preview, failed_), false, false);
   }
-  storedNote_ = isStoredToolOutput(tool);
   if (storedNote_) {
     auto* note = Gtk::make_managed<Gtk::Label>(std::string(kStoredToolOutputNote));
     note->set_name("chat_tool_stored_output_note");
@@ -55,7 +70,6 @@ void ChatToolTimelineEntry::setPart(const Part& part) {
     content().pack_start(*note, false, false);
   }
   content().show_all();
-  set_visible(true);
 }
 
 }  // namespace tessarel

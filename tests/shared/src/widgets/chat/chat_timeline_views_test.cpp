@@ -60,7 +60,11 @@ TEST_F(ChatTimelineViewsTest, AFailedCallStartsOpenWithItsErrorPreviewAndAFinish
   EXPECT_EQ(done.title(), "Ran ls");
   EXPECT_EQ(done.subtitle(), "61.2s");
   EXPECT_TRUE(done.showsStoredOutputNote());
+  EXPECT_TRUE(done.content().get_children().empty()) << "a shut entry builds no preview";
+  done.setExpanded(true);
   EXPECT_EQ(labelText(done, "chat_tool_stored_output_note"), "Full output available via read_tool_output");
+  EXPECT_FALSE(done.content().get_children().empty());
+  done.setExpanded(false);
 
   done.setPart(toolPart(ToolPartState::error, "bash", Json{{"command", "ls"}}, std::nullopt));
   EXPECT_FALSE(done.expanded()) << "only the user opens it later";
@@ -73,6 +77,7 @@ TEST_F(ChatTimelineViewsTest, AFailedCallStartsOpenWithItsErrorPreviewAndAFinish
 TEST_F(ChatTimelineViewsTest, APatchPreviewsAsDiffLines) {
   ChatToolTimelineEntry entry(
       toolPart(ToolPartState::completed, "apply_patch", Json{{"patch", "*** Begin Patch\n+a\n-b\n\n c"}}, "{}"));
+  entry.setExpanded(true);
   EXPECT_EQ(labelText(entry, "chat_diff_line_0"), "*** Begin Patch");
   EXPECT_EQ(labelText(entry, "chat_diff_line_3"), " ") << "an empty line keeps its height";
 }
