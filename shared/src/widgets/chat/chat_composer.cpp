@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/button.h>
+#include <gtkmm/flowbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
@@ -81,6 +82,11 @@ ComposerKey composerKeyOf(guint keyval) {
   }
 }
 
+// The reference the adapter's context chips are built with. What they watch through it rebuilds it, and the chips
+// with it; the composer's binding keeps it while it shows them.
+const auto chatContextChipsRefProvider = platform::ProviderFamily<platform::Ref, std::string>(
+    "chatContextChipsRefProvider", [](platform::Ref& ref, const std::string&) { return ref; });
+
 std::size_t activeTriggerCount(platform::ProviderContainer& container, const std::string& key) {
   const auto& triggers = container.read(goAgentTriggersControllerProvider(key));
   const std::size_t listed = triggers.value() != nullptr ? triggers.value()->size() : 0;
@@ -119,6 +125,8 @@ ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string s
   platform::bindProvider(*this, container_, goAgentSlashCommandsProvider, redraw);
   platform::bindProvider(*this, container_, goAgentSuggestionsProvider(sessionKey_), redraw);
   platform::bindProvider(*this, container_, goAgentCompactionMetricsProvider(sessionKey_), redraw);
+  platform::bindProvider(*this, container_, chatContextChipsRefProvider(sessionKey_),
+                         [this](const platform::Ref& ref) { rebuildContextChips(ref); });
   refresh();
 }
 
@@ -129,10 +137,31 @@ ChatComposer::~ChatComposer() {
 
 void ChatComposer::setAdapter(std::shared_ptr<const ChatDomainAdapter> adapter) {
   adapter_ = std::move(adapter);
+  rebuildContextChips(container_.read(chatContextChipsRefProvider(sessionKey_)));
   refresh();
 }
 
+void ChatComposer::rebuildContextChips(const platform::Ref& ref) {
+  discardChildren(*contextChips_);
+  const std::vector<Gtk::Widget*> chips =
+      adapter_ ? adapter_->buildContextChips(*this, ref) : std::vector<Gtk::Widget*>{};
+  for (Gtk::Widget* chip : chips) contextChips_->add(*chip);
+  for (Gtk::Widget* child : contextChips_->get_children()) child->show_all();
+  contextChips_->set_visible(!chips.empty());
+}
+
 void ChatComposer::build() {
+  contextChips_ = Gtk::make_managed<Gtk::FlowBox>();
+  contextChips_->set_name("chat_context_chips");
+  contextChips_->set_selection_mode(Gtk::SELECTION_NONE);
+  contextChips_->set_column_spacing(6);
+  contextChips_->set_row_spacing(6);
+  contextChips_->set_homogeneous(false);
+  contextChips_->set_max_children_per_line(32);
+  contextChips_->set_halign(Gtk::ALIGN_START);
+  contextChips_->set_no_show_all(true);
+  pack_start(*contextChips_, false, false);
+
   chips_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   chips_->set_name("chat_composer_chips");
   chips_->set_no_show_all(true);

@@ -16,6 +16,7 @@
 
 namespace Gtk {
 class Button;
+class FlowBox;
 class Image;
 class Label;
 class ListBox;
@@ -29,6 +30,7 @@ class TextBuffer;
 
 namespace tessarel::platform {
 class ProviderContainer;
+class Ref;
 }  // namespace tessarel::platform
 
 namespace tessarel {
@@ -37,7 +39,8 @@ class ChatCompactionControl;
 class FrameAnimation;
 
 // The chat panel's composer, keyed "chat_input_bar": the field with its ghost text and hint drawn over it (never
-// into the buffer), the slash-command list, the chips of what goes with the next message and the compaction offer,
+// into the buffer), the slash-command list, the chips of what goes with the next message (the adapter's context
+// chips, rebuilt when what they watch changes, the attachments and the delivery choice) and the compaction offer,
 // and the attach, trigger, speech, send and stop controls, folded with the field into one outlined box and a "More
 // actions" menu below 420 px. A colleague's run on the same record frames it in the error colour. It binds the
 // session's providers and hands every intent to its ChatComposerController; destroyed mid-call, nothing it started
@@ -76,6 +79,7 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   bool keyPressed(GdkEventKey* event);
   bool drawOverField(const Cairo::RefPtr<Cairo::Context>& cr);
   void refreshSlashList();
+  void rebuildContextChips(const platform::Ref& ref);
   void scrollSlashSelectionIntoView(std::size_t row, std::size_t count);
   void pickAttachments();
   void applyLayout();
@@ -97,6 +101,7 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   double slashScrollFrom_ = 0;
   double slashScrollTo_ = 0;
 
+  Gtk::FlowBox* contextChips_ = nullptr;
   Gtk::Box* chips_ = nullptr;
   Gtk::Button* deliveryChip_ = nullptr;
   ChatCompactionControl* compaction_ = nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/async/future.h"
+#include "platform/state/state_provider.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/services/chat/chat_peer_sessions_source.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
@@ -40,6 +41,10 @@ class ListedColleagues final : public ChatPeerSessionsSource {
  private:
   std::vector<PeerSession> sessions_;
 };
+
+// What the context chips of the tests' adapter show: one chip per file.
+const auto chipFilesProvider = platform::StateProvider<std::vector<std::string>>(
+    "chipFilesProvider", [](platform::Ref&) { return std::vector<std::string>{"scope.pdf"}; });
 
 PeerSession colleague(SessionRuntimeStatus status) {
   PeerSession session;
@@ -377,6 +382,29 @@ TEST_F(ChatComposerTest, ALongSuggestionHintTakesTwoLinesInTheWideLayout) {
   EXPECT_TRUE(visible("chat_suggestion_tab_chip"));
   EXPECT_GT(composer_->field().get_allocated_height(), oneLine);
   (void)test::saveScreenshot(*window_, "chat_composer_suggestion");
+}
+
+TEST_F(ChatComposerTest, TheAdaptersContextChipsLeadTheBarAndFollowWhatTheyWatch) {
+  adapter_->contextChips = [](const platform::Ref& ref) {
+    std::vector<Gtk::Widget*> chips;
+    for (const std::string& file : ref.watch(chipFilesProvider)) {
+      auto* chip = Gtk::make_managed<Gtk::Label>(file);
+      chip->set_name("context_chip");
+      chips.push_back(chip);
+    }
+    return chips;
+  };
+  init();
+  open(1280);
+  EXPECT_TRUE(visible("chat_context_chips"));
+  EXPECT_EQ(labelsOf("chat_context_chips"), "scope.pdf");
+  container_.notifier(chipFilesProvider).set({"scope.pdf", "photos.zip"});
+  frames();
+  EXPECT_EQ(labelsOf("chat_context_chips"), "scope.pdfphotos.zip");
+  (void)test::saveScreenshot(*window_, "chat_composer_context_chips");
+  container_.notifier(chipFilesProvider).set({});
+  frames();
+  EXPECT_FALSE(visible("chat_context_chips"));
 }
 
 }  // namespace

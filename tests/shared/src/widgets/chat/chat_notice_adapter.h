@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,16 @@ class NoticeAdapter final : public ChatDomainAdapter {
   [[nodiscard]] ChatSessionParams sessionParams() const override { return {.assessmentUid = "a1"}; }
   void notify(Gtk::Widget&, ChatNotifyLevel, const std::string& message) const override { notices->push_back(message); }
   [[nodiscard]] ChatAttachmentPicker pickAndUploadAttachments() const override { return picker; }
+  [[nodiscard]] std::vector<Gtk::Widget*> buildContextChips(Gtk::Widget&, const platform::Ref& ref) const override {
+    return contextChips ? contextChips(ref) : std::vector<Gtk::Widget*>{};
+  }
   [[nodiscard]] std::shared_ptr<ChatPeerSessionsSource> peerSessions(const platform::Ref&) const override {
     return peers;
   }
 
   std::shared_ptr<std::vector<std::string>> notices = std::make_shared<std::vector<std::string>>();
-  // None by default: no attach control, no colleagues.
+  // None by default: no context chips, no attach control, no colleagues.
+  std::function<std::vector<Gtk::Widget*>(const platform::Ref&)> contextChips;
   ChatAttachmentPicker picker;
   std::shared_ptr<ChatPeerSessionsSource> peers;
 };
