@@ -82,10 +82,10 @@ ComposerKey composerKeyOf(guint keyval) {
   }
 }
 
-// The reference the adapter's context chips are built with. What they watch through it rebuilds it, and the chips
-// with it; the composer's binding keeps it while it shows them.
-const auto chatContextChipsRefProvider = platform::ProviderFamily<platform::Ref, std::string>(
-    "chatContextChipsRefProvider", [](platform::Ref& ref, const std::string&) { return ref; });
+// The reference the composer builds the adapter's context chips and reads its colleague sessions with. What they
+// watch through it rebuilds it, and the chips and the bar's frame with it; the composer's binding keeps it.
+const auto chatComposerRefProvider = platform::ProviderFamily<platform::Ref, std::string>(
+    "chatComposerRefProvider", [](platform::Ref& ref, const std::string&) { return ref; });
 
 std::size_t activeTriggerCount(platform::ProviderContainer& container, const std::string& key) {
   const auto& triggers = container.read(goAgentTriggersControllerProvider(key));
@@ -125,9 +125,11 @@ ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string s
   platform::bindProvider(*this, container_, goAgentSlashCommandsProvider, redraw);
   platform::bindProvider(*this, container_, goAgentSuggestionsProvider(sessionKey_), redraw);
   platform::bindProvider(*this, container_, goAgentCompactionMetricsProvider(sessionKey_), redraw);
-  platform::bindProvider(*this, container_, chatContextChipsRefProvider(sessionKey_),
-                         [this](const platform::Ref& ref) { rebuildContextChips(ref); });
-  refresh();
+  platform::bindProvider(*this, container_, chatComposerRefProvider(sessionKey_), [this](const platform::Ref& ref) {
+    composerRef_ = ref;
+    rebuildContextChips(ref);
+    refresh();
+  });
 }
 
 ChatComposer::~ChatComposer() {
@@ -137,7 +139,7 @@ ChatComposer::~ChatComposer() {
 
 void ChatComposer::setAdapter(std::shared_ptr<const ChatDomainAdapter> adapter) {
   adapter_ = std::move(adapter);
-  rebuildContextChips(container_.read(chatContextChipsRefProvider(sessionKey_)));
+  rebuildContextChips(composerRef_);
   refresh();
 }
 
@@ -530,9 +532,8 @@ void ChatComposer::pickAttachments() {
 }
 
 bool ChatComposer::colleagueRunning() const {
-  if (!adapter_) return false;
-  const std::shared_ptr<ChatPeerSessionsSource> peers =
-      adapter_->peerSessions(container_.read(platform::containerRefProvider));
+  if (!adapter_ || !composerRef_.mounted()) return false;
+  const std::shared_ptr<ChatPeerSessionsSource> peers = adapter_->peerSessions(composerRef_);
   return peers && anyColleagueRunning(peers->sessions());
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
+#include "platform/state/ref.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "shared/src/services/chat/chat_panel_mode.h"
 #include "shared/src/widgets/chat/state/chat_composer_controller.h"
@@ -30,7 +31,6 @@ class TextBuffer;
 
 namespace tessarel::platform {
 class ProviderContainer;
-class Ref;
 }  // namespace tessarel::platform
 
 namespace tessarel {
@@ -92,6 +92,8 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   bool compact_ = false;
   bool wideWindow_ = true;
   std::function<void()> clearMirroredActivity_;
+  // The composer's own reference, as its binding last gave it.
+  platform::Ref composerRef_;
   bool writing_ = false;
   std::string ghost_;
   std::set<guint> heldKeys_;
