@@ -232,6 +232,7 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
   }
   if (conversation_ && conversation_->sessionKey() == sessionKey) {
     composer_->setAdapter(adapter);
+    placeAboveInput(adapter.get());
     conversation_->setAdapter(std::move(adapter));
     return;
   }
@@ -239,16 +240,27 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
   discardChildren(*headerSession_);
   conversation_ = nullptr;
   composer_ = nullptr;
+  aboveInput_ = nullptr;
   if (sessionKey.empty()) return;
   buildHeaderSession(sessionKey);
   composer_ = Gtk::make_managed<ChatComposer>(container_, sessionKey, adapter);
   composer_->setClearMirroredActivity([this] {
     if (connection_) connection_->clearMirroredActivity();
   });
+  transcript_->pack_end(*composer_, false, false);
+  placeAboveInput(adapter.get());
   conversation_ =
       Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, std::move(adapter), options_.assetsDir);
   transcript_->pack_start(*conversation_, true, true);
-  transcript_->pack_end(*composer_, false, false);
+}
+
+void FloatingChatPanel::placeAboveInput(const ChatDomainAdapter* adapter) {
+  if (aboveInput_) discardChild(*transcript_, *aboveInput_);
+  aboveInput_ = adapter ? adapter->buildAboveInput() : nullptr;
+  if (!aboveInput_) return;
+  // Packed from the end after the composer: directly above it.
+  transcript_->pack_end(*aboveInput_, false, false);
+  aboveInput_->show();
 }
 
 void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {

@@ -42,9 +42,9 @@ class ChatPanelTranscript;
 // edge (with "Undock" and a 6 px strip whose drag sets the docked width), the 56 × 56 bubble that expands it again,
 // or embedded without any of these. The host tells it the overlay's size; the first usable one places the panel and
 // a later one re-anchors it, after the frame. For the conversation it is given it holds the session's connection
-// (ChatPanelConnection) and shows its transcript and composer, and in the header the session's goal chip (while it
-// has a goal) and its auto-answer switch; it keeps all of it while hidden. Named as its options say. Main loop only;
-// nothing it defers runs once it is gone.
+// (ChatPanelConnection) and shows its transcript, the adapter's strip above the input and the composer, and in the
+// header the session's goal chip (while it has a goal) and its auto-answer switch; it keeps all of it while hidden.
+// Named as its options say. Main loop only; nothing it defers runs once it is gone.
 class FloatingChatPanel : public Gtk::EventBox {
  public:
   static constexpr const char* kTitle = "Tuvo";
@@ -72,6 +72,8 @@ class FloatingChatPanel : public Gtk::EventBox {
  private:
   void build();
   void buildHeaderSession(const std::string& sessionKey);
+  // The adapter's strip above the input bar, replacing the last one.
+  void placeAboveInput(const ChatDomainAdapter* adapter);
   void apply();
   // After the frame: the first placement in the available size, or the re-anchoring in a new one.
   void schedulePlacement();
@@ -90,6 +92,7 @@ class FloatingChatPanel : public Gtk::EventBox {
   Gtk::Box* transcript_ = nullptr;
   ChatPanelTranscript* conversation_ = nullptr;
   ChatComposer* composer_ = nullptr;
+  Gtk::Widget* aboveInput_ = nullptr;
   std::unique_ptr<ChatPanelConnection> connection_;
   Gtk::Button* dockButton_ = nullptr;
   Gtk::Button* minimizeButton_ = nullptr;

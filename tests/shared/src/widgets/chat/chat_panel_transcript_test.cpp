@@ -37,6 +37,11 @@ class RecordingAdapter final : public ChatDomainAdapter {
     citations->emplace_back(target, text);
   }
   void notify(Gtk::Widget&, ChatNotifyLevel, const std::string& message) const override { notices->push_back(message); }
+  [[nodiscard]] Gtk::Widget* buildAboveInput() const override {
+    auto* strip = Gtk::make_managed<Gtk::Label>("Run the estimate");
+    strip->set_name("adapter_above_input");
+    return strip;
+  }
 
   std::shared_ptr<std::vector<std::pair<std::string, std::string>>> citations =
       std::make_shared<std::vector<std::pair<std::string, std::string>>>();
@@ -427,6 +432,22 @@ TEST_F(ChatPanelTranscriptTest, TheOpenQuestionsCardSitsBelowTheStreamingAnswerU
   setState({.clearPendingQuestion = true});
   frames();
   EXPECT_EQ(transcript().entry("pending_question"), nullptr);
+}
+
+TEST_F(ChatPanelTranscriptTest, TheAdaptersStripSitsDirectlyAboveTheInputBarAndIsReplacedWithTheAdapter) {
+  auto* composer = test::findWidgetByName(*window_, "chat_input_bar");
+  auto* strip = test::findWidgetByName(*window_, "adapter_above_input");
+  ASSERT_TRUE(composer && strip && visible("adapter_above_input"));
+  const int below = strip->get_allocation().get_y() + strip->get_allocation().get_height();
+  EXPECT_LE(below, composer->get_allocation().get_y());
+  EXPECT_GE(below + 8, composer->get_allocation().get_y()) << "only the column's spacing between them";
+  panel_->setConversation(test::kChatKey, std::make_shared<RecordingAdapter>());
+  frames();
+  std::vector<Gtk::Widget*> strips;
+  for (Gtk::Widget* child : panel_->transcript().get_children()) {
+    if (child->get_name() == "adapter_above_input") strips.push_back(child);
+  }
+  EXPECT_EQ(strips.size(), 1U) << "one strip, the new adapter's";
 }
 
 TEST_F(ChatPanelTranscriptTest, TheHeaderShowsTheGoalChipOnlyWithAGoalAndTheAutoAnswerSwitchAlways) {
