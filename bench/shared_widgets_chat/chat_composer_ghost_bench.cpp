@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shared_widgets_chat/frame_times.h"
 #include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -65,30 +66,9 @@ void keystroke(Gtk::Widget& widget, guint keyval) {
   }
 }
 
-struct Steps {
-  std::vector<double> ms;
-
-  void report(benchmark::State& state) {
-    std::vector<double> sorted = ms;
-    std::ranges::sort(sorted);
-    const auto at = [&](double share) {
-      return sorted.empty() ? 0.0
-                            : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * sorted.size()))];
-    };
-    double total = 0;
-    for (double each : ms) total += each;
-    state.counters["steps"] = static_cast<double>(ms.size());
-    state.counters["mean_ms"] = ms.empty() ? 0 : total / static_cast<double>(ms.size());
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = sorted.empty() ? 0 : sorted.back();
-    state.counters["over_16ms"] = static_cast<double>(std::ranges::count_if(ms, [](double each) { return each > 16; }));
-  }
-};
-
 // Times `step` (a keystroke and its frame) once per iteration, with `reset` before it outside the timing.
 template <class Reset, class Step>
-void timeSteps(benchmark::State& state, Steps& steps, Reset reset, Step step) {
+void timeSteps(benchmark::State& state, std::vector<double>& steps, Reset reset, Step step) {
   for (auto _ : state) {
     state.PauseTiming();
     reset();
@@ -99,7 +79,7 @@ void timeSteps(benchmark::State& state, Steps& steps, Reset reset, Step step) {
       break;
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    steps.ms.push_back(took.count());
+    steps.push_back(took.count());
   }
 }
 
@@ -110,7 +90,7 @@ void BM_BareTextViewKeystrokeToFrame(benchmark::State& state) {
   shown.window.add(field);
   shown.window.show_all();
   shown.frame([] {});
-  Steps steps;
+  std::vector<double> steps;
   timeSteps(
       state, steps,
       [&] {
@@ -123,7 +103,7 @@ void BM_BareTextViewKeystrokeToFrame(benchmark::State& state) {
         shown.frame([] {});
         return field.get_buffer()->get_text() == std::string(kTyped) + "t";
       });
-  steps.report(state);
+  bench::reportFrameTimes(state, steps, 16, "16");
 }
 BENCHMARK(BM_BareTextViewKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -170,7 +150,7 @@ void BM_ComposerKeystrokeToCachedGhost(benchmark::State& state) {
       Config::overrideRestBaseUrl(std::nullopt);
       return state.SkipWithError("the first completion never arrived");
     }
-    Steps steps;
+    std::vector<double> steps;
     timeSteps(
         state, steps,
         [&] {
@@ -186,7 +166,7 @@ void BM_ComposerKeystrokeToCachedGhost(benchmark::State& state) {
           shown.frame([] {});
           return composer->controller().ghostText() == "he roof area";
         });
-    steps.report(state);
+    bench::reportFrameTimes(state, steps, 16, "16");
     shown.window.remove();
   }
   Config::overrideRestBaseUrl(std::nullopt);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/shared_widgets_chat/chat_bench_conversation.h"
+#include "bench/shared_widgets_chat/frame_times.h"
 #include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
@@ -171,20 +172,7 @@ void BM_Scroll2000MessagesEndToEnd(benchmark::State& state) {
       }
     }
   }
-  std::vector<double> sorted = times;
-  std::ranges::sort(sorted);
-  const auto at = [&](double share) {
-    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * sorted.size()))];
-  };
-  double total = 0;
-  for (double took : times) total += took;
-  state.counters["frames"] = static_cast<double>(times.size());
-  state.counters["mean_ms"] = times.empty() ? 0 : total / static_cast<double>(times.size());
-  state.counters["p50_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
-  state.counters["max_ms"] = sorted.empty() ? 0 : sorted.back();
-  state.counters["over_16.7ms"] =
-      static_cast<double>(std::ranges::count_if(times, [](double took) { return took > 16.7; }));
+  bench::reportFrameTimes(state, times, 16.7, "16.7");
   shown.close();
 }
 BENCHMARK(BM_Scroll2000MessagesEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
