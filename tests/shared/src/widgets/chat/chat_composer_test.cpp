@@ -407,5 +407,31 @@ TEST_F(ChatComposerTest, TheAdaptersContextChipsLeadTheBarAndFollowWhatTheyWatch
   EXPECT_FALSE(visible("chat_context_chips"));
 }
 
+TEST_F(ChatComposerTest, AComposerGoneMidCompactionShowsNothing) {
+  init();
+  test::FakeHold hold;
+  backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/command"), [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.status = 500;
+    response.body = R"({"error":"late"})";
+    response.hold = hold;
+    return response;
+  });
+  setState({.llmInputTokens = 600, .compactionThresholdTokens = 1000});
+  open(1280);
+  click("chat_compaction_action");
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  window_->remove();
+  delete composer_;
+  composer_ = nullptr;
+  hold.release();
+  settle();
+  EXPECT_TRUE(adapter_->notices->empty());
+  const std::vector<std::string> lines = loggedMessages();
+  EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) {
+    return line.starts_with("Failed to compact chat");
+  })) << "the session says what failed; the gone composer adds nothing";
+}
+
 }  // namespace
 }  // namespace tessarel

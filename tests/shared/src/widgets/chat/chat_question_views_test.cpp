@@ -130,5 +130,33 @@ TEST_F(ChatQuestionViewsTest, TheAutoAnswerToggleIgnoresTapsWithoutAWorker) {
   EXPECT_EQ(toggle->get_tooltip_text(), "Auto-answer ON: questions answered automatically");
 }
 
+TEST_F(ChatQuestionViewsTest, ACardGoneWhileItsAnswerFailsShowsNothing) {
+  test::FakeHold hold;
+  backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/answer"), [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.status = 500;
+    response.body = R"({"error":"late"})";
+    response.hold = hold;
+    return response;
+  });
+  PendingQuestion question;
+  question.id = "q3";
+  question.question = "Which roof area should I price?";
+  question.options = std::vector<std::string>{"Kitchen", "Garage"};
+  setState({.pendingQuestion = std::make_shared<PendingQuestion>(question)});
+  auto* card = new ChatQuestionCard(container_, test::kChatKey, adapter_, question);
+  column_->pack_start(*card, false, false);
+  show();
+  auto* kitchen = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*window_, "clarification_option"));
+  ASSERT_NE(kitchen, nullptr);
+  kitchen->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  column_->remove(*card);
+  delete card;
+  hold.release();
+  settle();
+  EXPECT_TRUE(adapter_->notices->empty());
+}
+
 }  // namespace
 }  // namespace tessarel
