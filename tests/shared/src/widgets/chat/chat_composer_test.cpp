@@ -285,12 +285,9 @@ TEST_F(ChatComposerTest, AComposerGoneMidUploadAddsAndLogsNothing) {
 TEST_F(ChatComposerTest, ALargeContextOffersCompactionWhichReadsCompactingWhileItRuns) {
   init();
   test::FakeHold hold;
-  backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/command"), [hold](const test::FakeRequest&) {
-    test::FakeResponse response;
-    response.body = R"({"success":true,"compacted":true,"message":"Compacted."})";
-    response.hold = hold;
-    return response;
-  });
+  backend_.script(
+      "POST", test::FakeAgentService::sessionPath("s1", "/command"),
+      {test::FakeResponse{.body = R"({"success":true,"compacted":true,"message":"Compacted."})", .hold = hold}});
   setState({.llmInputTokens = 600, .compactionThresholdTokens = 1000});
   open(1280);
   ASSERT_TRUE(visible("chat_compaction_action"));
@@ -410,13 +407,8 @@ TEST_F(ChatComposerTest, TheAdaptersContextChipsLeadTheBarAndFollowWhatTheyWatch
 TEST_F(ChatComposerTest, AComposerGoneMidCompactionShowsNothing) {
   init();
   test::FakeHold hold;
-  backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/command"), [hold](const test::FakeRequest&) {
-    test::FakeResponse response;
-    response.status = 500;
-    response.body = R"({"error":"late"})";
-    response.hold = hold;
-    return response;
-  });
+  backend_.script("POST", test::FakeAgentService::sessionPath("s1", "/command"),
+                  {test::FakeResponse{.status = 500, .body = R"({"error":"late"})", .hold = hold}});
   setState({.llmInputTokens = 600, .compactionThresholdTokens = 1000});
   open(1280);
   click("chat_compaction_action");

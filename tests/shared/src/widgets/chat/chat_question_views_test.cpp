@@ -132,13 +132,8 @@ TEST_F(ChatQuestionViewsTest, TheAutoAnswerToggleIgnoresTapsWithoutAWorker) {
 
 TEST_F(ChatQuestionViewsTest, ACardGoneWhileItsAnswerFailsShowsNothing) {
   test::FakeHold hold;
-  backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/answer"), [hold](const test::FakeRequest&) {
-    test::FakeResponse response;
-    response.status = 500;
-    response.body = R"({"error":"late"})";
-    response.hold = hold;
-    return response;
-  });
+  backend_.script("POST", test::FakeAgentService::sessionPath("s1", "/answer"),
+                  {test::FakeResponse{.status = 500, .body = R"({"error":"late"})", .hold = hold}});
   PendingQuestion question;
   question.id = "q3";
   question.question = "Which roof area should I price?";
