@@ -139,6 +139,19 @@ class ChatComposerTest : protected test::GtkFirst, public test::GoAgentSessionTe
     if (widget) walk(*widget);
     return text;
   }
+  // Destroys the composer, lets `release` end what it had started, and checks that nothing more is shown and nothing
+  // logged under `logPrefix`.
+  void expectNothingAfterClosing(const std::function<void()>& release, const std::string& logPrefix) {
+    window_->remove();
+    delete composer_;
+    composer_ = nullptr;
+    release();
+    settle();
+    EXPECT_TRUE(adapter_->notices->empty());
+    const std::vector<std::string> lines = loggedMessages();
+    EXPECT_FALSE(std::ranges::any_of(lines, [&](const std::string& line) { return line.starts_with(logPrefix); }))
+        << logPrefix;
+  }
   [[nodiscard]] std::size_t slashRows() const {
     auto* list = test::findWidgetAs<Gtk::ListBox>(*window_, "chat_slash_list");
     return list ? list->get_children().size() : 0;
@@ -233,14 +246,7 @@ TEST_F(ChatComposerTest, AComposerGoneMidSendShowsNothingMore) {
   type("Price the roof");
   key(GDK_KEY_Return);
   ASSERT_EQ(hold.held(), 1U);
-  window_->remove();
-  delete composer_;
-  composer_ = nullptr;
-  hold.release();
-  settle();
-  EXPECT_TRUE(adapter_->notices->empty());
-  const std::vector<std::string> lines = loggedMessages();
-  EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("Chat send error"); }));
+  expectNothingAfterClosing([&hold] { hold.release(); }, "Chat send error");
 }
 
 TEST_F(ChatComposerTest, AttachPicksThroughTheAdapterWithASpinnerInItsPlaceWhileItUploads) {
@@ -272,14 +278,8 @@ TEST_F(ChatComposerTest, AComposerGoneMidUploadAddsAndLogsNothing) {
   init();
   open(1280);
   click("chat_attach_button");
-  window_->remove();
-  delete composer_;
-  composer_ = nullptr;
-  upload.completeError(std::make_exception_ptr(std::runtime_error("late")));
-  settle();
-  EXPECT_TRUE(adapter_->notices->empty());
-  const std::vector<std::string> lines = loggedMessages();
-  EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("Failed to pick"); }));
+  expectNothingAfterClosing([&upload] { upload.completeError(std::make_exception_ptr(std::runtime_error("late"))); },
+                            "Failed to pick");
 }
 
 TEST_F(ChatComposerTest, ALargeContextOffersCompactionWhichReadsCompactingWhileItRuns) {
@@ -413,16 +413,8 @@ TEST_F(ChatComposerTest, AComposerGoneMidCompactionShowsNothing) {
   open(1280);
   click("chat_compaction_action");
   ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
-  window_->remove();
-  delete composer_;
-  composer_ = nullptr;
-  hold.release();
-  settle();
-  EXPECT_TRUE(adapter_->notices->empty());
-  const std::vector<std::string> lines = loggedMessages();
-  EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) {
-    return line.starts_with("Failed to compact chat");
-  })) << "the session says what failed; the gone composer adds nothing";
+  // The session logs what failed; the gone composer adds nothing.
+  expectNothingAfterClosing([&hold] { hold.release(); }, "Failed to compact chat");
 }
 
 }  // namespace
