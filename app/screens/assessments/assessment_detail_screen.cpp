@@ -19,7 +19,7 @@
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_header.h"
 #include "app/screens/assessments/details_content_rules.h"
-#include "app/screens/assessments/files_tab_view.h"
+#include "app/widgets/layouts/files_tab_view.h"
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/handlers/damage_item_handler.h"
 #include "app/screens/assessments/handlers/data_converter.h"

@@ -135,6 +135,7 @@ SplitView::SplitView(std::shared_ptr<SplitViewController> controller, const std:
         dragStart_ = sizes_;
         dividers_[index].dragged = true;
         dividers_[index].bar->setState(true, dividers_[index].hovered);
+        dragBegin_.emit(index);
       });
       divider.drag->signal_drag_update().connect([this, index](double dx, double) {
         if (dragStart_.size() != sizes_.size()) return;
@@ -176,9 +177,19 @@ SplitView::~SplitView() {
 
 void SplitView::dragDivider(std::size_t divider, double delta) {
   if (divider + 1 >= sizes_.size()) return;
+  dragBegin_.emit(divider);
   sizes_ = dragSplitDivider(sizes_, minimumSizes(contentWidth()), divider, delta);
   storeFlexes();
   queue_resize();
+}
+
+void SplitView::applyControllerShares() {
+  sizes_.clear();
+  queue_resize();
+}
+
+void SplitView::setDividerName(std::size_t divider, const std::string& name) {
+  if (divider < dividers_.size() && dividers_[divider].handle) dividers_[divider].handle->set_name(name);
 }
 
 GType SplitView::child_type_vfunc() const { return G_TYPE_NONE; }

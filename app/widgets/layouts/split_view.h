@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Gtk {
@@ -76,6 +77,12 @@ class SplitView : public Gtk::Container {
   [[nodiscard]] const std::vector<double>& sizes() const { return sizes_; }
   // Moves divider `divider` (0-based) by `delta` pixels, as a drag would.
   void dragDivider(std::size_t divider, double delta);
+  // Lays the areas out again from the controller's shares, as at the first layout.
+  void applyControllerShares();
+  // The widget name of divider `divider`, for an owner that names its own.
+  void setDividerName(std::size_t divider, const std::string& name);
+  // Emitted with the divider's index when the user starts dragging it.
+  [[nodiscard]] sigc::signal<void(std::size_t)>& signalDragBegin() { return dragBegin_; }
 
  protected:
   GType child_type_vfunc() const override;
@@ -107,6 +114,7 @@ class SplitView : public Gtk::Container {
   std::vector<Divider> dividers_;
   std::vector<double> sizes_;
   std::vector<double> dragStart_;
+  sigc::signal<void(std::size_t)> dragBegin_;
 };
 
 }  // namespace tessarel

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/assessments/files_tab_view.h"
+#include "app/widgets/layouts/files_tab_view.h"
 #include "app/screens/assessments/measurements_tab_view.h"
 #include "app/screens/assessments/team_tab_view.h"
 #include "shared/src/models/assessment.h"

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/files_tab_view.h"
+#include "app/widgets/layouts/files_tab_view.h"
 
 #include <gtkmm/label.h>
 
