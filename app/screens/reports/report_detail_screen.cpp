@@ -3,20 +3,29 @@
 #include <gtkmm/image.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/separator.h>
 #include <gtkmm/separatormenuitem.h>
 
 #include <initializer_list>
 #include <utility>
 
+#include "app/core/auth_controller.h"
 #include "app/core/rbac_controller.h"
+#include "app/core/record_permissions.h"
+#include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
+#include "app/screens/reports/report_files_lane_picker.h"
 #include "app/screens/reports/report_files_lane_rules.h"
 #include "app/screens/reports/report_html_body.h"
 #include "app/screens/reports/report_share.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/report_workspace_header_rules.h"
+#include "app/screens/reports/report_workspace_palette.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/layouts/split_view.h"
+#include "app/widgets/navigation/bundle_asset.h"
 #include "app/widgets/share/share_dialog.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
@@ -26,16 +35,21 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/report.h"
+#include "shared/src/models/user.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/subtree_theme.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -102,22 +116,32 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       controller_(container, std::move(reportId), std::move(initial)),
+      filesSplitController_(std::make_shared<SplitViewController>(
+          std::vector<SplitArea>{{.flex = 0.2, .minimum = 0}, {.flex = 0.8, .minimum = 0.25}})),
       chatHost_(container) {
   set_name("report_detail_screen");
   root_.add(*makeCentredProgress("report_detail_loading"), laneName(ReportLane::loading));
   statusPage_.set_name("report_detail_status");
   root_.add(statusPage_, laneName(ReportLane::status));
   buildHeader();
-  workspace_.pack_start(header_, Gtk::PACK_SHRINK);
+  desktopHeader_ = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
+  desktopHeader_->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  desktopHeader_->pack_start(header_, Gtk::PACK_SHRINK);
+  desktopHeader_->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
+  workspace_.pack_start(*desktopHeader_, Gtk::PACK_SHRINK);
+  buildMobileHeader();
+  workspace_.pack_start(*mobileHeader_, Gtk::PACK_SHRINK);
   reportPage_.set_name("report_workspace_report_page");
   pages_.add(reportPage_, "report", "Report");
-  // Until the files tab, the settings tab and the embedded chat panel are built, their names stand in their places.
-  filesPage_ = makeCentredText("report_files_tab", "FilesTabView");
-  pages_.add(*filesPage_, "files", "Files");
+  filesPage_.set_name("report_files_tab");
+  filesTab_ = Gtk::make_managed<FilesTabView>();
+  filesPage_.pack_start(*filesTab_, true, true);
+  pages_.add(filesPage_, "files", "Files");
+  // Until the settings tab is built, its name stands in its place.
   auto* settings = makeCentredText("report_settings_tab", "ReportSettingsTab");
   pages_.add(*settings, "settings", "Settings");
-  chatPage_ = makeCentredText("report_chat_tab", "Chat");
-  pages_.add(*chatPage_, "chat", "Chat");
+  chatPage_.set_name("report_chat_tab");
+  pages_.add(chatPage_, "chat", "Chat");
   workspace_.pack_start(pages_, true, true);
   mobileTabs_.set_name("report_mobile_tabs");
   mobileTabs_.set_stack(pages_);
@@ -131,8 +155,8 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   // The width decides what of these shows, also after a show_all of a window around the screen; until the first
   // allocation the narrowest chrome, so that the header asks for no more than any layout shows.
   for (Gtk::Widget* byWidth : std::initializer_list<Gtk::Widget*>{
-           &tabs_, &navigationMenu_, statusChip_, savedChip_, &breadcrumb_, &refreshButton_, &mobileTabs_, filesPage_,
-           chatPage_, &titleSpinner_, &titleEditIcon_}) {
+           &tabs_, &navigationMenu_, statusChip_, savedChip_, desktopHeader_, mobileHeader_, &mobileTabs_, &filesPage_,
+           &chatPage_, &titleSpinner_, &titleEditIcon_}) {
     byWidth->set_no_show_all(true);
   }
   applyWidth(0);
@@ -147,12 +171,22 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
       showErrorToast(*this, text);
     }
   });
-  followScreenTheme(header_, [this](const ThemeData&) { refreshHeader(); });
+  // The desktop header wears the workspace's own palette, derived from the screen's theme and following it.
+  followScreenTheme(header_, [this](const ThemeData& theme) {
+    const ThemeData palette = ReportWorkspacePalette::theme(theme);
+    desktopHeader_->setDecoration({.color = palette.colorScheme.surface});
+    headerTheme_.apply(*desktopHeader_, palette);
+    refreshHeader();
+  });
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     if (allocation.get_width() == width_) return;
     width_ = allocation.get_width();
     platform::runLater(scope_, [this] {
       applyWidth(width_);
+      if (controller_.state().report) {
+        refreshLane();
+        refreshMobilePages(isMobileReportLayout(width_));
+      }
       scheduleChatSync();
     });
   });
@@ -233,7 +267,9 @@ void ReportDetailScreen::buildHeader() {
   titleStack_.add(titleButton_, "view");
   titleStack_.add(titleField_, "edit");
   titleStack_.set_halign(Gtk::ALIGN_START);
-  titleColumn->pack_start(titleStack_, Gtk::PACK_SHRINK);
+  desktopTitleSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  desktopTitleSlot_->pack_start(titleStack_, Gtk::PACK_SHRINK);
+  titleColumn->pack_start(*desktopTitleSlot_, Gtk::PACK_SHRINK);
   breadcrumb_.set_name("report_breadcrumb");
   breadcrumb_.set_ellipsize(Pango::ELLIPSIZE_END);
   breadcrumb_.set_xalign(0);
@@ -261,10 +297,6 @@ void ReportDetailScreen::buildHeader() {
   moreActions_.set_valign(Gtk::ALIGN_CENTER);
   moreActions_.set_image_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);
   moreActionsItems_ = std::make_unique<Gtk::Menu>();
-  refreshItem_ = Gtk::make_managed<Gtk::MenuItem>("Refresh");
-  refreshItem_->set_name("report_action_refresh");
-  refreshItem_->signal_activate().connect([this] { platform::spawn(scope_, controller_.loadReport()); });
-  moreActionsItems_->append(*refreshItem_);
   auto* share = Gtk::make_managed<Gtk::MenuItem>("Share");
   share->set_name("report_action_share");
   share->signal_activate().connect([this] { showShareDialog(); });
@@ -285,9 +317,62 @@ void ReportDetailScreen::buildHeader() {
   remove->signal_activate().connect([this] { deleteReport(); });
   moreActionsItems_->append(*remove);
   moreActionsItems_->show_all();
-  refreshItem_->hide();
   moreActions_.set_popup(*moreActionsItems_);
   header_.pack_start(moreActions_, Gtk::PACK_SHRINK);
+}
+
+void ReportDetailScreen::buildMobileHeader() {
+  mobileTitleStrip_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  mobileTitleStrip_->set_name("report_mobile_title_strip");
+  mobileTitleStrip_->set_margin_start(12);
+  mobileTitleStrip_->set_margin_end(12);
+  AssessmentHeaderChromeOptions options;
+  options.onBack = [this] { handleBack(); };
+  options.mobileMenuBuilder = [this] { return mobileMenuEntries(); };
+  options.onMobileMenuSelected = [this](const std::string& value) { selectMobileMenuEntry(value); };
+  options.bottom = mobileTitleStrip_;
+  options.mobile = true;
+  mobileHeader_ = Gtk::make_managed<AssessmentHeaderChrome>(std::move(options));
+}
+
+std::vector<HeaderMenuEntry> ReportDetailScreen::mobileMenuEntries() const {
+  const bool downloading = controller_.state().isDownloadingPdf;
+  return {{"refresh", "Refresh", "refresh"},
+          {"share", "Share", "share"},
+          {.value = "download-pdf",
+           .label = downloading ? "Preparing PDF…" : "Download PDF",
+           .icon = "picture_as_pdf",
+           .enabled = !downloading,
+           .dividerAfter = true},
+          {.value = "delete",
+           .label = "Delete",
+           .icon = "delete",
+           .iconColor = ThemeStyleProvider::currentTheme().colorScheme.error}};
+}
+
+void ReportDetailScreen::selectMobileMenuEntry(const std::string& value) {
+  if (value == "refresh") {
+    platform::spawn(scope_, controller_.loadReport());
+  } else if (value == "share") {
+    showShareDialog();
+  } else if (value == "download-pdf") {
+    downloadPdf();
+  } else if (value == "delete") {
+    deleteReport();
+  }
+}
+
+void ReportDetailScreen::placeTitle(bool mobile) {
+  Gtk::Box* target = mobile ? mobileTitleStrip_ : desktopTitleSlot_;
+  if (titleStack_.get_parent() == target) return;
+  if (Gtk::Container* parent = titleStack_.get_parent()) parent->remove(titleStack_);
+  target->pack_start(titleStack_, Gtk::PACK_SHRINK);
+  titleStack_.show();
+}
+
+void ReportDetailScreen::showPage(const std::string& page) {
+  if ((page == "files" || page == "chat") && !isMobileReportLayout(width_)) return;
+  pages_.set_visible_child(page);
 }
 
 void ReportDetailScreen::scheduleRefresh() {
@@ -321,7 +406,30 @@ void ReportDetailScreen::refresh() {
   }
   refreshHeader();
   refreshLane();
+  refreshMobilePages(isMobileReportLayout(width_));
   scheduleChatSync();
+}
+
+void ReportDetailScreen::refreshMobilePages(bool mobile) {
+  const std::shared_ptr<const Report>& report = controller_.state().report;
+  if (!report) return;
+  filesTab_->bind(report->assessment);
+  // Only one panel holds the conversation: the embedded one while narrow, else the global one.
+  const std::string key = mobile ? reportSessionKey(report->id.value_or("")) : std::string();
+  if (key == chatPanelKey_) return;
+  if (!chatPanel_) {
+    chatPanel_ = Gtk::make_managed<FloatingChatPanel>(
+        container_,
+        FloatingChatPanelOptions{.embedded = true, .assetsDir = bundleAssetPath(""), .name = "report_chat_panel"});
+    chatPage_.pack_start(*chatPanel_, true, true);
+    chatPage_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+      chatPanel_->setAvailableSize(
+          {static_cast<double>(allocation.get_width()), static_cast<double>(allocation.get_height())});
+    });
+    chatPanel_->show_all();
+  }
+  chatPanelKey_ = key;
+  chatPanel_->setConversation(key, mobile ? adapter_ : nullptr);
 }
 
 Gtk::Widget* ReportDetailScreen::buildStatusPage() {
@@ -344,7 +452,7 @@ Gtk::Widget* ReportDetailScreen::buildStatusPage() {
 void ReportDetailScreen::refreshHeader() {
   const ReportDetailState& state = controller_.state();
   if (!state.report) return;
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const ThemeData theme = ReportWorkspacePalette::theme(ThemeStyleProvider::currentTheme());
   const Report& report = *state.report;
   titleText_.set_markup(
       styledText(reportDisplayName(&report), theme.textTheme.titleMedium, theme.colorScheme.onSurface));
@@ -370,16 +478,15 @@ void ReportDetailScreen::applyWidth(int width) {
   // are chosen from the tab bar at the bottom.
   const bool mobile = isMobileReportLayout(width);
   const ReportHeaderChrome chrome = reportHeaderChromeFor(width);
-  tabs_.set_visible(chrome.tabs && !mobile);
-  navigationMenu_.set_visible(!chrome.tabs && !mobile);
+  desktopHeader_->set_visible(!mobile);
+  mobileHeader_->set_visible(mobile);
+  placeTitle(mobile);
+  tabs_.set_visible(chrome.tabs);
+  navigationMenu_.set_visible(!chrome.tabs);
   statusChip_->set_visible(chrome.statusChip);
   savedChip_->set_visible(chrome.savedChip);
-  breadcrumb_.set_visible(!mobile);
-  refreshButton_.set_visible(!mobile);
-  refreshItem_->set_visible(mobile);
-  moreActions_.set_tooltip_text(mobile ? "Menu" : "More actions");
-  filesPage_->set_visible(mobile);
-  chatPage_->set_visible(mobile);
+  filesPage_.set_visible(mobile);
+  chatPage_.set_visible(mobile);
   mobileTabs_.set_visible(mobile);
   const Glib::ustring page = pages_.get_visible_child_name();
   if (!mobile && (page == "files" || page == "chat")) pages_.set_visible_child("report");
@@ -389,19 +496,112 @@ void ReportDetailScreen::refreshLane() {
   const ReportDetailState& state = controller_.state();
   const ReportLane lane = reportLaneFor(state);
   const std::string reportId = state.report ? state.report->id.value_or("") : std::string();
-  if (shownLane_ == lane && shownLaneReportId_ == reportId) return;
+  // The files lane stands beside the report only in the wide layout; the narrow one has its Files tab.
+  const bool withFiles = width_ > 0 && !isMobileReportLayout(width_);
+  if (shownLane_ == lane && shownLaneReportId_ == reportId && shownWithFiles_ == withFiles) {
+    if (filesPanel_) filesPanel_->update(filesPanelInputs());
+    return;
+  }
   shownLane_ = lane;
   shownLaneReportId_ = reportId;
-  if (lane_) discardChild(reportPage_, *lane_);
+  shownWithFiles_ = withFiles;
+  discardChildren(reportPage_);
+  filesSplit_ = nullptr;
+  filesPanel_ = nullptr;
   lane_ = buildLane(lane);
-  reportPage_.pack_start(*lane_, true, true);
-  lane_->show_all();
+  if (!withFiles) {
+    reportPage_.pack_start(*lane_, true, true);
+    lane_->show_all();
+    return;
+  }
+  filesPanel_ = Gtk::make_managed<OverviewFilePanel>(filesPanelInputs());
+  filesPanel_->set_name("report_files_panel");
+  filesSplit_ = Gtk::make_managed<SplitView>(filesSplitController_, std::vector<Gtk::Widget*>{filesPanel_, lane_},
+                                             ThemeStyleProvider::currentTheme().colorScheme);
+  filesSplit_->setDividerName(0, "report_files_resize_divider");
+  filesSplit_->signalDragBegin().connect([this](std::size_t) { filesSplitMemory_.userResized = true; });
+  filesSplit_->signal_size_allocate().connect(
+      [this](Gtk::Allocation& allocation) { sizeFilesSplit(allocation.get_width()); });
+  reportPage_.pack_start(*filesSplit_, true, true);
+  filesSplit_->show_all();
+}
+
+OverviewFilePanelInputs ReportDetailScreen::filesPanelInputs() {
+  const ReportDetailState& state = controller_.state();
+  OverviewFilePanelInputs inputs;
+  if (!state.report) return inputs;
+  const std::shared_ptr<const Report> report = state.report;
+  inputs.files = visibleReportFiles(*report);
+  inputs.onFileTap = [this](std::shared_ptr<AssessmentFile> file) { openReportFile(file); };
+  inputs.canManage = [report](const AssessmentFile& file) -> std::optional<bool> {
+    return isRemovableReportFile(*report, file);
+  };
+  inputs.busy = state.fileActionBusy;
+  const platform::AsyncValue<std::shared_ptr<User>>& auth = container_.read(authControllerProvider);
+  const std::shared_ptr<User>* user = auth.value();
+  if (!canManageReportFiles(*report, user ? user->get() : nullptr)) return inputs;
+  inputs.onDelete = [this](std::shared_ptr<AssessmentFile> file) { detachReportFile(std::move(file)); };
+  inputs.onUpload = [this] { pickAndUploadReportFiles(); };
+  inputs.onDropFiles = [this](std::vector<std::string> paths) { uploadDroppedReportFiles(std::move(paths)); };
+  inputs.extraActions = {{.label = "From Assessments", .icon = "folder_open", .onSelected = [this](Gtk::Widget&) {
+                            attachFromAssessments();
+                          }}};
+  return inputs;
+}
+
+void ReportDetailScreen::attachFromAssessments() {
+  if (!controller_.state().report || controller_.state().fileActionBusy) return;
+  platform::spawn(scope_, runAttachFromAssessments(this, scope_.token()));
+}
+
+platform::Future<void> ReportDetailScreen::runAttachFromAssessments(ReportDetailScreen* self,
+                                                                    platform::CancellationToken token) {
+  platform::Future<ReportAssessmentFilesPicker::Files> picking =
+      pickReportAssessmentFiles(*self, self->container_, reportFileIds(*self->controller_.state().report));
+  const ReportAssessmentFilesPicker::Files picked = co_await picking;
+  if (token.isCancelled() || picked.empty()) co_return;
+  std::vector<std::string> ids;
+  for (const auto& file : picked) ids.push_back(file->id.value_or(""));
+  platform::Future<void> attaching = self->controller_.attachExistingFiles(std::move(ids));
+  co_await attaching;
+}
+
+void ReportDetailScreen::sizeFilesSplit(int width) {
+  const ReportDetailState& state = controller_.state();
+  const bool hasFiles = state.report && !visibleReportFiles(*state.report).empty();
+  const std::optional<ReportFilesSplitSizing> sizing =
+      reportFilesSplitSizing(filesSplitMemory_, hasFiles, width - SplitView::kDividerThickness);
+  if (!sizing) return;
+  // Never inside the layout pass that measured the split.
+  platform::runAfterFrame(scope_, [this, sizing = *sizing] {
+    if (!filesSplit_) return;
+    filesSplitController_->setMinimum(0, sizing.minimum);
+    if (sizing.share) {
+      filesSplitController_->setFlexes({*sizing.share, 1 - *sizing.share});
+      filesSplit_->applyControllerShares();
+    } else {
+      filesSplit_->queue_resize();
+    }
+  });
+}
+
+void ReportDetailScreen::openReportFile(const std::shared_ptr<AssessmentFile>& file) {
+  const std::shared_ptr<const Report>& report = controller_.state().report;
+  if (!file || !report) return;
+  platform::RoutePayloadMap payload{
+      {"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))}};
+  if (report->assessment && report->assessment->id) payload.emplace("assessmentId", *report->assessment->id);
+  platform::Navigator::of(*this).push("/file-preview", std::move(payload));
 }
 
 Gtk::Widget* ReportDetailScreen::buildLane(ReportLane lane) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
-  if (lane == ReportLane::body) return Gtk::make_managed<ReportHtmlBody>(container_, controller_.state().report);
+  if (lane == ReportLane::body) {
+    std::function<void()> openChat;
+    if (isMobileReportLayout(width_)) openChat = [this] { showPage("chat"); };
+    return Gtk::make_managed<ReportHtmlBody>(container_, controller_.state().report, std::move(openChat));
+  }
   // Until the start view is built, its name stands in its place.
   if (lane == ReportLane::startView) return makeCentredText("report_empty_start_view", "ReportEmptyStartView");
   auto* view = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);

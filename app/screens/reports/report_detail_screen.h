@@ -14,11 +14,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/screens/reports/report_detail_controller.h"
+#include "app/screens/reports/report_files_lane_rules.h"
+#include "app/widgets/layouts/assessment_header_chrome.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/widgets/chat/state/global_chat_host.h"
+#include "shared/src/widgets/subtree_theme.h"
 
 namespace Gtk {
 class Menu;
@@ -32,16 +36,24 @@ class ProviderContainer;
 
 class AssessmentFile;
 class DecoratedBox;
+class FilesTabView;
+class FloatingChatPanel;
+class OverviewFilePanel;
 class Report;
 class ReportChatAdapter;
+class SplitView;
+class SplitViewController;
+struct OverviewFilePanelInputs;
 
 // The report workspace at "/reports/<id>" and "/assessments/<id>/reports/<id>" ("report_detail_screen"): while the
 // first load runs a progress page ("report_detail_loading"); without a report the status page
 // ("report_detail_status") with "Back" and its text; else the desktop header ("report_desktop_header") over the
-// Report and Settings pages; under 768 px the header keeps back, the title and the menu, and a tab bar
-// ("report_mobile_tabs") chooses among Report, Files, Settings and Chat. The report page shows the body, the conversion
-// lanes ("report_conversion_pending", "report_conversion_failed") or the start view. The header keeps its widgets and
-// only changes what they show, so a reload while the title is typed in leaves the field and its focus alone. Main loop
+// Report and Settings pages, the report page a split ("report_files_resize_divider") of the files lane
+// ("report_files_panel") and the report; under 768 px the workspace header bar with its menu and the title strip
+// ("report_mobile_title_strip") under it, and a tab bar ("report_mobile_tabs") chooses among Report, Files
+// ("files_tab_view"), Settings and Chat ("report_chat_panel"). The report lane shows the body, the conversion lanes
+// ("report_conversion_pending", "report_conversion_failed") or the start view. The header keeps its widgets and only
+// changes what they show, so a reload while the title is typed in leaves the field and its focus alone. Main loop
 // only; `container` outlives the screen, and nothing it started touches it once it is gone.
 class ReportDetailScreen : public Gtk::Box {
  public:
@@ -60,6 +72,16 @@ class ReportDetailScreen : public Gtk::Box {
   void uploadDroppedReportFiles(std::vector<std::string> paths);
   // Asks "Remove file" (`Remove "<name>" from the report?`, "Cancel" / "Remove"), then takes the file off the report.
   void detachReportFile(std::shared_ptr<const AssessmentFile> file);
+  // "From Assessments": picks files of the user's assessments and attaches them.
+  void attachFromAssessments();
+  // Opens the file in the file preview.
+  void openReportFile(const std::shared_ptr<AssessmentFile>& file);
+  // Shows the page "report", "files", "settings" or "chat"; the last two only in the narrow layout.
+  void showPage(const std::string& page);
+
+  // The files lane and its split while the wide layout shows them; null otherwise.
+  [[nodiscard]] SplitView* filesSplit() const { return filesSplit_; }
+  [[nodiscard]] OverviewFilePanel* filesPanel() const { return filesPanel_; }
 
  protected:
   void on_parent_changed(Gtk::Widget* previousParent) override;
@@ -68,6 +90,15 @@ class ReportDetailScreen : public Gtk::Box {
   // Hands the report's conversation to the app-wide chat panel, in document mode, after the frame.
   void scheduleChatSync();
   void buildHeader();
+  void buildMobileHeader();
+  [[nodiscard]] std::vector<HeaderMenuEntry> mobileMenuEntries() const;
+  void selectMobileMenuEntry(const std::string& value);
+  // Puts the title into the desktop header or the mobile strip.
+  void placeTitle(bool mobile);
+  void refreshMobilePages(bool mobile);
+  [[nodiscard]] OverviewFilePanelInputs filesPanelInputs();
+  // Sizes the files pane for the split's width, after the frame.
+  void sizeFilesSplit(int width);
   void scheduleRefresh();
   void refresh();
   void refreshHeader();
@@ -80,6 +111,8 @@ class ReportDetailScreen : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> runDetach(ReportDetailScreen* self,
                                                         std::shared_ptr<const AssessmentFile> file,
                                                         platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runAttachFromAssessments(ReportDetailScreen* self,
+                                                                       platform::CancellationToken token);
   void showShareDialog();
   [[nodiscard]] static platform::Future<void> runShare(ReportDetailScreen* self, platform::CancellationToken token);
   void deleteReport();
@@ -112,14 +145,27 @@ class ReportDetailScreen : public Gtk::Box {
   Gtk::MenuButton moreActions_;
   std::unique_ptr<Gtk::Menu> moreActionsItems_;
   Gtk::MenuItem* downloadPdfItem_ = nullptr;
-  Gtk::MenuItem* refreshItem_ = nullptr;
+  DecoratedBox* desktopHeader_ = nullptr;
+  SubtreeTheme headerTheme_;
+  Gtk::Box* desktopTitleSlot_ = nullptr;
+  AssessmentHeaderChrome* mobileHeader_ = nullptr;
+  Gtk::Box* mobileTitleStrip_ = nullptr;
   Gtk::StackSwitcher mobileTabs_;
-  Gtk::Widget* filesPage_ = nullptr;
-  Gtk::Widget* chatPage_ = nullptr;
-  // What the report page shows now: its lane and the report it was built for.
+  Gtk::Box filesPage_{Gtk::ORIENTATION_VERTICAL};
+  FilesTabView* filesTab_ = nullptr;
+  Gtk::Box chatPage_{Gtk::ORIENTATION_VERTICAL};
+  // Made when the narrow layout first shows; holds the report's conversation only while it shows.
+  FloatingChatPanel* chatPanel_ = nullptr;
+  std::string chatPanelKey_;
+  // What the report page shows now: its lane, the report it was built for and whether the files lane stands beside.
   std::optional<ReportLane> shownLane_;
   std::string shownLaneReportId_;
+  bool shownWithFiles_ = false;
   Gtk::Widget* lane_ = nullptr;
+  std::shared_ptr<SplitViewController> filesSplitController_;
+  ReportFilesSplitMemory filesSplitMemory_;
+  SplitView* filesSplit_ = nullptr;
+  OverviewFilePanel* filesPanel_ = nullptr;
   int width_ = 0;
   bool refreshDue_ = false;
   std::shared_ptr<const ReportChatAdapter> adapter_;

@@ -1,5 +1,6 @@
 #include "app/screens/reports/report_html_body.h"
 
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <optional>
@@ -45,7 +46,7 @@ platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(pl
   co_return std::make_shared<const ReportRenderPayload>(payload.withBrandLogoSource(std::move(logoSource)));
 }
 
-Gtk::Widget* makeEmptyReportState() {
+Gtk::Widget* makeEmptyReportState(const std::function<void()>& onOpenChat) {
   auto* empty = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
   empty->set_name("report_html_empty");
   empty->set_valign(Gtk::ALIGN_CENTER);
@@ -54,6 +55,14 @@ Gtk::Widget* makeEmptyReportState() {
       *makeSymbolicIcon("x-office-document-symbolic", 48, ThemeStyleProvider::currentTheme().colorScheme.outline),
       Gtk::PACK_SHRINK);
   empty->pack_start(*Gtk::make_managed<Gtk::Label>("This report is empty."), Gtk::PACK_SHRINK);
+  if (onOpenChat) {
+    // On a phone the chat is a tab of its own, so the empty report points the way to it.
+    auto* open = Gtk::make_managed<Gtk::Button>("Open chat");
+    open->set_name("report_html_empty_open_chat");
+    open->set_halign(Gtk::ALIGN_CENTER);
+    open->signal_clicked().connect([onOpenChat] { onOpenChat(); });
+    empty->pack_start(*open, Gtk::PACK_SHRINK);
+  }
   empty->show_all();
   return empty;
 }
@@ -80,7 +89,7 @@ ReportHtmlBody::ReportHtmlBody(platform::ProviderContainer& container, std::shar
         .loadErrorMessage = "Could not load this report.",
         .refreshErrorMessage = "Could not refresh this report.",
         .startErrorMessage = "Could not start report preview.",
-        .emptyStateBuilder = makeEmptyReportState,
+        .emptyStateBuilder = [this] { return makeEmptyReportState(onOpenChat_); },
         .onEdit =
             [this](const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) { dispatchAnchoredEdit(edit); },
         .resolveRendererUri = nullptr,

@@ -28,7 +28,8 @@ class ReportAnchoredEdit;
 // the body drops its pin. Main loop only; `container` outlives it, and nothing it started touches it once gone.
 class ReportHtmlBody : public Gtk::Box {
  public:
-  // `onOpenChat` reveals the chat before an edit is sent; none on desktop, where the panel is global.
+  // `onOpenChat` reveals the chat before an edit is sent and is the empty state's "Open chat"
+  // ("report_html_empty_open_chat"); none on desktop, where the panel is global.
   ReportHtmlBody(platform::ProviderContainer& container, std::shared_ptr<const Report> report,
                  std::function<void()> onOpenChat = {});
   ~ReportHtmlBody() override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -10,12 +11,15 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_controller.h"
+#include "app/widgets/layouts/split_view.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment_file.h"
@@ -23,6 +27,7 @@
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/shared/src/models/html_render_payload_fixtures.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
@@ -121,6 +126,12 @@ TEST_F(ReportDetailScreenTest, TheHeaderDropsTheSavedChipTheStatusChipAndTheTabs
     EXPECT_EQ(labelText("report_status_chip_text"), "Draft");
     EXPECT_EQ(labelText("report_saved_chip_text"), "Saved 3m ago");
     EXPECT_TRUE(shown("report_empty_start_view"));
+    auto* back = test::findWidgetByName(*window_, "report_back_button");
+    ASSERT_NE(back, nullptr);
+    // A flat button takes the palette's secondary ink.
+    const Gdk::RGBA ink = back->get_style_context()->get_color(Gtk::STATE_FLAG_INSENSITIVE);
+    EXPECT_NEAR(ink.get_red(), 0x5B / 255.0, 0.01) << "the header wears the workspace palette";
+    EXPECT_NEAR(ink.get_blue(), 0x72 / 255.0, 0.01);
     ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_" + std::to_string(row.width)));
   }
 }
@@ -129,16 +140,13 @@ TEST_F(ReportDetailScreenTest, UnderSevenHundredSixtyEightATabBarChoosesAmongRep
   backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
   show(767);
   EXPECT_TRUE(shown("report_mobile_tabs"));
-  EXPECT_FALSE(shown("report_header_tabs"));
-  EXPECT_FALSE(shown("report_navigation_menu"));
-  EXPECT_FALSE(shown("report_refresh_button"));
-  EXPECT_TRUE(shown("report_more_actions"));
-  auto* menu = test::findWidgetAs<Gtk::MenuButton>(*window_, "report_more_actions");
-  ASSERT_NE(menu, nullptr);
-  ASSERT_NE(menu->get_popup(), nullptr);
-  auto* refresh = test::findWidgetByName(*menu->get_popup(), "report_action_refresh");
-  ASSERT_NE(refresh, nullptr);
-  EXPECT_TRUE(refresh->get_visible()) << "the menu offers the refresh";
+  EXPECT_TRUE(shown("assessment_header"));
+  EXPECT_FALSE(shown("report_desktop_header"));
+  EXPECT_TRUE(shown("report_mobile_title_strip"));
+  EXPECT_TRUE(
+      test::findWidgetByName(*test::findWidgetByName(*window_, "report_mobile_title_strip"), "report_title_text"))
+      << "the title stands under the bar";
+  EXPECT_EQ(labelText("report_title_text"), "Roof report");
   auto* switcher = test::findWidgetAs<Gtk::Container>(*window_, "report_mobile_tabs");
   ASSERT_NE(switcher, nullptr);
   std::vector<std::string> labels;
@@ -148,7 +156,125 @@ TEST_F(ReportDetailScreenTest, UnderSevenHundredSixtyEightATabBarChoosesAmongRep
     if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) labels.emplace_back(label->get_text());
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"Report", "Files", "Settings", "Chat"}));
+  EXPECT_FALSE(test::findWidgetByName(*window_, "report_files_panel")) << "no files lane beside the report";
   ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_767"));
+
+  screen_->showPage("files");
+  settle();
+  EXPECT_TRUE(shown("files_tab_view"));
+  EXPECT_TRUE(shown("assessment_files_content")) << "the files of the report's assessment";
+  screen_->showPage("chat");
+  settle();
+  EXPECT_TRUE(shown("report_chat_panel"));
+  ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_767_chat"));
+  EXPECT_TRUE(!container_.read(globalChatContextProvider).has_value() ||
+              !container_.read(globalChatContextProvider)->active)
+      << "on a phone the global panel stays away";
+}
+
+TEST_F(ReportDetailScreenTest, TheMobileMenuOffersRefreshShareThePdfAndDeleteAndRefreshReloads) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  show(767);
+  auto* menu = test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_menu");
+  ASSERT_NE(menu, nullptr);
+  menu->clicked();
+  settle();
+  for (const char* entry : {"refresh", "share", "download-pdf", "delete"}) {
+    EXPECT_TRUE(test::findWidgetByName(*window_, std::string("assessment_header_menu_") + entry)) << entry;
+  }
+  const std::size_t loads = backend_.requestCount("GET", "/go-api/reports/r1");
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_menu_refresh")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("GET", "/go-api/reports/r1") == loads + 1; }));
+}
+
+TEST_F(ReportDetailScreenTest, OnAPhoneAnEmptyBodyOffersOpenChatWhichShowsTheChatTab) {
+  backend_.respond("GET", "/go-api/reports/r1", 200,
+                   R"({"id":"r1","name":"Roof report","contentFormat":"HTML","reportContent":"<p></p>"})");
+  backend_.respond("GET", "/go-api/reports/r1/render-payload", 200, test::reportPayload("").dump());
+  for (const int width : {1280, 767}) {
+    SCOPED_TRACE(width);
+    show(width);
+    ASSERT_TRUE(test::runLoopUntil([this] { return shown("report_html_empty"); }));
+    EXPECT_EQ(shown("report_html_empty_open_chat"), width < 768);
+  }
+  test::findWidgetAs<Gtk::Button>(*window_, "report_html_empty_open_chat")->clicked();
+  settle();
+  EXPECT_TRUE(shown("report_chat_panel"));
+}
+
+TEST_F(ReportDetailScreenTest, TheFilesLaneListsTheAssessmentsFilesThenTheReportsAndSizesItselfUntilDragged) {
+  backend_.respond(
+      "GET", "/go-api/reports/r1", 200,
+      R"({"id":"r1","name":"Roof report","contentFormat":"HTML","status":"SUBMITTED",)"
+      R"("reportContent":"<h1>Roof report</h1>","files":[{"id":"f2","name":"gutter.jpg"},{"id":"f1","name":"roof.pdf"}],)"
+      R"("assessment":{"id":"a1","name":"12 Harbour St","files":[{"id":"f1","name":"roof.pdf"}]}})");
+  backend_.respond(
+      "GET", "/go-api/reports/r1/render-payload", 200,
+      test::reportPayload("<h1>Roof report</h1>\n<p>The north slope lets water in at the flashing.</p>").dump());
+  show(1280);
+  ASSERT_NE(screen_->filesSplit(), nullptr);
+  ASSERT_NE(screen_->filesPanel(), nullptr);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("report_html_canvas_r1"); }));
+  EXPECT_TRUE(shown("report_files_panel"));
+  EXPECT_TRUE(test::findWidgetByName(*window_, "report_files_resize_divider"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("overview_file_panel_tile_1"); }));
+  EXPECT_FALSE(test::findWidgetByName(*window_, "overview_file_panel_tile_2")) << "each id once";
+  const auto filesWidth = [this] { return screen_->filesSplit()->sizes().at(0); };
+  const double available = screen_->filesSplit()->get_allocated_width() - SplitView::kDividerThickness;
+  EXPECT_NEAR(filesWidth(), std::min(240.0, available * 0.2), 1.5);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_files"));
+
+  screen_->filesSplit()->dragDivider(0, 60);
+  settle();
+  const double dragged = filesWidth();
+  backend_.respond("GET", "/go-api/reports/r1", 200,
+                   R"({"id":"r1","name":"Roof report","contentFormat":"HTML","status":"SUBMITTED",)"
+                   R"("reportContent":"<h1>Roof report</h1>"})");
+  test::runUntilComplete(screen_->controller().loadReport());
+  settle();
+  EXPECT_NEAR(filesWidth(), dragged, 1.5) << "losing the last file resizes nothing after a drag";
+}
+
+TEST_F(ReportDetailScreenTest, WithoutFilesTheLaneTakesAFifth) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  show(1280);
+  ASSERT_NE(screen_->filesSplit(), nullptr);
+  const double available = screen_->filesSplit()->get_allocated_width() - SplitView::kDividerThickness;
+  EXPECT_NEAR(screen_->filesSplit()->sizes().at(0), available * 0.2, 1.5);
+}
+
+TEST_F(ReportDetailScreenTest, AManagerAddsFilesFromAssessmentsAndOthersGetNoFileActions) {
+  const std::string owned =
+      R"({"id":"r1","name":"Roof report","contentFormat":"HTML","files":[{"id":"f1","name":"roof.pdf"}],)"
+      R"("userRoles":[{"id":"role-1","role":"OWNER","user":{"id":"user-a"}}]})";
+  for (const bool manages : {false, true}) {
+    SCOPED_TRACE(manages);
+    backend_.respond("GET", "/go-api/reports/r1", 200,
+                     manages ? owned : R"({"id":"r1","name":"Roof report","contentFormat":"HTML"})");
+    show(1280);
+    EXPECT_EQ(shown("overview_file_panel_source_0") || shown("overview_file_panel_empty_upload") ||
+                  shown("overview_file_panel_upload"),
+              manages);
+  }
+  backend_.respond("POST", "/go-api/assessments", 200,
+                   R"([{"id":"a1","name":"12 Harbour St","files":[{"id":"f1","name":"roof.pdf"},)"
+                   R"({"id":"f3","name":"eaves.jpg"}]},{"id":"a2","name":"Shed","files":[{"id":"f1"}]}])");
+  backend_.respond("POST", "/go-api/reports/r1/files/attach", 200, "{}");
+  screen_->attachFromAssessments();
+  ASSERT_TRUE(test::runLoopUntil(
+      [this] { return test::findWidgetByName(*window_, "report_assessment_files_picker_file_f3") != nullptr; }));
+  settle();
+  EXPECT_FALSE(test::findWidgetByName(*window_, "report_assessment_files_picker_file_f1")) << "attached already";
+  auto* add = test::findWidgetAs<Gtk::Button>(*window_, "report_assessment_files_picker_add");
+  ASSERT_NE(add, nullptr);
+  EXPECT_FALSE(add->get_sensitive());
+  test::findWidgetAs<Gtk::CheckButton>(*window_, "report_assessment_files_picker_file_f3")->set_active(true);
+  settle();
+  ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_files_from_assessments"));
+  add->clicked();
+  ASSERT_TRUE(
+      test::runLoopUntil([this] { return backend_.requestCount("POST", "/go-api/reports/r1/files/attach") == 1U; }));
+  EXPECT_EQ(backend_.requests().back().body, R"({"assessmentFileIds":["f3"]})");
 }
 
 TEST_F(ReportDetailScreenTest, AFailedConversionShowsTryAgainWhichSendsItOnceMore) {
