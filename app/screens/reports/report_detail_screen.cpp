@@ -326,6 +326,7 @@ void ReportDetailScreen::buildMobileHeader() {
   mobileTitleStrip_->set_name("report_mobile_title_strip");
   mobileTitleStrip_->set_margin_start(12);
   mobileTitleStrip_->set_margin_end(12);
+  mobileTitleStrip_->pack_end(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
   AssessmentHeaderChromeOptions options;
   options.onBack = [this] { handleBack(); };
   options.mobileMenuBuilder = [this] { return mobileMenuEntries(); };

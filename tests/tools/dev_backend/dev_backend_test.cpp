@@ -187,6 +187,14 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
   EXPECT_EQ(images, 18u) << "the list embeds each assessment's images";
+  const std::optional<Json> own =
+      runUntilComplete(client->post(Config::goRestUrl() + "/go-api/assessments", Json{{"first", 100}, {"offset", 0}}),
+                       kBound)
+          .json();
+  ASSERT_TRUE(own && own->is_array());
+  std::size_t ownFiles = 0;
+  for (const Json& element : *own) ownFiles += element.value("files", Json::array()).size();
+  EXPECT_EQ(ownFiles, 21u) << "the user's own list embeds the files, which a report adds from";
 
   const std::optional<Assessment> detail = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1001"), kBound);
   ASSERT_TRUE(detail);

@@ -277,6 +277,28 @@ TEST_F(ReportDetailScreenTest, AManagerAddsFilesFromAssessmentsAndOthersGetNoFil
   EXPECT_EQ(backend_.requests().back().body, R"({"assessmentFileIds":["f3"]})");
 }
 
+TEST_F(ReportDetailScreenTest, AScreenClosedWhileFromAssessmentsStillLoadsSendsShowsAndLogsNothingMore) {
+  backend_.respond("GET", "/go-api/reports/r1", 200,
+                   R"({"id":"r1","name":"Roof report","contentFormat":"HTML",)"
+                   R"("userRoles":[{"id":"role-1","role":"OWNER","user":{"id":"user-a"}}]})");
+  backend_.on("POST", "/go-api/assessments", [hold = hold_](const test::FakeRequest&) {
+    return test::FakeResponse{
+        .status = 200, .body = R"([{"id":"a1","files":[{"id":"f3","name":"eaves.jpg"}]}])", .hold = hold};
+  });
+  show(1280);
+  screen_->attachFromAssessments();
+  ASSERT_TRUE(test::runLoopUntil([this] { return hold_.held() == 1; }));
+  EXPECT_TRUE(test::findWidgetByName(*window_, "report_assessment_files_picker_loading"));
+  const std::size_t logLines = loggedMessages().size();
+  const std::size_t requests = backend_.requests().size();
+  window_.reset();
+  hold_.release();
+  test::runLoopUntil([this] { return hold_.held() == 0; });
+  test::pumpEvents();
+  EXPECT_EQ(backend_.requests().size(), requests);
+  EXPECT_EQ(loggedMessages().size(), logLines);
+}
+
 TEST_F(ReportDetailScreenTest, AFailedConversionShowsTryAgainWhichSendsItOnceMore) {
   backend_.respond("GET", "/go-api/reports/r1", 200,
                    R"({"id":"r1","name":"Old","contentFormat":"MARKDOWN","overview":"Leak"})");
