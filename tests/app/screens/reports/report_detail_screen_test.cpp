@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/reports/report_html_body.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_controller.h"
+#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/services/report_renderer/report_renderer_view.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
+#include "platform/webview/web_view.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/report.h"
 #include "shared/src/utils/date_time.h"
@@ -215,6 +219,19 @@ TEST_F(ReportDetailScreenTest, TheFilesLaneListsTheAssessmentsFilesThenTheReport
   ASSERT_NE(screen_->filesSplit(), nullptr);
   ASSERT_NE(screen_->filesPanel(), nullptr);
   ASSERT_TRUE(test::runLoopUntil([this] { return shown("report_html_canvas_r1"); }));
+  auto* body = test::findWidgetAs<ReportHtmlBody>(*window_, "report_html_body_r1");
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(test::runLoopUntil([body] {
+    EmbeddedReportRendererView* embedded = body->document().embeddedView();
+    return embedded && embedded->rendererView() && !embedded->rendererView()->isLoading();
+  }));
+  // The page tells when it has drawn the first payload.
+  platform::Future<std::string> drawn = body->document().embeddedView()->rendererView()->webView().callFunction(
+      "if (typeof window.__tessarelWhenDrawn !== 'function') return 0; return await window.__tessarelWhenDrawn(1);",
+      {});
+  ASSERT_TRUE(test::runLoopUntil([&drawn] { return drawn.isReady(); }));
+  EXPECT_EQ(drawn.get(), "1");
+  settle();
   EXPECT_TRUE(shown("report_files_panel"));
   EXPECT_TRUE(test::findWidgetByName(*window_, "report_files_resize_divider"));
   ASSERT_TRUE(test::runLoopUntil([this] { return shown("overview_file_panel_tile_1"); }));
