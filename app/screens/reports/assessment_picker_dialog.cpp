@@ -57,28 +57,8 @@ AssessmentPickerDialog::AssessmentPickerDialog(platform::ProviderContainer& cont
                                                std::function<void(std::shared_ptr<Assessment>)> close)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), close_(std::move(close)) {
   set_name("assessment_picker_dialog");
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
-  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  card->set_spacing(12);
-  card->set_size_request(kWidth, kHeight);
-  pack_start(*card, true, true);
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->set_margin_start(20);
-  header->set_margin_end(12);
-  header->set_margin_top(16);
-  header->pack_start(*textLabel("Link an assessment", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
-                                "assessment_picker_title"),
-                     true, true);
-  auto* closeButton = Gtk::make_managed<Gtk::Button>();
-  closeButton->set_name("assessment_picker_close");
-  closeButton->set_tooltip_text("Close");
-  closeButton->set_relief(Gtk::RELIEF_NONE);
-  closeButton->add(*makeMaterialIcon("close", 20));
-  closeButton->signal_clicked().connect([this] { close_(nullptr); });
-  header->pack_start(*closeButton, false, false);
-  card->pack_start(*header, false, false);
+  DecoratedBox* card = makeReportPickerCard(*this, "Link an assessment", "assessment_picker", kWidth, kHeight,
+                                            [this] { close_(nullptr); });
 
   auto* search = Gtk::make_managed<Gtk::SearchEntry>();
   search->set_name("assessment_picker_search");

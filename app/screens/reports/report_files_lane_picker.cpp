@@ -50,28 +50,8 @@ ReportAssessmentFilesPicker::ReportAssessmentFilesPicker(platform::ProviderConta
       attachedIds_(std::move(attachedIds)),
       close_(std::move(close)) {
   set_name("report_assessment_files_picker");
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
-  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  card->set_spacing(12);
-  card->set_size_request(kWidth, kHeight);
-  pack_start(*card, true, true);
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  header->set_margin_start(20);
-  header->set_margin_end(12);
-  header->set_margin_top(16);
-  header->pack_start(*makeReportLabel("Add files from assessments", theme.textTheme.titleLarge,
-                                      theme.colorScheme.onSurface, {.name = "report_assessment_files_picker_title"}),
-                     true, true);
-  auto* closeButton = Gtk::make_managed<Gtk::Button>();
-  closeButton->set_name("report_assessment_files_picker_close");
-  closeButton->set_tooltip_text("Close");
-  closeButton->set_relief(Gtk::RELIEF_NONE);
-  closeButton->add(*makeMaterialIcon("close", 20));
-  closeButton->signal_clicked().connect([this] { close_({}); });
-  header->pack_start(*closeButton, false, false);
-  card->pack_start(*header, false, false);
+  DecoratedBox* card = makeReportPickerCard(*this, "Add files from assessments", "report_assessment_files_picker",
+                                            kWidth, kHeight, [this] { close_({}); });
 
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

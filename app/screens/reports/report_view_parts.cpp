@@ -1,8 +1,15 @@
 #include "app/screens/reports/report_view_parts.h"
 
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include <utility>
+
+#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/text_style.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -28,6 +35,33 @@ Gtk::Label* makeReportLabel(const std::string& text, const TextStyle& style, Col
   if (options.maxWidthChars > 0) label->set_max_width_chars(options.maxWidthChars);
   if (!options.name.empty()) label->set_name(options.name);
   return label;
+}
+
+DecoratedBox* makeReportPickerCard(Gtk::Box& host, const std::string& title, const std::string& name, int width,
+                                   int height, std::function<void()> onClose) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* card = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
+  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  card->set_spacing(12);
+  card->set_size_request(width, height);
+  host.pack_start(*card, true, true);
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->set_margin_start(20);
+  header->set_margin_end(12);
+  header->set_margin_top(16);
+  header->pack_start(
+      *makeReportLabel(title, theme.textTheme.titleLarge, theme.colorScheme.onSurface, {.name = name + "_title"}), true,
+      true);
+  auto* closeButton = Gtk::make_managed<Gtk::Button>();
+  closeButton->set_name(name + "_close");
+  closeButton->set_tooltip_text("Close");
+  closeButton->set_relief(Gtk::RELIEF_NONE);
+  closeButton->add(*makeMaterialIcon("close", 20));
+  closeButton->signal_clicked().connect(std::move(onClose));
+  header->pack_start(*closeButton, false, false);
+  card->pack_start(*header, false, false);
+  return card;
 }
 
 }  // namespace tessarel

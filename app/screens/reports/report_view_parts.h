@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "shared/src/theme/color.h"
 
 namespace Gtk {
+class Box;
 class Label;
-}
+}  // namespace Gtk
 
 namespace tessarel {
 
+class DecoratedBox;
 struct TextStyle;
 
 // How a label of the report screens lays out its text.
@@ -25,5 +28,11 @@ struct ReportLabelOptions {
 // `text` in `style` and `color`, start-aligned unless centred; a managed widget. Main loop only.
 [[nodiscard]] Gtk::Label* makeReportLabel(const std::string& text, const TextStyle& style, Color color,
                                           const ReportLabelOptions& options = {});
+
+// The card of a picker shown over the page, packed into `host`: `width` by `height` on the surface colour with
+// corners of 16, headed by `title` ("<name>_title") and a close button ("<name>_close", tooltip "Close") that runs
+// `onClose`. The picker adds its rows to the card. Main loop only.
+[[nodiscard]] DecoratedBox* makeReportPickerCard(Gtk::Box& host, const std::string& title, const std::string& name,
+                                                 int width, int height, std::function<void()> onClose);
 
 }  // namespace tessarel

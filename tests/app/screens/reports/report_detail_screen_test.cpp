@@ -76,6 +76,13 @@ class ReportDetailScreenTest : public test::ProvidersTest {
       (void)test::waitForPaintedFrame(*screen_);
     }
   }
+  // Closes the window while the backend holds a reply, then lets the reply go.
+  void closeWhileHeld() {
+    window_.reset();
+    hold_.release();
+    test::runLoopUntil([this] { return hold_.held() == 0; });
+    test::pumpEvents();
+  }
   [[nodiscard]] bool shown(const std::string& name) const {
     Gtk::Widget* widget = test::findWidgetByName(*window_, name);
     return widget && widget->is_visible() && widget->get_mapped();
@@ -308,10 +315,7 @@ TEST_F(ReportDetailScreenTest, AScreenClosedWhileFromAssessmentsStillLoadsSendsS
   EXPECT_TRUE(test::findWidgetByName(*window_, "report_assessment_files_picker_loading"));
   const std::size_t logLines = loggedMessages().size();
   const std::size_t requests = backend_.requests().size();
-  window_.reset();
-  hold_.release();
-  test::runLoopUntil([this] { return hold_.held() == 0; });
-  test::pumpEvents();
+  closeWhileHeld();
   EXPECT_EQ(backend_.requests().size(), requests);
   EXPECT_EQ(loggedMessages().size(), logLines);
 }
@@ -446,10 +450,7 @@ TEST_F(ReportDetailScreenTest, AScreenDestroyedMidLoadSendsShowsAndLogsNothingMo
   ASSERT_TRUE(test::runLoopUntil([this] { return hold_.held() == 1; }));
   const std::size_t logLines = loggedMessages().size();
   const std::size_t requests = backend_.requests().size();
-  window_.reset();
-  hold_.release();
-  test::runLoopUntil([this] { return hold_.held() == 0; });
-  test::pumpEvents();
+  closeWhileHeld();
   EXPECT_EQ(backend_.requests().size(), requests);
   for (std::size_t at = logLines; at < loggedMessages().size(); ++at) {
     EXPECT_FALSE(loggedMessages()[at].starts_with(kReportLoadFailedLog)) << loggedMessages()[at];
