@@ -329,6 +329,7 @@ void ReportDetailScreen::buildMobileHeader() {
   mobileTitleStrip_->pack_end(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
   AssessmentHeaderChromeOptions options;
   options.onBack = [this] { handleBack(); };
+  options.backTooltip = "Back";
   options.mobileMenuBuilder = [this] { return mobileMenuEntries(); };
   options.onMobileMenuSelected = [this](const std::string& value) { selectMobileMenuEntry(value); };
   options.bottom = mobileTitleStrip_;

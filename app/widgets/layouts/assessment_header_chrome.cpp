@@ -53,7 +53,7 @@ AssessmentHeaderChrome::AssessmentHeaderChrome(AssessmentHeaderChromeOptions opt
   bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   row->set_name("assessment_header_row");
-  auto* back = makeIconButton("assessment_header_back", "arrow_back", "Back to Assessments");
+  auto* back = makeIconButton("assessment_header_back", "arrow_back", options_.backTooltip);
   back->signal_clicked().connect([this] {
     if (options_.onBack) options_.onBack();
   });

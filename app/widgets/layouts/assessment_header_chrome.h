@@ -34,6 +34,7 @@ struct AssessmentHeaderChromeOptions {
   std::shared_ptr<TabController> tabController;
   std::vector<TabBarItem> tabs;
   std::function<void()> onBack;
+  std::string backTooltip = "Back to Assessments";
   // Made only for the desktop form: the view shown before the actions, and the actions (managed widgets).
   std::function<Gtk::Widget*()> leading;
   std::function<std::vector<Gtk::Widget*>()> actions;
@@ -47,8 +48,8 @@ struct AssessmentHeaderChromeOptions {
 
 // The header bar of the assessment, tender and report workspaces, a plain widget (the host owns the window's own
 // header bar): on the lowest surface-container colour with a light shadow. Desktop: a row 48 high
-// ("assessment_header_row") with 16 at the sides, the back button ("assessment_header_back", tooltip "Back to
-// Assessments") and the tabs ("assessment_header_tab_<label>") at the left, `leading` and the actions at the right.
+// ("assessment_header_row") with 16 at the sides, the back button ("assessment_header_back", tooltip `backTooltip`)
+// and the tabs ("assessment_header_tab_<label>") at the left, `leading` and the actions at the right.
 // Mobile: a row 44 high with the back button (at least 36 by 36), a gap and the menu button
 // ("assessment_header_menu"), whose entries ("assessment_header_menu_<value>", 48 high, a 16-pixel icon, 8 of gap and
 // the label) come from the builder when it opens; no tabs, no actions. Named "assessment_header". Main loop only.

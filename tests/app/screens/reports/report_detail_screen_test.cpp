@@ -152,6 +152,9 @@ TEST_F(ReportDetailScreenTest, UnderSevenHundredSixtyEightATabBarChoosesAmongRep
   show(767);
   EXPECT_TRUE(shown("report_mobile_tabs"));
   EXPECT_TRUE(shown("assessment_header"));
+  auto* back = test::findWidgetByName(*window_, "assessment_header_back");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->get_tooltip_text(), "Back");
   EXPECT_FALSE(shown("report_desktop_header"));
   EXPECT_TRUE(shown("report_mobile_title_strip"));
   EXPECT_TRUE(
