@@ -6,6 +6,7 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/separatormenuitem.h>
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -25,6 +26,8 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/files_tab_view.h"
 #include "app/widgets/layouts/split_view.h"
+#include "app/widgets/layouts/tab_bar.h"
+#include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/navigation/bundle_asset.h"
 #include "app/widgets/share/share_dialog.h"
 #include "platform/async/clock.h"
@@ -56,7 +59,8 @@ namespace tessarel {
 namespace {
 
 constexpr int kHeaderHeight = 64;
-constexpr int kMobileTabBarHeight = 50;
+// The pages of the narrow layout's tabs, in tab order.
+constexpr std::array<const char*, 4> kMobilePages{"report", "files", "settings", "chat"};
 constexpr double kChipTextPoints = 8.25;  // 11 px
 constexpr int kChipTextWeight = 600;
 
@@ -143,11 +147,24 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   chatPage_.set_name("report_chat_tab");
   pages_.add(chatPage_, "chat", "Chat");
   workspace_.pack_start(pages_, true, true);
-  mobileTabs_.set_name("report_mobile_tabs");
-  mobileTabs_.set_stack(pages_);
-  mobileTabs_.set_homogeneous(true);
-  mobileTabs_.set_size_request(-1, kMobileTabBarHeight);
-  workspace_.pack_start(mobileTabs_, Gtk::PACK_SHRINK);
+  mobileTabs_ = Gtk::make_managed<TabBar>(
+      mobileTabController_,
+      std::vector<TabBarItem>{
+          {"Report", "description"}, {"Files", "folder_open"}, {"Settings", "settings"}, {"Chat", "chat"}},
+      TabBarForm::iconAboveLabel, ThemeStyleProvider::currentTheme(), "report_mobile_tab_");
+  mobileTabs_->set_name("report_mobile_tabs");
+  workspace_.pack_start(*mobileTabs_, Gtk::PACK_SHRINK);
+  // The bar and the pages follow each other: a tab shows its page, and a page shown otherwise marks its tab.
+  mobileTabChanged_ = mobileTabController_->signalChanged().connect([this] {
+    const int index = mobileTabController_->index();
+    if (index >= 0 && index < static_cast<int>(kMobilePages.size())) pages_.set_visible_child(kMobilePages[index]);
+  });
+  pages_.property_visible_child_name().signal_changed().connect([this] {
+    const Glib::ustring page = pages_.get_visible_child_name();
+    for (std::size_t index = 0; index < kMobilePages.size(); ++index) {
+      if (page == kMobilePages[index]) mobileTabController_->setIndex(static_cast<int>(index));
+    }
+  });
   root_.add(workspace_, "workspace");
   pack_start(root_, true, true);
   show_all();
@@ -155,7 +172,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   // The width decides what of these shows, also after a show_all of a window around the screen; until the first
   // allocation the narrowest chrome, so that the header asks for no more than any layout shows.
   for (Gtk::Widget* byWidth : std::initializer_list<Gtk::Widget*>{
-           &tabs_, &navigationMenu_, statusChip_, savedChip_, desktopHeader_, mobileHeader_, &mobileTabs_, &filesPage_,
+           &tabs_, &navigationMenu_, statusChip_, savedChip_, desktopHeader_, mobileHeader_, mobileTabs_, &filesPage_,
            &chatPage_, &titleSpinner_, &titleEditIcon_}) {
     byWidth->set_no_show_all(true);
   }
@@ -194,7 +211,10 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   controller_.start();
 }
 
-ReportDetailScreen::~ReportDetailScreen() { chatHost_.deactivate(); }
+ReportDetailScreen::~ReportDetailScreen() {
+  mobileTabChanged_.disconnect();
+  chatHost_.deactivate();
+}
 
 void ReportDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
   Gtk::Box::on_parent_changed(previousParent);
@@ -489,7 +509,7 @@ void ReportDetailScreen::applyWidth(int width) {
   savedChip_->set_visible(chrome.savedChip);
   filesPage_.set_visible(mobile);
   chatPage_.set_visible(mobile);
-  mobileTabs_.set_visible(mobile);
+  mobileTabs_->set_visible(mobile);
   const Glib::ustring page = pages_.get_visible_child_name();
   if (!mobile && (page == "files" || page == "chat")) pages_.set_visible_child("report");
 }

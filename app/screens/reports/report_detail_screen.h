@@ -10,6 +10,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/stackswitcher.h>
+#include <sigc++/connection.h>
 
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/screens/reports/report_detail_controller.h"
 #include "app/screens/reports/report_files_lane_rules.h"
 #include "app/widgets/layouts/assessment_header_chrome.h"
+#include "app/widgets/layouts/tab_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/widgets/chat/state/global_chat_host.h"
@@ -43,6 +45,7 @@ class Report;
 class ReportChatAdapter;
 class SplitView;
 class SplitViewController;
+class TabBar;
 struct OverviewFilePanelInputs;
 
 // The report workspace at "/reports/<id>" and "/assessments/<id>/reports/<id>" ("report_detail_screen"): while the
@@ -150,7 +153,9 @@ class ReportDetailScreen : public Gtk::Box {
   Gtk::Box* desktopTitleSlot_ = nullptr;
   AssessmentHeaderChrome* mobileHeader_ = nullptr;
   Gtk::Box* mobileTitleStrip_ = nullptr;
-  Gtk::StackSwitcher mobileTabs_;
+  std::shared_ptr<TabController> mobileTabController_ = std::make_shared<TabController>(4);
+  TabBar* mobileTabs_ = nullptr;
+  sigc::connection mobileTabChanged_;
   Gtk::Box filesPage_{Gtk::ORIENTATION_VERTICAL};
   FilesTabView* filesTab_ = nullptr;
   Gtk::Box chatPage_{Gtk::ORIENTATION_VERTICAL};

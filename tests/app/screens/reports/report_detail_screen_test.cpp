@@ -161,19 +161,13 @@ TEST_F(ReportDetailScreenTest, UnderSevenHundredSixtyEightATabBarChoosesAmongRep
       test::findWidgetByName(*test::findWidgetByName(*window_, "report_mobile_title_strip"), "report_title_text"))
       << "the title stands under the bar";
   EXPECT_EQ(labelText("report_title_text"), "Roof report");
-  auto* switcher = test::findWidgetAs<Gtk::Container>(*window_, "report_mobile_tabs");
-  ASSERT_NE(switcher, nullptr);
-  std::vector<std::string> labels;
-  for (Gtk::Widget* child : switcher->get_children()) {
-    auto* button = dynamic_cast<Gtk::Button*>(child);
-    if (!button || !button->get_visible()) continue;
-    if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) labels.emplace_back(label->get_text());
+  for (const char* tab : {"report", "files", "settings", "chat"}) {
+    EXPECT_TRUE(shown(std::string("report_mobile_tab_") + tab)) << tab;
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"Report", "Files", "Settings", "Chat"}));
   EXPECT_FALSE(test::findWidgetByName(*window_, "report_files_panel")) << "no files lane beside the report";
   ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_767"));
 
-  screen_->showPage("files");
+  test::findWidgetAs<Gtk::Button>(*window_, "report_mobile_tab_files")->clicked();
   settle();
   EXPECT_TRUE(shown("files_tab_view"));
   EXPECT_TRUE(shown("assessment_files_content")) << "the files of the report's assessment";
