@@ -6,7 +6,6 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/separatormenuitem.h>
 
-#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -59,8 +58,21 @@ namespace tessarel {
 namespace {
 
 constexpr int kHeaderHeight = 64;
-// The pages of the narrow layout's tabs, in tab order.
-constexpr std::array<const char*, 4> kMobilePages{"report", "files", "settings", "chat"};
+// The tab bar and the pages follow each other: a tab shows its page (named in tab order), and a page shown otherwise
+// marks its tab. The returned connection is the controller's, which may outlive the pages.
+sigc::connection linkTabsToPages(const std::shared_ptr<TabController>& tabs, Gtk::Stack& pages,
+                                 std::vector<std::string> names) {
+  pages.property_visible_child_name().signal_changed().connect([tabs, &pages, names] {
+    const Glib::ustring page = pages.get_visible_child_name();
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      if (page == names[index]) tabs->setIndex(static_cast<int>(index));
+    }
+  });
+  return tabs->signalChanged().connect([tabs, &pages, names] {
+    const int index = tabs->index();
+    if (index >= 0 && index < static_cast<int>(names.size())) pages.set_visible_child(names[index]);
+  });
+}
 constexpr double kChipTextPoints = 8.25;  // 11 px
 constexpr int kChipTextWeight = 600;
 
@@ -154,17 +166,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
       TabBarForm::iconAboveLabel, ThemeStyleProvider::currentTheme(), "report_mobile_tab_");
   mobileTabs_->set_name("report_mobile_tabs");
   workspace_.pack_start(*mobileTabs_, Gtk::PACK_SHRINK);
-  // The bar and the pages follow each other: a tab shows its page, and a page shown otherwise marks its tab.
-  mobileTabChanged_ = mobileTabController_->signalChanged().connect([this] {
-    const int index = mobileTabController_->index();
-    if (index >= 0 && index < static_cast<int>(kMobilePages.size())) pages_.set_visible_child(kMobilePages[index]);
-  });
-  pages_.property_visible_child_name().signal_changed().connect([this] {
-    const Glib::ustring page = pages_.get_visible_child_name();
-    for (std::size_t index = 0; index < kMobilePages.size(); ++index) {
-      if (page == kMobilePages[index]) mobileTabController_->setIndex(static_cast<int>(index));
-    }
-  });
+  mobileTabChanged_ = linkTabsToPages(mobileTabController_, pages_, {"report", "files", "settings", "chat"});
   root_.add(workspace_, "workspace");
   pack_start(root_, true, true);
   show_all();
@@ -172,7 +174,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   // The width decides what of these shows, also after a show_all of a window around the screen; until the first
   // allocation the narrowest chrome, so that the header asks for no more than any layout shows.
   for (Gtk::Widget* byWidth : std::initializer_list<Gtk::Widget*>{
-           &tabs_, &navigationMenu_, statusChip_, savedChip_, desktopHeader_, mobileHeader_, mobileTabs_, &filesPage_,
+           tabs_, &navigationMenu_, statusChip_, savedChip_, desktopHeader_, mobileHeader_, mobileTabs_, &filesPage_,
            &chatPage_, &titleSpinner_, &titleEditIcon_}) {
     byWidth->set_no_show_all(true);
   }
@@ -212,6 +214,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
 }
 
 ReportDetailScreen::~ReportDetailScreen() {
+  desktopTabChanged_.disconnect();
   mobileTabChanged_.disconnect();
   chatHost_.deactivate();
 }
@@ -239,10 +242,13 @@ void ReportDetailScreen::buildHeader() {
   back->signal_clicked().connect([this] { handleBack(); });
   header_.pack_start(*back, Gtk::PACK_SHRINK);
 
-  tabs_.set_name("report_header_tabs");
-  tabs_.set_stack(pages_);
-  tabs_.set_valign(Gtk::ALIGN_CENTER);
-  header_.pack_start(tabs_, Gtk::PACK_SHRINK);
+  tabs_ = Gtk::make_managed<TabBar>(desktopTabController_, std::vector<TabBarItem>{{"Report", ""}, {"Settings", ""}},
+                                    TabBarForm::text, ReportWorkspacePalette::theme(ThemeStyleProvider::currentTheme()),
+                                    "report_header_tab_");
+  tabs_->set_name("report_header_tabs");
+  tabs_->set_valign(Gtk::ALIGN_FILL);
+  header_.pack_start(*tabs_, Gtk::PACK_SHRINK);
+  desktopTabChanged_ = linkTabsToPages(desktopTabController_, pages_, {"report", "settings"});
   navigationMenu_.set_name("report_navigation_menu");
   navigationMenu_.set_tooltip_text("Report navigation");
   navigationMenu_.set_valign(Gtk::ALIGN_CENTER);
@@ -503,7 +509,7 @@ void ReportDetailScreen::applyWidth(int width) {
   desktopHeader_->set_visible(!mobile);
   mobileHeader_->set_visible(mobile);
   placeTitle(mobile);
-  tabs_.set_visible(chrome.tabs);
+  tabs_->set_visible(chrome.tabs);
   navigationMenu_.set_visible(!chrome.tabs);
   statusChip_->set_visible(chrome.statusChip);
   savedChip_->set_visible(chrome.savedChip);

@@ -9,7 +9,6 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
-#include <gtkmm/stackswitcher.h>
 #include <sigc++/connection.h>
 
 #include <memory>
@@ -130,7 +129,9 @@ class ReportDetailScreen : public Gtk::Box {
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Stack pages_;
   Gtk::Box reportPage_{Gtk::ORIENTATION_VERTICAL};
-  Gtk::StackSwitcher tabs_;
+  std::shared_ptr<TabController> desktopTabController_ = std::make_shared<TabController>(2);
+  TabBar* tabs_ = nullptr;
+  sigc::connection desktopTabChanged_;
   Gtk::MenuButton navigationMenu_;
   std::unique_ptr<Gtk::Menu> navigationItems_;
   Gtk::Stack titleStack_;

@@ -147,6 +147,23 @@ TEST_F(ReportDetailScreenTest, TheHeaderDropsTheSavedChipTheStatusChipAndTheTabs
   }
 }
 
+TEST_F(ReportDetailScreenTest, TheHeaderTabsAndTheNavigationMenuMoveBetweenReportAndSettings) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
+  show(1280);
+  test::findWidgetAs<Gtk::Button>(*window_, "report_header_tab_settings")->clicked();
+  settle();
+  EXPECT_TRUE(shown("report_settings_tab"));
+  test::findWidgetAs<Gtk::Button>(*window_, "report_header_tab_report")->clicked();
+  settle();
+  EXPECT_TRUE(shown("report_workspace_report_page"));
+  show(809);
+  auto* menu = test::findWidgetAs<Gtk::MenuButton>(*window_, "report_navigation_menu");
+  ASSERT_NE(menu, nullptr);
+  dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*menu->get_popup(), "report_navigation_settings"))->activate();
+  settle();
+  EXPECT_TRUE(shown("report_settings_tab"));
+}
+
 TEST_F(ReportDetailScreenTest, UnderSevenHundredSixtyEightATabBarChoosesAmongReportFilesSettingsAndChat) {
   backend_.respond("GET", "/go-api/reports/r1", 200, draftReport(threeMinutesAgo()));
   show(767);
