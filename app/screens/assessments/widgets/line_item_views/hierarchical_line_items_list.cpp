@@ -92,6 +92,7 @@ class ListGroupHeader : public LineItemGroupHeader, public RowRuler, public RowR
 class DraggableSlot : public LineItemDraggableRow {
  public:
   explicit DraggableSlot(std::unique_ptr<Gtk::Widget> inner) : inner_(std::move(inner)) { setChild(*inner_); }
+  ~DraggableSlot() override { returnHandleToLane(); }
 
   [[nodiscard]] Gtk::Widget& inner() { return *inner_; }
 
@@ -360,8 +361,11 @@ void HierarchicalLineItemsList::setLineItems(HierarchicalLineItemsListState::Ite
   rebuild();
 }
 
-void HierarchicalLineItemsList::setHighlights(std::set<std::string> highlights, std::int64_t scrollToken) {
+void HierarchicalLineItemsList::setHighlights(std::set<std::string> highlights, std::int64_t scrollToken,
+                                              std::optional<Color> color) {
+  if (highlights == highlights_ && color == highlightColor_ && scrollToken == 0) return;
   highlights_ = std::move(highlights);
+  highlightColor_ = color;
   const std::optional<std::string> target = state_.takeScrollRequest(scrollToken, highlights_);
   rebuild();
   if (!target) return;
@@ -699,10 +703,12 @@ void HierarchicalLineItemsList::on_size_allocate(Gtk::Allocation& allocation) {
   if (options_.embedded) embedInOwner();
   const bool fits = !options_.embedded && allocation.get_width() >= kLineItemOutlineRailMinListWidth;
   const bool wide = allocation.get_width() >= kLineItemControlsWideWidth;
-  if (fits != railFits_ || wide != controlsWide_) {
+  const bool touch = lineItemUsesTouchDropZones(allocation.get_width());
+  if (fits != railFits_ || wide != controlsWide_ || touch != touchRows_) {
     // Placed before the children are allocated, so the rows are measured once, at the width they keep.
     railFits_ = fits;
     controlsWide_ = wide;
+    touchRows_ = touch;
     placeControls();
     rebuild();
   }
@@ -768,13 +774,13 @@ std::string HierarchicalLineItemsList::keyOf(std::size_t index) const {
   const LineItemVisibleRow& row = rows_[index];
   const LineItem& item = *row.lineItem;
   const std::string id = idOf(item);
-  std::string key = id + ":" + std::to_string(row.level) + (row.isDependency ? "d" : "") +
+  std::string key = id + ":" + std::to_string(row.level) + (row.isDependency ? "d" : "") + (touchRows_ ? "T" : "") +
                     (row.isDependencyBanner ? "b" : "") + (row.isLastInRoot ? "l" : "") + revision_;
   if (row.isDependencyBanner) return key;
   key += state_.isExpanded(id) ? "o" : "s";
   const LineItemCheckState checked = state_.selectionStateFor(item);
   key += !checked ? "p" : (*checked ? "t" : "u");
-  if (highlights_.contains(id)) key += "h";
+  if (highlights_.contains(id)) key += "h" + (highlightColor_ ? std::to_string(highlightColor_->argb) : "");
   return key + reviewKeyOf(row);
 }
 
@@ -824,7 +830,7 @@ std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::holdWhileDragged(std::un
 
 bool HierarchicalLineItemsList::rowsDraggable() const { return !options_.readOnly && state_.selectionEnabled(); }
 
-void HierarchicalLineItemsList::bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item) {
+void HierarchicalLineItemsList::bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item, bool touch) {
   // The dragged item is looked up by id when it arrives, so a drag outlives the rows recycled under it.
   const auto dragged = [this](const std::string& id) {
     return LineItemsComponents::findLineItemByUid(state_.lineItems(), id);
@@ -844,7 +850,7 @@ void HierarchicalLineItemsList::bindDrag(LineItemDraggableRow& row, const std::s
   callbacks.onDropOnParent = [this, dragged, item](const std::string& id) {
     platform::spawn(scope_, dropLineItemOnParent(actionHost(), dragged(id), item));
   };
-  row.bind(item, state_.dragGroupFor(item), std::move(callbacks), lineItemUsesTouchDropZones(get_allocated_width()));
+  row.bind(item, state_.dragGroupFor(item), std::move(callbacks), touch);
 }
 
 void HierarchicalLineItemsList::bind(Gtk::Widget& slot, std::size_t index) {
@@ -884,6 +890,8 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& slot, std::size_t index) {
   inputs.showMarkup = showMarkup_;
   inputs.showCostBeforeMargin = showPreMargin_;
   inputs.citations = item->citations;
+  auto* draggable = dynamic_cast<LineItemDraggableRow*>(&slot);
+  if (draggable && touchRows_) inputs.dragHandle = &draggable->handle();
   bindRuler(widget, item, inputs);
   bindReviewButton(widget, row, inputs);
   if (kindOf(index) == kGroup || kindOf(index) == kDraggableGroup) {
@@ -901,10 +909,11 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& slot, std::size_t index) {
         LineItemCardConfig{}.copyWith(row.level, row.level > 0 && !row.parentIsGroup,
                                       writable && options_.onEdit != nullptr, writable && options_.onDelete != nullptr);
     card.isHighlighted = highlights_.contains(id);
+    card.highlightColor = highlightColor_;
     static_cast<LineItemCard&>(widget).bind(item, std::move(card));
   }
   contexts_.registerRow(id, widget);
-  if (auto* draggable = dynamic_cast<LineItemDraggableRow*>(&slot)) bindDrag(*draggable, item);
+  if (draggable) bindDrag(*draggable, item, touchRows_);
 }
 
 void HierarchicalLineItemsList::bindRuler(Gtk::Widget& row, const std::shared_ptr<LineItem>& item,

@@ -33,6 +33,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"
+#include "shared/src/theme/color.h"
 #include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/recycling_row_list.h"
 
@@ -102,9 +103,10 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   // The assessment's root items (assessmentLineItemsProvider's tree), each time they change.
   void setLineItems(HierarchicalLineItemsListState::Items items);
 
-  // The tender's highlighted items: highlighted cards, and a new token with highlights scrolls the first of them
-  // to the middle over 400 ms, once.
-  void setHighlights(std::set<std::string> highlights, std::int64_t scrollToken);
+  // The highlighted items (the tender's, or the selected damage item's): cards edged in `color` (none: the accent),
+  // and a new token with highlights scrolls the first of them to the middle over 400 ms, once (0 asks no scroll).
+  void setHighlights(std::set<std::string> highlights, std::int64_t scrollToken,
+                     std::optional<Color> color = std::nullopt);
 
   [[nodiscard]] HierarchicalLineItemsListState& state() { return state_; }
   [[nodiscard]] const std::vector<LineItemVisibleRow>& rows() const { return rows_; }
@@ -142,7 +144,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   void bindBulkBar();
   // Drag and drop exists while the list is writable and its rows can be ticked, on rows that show items themselves.
   [[nodiscard]] bool rowsDraggable() const;
-  void bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item);
+  void bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item, bool touch);
   [[nodiscard]] std::unique_ptr<Gtk::Widget> holdWhileDragged(std::unique_ptr<LineItemDraggableRow> row);
   void bindTotals();
   // Review mode: the chip, the header, the current step's items in place of all, and after each frame the current
@@ -196,6 +198,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   std::vector<LineItemTag> presentTags_;
   bool anyWarning_ = false;
   std::set<std::string> highlights_;
+  std::optional<Color> highlightColor_;
   std::string revision_;  // the display inputs every row key carries
   LineItemRowContexts contexts_;
   bool showMarkup_ = false;
@@ -204,6 +207,8 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   // Narrow until the first allocation says otherwise, so the list asks no more width than a narrow one.
   bool railFits_ = false;
   bool controlsWide_ = false;
+  // Under 600 px the rows take the touch drop zones and carry their handle inside.
+  bool touchRows_ = false;
   bool inRebuild_ = false;
   bool activeOnly_ = false;
 

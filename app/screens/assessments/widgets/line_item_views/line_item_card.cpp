@@ -245,6 +245,7 @@ class LineItemCard::Classic : public Gtk::Box {
   explicit Classic(LineItemCard& card)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), card_(card), actions(18, 1, "line_item_card_classic_") {
     header.set_spacing(6);
+    header.pack_start(parts.handleSlot, Gtk::PACK_SHRINK);
     header.pack_start(connector, Gtk::PACK_SHRINK);
     header.pack_start(toggle, Gtk::PACK_SHRINK);
     header.pack_start(location, Gtk::PACK_SHRINK);
@@ -445,6 +446,8 @@ void LineItemCard::bindShown(bool wide) {
   } else {
     narrow_->bind(facts(), *item_, inputs_);
   }
+  // A layout made for the side already shown gets no switch: the held views go into it now.
+  if (wide == unified_->wide()) placeHeld(wide);
 }
 
 // The caller's trailing view and review control can sit in one layout only: the one shown.
@@ -452,6 +455,10 @@ void LineItemCard::placeHeld(bool wide) {
   const bool unified = inputs_.config.unified() && unified_;
   placeHeldViews(wide, narrow_ ? &narrow_->trailingSlot : nullptr, wide_ ? &wide_->trailingSlot : nullptr,
                  narrow_ ? &narrow_->reviewSlot : nullptr, wide_ ? &wide_->reviewSlot : nullptr, unified);
+  LineItemRowParts* narrowParts = narrow_ ? &narrow_->parts : nullptr;
+  LineItemRowParts* wideParts = wide_ ? &wide_->parts : nullptr;
+  LineItemRowParts* classicParts = classic_ ? &classic_->parts : nullptr;
+  placeDragHandle(unified ? (wide ? wideParts : narrowParts) : classicParts, {narrowParts, wideParts, classicParts});
   // Both layouts hold a grounding badge and a toggle; only the shown one carries the keys.
   if (unified && item_) {
     const std::string id(lineItemIdOf(*item_));

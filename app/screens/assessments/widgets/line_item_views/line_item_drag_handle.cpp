@@ -29,7 +29,7 @@ LineItemDragHandle::LineItemDragHandle()
   set_visible_window(true);
   set_app_paintable(true);
   set_above_child(true);
-  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   add(*icon_);
   icon_->show();
   sealLineItemView(*this);
@@ -128,6 +128,11 @@ bool LineItemDragHandle::on_button_press_event(GdkEventButton* event) {
   tooltipTimer_.cancel();
   hideTooltip();
   return Gtk::EventBox::on_button_press_event(event);
+}
+
+bool LineItemDragHandle::on_button_release_event(GdkEventButton* event) {
+  Gtk::EventBox::on_button_release_event(event);
+  return event->button == 1;
 }
 
 // GTK times its own tooltips (500 ms) and cannot be told otherwise: the handle shows its own, in the theme's tooltip

@@ -69,6 +69,8 @@ class LineItemDragHandle : public Gtk::EventBox {
   bool on_enter_notify_event(GdkEventCrossing* event) override;
   bool on_leave_notify_event(GdkEventCrossing* event) override;
   bool on_button_press_event(GdkEventButton* event) override;
+  // A click on the handle is no tap on the row that holds it (the touch layout places it inside the card).
+  bool on_button_release_event(GdkEventButton* event) override;
   void on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& context) override;
   void on_drag_end(const Glib::RefPtr<Gdk::DragContext>& context) override;
   void on_drag_data_get(const Glib::RefPtr<Gdk::DragContext>& context, Gtk::SelectionData& selection, guint info,

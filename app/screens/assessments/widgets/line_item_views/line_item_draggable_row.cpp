@@ -82,12 +82,21 @@ void LineItemDraggableRow::bind(std::shared_ptr<LineItem> item, std::vector<std:
   group_ = std::move(dragGroup);
   callbacks_ = std::move(callbacks);
   touch_ = touch;
+  if (!touch_) returnHandleToLane();
   if (another) {
     hovered_ = false;
     refused_ = false;
     intent_.reset();
   }
   applyLook();
+}
+
+void LineItemDraggableRow::returnHandleToLane() {
+  if (handle_.get_parent() == &row_) return;
+  if (auto* holder = handle_.get_parent()) holder->remove(handle_);
+  row_.pack_start(handle_, Gtk::PACK_SHRINK);
+  row_.reorder_child(handle_, 0);
+  handle_.show();
 }
 
 std::optional<std::string> LineItemDraggableRow::draggedIdOf(const Glib::RefPtr<Gdk::DragContext>& context) {
@@ -183,7 +192,8 @@ void LineItemDraggableRow::applyLook() {
   if (item_) {
     LineItemDragHandleInputs inputs = handle_.inputs();
     inputs.items = group_;
-    inputs.active = look_.handleActive;
+    // The touch layout has no hover to wake the handle: it is always at full strength.
+    inputs.active = touch_ || look_.handleActive;
     inputs.size = touch_ ? 28 : 24;
     inputs.touch = touch_;
     inputs.longPress = false;

@@ -39,13 +39,18 @@ class LineItemDraggableRow : public Gtk::EventBox {
   LineItemDraggableRow();
   ~LineItemDraggableRow() override;
 
-  // `child` is the card or header, owned by the caller and placed after the handle lane (or, in the touch layout,
-  // given the handle by the caller: `handleInRow`).
+  // `child` is the card or header, owned by the caller and placed after the handle lane. In the touch layout the
+  // caller gives `handle()` to the child to place in its own row before binding this row with `touch`; a handle the
+  // child did not take stays in the lane.
   void setChild(Gtk::Widget& child);
   void bind(std::shared_ptr<LineItem> item, std::vector<std::shared_ptr<LineItem>> dragGroup,
             LineItemDropRowCallbacks callbacks, bool touch);
 
   [[nodiscard]] LineItemDragHandle& handle() { return handle_; }
+  // True when the handle sits in the child's row rather than in the lane.
+  [[nodiscard]] bool handleInRow() const { return handle_.get_parent() != &row_; }
+  // Puts the handle back in the lane: a child that holds it calls this before it goes.
+  void returnHandleToLane();
   [[nodiscard]] const LineItemDropRowLook& look() const { return look_; }
   [[nodiscard]] const std::optional<LineItemDropIntent>& dropIntent() const { return intent_; }
 

@@ -91,6 +91,7 @@ class LineItemGroupHeader::Narrow : public Gtk::Box {
     name.set_lines(2);
     name.set_ellipsize(Pango::ELLIPSIZE_END);
     name.set_hexpand(true);
+    title.pack_start(parts.handleSlot, Gtk::PACK_SHRINK);
     title.pack_start(parts.selection, Gtk::PACK_SHRINK);
     title.pack_start(toggle, Gtk::PACK_SHRINK);
     title.pack_start(name, Gtk::PACK_EXPAND_WIDGET);
@@ -179,6 +180,7 @@ class LineItemGroupHeader::Wide : public Gtk::Box {
  public:
   explicit Wide(LineItemGroupHeader& header)
       : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), header_(header), actions(16, 0.7, "line_item_group_action_") {
+    pack_start(parts.handleSlot, Gtk::PACK_SHRINK);
     pack_start(parts.selection, Gtk::PACK_SHRINK);
     pack_start(toggle, Gtk::PACK_SHRINK);
     main.set_hexpand(true);
@@ -352,11 +354,16 @@ void LineItemGroupHeader::bindShown(bool wide) {
   } else {
     narrow_->bind(facts(), *item_, inputs_);
   }
+  // A layout made for the side already shown gets no switch: the held views go into it now.
+  if (wide == layouts_->wide()) placeHeld(wide);
 }
 
 void LineItemGroupHeader::placeHeld(bool wide) {
   placeHeldViews(wide, narrow_ ? &narrow_->trailingSlot : nullptr, wide_ ? &wide_->trailingSlot : nullptr,
                  narrow_ ? &narrow_->reviewSlot : nullptr, wide_ ? &wide_->reviewSlot : nullptr);
+  LineItemRowParts* narrowParts = narrow_ ? &narrow_->parts : nullptr;
+  LineItemRowParts* wideParts = wide_ ? &wide_->parts : nullptr;
+  placeDragHandle(wide ? wideParts : narrowParts, {narrowParts, wideParts});
   citations_->set_margin_start(kPadding + (wide && inputs_.onSelectionChanged ? 54 : kNarrowIndent));
   // Both layouts hold a grounding badge; only the shown one carries the key.
   if (item_) {

@@ -12,6 +12,9 @@
 namespace tessarel {
 
 LineItemRowParts::LineItemRowParts() {
+  // Shown only while it holds the touch layout's handle: empty, it would still add the row's spacing.
+  handleSlot.set_no_show_all(true);
+  handleSlot.set_valign(Gtk::ALIGN_CENTER);
   spinner.set_size_request(16, 16);
   spinner.set_valign(Gtk::ALIGN_CENTER);
   toggle.signal_clicked().connect([this] {
@@ -28,7 +31,8 @@ LineItemRowParts::LineItemRowParts() {
 }
 
 void LineItemRowParts::packLeading(Gtk::Box& row) {
-  for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&selection, &toggle, &spinner, &typeBadge, &parent}) {
+  for (Gtk::Widget* widget :
+       std::initializer_list<Gtk::Widget*>{&handleSlot, &selection, &toggle, &spinner, &typeBadge, &parent}) {
     row.pack_start(*widget, Gtk::PACK_SHRINK);
   }
 }

@@ -27,8 +27,8 @@ namespace tessarel {
 using LineItemAction = std::function<void(const std::shared_ptr<LineItem>&)>;
 
 // What the list passes both row views, the card and the group header, under the same names. Every callback is
-// optional except `onDetails` (and the header's `onToggleExpand`); a missing one leaves its control out. `trailing`
-// and `reviewButton` are placed in the row, not owned: the caller keeps them alive while they are bound.
+// optional except `onDetails` (and the header's `onToggleExpand`); a missing one leaves its control out. `trailing`,
+// `reviewButton` and `dragHandle` are placed in the row, not owned: the caller keeps them alive while they are bound.
 struct LineItemRowInputs {
   std::function<void()> onTap;
   std::function<void()> onToggleExpand;
@@ -44,6 +44,8 @@ struct LineItemRowInputs {
   bool isTristate = false;
   Gtk::Widget* trailing = nullptr;
   Gtk::Widget* reviewButton = nullptr;
+  // The touch layout's drag handle, placed first in the row (the pointer layout keeps it in a lane before the row).
+  Gtk::Widget* dragHandle = nullptr;
   bool showMarkup = false;
   bool showCostBeforeMargin = false;
   std::vector<LineItemCitation> citations;
@@ -56,7 +58,8 @@ struct LineItemRowInputs {
 struct LineItemRowParts {
   LineItemRowParts();
 
-  // The selection box, the toggle, the progress indicator, the type badge and the parent indicator, in order.
+  // The drag handle's slot, the selection box, the toggle, the progress indicator, the type badge and the parent
+  // indicator, in order.
   void packLeading(Gtk::Box& row);
   // The box when `onSelectionChanged` is given (a two-state box shows none as `fallback`).
   void bindSelection(const LineItemRowInputs& inputs, bool fallback);
@@ -80,6 +83,7 @@ struct LineItemRowParts {
   void bindPreMargin(const ThemeData& theme, const std::string& currencySymbol, std::optional<double> costBeforeMargin,
                      bool showMarkup);
 
+  Gtk::Box handleSlot;
   LineItemSelectionBox selection;
   LineItemExpandToggle toggle;
   Gtk::Spinner spinner;

@@ -1,5 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_view.h"
 
+#include <vector>
+
 namespace tessarel {
 
 LineItemRowView::LineItemRowView() : environment_(*this, [this] { rebind(); }) { set_visible_window(false); }
@@ -38,6 +40,18 @@ void LineItemRowView::placeHeldViews(bool wide, Gtk::Box* narrowTrailing, Gtk::B
   placeLineItemRowView(in.reviewButton, placed ? (wide ? wideReview : narrowReview) : nullptr,
                        {narrowReview, wideReview});
   if (narrowReview) narrowReview->set_visible(in.reviewButton && placed && !wide);
+}
+
+void LineItemRowView::placeDragHandle(LineItemRowParts* shown, std::initializer_list<LineItemRowParts*> layouts) {
+  std::vector<Gtk::Box*> slots;
+  for (LineItemRowParts* parts : layouts) {
+    if (parts) slots.push_back(&parts->handleSlot);
+  }
+  Gtk::Box* target = shown ? &shown->handleSlot : nullptr;
+  for (Gtk::Box* slot : slots) {
+    placeLineItemRowView(slot == target ? rowInputs().dragHandle : nullptr, slot, {slot});
+    slot->set_visible(!slot->get_children().empty());
+  }
 }
 
 bool LineItemRowView::on_button_release_event(GdkEventButton* event) {

@@ -4,6 +4,7 @@
 #include <gtkmm/eventbox.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class LineItemRowView : public Gtk::EventBox {
   // slot shown only with a control.
   void placeHeldViews(bool wide, Gtk::Box* narrowTrailing, Gtk::Box* wideTrailing, Gtk::Box* narrowReview,
                       Gtk::Box* wideReview, bool placed = true);
+  // The touch layout's drag handle into the shown layout's parts (none: out of all of them).
+  void placeDragHandle(LineItemRowParts* shown, std::initializer_list<LineItemRowParts*> layouts);
 
   bool on_button_release_event(GdkEventButton* event) override;
 

@@ -1,6 +1,7 @@
 // What the list writes to the backend from a real window, through the signed-in client: "Move to child of..." through
 // the move dialog and a bulk delete with the list's own DELETEs; and a real GTK drag from a row's handle, pressed
-// through the X test extension, whose source row the list keeps while it runs.
+// through the X test extension, whose source row the list keeps while it runs, and dropped on another row; and the
+// touch layout's handle inside each row.
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -36,14 +37,29 @@ constexpr const char* kTree = R"([
 
 class HierarchicalLineItemsListWritesTest : public test::SignedInLineItemViewWindowTest {
  protected:
-  std::unique_ptr<HierarchicalLineItemsList> showList(HierarchicalLineItemsListOptions options) {
+  std::unique_ptr<HierarchicalLineItemsList> showList(HierarchicalLineItemsListOptions options, int width = 1000) {
     options.onLineItemsChanged = [this] { ++changed_; };
     auto list = std::make_unique<HierarchicalLineItemsList>(container_, "asm-1", std::move(options));
     list->set_size_request(-1, 460);
     list->setLineItems(test::itemsFrom(kTree));
     list->state().expandAll();
-    show(*list, 1000, 560);
+    show(*list, width, 560);
     return list;
+  }
+
+  // The draggable row that wraps the card or header of `id`.
+  LineItemDraggableRow* draggableRowOf(const std::string& id) {
+    for (Gtk::Widget* up = find("line_item_row_" + id); up; up = up->get_parent()) {
+      if (auto* row = dynamic_cast<LineItemDraggableRow*>(up)) return row;
+    }
+    return nullptr;
+  }
+
+  static bool holds(Gtk::Widget& outer, Gtk::Widget& inner) {
+    for (Gtk::Widget* up = &inner; up; up = up->get_parent()) {
+      if (up == &outer) return true;
+    }
+    return false;
   }
 
   // A left-button release on the widget, as GTK delivers it.
@@ -101,6 +117,31 @@ TEST_F(HierarchicalLineItemsListWritesTest, ABulkDeleteSendsTheListsOwnDeletesAn
   EXPECT_EQ(deleted, (Texts{"/go-api/line-items/G", "/go-api/line-items/r1", "/go-api/line-items/r2"}));
   EXPECT_EQ(toastText(), "Line item deleted") << "a 404 counts as deleted";
   EXPECT_FALSE(list->state().hasSelection());
+}
+
+TEST_F(HierarchicalLineItemsListWritesTest, UnderSixHundredPixelsTheRowsCarryAFullStrength28PxHandleInsideThemselves) {
+  struct Case {
+    int width;
+    bool inRow;
+    int size;
+  };
+  for (const Case& c : {Case{560, true, 28}, Case{1000, false, 24}}) {
+    SCOPED_TRACE(c.width);
+    auto list = showList({}, c.width);
+    for (const std::string id : {"G", "L1"}) {
+      LineItemDraggableRow* row = draggableRowOf(id);
+      ASSERT_TRUE(row);
+      LineItemDragHandle& handle = row->handle();
+      EXPECT_EQ(row->handleInRow(), c.inRow) << id;
+      EXPECT_EQ(holds(*find("line_item_row_" + id), handle), c.inRow) << id;
+      EXPECT_EQ(handle.inputs().size, c.size);
+      EXPECT_EQ(handle.get_allocated_width(), c.size);
+      EXPECT_TRUE(handle.get_mapped());
+      if (c.inRow) EXPECT_TRUE(handle.inputs().active) << "no hover wakes a touch handle";
+      EXPECT_FALSE(handle.inputs().longPress) << "never a long press on this platform";
+    }
+    if (c.inRow) EXPECT_TRUE(test::saveScreenshot(window_, "line_items_touch_handles"));
+  }
 }
 
 #ifdef TESSAREL_REAL_DRAGS
@@ -167,6 +208,49 @@ TEST_F(HierarchicalLineItemsListWritesTest, ARealPressOnAHandleDragsItsRowWhichT
   ASSERT_TRUE(test::runLoopUntil([&] { return ended; }));
   settle();
   EXPECT_FALSE(list->rowList().holds(*from)) << "recycled again once the drag ended";
+}
+
+TEST_F(HierarchicalLineItemsListWritesTest,
+       ARealDragFromAHandleOntoTheLowerEdgeOfTheNextRowKeysItBetweenThatRowAndTheOneAfter) {
+  auto list = showList({});
+  window_.get_window()->raise();
+  LineItemDraggableRow* from = draggableRowOf("L1");
+  LineItemDraggableRow* onto = draggableRowOf("L2");
+  ASSERT_TRUE(from && onto);
+  LineItemDragHandle& handle = from->handle();
+  Glib::RefPtr<Gdk::DragContext> drag;
+  bool ended = false;
+  handle.signal_drag_begin().connect([&](const Glib::RefPtr<Gdk::DragContext>& context) { drag = context; });
+  handle.signal_drag_end().connect([&](const Glib::RefPtr<Gdk::DragContext>&) { ended = true; });
+  XPointer pointer;
+  const int x = handle.get_allocated_width() / 2;
+  pointer.moveTo(handle, x, 12);
+  pointer.button(true);
+  for (int step = 1; step <= 4; ++step) pointer.moveTo(handle, x, 12 + 4 * step);
+  ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(drag); })) << "the press on the handle starts a drag";
+  // Down to the lower band of L2, in small steps with the loop run between them, as a hand would.
+  int fromX = 0;
+  int fromY = 0;
+  int toX = 0;
+  int toY = 0;
+  handle.translate_coordinates(window_, x, 28, fromX, fromY);
+  onto->translate_coordinates(window_, onto->get_allocated_width() / 2, onto->get_allocated_height() - 6, toX, toY);
+  for (int step = 1; step <= 20; ++step) {
+    pointer.moveTo(window_, fromX + (toX - fromX) * step / 20, fromY + (toY - fromY) * step / 20);
+  }
+  // The source sends a position only after the last one was answered: a hand resting there still trembles.
+  const auto over = [&] { return onto->dropIntent() == LineItemDropIntent::below; };
+  for (int tremble = 0; tremble < 50 && !over(); ++tremble) {
+    pointer.moveTo(window_, toX + tremble % 2, toY);
+    (void)test::runLoopUntil(over, std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(over()) << "the row under the pointer shows where the item goes";
+  EXPECT_EQ(onto->look().line, LineItemDropPosition::below);
+  EXPECT_TRUE(test::saveScreenshot(window_, "line_items_real_drag_insertion_below"));
+  pointer.button(false);
+  ASSERT_TRUE(test::runLoopUntil([&] { return ended && changed_ == 1; }));
+  EXPECT_EQ(sent(), (Texts{R"(PUT /go-api/line-items/batch-edit [{"uid":"L1","orderKey":3500}])"}));
+  EXPECT_FALSE(onto->dropIntent());
 }
 #endif
 
