@@ -6,6 +6,7 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
+#include <set>
 #include <utility>
 
 #include "app/screens/assessments/enlarged_main_content_dialog.h"
@@ -298,6 +299,15 @@ void MainContent::prepareList() {
     list_->setLineItems(visible_);
     listed_ = visible_;
   }
+  std::set<std::string> highlighted;
+  std::optional<Color> colour;
+  if (const std::shared_ptr<DamageItem>& damage = inputs_.selectedDamageItem) {
+    for (const auto& item : damage->lineItems.value_or(std::vector<std::shared_ptr<LineItem>>{})) {
+      if (item && item->id) highlighted.insert(*item->id);
+    }
+    colour = Color{damage->color()};
+  }
+  list_->setHighlights(std::move(highlighted), 0, colour);
 }
 
 void MainContent::setBoxMode(bool on) {

@@ -21,6 +21,7 @@ RecyclingRowList::RecyclingRowList(RecyclingRowSource& source) : source_(source)
 
 RecyclingRowList::~RecyclingRowList() {
   adjustmentChanged_.disconnect();
+  pageChanged_.disconnect();
   if (tick_ != 0) remove_tick_callback(tick_);
   if (marginTick_ != 0) remove_tick_callback(marginTick_);
   // The widgets are removed before the layout goes, so GTK never holds one that its owner has freed.
@@ -33,8 +34,15 @@ RecyclingRowList::~RecyclingRowList() {
 
 void RecyclingRowList::connectAdjustment(const Glib::RefPtr<Gtk::Adjustment>& adjustment) {
   adjustmentChanged_.disconnect();
+  pageChanged_.disconnect();
   if (!adjustment) return;
   adjustmentChanged_ = adjustment->signal_value_changed().connect([this] { layoutNow(); });
+  page_ = adjustment->get_page_size();
+  pageChanged_ = adjustment->signal_changed().connect([this, adjustment = adjustment.get()] {
+    if (adjustment->get_page_size() == page_) return;
+    page_ = adjustment->get_page_size();
+    scheduleLayout();
+  });
 }
 
 void RecyclingRowList::setFixedRowHeight(std::optional<int> height) {
@@ -162,7 +170,7 @@ void RecyclingRowList::release(std::size_t index) {
 
 void RecyclingRowList::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Layout::on_size_allocate(allocation);
-  if (allocation.get_width() != width_) {
+  if (allocation.get_width() != width_ || layoutOwed_) {
     scheduleLayout();
     return;
   }
@@ -195,7 +203,8 @@ void RecyclingRowList::scheduleLayout() {
 void RecyclingRowList::layoutNow() {
   if (inLayout_) return;
   const int width = get_allocated_width();
-  if (width <= 1) return;
+  layoutOwed_ = width <= 1;
+  if (layoutOwed_) return;
   inLayout_ = true;
   if (width != width_) {
     width_ = width;

@@ -121,10 +121,16 @@ class RecyclingRowList : public Gtk::Layout {
   Glib::RefPtr<Gtk::Adjustment> outer_;
   Gtk::Widget* scrolledContent_ = nullptr;
   sigc::connection adjustmentChanged_;
+  // A new owner's page has no size until it is allocated: the rows in view are known only once it has one.
+  sigc::connection pageChanged_;
+  double page_ = 0;
   guint tick_ = 0;
   guint marginTick_ = 0;
   bool fillMargin_ = false;
   bool inLayout_ = false;
+  // A layout came before the list had a width (it was moved to another parent, which resets its allocation): the
+  // next allocation lays out even at the old width.
+  bool layoutOwed_ = false;
   bool pinnedToEnd_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The Details page's main column in a real window over the fake backend's line-item tree: what it lists and counts,
 // its header, the totals bar's rules, the list kept across builds, the deferred line-item selection, the damage chips
-// and their taps across images, and the exit-box-mode operation that outlives the view.
+// and their taps across images, the selected damage item's line items edged in its colour, and the exit-box-mode
+// operation that outlives the view.
 
 #include "app/screens/assessments/main_content.h"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "shared/src/models/assessment_image.h"
@@ -200,6 +202,41 @@ TEST_F(MainContentTest, TheTitleCountsTopLevelItemsAndTheBarCountsEveryItem) {
   EXPECT_TRUE(test::findWidgetByName(*window, "line_item_ruler_g")) << "g is linked to a measurement";
   EXPECT_FALSE(view->lineItemsList().rowIndexOf("o")) << "i2's item is not listed";
   (void)test::saveScreenshot(*window, "main_content.png");
+}
+
+TEST_F(MainContentTest, TheSelectedDamageItemsLineItemsAreEdgedInItsColourUntilItIsDeselected) {
+  boxOnI1->lineItems = std::vector<std::shared_ptr<LineItem>>{std::make_shared<LineItem>("c1")};
+  const Color colour{boxOnI1->color()};
+  // The card the list binds to the row now (pooled cards keep the name they last had).
+  const auto edged = [this, colour](const std::string& id) -> std::optional<bool> {
+    HierarchicalLineItemsList& list = view->lineItemsList();
+    const std::optional<std::size_t> row = list.rowIndexOf(id);
+    Gtk::Widget* bound = row ? list.rowList().boundWidget(*row) : nullptr;
+    auto* card = bound ? test::findWidgetAs<LineItemCard>(*bound, "line_item_row_" + id) : nullptr;
+    if (!card) return std::nullopt;
+    const std::optional<BoxBorder>& border = card->surface().border;
+    return border && border->color == colour;
+  };
+  MainContentInputs given = inputs();
+  given.selectedDamageItem = boxOnI1;
+  open(std::move(given));
+  view->lineItemsList().state().expandAll();
+  ASSERT_TRUE(test::runLoopUntil([&] { return edged("c1") == true; }));
+  EXPECT_EQ(edged("c2"), false);
+  // The page scrolled down to the list.
+  HierarchicalLineItemsList& list = view->lineItemsList();
+  list.rowList().scrollAdjustment()->set_value(list.rowList().offsetInScrolledContent() - 120);
+  settle();
+  ASSERT_TRUE(test::runLoopUntil([&] { return edged("c1") == true; }));
+  (void)test::saveScreenshot(*window, "main_content_damage_item_highlight.png");
+  view->bind(inputs());  // nothing selected: a new build, the list moved into it
+  settle();
+  EXPECT_TRUE(test::runLoopUntil([&] { return edged("c1") == false; })) << "the row is bound again, unedged";
+  MainContentInputs again = inputs();
+  again.selectedDamageItem = boxOnI1;
+  view->bind(std::move(again));
+  settle();
+  EXPECT_TRUE(test::runLoopUntil([&] { return edged("c1") == true; }));
 }
 
 TEST_F(MainContentTest, TheListKeepsItsExpansionAcrossBuildsAndTakesNewItems) {

@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
@@ -235,6 +236,34 @@ TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwner
   outer->set_value(300 + 40.0 * 2500);
   expectBoundWithinTwoScreens(list, outer->get_value() - list.offsetInScrolledContent(), page);
   EXPECT_LT(list.boundCount(), 60u);
+}
+
+TEST_F(RecyclingRowListTest, RowsChangedWhileTheListMovesToAnotherParentAreBoundOnceItIsBackAtTheSameWidth) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::Box pages(Gtk::ORIENTATION_VERTICAL);
+  Gtk::ScrolledWindow first;
+  Gtk::ScrolledWindow second;
+  RecyclingRowList list(rows);
+  first.add(list);
+  pages.pack_start(first, Gtk::PACK_EXPAND_WIDGET);
+  pages.pack_start(second, Gtk::PACK_EXPAND_WIDGET);
+  window.add(pages);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  ASSERT_TRUE(list.isBound(0));
+  // Out of its parent (which resets its allocation), the rows change; then it goes where its width is the same.
+  first.remove();
+  rows.revisions[0] = 1;
+  list.setRowCount(kRows);
+  pages.remove(first);
+  second.add(list);
+  list.show();
+  EXPECT_TRUE(test::runLoopUntil([&] { return list.isBound(0); })) << "the layout owed is not lost";
+  EXPECT_EQ(rows.binds[0], 2);
 }
 
 TEST_F(RecyclingRowListTest, FixedHeightRowsAreNeitherEstimatedNorMeasured) {
