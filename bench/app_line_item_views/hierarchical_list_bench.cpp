@@ -1,7 +1,8 @@
 // The hierarchical list over 5,000 items (500 groups, four levels) in a real window: its first show, expanding every
-// item, a tag filter, a changed item and a scroll step, each through one laid-out and painted frame; beside a
-// GtkListBox holding one row view per shown row of the same tree, a window holding one label (the bare first show)
-// and a frame painted with nothing changed (the bare frame); and a scroll step of the list embedded in a page.
+// item, a tag filter, a changed item, an optimistic edit through the assessment's tree and a scroll step, each through
+// one laid-out and painted frame; beside a GtkListBox holding one row view per shown row of the same tree, a window
+// holding one label (the bare first show) and a frame painted with nothing changed (the bare frame); and a scroll step
+// of the list embedded in a page.
 
 #include <benchmark/benchmark.h>
 #include <cairomm/context.h>
@@ -19,8 +20,10 @@
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
+#include "app/services/providers/assessment_line_items.h"
 #include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/provider_subscription.h"
 #include "shared/src/models/line_item.h"
 
 namespace {
@@ -232,6 +235,35 @@ void BM_ChangedItemToNextFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChangedItemToNextFrame)->Unit(benchmark::kMillisecond);
+
+// An optimistic edit of one leaf's quantity through the assessment's tree, which publishes the edited tree to the
+// list as the workspace hands it on, to the next painted frame.
+void BM_OptimisticEditToNextFrame(benchmark::State& state) {
+  if (!gtkReady()) return state.SkipWithError("no display");
+  ShownList shown;
+  const auto provider = assessmentLineItemsProvider("asm-bench");
+  AssessmentLineItems& store = shown.container.notifier(provider);
+  LineItemsGroupedData data;
+  data.allItems = tree();
+  store.setState(platform::AsyncValue<LineItemsGroupedData>::data(std::move(data)));
+  platform::ProviderSubscription fed = shown.container.listen(
+      provider, [&shown](const platform::AsyncValue<LineItemsGroupedData>*,
+                         const platform::AsyncValue<LineItemsGroupedData>& next) {
+        if (next.value()) shown.list->setLineItems(next.value()->allItems);
+      });
+  shown.list->setLineItems(store.state().value()->allItems);
+  shown.list->state().expandAll();
+  shown.frame();
+  int quantity = 0;
+  for (auto _ : state) {
+    const auto mutation = store.applyOptimisticUpdate("g0-0-0-1", Json{{"quantity", 1 + (++quantity % 7)}});
+    shown.frame();
+    state.PauseTiming();
+    if (mutation) store.completeOptimisticUpdate(*mutation);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OptimisticEditToNextFrame)->Unit(benchmark::kMillisecond);
 
 // The bare baseline of a frame: the shown list painted again with nothing changed.
 void BM_StillFrame(benchmark::State& state) {
