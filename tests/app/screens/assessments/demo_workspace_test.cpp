@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,14 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAnd
   ASSERT_TRUE(runLoopUntil([&] { return !test::damageChipName(*window_, "dmg-3").empty(); }, kBound));
   const std::string chip = test::damageChipName(*window_, "dmg-3");
   ASSERT_TRUE(test::tapDamageChip(*window_, "dmg-3"));
+  // The stained ceiling's own line items are edged in its colour in the list below.
+  auto* list = test::findWidgetAs<HierarchicalLineItemsList>(*window_, "hierarchical_line_items_list");
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        return list->highlights() == std::set<std::string>{"li-1001-12", "li-1001-13", "li-1001-14", "li-1001-15"};
+      },
+      kBound));
   const auto text = [&](const std::string& name) {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
     return label ? std::string(label->get_text()) : std::string();

@@ -107,6 +107,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   // and a new token with highlights scrolls the first of them to the middle over 400 ms, once (0 asks no scroll).
   void setHighlights(std::set<std::string> highlights, std::int64_t scrollToken,
                      std::optional<Color> color = std::nullopt);
+  [[nodiscard]] const std::set<std::string>& highlights() const { return highlights_; }
 
   [[nodiscard]] HierarchicalLineItemsListState& state() { return state_; }
   [[nodiscard]] const std::vector<LineItemVisibleRow>& rows() const { return rows_; }
