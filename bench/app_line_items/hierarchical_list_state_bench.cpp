@@ -6,6 +6,8 @@
 //   BM_SelectionStatesAllTicked: the three-valued states with every item ticked.
 //   BM_DisplayRootsTagFilter: sort, warnings off, then a one-key tag filter.
 //   BM_PresentTags, BM_TagCounts: the controls' tag chip and the picker's counts.
+//   BM_PresentTagsEveryTextOwn: the chip's tags when no two items share a tag text (each text parsed once per call,
+//   so a tree whose texts repeat, as trades and categories do, pays for its distinct texts only).
 //   BM_ExpandAll: opening every parent and dependency, without a view.
 //   BM_OneRebuild: display roots, visible rows, selection states and present tags together.
 
@@ -126,6 +128,21 @@ void BM_TagCounts(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tessarel::lineItemTagCounts(roots()));
 }
 BENCHMARK(BM_TagCounts)->Unit(benchmark::kMillisecond);
+
+void BM_PresentTagsEveryTextOwn(benchmark::State& state) {
+  // 4,500 top-level leaves, each with a text of its own.
+  static const Items own = [] {
+    Items leaves;
+    for (int i = 0; i < 4500; ++i) {
+      auto leaf = std::make_shared<LineItem>("own-" + std::to_string(i));
+      leaf->tags = std::string(kTags[i % 4]) + ", lot-" + std::to_string(i % 97) + " zone-" + std::to_string(i);
+      leaves.push_back(std::move(leaf));
+    }
+    return leaves;
+  }();
+  for (auto _ : state) benchmark::DoNotOptimize(tessarel::presentLineItemTags(own));
+}
+BENCHMARK(BM_PresentTagsEveryTextOwn)->Unit(benchmark::kMillisecond);
 
 void BM_ExpandAll(benchmark::State& state) {
   HierarchicalLineItemsListState fresh;

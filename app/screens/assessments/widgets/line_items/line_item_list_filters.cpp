@@ -1,7 +1,9 @@
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "app/screens/assessments/widgets/line_items/line_item_tree_filter.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
@@ -22,6 +24,22 @@ void walkChildren(const Items& items, std::unordered_set<std::string_view>& visi
   }
 }
 
+// Tag texts repeat across a tree (a trade, a work category): each distinct text is parsed once per call.
+class TagTexts {
+ public:
+  // The item's tags, and whether its text is met for the first time.
+  std::pair<const std::vector<LineItemTag>&, bool> of(const LineItem& item) {
+    static const std::vector<LineItemTag> kNone;
+    if (!item.tags) return {kNone, false};
+    auto [entry, first] = parsed_.try_emplace(*item.tags);
+    if (first) entry->second = parseLineItemTags(item.tags);
+    return {entry->second, first};
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::vector<LineItemTag>> parsed_;
+};
+
 bool tagBefore(const LineItemTag& a, const LineItemTag& b) {
   if ((a.category != nullptr) != (b.category != nullptr)) return a.category != nullptr;
   if (a.category && a.category->group != b.category->group) return a.category->group < b.category->group;
@@ -34,9 +52,12 @@ std::vector<LineItemTag> presentLineItemTags(const Items& roots) {
   std::vector<LineItemTag> tags;
   std::unordered_set<std::string> seenKeys;
   std::unordered_set<std::string_view> visited;
+  TagTexts texts;
   auto collect = [&](const LineItem& item) {
-    for (LineItemTag& tag : lineItemTags(item)) {
-      if (seenKeys.insert(tag.key).second) tags.push_back(std::move(tag));
+    const auto [parsed, first] = texts.of(item);
+    if (!first) return;  // a text met before added its tags then
+    for (const LineItemTag& tag : parsed) {
+      if (seenKeys.insert(tag.key).second) tags.push_back(tag);
     }
   };
   walkChildren(roots, visited, collect);
@@ -45,12 +66,17 @@ std::vector<LineItemTag> presentLineItemTags(const Items& roots) {
 }
 
 std::map<std::string, int, std::less<>> lineItemTagCounts(const Items& roots) {
-  std::map<std::string, int, std::less<>> counts;
+  // Counted per distinct text first, each text's tags then taking its count.
+  std::unordered_map<std::string_view, int> perText;
   std::unordered_set<std::string_view> visited;
   auto count = [&](const LineItem& item) {
-    for (const LineItemTag& tag : lineItemTags(item)) ++counts[tag.key];
+    if (item.tags) ++perText[*item.tags];
   };
   walkChildren(roots, visited, count);
+  std::map<std::string, int, std::less<>> counts;
+  for (const auto& [text, times] : perText) {
+    for (const LineItemTag& tag : parseLineItemTags(std::string(text))) counts[tag.key] += times;
+  }
   return counts;
 }
 
@@ -70,12 +96,13 @@ Items applyLineItemWarningFilter(const Items& roots, bool showWarningsOnly) {
 Items applyLineItemTagFilter(const Items& roots, const std::vector<std::string>& selectedKeys) {
   if (selectedKeys.empty()) return roots;
   std::unordered_set<std::string> keys(selectedKeys.begin(), selectedKeys.end());
-  // The filter may ask about an item more than once; its tags are parsed the first time only.
-  std::unordered_map<const LineItem*, bool> matches;
+  // Each distinct tag text is parsed and matched once, however often the filter asks.
+  std::unordered_map<std::string_view, bool> matches;
   return filterLineItemTree(roots, [&](const LineItem& item) {
-    auto [entry, inserted] = matches.try_emplace(&item, false);
+    if (!item.tags) return false;
+    auto [entry, inserted] = matches.try_emplace(*item.tags, false);
     if (inserted) {
-      const std::vector<LineItemTag> tags = lineItemTags(item);
+      const std::vector<LineItemTag> tags = parseLineItemTags(item.tags);
       entry->second = std::any_of(tags.begin(), tags.end(), [&](const auto& tag) { return keys.contains(tag.key); });
     }
     return entry->second;
