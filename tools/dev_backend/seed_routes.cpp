@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "tools/dev_backend/clarification_replies.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/report_renditions.h"
@@ -20,7 +21,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 23> kReplyKinds = {"value",
+constexpr std::array<const char*, 24> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -42,7 +43,8 @@ constexpr std::array<const char*, 23> kReplyKinds = {"value",
                                                      "annotationLink",
                                                      "reportWorkspace",
                                                      "fileSummaries",
-                                                     "startIndexing"};
+                                                     "startIndexing",
+                                                     "answerClarification"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -400,6 +402,10 @@ class Evaluation {
     }
     if (const auto collection = readString(reply, "reportWorkspace"))
       return reportWorkspace(*collection, reply, record);
+    if (const auto collection = readString(reply, "answerClarification")) {
+      ReportReply answered = answerClarification(store_, *collection, idOf(reply, record), body_);
+      return {answered.status, std::move(answered.body)};
+    }
     if (const auto collection = readString(reply, "fileSummaries")) {
       Json summaries = Json::object();
       for (const Json& each : selected(*collection, reply, record)) {

@@ -53,6 +53,8 @@ namespace tessarel::devbackend {
 //   {"fileSummaries": C, "where": W}     {"summaries": {id: summary}} of the matching records that have one
 //   {"startIndexing": C, "id": T}         marks the record "QUEUED" and hands its id to the serve call's
 //                                         indexStarted, which moves it on (404 for an unknown id)
+//   {"answerClarification": C, "id": T}  answers the question of C with the request's "answer" or "answers"
+//                                         (clarification_replies.h)
 //   {"tidyText": K, "as": F}              {F: the request's text under K, tidied: white space collapsed, sentences
 //                                         begun with a capital, a full stop at the end} (400 without such a text)
 //   {"reportWorkspace": C, "id": T, "action": A, "file": T}

@@ -9,6 +9,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "app/services/api/assessment_todos_api.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/api/cad_drawings_api.h"
+#include "app/services/api/clarifications_api.h"
 #include "app/services/api/company_data_api.h"
 #include "app/services/api/custom_prompts_api.h"
 #include "app/services/api/damage_items_api.h"
@@ -1163,6 +1165,36 @@ TEST_F(DevBackendTest, AnAnchoredEditOfAReportPlaysAnEditReportTurnThatRewritesO
   EXPECT_NE(text.find("\"status\":\"error\""), std::string::npos);
   EXPECT_EQ(backend.store().find("reports", "0x5eed0001")->value("reportContent", ""), after);
   stream->close();
+}
+
+TEST_F(DevBackendTest, TheDemoTendersQuestionsAreAnsweredOnceEach) {
+  const auto client = signedInClient();
+  ClarificationsApi api(client);
+  const std::vector<Clarification> listed = runUntilComplete(api.list("tender-2003"), kBound);
+  ASSERT_EQ(listed.size(), 7u);
+  std::set<std::string> kinds, severities;
+  for (const Clarification& each : listed) {
+    kinds.insert(each.kind);
+    severities.insert(each.severity);
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"info_request", "provisional_scope", "risk_flag", "deal_breaker"}));
+  EXPECT_EQ(severities, (std::set<std::string>{"blocking", "important", "info", "critical"}));
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const Clarification& each) { return each.isAnswered(); }),
+            1);
+
+  const Clarification single = runUntilComplete(api.answer("tender-2003", "q-2003-1", "Exposed slab, painted"), kBound);
+  EXPECT_TRUE(single.isAnswered());
+  EXPECT_EQ(single.answer, "Exposed slab, painted");
+  const Clarification multi =
+      runUntilComplete(api.answerMulti("tender-2003", "q-2003-2", {"Install", "Supply"}), kBound);
+  EXPECT_EQ(multi.answer, "Install, Supply") << "in pick order";
+  EXPECT_TRUE(runUntilComplete(api.list("tender-2003"), kBound)[0].isAnswered()) << "stored";
+
+  // Refused: a second answer, an empty body, an unknown question.
+  EXPECT_THROW((void)runUntilComplete(api.answer("tender-2003", "q-2003-1", "again"), kBound), ApiError);
+  EXPECT_THROW((void)runUntilComplete(api.answerMulti("tender-2003", "q-2003-3", {}), kBound), ApiError);
+  EXPECT_THROW((void)runUntilComplete(api.answer("tender-2003", "q-nope", "x"), kBound), ApiError);
+  EXPECT_EQ(runUntilComplete(api.list("tender-2003"), kBound)[0].answer, "Exposed slab, painted");
 }
 
 }  // namespace

@@ -49,11 +49,24 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeed / "records");
-  const std::pair<const char*, std::size_t> families[] = {
-      {"users", 2},           {"companies", 1},          {"assessments", 10}, {"images", 18},     {"files", 21},
-      {"todos", 2},           {"damageItems", 13},       {"lineItems", 49},   {"s3Objects", 40},  {"reports", 9},
-      {"reportTemplates", 3}, {"reportSnippets", 2},     {"brandLogos", 2},   {"msgPreviews", 1}, {"agentSessions", 1},
-      {"cadDrawings", 1},     {"assessmentSummaries", 1}};
+  const std::pair<const char*, std::size_t> families[] = {{"users", 2},
+                                                          {"companies", 1},
+                                                          {"assessments", 10},
+                                                          {"images", 18},
+                                                          {"files", 21},
+                                                          {"todos", 4},
+                                                          {"damageItems", 13},
+                                                          {"lineItems", 55},
+                                                          {"s3Objects", 40},
+                                                          {"reports", 9},
+                                                          {"reportTemplates", 3},
+                                                          {"reportSnippets", 2},
+                                                          {"brandLogos", 2},
+                                                          {"msgPreviews", 1},
+                                                          {"agentSessions", 1},
+                                                          {"cadDrawings", 1},
+                                                          {"assessmentSummaries", 1},
+                                                          {"clarifications", 7}};
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;
   }
