@@ -13,10 +13,10 @@
 #include "app/services/chat/peer_sessions_source_adapter.h"
 #include "app/services/chat/widgets/assessment_chat_chip_view.h"
 #include "app/services/chat/widgets/assessment_chat_run_cta.h"
+#include "app/services/chat/widgets/assessment_questions_strip.h"
 #include "app/services/chat/widgets/chat_notify_toast.h"
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/widgets/assessment_questions_strip.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -80,7 +80,7 @@ Gtk::Widget* AssessmentChatAdapter::buildAboveInput() const {
   stack->set_valign(Gtk::ALIGN_START);
   stack->pack_start(*Gtk::make_managed<AssessmentChatRunCta>(*container_, context_.assessmentId, context_.mode),
                     Gtk::PACK_SHRINK);
-  stack->pack_start(*Gtk::make_managed<AssessmentQuestionsStrip>(context_.assessmentId), Gtk::PACK_SHRINK);
+  stack->pack_start(*Gtk::make_managed<AssessmentQuestionsStrip>(*container_, context_.assessmentId), Gtk::PACK_SHRINK);
   stack->show_all();
   return stack;
 }
