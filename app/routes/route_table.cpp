@@ -13,7 +13,7 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/recent_assessments_list.h"
-#include "app/screens/assessments/tender/tender_overview_host.h"
+#include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
 #include "app/screens/auth/login_screen.h"
 #include "app/screens/auth/oauth_callback_handler.h"
 #include "app/screens/auth/profile_dialog.h"
@@ -166,7 +166,7 @@ Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container,
   const std::optional<AssessmentChatIntent> intent = AssessmentChatIntent::fromQueryParameters(state.queryParameters);
   if (payload.assessment) {
     if (tenderRoute || payload.assessment->category == "TENDERASSESSMENT") {
-      return Gtk::make_managed<TenderOverviewHost>(container, payload.assessment, payload.isSnapshot);
+      return Gtk::make_managed<TenderAssessmentDetailScreen>(container, payload.assessment, payload.isSnapshot, intent);
     }
     return Gtk::make_managed<AssessmentDetailScreen>(container, payload.assessment, payload.isSnapshot, intent);
   }
@@ -178,12 +178,13 @@ Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container,
   }
   // The tender controller loads the assessment by its id.
   if (tenderRoute) {
-    return Gtk::make_managed<TenderOverviewHost>(container, std::make_shared<Assessment>(id), payload.isSnapshot);
+    return Gtk::make_managed<TenderAssessmentDetailScreen>(container, std::make_shared<Assessment>(id),
+                                                           payload.isSnapshot, intent);
   }
-  // Until the full tender screen comes, the tender workspace is the header over the Overview tab.
   TenderWorkspaceBuilder tender = [&container](std::shared_ptr<Assessment> assessment, bool isSnapshot,
-                                               std::optional<AssessmentChatIntent>) -> Gtk::Widget* {
-    return Gtk::make_managed<TenderOverviewHost>(container, std::move(assessment), isSnapshot);
+                                               std::optional<AssessmentChatIntent> chatIntent) -> Gtk::Widget* {
+    return Gtk::make_managed<TenderAssessmentDetailScreen>(container, std::move(assessment), isSnapshot,
+                                                           std::move(chatIntent));
   };
   return Gtk::make_managed<AssessmentRouteResolver>(container, id, payload.isSnapshot, intent, std::move(tender));
 }

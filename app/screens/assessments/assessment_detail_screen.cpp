@@ -113,7 +113,6 @@ PageStandIn mobilePage(const std::string& tab) {
   return desktopPage(tab);
 }
 
-Color tertiaryOf(const ColorScheme& scheme) { return scheme.tertiary.alpha() ? scheme.tertiary : scheme.secondary; }
 
 const User* userIn(platform::ProviderContainer& container) {
   const std::shared_ptr<User>* user = container.read(authControllerProvider).value();
@@ -794,22 +793,7 @@ Gtk::Widget* AssessmentDetailScreen::buildBottomBar() {
   return bar;
 }
 
-Gtk::Widget* AssessmentDetailScreen::buildSnapshotStrip() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const Color tint = tertiaryOf(theme.colorScheme);
-  auto* strip = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = tint.withOpacity(0.15)});
-  strip->set_name("assessment_snapshot_strip");
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row->set_halign(Gtk::ALIGN_CENTER);
-  row->set_margin_top(6);
-  row->set_margin_bottom(6);
-  row->pack_start(*makeColoredIcon("visibility", 14, tint), false, false);
-  TextStyle style = theme.textTheme.bodySmall;
-  style.fontWeight = 600;
-  row->pack_start(*makeStyledLabel("Snapshot - Read Only", style, tint, "assessment_snapshot_text"), false, false);
-  strip->pack_start(*row, true, true);
-  return strip;
-}
+Gtk::Widget* AssessmentDetailScreen::buildSnapshotStrip() { return makeSnapshotStrip(); }
 
 void AssessmentDetailScreen::handleLoad() { platform::spawn(scope_, controller().loadAssessment(assessment_)); }
 

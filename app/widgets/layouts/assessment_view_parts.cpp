@@ -109,4 +109,22 @@ Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string
   return column;
 }
 
+Gtk::Widget* makeSnapshotStrip() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const ColorScheme& scheme = theme.colorScheme;
+  const Color tint = scheme.tertiary.alpha() ? scheme.tertiary : scheme.secondary;
+  auto* strip = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = tint.withOpacity(0.15)});
+  strip->set_name("assessment_snapshot_strip");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  row->set_margin_top(6);
+  row->set_margin_bottom(6);
+  row->pack_start(*makeColoredIcon("visibility", 14, tint), false, false);
+  TextStyle style = theme.textTheme.bodySmall;
+  style.fontWeight = 600;
+  row->pack_start(*makeStyledLabel("Snapshot - Read Only", style, tint, "assessment_snapshot_text"), false, false);
+  strip->pack_start(*row, true, true);
+  return strip;
+}
+
 }  // namespace tessarel

@@ -48,6 +48,10 @@ struct TextStyle;
 [[nodiscard]] Gtk::Widget* makeIconMessagePage(const std::string& name, const std::string& icon,
                                                const std::string& text);
 
+// The strip over a read-only snapshot ("assessment_snapshot_strip"): an eye and "Snapshot - Read Only" centred, in
+// the tertiary colour (secondary without one) over its 15% tint.
+[[nodiscard]] Gtk::Widget* makeSnapshotStrip();
+
 // The stand-in of a view that a later part of the workspace brings: a centred column named `name` with the view's
 // name and one line per `given` ("name: value").
 [[nodiscard]] Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string& view,

@@ -16,19 +16,19 @@ struct PageEntry {
 };
 
 constexpr PageEntry kPages[] = {
-    {TenderPage::overview, "Overview", "Overview", "view-grid-symbolic", 0},
-    {TenderPage::todos, "Todos", "Todos", "object-select-symbolic", -1},
-    {TenderPage::estimation, "Measure", "Preview", "document-page-setup-symbolic", 1},
-    {TenderPage::lineItems, "Line Items", "Items", "view-list-symbolic", 2},
-    {TenderPage::materialList, "Material List", "Materials", "view-list-bullet-symbolic", 3},
-    {TenderPage::chat, "Chat", "Chat", "mail-send-symbolic", -1},
-    {TenderPage::files, "Files", "Files", "folder-symbolic", 4},
-    {TenderPage::team, "Team", "Team", "system-users-symbolic", 5},
-    {TenderPage::memory, "Memory", "Memory", "user-bookmarks-symbolic", 6},
-    {TenderPage::reports, "Reports", "Reports", "x-office-document-symbolic", 7},
-    // The narrow bar has no room for the two long quote labels.
-    {TenderPage::quoteRequests, "Quote Requests", "Requests", "mail-unread-symbolic", 8},
-    {TenderPage::customerQuotes, "Customer Quotes", "Quotes", "mail-forward-symbolic", 9},
+    {TenderPage::overview, "Overview", "Overview", "dashboard", 0},
+    {TenderPage::todos, "Todos", "Todos", "checklist", -1},
+    {TenderPage::estimation, "Measure", "Preview", "preview", 1},
+    {TenderPage::lineItems, "Line Items", "Items", "list_alt", 2},
+    {TenderPage::materialList, "Material List", "Materials", "inventory_2", 3},
+    {TenderPage::chat, "Chat", "Chat", "chat", -1},
+    {TenderPage::files, "Files", "Files", "folder", 4},
+    {TenderPage::team, "Team", "Team", "group", 5},
+    {TenderPage::memory, "Memory", "Memory", "psychology", 6},
+    {TenderPage::reports, "Reports", "Reports", "description", 7},
+    // The narrow bar names the two quote pages as the assessment workspace's does.
+    {TenderPage::quoteRequests, "Quote Requests", "Quote Requests", "request_quote", 8},
+    {TenderPage::customerQuotes, "Customer Quotes", "Customer Quotes", "receipt_long", 9},
 };
 
 const PageEntry& entryOf(TenderPage page) { return kPages[static_cast<std::size_t>(page)]; }

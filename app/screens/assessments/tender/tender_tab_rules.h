@@ -50,10 +50,10 @@ struct TenderTabLayout {
   [[nodiscard]] int indexAfterTodosChange(int index, bool nowVisible) const;
 };
 
-// "Overview", "Measure", "Line Items", ...; the narrow bar's shorter labels ("Preview", "Items", "Materials", ...).
+// "Overview", "Measure", "Line Items", ...; the narrow bar's shorter labels ("Preview", "Items", "Materials", ...); the quote pages keep their wide labels.
 [[nodiscard]] std::string wideTabLabel(TenderPage page);
 [[nodiscard]] std::string narrowTabLabel(TenderPage page);
-// The icon of a page's narrow tab (a themed icon name).
+// The icon of a page's narrow tab (an icon-font glyph name).
 [[nodiscard]] const char* narrowTabIcon(TenderPage page);
 // The page a recorded tab number stands for: 0 Overview, 1 Measure ... 9 Customer Quotes; none otherwise.
 [[nodiscard]] std::optional<TenderPage> recordedPage(std::int64_t recorded);

@@ -22,7 +22,7 @@ TEST(TenderTabs, LabelsFollowTheBarAndTheTodos) {
   EXPECT_EQ(joined(kWide.labels()),
             "Overview|Measure|Line Items|Material List|Files|Team|Memory|Reports|Quote Requests|Customer Quotes|");
   EXPECT_EQ(joined(kNarrowTodos.labels()),
-            "Overview|Todos|Items|Materials|Chat|Preview|Files|Team|Memory|Reports|Requests|Quotes|");
+            "Overview|Todos|Items|Materials|Chat|Preview|Files|Team|Memory|Reports|Quote Requests|Customer Quotes|");
   EXPECT_EQ(kWide.count(), 10);
   EXPECT_EQ(kWideTodos.count(), 11);
   EXPECT_EQ(kNarrow.count(), 11);

@@ -2,7 +2,7 @@
 // controller loads, what an owner may do, the commands and their toasts, a new theme, and a host that goes while its
 // work is still on its way.
 
-#include "app/screens/assessments/tender/tender_overview_host.h"
+#include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -15,10 +15,14 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/file_upload_surface.h"
+#include "app/services/providers/assessment_todos_notifier.h"
+#include "app/services/providers/focused_clarification.h"
+#include "app/widgets/layouts/tab_controller.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/line_item_citation.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/toast.h"
@@ -70,7 +74,7 @@ void tap(Gtk::Widget& widget) {
   gdk_event_free(event);
 }
 
-class TenderOverviewHostTest : public test::TenderAssessmentTest {
+class TenderAssessmentDetailScreenTest : public test::TenderAssessmentTest {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
@@ -98,6 +102,7 @@ class TenderOverviewHostTest : public test::TenderAssessmentTest {
   void showLoaded() {
     show();
     ASSERT_TRUE(test::runLoopUntil([this] { return find("export_button") != nullptr; }));
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
     settle();
   }
   // Writes the instruction in the dialog the host opened and sends it.
@@ -114,6 +119,11 @@ class TenderOverviewHostTest : public test::TenderAssessmentTest {
       posted += request.method == "POST" && request.path.ends_with("/messages");
     }
     return posted;
+  }
+  // Requests about files; the hosted chat opens its session beside them.
+  [[nodiscard]] std::size_t fileRequests() const {
+    return std::count_if(backend_.requests().begin(), backend_.requests().end(),
+                         [](const auto& request) { return request.path.find("/file") != std::string::npos; });
   }
   [[nodiscard]] std::vector<std::string> toasts() {
     std::vector<std::string> texts;
@@ -134,12 +144,13 @@ class TenderOverviewHostTest : public test::TenderAssessmentTest {
     return names;
   }
 
-  void show() {
+  void show(int width = 1280, std::optional<AssessmentChatIntent> intent = std::nullopt, bool snapshot = false) {
     window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(1280, 800);
+    window_->set_default_size(width, 800);
     auto* overlay = Gtk::make_managed<Gtk::Overlay>();
     installToastHost(*overlay);
-    host_ = Gtk::make_managed<TenderOverviewHost>(container_, std::make_shared<Assessment>("a1"), false);
+    host_ = Gtk::make_managed<TenderAssessmentDetailScreen>(container_, std::make_shared<Assessment>("a1"), snapshot,
+                                                            std::move(intent));
     overlay->add(*host_);
     window_->add(*overlay);
     window_->show_all();
@@ -153,19 +164,20 @@ class TenderOverviewHostTest : public test::TenderAssessmentTest {
   test::ChosenFilesTransport transport_;
   platform::FileSelectorClient selector_{transport_};
   std::unique_ptr<Gtk::Window> window_;
-  TenderOverviewHost* host_ = nullptr;
+  TenderAssessmentDetailScreen* host_ = nullptr;
 };
 
-TEST_F(TenderOverviewHostTest, ALoadedTenderWithoutFilesShowsTheHeaderOverTheCreateCard) {
+TEST_F(TenderAssessmentDetailScreenTest, ALoadedTenderWithoutFilesShowsTheHeaderOverTheCreateCard) {
   show();
   ASSERT_TRUE(test::runLoopUntil([this] { return find("export_button") != nullptr; })) << "export once loaded";
-  EXPECT_TRUE(find("guided_create_card"));
+  // The workspace comes with the loaded tender, and its Overview takes its face once laid out.
+  EXPECT_TRUE(test::runLoopUntil([this] { return find("guided_create_card") != nullptr; }));
   EXPECT_TRUE(find("assessment_header_refresh"));
   EXPECT_TRUE(find("assessment_header_run")) << "the owner may run";
   EXPECT_FALSE(find("tender_status_chip"));
 }
 
-TEST_F(TenderOverviewHostTest, AHostGoneWhileItsLoadIsOnItsWayShowsAndSendsNothingMore) {
+TEST_F(TenderAssessmentDetailScreenTest, AHostGoneWhileItsLoadIsOnItsWayShowsAndSendsNothingMore) {
   test::FakeHold hold;
   assessmentAnswer.hold = hold;
   show();
@@ -179,7 +191,7 @@ TEST_F(TenderOverviewHostTest, AHostGoneWhileItsLoadIsOnItsWayShowsAndSendsNothi
   EXPECT_EQ(loggedMessages().size(), logged);
 }
 
-TEST_F(TenderOverviewHostTest, APickerUploadWarnsOfWhatItSkipsUploadsTheRestAndIgnoresASecondPickMeanwhile) {
+TEST_F(TenderAssessmentDetailScreenTest, APickerUploadWarnsOfWhatItSkipsUploadsTheRestAndIgnoresASecondPickMeanwhile) {
   transport_.chosen = {sandboxFile("Roof plan.pdf"), sandboxFile("notes.xyz", "notes")};
   showLoaded();
   Gtk::Widget* surface = find("file_upload_surface");
@@ -197,7 +209,7 @@ TEST_F(TenderOverviewHostTest, APickerUploadWarnsOfWhatItSkipsUploadsTheRestAndI
   ASSERT_TRUE(test::runLoopUntil([this] { return createdNames().size() == 2; })) << "free again once it ended";
 }
 
-TEST_F(TenderOverviewHostTest, ADroppedFolderUploadsTheSupportedFilesInsideIt) {
+TEST_F(TenderAssessmentDetailScreenTest, ADroppedFolderUploadsTheSupportedFilesInsideIt) {
   showLoaded();
   sandboxFile("drop/Site photo.jpg", "\xFF\xD8\xFF");
   sandboxFile("drop/tool.exe", "MZ");
@@ -210,7 +222,7 @@ TEST_F(TenderOverviewHostTest, ADroppedFolderUploadsTheSupportedFilesInsideIt) {
   EXPECT_TRUE(shown.front().starts_with("tool.exe is not a supported file type.")) << shown.front();
 }
 
-TEST_F(TenderOverviewHostTest, FileCommandsByIdToastTheirOutcome) {
+TEST_F(TenderAssessmentDetailScreenTest, FileCommandsByIdToastTheirOutcome) {
   files = Json::array({test::fileJson("f1", "ERRORED"), test::fileJson("f2")});
   backend_.respond("DELETE", "/go-api/assessment/a1/file/f1", 204, "");
   backend_.respond("DELETE", "/go-api/assessment/a1/file/f2", 403, R"({"message":"Not yours"})");
@@ -225,14 +237,14 @@ TEST_F(TenderOverviewHostTest, FileCommandsByIdToastTheirOutcome) {
     return std::any_of(shown.begin(), shown.end(),
                        [](const std::string& t) { return t.starts_with("Delete failed: "); });
   }));
-  const std::size_t sent = backend_.requests().size();
+  const std::size_t sent = fileRequests();
   host_->deleteFile("gone");
   host_->downloadFile("gone");
   settle();
-  EXPECT_EQ(backend_.requests().size(), sent) << "a file the tender does not hold does nothing";
+  EXPECT_EQ(fileRequests(), sent) << "a file the tender does not hold does nothing";
 }
 
-TEST_F(TenderOverviewHostTest, RefreshSaysSoAtOnceAndWhenTheDataIsIn) {
+TEST_F(TenderAssessmentDetailScreenTest, RefreshSaysSoAtOnceAndWhenTheDataIsIn) {
   showLoaded();
   const std::size_t loads = backend_.requestCount("GET", "/go-api/assessments/a1");
   test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_refresh")->clicked();
@@ -241,7 +253,7 @@ TEST_F(TenderOverviewHostTest, RefreshSaysSoAtOnceAndWhenTheDataIsIn) {
   EXPECT_GT(backend_.requestCount("GET", "/go-api/assessments/a1"), loads);
 }
 
-TEST_F(TenderOverviewHostTest, ANewThemeBuildsTheCardsInIt) {
+TEST_F(TenderAssessmentDetailScreenTest, ANewThemeBuildsTheCardsInIt) {
   showLoaded();
   const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
   settle();
@@ -254,7 +266,7 @@ TEST_F(TenderOverviewHostTest, ANewThemeBuildsTheCardsInIt) {
   settle();
 }
 
-TEST_F(TenderOverviewHostTest, AHostGoneWhileItsRefreshIsOnItsWayShowsAndSendsNothingMore) {
+TEST_F(TenderAssessmentDetailScreenTest, AHostGoneWhileItsRefreshIsOnItsWayShowsAndSendsNothingMore) {
   showLoaded();
   test::FakeHold hold;
   assessmentAnswer.hold = hold;
@@ -271,7 +283,7 @@ TEST_F(TenderOverviewHostTest, AHostGoneWhileItsRefreshIsOnItsWayShowsAndSendsNo
   EXPECT_EQ(loggedMessages().size(), logged) << loggedMessages().back();
 }
 
-TEST_F(TenderOverviewHostTest, AnInstructionSentAtOnceSaysItWentToTheChatPanel) {
+TEST_F(TenderAssessmentDetailScreenTest, AnInstructionSentAtOnceSaysItWentToTheChatPanel) {
   showLoaded();
   instruct("price only the concrete package for now");
   ASSERT_TRUE(toasted("Sent to the chat panel"))
@@ -279,7 +291,7 @@ TEST_F(TenderOverviewHostTest, AnInstructionSentAtOnceSaysItWentToTheChatPanel) 
   EXPECT_EQ(messagesPosted(), 1U);
 }
 
-TEST_F(TenderOverviewHostTest, AHostGoneWhileItsInstructionIsOnItsWayShowsAndLogsNothingMore) {
+TEST_F(TenderAssessmentDetailScreenTest, AHostGoneWhileItsInstructionIsOnItsWayShowsAndLogsNothingMore) {
   test::FakeHold hold;
   agent_.holdCreations(hold);
   showLoaded();
@@ -294,6 +306,122 @@ TEST_F(TenderOverviewHostTest, AHostGoneWhileItsInstructionIsOnItsWayShowsAndLog
   for (std::size_t i = logged; i < loggedMessages().size(); ++i) {
     EXPECT_EQ(loggedMessages()[i].find("agent instruction"), std::string::npos) << loggedMessages()[i];
   }
+}
+
+// The screen's tabs, start-up, navigation, measurement view and chat.
+
+TEST_F(TenderAssessmentDetailScreenTest, TheTodosTabComesAndGoesKeepingThePageShownAndItsRecordedNumber) {
+  files = Json::array({test::fileJson("f1")});
+  showLoaded();
+  ASSERT_EQ(host_->tabController()->length(), 10);
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_files")->clicked();
+  ASSERT_TRUE(waitWithTimePassing([this] { return state().currentTabIndex == 4; }));
+
+  backend_.respond("GET", test::kTodosPath, 200, R"({"todos":[],"allTotal":2})");
+  test::runUntilComplete(container_.notifier(assessmentTodosProvider("a1")).refresh());
+  ASSERT_TRUE(test::runLoopUntil([this] { return host_->showsTodosTab(); }));
+  EXPECT_EQ(host_->tabController()->length(), 11);
+  EXPECT_EQ(host_->tabController()->index(), 5) << "Files stays shown";
+  EXPECT_EQ(host_->mobileTabController()->length(), 12);
+  EXPECT_EQ(state().currentTabIndex, 4);
+  ASSERT_TRUE(find("assessment_header_tab_todos"));
+
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_todos")->clicked();
+  ASSERT_TRUE(waitWithTimePassing([this] { return !host_->tabController()->isAnimating(); }));
+  EXPECT_EQ(state().currentTabIndex, 4) << "Todos is not recorded";
+  backend_.respond("GET", test::kTodosPath, 200, R"({"todos":[],"allTotal":0})");
+  test::runUntilComplete(container_.notifier(assessmentTodosProvider("a1")).refresh());
+  ASSERT_TRUE(test::runLoopUntil([this] { return !host_->showsTodosTab(); }));
+  EXPECT_EQ(host_->tabController()->index(), 0) << "back to Overview";
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ANavigationRequestMovesThePagesOncePerSequence) {
+  files = Json::array({test::fileJson("f1")});
+  showLoaded();
+  LineItemCitation cited;
+  cited.fileId = "f1";
+  cited.pageNumber = 2;
+  EXPECT_EQ(tender().jumpToCitation(cited), CitationJumpResult::documentPage);
+  ASSERT_TRUE(test::runLoopUntil([this] { return host_->tabController()->index() == 1; })) << "Measure";
+  host_->tabController()->setIndex(0);
+  tender().setCurrentTab(0);  // a rebuild with the same request
+  settle();
+  EXPECT_EQ(host_->tabController()->index(), 0);
+  (void)tender().jumpToCitation(cited);
+  EXPECT_TRUE(test::runLoopUntil([this] { return host_->tabController()->index() == 1; })) << "a new request";
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ATenderWithoutFilesWhoseTreeHasItemsOpensOnItsLineItems) {
+  tree = Json{{"allItems", Json::array({Json{{"id", "li1"}, {"name", "Roofing"}}})}, {"totalCount", 1}};
+  showLoaded();
+  EXPECT_TRUE(test::runLoopUntil([this] { return host_->tabController()->index() == 2; })) << "Line Items";
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, AChatIntentKeepsTheTenderOnItsChatAndFocusesTheQuestion) {
+  tree = Json{{"allItems", Json::array({Json{{"id", "li1"}, {"name", "Roofing"}}})}, {"totalCount", 1}};
+  const auto intent = AssessmentChatIntent::fromQueryParameters({{"question", " q7 "}});
+  show(767, intent);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("tender_mobile_tab_bar") != nullptr; }));
+  ASSERT_TRUE(waitWithTimePassing([this] { return host_->mobileTabController()->index() == 3; })) << "Chat";
+  settle();
+  EXPECT_EQ(host_->mobileTabController()->index(), 3) << "the line items do not take over";
+  EXPECT_EQ(container_.read(focusedClarificationProvider("a1")), "q7");
+  EXPECT_TRUE(find("tender_chat_unavailable")) << "Upload files to start chatting";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_767"));
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, LoadingThenAFailedFirstLoadShowTheirPages) {
+  test::FakeHold hold;
+  assessmentAnswer = test::FakeResponse{.status = 404, .body = R"({"message":"No such tender"})", .hold = hold};
+  show();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("tender_loading_page") != nullptr; }));
+  EXPECT_TRUE(find("assessment_header_refresh"));
+  hold.release();
+  ASSERT_TRUE(waitWithTimePassing([this] { return find("tender_error_page") != nullptr; }));
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "tender_error_title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "Error loading assessment");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Button>(*window_, "tender_error_back")->get_label(), "Back to Assessments");
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, TheHeavyTabsStayTheSameThroughRebuildsAndPolls) {
+  files = Json::array({test::fileJson("f1", "INDEXING")});
+  showLoaded();
+  EXPECT_EQ(host_->heavyTabsMade(), 1);
+  Gtk::Widget* lineItems = find("tender_page_line_items");
+  for (int poll = 0; poll < 3; ++poll) {
+    clock_.advance(TenderAssessmentController::kPollInterval);
+    settle();
+  }
+  test::runUntilComplete(tender().refresh());
+  settle();
+  EXPECT_EQ(host_->heavyTabsMade(), 1);
+  EXPECT_EQ(find("tender_page_line_items"), lineItems);
+  EXPECT_EQ(host_->materialListsMade(), 1);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_1280"));
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, MeasuringAnImageHidesHeaderAndTabsUntilItIsClosed) {
+  files = Json::array({test::fileJson("f1")});
+  files[0]["name"] = "Roof.png";
+  showLoaded();
+  host_->tabController()->setIndex(4);
+  tender().openMeasurement(tender().current().files.front());
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("tender_measurement_bar") != nullptr; }));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "tender_measurement_title")->get_text(), "Measure — Roof.png");
+  EXPECT_EQ(find("tender_pages"), nullptr);
+  EXPECT_EQ(find("assessment_header_refresh"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "measurement_view"));
+  test::findWidgetAs<Gtk::Button>(*window_, "tender_close_measurement")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("tender_pages") != nullptr; }));
+  EXPECT_EQ(host_->tabController()->index(), 4) << "the tab shown before";
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ASnapshotIsReadOnlyWithoutChat) {
+  files = Json::array({test::fileJson("f1")});
+  show(767, std::nullopt, true);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("assessment_snapshot_strip") != nullptr; }));
+  EXPECT_TRUE(find("tender_chat_unavailable"));
 }
 
 }  // namespace

@@ -1,0 +1,858 @@
+#include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
+
+#include <cstdint>
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/spinner.h>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "app/core/rbac_controller.h"
+#include "app/core/record_permissions.h"
+#include "app/core/route_paths.h"
+#include "app/screens/assessments/assessment_detail_screen.h"
+#include "app/screens/assessments/details_content_rules.h"
+#include "app/screens/assessments/report_generation_options_dialog.h"
+#include "app/screens/assessments/tender/agent_instruction_dialog.h"
+#include "app/screens/assessments/tender/agent_instruction_dispatch.h"
+#include "app/screens/assessments/tender/overview_tab.h"
+#include "app/screens/assessments/tender/tender_action_texts.h"
+#include "app/screens/assessments/tender/tender_header.h"
+#include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
+#include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
+#include "app/screens/assessments/workspace_placeholder_dialog.h"
+#include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/services/providers/assessment_files_provider.h"
+#include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/assessment_todos_notifier.h"
+#include "app/services/providers/company_provider.h"
+#include "app/services/providers/focused_clarification.h"
+#include "app/services/providers/signed_in_user_provider.h"
+#include "app/services/providers/tender_assessment_controller.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/tab_bar.h"
+#include "app/widgets/layouts/tab_controller.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/document_download_service.h"
+#include "shared/src/files/dropped_items.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/supported_file_picker.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/providers/chat/go_agent_session_providers.h"
+#include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace tessarel {
+namespace {
+
+std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
+
+platform::FileSelectorClient& installedSelector() {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) throw std::logic_error("No file selection dialogs are installed");
+  return *selector;
+}
+
+// The last segment of a path, as the supported types judge a file.
+std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A page the screen keeps across frames: not managed, so a frame that goes gives it back rather than destroying it.
+std::unique_ptr<Gtk::Widget> keptPage(Gtk::Widget* content) {
+  auto page = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  page->set_name(content->get_name() + "_page");
+  page->pack_start(*content, true, true);
+  return page;
+}
+
+void goBack(Gtk::Widget& view) {
+  const platform::Navigator navigator = platform::Navigator::of(view);
+  if (navigator.canPop()) {
+    navigator.pop();
+  } else {
+    navigator.go(kDashboardLocation);
+  }
+}
+
+}  // namespace
+
+TenderAssessmentDetailScreen::TenderAssessmentDetailScreen(platform::ProviderContainer& container,
+                                                           std::shared_ptr<Assessment> assessment, bool isSnapshot,
+                                                           std::optional<AssessmentChatIntent> chatIntent)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      assessment_(std::move(assessment)),
+      assessmentId_(assessment_ && assessment_->id ? *assessment_->id : std::string()),
+      isSnapshot_(isSnapshot),
+      chatIntent_(std::move(chatIntent)) {
+  set_name("tender_assessment_detail_screen");
+  overview_ = std::make_unique<OverviewTab>(OverviewTabInputs{});
+  tabController_ = std::make_shared<TabController>(TenderTabLayout{.narrow = false}.count());
+  mobileTabController_ = std::make_shared<TabController>(TenderTabLayout{.narrow = true}.count());
+  listenToTabs();
+  // The tree stays loaded while the screen lives, so the line items and the start-up find it.
+  lineItemTree_ = container_.listen(
+      assessmentLineItemsProvider(assessmentId_),
+      [](const platform::AsyncValue<LineItemsGroupedData>*, const platform::AsyncValue<LineItemsGroupedData>&) {});
+  platform::bindProvider(*this, container_, tenderAssessmentControllerProvider(assessmentId_),
+                         [this](const TenderAssessmentState& state) { show(state); });
+  platform::bindProvider(*this, container_, assessmentTodosProvider(assessmentId_),
+                         [this](const platform::AsyncValue<AssessmentTodosPage>&) {
+                           show(container_.read(tenderAssessmentControllerProvider(assessmentId_)));
+                         });
+  // The cards and the chip paint theme colours of their own: a new theme builds them again.
+  followScreenTheme(*this, [this, first = true](const ThemeData&) mutable {
+    if (std::exchange(first, false)) return;
+    shape_.reset();
+    show(container_.read(tenderAssessmentControllerProvider(assessmentId_)));
+  });
+  // The intent first, then the load; both once the screen is on screen.
+  platform::runAfterFrame(scope_, [this] { platform::spawn(scope_, startUp(*this, scope_.token())); });
+  show_all();
+}
+
+TenderAssessmentDetailScreen::~TenderAssessmentDetailScreen() { stop(); }
+
+void TenderAssessmentDetailScreen::stop() {
+  if (scope_.isCancelled()) return;
+  scope_.cancel();
+  platform::unbindProviders(*this);
+  lineItemTree_.close();
+  wideChanged_.disconnect();
+  narrowChanged_.disconnect();
+  chatHost_.deactivate();
+}
+
+void TenderAssessmentDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
+  Gtk::Box::on_parent_changed(previousParent);
+  if (previousParent && !get_parent()) stop();
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::startUp(TenderAssessmentDetailScreen& self,
+                                                             platform::CancellationToken token) {
+  self.applyChatIntent();
+  platform::ProviderContainer& container = self.container_;
+  const std::string id = self.assessmentId_;
+  platform::Future<void> loading =
+      container.notifier(tenderAssessmentControllerProvider(id)).loadAssessment(self.assessment_);
+  co_await loading;
+  if (token.isCancelled()) co_return;
+  const bool hasFiles = !container.read(tenderAssessmentControllerProvider(id)).files.empty();
+  if (!waitsForLineItemsAtStart(hasFiles, self.chatIntent_)) co_return;
+  platform::Future<LineItemsGroupedData> tree = container.future(assessmentLineItemsProvider(id));
+  const LineItemsGroupedData data = co_await tree;
+  if (token.isCancelled() || data.totalCount <= 0) co_return;
+  self.moveTo(TenderPage::lineItems);
+}
+
+void TenderAssessmentDetailScreen::applyChatIntent() {
+  if (!chatIntent_) return;
+  if (chatIntent_->questionId)
+    container_.notifier(focusedClarificationProvider(assessmentId_)).focus(*chatIntent_->questionId);
+  if (chatIntent_->openChat) revealChat();
+}
+
+void TenderAssessmentDetailScreen::revealChat() {
+  if (isMobile(*this)) {
+    mobileTabController_->animateTo(*currentLayout().indexOf(TenderPage::chat));
+    return;
+  }
+  FloatingChatPanelController& panel = container_.notifier(floatingChatPanelControllerProvider);
+  if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
+}
+
+void TenderAssessmentDetailScreen::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  if (!shape_ || isMobile(*this) == shape_->mobile || rebuildQueued_) return;
+  // Never rebuild inside a layout pass: the frame changes once this one is out.
+  rebuildQueued_ = true;
+  platform::runAfterFrame(scope_, [this] {
+    rebuildQueued_ = false;
+    show(container_.read(tenderAssessmentControllerProvider(assessmentId_)));
+  });
+}
+
+TenderAssessmentDetailScreen::Shape TenderAssessmentDetailScreen::shapeOf(const TenderAssessmentState& state) const {
+  Shape shape;
+  shape.mobile = isMobile(*this);
+  if (isMeasuring(state)) {
+    shape.page = Shape::Page::measuring;
+    shape.measuredFileId = state.measurementFile->id.value_or("");
+    return shape;
+  }
+  if (!state.assessment) {
+    shape.page = state.error ? Shape::Page::error : Shape::Page::loading;
+    return shape;
+  }
+  shape.page = Shape::Page::workspace;
+  const std::shared_ptr<User> user = container_.read(signedInUserProvider);
+  const TenderScreenAccess access =
+      TenderScreenAccess::of(isSnapshot_, canEditAssessment(*state.assessment, user.get()),
+                             container_.read(canEditAssessmentsProvider), !state.files.empty());
+  shape.canEdit = access.canEdit;
+  shape.chatAllowed = access.chatAllowed;
+  const auto& todos = container_.read(assessmentTodosProvider(assessmentId_));
+  const AssessmentTodosPage* page = todos.hasError() ? nullptr : todos.value();
+  shape.todosVisible = page && page->allTotal > 0;
+  return shape;
+}
+
+void TenderAssessmentDetailScreen::show(const TenderAssessmentState& state) {
+  if (scope_.isCancelled()) return;
+  const Shape shape = shapeOf(state);
+  if (!shape_ || !(*shape_ == shape)) {
+    shape_ = shape;
+    buildFrame(state);
+  } else if (shape.page == Shape::Page::workspace) {
+    updateHeader(state);
+  }
+  if (shape.page == Shape::Page::workspace) {
+    updateOverview(state);
+    followNavigation(state);
+  }
+  if (!chatSyncQueued_) {
+    chatSyncQueued_ = true;
+    platform::runAfterFrame(scope_, [this] { syncGlobalChat(); });
+  }
+}
+
+void TenderAssessmentDetailScreen::releaseKeptPages() {
+  for (Gtk::Widget* kept : {static_cast<Gtk::Widget*>(overview_.get()), estimationTab_.get(), lineItemsTab_.get(),
+                            materialListTab_.get()}) {
+    if (kept && kept->get_parent()) kept->get_parent()->remove(*kept);
+  }
+}
+
+void TenderAssessmentDetailScreen::buildFrame(const TenderAssessmentState& state) {
+  releaseKeptPages();
+  discardChildren(*this);
+  headerSlot_ = nullptr;
+  header_ = nullptr;
+  switch (shape_->page) {
+    case Shape::Page::loading:
+    case Shape::Page::error:
+      buildStatusPage(state);
+      break;
+    case Shape::Page::measuring:
+      buildMeasurementView(state);
+      break;
+    case Shape::Page::workspace:
+      buildWorkspace(state);
+      break;
+  }
+  show_all();
+}
+
+void TenderAssessmentDetailScreen::buildStatusPage(const TenderAssessmentState& state) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  TenderHeaderOptions header;
+  header.onBack = [this] { goBack(*this); };
+  header.onRefresh = [this] {
+    platform::spawn(scope_,
+                    container_.notifier(tenderAssessmentControllerProvider(assessmentId_)).loadAssessment(assessment_));
+  };
+  header.container = &container_;
+  header.mobile = shape_->mobile;
+  pack_start(*Gtk::make_managed<TenderHeader>(std::move(header)), false, false);
+  if (shape_->page == Shape::Page::loading) {
+    auto* column = makeCentredColumn("tender_loading_page");
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    column->pack_start(*spinner, false, false);
+    Gtk::Label* text = makeStyledLabel("Loading tender assessment...", theme.textTheme.bodyLarge,
+                                       theme.colorScheme.onSurface, "tender_loading_text");
+    text->set_margin_top(16);
+    column->pack_start(*text, false, false);
+    pack_start(*column, true, true);
+    return;
+  }
+  auto* column = makeCentredColumn("tender_error_page");
+  column->pack_start(*makeColoredIcon("error_outline", 64, theme.colorScheme.error), false, false);
+  Gtk::Label* title = makeStyledLabel("Error loading assessment", theme.textTheme.headlineSmall,
+                                      theme.colorScheme.onSurface, "tender_error_title");
+  title->set_margin_top(16);
+  column->pack_start(*title, false, false);
+  Gtk::Label* detail = makeStyledLabel(state.error.value_or(""), theme.textTheme.bodyMedium,
+                                       theme.colorScheme.onSurfaceVariant, "tender_error_text");
+  detail->set_margin_top(8);
+  detail->set_justify(Gtk::JUSTIFY_CENTER);
+  column->pack_start(*detail, false, false);
+  Gtk::Button* back = makeRaisedButton("tender_error_back", "Back to Assessments");
+  back->set_image_from_icon_name("go-previous-symbolic", Gtk::ICON_SIZE_BUTTON);
+  back->set_always_show_image(true);
+  back->set_margin_top(24);
+  back->set_halign(Gtk::ALIGN_CENTER);
+  back->signal_clicked().connect([this] { goBack(*this); });
+  column->pack_start(*back, false, false);
+  pack_start(*column, true, true);
+}
+
+void TenderAssessmentDetailScreen::buildMeasurementView(const TenderAssessmentState& state) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->set_name("tender_measurement_bar");
+  bar->set_margin_start(8);
+  bar->set_margin_end(8);
+  bar->set_margin_top(4);
+  bar->set_margin_bottom(4);
+  auto* close = Gtk::make_managed<Gtk::Button>();
+  close->set_name("tender_close_measurement");
+  close->set_relief(Gtk::RELIEF_NONE);
+  close->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
+  close->set_tooltip_text("Close measurement");
+  close->signal_clicked().connect(
+      [this] { container_.notifier(tenderAssessmentControllerProvider(assessmentId_)).closeMeasurement(); });
+  bar->pack_start(*close, false, false);
+  Gtk::Label* title = makeStyledLabel(measurementTitle(state), theme.textTheme.titleMedium, theme.colorScheme.onSurface,
+                                      "tender_measurement_title");
+  title->set_ellipsize(Pango::ELLIPSIZE_END);
+  title->set_xalign(0);
+  bar->pack_start(*title, true, true);
+  pack_start(*bar, false, false);
+  // Another file gets a fresh content.
+  auto* content = Gtk::make_managed<ImageMeasurementContent>(ImageMeasurementContentOptions{
+      .assessmentId = assessmentId_,
+      .file = state.measurementFile,
+      .unitSystem = effectiveUnitSystemFor(state.assessment.get(), container_.read(signedInUserProvider).get())
+                        .value_or("metric"),
+      .httpClient = [this] { return container_.future(httpClientProvider); },
+      .container = &container_});
+  content->set_name("measure_" + shape_->measuredFileId + "_img");
+  pack_start(*content, true, true);
+}
+
+void TenderAssessmentDetailScreen::buildWorkspace(const TenderAssessmentState& state) {
+  const std::shared_ptr<Assessment>& loaded = state.assessment;
+  const std::shared_ptr<User> user = container_.read(signedInUserProvider);
+  const auto& companyLoad = container_.read(companyProvider);
+  const User* company = companyLoad.hasError() || !companyLoad.value() ? nullptr : companyLoad.value()->get();
+  const EffectiveTax tax = effectiveTaxFor(loaded.get(), company, user.get());
+  syncHeavyTabs({.canEdit = shape_->canEdit,
+                 .taxName = tax.name,
+                 .taxRate = tax.rate,
+                 .unitSystem = effectiveUnitSystemFor(loaded.get(), user.get()).value_or("metric")});
+  syncTabControllers(shape_->todosVisible);
+
+  if (isSnapshot_) pack_start(*makeSnapshotStrip(), false, false);
+  headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  pack_start(*headerSlot_, false, false);
+  updateHeader(state);
+
+  const TenderTabLayout layout = currentLayout();
+  std::vector<Gtk::Widget*> pages;
+  for (TenderPage each : layout.pages()) pages.push_back(&page(each));
+  for (Gtk::Widget* shown : pages) shown->show_all();
+  auto* view = Gtk::make_managed<TabPageView>(currentController(), pages);
+  view->set_name("tender_pages");
+  pack_start(*view, true, true);
+  if (!shape_->mobile) return;
+
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
+                                                                        : theme.colorScheme.surface;
+  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
+  bar->set_name("tender_mobile_tab_bar");
+  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+  std::vector<TabBarItem> items;
+  for (TenderPage each : layout.pages()) items.push_back({narrowTabLabel(each), narrowTabIcon(each)});
+  bar->pack_start(*Gtk::make_managed<TabBar>(mobileTabController_, std::move(items), TabBarForm::iconAboveLabel, theme,
+                                             "tender_mobile_tab_"),
+                  false, false);
+  pack_start(*bar, false, false);
+}
+
+Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
+  const auto placeholder = [this](const char* name, const char* view) -> Gtk::Widget& {
+    return *makeWorkspacePlaceholder(name, view, {{"assessment", assessmentId_}});
+  };
+  switch (page) {
+    case TenderPage::overview:
+      return *overview_;
+    case TenderPage::estimation:
+      return *estimationTab_;
+    case TenderPage::lineItems:
+      return *lineItemsTab_;
+    case TenderPage::materialList:
+      return *materialListTab_;
+    case TenderPage::todos:
+      return *makeWorkspacePlaceholder("tender_page_todos", "AssessmentTodosTab",
+                                       {{"assessment", assessmentId_}, {"readOnly", shape_->canEdit ? "no" : "yes"}});
+    case TenderPage::chat: {
+      if (!shape_->chatAllowed) {
+        const ThemeData& theme = ThemeStyleProvider::currentTheme();
+        auto* column = makeCentredColumn("tender_page_chat");
+        column->pack_start(*makeStyledLabel("Upload files to start chatting", theme.textTheme.bodyMedium,
+                                            theme.colorScheme.onSurface.withOpacity(0.6), "tender_chat_unavailable"),
+                           false, false);
+        return *column;
+      }
+      return *makeWorkspacePlaceholder(
+          "tender_page_chat", "FloatingChatPanel",
+          {{"assessment", assessmentId_}, {"mode", "document"}, {"assistant", kEmbeddedChatAssistantName}});
+    }
+    case TenderPage::files:
+      return placeholder("tender_page_files", "FilesTabView");
+    case TenderPage::team:
+      return placeholder("tender_page_team", "AssessmentTeamTab");
+    case TenderPage::memory:
+      return placeholder("tender_page_memory", "MemoryTab");
+    case TenderPage::reports:
+      return placeholder("tender_page_reports", "ReportsTab");
+    case TenderPage::quoteRequests:
+      return placeholder("tender_page_quote_requests", "QuoteRequestsTab");
+    case TenderPage::customerQuotes:
+      break;
+  }
+  return placeholder("tender_page_customer_quotes", "CustomerQuotesTab");
+}
+
+void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) {
+  if (heavyTabsKey_ == key && estimationTab_) return;
+  heavyTabsKey_ = key;
+  ++heavyTabsMade_;
+  const std::vector<std::pair<std::string, std::string>> given = {{"assessment", assessmentId_},
+                                                                  {"readOnly", key.canEdit ? "no" : "yes"},
+                                                                  {"taxName", key.taxName.value_or("")},
+                                                                  {"unitSystem", key.unitSystem}};
+  // The frame may show the old ones; they go with it.
+  releaseKeptPages();
+  estimationTab_ = keptPage(makeWorkspacePlaceholder("tender_page_estimation", "EstimationTab", given));
+  lineItemsTab_ = keptPage(makeWorkspacePlaceholder("tender_page_line_items", "LineItemsTab", given));
+  if (!materialListTab_) {
+    ++materialListsMade_;
+    materialListTab_ = keptPage(
+        makeWorkspacePlaceholder("tender_page_material_list", "MaterialListTab", {{"assessment", assessmentId_}}));
+  }
+}
+
+void TenderAssessmentDetailScreen::syncTabControllers(bool todosVisible) {
+  if (todosVisible == todosVisible_) return;
+  const TenderTabLayout wide{.narrow = false, .todosVisible = todosVisible_};
+  const TenderTabLayout narrow{.narrow = true, .todosVisible = todosVisible_};
+  const int wideIndex = wide.indexAfterTodosChange(tabController_->index(), todosVisible);
+  const int narrowIndex = narrow.indexAfterTodosChange(mobileTabController_->index(), todosVisible);
+  wideChanged_.disconnect();
+  narrowChanged_.disconnect();
+  todosVisible_ = todosVisible;
+  tabController_ = std::make_shared<TabController>(
+      TenderTabLayout{.narrow = false, .todosVisible = todosVisible}.count(), wideIndex);
+  mobileTabController_ = std::make_shared<TabController>(
+      TenderTabLayout{.narrow = true, .todosVisible = todosVisible}.count(), narrowIndex);
+  listenToTabs();
+}
+
+void TenderAssessmentDetailScreen::listenToTabs() {
+  wideChanged_ = tabController_->signalChanged().connect([this] { onTabChanged(false); });
+  narrowChanged_ = mobileTabController_->signalChanged().connect([this] { onTabChanged(true); });
+}
+
+void TenderAssessmentDetailScreen::onTabChanged(bool narrow) {
+  const std::shared_ptr<TabController>& controller = narrow ? mobileTabController_ : tabController_;
+  // An animated move reports again when it ends.
+  if (controller->isAnimating()) return;
+  const TenderTabLayout layout{.narrow = narrow, .todosVisible = todosVisible_};
+  if (const std::optional<std::int64_t> recorded = layout.recordedTab(controller->index())) {
+    container_.notifier(tenderAssessmentControllerProvider(assessmentId_)).setCurrentTab(*recorded);
+  }
+}
+
+TenderTabLayout TenderAssessmentDetailScreen::currentLayout() const {
+  return {.narrow = isMobile(*this), .todosVisible = todosVisible_};
+}
+
+std::shared_ptr<TabController>& TenderAssessmentDetailScreen::currentController() {
+  return isMobile(*this) ? mobileTabController_ : tabController_;
+}
+
+void TenderAssessmentDetailScreen::moveTo(TenderPage page) {
+  if (const std::optional<int> index = currentLayout().indexOf(page)) currentController()->animateTo(*index);
+}
+
+void TenderAssessmentDetailScreen::showQuotes() { moveTo(TenderPage::quoteRequests); }
+
+void TenderAssessmentDetailScreen::showCustomerQuotes() { moveTo(TenderPage::customerQuotes); }
+
+void TenderAssessmentDetailScreen::followNavigation(const TenderAssessmentState& state) {
+  if (const std::optional<AssessmentNavTarget> target = navigation_.take(state.navigationRequest)) {
+    currentController()->animateTo(currentLayout().indexFor(*target));
+  }
+}
+
+void TenderAssessmentDetailScreen::syncGlobalChat() {
+  chatSyncQueued_ = false;
+  if (scope_.isCancelled()) return;
+  const TenderAssessmentState& state = container_.read(tenderAssessmentControllerProvider(assessmentId_));
+  const bool available = shape_ && shape_->chatAllowed && state.assessment &&
+                         (shape_->page == Shape::Page::workspace || shape_->page == Shape::Page::measuring);
+  chatHost_.syncGlobalChat(available ? chatAdapter(state) : nullptr, isMobile(*this),
+                           {.sessionKey = assessmentId_, .mode = ChatPanelMode::document});
+}
+
+std::shared_ptr<const AssessmentChatAdapter> TenderAssessmentDetailScreen::chatAdapter(
+    const TenderAssessmentState& state) {
+  const TenderChatContext context = TenderChatContext::of(state);
+  if (chatAdapter_ && chatAdapterContext_ == context) return chatAdapter_;
+  chatAdapterContext_ = context;
+  chatAdapter_ = std::make_shared<AssessmentChatAdapter>(AssessmentChatContext{.assessmentId = assessmentId_,
+                                                                               .mode = ChatPanelMode::document,
+                                                                               .assessmentFileId = context.fileId,
+                                                                               .pageNumber = context.pageNumber},
+                                                         &container_);
+  return chatAdapter_;
+}
+
+void TenderAssessmentDetailScreen::updateHeader(const TenderAssessmentState& state) {
+  if (!headerSlot_) return;
+  const bool canEdit = shape_->canEdit;
+  const auto mayEdit = [canEdit](std::function<void()> action) { return canEdit ? action : nullptr; };
+  TenderHeaderOptions header;
+  header.assessment = state.assessment;
+  header.onBack = [this] { goBack(*this); };
+  header.onRefresh = [this] { refresh(); };
+  if (!shape_->mobile) {
+    header.tabController = tabController_;
+    for (const std::string& label : currentLayout().labels()) header.tabs.push_back({label, {}});
+  }
+  if (state.assessment) {
+    header.onRun = mayEdit([] {});
+    header.isRunning = state.assessment->status && (*state.assessment->status == ProcessingStatus::queued ||
+                                                    *state.assessment->status == ProcessingStatus::inProgress);
+    header.showRunBadge = state.hasIndexedFilesWithoutScope();
+    header.onRetry = mayEdit([this] {
+      platform::spawn(scope_, runAssessmentFromMenu(container_, *this, assessmentId_,
+                                                    assessment_ ? assessment_->category : std::nullopt));
+    });
+    header.onGenerateReport = mayEdit([this] { generateReport(); });
+    header.onEditAssessment = mayEdit([this] { editAssessment(); });
+    if (!isSnapshot_) header.onShowSnapshots = [this] { showSnapshots(); };
+  }
+  header.canClearChat = !container_.read(goAgentIsProcessingProvider(assessmentId_));
+  header.container = &container_;
+  header.mobile = shape_->mobile;
+  discardChildren(*headerSlot_);
+  header_ = Gtk::make_managed<TenderHeader>(std::move(header));
+  headerSlot_->pack_start(*header_, false, false);
+  headerSlot_->show_all();
+}
+
+void TenderAssessmentDetailScreen::updateOverview(const TenderAssessmentState& state) {
+  const bool canEdit = shape_->canEdit;
+  const auto byId = [this](void (TenderAssessmentDetailScreen::*command)(const std::string&)) {
+    return [this, command](const std::shared_ptr<AssessmentFile>& file) {
+      if (file && file->id) (this->*command)(*file->id);
+    };
+  };
+  TenderAssessmentController& controller = container_.notifier(tenderAssessmentControllerProvider(assessmentId_));
+  OverviewTabInputs inputs;
+  inputs.allFilesSummary = state.allFilesSummary;
+  if (state.summaryRenderPayload) {
+    inputs.summaryRenderPayload = std::make_shared<const SummaryHtmlRenderPayload>(*state.summaryRenderPayload);
+  }
+  inputs.files = state.files;
+  inputs.isSummaryGenerating = state.isSummaryGenerating;
+  inputs.stage = lifecycleStageOf(state);
+  inputs.onOpenFile = [this, &controller](std::shared_ptr<AssessmentFile> file) {
+    controller.selectFile(std::move(file));
+    moveTo(TenderPage::estimation);
+  };
+  inputs.onDownloadFile = byId(&TenderAssessmentDetailScreen::downloadFile);
+  if (canEdit) {
+    inputs.onDeleteFile = byId(&TenderAssessmentDetailScreen::deleteFile);
+    inputs.onRetryIndex = byId(&TenderAssessmentDetailScreen::retryIndex);
+    inputs.onUploadFiles = [this] { uploadFromPicker(); };
+    inputs.onFilesDropped = [this](std::vector<std::string> paths) { uploadDropped(std::move(paths)); };
+    inputs.onGenerateSummary = [this, &controller] { platform::spawn(scope_, controller.regenerateSummary()); };
+    inputs.onRunAssessment = [this] {
+      platform::spawn(scope_, runAssessmentFromMenu(container_, *this, assessmentId_,
+                                                    assessment_ ? assessment_->category : std::nullopt));
+    };
+    inputs.onInstructAgent = [this] { instructAgent(); };
+  }
+  overview_->update(std::move(inputs));
+}
+
+std::shared_ptr<AssessmentFile> TenderAssessmentDetailScreen::heldFile(const std::string& fileId) const {
+  for (const auto& file : container_.read(tenderAssessmentControllerProvider(assessmentId_)).files) {
+    if (file && file->id == fileId) return file;
+  }
+  return nullptr;
+}
+
+// Files.
+
+void TenderAssessmentDetailScreen::uploadFromPicker() {
+  if (isUploading_) return;
+  isUploading_ = true;
+  platform::spawn(scope_, runPickerUpload(*this, scope_.token()));
+}
+
+void TenderAssessmentDetailScreen::uploadDropped(std::vector<std::string> paths) {
+  platform::spawn(scope_, runDropUpload(*this, scope_.token(), std::move(paths)));
+}
+
+void TenderAssessmentDetailScreen::downloadFile(const std::string& fileId) {
+  std::shared_ptr<AssessmentFile> file = heldFile(fileId);
+  if (!file || !file->file) return;
+  platform::spawn(scope_, runDownload(*this, scope_.token(), std::move(file)));
+}
+
+void TenderAssessmentDetailScreen::deleteFile(const std::string& fileId) {
+  std::shared_ptr<AssessmentFile> file = heldFile(fileId);
+  if (!file) return;
+  TenderAssessmentController& controller = container_.notifier(tenderAssessmentControllerProvider(assessmentId_));
+  const std::string done = fileDeletedToast(file->name);
+  platform::spawn(scope_,
+                  runFileChange(*this, scope_.token(), controller.deleteFile(file), done, kDeleteFailedToastPrefix));
+}
+
+void TenderAssessmentDetailScreen::retryIndex(const std::string& fileId) {
+  std::shared_ptr<AssessmentFile> file = heldFile(fileId);
+  if (!file) return;
+  TenderAssessmentController& controller = container_.notifier(tenderAssessmentControllerProvider(assessmentId_));
+  const std::string done = retryingIndexToast(file->name);
+  platform::spawn(scope_,
+                  runFileChange(*this, scope_.token(), controller.retryIndexFile(file), done, kRetryFailedToastPrefix));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runPickerUpload(TenderAssessmentDetailScreen& self,
+                                                                     platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<UploadFileFilterResult<PlatformFile>> picking =
+        SupportedFilePicker::pickFiles(installedSelector());
+    UploadFileFilterResult<PlatformFile> picked = co_await picking;
+    if (token.isCancelled()) co_return;
+    if (!picked.rejected.empty()) showWarningToast(self, picked.rejectionMessage());
+    if (!picked.accepted.empty()) {
+      const std::size_t count = picked.accepted.size();
+      TenderAssessmentController& controller =
+          self.container_.notifier(tenderAssessmentControllerProvider(self.assessmentId_));
+      platform::Future<void> uploading =
+          uploadWithProgress(self, token, count, [&controller, files = std::move(picked.accepted)]() mutable {
+            return controller.uploadFiles(std::move(files));
+          });
+      co_await uploading;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled()) co_return;
+  self.isUploading_ = false;
+  if (failure && !platform::isCancellation(failure)) {
+    showErrorToast(self, kUploadFailedToastPrefix + failureText(failure));
+    CentralizedErrorHandler::instance().handleException(failure, kUploadFailedContext);
+  }
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runDropUpload(TenderAssessmentDetailScreen& self,
+                                                                   platform::CancellationToken token,
+                                                                   std::vector<std::string> paths) {
+  std::vector<DroppedItem> dropped;
+  for (std::string& path : paths) dropped.push_back(DroppedItem::file(std::move(path)));
+  platform::Future<std::vector<DroppedItem>> expanding = expandDroppedItems(std::move(dropped));
+  std::vector<DroppedItem> files = co_await expanding;
+  if (token.isCancelled()) co_return;
+  UploadFileFilterResult<DroppedItem> filtered = SupportedFilePicker::filter<DroppedItem>(
+      std::move(files), [](const DroppedItem& item) { return fileNameOf(item.path); });
+  if (!filtered.rejected.empty()) showWarningToast(self, filtered.rejectionMessage());
+  if (filtered.accepted.empty()) co_return;
+  const std::size_t count = filtered.accepted.size();
+  TenderAssessmentController& controller =
+      self.container_.notifier(tenderAssessmentControllerProvider(self.assessmentId_));
+  try {
+    platform::Future<void> uploading =
+        uploadWithProgress(self, token, count, [&controller, accepted = std::move(filtered.accepted)]() mutable {
+          return controller.uploadXFiles(std::move(accepted));
+        });
+    co_await uploading;
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+    showErrorToast(self, kUploadFailedToastPrefix + failureText(failure));
+    CentralizedErrorHandler::instance().handleException(failure, kUploadFailedContext);
+  }
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::uploadWithProgress(
+    TenderAssessmentDetailScreen& self, platform::CancellationToken token, std::size_t count,
+    std::function<platform::Future<void>()> upload) {
+  // The handle closes the dialog on every way out, also when the host went meanwhile.
+  ProgressDialog progress = showProgressDialog(self, {.message = uploadingMessage(count), .name = "upload_progress"});
+  platform::Future<void> uploading = upload();
+  co_await uploading;
+  progress.close();
+  if (!token.isCancelled()) showInfoToast(self, uploadedToast(count));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runDownload(TenderAssessmentDetailScreen& self,
+                                                                 platform::CancellationToken token,
+                                                                 std::shared_ptr<AssessmentFile> file) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(file->file);
+    const std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
+    if (token.isCancelled()) co_return;
+    platform::Future<void> saving = triggerBrowserDownload(
+        installedSelector(), std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
+        file->name.value_or(kDownloadFallbackName), file->file->contentType.value_or(kDownloadFallbackContentType));
+    co_await saving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && !token.isCancelled() && !platform::isCancellation(failure)) {
+    showErrorToast(self, kDownloadFailedToastPrefix + failureText(failure));
+  }
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runFileChange(TenderAssessmentDetailScreen& self,
+                                                                   platform::CancellationToken token,
+                                                                   platform::Future<void> change, std::string done,
+                                                                   std::string failedPrefix) {
+  std::exception_ptr failure;
+  try {
+    co_await change;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    showErrorToast(self, failedPrefix + failureText(failure));
+  } else {
+    showInfoToast(self, done);
+  }
+}
+
+// The header's commands.
+
+void TenderAssessmentDetailScreen::refresh() { platform::spawn(scope_, runRefresh(*this, scope_.token())); }
+
+platform::Future<void> TenderAssessmentDetailScreen::runRefresh(TenderAssessmentDetailScreen& self,
+                                                                platform::CancellationToken token) {
+  showInfoToast(self, kRefreshingToast);
+  platform::ProviderContainer& container = self.container_;
+  const std::string id = self.assessmentId_;
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> reloading = container.notifier(tenderAssessmentControllerProvider(id)).refresh();
+    co_await reloading;
+    if (token.isCancelled()) co_return;
+    platform::Future<void> todos = container.notifier(assessmentTodosProvider(id)).refresh();
+    co_await todos;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    showErrorToast(self, kRefreshFailedToastPrefix + failureText(failure));
+  } else {
+    showInfoToast(self, kRefreshedToast);
+  }
+}
+
+void TenderAssessmentDetailScreen::showSnapshots() {
+  if (!container_.read(tenderAssessmentControllerProvider(assessmentId_)).assessment) return;
+  platform::spawn(scope_, runSnapshots(*this, scope_.token(), assessmentId_));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runSnapshots(TenderAssessmentDetailScreen& self,
+                                                                  platform::CancellationToken token,
+                                                                  std::string assessmentId) {
+  // The snapshots dialog comes with the collaboration part; its stand-in offers the change its callbacks report.
+  platform::Future<std::optional<std::string>> showing =
+      showWorkspacePlaceholderDialog(self, {.name = "snapshots_dialog",
+                                            .view = "SnapshotsDialog",
+                                            .given = {{"assessment", assessmentId}},
+                                            .actions = {{"restore", "Restore"}, {"close", "Close"}}});
+  const std::optional<std::string> closed = co_await showing;
+  if (token.isCancelled() || closed != "restore") co_return;
+  // Both change callbacks refresh without waiting.
+  platform::spawn(self.scope_, self.container_.notifier(tenderAssessmentControllerProvider(assessmentId)).refresh());
+}
+
+void TenderAssessmentDetailScreen::editAssessment() {
+  if (!container_.read(tenderAssessmentControllerProvider(assessmentId_)).assessment) return;
+  platform::spawn(scope_, runEdit(*this, scope_.token(), assessmentId_));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runEdit(TenderAssessmentDetailScreen& self,
+                                                             platform::CancellationToken token,
+                                                             std::string assessmentId) {
+  // The assessment creation dialog comes with the dashboard's part; its stand-in saves the assessment unchanged.
+  platform::Future<std::optional<std::string>> editing = showWorkspacePlaceholderDialog(
+      self, {.name = "assessment_edit_dialog",
+             .view = "AssessmentCreationDialog",
+             .given = {{"assessment", assessmentId}, {"context", "standalone (New Assessment, General)"}},
+             .actions = {{"cancel", "Cancel"}, {"save", "Save"}}});
+  const std::optional<std::string> closed = co_await editing;
+  if (token.isCancelled() || closed != "save") co_return;
+  platform::Future<void> refreshing = runRefresh(self, token);
+  co_await refreshing;
+}
+
+void TenderAssessmentDetailScreen::generateReport() {
+  platform::spawn(scope_, generateAssessmentReport(
+                              *this, container_,
+                              [this] {
+                                std::shared_ptr<Assessment> loaded =
+                                    container_.read(tenderAssessmentControllerProvider(assessmentId_)).assessment;
+                                return loaded ? loaded : assessment_;
+                              },
+                              scope_.token()));
+}
+
+void TenderAssessmentDetailScreen::instructAgent() { platform::spawn(scope_, runInstruction(*this, scope_.token())); }
+
+platform::Future<void> TenderAssessmentDetailScreen::runInstruction(TenderAssessmentDetailScreen& self,
+                                                                    platform::CancellationToken token) {
+  const std::string assessmentId = self.assessmentId_;
+  platform::ProviderContainer& container = self.container_;
+  const bool indexPending = container.read(assessmentFileIndexPendingProvider(assessmentId));
+  platform::Future<std::optional<std::string>> asking = AgentInstructionDialog::show(self, indexPending);
+  const std::optional<std::string> text = co_await asking;
+  if (token.isCancelled() || !text || text->empty()) co_return;
+  // The reply is followed in the chat panel.
+  FloatingChatPanelController& panel = container.notifier(floatingChatPanelControllerProvider);
+  if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
+  std::exception_ptr failure;
+  std::optional<ChatDeliverySelection> delivered;
+  try {
+    platform::Future<ChatDeliverySelection> dispatching = dispatchAgentInstruction(container, assessmentId, *text);
+    delivered = co_await dispatching;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && platform::isCancellation(failure)) co_return;
+  if (failure) logError(kInstructionFailedLog + failureText(failure), {{"assessmentId", assessmentId}});
+  if (token.isCancelled()) co_return;
+  if (failure) {
+    showErrorToast(self, kInstructionFailedToast);
+  } else {
+    showInfoToast(self, instructionDeliveredToast(*delivered));
+  }
+}
+
+}  // namespace tessarel
