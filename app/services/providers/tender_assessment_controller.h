@@ -20,9 +20,9 @@
 #include "platform/state/notifier.h"
 #include "platform/state/provider_family.h"
 #include "platform/state/provider_subscription.h"
-#include "shared/src/models/chat/agent_wire_enumerations.h"
 #include "shared/src/files/dropped_items.h"
 #include "shared/src/files/platform_file.h"
+#include "shared/src/models/chat/agent_wire_enumerations.h"
 
 namespace tessarel {
 
@@ -111,7 +111,7 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   // Applies `changes` (line-item JSON keys) optimistically in the tree and sends them as one batch edit; a refusal,
   // or an answer without the item, rolls the change back and is passed on.
   [[nodiscard]] platform::Future<void> updateLineItem(std::string lineItemId, Json changes);
-  // Deletes on the backend, then re-reads the tree. Never fails: a failure is logged.
+  // Deletes on the backend, then re-reads the tree. A failure is logged and passed on.
   [[nodiscard]] platform::Future<void> deleteLineItem(std::string lineItemId);
 
   [[nodiscard]] const std::string& assessmentId() const { return assessmentId_; }

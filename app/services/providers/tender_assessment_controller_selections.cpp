@@ -241,6 +241,7 @@ platform::Future<void> TenderAssessmentController::deleteLineItem(std::string li
 
 platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, platform::Ref ref,
                                                                      std::string lineItemId) {
+  std::exception_ptr failure;
   try {
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -253,11 +254,15 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
       co_await syncing;
     }
   } catch (...) {
-    if (!platform::isCancellation(std::current_exception())) {
-      logError(kLineItemDeleteFailedLog + failureText(std::current_exception()));
-      CentralizedErrorHandler::instance().handleException(std::current_exception(), "Failed to delete line item");
-    }
+    failure = std::current_exception();
   }
+  if (!failure) co_return;
+  if (!platform::isCancellation(failure)) {
+    logError(kLineItemDeleteFailedLog + failureText(failure));
+    CentralizedErrorHandler::instance().handleException(failure, "Failed to delete line item");
+  }
+  // The screen tells the user; a success toast after a refusal would be wrong.
+  std::rethrow_exception(failure);
 }
 
 }  // namespace tessarel

@@ -21,6 +21,8 @@ inline constexpr const char* kInstructionSentToast = "Sent to the chat panel";
 inline constexpr const char* kInstructionQueuedPrefix = "Queued — it will run ";
 inline constexpr const char* kInstructionFailedToast = "Could not send that to the agent.";
 inline constexpr const char* kInstructionFailedLog = "TenderDetailScreen: agent instruction dispatch failed: ";
+inline constexpr const char* kLineItemDeletedToast = "Line item deleted";
+inline constexpr const char* kLineItemDeleteFailedToastPrefix = "Failed to delete line item: ";
 inline constexpr const char* kDownloadFallbackName = "file";
 inline constexpr const char* kDownloadFallbackContentType = "application/octet-stream";
 
@@ -32,6 +34,9 @@ inline constexpr const char* kDownloadFallbackContentType = "application/octet-s
 [[nodiscard]] std::string retryingIndexToast(const std::optional<std::string>& name);
 // "Plan.pdf deleted", "File deleted" for a file without a name.
 [[nodiscard]] std::string fileDeletedToast(const std::optional<std::string>& name);
+// The name a download suggests: the record's name reduced to a safe base name (the part after the last "/" or "\",
+// without control characters, blanks trimmed); "file" when nothing usable is left, or for "." and "..".
+[[nodiscard]] std::string safeDownloadName(const std::optional<std::string>& name);
 // Where an instruction went: queued with when it runs for a delay or the end of indexing, else the chat panel.
 [[nodiscard]] std::string instructionDeliveredToast(const ChatDeliverySelection& delivery);
 

@@ -15,6 +15,7 @@
 #include "app/core/rbac_controller.h"
 #include "app/core/record_permissions.h"
 #include "app/core/route_paths.h"
+#include "app/router/auth_router.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
@@ -26,6 +27,8 @@
 #include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
+#include "app/services/api/assessment_files_api.h"
+#include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/assessment_line_items.h"
@@ -53,13 +56,18 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_citation.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -492,6 +500,88 @@ void TenderAssessmentDetailScreen::moveTo(TenderPage page) {
   if (const std::optional<int> index = currentLayout().indexOf(page)) currentController()->animateTo(*index);
 }
 
+void TenderAssessmentDetailScreen::deleteLineItem(std::shared_ptr<LineItem> item) {
+  if (!item || !item->id) return;
+  platform::spawn(scope_, runDeleteLineItem(*this, scope_.token(), std::move(item)));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runDeleteLineItem(TenderAssessmentDetailScreen& self,
+                                                                       platform::CancellationToken token,
+                                                                       std::shared_ptr<LineItem> item) {
+  platform::Future<bool> asking = confirm(self, {.title = "Delete Line Item",
+                                                 .message = deleteLineItemQuestion(item->name),
+                                                 .confirmLabel = "Delete",
+                                                 .filledConfirm = true,
+                                                 .name = "delete_line_item"});
+  const bool confirmed = co_await asking;
+  if (token.isCancelled() || !confirmed) co_return;
+  platform::Future<void> deleting =
+      self.container_.notifier(tenderAssessmentControllerProvider(self.assessmentId_)).deleteLineItem(*item->id);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+  if (token.isCancelled()) co_return;
+  if (failure) {
+    showErrorToast(self, std::string(kLineItemDeleteFailedToastPrefix) + failureText(failure));
+  } else {
+    showInfoToast(self, kLineItemDeletedToast);
+  }
+}
+
+void TenderAssessmentDetailScreen::jumpToCitation(const LineItemCitation& citation) {
+  TenderCitationAction action = TenderCitationAction::linkRefused;
+  if (citationJumpsInWorkspace(citation)) {
+    action = citationActionAfterJump(
+        citation, container_.notifier(tenderAssessmentControllerProvider(assessmentId_)).jumpToCitation(citation));
+  } else {
+    action = citationLinkAction(citation);
+  }
+  switch (action) {
+    case TenderCitationAction::showMeasure:
+      moveTo(TenderPage::estimation);
+      return;
+    case TenderCitationAction::showLineItems:
+      moveTo(TenderPage::lineItems);
+      return;
+    case TenderCitationAction::openFileById:
+      platform::spawn(scope_, openFileCitation(*this, scope_.token(), std::string(trimText(*citation.fileId))));
+      return;
+    case TenderCitationAction::openLink:
+      if (openExternalUrl(*this, *citation.sourceUrl)) return;
+      action = TenderCitationAction::linkRefused;
+      break;
+    default:
+      break;
+  }
+  showErrorToast(*this, citationToast(action));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAssessmentDetailScreen& self,
+                                                                      platform::CancellationToken token,
+                                                                      std::string fileId) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = self.container_.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<AssessmentFile> fetching = AssessmentFilesApi(client).getFile(fileId);
+    auto file = std::make_shared<AssessmentFile>(co_await fetching);
+    if (token.isCancelled()) co_return;
+    if (!hasStoredObject(*file)) {
+      showErrorToast(self, citationToast(TenderCitationAction::fileUnavailable));
+      co_return;
+    }
+    const platform::Navigator navigator = rootNavigatorContext().value_or(platform::Navigator::of(self));
+    navigator.push(
+        "/file-preview",
+        platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))},
+                                  {"assessmentId", self.assessmentId_}});
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure) || token.isCancelled()) co_return;
+  logError("Failed to open file citation " + fileId + ": " + failureText(failure));
+  showErrorToast(self, citationToast(TenderCitationAction::fileUnavailable));
+}
+
 void TenderAssessmentDetailScreen::showQuotes() { moveTo(TenderPage::quoteRequests); }
 
 void TenderAssessmentDetailScreen::showCustomerQuotes() { moveTo(TenderPage::customerQuotes); }
@@ -717,8 +807,8 @@ platform::Future<void> TenderAssessmentDetailScreen::runDownload(TenderAssessmen
     const std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
     if (token.isCancelled()) co_return;
     platform::Future<void> saving = triggerBrowserDownload(
-        installedSelector(), std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
-        file->name.value_or(kDownloadFallbackName), file->file->contentType.value_or(kDownloadFallbackContentType));
+        installedSelector(), std::vector<std::uint8_t>(bytes->begin(), bytes->end()), safeDownloadName(file->name),
+        file->file->contentType.value_or(kDownloadFallbackContentType));
     co_await saving;
   } catch (...) {
     failure = std::current_exception();

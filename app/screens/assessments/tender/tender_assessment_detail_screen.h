@@ -26,6 +26,8 @@ class ProviderContainer;
 }
 
 class Assessment;
+class LineItem;
+struct LineItemCitation;
 class AssessmentChatAdapter;
 class AssessmentFile;
 class OverviewTab;
@@ -77,7 +79,11 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   void editAssessment();
   void generateReport();
   void instructAgent();
-  // The line-item views' commands: the pages move to the quote requests or the customer quotes.
+  // The line-item views' commands. A delete asks first and tells only a delete that worked; a citation shows its
+  // page or item, opens a file the tender no longer lists in the file preview, or a web page in the browser.
+  void deleteLineItem(std::shared_ptr<LineItem> item);
+  void jumpToCitation(const LineItemCitation& citation);
+  // The pages move to the quote requests or the customer quotes.
   void showQuotes();
   void showCustomerQuotes();
 
@@ -130,6 +136,11 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   void revealChat();
   void syncGlobalChat();
   [[nodiscard]] std::shared_ptr<const AssessmentChatAdapter> chatAdapter(const TenderAssessmentState& state);
+  [[nodiscard]] static platform::Future<void> runDeleteLineItem(TenderAssessmentDetailScreen& self,
+                                                                platform::CancellationToken token,
+                                                                std::shared_ptr<LineItem> item);
+  [[nodiscard]] static platform::Future<void> openFileCitation(TenderAssessmentDetailScreen& self,
+                                                               platform::CancellationToken token, std::string fileId);
   [[nodiscard]] static platform::Future<void> startUp(TenderAssessmentDetailScreen& self,
                                                       platform::CancellationToken token);
   [[nodiscard]] std::shared_ptr<AssessmentFile> heldFile(const std::string& fileId) const;

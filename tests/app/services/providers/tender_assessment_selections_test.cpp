@@ -5,6 +5,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/state/state_error.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_citation.h"
@@ -254,7 +255,7 @@ TEST_F(TenderAssessmentSelectionsTest, ADeletedLineItemLeavesTheTreeAsTheBackend
   EXPECT_EQ(requestsTo("DELETE", "/go-api/line-items/l4"), 1U);
 
   backend_.respond("DELETE", "/go-api/line-items/g1", 403, R"({"error":"not yours"})");
-  runUntilComplete(tender().deleteLineItem("g1"));
+  EXPECT_THROW(runUntilComplete(tender().deleteLineItem("g1")), ApiError) << "the refusal is passed on";
   EXPECT_TRUE(findLineItem(state().lineItems, "g1")) << "nothing is removed without the backend";
   EXPECT_NE(lastRecordMatching({.level = "error", .startsWith = kLineItemDeleteFailedLog, .holds = {"FORBIDDEN"}}),
             nullptr);

@@ -22,6 +22,7 @@
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_citation.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -102,7 +103,9 @@ class TenderAssessmentDetailScreenTest : public test::TenderAssessmentTest {
   void showLoaded() {
     show();
     ASSERT_TRUE(test::runLoopUntil([this] { return find("export_button") != nullptr; }));
-    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    // The Overview takes its face once the workspace is laid out.
+    ASSERT_TRUE(test::runLoopUntil(
+        [this] { return find("overview_guided") || find("overview_desktop") || find("overview_mobile"); }));
     settle();
   }
   // Writes the instruction in the dialog the host opened and sends it.
@@ -194,6 +197,7 @@ TEST_F(TenderAssessmentDetailScreenTest, AHostGoneWhileItsLoadIsOnItsWayShowsAnd
 TEST_F(TenderAssessmentDetailScreenTest, APickerUploadWarnsOfWhatItSkipsUploadsTheRestAndIgnoresASecondPickMeanwhile) {
   transport_.chosen = {sandboxFile("Roof plan.pdf"), sandboxFile("notes.xyz", "notes")};
   showLoaded();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("file_upload_surface") != nullptr; }));
   Gtk::Widget* surface = find("file_upload_surface");
   ASSERT_NE(surface, nullptr) << "the create card's upload surface";
   tap(*surface);
@@ -213,6 +217,8 @@ TEST_F(TenderAssessmentDetailScreenTest, ADroppedFolderUploadsTheSupportedFilesI
   showLoaded();
   sandboxFile("drop/Site photo.jpg", "\xFF\xD8\xFF");
   sandboxFile("drop/tool.exe", "MZ");
+  settle();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("file_upload_surface") != nullptr; }));
   auto* surface = test::findWidgetAs<FileUploadSurface>(*window_, "file_upload_surface");
   ASSERT_NE(surface, nullptr) << "the create card's upload surface";
   surface->handleDroppedFiles({(test::sandboxDir() / "tender_host" / "drop").string()});
@@ -353,7 +359,7 @@ TEST_F(TenderAssessmentDetailScreenTest, ANavigationRequestMovesThePagesOncePerS
 
 TEST_F(TenderAssessmentDetailScreenTest, ATenderWithoutFilesWhoseTreeHasItemsOpensOnItsLineItems) {
   tree = Json{{"allItems", Json::array({Json{{"id", "li1"}, {"name", "Roofing"}}})}, {"totalCount", 1}};
-  showLoaded();
+  show();
   EXPECT_TRUE(test::runLoopUntil([this] { return host_->tabController()->index() == 2; })) << "Line Items";
 }
 
@@ -422,6 +428,61 @@ TEST_F(TenderAssessmentDetailScreenTest, ASnapshotIsReadOnlyWithoutChat) {
   show(767, std::nullopt, true);
   ASSERT_TRUE(test::runLoopUntil([this] { return find("assessment_snapshot_strip") != nullptr; }));
   EXPECT_TRUE(find("tender_chat_unavailable"));
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ADeleteAsksByNameAndTellsOnlyADeleteThatWorked) {
+  tree = Json{{"allItems", Json::array({Json{{"id", "li1"}, {"name", "Roofing"}}})}, {"totalCount", 1}};
+  files = Json::array({test::fileJson("f1")});
+  backend_.respond("DELETE", "/go-api/line-items/li1", 204, "");
+  showLoaded();
+  auto item = std::make_shared<LineItem>("li1");
+  item->name = "Roofing";
+  host_->deleteLineItem(item);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("delete_line_item_card") != nullptr; }));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "delete_line_item_message")->get_text(),
+            "Are you sure you want to delete \"Roofing\"?");
+  test::findWidgetAs<Gtk::Button>(*window_, "delete_line_item_confirm")->clicked();
+  ASSERT_TRUE(toasted("Line item deleted"));
+  EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/line-items/li1"), 1u);
+
+  backend_.respond("DELETE", "/go-api/line-items/li1", 403, R"({"message":"Not yours"})");
+  host_->deleteLineItem(item);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("delete_line_item_card") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "delete_line_item_confirm")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    const std::vector<std::string> shown = toasts();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const std::string& t) { return t.starts_with("Failed to delete line item: "); });
+  }));
+  const std::vector<std::string> shown = toasts();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Line item deleted"), 1) << "not for the refusal";
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ACitationMovesToItsPageOrTellsWhyItCannot) {
+  files = Json::array({test::fileJson("f1")});
+  backend_.respond("GET", "/go-api/assessment-files/gone", 200, R"({"id":"gone","name":"old.pdf"})");
+  showLoaded();
+  LineItemCitation page;
+  page.fileId = "f1";
+  page.pageNumber = 3;
+  host_->jumpToCitation(page);
+  EXPECT_TRUE(test::runLoopUntil([this] { return host_->tabController()->index() == 1; })) << "Measure";
+  EXPECT_EQ(state().selectedPage, 2);
+
+  LineItemCitation web;
+  web.sourceUrl = "smb://h/x";
+  host_->jumpToCitation(web);
+  EXPECT_TRUE(toasted("Could not open citation link")) << "only http and https leave the app";
+
+  LineItemCitation elsewhere;
+  elsewhere.fileId = "gone";
+  host_->jumpToCitation(elsewhere);
+  EXPECT_TRUE(toasted("Citation file is unavailable")) << "fetched, but it has no stored object";
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/assessment-files/gone"), 1u);
+
+  LineItemCitation nothing;
+  host_->jumpToCitation(nothing);
+  EXPECT_TRUE(toasted("Citation target is unavailable"));
 }
 
 }  // namespace
