@@ -21,6 +21,7 @@
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
+#include "app/screens/assessments/tender/line_items_tab.h"
 #include "app/screens/assessments/tender/overview_tab.h"
 #include "app/screens/assessments/tender/tender_action_texts.h"
 #include "app/screens/assessments/tender/tender_header.h"
@@ -449,7 +450,15 @@ void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) 
   // The frame may show the old ones; they go with it.
   releaseKeptPages();
   estimationTab_ = keptPage(makeWorkspacePlaceholder("tender_page_estimation", "EstimationTab", given));
-  lineItemsTab_ = keptPage(makeWorkspacePlaceholder("tender_page_line_items", "LineItemsTab", given));
+  LineItemsTabInputs lineItems{.assessmentId = assessmentId_,
+                               .onShowQuotes = [this] { showQuotes(); },
+                               .onShowCustomerQuotes = [this] { showCustomerQuotes(); },
+                               .taxRate = key.taxRate,
+                               .taxName = key.taxName,
+                               .unitSystem = key.unitSystem,
+                               .readOnly = !key.canEdit};
+  if (key.canEdit) lineItems.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+  lineItemsTab_ = std::make_unique<LineItemsTab>(container_, std::move(lineItems));
   if (!materialListTab_) {
     ++materialListsMade_;
     materialListTab_ = keptPage(

@@ -394,7 +394,7 @@ TEST_F(TenderAssessmentDetailScreenTest, TheHeavyTabsStayTheSameThroughRebuildsA
   files = Json::array({test::fileJson("f1", "INDEXING")});
   showLoaded();
   EXPECT_EQ(host_->heavyTabsMade(), 1);
-  Gtk::Widget* lineItems = find("tender_page_line_items");
+  Gtk::Widget* lineItems = find("line_items_tab");
   for (int poll = 0; poll < 3; ++poll) {
     clock_.advance(TenderAssessmentController::kPollInterval);
     settle();
@@ -402,7 +402,7 @@ TEST_F(TenderAssessmentDetailScreenTest, TheHeavyTabsStayTheSameThroughRebuildsA
   test::runUntilComplete(tender().refresh());
   settle();
   EXPECT_EQ(host_->heavyTabsMade(), 1);
-  EXPECT_EQ(find("tender_page_line_items"), lineItems);
+  EXPECT_EQ(find("line_items_tab"), lineItems);
   EXPECT_EQ(host_->materialListsMade(), 1);
   EXPECT_TRUE(test::saveScreenshot(*window_, "tender_1280"));
 }
