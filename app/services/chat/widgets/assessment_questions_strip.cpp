@@ -22,20 +22,6 @@
 namespace tessarel {
 namespace {
 
-Color accentColor(const ColorScheme& scheme, ClarificationAccent accent) {
-  switch (accent) {
-    case ClarificationAccent::error:
-      return scheme.error;
-    case ClarificationAccent::tertiary:
-      return scheme.tertiary;
-    case ClarificationAccent::secondary:
-      return scheme.secondary;
-    case ClarificationAccent::primary:
-      break;
-  }
-  return scheme.primary;
-}
-
 Gtk::Button& iconButton(const char* name, const char* icon, const char* tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
@@ -116,7 +102,7 @@ void AssessmentQuestionsStrip::rebuild() {
 
   const ThemeData theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
-  const Color accent = accentColor(scheme, severityAccent(question.severity));
+  const Color accent = clarificationAccentColor(scheme, severityAccent(question.severity));
   auto* card = Gtk::manage(new DecoratedBox(
       BoxDecoration{.color = scheme.surfaceContainerHighest.withOpacity(0.5), .radius = AppShape::mdBorder}));
   card->set_name("questions_strip_card");
@@ -161,32 +147,11 @@ void AssessmentQuestionsStrip::rebuild() {
   }
 
   if (question.isAnswerable()) {
-    if (submitting_) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_name("questions_strip_submitting");
-      spinner->set_size_request(16, 16);
-      spinner->set_halign(Gtk::ALIGN_START);
-      spinner->start();
-      column->pack_start(*spinner, Gtk::PACK_SHRINK);
-    } else {
-      const Clarification asked = question;
-      ClarificationAnswerState::AnswerMulti multi;
-      if (question.multiSelect) {
-        multi = [this, asked](std::vector<std::string> options) {
-          submit(asked, std::move(options));
-          return platform::Future<void>::ready();
-        };
-      }
-      auto* answer = Gtk::make_managed<ClarificationAnswerWidget>(
-          question.options, question.multiSelect,
-          [this, asked](std::string text) {
-            submit(asked, std::move(text));
-            return platform::Future<void>::ready();
-          },
-          std::move(multi));
-      answer->set_name("strip_answer_" + question.id);
-      column->pack_start(*answer, Gtk::PACK_SHRINK);
-    }
+    column->pack_start(
+        clarificationAnswerSlot(
+            question, submitting_, submitting_ ? "questions_strip_submitting" : "strip_answer_" + question.id,
+            [this, asked = question](ClarificationReply reply) { submit(asked, std::move(reply)); }),
+        Gtk::PACK_SHRINK);
   }
 
   auto* navigation = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

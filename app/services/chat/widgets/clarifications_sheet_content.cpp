@@ -28,20 +28,6 @@
 namespace tessarel {
 namespace {
 
-Color colorOf(const ColorScheme& scheme, ClarificationAccent accent) {
-  switch (accent) {
-    case ClarificationAccent::error:
-      return scheme.error;
-    case ClarificationAccent::tertiary:
-      return scheme.tertiary;
-    case ClarificationAccent::secondary:
-      return scheme.secondary;
-    case ClarificationAccent::primary:
-      break;
-  }
-  return scheme.primary;
-}
-
 Gtk::Label& textLabel(const std::string& markup, const char* name = nullptr) {
   auto* label = Gtk::make_managed<Gtk::Label>();
   if (name) label->set_name(name);
@@ -64,6 +50,48 @@ Gtk::Widget& centred(Gtk::Widget& content) {
 }
 
 }  // namespace
+
+Color clarificationAccentColor(const ColorScheme& scheme, ClarificationAccent accent) {
+  switch (accent) {
+    case ClarificationAccent::error:
+      return scheme.error;
+    case ClarificationAccent::tertiary:
+      return scheme.tertiary.alpha() ? scheme.tertiary : scheme.secondary;
+    case ClarificationAccent::secondary:
+      return scheme.secondary;
+    case ClarificationAccent::primary:
+      break;
+  }
+  return scheme.primary;
+}
+
+Gtk::Widget& clarificationAnswerSlot(const Clarification& question, bool submitting, const std::string& name,
+                                     std::function<void(ClarificationReply)> onReply) {
+  if (submitting) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name(name);
+    spinner->set_size_request(16, 16);
+    spinner->set_halign(Gtk::ALIGN_START);
+    spinner->start();
+    return *spinner;
+  }
+  ClarificationAnswerState::AnswerMulti multi;
+  if (question.multiSelect) {
+    multi = [onReply](std::vector<std::string> options) {
+      onReply(std::move(options));
+      return platform::Future<void>::ready();
+    };
+  }
+  auto* answer = Gtk::make_managed<ClarificationAnswerWidget>(
+      question.options, question.multiSelect,
+      [onReply](std::string text) {
+        onReply(std::move(text));
+        return platform::Future<void>::ready();
+      },
+      std::move(multi));
+  answer->set_name(name);
+  return *answer;
+}
 
 void submitClarificationAnswer(Gtk::Widget& view, platform::ProviderContainer& container,
                                const platform::CancellationScope& alive, std::string assessmentId,
@@ -206,7 +234,8 @@ void ClarificationsSheetContent::onClarifications(const platform::AsyncValue<std
       TextStyle style = theme.textTheme.labelSmall;
       style.fontWeight = 700;
       style.letterSpacing = 0.8;
-      Gtk::Label& heading = textLabel(styledText(upper(section.label), style, colorOf(scheme, section.accent)));
+      Gtk::Label& heading =
+          textLabel(styledText(upper(section.label), style, clarificationAccentColor(scheme, section.accent)));
       heading.set_name("clarifications_section_" + section.label);
       heading.set_margin_top(4);
       body_->pack_start(heading, Gtk::PACK_SHRINK);
@@ -242,7 +271,7 @@ Gtk::Widget& ClarificationsSheetContent::itemView(const Clarification& question)
 
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const ClarificationKindBadge badge = kindBadge(question.kind);
-  const Color badgeColor = colorOf(scheme, badge.accent);
+  const Color badgeColor = clarificationAccentColor(scheme, badge.accent);
   auto* chip = Gtk::manage(new DecoratedBox(BoxDecoration{.color = badgeColor.withOpacity(0.12),
                                                           .border = BoxBorder{badgeColor.withOpacity(0.30)},
                                                           .radius = AppShape::xsBorder}));
@@ -303,32 +332,11 @@ Gtk::Widget& ClarificationsSheetContent::itemView(const Clarification& question)
     column->pack_start(*row, Gtk::PACK_SHRINK);
   }
   if (question.isAnswerable() && question.isOpen()) {
-    if (std::find(submitting_.begin(), submitting_.end(), question.id) != submitting_.end()) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_name("drawer_submitting_" + question.id);
-      spinner->set_size_request(16, 16);
-      spinner->set_halign(Gtk::ALIGN_START);
-      spinner->start();
-      column->pack_start(*spinner, Gtk::PACK_SHRINK);
-    } else {
-      const Clarification asked = question;
-      ClarificationAnswerState::AnswerMulti multi;
-      if (question.multiSelect) {
-        multi = [this, asked](std::vector<std::string> options) {
-          submit(asked, std::move(options));
-          return platform::Future<void>::ready();
-        };
-      }
-      auto* answer = Gtk::make_managed<ClarificationAnswerWidget>(
-          question.options, question.multiSelect,
-          [this, asked](std::string text) {
-            submit(asked, std::move(text));
-            return platform::Future<void>::ready();
-          },
-          std::move(multi));
-      answer->set_name("drawer_answer_" + question.id);
-      column->pack_start(*answer, Gtk::PACK_SHRINK);
-    }
+    const bool sending = std::find(submitting_.begin(), submitting_.end(), question.id) != submitting_.end();
+    column->pack_start(clarificationAnswerSlot(
+                           question, sending, (sending ? "drawer_submitting_" : "drawer_answer_") + question.id,
+                           [this, asked = question](ClarificationReply reply) { submit(asked, std::move(reply)); }),
+                       Gtk::PACK_SHRINK);
   }
   return *box;
 }

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/clarification.h"
+#include "shared/src/theme/color.h"
 
 namespace tessarel {
 
@@ -52,6 +54,18 @@ class ClarificationsSheetContent final : public Gtk::Box {
 void openClarificationsSheet(Gtk::Widget& context, platform::ProviderContainer& container, std::string assessmentId,
                              std::optional<std::string> focusedClarificationId,
                              const platform::CancellationScope& owner);
+
+struct ColorScheme;
+enum class ClarificationAccent : std::uint8_t;
+
+// The theme colour of an accent.
+[[nodiscard]] Color clarificationAccentColor(const ColorScheme& scheme, ClarificationAccent accent);
+
+// The answer control of `question`, or while `submitting` a 16 px spinner, named `name`; an answer goes to
+// `onReply` (several options only for a multiple choice).
+[[nodiscard]] Gtk::Widget& clarificationAnswerSlot(const Clarification& question, bool submitting,
+                                                   const std::string& name,
+                                                   std::function<void(ClarificationReply)> onReply);
 
 // Sends an answer from `view` and reports a failure: logged as `logPrefix` and the error, and, while `alive`, the
 // toast "Failed to submit answer: " with it. `settle` runs afterwards while `alive`, in either outcome.

@@ -221,7 +221,8 @@ TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWo
 TEST_F(DemoWorkspaceTest, TheTendersOpenAtTheStageTheirFilesAndSummaryGiveThem) {
   show("/assessments/tender-2002");
   ASSERT_TRUE(test::runLoopUntil([this] { return find("export_button") != nullptr; }, kBound)) << "loaded";
-  EXPECT_TRUE(find("guided_create_card")) << "no files yet";
+  // The Overview takes its face once the workspace around it is laid out.
+  EXPECT_TRUE(test::runLoopUntil([this] { return find("guided_create_card") != nullptr; }, kBound)) << "no files yet";
 
   container_.read(authRouterProvider)->go("/assessments/tender-2001");
   ASSERT_TRUE(test::runLoopUntil([this] { return find("guided_file_chip_label_4") != nullptr; }, kBound));
