@@ -37,4 +37,8 @@ std::string safeDownloadName(const std::optional<std::string>& name) {
   return trimmed;
 }
 
+std::string summaryQueuedToast(const ChatDeliverySelection& delivery) {
+  return "Summary queued — it will run " + describeDeferredRun(delivery);
+}
+
 }  // namespace tessarel

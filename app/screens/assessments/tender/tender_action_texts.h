@@ -37,6 +37,8 @@ inline constexpr const char* kDownloadFallbackContentType = "application/octet-s
 // The name a download suggests: the record's name reduced to a safe base name (the part after the last "/" or "\",
 // without control characters, blanks trimmed); "file" when nothing usable is left, or for "." and "..".
 [[nodiscard]] std::string safeDownloadName(const std::optional<std::string>& name);
+// "Summary queued — it will run in 10 minutes" for a summary run the server scheduled under `delivery`.
+[[nodiscard]] std::string summaryQueuedToast(const ChatDeliverySelection& delivery);
 // Where an instruction went: queued with when it runs for a delay or the end of indexing, else the chat panel.
 [[nodiscard]] std::string instructionDeliveredToast(const ChatDeliverySelection& delivery);
 

@@ -60,6 +60,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_citation.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/providers/chat/effective_chat_delivery_provider.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -591,6 +592,21 @@ platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAsse
   showErrorToast(self, citationToast(TenderCitationAction::fileUnavailable));
 }
 
+void TenderAssessmentDetailScreen::regenerateSummary() {
+  platform::spawn(scope_, runRegenerateSummary(*this, scope_.token()));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runRegenerateSummary(TenderAssessmentDetailScreen& self,
+                                                                          platform::CancellationToken token) {
+  // The choice is cleared by the run, so it is read first.
+  const ChatDeliverySelection delivery = self.container_.read(effectiveChatDeliveryProvider(self.assessmentId_));
+  platform::Future<std::optional<AssessmentRunDispatch>> starting =
+      self.container_.notifier(tenderAssessmentControllerProvider(self.assessmentId_)).regenerateSummary();
+  const std::optional<AssessmentRunDispatch> dispatch = co_await starting;
+  if (token.isCancelled() || !dispatch || !dispatch->isScheduled()) co_return;
+  showInfoToast(self, summaryQueuedToast(delivery));
+}
+
 void TenderAssessmentDetailScreen::showQuotes() { moveTo(TenderPage::quoteRequests); }
 
 void TenderAssessmentDetailScreen::showCustomerQuotes() { moveTo(TenderPage::customerQuotes); }
@@ -684,7 +700,7 @@ void TenderAssessmentDetailScreen::updateOverview(const TenderAssessmentState& s
     inputs.onRetryIndex = byId(&TenderAssessmentDetailScreen::retryIndex);
     inputs.onUploadFiles = [this] { uploadFromPicker(); };
     inputs.onFilesDropped = [this](std::vector<std::string> paths) { uploadDropped(std::move(paths)); };
-    inputs.onGenerateSummary = [this, &controller] { platform::spawn(scope_, controller.regenerateSummary()); };
+    inputs.onGenerateSummary = [this] { regenerateSummary(); };
     inputs.onRunAssessment = [this] {
       platform::spawn(scope_, runAssessmentFromMenu(container_, *this, assessmentId_,
                                                     assessment_ ? assessment_->category : std::nullopt));

@@ -79,6 +79,8 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   void editAssessment();
   void generateReport();
   void instructAgent();
+  // Starts the summary run; one the server scheduled says when it runs.
+  void regenerateSummary();
   // The line-item views' commands. A delete asks first and tells only a delete that worked; a citation shows its
   // page or item, opens a file the tender no longer lists in the file preview, or a web page in the browser.
   void deleteLineItem(std::shared_ptr<LineItem> item);
@@ -141,6 +143,8 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
                                                                 std::shared_ptr<LineItem> item);
   [[nodiscard]] static platform::Future<void> openFileCitation(TenderAssessmentDetailScreen& self,
                                                                platform::CancellationToken token, std::string fileId);
+  [[nodiscard]] static platform::Future<void> runRegenerateSummary(TenderAssessmentDetailScreen& self,
+                                                                   platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> startUp(TenderAssessmentDetailScreen& self,
                                                       platform::CancellationToken token);
   [[nodiscard]] std::shared_ptr<AssessmentFile> heldFile(const std::string& fileId) const;

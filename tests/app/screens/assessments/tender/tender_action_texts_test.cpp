@@ -52,5 +52,12 @@ TEST(TenderActionTexts, ADownloadSuggestsASafeBaseName) {
   }
 }
 
+TEST(TenderActionTexts, AScheduledSummarySaysWhenItRuns) {
+  EXPECT_EQ(summaryQueuedToast(ChatDeliveryDelay{{10, AgentTriggerDelayUnit::minutes}}),
+            "Summary queued — it will run in 10 minutes");
+  EXPECT_EQ(summaryQueuedToast(ChatDeliveryFileIndex{}),
+            "Summary queued — it will run once every file has finished indexing");
+}
+
 }  // namespace
 }  // namespace tessarel
