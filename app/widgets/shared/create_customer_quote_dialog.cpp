@@ -1,0 +1,455 @@
+#include "app/widgets/shared/create_customer_quote_dialog.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "app/services/providers/customer_quotes_provider.h"
+#include "app/widgets/busy_button.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/shared/customer_quote_form.h"
+#include "app/widgets/shared/quote_attachment_picker_dialog.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/theme/app_decorations.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr int kMaxWidth = 560;
+constexpr int kMaxHeight = 720;
+constexpr int kSideGap = 24;
+constexpr int kEndGap = 48;
+constexpr int kTickListMaxHeight = 220;
+
+using Prepared = PreparedCustomerQuoteEmail;
+
+std::string trimmed(const std::string& text) { return std::string(trimText(text)); }
+
+// One labelled field with the message under it that a failed check shows.
+struct FormField {
+  Gtk::Box* box = nullptr;
+  Gtk::Label* label = nullptr;
+  Gtk::Label* error = nullptr;
+};
+
+class CustomerQuoteFormCard : public DecoratedBox {
+ public:
+  CustomerQuoteFormCard(platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
+                        std::string assessmentId, std::vector<std::string> preselectedIds, int width, int height,
+                        OverlayDialogComplete<Prepared> complete)
+      : DecoratedBox(BoxDecoration{}),
+        container_(container),
+        lineItems_(std::move(lineItems)),
+        assessmentId_(std::move(assessmentId)),
+        preselection_(!preselectedIds.empty()),
+        selectedIds_(std::move(preselectedIds)),
+        complete_(std::move(complete)) {
+    set_name("create_customer_quote_dialog");
+    set_orientation(Gtk::ORIENTATION_VERTICAL);
+    set_size_request(width, -1);
+    buildHeader();
+    buildForm(height);
+    buildFooter();
+    followScreenTheme(*this, [this](const ThemeData& theme) { applyTheme(theme); });
+    show_all();
+    for (const FormField* field : {&titleField_, &nameField_, &emailField_}) field->error->hide();
+    errorText_.hide();
+    title_.grab_focus();
+  }
+
+  ~CustomerQuoteFormCard() override { scope_.cancel(); }
+
+ private:
+  void buildHeader() {
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    header->set_border_width(16);
+    headerIcon_ = makeMaterialIcon("request_quote", 22);
+    heading_.set_name("create_customer_quote_heading");
+    heading_.set_xalign(0);
+    close_.set_name("create_customer_quote_close");
+    close_.set_tooltip_text("Close");
+    close_.set_relief(Gtk::RELIEF_NONE);
+    close_.add(*makeMaterialIcon("close", 20));
+    close_.signal_clicked().connect([this] { complete_(std::nullopt); });
+    header->pack_start(*headerIcon_, Gtk::PACK_SHRINK);
+    header->pack_start(heading_, Gtk::PACK_EXPAND_WIDGET);
+    header->pack_start(close_, Gtk::PACK_SHRINK);
+    pack_start(*header, Gtk::PACK_SHRINK);
+  }
+
+  FormField field(const std::string& name, const std::string& label, Gtk::Widget& input) {
+    FormField made;
+    made.box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    made.label = Gtk::make_managed<Gtk::Label>(label);
+    made.label->set_xalign(0);
+    made.error = Gtk::make_managed<Gtk::Label>();
+    made.error->set_name(name + "_error");
+    made.error->set_xalign(0);
+    made.box->pack_start(*made.label, Gtk::PACK_SHRINK);
+    made.box->pack_start(input, Gtk::PACK_SHRINK);
+    made.box->pack_start(*made.error, Gtk::PACK_SHRINK);
+    return made;
+  }
+
+  // The decorated box keeps its own border for its shadows, so the padding goes on a row inside it.
+  static Gtk::Box* paddedRow(DecoratedBox& box, int padding) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    row->property_margin() = padding;
+    box.pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
+    return row;
+  }
+
+  void entry(Gtk::Entry& input, const std::string& name, const std::string& hint) {
+    input.set_name(name);
+    input.set_placeholder_text(hint);
+    input.set_activates_default(false);
+  }
+
+  void buildForm(int height) {
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_height(true);
+    scroller->set_max_content_height(std::max(200, height - 170));
+    auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    form->set_margin_start(20);
+    form->set_margin_end(20);
+    form->set_margin_bottom(8);
+
+    entry(title_, "create_customer_quote_title", "e.g. Roof Repair Quote");
+    entry(name_, "create_customer_quote_customer_name", "e.g. Jane Smith");
+    entry(email_, "create_customer_quote_customer_email", "e.g. jane@example.com");
+    email_.set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
+    titleField_ = field("create_customer_quote_title", "Quote title", title_);
+    nameField_ = field("create_customer_quote_customer_name", "Customer name", name_);
+    emailField_ = field("create_customer_quote_customer_email", "Customer email", email_);
+    notes_.set_name("create_customer_quote_notes");
+    notes_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    notes_.set_left_margin(6);
+    notes_.set_top_margin(6);
+    auto* notesScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    notesScroller->set_shadow_type(Gtk::SHADOW_IN);
+    notesScroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    notesScroller->set_size_request(-1, 3 * 20 + 12);
+    notesScroller->add(notes_);
+    notesField_ = field("create_customer_quote_notes", "Notes (optional)", *notesScroller);
+    for (const FormField* made : {&titleField_, &nameField_, &emailField_, &notesField_}) {
+      form->pack_start(*made->box, Gtk::PACK_SHRINK);
+    }
+
+    auto* attachmentsRow = paddedRow(attachments_, 10);
+    attachmentsIcon_ = makeMaterialIcon("attach_file", 18);
+    attachmentsText_.set_name("create_customer_quote_attachments_text");
+    attachmentsText_.set_xalign(0);
+    attach_.set_name("create_customer_quote_attach_files");
+    attach_.set_label("Attach files");
+    attach_.set_relief(Gtk::RELIEF_NONE);
+    attach_.signal_clicked().connect([this] { platform::spawn(scope_, pickAttachments(this, scope_.token())); });
+    attachmentsRow->pack_start(*attachmentsIcon_, Gtk::PACK_SHRINK);
+    attachmentsRow->pack_start(attachmentsText_, Gtk::PACK_EXPAND_WIDGET);
+    attachmentsRow->pack_start(attach_, Gtk::PACK_SHRINK);
+    form->pack_start(attachments_, Gtk::PACK_SHRINK);
+
+    if (preselection_) {
+      preselected_.set_name("create_customer_quote_preselected");
+      auto* preselectedRow = paddedRow(preselected_, 12);
+      preselectedIcon_ = makeMaterialIcon("checklist", 18);
+      preselectedText_.set_name("create_customer_quote_preselected_text");
+      preselectedText_.set_xalign(0);
+      preselectedRow->pack_start(*preselectedIcon_, Gtk::PACK_SHRINK);
+      preselectedRow->pack_start(preselectedText_, Gtk::PACK_EXPAND_WIDGET);
+      form->pack_start(preselected_, Gtk::PACK_SHRINK);
+    } else if (!lineItems_.empty()) {
+      auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      itemsLabel_.set_name("create_customer_quote_line_items_label");
+      itemsLabel_.set_xalign(0);
+      badge_.set_name("create_customer_quote_badge");
+      badgeText_.set_name("create_customer_quote_badge_text");
+      badgeText_.set_margin_start(8);
+      badgeText_.set_margin_end(8);
+      badgeText_.set_margin_top(2);
+      badgeText_.set_margin_bottom(2);
+      badge_.pack_start(badgeText_, Gtk::PACK_SHRINK);
+      heading->pack_start(itemsLabel_, Gtk::PACK_SHRINK);
+      heading->pack_start(badge_, Gtk::PACK_SHRINK);
+      form->pack_start(*heading, Gtk::PACK_SHRINK);
+      auto* ticks = Gtk::make_managed<Gtk::ScrolledWindow>();
+      ticks->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+      ticks->set_propagate_natural_height(true);
+      ticks->set_max_content_height(kTickListMaxHeight);
+      auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+      rows->set_border_width(6);
+      for (std::size_t i = 0; i < lineItems_.size(); ++i) {
+        const std::shared_ptr<LineItem>& item = lineItems_[i];
+        auto* row = Gtk::make_managed<Gtk::CheckButton>();
+        row->set_name("create_customer_quote_line_item_" + std::to_string(i));
+        auto* text = Gtk::make_managed<Gtk::Label>(item->name && !item->name->empty() ? *item->name : "Unnamed item");
+        text->set_xalign(0);
+        text->set_ellipsize(Pango::ELLIPSIZE_END);
+        text->set_single_line_mode(true);
+        row->add(*text);
+        const std::string id = item->id.value_or("");
+        row->set_active(std::find(selectedIds_.begin(), selectedIds_.end(), id) != selectedIds_.end());
+        row->signal_toggled().connect([this, row, id] {
+          const auto found = std::find(selectedIds_.begin(), selectedIds_.end(), id);
+          if (row->get_active() && found == selectedIds_.end()) selectedIds_.push_back(id);
+          if (!row->get_active() && found != selectedIds_.end()) selectedIds_.erase(found);
+          showCounts();
+        });
+        rows->pack_start(*row, Gtk::PACK_SHRINK);
+      }
+      tickList_.set_name("create_customer_quote_line_items");
+      ticks->add(*rows);
+      tickList_.pack_start(*ticks, Gtk::PACK_EXPAND_WIDGET);
+      form->pack_start(tickList_, Gtk::PACK_SHRINK);
+    }
+    errorText_.set_name("create_customer_quote_error");
+    errorText_.set_xalign(0);
+    errorText_.set_line_wrap(true);
+    form->pack_start(errorText_, Gtk::PACK_SHRINK);
+    scroller->add(*form);
+    pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  }
+
+  void buildFooter() {
+    auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    footer->set_border_width(16);
+    footer->set_halign(Gtk::ALIGN_END);
+    cancel_.set_name("create_customer_quote_cancel");
+    cancel_.set_label("Cancel");
+    cancel_.set_relief(Gtk::RELIEF_NONE);
+    cancel_.signal_clicked().connect([this] { complete_(std::nullopt); });
+    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    face->pack_start(*makeMaterialIcon("send", 16), Gtk::PACK_SHRINK);
+    face->pack_start(*Gtk::make_managed<Gtk::Label>("Continue to Email"), Gtk::PACK_SHRINK);
+    submit_ = Gtk::make_managed<BusyButton>(face, "create_customer_quote_continue");
+    submit_->setSpinnerSize(16);
+    submit_->get_style_context()->add_class("suggested-action");
+    submit_->signal_clicked().connect([this] { submit(); });
+    footer->pack_start(cancel_, Gtk::PACK_SHRINK);
+    footer->pack_start(*submit_, Gtk::PACK_SHRINK);
+    pack_start(*footer, Gtk::PACK_SHRINK);
+  }
+
+  void applyTheme(const ThemeData& theme) {
+    theme_ = theme;
+    const ColorScheme& scheme = theme.colorScheme;
+    const AppDecorations decorations = dec(theme);
+    setDecoration(BoxDecoration{.color = scheme.surface, .radius = BorderRadius::circular(16)});
+    heading_.set_markup(styledText("Send Quote to Customer", theme.textTheme.titleMedium, scheme.onSurface));
+    headerIcon_->override_color(Gdk::RGBA(scheme.primary.css()));
+    attachments_.setDecoration(decorations.card());
+    attachmentsIcon_->override_color(Gdk::RGBA(scheme.onSurfaceVariant.css()));
+    if (preselection_) {
+      preselected_.setDecoration(
+          decorations.tintedSurface(scheme.primaryContainer, {.borderAlpha = 0.5, .fillAlpha = 0.35}));
+      preselectedIcon_->override_color(Gdk::RGBA(scheme.primary.css()));
+    } else if (!lineItems_.empty()) {
+      itemsLabel_.set_markup(styledText("Line items to include", theme.textTheme.labelLarge, scheme.onSurface));
+      badge_.setDecoration(decorations.solidSurface(scheme.primaryContainer, BorderRadius::circular(8)));
+      tickList_.setDecoration(decorations.card());
+    }
+    for (FormField* made : {&titleField_, &nameField_, &emailField_, &notesField_}) {
+      made->label->set_markup(styledText(made->label->get_text(), theme.textTheme.labelLarge, scheme.onSurfaceVariant));
+    }
+    showCounts();
+    showErrors();
+  }
+
+  void showCounts() {
+    const ColorScheme& scheme = theme_.colorScheme;
+    attachmentsText_.set_markup(
+        styledText(customerQuoteAttachmentsText(chosen_.fileIds.size() + chosen_.imageIds.size()),
+                   theme_.textTheme.bodyMedium, scheme.onSurface));
+    if (preselection_) {
+      preselectedText_.set_markup(
+          styledText(customerQuoteSelectionText(selectedIds_.size()), theme_.textTheme.bodyMedium, scheme.onSurface));
+    } else if (!lineItems_.empty()) {
+      badgeText_.set_markup(styledText(customerQuoteSelectionBadge(selectedIds_.size(), lineItems_.size()),
+                                       theme_.textTheme.labelSmall, scheme.onPrimaryContainer));
+    }
+  }
+
+  void showErrors() {
+    const ColorScheme& scheme = theme_.colorScheme;
+    const std::pair<FormField*, std::optional<std::string>> checks[] = {
+        {&titleField_, titleError_}, {&nameField_, nameError_}, {&emailField_, emailError_}};
+    for (const auto& [made, error] : checks) {
+      made->error->set_markup(styledText(error.value_or(""), theme_.textTheme.bodySmall, scheme.error));
+      made->error->set_visible(error.has_value());
+    }
+    errorText_.set_markup(styledText(error_.value_or(""), theme_.textTheme.bodyMedium, scheme.error));
+    errorText_.set_visible(error_.has_value());
+  }
+
+  void setBusy(bool busy) {
+    busy_ = busy;
+    close_.set_sensitive(!busy);
+    cancel_.set_sensitive(!busy);
+    attach_.set_sensitive(!busy);
+    submit_->setBusy(busy);
+  }
+
+  static platform::Future<void> pickAttachments(CustomerQuoteFormCard* self, platform::CancellationToken token) {
+    platform::Future<std::optional<QuoteAttachmentSelection>> picking =
+        QuoteAttachmentPickerDialog::show(*self, self->container_, self->assessmentId_, self->chosen_);
+    const std::optional<QuoteAttachmentSelection> picked = co_await picking;
+    if (token.isCancelled() || !picked) co_return;
+    self->chosen_ = *picked;
+    self->showCounts();
+  }
+
+  void submit() {
+    if (busy_) return;
+    titleError_ = customerQuoteTitleError(title_.get_text());
+    nameError_ = customerQuoteNameError(name_.get_text());
+    emailError_ = customerQuoteEmailError(email_.get_text());
+    if (titleError_ || nameError_ || emailError_) {
+      showErrors();
+      return;
+    }
+    if (selectedIds_.empty()) {
+      error_ = "Select at least one line item.";
+      showErrors();
+      return;
+    }
+    error_.reset();
+    showErrors();
+    setBusy(true);
+    const std::string email = trimmed(email_.get_text());
+    const std::string notes = trimmed(notes_.get_buffer()->get_text());
+    CustomerQuoteDraft draft{.title = trimmed(title_.get_text()),
+                             .customerName = trimmed(name_.get_text()),
+                             .customerEmail = email.empty() ? std::nullopt : std::optional(email),
+                             .lineItemIds = selectedIds_,
+                             .notes = notes.empty() ? std::nullopt : std::optional(notes),
+                             .fileIds = chosen_.fileIds,
+                             .imageIds = chosen_.imageIds};
+    platform::spawn(scope_, runSubmit(this, scope_.token(), std::move(draft)));
+  }
+
+  static platform::Future<void> runSubmit(CustomerQuoteFormCard* self, platform::CancellationToken token,
+                                          CustomerQuoteDraft draft) {
+    Prepared prepared{
+        .customerName = draft.customerName, .customerEmail = draft.customerEmail.value_or(""), .title = draft.title};
+    platform::ProviderContainer& container = self->container_;
+    const std::string assessmentId = self->assessmentId_;
+    std::exception_ptr failure;
+    try {
+      platform::Future<std::string> creating = createCustomerQuote(container, assessmentId, std::move(draft));
+      const std::string quoteId = co_await creating;
+      if (token.isCancelled()) co_return;
+      platform::Future<CustomerQuoteSendResult> sending =
+          sendCustomerQuote(container, assessmentId, quoteId, CustomerQuoteDeliveryMode::linkOnly);
+      const CustomerQuoteSendResult sent = co_await sending;
+      if (token.isCancelled()) co_return;
+      prepared.link = sent.link;
+      // Closing frees the card: nothing of it is touched after this.
+      auto complete = self->complete_;
+      complete(std::move(prepared));
+      co_return;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+    self->setBusy(false);
+    self->error_ = customerQuoteFailureText(failure);
+    self->showErrors();
+  }
+
+  platform::ProviderContainer& container_;
+  std::vector<std::shared_ptr<LineItem>> lineItems_;
+  std::string assessmentId_;
+  bool preselection_ = false;
+  std::vector<std::string> selectedIds_;
+  QuoteAttachmentSelection chosen_;
+  OverlayDialogComplete<Prepared> complete_;
+  ThemeData theme_ = ThemeStyleProvider::currentTheme();
+  bool busy_ = false;
+  std::optional<std::string> titleError_;
+  std::optional<std::string> nameError_;
+  std::optional<std::string> emailError_;
+  std::optional<std::string> error_;
+
+  Gtk::Label* headerIcon_ = nullptr;
+  Gtk::Label heading_;
+  Gtk::Button close_;
+  Gtk::Entry title_;
+  Gtk::Entry name_;
+  Gtk::Entry email_;
+  Gtk::TextView notes_;
+  FormField titleField_;
+  FormField nameField_;
+  FormField emailField_;
+  FormField notesField_;
+  DecoratedBox attachments_{BoxDecoration{}};
+  Gtk::Label* attachmentsIcon_ = nullptr;
+  Gtk::Label attachmentsText_;
+  Gtk::Button attach_;
+  DecoratedBox preselected_{BoxDecoration{}};
+  Gtk::Label* preselectedIcon_ = nullptr;
+  Gtk::Label preselectedText_;
+  Gtk::Label itemsLabel_;
+  DecoratedBox badge_{BoxDecoration{}};
+  Gtk::Label badgeText_;
+  DecoratedBox tickList_{BoxDecoration{}};
+  Gtk::Label errorText_;
+  Gtk::Button cancel_;
+  BusyButton* submit_ = nullptr;
+  platform::CancellationScope scope_;
+};
+
+platform::Future<std::optional<CustomerQuoteDialogResult>> runShow(Gtk::Widget* context,
+                                                                   platform::CancellationToken callerGone,
+                                                                   platform::ProviderContainer* container,
+                                                                   std::vector<std::shared_ptr<LineItem>> lineItems,
+                                                                   std::string assessmentId,
+                                                                   std::vector<std::string> preselectedIds) {
+  const Gtk::Widget* window = context->get_toplevel();
+  const int windowWidth = window ? window->get_allocated_width() : kMaxWidth + 2 * kSideGap;
+  const int windowHeight = window ? window->get_allocated_height() : kMaxHeight + 2 * kEndGap;
+  const int width = std::min(kMaxWidth, windowWidth - 2 * kSideGap);
+  const int height = std::min(kMaxHeight, windowHeight - 2 * kEndGap);
+  OverlayDialogBuilder<Prepared> builder =
+      [container, lineItems = std::move(lineItems), assessmentId = std::move(assessmentId),
+       preselectedIds = std::move(preselectedIds), width, height](OverlayDialogComplete<Prepared> complete) {
+        return std::make_unique<CustomerQuoteFormCard>(*container, lineItems, assessmentId, preselectedIds, width,
+                                                       height, std::move(complete));
+      };
+  platform::Future<std::optional<Prepared>> asking = showOverlayDialog<Prepared>(*context, std::move(builder));
+  const std::optional<Prepared> prepared = co_await asking;
+  if (!prepared || callerGone.isCancelled()) co_return std::nullopt;
+  platform::Future<std::optional<MailboxComposeResult>> composing =
+      showTessarelMailboxCompose(*context, customerQuoteEmailPrefill(*prepared));
+  const std::optional<MailboxComposeResult> composed = co_await composing;
+  co_return CustomerQuoteDialogResult{composed};
+}
+
+}  // namespace
+
+platform::Future<std::optional<CustomerQuoteDialogResult>> CreateCustomerQuoteDialog::show(
+    Gtk::Widget& context, platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
+    std::string assessmentId, std::vector<std::string> preselectedIds) {
+  return runShow(&context, platform::widgetScope(context).token(), &container, std::move(lineItems),
+                 std::move(assessmentId), std::move(preselectedIds));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,65 @@
+#pragma once
+
+// A real window with an overlay for the quote dialogs, over a signed-in user against the fake backend.
+
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::test {
+
+class QuoteDialogsTest : public ProvidersTest {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+  void TearDown() override {
+    window_.reset();
+    pumpEvents();
+  }
+
+  void openWindow(int width = 1280, int height = 900) {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, height);
+    overlay_ = Gtk::make_managed<Gtk::Overlay>();
+    overlay_->add(*Gtk::make_managed<Gtk::Box>());
+    window_->add(*overlay_);
+    window_->show_all();
+    pumpEvents();
+    (void)waitForPaintedFrame(*overlay_);
+  }
+  void settle() {
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    pumpEvents();
+  }
+  Gtk::Widget* find(const std::string& name) { return findWidgetByName(*window_, name); }
+  std::string text(const std::string& name) {
+    auto* label = findWidgetAs<Gtk::Label>(*window_, name);
+    if (!label) ADD_FAILURE() << "no label " << name;
+    return label ? std::string(label->get_text()) : "";
+  }
+  void press(const std::string& name) {
+    auto* button = findWidgetAs<Gtk::Button>(*window_, name);
+    if (!button) ADD_FAILURE() << "no button " << name;
+    if (button) button->clicked();
+    settle();
+  }
+  void tick(const std::string& name) {
+    auto* box = findWidgetAs<Gtk::CheckButton>(*window_, name);
+    if (!box) ADD_FAILURE() << "no tick row " << name;
+    if (box) box->set_active(!box->get_active());
+    settle();
+  }
+
+  std::unique_ptr<Gtk::Window> window_;
+  Gtk::Overlay* overlay_ = nullptr;
+};
+
+}  // namespace tessarel::test
