@@ -27,6 +27,7 @@
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/shared/create_customer_quote_dialog.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -107,15 +108,30 @@ Gtk::Widget& rowOf(Gtk::Widget& widget) {
 
 std::string idOf(const LineItem& item) { return item.id.value_or(""); }
 
+// The customer quote dialog's answer as the list's actions read it.
+platform::Future<std::optional<LineItemCustomerQuoteResult>> customerQuoteMade(
+    platform::Future<std::optional<CustomerQuoteDialogResult>> asking) {
+  const std::optional<CustomerQuoteDialogResult> made = co_await asking;
+  if (!made) co_return std::nullopt;
+  using Outcome = LineItemCustomerQuoteResult::MailOutcome;
+  LineItemCustomerQuoteResult result;
+  if (made->composeResult == MailboxComposeResult::sent) result.mailOutcome = Outcome::sent;
+  if (made->composeResult == MailboxComposeResult::scheduled) result.mailOutcome = Outcome::scheduled;
+  if (made->composeResult == MailboxComposeResult::draftSaved) result.mailOutcome = Outcome::draftSaved;
+  co_return result;
+}
+
 // The list as its drops, moves and bulk actions see it: shown until its scope is cancelled, after which nothing of it
 // is touched. It keeps copies of the owner's callbacks.
 class ListActionHost : public LineItemListActionHost {
  public:
   ListActionHost(Gtk::Widget& list, HierarchicalLineItemsListState& state, platform::ProviderContainer& container,
-                 const HierarchicalLineItemsListOptions& options, platform::CancellationToken owner)
+                 std::string assessmentId, const HierarchicalLineItemsListOptions& options,
+                 platform::CancellationToken owner)
       : list_(list),
         state_(state),
         container_(container),
+        assessmentId_(std::move(assessmentId)),
         deleteLineItems_(options.deleteLineItems),
         onLineItemsChanged_(options.onLineItemsChanged),
         onItemsDeleted_(options.onItemsDeleted),
@@ -153,11 +169,12 @@ class ListActionHost : public LineItemListActionHost {
   void itemsDeleted() override {
     if (onItemsDeleted_) onItemsDeleted_();
   }
-  // The quote dialogs come with the quotes screens; until then a choice is recorded and ends as a cancel.
   platform::Future<std::optional<LineItemCustomerQuoteResult>> sendToCustomer(std::vector<std::string> ids) override {
-    logInfo("Customer quote asked for " + std::to_string(ids.size()) + " line items before quotes are available");
-    return platform::Future<std::optional<LineItemCustomerQuoteResult>>::ready(std::nullopt);
+    return customerQuoteMade(
+        CreateCustomerQuoteDialog::show(list_, container_, state_.lineItems(), assessmentId_, std::move(ids)));
   }
+  // The quote request dialog comes with the quote request screens; until then a choice is recorded and ends as a
+  // cancel.
   platform::Future<bool> requestQuote(std::vector<std::string> ids) override {
     logInfo("Quote request asked for " + std::to_string(ids.size()) + " line items before quotes are available");
     return platform::Future<bool>::ready(false);
@@ -173,6 +190,7 @@ class ListActionHost : public LineItemListActionHost {
   Gtk::Widget& list_;
   HierarchicalLineItemsListState& state_;
   platform::ProviderContainer& container_;
+  std::string assessmentId_;
   std::function<platform::Future<void>(std::vector<std::string>)> deleteLineItems_;
   std::function<void()> onLineItemsChanged_;
   std::function<void()> onItemsDeleted_;
@@ -622,7 +640,7 @@ void HierarchicalLineItemsList::leaveStickyHost() {
 }
 
 std::shared_ptr<LineItemListActionHost> HierarchicalLineItemsList::actionHost() {
-  return std::make_shared<ListActionHost>(*this, state_, container_, options_, scope_.token());
+  return std::make_shared<ListActionHost>(*this, state_, container_, assessmentId_, options_, scope_.token());
 }
 
 void HierarchicalLineItemsList::runBulkAction(const std::string& value) {
