@@ -12,6 +12,7 @@
 #include "app/router/pending_deep_link_notifier.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
+#include "app/screens/assessments/quotes/customer_quote_detail_screen.h"
 #include "app/screens/assessments/recent_assessments_list.h"
 #include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
 #include "app/screens/auth/login_screen.h"
@@ -277,8 +278,12 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
       }));
   routes.push_back(standard("/assessments/:assessmentId/reports/:reportId",
                             [ref](const RouteState& state) { return reportWorkspacePage(ref.container(), state); }));
-  routes.push_back(standard("/assessments/:assessmentId/customer-quotes/:customerQuoteId",
-                            placeholder("CustomerQuoteDetailScreen")));
+  routes.push_back(
+      standard("/assessments/:assessmentId/customer-quotes/:customerQuoteId", [ref](const RouteState& state) {
+        return Gtk::make_managed<CustomerQuoteDetailScreen>(
+            ref.container(), state.pathParameter("assessmentId").value_or(""),
+            state.pathParameter("customerQuoteId").value_or(""), payloadEntry<CustomerQuoteSummary>(state, "summary"));
+      }));
   return routes;
 }
 

@@ -1,4 +1,5 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
+#include "app/screens/assessments/quotes/customer_quotes_tab.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
@@ -475,6 +476,8 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       pages.push_back(filesTab_ = Gtk::make_managed<FilesTabView>());
     } else if (tab.label == "Team") {
       pages.push_back(teamTab_ = Gtk::make_managed<TeamTabView>());
+    } else if (tab.label == "Customer Quotes") {
+      pages.push_back(Gtk::make_managed<CustomerQuotesTab>(container_, assessmentId_, assessment_));
     } else {
       std::vector<std::pair<std::string, std::string>> given{{"assessment", assessmentId_}};
       if (tab.label == "Chat") given.emplace_back("assistant", kEmbeddedChatAssistantName);

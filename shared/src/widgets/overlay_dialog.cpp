@@ -218,7 +218,7 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   actions->set_halign(Gtk::ALIGN_END);
   actions->set_margin_top(24);
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  auto* cancel = Gtk::make_managed<Gtk::Button>(options.cancelLabel);
   cancel->set_name(options.name + "_cancel");
   cancel->set_relief(Gtk::RELIEF_NONE);
   cancel->signal_clicked().connect([complete] { complete(false); });

@@ -101,6 +101,7 @@ struct ConfirmOptions {
   // A themed icon name, shown above the title.
   std::string icon = "dialog-warning-symbolic";
   std::string confirmLabel = "Confirm";
+  std::string cancelLabel = "Cancel";
   // A destructive question draws its icon and confirming label in the error colour; otherwise the confirming
   // button is the theme's filled one and the icon takes the primary colour.
   bool destructive = true;

@@ -1,0 +1,699 @@
+#include "app/screens/assessments/quotes/customer_quote_detail_screen.h"
+
+#include <gtkmm/clipboard.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+
+#include <exception>
+
+#include "app/screens/assessments/quotes/customer_quote_chip.h"
+#include "app/screens/assessments/quotes/customer_quote_formats.h"
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/services/providers/customer_quotes_provider.h"
+#include "app/widgets/busy_button.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/email/mailbox_compose_dialog.h"
+#include "app/widgets/layouts/send_from_setup.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/share/share_config.h"
+#include "app/widgets/share/share_dialog.h"
+#include "app/widgets/shared/customer_quote_form.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "platform/http/url_encoding.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/theme/app_decorations.h"
+#include "shared/src/theme/app_theme.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace tessarel {
+
+namespace {
+
+Gtk::Label* styled(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  if (!name.empty()) label->set_name(name);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  label->set_markup(styledText(text, style, color));
+  return label;
+}
+
+TextStyle weighted(TextStyle style, int weight) {
+  style.fontWeight = weight;
+  return style;
+}
+
+// A card's column: the decoration outside, the padded content inside.
+Gtk::Box* card(DecoratedBox*& outer, const BoxDecoration& decoration, const std::string& name) {
+  outer = Gtk::make_managed<DecoratedBox>(decoration);
+  outer->set_name(name);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->property_margin() = 16;
+  outer->pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
+  return column;
+}
+
+Gtk::Box* headingRow(const std::string& icon, const std::string& text, const TextStyle& style, Color color,
+                     const std::string& name) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  Gtk::Label* glyph = makeMaterialIcon(icon, 18);
+  glyph->override_color(Gdk::RGBA(color.css()));
+  row->pack_start(*glyph, Gtk::PACK_SHRINK);
+  Gtk::Label* label = styled(text, style, color, name);
+  label->set_line_wrap(false);
+  row->pack_start(*label, Gtk::PACK_SHRINK);
+  return row;
+}
+
+}  // namespace
+
+CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer& container, std::string assessmentId,
+                                                     std::string customerQuoteId,
+                                                     std::shared_ptr<CustomerQuoteSummary> summary)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      assessmentId_(std::move(assessmentId)),
+      quoteId_(std::move(customerQuoteId)),
+      summary_(std::move(summary)),
+      theme_(ThemeStyleProvider::currentTheme()) {
+  set_name("customer_quote_detail_screen");
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->property_margin() = 12;
+  title_.set_name("customer_quote_detail_title");
+  title_.set_xalign(0);
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  refresh_.set_name("customer_quote_detail_refresh");
+  refresh_.set_tooltip_text("Refresh");
+  refresh_.set_relief(Gtk::RELIEF_NONE);
+  refresh_.add(*makeMaterialIcon("refresh", 20));
+  refresh_.signal_clicked().connect([this] { refresh(); });
+  refreshing_.set_name("customer_quote_detail_refreshing");
+  refreshing_.set_size_request(16, 16);
+  bar->pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  bar->pack_start(refreshing_, Gtk::PACK_SHRINK);
+  bar->pack_start(refresh_, Gtk::PACK_SHRINK);
+  pack_start(*bar, Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  followScreenTheme(*this, [this](const ThemeData& theme) {
+    theme_ = theme;
+    redraw();
+  });
+  platform::bindProvider(body_, container_, customerQuoteDetailProvider({assessmentId_, quoteId_}),
+                         [this](const Detail& detail) {
+                           shown_ = detail;
+                           show(detail);
+                           maybeLoadLinkedProject(detail);
+                         });
+}
+
+CustomerQuoteDetailScreen::~CustomerQuoteDetailScreen() { scope_.cancel(); }
+
+void CustomerQuoteDetailScreen::redraw() {
+  if (shown_) show(*shown_);
+}
+
+void CustomerQuoteDetailScreen::showAppBar(const Detail& detail) {
+  std::string title = "Customer Quote";
+  if (summary_) {
+    title = summary_->title;
+  } else if (const CustomerQuote* quote = detail.value()) {
+    title = quote->title;
+  }
+  title_.set_markup(styledText(title, theme_.textTheme.titleLarge, theme_.colorScheme.onSurface));
+  const bool loading = detail.isLoading();
+  refresh_.set_sensitive(!loading);
+  refreshing_.set_visible(loading);
+  if (loading) {
+    refreshing_.start();
+  } else {
+    refreshing_.stop();
+  }
+}
+
+void CustomerQuoteDetailScreen::show(const Detail& detail) {
+  showAppBar(detail);
+  discardChildren(body_);
+  if (const CustomerQuote* quote = detail.value()) {
+    showBody(*quote);
+  } else if (detail.hasError()) {
+    showError(detail.error()->message());
+  } else {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name("customer_quote_detail_spinner");
+    spinner->set_size_request(32, 32);
+    spinner->set_halign(Gtk::ALIGN_CENTER);
+    spinner->set_valign(Gtk::ALIGN_CENTER);
+    spinner->start();
+    body_.pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
+  }
+  body_.show_all();
+  refreshing_.set_visible(detail.isLoading());
+}
+
+void CustomerQuoteDetailScreen::showError(const std::string& message) {
+  const ColorScheme& scheme = theme_.colorScheme;
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->set_name("customer_quote_detail_error");
+  column->set_halign(Gtk::ALIGN_CENTER);
+  column->set_valign(Gtk::ALIGN_CENTER);
+  Gtk::Label* icon = makeMaterialIcon("error_outline", 48);
+  icon->override_color(Gdk::RGBA(scheme.error.css()));
+  column->pack_start(*icon, Gtk::PACK_SHRINK);
+  Gtk::Label* heading = styled("Failed to load customer quote", theme_.textTheme.titleMedium, scheme.onSurface,
+                               "customer_quote_detail_error_title");
+  heading->set_halign(Gtk::ALIGN_CENTER);
+  column->pack_start(*heading, Gtk::PACK_SHRINK);
+  Gtk::Label* text = styled(message, theme_.textTheme.bodySmall, scheme.onSurfaceVariant);
+  text->set_justify(Gtk::JUSTIFY_CENTER);
+  column->pack_start(*text, Gtk::PACK_SHRINK);
+  auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
+  retry->set_name("customer_quote_detail_retry");
+  retry->set_halign(Gtk::ALIGN_CENTER);
+  retry->signal_clicked().connect([this] {
+    container_.invalidate(customerQuoteDetailProvider({assessmentId_, quoteId_}));
+  });
+  column->pack_start(*retry, Gtk::PACK_SHRINK);
+  body_.pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
+}
+
+void CustomerQuoteDetailScreen::showBody(const CustomerQuote& quote) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_name("customer_quote_detail_body");
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  column->property_margin() = 16;
+  column->pack_start(*headerCard(quote), Gtk::PACK_SHRINK);
+  if (quote.status == CustomerQuoteStatus::sent && quote.link && !quote.link->empty()) {
+    column->pack_start(*linkCard(quote), Gtk::PACK_SHRINK);
+  }
+  if (quote.status == CustomerQuoteStatus::declined && quote.declineReason && !quote.declineReason->empty()) {
+    column->pack_start(*declineCard(quote), Gtk::PACK_SHRINK);
+  }
+  if (quote.status == CustomerQuoteStatus::accepted) column->pack_start(*projectCard(), Gtk::PACK_SHRINK);
+  if (Gtk::Widget* actions = actionsCard(quote)) column->pack_start(*actions, Gtk::PACK_SHRINK);
+  column->pack_start(*attachmentsCard(quote), Gtk::PACK_SHRINK);
+  column->pack_start(*scopeCard(quote), Gtk::PACK_SHRINK);
+  scroller->add(*column);
+  body_.pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+}
+
+Gtk::Widget* CustomerQuoteDetailScreen::headerCard(const CustomerQuote& quote) {
+  const ColorScheme& scheme = theme_.colorScheme;
+  const TextTheme& text = theme_.textTheme;
+  DecoratedBox* outer = nullptr;
+  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_header_card");
+  auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+  Gtk::Label* title =
+      styled(quote.title, weighted(text.titleMedium, 700), scheme.onSurface, "customer_quote_header_title");
+  first->pack_start(*title, Gtk::PACK_SHRINK);
+  first->pack_start(*makeCustomerQuoteStatusChip(quote.status, theme_, "customer_quote_status"), Gtk::PACK_SHRINK);
+  column->pack_start(*first, Gtk::PACK_SHRINK);
+  auto* who = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  Gtk::Label* person = makeMaterialIcon("person", 14);
+  person->override_color(Gdk::RGBA(scheme.onSurfaceVariant.css()));
+  who->pack_start(*person, Gtk::PACK_SHRINK);
+  auto* customer = Gtk::make_managed<Gtk::Label>();
+  customer->set_name("customer_quote_customer");
+  std::string markup = styledText(quote.customerName, weighted(text.bodyMedium, 600), scheme.onSurface);
+  if (quote.customerEmail && !quote.customerEmail->empty()) {
+    markup += styledText(" · " + *quote.customerEmail, text.bodyMedium, scheme.onSurfaceVariant);
+  }
+  customer->set_markup(markup);
+  who->pack_start(*customer, Gtk::PACK_SHRINK);
+  column->pack_start(*who, Gtk::PACK_SHRINK);
+  auto* chips = Gtk::make_managed<Gtk::FlowBox>();
+  chips->set_selection_mode(Gtk::SELECTION_NONE);
+  chips->set_max_children_per_line(8);
+  chips->set_column_spacing(12);
+  const auto meta = [&](const std::string& icon, const std::string& value, const std::string& name) {
+    auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    Gtk::Label* glyph = makeMaterialIcon(icon, 13);
+    glyph->override_color(Gdk::RGBA(scheme.onSurfaceVariant.css()));
+    chip->pack_start(*glyph, Gtk::PACK_SHRINK);
+    chip->pack_start(*styled(value, text.bodySmall, scheme.onSurfaceVariant, name), Gtk::PACK_SHRINK);
+    chips->add(*chip);
+  };
+  meta("calendar_today", "Created " + customerQuoteDate(quote.createdAt), "customer_quote_created");
+  meta("history", "Rev " + std::to_string(quote.revision), "customer_quote_revision");
+  if (quote.totalAmount)
+    meta("payments", customerQuoteAmount(quote.currency, *quote.totalAmount), "customer_quote_total");
+  if (quote.sentAt) meta("send", "Sent " + customerQuoteDate(*quote.sentAt), "customer_quote_sent");
+  if (quote.respondedAt)
+    meta("reply", "Responded " + customerQuoteDate(*quote.respondedAt), "customer_quote_responded");
+  column->pack_start(*chips, Gtk::PACK_SHRINK);
+  if (quote.notes && !quote.notes->empty()) {
+    column->pack_start(*styled(*quote.notes, text.bodyMedium, scheme.onSurface, "customer_quote_notes"),
+                       Gtk::PACK_SHRINK);
+  }
+  return outer;
+}
+
+Gtk::Widget* CustomerQuoteDetailScreen::linkCard(const CustomerQuote& quote) {
+  const ColorScheme& scheme = theme_.colorScheme;
+  DecoratedBox* outer = nullptr;
+  Gtk::Box* column =
+      card(outer, dec(theme_).tintedSurface(scheme.primaryContainer, {.borderAlpha = 0.4, .fillAlpha = 0.25}),
+           "customer_quote_link_card");
+  column->pack_start(*headingRow("link", "Customer link", weighted(theme_.textTheme.titleSmall, 700), scheme.primary,
+                                 "customer_quote_link_heading"),
+                     Gtk::PACK_SHRINK);
+  Gtk::Label* link = styled(*quote.link, AppTheme::monoStyle(12), scheme.onSurface, "customer_quote_link");
+  link->set_selectable(true);
+  column->pack_start(*link, Gtk::PACK_SHRINK);
+  auto* copy = Gtk::make_managed<Gtk::Button>();
+  copy->set_name("customer_quote_copy_link");
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  face->pack_start(*makeMaterialIcon("content_copy", 16), Gtk::PACK_SHRINK);
+  face->pack_start(*Gtk::make_managed<Gtk::Label>("Copy link"), Gtk::PACK_SHRINK);
+  copy->add(*face);
+  copy->set_halign(Gtk::ALIGN_START);
+  copy->signal_clicked().connect([this, quote] { platform::spawn(scope_, copyLink(this, quote)); });
+  column->pack_start(*copy, Gtk::PACK_SHRINK);
+  return outer;
+}
+
+Gtk::Widget* CustomerQuoteDetailScreen::declineCard(const CustomerQuote& quote) {
+  const ColorScheme& scheme = theme_.colorScheme;
+  DecoratedBox* outer = nullptr;
+  Gtk::Box* column =
+      card(outer, dec(theme_).tintedSurface(scheme.errorContainer, {.borderAlpha = 0.4, .fillAlpha = 0.25}),
+           "customer_quote_decline_card");
+  column->pack_start(*headingRow("cancel", "Decline reason", weighted(theme_.textTheme.titleSmall, 700), scheme.error,
+                                 "customer_quote_decline_heading"),
+                     Gtk::PACK_SHRINK);
+  column->pack_start(
+      *styled(*quote.declineReason, theme_.textTheme.bodyMedium, scheme.onSurface, "customer_quote_decline_reason"),
+      Gtk::PACK_SHRINK);
+  return outer;
+}
+
+Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
+  const ColorScheme& scheme = theme_.colorScheme;
+  const TextTheme& text = theme_.textTheme;
+  DecoratedBox* outer = nullptr;
+  Gtk::Box* column =
+      card(outer, dec(theme_).tintedSurface(scheme.tertiaryContainer, {.borderAlpha = 0.4, .fillAlpha = 0.25}),
+           "customer_quote_project_card");
+  column->pack_start(*headingRow("work", "Linked project", weighted(text.titleSmall, 700), scheme.tertiary,
+                                 "customer_quote_project_heading"),
+                     Gtk::PACK_SHRINK);
+  if (project_.isLoading) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name("customer_quote_project_spinner");
+    spinner->set_size_request(20, 20);
+    spinner->set_halign(Gtk::ALIGN_CENTER);
+    spinner->start();
+    column->pack_start(*spinner, Gtk::PACK_SHRINK);
+  } else if (project_.hasError) {
+    column->pack_start(
+        *styled("Could not load project info.", text.bodySmall, scheme.error, "customer_quote_project_error"),
+        Gtk::PACK_SHRINK);
+  } else if (!project_.project) {
+    column->pack_start(*styled("No project linked yet. Create one from this assessment.", text.bodyMedium,
+                               scheme.onSurface, "customer_quote_project_none"),
+                       Gtk::PACK_SHRINK);
+    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    face->pack_start(*makeMaterialIcon("add", 16), Gtk::PACK_SHRINK);
+    face->pack_start(*Gtk::make_managed<Gtk::Label>("Create project"), Gtk::PACK_SHRINK);
+    auto* create = Gtk::make_managed<BusyButton>(face, "customer_quote_create_project");
+    create->setSpinnerSize(14);
+    create->get_style_context()->add_class("suggested-action");
+    create->set_halign(Gtk::ALIGN_START);
+    create->setBusy(busy_);
+    create->signal_clicked().connect([this] {
+      if (busy_) return;
+      platform::spawn(scope_, createProject(this, scope_.token()));
+    });
+    column->pack_start(*create, Gtk::PACK_SHRINK);
+  } else {
+    const LinkedProjectSummary& project = *project_.project;
+    column->pack_start(
+        *styled(project.name, weighted(text.bodyLarge, 600), scheme.onSurface, "customer_quote_project_name"),
+        Gtk::PACK_SHRINK);
+    if (project.description && !project.description->empty()) {
+      Gtk::Label* description =
+          styled(*project.description, text.bodySmall, scheme.onSurfaceVariant, "customer_quote_project_description");
+      description->set_lines(2);
+      description->set_ellipsize(Pango::ELLIPSIZE_END);
+      column->pack_start(*description, Gtk::PACK_SHRINK);
+    }
+    auto* view = Gtk::make_managed<Gtk::Button>("View project");
+    view->set_name("customer_quote_view_project");
+    view->set_halign(Gtk::ALIGN_START);
+    view->set_sensitive(!busy_);
+    view->signal_clicked().connect([this, id = project.id] {
+      platform::Navigator::of(*this).push("/cadix/projects/" + platform::encodePathSegment(id));
+    });
+    column->pack_start(*view, Gtk::PACK_SHRINK);
+  }
+  return outer;
+}
+
+Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) {
+  const CustomerQuoteActions offered = customerQuoteActions(quote.status);
+  if (!offered.card) return nullptr;
+  const ColorScheme& scheme = theme_.colorScheme;
+  DecoratedBox* outer = nullptr;
+  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_actions_card");
+  column->pack_start(*styled("Actions", weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface),
+                     Gtk::PACK_SHRINK);
+  auto* buttons = Gtk::make_managed<Gtk::FlowBox>();
+  buttons->set_selection_mode(Gtk::SELECTION_NONE);
+  buttons->set_column_spacing(8);
+  buttons->set_max_children_per_line(3);
+  const auto faced = [this](const std::string& icon, const std::string& label, const std::string& name) {
+    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    face->pack_start(*makeMaterialIcon(icon, 16), Gtk::PACK_SHRINK);
+    face->pack_start(*Gtk::make_managed<Gtk::Label>(label), Gtk::PACK_SHRINK);
+    auto* button = Gtk::make_managed<BusyButton>(face, name);
+    button->setSpinnerSize(14);
+    button->setBusy(busy_);
+    return button;
+  };
+  if (offered.resend) {
+    BusyButton* resend = faced("schedule_send", "Resend", "customer_quote_resend");
+    resend->signal_clicked().connect([this, quote] {
+      if (!busy_) platform::spawn(scope_, handleResend(this, scope_.token(), quote));
+    });
+    buttons->add(*resend);
+  }
+  if (offered.revise) {
+    BusyButton* revise = faced("edit_note", "Send modification", "customer_quote_revise");
+    revise->get_style_context()->add_class("suggested-action");
+    revise->signal_clicked().connect([this] {
+      if (!busy_) platform::spawn(scope_, handleRevise(this, scope_.token()));
+    });
+    buttons->add(*revise);
+  }
+  if (offered.cancel) {
+    auto* cancel = Gtk::make_managed<Gtk::Button>();
+    cancel->set_name("customer_quote_cancel");
+    cancel->add(*styled("Cancel", theme_.textTheme.labelLarge, scheme.error));
+    cancel->set_sensitive(!busy_);
+    cancel->signal_clicked().connect([this, quote] {
+      if (!busy_) platform::spawn(scope_, handleCancel(this, scope_.token(), quote));
+    });
+    buttons->add(*cancel);
+  }
+  column->pack_start(*buttons, Gtk::PACK_SHRINK);
+  return outer;
+}
+
+Gtk::Widget* CustomerQuoteDetailScreen::attachmentsCard(const CustomerQuote& quote) {
+  const ColorScheme& scheme = theme_.colorScheme;
+  DecoratedBox* outer = nullptr;
+  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_files_card");
+  const std::size_t count = quote.files.size() + quote.images.size();
+  column->pack_start(
+      *headingRow("folder_shared", "Shared files · " + std::to_string(count),
+                  weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface, "customer_quote_files_heading"),
+      Gtk::PACK_SHRINK);
+  if (count == 0) {
+    column->pack_start(*styled("No files shared with the customer.", theme_.textTheme.bodyMedium,
+                               scheme.onSurfaceVariant, "customer_quote_files_none"),
+                       Gtk::PACK_SHRINK);
+    return outer;
+  }
+  auto* chips = Gtk::make_managed<Gtk::FlowBox>();
+  chips->set_name("customer_quote_files");
+  chips->set_selection_mode(Gtk::SELECTION_NONE);
+  chips->set_column_spacing(8);
+  chips->set_max_children_per_line(6);
+  const auto chip = [&](const std::string& icon, const std::string& name, const std::string& widgetName,
+                        FileViewerItem item) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    button->set_name(widgetName);
+    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    Gtk::Label* glyph = makeMaterialIcon(icon, 16);
+    glyph->override_color(Gdk::RGBA(scheme.primary.css()));
+    auto* label = Gtk::make_managed<Gtk::Label>(name);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_max_width_chars(24);
+    face->pack_start(*glyph, Gtk::PACK_SHRINK);
+    face->pack_start(*label, Gtk::PACK_SHRINK);
+    button->add(*face);
+    button->signal_clicked().connect([this, item = std::move(item)] {
+      platform::Navigator::of(*this).push(
+          "/file-preview",
+          platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(item)}, {"assessmentId", assessmentId_}});
+    });
+    chips->add(*button);
+  };
+  std::size_t index = 0;
+  for (const auto& image : quote.images) {
+    chip("image", image->name && !image->name->empty() ? *image->name : "Unnamed image",
+         "customer_quote_file_chip_" + std::to_string(index++), FileViewerItem::fromAssessmentImage(*image));
+  }
+  for (const auto& file : quote.files) {
+    chip("description", file->name && !file->name->empty() ? *file->name : "Unnamed file",
+         "customer_quote_file_chip_" + std::to_string(index++), FileViewerItem::fromAssessmentFile(file));
+  }
+  column->pack_start(*chips, Gtk::PACK_SHRINK);
+  return outer;
+}
+
+Gtk::Widget* CustomerQuoteDetailScreen::scopeCard(const CustomerQuote& quote) {
+  const ColorScheme& scheme = theme_.colorScheme;
+  DecoratedBox* outer = nullptr;
+  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_scope_card");
+  auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  heading->pack_start(
+      *headingRow("format_list_bulleted", customerQuoteScopeText(quote.lineItems.size()),
+                  weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface, "customer_quote_scope_heading"),
+      Gtk::PACK_SHRINK);
+  if (quote.totalAmount) {
+    heading->pack_end(
+        *styled("Total: " + customerQuoteAmount(quote.currency, *quote.totalAmount),
+                weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface, "customer_quote_scope_total"),
+        Gtk::PACK_SHRINK);
+  }
+  column->pack_start(*heading, Gtk::PACK_SHRINK);
+  column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  if (quote.lineItems.empty()) {
+    column->pack_start(*styled("No line items in this quote.", theme_.textTheme.bodyMedium, scheme.onSurfaceVariant,
+                               "customer_quote_scope_none"),
+                       Gtk::PACK_SHRINK);
+    return outer;
+  }
+  auto* list = Gtk::make_managed<HierarchicalLineItemsList>(
+      container_, assessmentId_,
+      HierarchicalLineItemsListOptions{.readOnly = true, .showTotals = true, .embedded = true});
+  list->set_name("customer_quote_scope_list");
+  list->setLineItems(quote.lineItems);
+  column->pack_start(*list, Gtk::PACK_SHRINK);
+  return outer;
+}
+
+void CustomerQuoteDetailScreen::setBusy(bool busy) {
+  busy_ = busy;
+  redraw();
+}
+
+void CustomerQuoteDetailScreen::refresh() {
+  container_.invalidate(customerQuoteDetailProvider({assessmentId_, quoteId_}));
+  showInfoToast(*this, "Refreshing…");
+}
+
+void CustomerQuoteDetailScreen::maybeLoadLinkedProject(const Detail& detail) {
+  const CustomerQuote* quote = detail.value();
+  if (!quote || quote->status != CustomerQuoteStatus::accepted || projectRequested_ || !project_.isLoading) return;
+  projectRequested_ = true;
+  platform::spawn(scope_, loadLinkedProject(this, scope_.token()));
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::loadLinkedProject(CustomerQuoteDetailScreen* self,
+                                                                    platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::optional<LinkedProjectSummary>> fetching =
+        fetchLinkedProject(self->container_, self->assessmentId_);
+    std::optional<LinkedProjectSummary> project = co_await fetching;
+    if (token.isCancelled()) co_return;
+    self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
+    self->redraw();
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  self->project_ = {.isLoading = false, .hasError = true, .project = std::nullopt};
+  logWarning("fetchLinkedProject error: " + describeException(failure).text);
+  self->redraw();
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::createProject(CustomerQuoteDetailScreen* self,
+                                                                platform::CancellationToken token) {
+  self->setBusy(true);
+  std::exception_ptr failure;
+  try {
+    platform::Future<LinkedProjectSummary> creating =
+        createProjectFromAssessment(self->container_, self->assessmentId_);
+    LinkedProjectSummary project = co_await creating;
+    if (token.isCancelled()) co_return;
+    const std::string id = project.id;
+    const std::string name = project.name;
+    self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
+    self->setBusy(false);
+    showSuccessToast(*self, "Project created: " + name);
+    platform::Navigator::of(*self).push("/cadix/projects/" + platform::encodePathSegment(id));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  self->setBusy(false);
+  showErrorToast(*self, customerQuoteFailureText(failure));
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::copyLink(CustomerQuoteDetailScreen* self, CustomerQuote quote) {
+  if (!quote.link || quote.link->empty()) co_return;
+  const std::string link = *quote.link;
+  ShareLinkSection section;
+  section.allowModeChange = false;
+  section.initialMode = ShareLinkMode::public_;
+  section.createPublicLink = [link] { return platform::Future<std::optional<std::string>>::ready(link); };
+  section.restrictedDescription = "";
+  section.publicDescription = "Anyone with this link can view the quote";
+  platform::Future<void> sharing = ShareDialog::show(*self, ShareConfig{.title = quote.title, .link = section});
+  co_await sharing;
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::handleResend(CustomerQuoteDetailScreen* self,
+                                                               platform::CancellationToken token, CustomerQuote quote) {
+  const std::string stored = quote.customerEmail.value_or("");
+  const std::string email(trimText(stored));
+  if (email.empty()) {
+    showWarningToast(*self, quote.customerName + " does not have an email address.");
+    co_return;
+  }
+  platform::Future<bool> asking = confirm(
+      *self, {.title = "Prepare reminder email?",
+              .message = "This opens an email to \"" + email +
+                         "\" with the quote link and extends how long that link stays valid. The link itself does "
+                         "not change, so any copy the customer already has keeps working.",
+              .icon = "mail-send-symbolic",
+              .confirmLabel = "Continue",
+              .destructive = false,
+              .name = "customer_quote_resend_confirmation"});
+  const bool confirmed = co_await asking;
+  if (!confirmed || token.isCancelled()) co_return;
+  std::exception_ptr failure;
+  try {
+    self->setBusy(true);
+    platform::Future<CustomerQuoteSendResult> resending =
+        resendCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
+    const CustomerQuoteSendResult result = co_await resending;
+    if (token.isCancelled()) co_return;
+    self->setBusy(false);
+    platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
+        *self, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link));
+    const std::optional<MailboxComposeResult> composed = co_await composing;
+    if (token.isCancelled()) co_return;
+    if (composed == MailboxComposeResult::draftSaved) showInfoToast(*self, "Quote email draft saved");
+    if (!composed) showInfoToast(*self, "Quote link extended; email not sent");
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  self->setBusy(false);
+  showErrorToast(*self, customerQuoteFailureText(failure));
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::handleRevise(CustomerQuoteDetailScreen* self,
+                                                               platform::CancellationToken token) {
+  platform::Future<bool> asking =
+      confirm(*self, {.title = "Send modification?",
+                      .message = "A new revision will be created from the current quote scope and sent to the "
+                                 "customer. The current quote will be marked SUPERSEDED.",
+                      .icon = "document-edit-symbolic",
+                      .confirmLabel = "Send modification",
+                      .destructive = false,
+                      .name = "customer_quote_revise_confirmation"});
+  const bool confirmed = co_await asking;
+  if (!confirmed || token.isCancelled()) co_return;
+  std::exception_ptr failure;
+  try {
+    self->setBusy(true);
+    platform::Future<std::string> revising = reviseCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
+    const std::string revision = co_await revising;
+    if (token.isCancelled()) co_return;
+    platform::Future<CustomerQuoteSendResult> sending =
+        sendCustomerQuote(self->container_, self->assessmentId_, revision);
+    const CustomerQuoteSendResult result = co_await sending;
+    if (token.isCancelled()) co_return;
+    self->setBusy(false);
+    self->container_.invalidate(customerQuotesProvider(self->assessmentId_));
+    if (!result.emailError) {
+      showSuccessToast(*self, "Modification sent to customer");
+    } else {
+      platform::Future<bool> handling =
+          handleSendFromSetupError(*self, result.emailErrorCode.value_or(*result.emailError), *result.emailError);
+      const bool handled = co_await handling;
+      if (handled || token.isCancelled()) co_return;
+      showWarningToast(*self, "Modification created, but the email was not sent — " + *result.emailError);
+    }
+    if (!result.link.empty()) {
+      Gtk::Clipboard::get()->set_text(result.link);
+      showInfoToast(*self, "New link copied to clipboard");
+    }
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  self->setBusy(false);
+  platform::Future<bool> handling = handleSendFromSetupError(*self, failure);
+  const bool handled = co_await handling;
+  if (handled || token.isCancelled()) co_return;
+  showErrorToast(*self, customerQuoteFailureText(failure));
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::handleCancel(CustomerQuoteDetailScreen* self,
+                                                               platform::CancellationToken token, CustomerQuote quote) {
+  platform::Future<bool> asking =
+      confirm(*self, {.title = "Cancel quote?",
+                      .message = "Cancelling \"" + quote.title +
+                                 "\" disables the customer link and moves the quote to CANCELLED. This cannot be "
+                                 "undone.",
+                      .confirmLabel = "Cancel Quote",
+                      .cancelLabel = "Keep",
+                      .destructive = true,
+                      .filledConfirm = true,
+                      .name = "customer_quote_cancel_confirmation"});
+  const bool confirmed = co_await asking;
+  if (!confirmed || token.isCancelled()) co_return;
+  std::exception_ptr failure;
+  try {
+    self->setBusy(true);
+    platform::Future<void> cancelling = cancelCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
+    co_await cancelling;
+    if (token.isCancelled()) co_return;
+    self->setBusy(false);
+    showSuccessToast(*self, "Quote cancelled");
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  self->setBusy(false);
+  showErrorToast(*self, customerQuoteFailureText(failure));
+}
+
+}  // namespace tessarel
