@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tools/dev_backend/clarification_replies.h"
+#include "tools/dev_backend/customer_quote_replies.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/report_renditions.h"
@@ -21,7 +22,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 24> kReplyKinds = {"value",
+constexpr std::array<const char*, 25> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -44,7 +45,8 @@ constexpr std::array<const char*, 24> kReplyKinds = {"value",
                                                      "reportWorkspace",
                                                      "fileSummaries",
                                                      "startIndexing",
-                                                     "answerClarification"};
+                                                     "answerClarification",
+                                                     "customerQuote"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -406,6 +408,7 @@ class Evaluation {
       ReportReply answered = answerClarification(store_, *collection, idOf(reply, record), body_);
       return {answered.status, std::move(answered.body)};
     }
+    if (const auto action = readString(reply, "customerQuote")) return customerQuote(*action, idOf(reply, record));
     if (const auto collection = readString(reply, "fileSummaries")) {
       Json summaries = Json::object();
       for (const Json& each : selected(*collection, reply, record)) {
@@ -430,6 +433,21 @@ class Evaluation {
       return {200, Json{{readString(reply, "as").value_or(*key), tidied(text->get<std::string>())}}};
     }
     return {500, Json{{"error", "The route's reply has no known form"}}};
+  }
+
+  Outcome customerQuote(const std::string& action, const std::string& id) {
+    CustomerQuoteReplies replies(store_);
+    CustomerQuoteReply result;
+    if (action == "create") {
+      result = replies.create(id, body_);
+    } else if (action == "project") {
+      result = replies.project(id);
+    } else if (action == "createProject") {
+      result = replies.createProject(id);
+    } else {
+      result = replies.act(action, id, body_);
+    }
+    return {result.status, std::move(result.body)};
   }
 
   Outcome reportWorkspace(const std::string& collection, const Json& reply, const Json* record) {
