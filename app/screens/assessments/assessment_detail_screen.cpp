@@ -657,6 +657,7 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
   inputs.unitSystem = effectiveUnitSystemFor(state.assessment.get(), user);
   inputs.tax = effectiveTaxFor(state.assessment.get(), company ? company->get() : nullptr, user);
   inputs.onDamageTagSelected = [this](const std::shared_ptr<DamageItem>& tag) { selectDamageTag(tag); };
+  inputs.onCustomerQuoteCreated = [this] { showCustomerQuotes(); };
   inputs.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& selected) {
     platform::spawn(scope_, controller().selectImage(selected));
   };

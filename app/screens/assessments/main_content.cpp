@@ -280,6 +280,7 @@ void MainContent::prepareList() {
     }
     options.unitSystem = inputs_.unitSystem;
     options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, inputs_.assessmentId); };
+    options.onSendToCustomer = inputs_.onCustomerQuoteCreated;
     options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
       return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, nullptr, container_);
     };

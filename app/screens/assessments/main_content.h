@@ -68,6 +68,8 @@ struct MainContentInputs {
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDetails;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagEdit;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDelete;
+  // A customer quote was made from the list's selection.
+  std::function<void()> onCustomerQuoteCreated;
 };
 
 // The main column of the Details page ("main_content") for the selected image: a header with the title

@@ -19,6 +19,7 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/customer_quote.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -145,6 +146,16 @@ TEST_F(RouteTableViewTest, AnAssessmentRouteWithoutPayloadOrIdSaysSoAndLogsIt) {
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("[Router] /assessments/:id — NO assessment in extra and no id param; cannot load"),
             std::string::npos);
+}
+
+TEST_F(RouteTableViewTest, ACustomerQuoteOpensItsPageWithTheSummaryTitleItWasGiven) {
+  signIn();
+  show();
+  auto summary = std::make_shared<CustomerQuoteSummary>();
+  summary->title = "Roof repair quote";
+  router()->go("/assessments/asm-1/customer-quotes/cq%2F1", platform::RoutePayloadMap{{"summary", summary}});
+  ASSERT_TRUE(test::runLoopUntil([&] { return !labelText("customer_quote_detail_title").empty(); }));
+  EXPECT_EQ(labelText("customer_quote_detail_title"), "Roof repair quote");
 }
 
 TEST_F(RouteTableViewTest, TheHostedSignInCallbackWaitsFiveAndAHalfSecondsThenGivesUp) {
