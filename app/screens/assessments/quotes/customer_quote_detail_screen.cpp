@@ -80,6 +80,24 @@ Gtk::Box* headingRow(const std::string& icon, const std::string& text, const Tex
   return row;
 }
 
+// The tinted card of the link, decline and project: its heading in `accent` on a wash of `tint`.
+Gtk::Box* tintedCard(DecoratedBox*& outer, const ThemeData& theme, Color tint, Color accent, const std::string& icon,
+                     const std::string& heading, const std::string& name) {
+  Gtk::Box* column =
+      card(outer, dec(theme).tintedSurface(tint, {.borderAlpha = 0.4, .fillAlpha = 0.25}), name + "_card");
+  column->pack_start(*headingRow(icon, heading, weighted(theme.textTheme.titleSmall, 700), accent, name + "_heading"),
+                     Gtk::PACK_SHRINK);
+  return column;
+}
+
+// A button face: a 16 px icon before the label.
+Gtk::Box* iconFace(const std::string& icon, const std::string& label) {
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  face->pack_start(*makeMaterialIcon(icon, 16), Gtk::PACK_SHRINK);
+  face->pack_start(*Gtk::make_managed<Gtk::Label>(label), Gtk::PACK_SHRINK);
+  return face;
+}
+
 }  // namespace
 
 CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer& container, std::string assessmentId,
@@ -267,21 +285,14 @@ Gtk::Widget* CustomerQuoteDetailScreen::headerCard(const CustomerQuote& quote) {
 Gtk::Widget* CustomerQuoteDetailScreen::linkCard(const CustomerQuote& quote) {
   const ColorScheme& scheme = theme_.colorScheme;
   DecoratedBox* outer = nullptr;
-  Gtk::Box* column =
-      card(outer, dec(theme_).tintedSurface(scheme.primaryContainer, {.borderAlpha = 0.4, .fillAlpha = 0.25}),
-           "customer_quote_link_card");
-  column->pack_start(*headingRow("link", "Customer link", weighted(theme_.textTheme.titleSmall, 700), scheme.primary,
-                                 "customer_quote_link_heading"),
-                     Gtk::PACK_SHRINK);
+  Gtk::Box* column = tintedCard(outer, theme_, scheme.primaryContainer, scheme.primary, "link", "Customer link",
+                                "customer_quote_link");
   Gtk::Label* link = styled(*quote.link, AppTheme::monoStyle(12), scheme.onSurface, "customer_quote_link");
   link->set_selectable(true);
   column->pack_start(*link, Gtk::PACK_SHRINK);
   auto* copy = Gtk::make_managed<Gtk::Button>();
   copy->set_name("customer_quote_copy_link");
-  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  face->pack_start(*makeMaterialIcon("content_copy", 16), Gtk::PACK_SHRINK);
-  face->pack_start(*Gtk::make_managed<Gtk::Label>("Copy link"), Gtk::PACK_SHRINK);
-  copy->add(*face);
+  copy->add(*iconFace("content_copy", "Copy link"));
   copy->set_halign(Gtk::ALIGN_START);
   copy->signal_clicked().connect([this, quote] { platform::spawn(scope_, copyLink(this, quote)); });
   column->pack_start(*copy, Gtk::PACK_SHRINK);
@@ -291,12 +302,8 @@ Gtk::Widget* CustomerQuoteDetailScreen::linkCard(const CustomerQuote& quote) {
 Gtk::Widget* CustomerQuoteDetailScreen::declineCard(const CustomerQuote& quote) {
   const ColorScheme& scheme = theme_.colorScheme;
   DecoratedBox* outer = nullptr;
-  Gtk::Box* column =
-      card(outer, dec(theme_).tintedSurface(scheme.errorContainer, {.borderAlpha = 0.4, .fillAlpha = 0.25}),
-           "customer_quote_decline_card");
-  column->pack_start(*headingRow("cancel", "Decline reason", weighted(theme_.textTheme.titleSmall, 700), scheme.error,
-                                 "customer_quote_decline_heading"),
-                     Gtk::PACK_SHRINK);
+  Gtk::Box* column = tintedCard(outer, theme_, scheme.errorContainer, scheme.error, "cancel", "Decline reason",
+                                "customer_quote_decline");
   column->pack_start(
       *styled(*quote.declineReason, theme_.textTheme.bodyMedium, scheme.onSurface, "customer_quote_decline_reason"),
       Gtk::PACK_SHRINK);
@@ -307,12 +314,8 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
   const ColorScheme& scheme = theme_.colorScheme;
   const TextTheme& text = theme_.textTheme;
   DecoratedBox* outer = nullptr;
-  Gtk::Box* column =
-      card(outer, dec(theme_).tintedSurface(scheme.tertiaryContainer, {.borderAlpha = 0.4, .fillAlpha = 0.25}),
-           "customer_quote_project_card");
-  column->pack_start(*headingRow("work", "Linked project", weighted(text.titleSmall, 700), scheme.tertiary,
-                                 "customer_quote_project_heading"),
-                     Gtk::PACK_SHRINK);
+  Gtk::Box* column = tintedCard(outer, theme_, scheme.tertiaryContainer, scheme.tertiary, "work", "Linked project",
+                                "customer_quote_project");
   if (project_.isLoading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("customer_quote_project_spinner");
@@ -328,10 +331,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
     column->pack_start(*styled("No project linked yet. Create one from this assessment.", text.bodyMedium,
                                scheme.onSurface, "customer_quote_project_none"),
                        Gtk::PACK_SHRINK);
-    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    face->pack_start(*makeMaterialIcon("add", 16), Gtk::PACK_SHRINK);
-    face->pack_start(*Gtk::make_managed<Gtk::Label>("Create project"), Gtk::PACK_SHRINK);
-    auto* create = Gtk::make_managed<BusyButton>(face, "customer_quote_create_project");
+    auto* create = Gtk::make_managed<BusyButton>(iconFace("add", "Create project"), "customer_quote_create_project");
     create->setSpinnerSize(14);
     create->get_style_context()->add_class("suggested-action");
     create->set_halign(Gtk::ALIGN_START);
@@ -378,10 +378,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) 
   buttons->set_column_spacing(8);
   buttons->set_max_children_per_line(3);
   const auto faced = [this](const std::string& icon, const std::string& label, const std::string& name) {
-    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    face->pack_start(*makeMaterialIcon(icon, 16), Gtk::PACK_SHRINK);
-    face->pack_start(*Gtk::make_managed<Gtk::Label>(label), Gtk::PACK_SHRINK);
-    auto* button = Gtk::make_managed<BusyButton>(face, name);
+    auto* button = Gtk::make_managed<BusyButton>(iconFace(icon, label), name);
     button->setSpinnerSize(14);
     button->setBusy(busy_);
     return button;

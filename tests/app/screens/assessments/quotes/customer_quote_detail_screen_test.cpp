@@ -78,6 +78,9 @@ TEST_F(CustomerQuoteDetailScreenTest, ASentQuoteShowsItsLinkActionsFilesAndScope
   EXPECT_EQ(text("customer_quote_scope_total"), "Total: £1,234.50");
   EXPECT_NE(find("customer_quote_scope_list"), nullptr);
   ASSERT_TRUE(test::saveScreenshot(*window_, "customer_quote_detail_sent_1280"));
+  press("customer_quote_copy_link");
+  test::runLoopUntil([this] { return find("share_dialog_title") != nullptr; });
+  EXPECT_EQ(text("share_dialog_title"), "Share \"Roof\"");
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, WithoutASummaryTheTitleWaitsForTheQuote) {
