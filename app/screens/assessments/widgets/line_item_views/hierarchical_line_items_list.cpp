@@ -456,19 +456,25 @@ void HierarchicalLineItemsList::rebuild() {
        .roots = roots,
        .rows = &rows_,
        .state = &state_,
-       .options = {.onUpdate = options_.onUpdate,
-                   .unitSystem = options_.unitSystem,
-                   .readOnly = options_.readOnly,
-                   .showTotals = options_.showTotals,
-                   .showMarkup = showMarkup_,
-                   .showCostBeforeMargin = showPreMargin_,
-                   .taxRate = options_.taxRate,
-                   .taxName = options_.taxName,
-                   .embedded = options_.embedded,
-                   .onToggleExpansion = [this](const std::string& id) { state_.toggleParentExpansion(id); },
-                   .onOpenDetails = options_.onDetails,
-                   .onEditInDialog = options_.onEdit,
-                   .onDelete = options_.onDelete}});
+       .options = {
+           .onUpdate = options_.onUpdate,
+           .unitSystem = options_.unitSystem,
+           .readOnly = options_.readOnly,
+           .showTotals = options_.showTotals,
+           .showMarkup = showMarkup_,
+           .showCostBeforeMargin = showPreMargin_,
+           .taxRate = options_.taxRate,
+           .taxName = options_.taxName,
+           .rowWrapper = tableRowWrapper(),
+           .onRegisterRowContext = [this](const std::string& id, Gtk::Widget& row) { contexts_.registerRow(id, row); },
+           .onUnregisterRowContext = [this](const std::string& id,
+                                            Gtk::Widget& row) { contexts_.unregisterRow(id, row); },
+           .embedded = options_.embedded,
+           .onToggleExpansion = [this](const std::string& id) { state_.toggleParentExpansion(id); },
+           .onOpenDetails = options_.onDetails,
+           .onEditInDialog = options_.onEdit,
+           .onDelete = options_.onDelete},
+       .reviewActionFor = [this](const LineItemVisibleRow& row) { return reviewButtonFor(row); }});
   rowList_.set_visible(!empty && !table);
   scroller_.set_visible(!empty && !options_.embedded && !table);
   bindControls();
@@ -580,14 +586,13 @@ std::string HierarchicalLineItemsList::reviewKeyOf(const LineItemVisibleRow& row
   return std::string(approval->approved ? "A" : "O") + approval->caption.value_or("");
 }
 
-void HierarchicalLineItemsList::bindReviewButton(Gtk::Widget& row, const LineItemVisibleRow& visible,
-                                                 LineItemRowInputs& inputs) {
-  auto* review = dynamic_cast<RowReview*>(&row);
-  if (!review || !reviewLayout_.on) return;
+std::optional<ReviewApprovalButtonInputs> HierarchicalLineItemsList::reviewButtonFor(
+    const LineItemVisibleRow& visible) {
+  if (!reviewLayout_.on) return std::nullopt;
   const std::shared_ptr<LineItem>& item = visible.lineItem;
   const std::optional<ReviewApproval> approval =
       reviewApprovalForRow(*item, visible.isDependency, visible.level > 0 && visible.parentIsGroup);
-  if (!approval) return;
+  if (!approval) return std::nullopt;
   ReviewApprovalButtonInputs button{
       .id = idOf(*item), .scope = approval->scope, .approved = approval->approved, .caption = approval->caption};
   if (approval->scope == ReviewApprovalScope::group) {
@@ -599,7 +604,16 @@ void HierarchicalLineItemsList::bindReviewButton(Gtk::Widget& row, const LineIte
       platform::spawn(scope_, setItemReviewedWithToast(reviewHost(), item, approved));
     };
   }
-  review->approval.bind(std::move(button));
+  return button;
+}
+
+void HierarchicalLineItemsList::bindReviewButton(Gtk::Widget& row, const LineItemVisibleRow& visible,
+                                                 LineItemRowInputs& inputs) {
+  auto* review = dynamic_cast<RowReview*>(&row);
+  if (!review) return;
+  std::optional<ReviewApprovalButtonInputs> button = reviewButtonFor(visible);
+  if (!button) return;
+  review->approval.bind(std::move(*button));
   inputs.reviewButton = &review->approval;
 }
 
@@ -847,6 +861,18 @@ std::unique_ptr<Gtk::Widget> HierarchicalLineItemsList::holdWhileDragged(std::un
 }
 
 bool HierarchicalLineItemsList::rowsDraggable() const { return !options_.readOnly && state_.selectionEnabled(); }
+
+std::function<void(LineItemDraggableRow&, const LineItemTableRowData&)> HierarchicalLineItemsList::tableRowWrapper() {
+  if (!rowsDraggable()) return nullptr;
+  return [this](LineItemDraggableRow& wrapper, const LineItemTableRowData& data) {
+    // Dependency rows stand in the grid's handle lane too, but neither drag nor take drops, as among the cards.
+    if (data.row.isDependency) {
+      wrapper.bind(data.row.lineItem, {}, {}, false);
+    } else {
+      bindDrag(wrapper, data.row.lineItem, false);
+    }
+  };
+}
 
 void HierarchicalLineItemsList::bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item, bool touch) {
   // The dragged item is looked up by id when it arrives, so a drag outlives the rows recycled under it.

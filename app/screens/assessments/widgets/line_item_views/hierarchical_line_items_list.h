@@ -146,6 +146,8 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   // Drag and drop exists while the list is writable and its rows can be ticked, on rows that show items themselves.
   [[nodiscard]] bool rowsDraggable() const;
   void bindDrag(LineItemDraggableRow& row, const std::shared_ptr<LineItem>& item, bool touch);
+  // The grid's row wrapper: its rows drag and take drops as the cards do; none while the rows cannot be dragged.
+  [[nodiscard]] std::function<void(LineItemDraggableRow&, const LineItemTableRowData&)> tableRowWrapper();
   [[nodiscard]] std::unique_ptr<Gtk::Widget> holdWhileDragged(std::unique_ptr<LineItemDraggableRow> row);
   void bindTotals();
   // Review mode: the chip, the header, the current step's items in place of all, and after each frame the current
@@ -153,6 +155,8 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   void resolveReview();
   void bindReview();
   void bindReviewButton(Gtk::Widget& row, const LineItemVisibleRow& visible, LineItemRowInputs& inputs);
+  // The approval button of `visible` in review mode; none outside it or for a row that is not approved on its own.
+  [[nodiscard]] std::optional<ReviewApprovalButtonInputs> reviewButtonFor(const LineItemVisibleRow& visible);
   [[nodiscard]] std::string reviewKeyOf(const LineItemVisibleRow& row) const;
   void reconcileReviewAfterFrame();
   [[nodiscard]] std::shared_ptr<ReviewActionHost> reviewHost();

@@ -15,14 +15,18 @@ bool LineItemTableMode::bind(LineItemTableModeInputs inputs) {
   }
   const std::string signature = std::to_string(options.showMarkup) + std::to_string(options.showCostBeforeMargin) +
                                 std::to_string(options.showTotals) + std::to_string(options.embedded) + "|" +
-                                options.unitSystem.value_or("");
+                                std::to_string(options.rowWrapper != nullptr) + "|" + options.unitSystem.value_or("");
   if (!table_ || signature != signature_) {
     if (table_ && table_->get_parent() == &body_) body_.remove(*table_);
     table_ = std::make_unique<LineItemTable>(inputs.options);
     body_.pack_start(*table_, Gtk::PACK_EXPAND_WIDGET);
     signature_ = signature;
   }
-  table_->setRows(std::move(inputs.roots), lineItemTableRowsOf(*inputs.state, *inputs.rows));
+  std::vector<LineItemTableRowData> rows = lineItemTableRowsOf(*inputs.state, *inputs.rows);
+  if (inputs.reviewActionFor) {
+    for (LineItemTableRowData& row : rows) row.reviewAction = inputs.reviewActionFor(row.row);
+  }
+  table_->setRows(std::move(inputs.roots), std::move(rows));
   table_->show();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@ struct LineItemTableModeInputs {
   std::vector<std::shared_ptr<LineItem>> roots;
   const std::vector<LineItemVisibleRow>* rows = nullptr;
   HierarchicalLineItemsListState* state = nullptr;
-  // Options that make a new table when they change.
+  // Options that make a new table when they change (the row wrapper by its presence).
   LineItemTableOptions options;
+  // Each row's approval button in review mode.
+  std::function<std::optional<ReviewApprovalButtonInputs>(const LineItemVisibleRow&)> reviewActionFor;
 };
 
 // The hierarchical list's table mode: the grid in the list's body in place of the cards, made when the mode is

@@ -11,6 +11,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/review_approval_button.h"
+#include "app/services/providers/line_item_display_preferences.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
@@ -200,6 +201,17 @@ TEST_F(HierarchicalLineItemsListReviewTest, AListThatGoesWhileItsApprovalIsOnIts
   EXPECT_EQ(toastText(), "");
   EXPECT_EQ(container_.read(lineItemsVersionProvider), 0);
   EXPECT_EQ(newLogLines(), Texts{});
+}
+
+TEST_F(HierarchicalLineItemsListReviewTest, InTheTableViewTheGridsRowsCarryTheApprovalButtons) {
+  container_.notifier(lineItemDisplayModeProvider).set(LineItemDisplayMode::table);
+  auto list = showList({.onUpdate = [](std::shared_ptr<LineItem>, Json) { return platform::Future<void>::ready(); }});
+  switchOn(*list);
+  Gtk::Widget* table = find("line_item_table");
+  ASSERT_TRUE(table && table->is_visible());
+  auto* button = test::findWidgetAs<ReviewApprovalButton>(*table, "review_item_r1");
+  ASSERT_NE(button, nullptr) << "the grid's row of r1";
+  EXPECT_EQ(button->labelText(), "Approved");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/state/provider_container.h"
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
@@ -394,6 +395,16 @@ TEST_F(LineItemTableTest, TheListsTableModeShowsTheGridOnlyWithAnUpdate) {
     (void)test::saveScreenshot(list, "line_item_table_in_list");
     auto* table = findAs<LineItemTable>("line_item_table");
     ASSERT_NE(table, nullptr);
+    // The grid's rows drag as the cards do and are registered for the list's jumps.
+    Gtk::Widget* row = list.rowContexts().find("b");
+    ASSERT_NE(row, nullptr) << "the grid's row of b is registered";
+    EXPECT_TRUE(row->is_ancestor(*table));
+    LineItemDraggableRow* wrapper = nullptr;
+    for (Gtk::Widget* up = row; up && !wrapper; up = up->get_parent())
+      wrapper = dynamic_cast<LineItemDraggableRow*>(up);
+    ASSERT_NE(wrapper, nullptr) << "the row sits in a draggable row";
+    ASSERT_FALSE(wrapper->handle().inputs().items.empty());
+    EXPECT_EQ(wrapper->handle().inputs().items.front()->id, "b") << "its handle drags b";
     (void)table->state().activateCell(item("b"), Field::unit);
     settle();
     auto* unit = dynamic_cast<LineItemUnitAutocompleteField*>(editor("b", "unit"));
