@@ -99,6 +99,25 @@ TEST_F(HierarchicalLineItemsListWritesTest, MovingTheSelectionUnderAParentPicksI
   EXPECT_EQ(changed_, 1);
 }
 
+TEST_F(HierarchicalLineItemsListWritesTest, AListThatGoesWhileItsDropIsOnItsWayShowsAndReloadsNothing) {
+  // The move itself is not called back: the order the user gave still reaches the server.
+  editHold_ = test::FakeHold();
+  auto list = showList({});
+  LineItemDraggableRow* onto = draggableRowOf("L2");
+  ASSERT_NE(onto, nullptr);
+  ASSERT_TRUE(onto->dragDrop("L1", onto->get_allocated_height() - 2));
+  ASSERT_TRUE(test::runLoopUntil([&] { return editHold_->held() == 1; }));
+  content_.remove(*list);
+  list.reset();
+  editHold_->release();
+  settle();
+  advance(std::chrono::seconds(30));
+  EXPECT_EQ(sent(), (Texts{R"(PUT /go-api/line-items/batch-edit [{"uid":"L1","orderKey":3500}])"}));
+  EXPECT_EQ(changed_, 0) << "the owner is not asked to reload";
+  EXPECT_EQ(toastText(), "");
+  EXPECT_EQ(newLogLines(), Texts{});
+}
+
 TEST_F(HierarchicalLineItemsListWritesTest, ABulkDeleteSendsTheListsOwnDeletesAndTheOwnerReloads) {
   Texts deleted;
   backend_.onPrefix("DELETE", "/go-api/line-items/", [&](const test::FakeRequest& request) {
