@@ -126,18 +126,17 @@ TEST(ChatPlanStripRulesTest, GroupsByOutcomeWithMarksAndAgents) {
            task("t-4", 5, "COMPLETED", "Rated"), task("t-5", 6, "BACKLOG", "Later")})};
   const ChatPlanStripGroups groups = chatPlanStripGroups(inputs);
   ASSERT_EQ(groups.active.size(), 3U);
-  EXPECT_EQ(groups.active[0],
-            (ChatPlanStripItemRow{.text = "Quote",
-                                  .agent = "@estimator",
-                                  .mark = ChatPlanStripMark::inProgress,
-                                  .markTone = ChatPlanStripTone::primary}));
+  EXPECT_EQ(groups.active[0], (ChatPlanStripItemRow{.text = "Quote",
+                                                    .agent = "@estimator",
+                                                    .mark = ChatPlanStripMark::inProgress,
+                                                    .markTone = ChatPlanStripTone::primary}));
   EXPECT_EQ(groups.active[1].text, "t-9") << "a blank task shows its id";
   EXPECT_EQ(groups.active[2].mark, ChatPlanStripMark::pending);
   ASSERT_EQ(groups.completed.size(), 2U);
-  EXPECT_EQ(groups.completed[0], (ChatPlanStripItemRow{.text = "Measured",
-                                                       .mark = ChatPlanStripMark::done,
-                                                       .markTone = ChatPlanStripTone::success,
-                                                       .muted = true}));
+  EXPECT_EQ(
+      groups.completed[0],
+      (ChatPlanStripItemRow{
+          .text = "Measured", .mark = ChatPlanStripMark::done, .markTone = ChatPlanStripTone::success, .muted = true}));
   ASSERT_EQ(groups.unsuccessful.size(), 1U);
   EXPECT_TRUE(groups.unsuccessful[0].struck);
   EXPECT_TRUE(groups.unsuccessful[0].muted);
@@ -160,16 +159,15 @@ TEST(ChatPlanStripRulesTest, ServerRows) {
   using Row = ChatPlanStripServerRow;
   using M = ChatPlanStripMark;
   using T = ChatPlanStripTone;
-  EXPECT_EQ(chatPlanStripServerRows(inputs),
-            (std::vector<Row>{
-                {M::done, T::success, "MCP: rates", "4", T::success},
-                {M::done, T::success, "MCP: empty", std::nullopt, T::muted},
-                {M::failure, T::error, "MCP: maps", "timeout", T::error},
-                {M::failure, T::error, "MCP: quiet", std::nullopt, T::muted},
-                {M::pending, T::muted, "MCP: slow", std::nullopt, T::muted},
-                {M::done, T::success, "LSP: md", "ready", T::success},
-                {M::pending, T::muted, "LSP: py", std::nullopt, T::muted},
-            }));
+  EXPECT_EQ(chatPlanStripServerRows(inputs), (std::vector<Row>{
+                                                 {M::done, T::success, "MCP: rates", "4", T::success},
+                                                 {M::done, T::success, "MCP: empty", std::nullopt, T::muted},
+                                                 {M::failure, T::error, "MCP: maps", "timeout", T::error},
+                                                 {M::failure, T::error, "MCP: quiet", std::nullopt, T::muted},
+                                                 {M::pending, T::muted, "MCP: slow", std::nullopt, T::muted},
+                                                 {M::done, T::success, "LSP: md", "ready", T::success},
+                                                 {M::pending, T::muted, "LSP: py", std::nullopt, T::muted},
+                                             }));
 }
 
 }  // namespace
