@@ -14,6 +14,7 @@
 #include "shared/src/widgets/chat/chat_composer.h"
 #include "shared/src/widgets/chat/chat_goal_chip.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
+#include "shared/src/widgets/chat/chat_plan_strip.h"
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/screen_style.h"
@@ -252,6 +253,7 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
   conversation_ =
       Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, std::move(adapter), options_.assetsDir);
   transcript_->pack_start(*conversation_, true, true);
+  placeInputBands(sessionKey);
 }
 
 void FloatingChatPanel::placeAboveInput(const ChatDomainAdapter* adapter) {
@@ -277,6 +279,11 @@ void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
   autoAnswer->set_valign(Gtk::ALIGN_CENTER);
   autoAnswer->show();
   headerSession_->pack_start(*autoAnswer, false, false);
+}
+
+// Above the composer and the adapter's strip, bottom up: the plan strip.
+void FloatingChatPanel::placeInputBands(const std::string& sessionKey) {
+  transcript_->pack_end(*Gtk::make_managed<ChatPlanStrip>(container_, sessionKey), false, false);
 }
 
 void FloatingChatPanel::apply() {
