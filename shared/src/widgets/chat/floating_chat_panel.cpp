@@ -15,6 +15,7 @@
 #include "shared/src/widgets/chat/chat_goal_chip.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/chat_plan_strip.h"
+#include "shared/src/widgets/chat/chat_session_selector.h"
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/screen_style.h"
@@ -281,9 +282,10 @@ void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
   headerSession_->pack_start(*autoAnswer, false, false);
 }
 
-// Above the composer and the adapter's strip, bottom up: the plan strip.
+// Above the composer, bottom up: the plan strip, then the session selector.
 void FloatingChatPanel::placeInputBands(const std::string& sessionKey) {
   transcript_->pack_end(*Gtk::make_managed<ChatPlanStrip>(container_, sessionKey), false, false);
+  transcript_->pack_end(*Gtk::make_managed<ChatSessionSelector>(container_, sessionKey), false, false);
 }
 
 void FloatingChatPanel::apply() {

@@ -1,0 +1,224 @@
+#include "shared/src/widgets/chat/chat_session_selector.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/state/state_provider.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+
+namespace tessarel {
+namespace {
+
+// What the colleagues' side holds; each change bumps the version its reads watch.
+struct PeerWorld {
+  std::vector<PeerSession> sessions;
+  std::optional<PeerSession> selected;
+  int liveUpdates = 0;
+};
+const auto peerWorldVersion = platform::StateProvider<int>("peerWorldVersion", [](platform::Ref&) { return 0; });
+
+class FakePeerSource final : public ChatPeerSessionsSource {
+ public:
+  FakePeerSource(platform::Ref ref, std::shared_ptr<PeerWorld> world)
+      : ref_(std::move(ref)), world_(std::move(world)) {}
+  [[nodiscard]] std::vector<PeerSession> sessions() const override {
+    (void)ref_.watch(peerWorldVersion);
+    return world_->sessions;
+  }
+  [[nodiscard]] std::optional<PeerSession> selectedPeer() const override {
+    (void)ref_.watch(peerWorldVersion);
+    return world_->selected;
+  }
+  void selectPeer(std::optional<PeerSession> session) override {
+    world_->selected = std::move(session);
+    ref_.container().notifier(peerWorldVersion).update([](int& n) { ++n; });
+  }
+  [[nodiscard]] bool isProcessing() const override { return false; }
+  [[nodiscard]] bool isLoading() const override { return false; }
+  [[nodiscard]] std::optional<SessionStateBuffer> stateBuffer() const override { return std::nullopt; }
+  [[nodiscard]] std::string streamingMessage() const override { return ""; }
+  void enableLiveUpdates() override { ++world_->liveUpdates; }
+
+ private:
+  platform::Ref ref_;
+  std::shared_ptr<PeerWorld> world_;
+};
+
+class PeerAdapter final : public ChatDomainAdapter {
+ public:
+  [[nodiscard]] std::string sessionKey() const override { return test::kChatKey; }
+  [[nodiscard]] ChatSessionParams sessionParams() const override { return {.assessmentUid = "a1"}; }
+  [[nodiscard]] std::shared_ptr<ChatPeerSessionsSource> peerSessions(const platform::Ref& ref) const override {
+    return std::make_shared<FakePeerSource>(ref, world);
+  }
+  std::shared_ptr<PeerWorld> world = std::make_shared<PeerWorld>();
+};
+
+SubagentRuntimeState teammate(std::string id, std::int64_t seenAt, std::string taskState,
+                              SessionRuntimeStatus status = SessionRuntimeStatus::idle) {
+  SubagentRuntimeState state;
+  state.subagentSessionId = std::move(id);
+  state.taskState = std::move(taskState);
+  state.runtimeStatus = status;
+  state.agentType = "explore";
+  state.firstSeenAt = DateTime::fromMicrosecondsSinceEpoch(seenAt, true);
+  return state;
+}
+
+class ChatSessionSelectorTest : protected test::GtkFirst, public test::GoAgentSessionTest {
+ protected:
+  void SetUp() override {
+    if (!gtkReady) GTEST_SKIP() << "no display";
+    agent_.greetStreams();
+  }
+  void TearDown() override {
+    if (!window_) return;
+    window_->remove();
+    overlay_->remove();
+    delete panel_;
+    overlay_.reset();
+    window_.reset();
+  }
+
+  void open(int width, std::shared_ptr<const ChatDomainAdapter> adapter) {
+    registry().registerAdapter(test::kChatKey, adapter);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 700);
+    overlay_ = std::make_unique<Gtk::Overlay>();
+    panel_ = Gtk::make_managed<FloatingChatPanel>(
+        container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
+    panel_->setConversation(test::kChatKey, adapter);
+    overlay_->add(*panel_);
+    window_->add(*overlay_);
+    window_->show_all();
+    frames();
+  }
+  void frames() {
+    for (int frame = 0; frame < 3; ++frame) {
+      (void)test::waitForPaintedFrame(*window_);
+      settle();
+    }
+  }
+  ChatSessionSelector& selector() {
+    return *dynamic_cast<ChatSessionSelector*>(test::findWidgetByName(*window_, "chat_session_status_bar"));
+  }
+  [[nodiscard]] bool shown(const std::string& name) const {
+    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+  Gtk::Button& button(const std::string& name) { return *test::findWidgetAs<Gtk::Button>(*window_, name); }
+  std::string tooltip(const std::string& name) {
+    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
+    return widget ? std::string(widget->get_tooltip_text()) : "(missing " + name + ")";
+  }
+  bool chipSelected(const std::string& name) { return button(name).get_style_context()->has_class("selected_chip"); }
+
+  std::unique_ptr<Gtk::Window> window_;
+  std::unique_ptr<Gtk::Overlay> overlay_;
+  FloatingChatPanel* panel_ = nullptr;
+};
+
+TEST_F(ChatSessionSelectorTest, HiddenOnAWideWindowAloneAndTheMainChipAloneWhenNarrow) {
+  open(1024, adapter_);
+  EXPECT_FALSE(shown("chat_session_status_bar"));
+  TearDown();
+  open(500, adapter_);
+  ASSERT_TRUE(shown("chat_session_status_bar"));
+  EXPECT_TRUE(shown("chat_session_selector_scroll"));
+  EXPECT_TRUE(shown("chat_session_chip_main"));
+  EXPECT_EQ(tooltip("chat_session_chip_main"), "Your session (ready)");
+  EXPECT_FALSE(shown("chat_subagent_fold_toggle"));
+}
+
+TEST_F(ChatSessionSelectorTest, TeammatesFoldWhenFinishedAndTheChoiceIsKept) {
+  open(1024, adapter_);
+  setState({.subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>{
+                {"c1", teammate("c1", 1, "completed")},
+                {"c2", teammate("c2", 2, "failed")},
+                {"c3", teammate("c3", 3, "cancelled")},
+                {"c4", teammate("c4", 4, "running", SessionRuntimeStatus::waiting)}}});
+  frames();
+  ASSERT_TRUE(shown("chat_session_status_bar"));
+  EXPECT_TRUE(shown("chat_session_chip_subagent_c4"));
+  EXPECT_EQ(tooltip("chat_session_chip_subagent_c4"), "explore (waiting)");
+  EXPECT_EQ(tooltip("chat_subagent_fold_toggle"), "Show 3 finished teammates");
+
+  std::vector<std::optional<std::string>> chosen;
+  selector().signalSelectionChanged().connect([&chosen](std::optional<std::string> id) { chosen.push_back(id); });
+  selector().selectSubagentSession("c2");
+  frames();
+  EXPECT_TRUE(chipSelected("chat_session_chip_subagent_c2"));
+  EXPECT_FALSE(chipSelected("chat_session_chip_main"));
+  EXPECT_EQ(button("chat_subagent_fold_toggle").get_label(), "2");
+  EXPECT_EQ(tooltip("chat_subagent_fold_toggle"), "Show 2 finished teammates");
+  EXPECT_FALSE(shown("chat_session_chip_subagent_c1"));
+  button("chat_subagent_fold_toggle").clicked();
+  frames();
+  EXPECT_TRUE(shown("chat_session_chip_subagent_c1"));
+  EXPECT_EQ(button("chat_subagent_fold_toggle").get_label(), "less");
+  EXPECT_EQ(tooltip("chat_subagent_fold_toggle"), "Hide finished teammates");
+  ThemeStyleProvider styles(Gdk::Screen::get_default());
+  styles.apply({});
+  frames();
+  static_cast<void>(test::saveScreenshot(*window_, "chat_session_selector"));
+
+  button("chat_session_chip_main").clicked();
+  frames();
+  EXPECT_TRUE(chipSelected("chat_session_chip_main"));
+  EXPECT_EQ(chosen, (std::vector<std::optional<std::string>>{"c2", std::nullopt}));
+}
+
+TEST_F(ChatSessionSelectorTest, TheRefreshRunsOnlyWhileATeammateRuns) {
+  open(1024, adapter_);
+  setState({.subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>{
+                {"c1", teammate("c1", 1, "running", SessionRuntimeStatus::idle)}}});
+  frames();
+  EXPECT_FALSE(selector().refreshing());
+  int ticks = 0;
+  selector().signalSelectionChanged().connect([&ticks](std::optional<std::string>) { ++ticks; });
+  setState({.subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>{
+                {"c1", teammate("c1", 1, "running", SessionRuntimeStatus::running)}}});
+  frames();
+  EXPECT_TRUE(selector().refreshing());
+  EXPECT_TRUE(shown("chat_session_chip_running"));
+  clock_.advance(std::chrono::seconds(2));
+  EXPECT_EQ(ticks, 2);
+  setState({.subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>{
+                {"c1", teammate("c1", 1, "completed", SessionRuntimeStatus::idle)}}});
+  frames();
+  EXPECT_FALSE(selector().refreshing());
+}
+
+TEST_F(ChatSessionSelectorTest, ColleaguesChipsChooseTheirSessionAndASecondTapReturns) {
+  auto peers = std::make_shared<PeerAdapter>();
+  peers->world->sessions = {
+      PeerSession{.sessionId = "p1", .userName = "Dana Field", .isActive = false},
+      PeerSession{
+          .sessionId = "p2", .userEmail = "sam@example.com", .status = SessionRuntimeStatus::running, .isActive = true},
+  };
+  open(1024, peers);
+  ASSERT_TRUE(shown("chat_session_status_bar"));
+  EXPECT_EQ(tooltip("chat_session_chip_peer_p1"), "Dana (closed)");
+  EXPECT_EQ(tooltip("chat_session_chip_peer_p2"), "sam (processing)");
+  button("chat_session_chip_peer_p2").clicked();
+  frames();
+  EXPECT_EQ(peers->world->liveUpdates, 1);
+  ASSERT_TRUE(peers->world->selected);
+  EXPECT_TRUE(chipSelected("chat_session_chip_peer_p2"));
+  EXPECT_FALSE(chipSelected("chat_session_chip_main"));
+  button("chat_session_chip_peer_p2").clicked();
+  frames();
+  EXPECT_FALSE(peers->world->selected) << "back to the own transcript";
+  EXPECT_TRUE(chipSelected("chat_session_chip_main"));
+}
+
+}  // namespace
+}  // namespace tessarel
