@@ -1,0 +1,126 @@
+#include "shared/src/widgets/chat/state/chat_subagent_timeline_source.h"
+
+#include <exception>
+
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/services/chat/go_agent_rest_service.h"
+#include "shared/src/services/chat/go_agent_sse_service.h"
+#include "shared/src/widgets/chat/state/chat_subagent_transcript_rules.h"
+
+namespace tessarel {
+
+ChatSubagentTimelineSource::ChatSubagentTimelineSource(platform::ProviderContainer& container, std::string sessionKey,
+                                                       std::function<void()> onChanged)
+    : container_(container), sessionKey_(std::move(sessionKey)), onChanged_(std::move(onChanged)) {}
+
+ChatSubagentTimelineSource::~ChatSubagentTimelineSource() { closeStream(); }
+
+std::vector<Part> ChatSubagentTimelineSource::partsFor(const std::string& sessionId,
+                                                       const std::vector<ChatMessage>& messages,
+                                                       const std::vector<Part>& toolTimeline) const {
+  const auto found = collected_.find(sessionId);
+  static const std::vector<Part> none;
+  return mergeSubagentTimelineParts(sessionId, found == collected_.end() ? none : found->second, messages,
+                                    toolTimeline);
+}
+
+std::optional<std::string> ChatSubagentTimelineSource::parentSessionId() const {
+  const GoAgentSessionState& state = container_.read(goAgentSessionControllerProvider(sessionKey_));
+  return state.session ? std::optional<std::string>(state.session->sessionId) : std::nullopt;
+}
+
+void ChatSubagentTimelineSource::append(const std::string& sessionId, const std::vector<Part>& parts) {
+  if (parts.empty()) return;
+  std::vector<Part>& list = collected_[sessionId];
+  list = appendSubagentParts(list, parts);
+  if (onChanged_) onChanged_();
+}
+
+bool ChatSubagentTimelineSource::names(const ChatSubagentSessionEntry& entry) const {
+  return pair_ && pair_->first == entry.entrySessionId && pair_->second == entry.runtime.backgroundTaskId;
+}
+
+void ChatSubagentTimelineSource::maybeFetch(const ChatSubagentSessionEntry& entry) {
+  const std::string key = subagentGenerationKey(entry.runtime);
+  if (fetched_.contains(key) || inFlight_.contains(key)) return;
+  inFlight_.insert(key);
+  platform::runAfterFrame(scope_, [this, entry] { platform::spawn(scope_, fetch(this, scope_.token(), entry)); });
+}
+
+platform::Future<void> ChatSubagentTimelineSource::fetch(ChatSubagentTimelineSource* self,
+                                                         platform::CancellationToken alive,
+                                                         ChatSubagentSessionEntry entry) {
+  const std::string key = subagentGenerationKey(entry.runtime);
+  const std::string sessionId = entry.entrySessionId;
+  std::exception_ptr failure;
+  try {
+    auto restLoad = self->container_.future(goAgentRestServiceProvider);
+    const std::shared_ptr<GoAgentRestService> rest = co_await restLoad;
+    if (alive.isCancelled()) co_return;
+    auto reading = rest->getState(sessionId, true, self->parentSessionId());
+    const SessionStateBuffer state = co_await reading;
+    if (alive.isCancelled()) co_return;
+    self->fetched_.insert(key);
+    self->inFlight_.erase(key);
+    self->append(sessionId, subagentPartsFromState(state, sessionId));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (alive.isCancelled()) co_return;
+  self->fetched_.insert(key);
+  self->inFlight_.erase(key);
+  logWarning("Failed to load subagent timeline for " + sessionId + ": " + describeException(failure).text);
+}
+
+void ChatSubagentTimelineSource::syncStream(const std::optional<ChatSubagentSessionEntry>& entry) {
+  std::optional<std::pair<std::string, std::string>> wanted;
+  if (entry) wanted = std::make_pair(entry->entrySessionId, entry->runtime.backgroundTaskId);
+  if (wanted == pair_) return;
+  closeStream();
+  if (!entry) return;
+  pair_ = wanted;
+  platform::runAfterFrame(scope_, [this, chosen = *entry] {
+    if (names(chosen)) platform::spawn(scope_, openStream(this, scope_.token(), chosen));
+  });
+}
+
+platform::Future<void> ChatSubagentTimelineSource::openStream(ChatSubagentTimelineSource* self,
+                                                              platform::CancellationToken alive,
+                                                              ChatSubagentSessionEntry entry) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = self->container_.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    if (alive.isCancelled() || !self->names(entry)) co_return;
+    const std::string url = GoAgentRestService::getStreamUrl(entry.entrySessionId, true, self->parentSessionId());
+    std::shared_ptr<GoAgentSseService> stream = GoAgentSseService::create(client);
+    self->stream_ = stream;
+    self->events_ = stream->events().listen([self, alive, entry](const GoAgentEvent& event) {
+      if (alive.isCancelled() || !self->names(entry)) return;
+      if (std::optional<Part> part = subagentPartFromEvent(event, entry.entrySessionId)) {
+        self->append(entry.entrySessionId, {*part});
+      }
+    });
+    auto connecting = stream->connect(url);
+    co_await connecting;
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (alive.isCancelled() || platform::isCancellation(failure)) co_return;
+  logWarning("Failed to open subagent stream for " + entry.entrySessionId + ": " + describeException(failure).text);
+}
+
+void ChatSubagentTimelineSource::closeStream() {
+  pair_.reset();
+  events_.cancel();
+  if (std::shared_ptr<GoAgentSseService> stream = std::move(stream_)) stream->disconnect();
+}
+
+}  // namespace tessarel
