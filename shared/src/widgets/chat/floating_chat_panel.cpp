@@ -16,6 +16,7 @@
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/chat_plan_strip.h"
 #include "shared/src/widgets/chat/chat_session_selector.h"
+#include "shared/src/widgets/chat/chat_subagent_transcript.h"
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/screen_style.h"
@@ -252,9 +253,9 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
   transcript_->pack_end(*composer_, false, false);
   placeAboveInput(adapter.get());
   conversation_ =
-      Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, std::move(adapter), options_.assetsDir);
+      Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, adapter, options_.assetsDir);
   transcript_->pack_start(*conversation_, true, true);
-  placeInputBands(sessionKey);
+  placeInputBands(sessionKey, adapter);
 }
 
 void FloatingChatPanel::placeAboveInput(const ChatDomainAdapter* adapter) {
@@ -282,10 +283,25 @@ void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
   headerSession_->pack_start(*autoAnswer, false, false);
 }
 
-// Above the composer, bottom up: the plan strip, then the session selector.
-void FloatingChatPanel::placeInputBands(const std::string& sessionKey) {
+// Above the composer, bottom up: the plan strip, then the session selector, whose choice of a teammate puts that
+// teammate's transcript in the conversation's place.
+void FloatingChatPanel::placeInputBands(const std::string& sessionKey,
+                                        const std::shared_ptr<const ChatDomainAdapter>& adapter) {
   transcript_->pack_end(*Gtk::make_managed<ChatPlanStrip>(container_, sessionKey), false, false);
-  transcript_->pack_end(*Gtk::make_managed<ChatSessionSelector>(container_, sessionKey), false, false);
+  auto* selector = Gtk::make_managed<ChatSessionSelector>(container_, sessionKey);
+  transcript_->pack_end(*selector, false, false);
+  auto* teammate = Gtk::make_managed<ChatSubagentTranscript>(container_, sessionKey, adapter, options_.assetsDir);
+  transcript_->pack_start(*teammate, true, true);
+  selector->signalSelectionChanged().connect([this, selector, teammate](const std::optional<std::string>& id) {
+    std::optional<ChatSubagentSessionEntry> chosen;
+    for (const ChatSubagentSessionEntry& entry : selector->entries()) {
+      if (entry.entrySessionId == id) chosen = entry;
+    }
+    const bool changed = chosen.has_value() != teammate->selected().has_value() ||
+                         (chosen && chosen->entrySessionId != teammate->selected()->entrySessionId);
+    if (changed || chosen) teammate->select(chosen);
+    if (conversation_) conversation_->set_visible(!chosen);
+  });
 }
 
 void FloatingChatPanel::apply() {

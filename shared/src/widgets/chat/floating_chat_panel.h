@@ -78,7 +78,7 @@ class FloatingChatPanel : public Gtk::EventBox {
   // After the frame: the first placement in the available size, or the re-anchoring in a new one.
   void schedulePlacement();
   void applyCursor(const std::string& name);
-  void placeInputBands(const std::string& sessionKey);
+  void placeInputBands(const std::string& sessionKey, const std::shared_ptr<const ChatDomainAdapter>& adapter);
   [[nodiscard]] FloatingChatPanelController& controller();
 
   platform::ProviderContainer& container_;

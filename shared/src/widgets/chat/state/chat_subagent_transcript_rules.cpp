@@ -180,4 +180,68 @@ std::string subagentChildPartRole(const Part& part) {
   return "assistant";
 }
 
+std::vector<TranscriptEntry> buildSelectedSubagentTranscript(const ChatSubagentSessionEntry& entry,
+                                                             const std::vector<Part>& parts) {
+  using Kind = TranscriptEntry::Kind;
+  const std::string& sessionId = entry.entrySessionId;
+  const bool running = entry.runtime.isRunning();
+  const std::optional<ChatSubagentFallbackReport> fallback =
+      parts.empty() ? subagentFallbackReport(entry.runtime) : std::nullopt;
+  const bool textRunning = std::any_of(
+      parts.begin(), parts.end(), [running](const Part& part) { return isRunningSubagentTextPart(part, running); });
+
+  ProcessTimelineAccumulator accumulator("subagent_fold_" + sessionId);
+  for (const Part& part : parts) {
+    const std::string suffix = sessionId + "_" + part.id;
+    if (part.type == PartType::tool && part.tool) {
+      TranscriptEntry tool{.kind = Kind::toolEntry, .key = "active_subagent_tool_" + suffix, .part = part};
+      if (isFoldableToolTimelinePart(part)) {
+        accumulator.addFoldableTool(std::move(tool), durationMs(partDurationValue(part)).value_or(0));
+      } else {
+        accumulator.addVisible(std::move(tool));
+      }
+    } else if (part.type == PartType::text && hasText(part)) {
+      const std::string text(trimText(*part.text));
+      if (isRunningSubagentTextPart(part, running)) {
+        accumulator.addVisible(
+            {.kind = Kind::streamingAnswer, .key = "active_subagent_streaming_" + suffix, .text = text});
+      } else {
+        ChatMessage message;
+        message.id = part.messageId.value_or(part.id);
+        message.role = subagentChildPartRole(part);
+        message.content = text;
+        accumulator.addVisible(
+            {.kind = Kind::messageBubble, .key = "active_subagent_text_" + suffix, .message = std::move(message)});
+      }
+    } else if (part.type == PartType::reasoning && hasText(part)) {
+      accumulator.addReasoning({.kind = Kind::reasoning,
+                                .key = "active_subagent_reasoning_" + suffix,
+                                .text = std::string(trimText(*part.text))});
+    } else {
+      accumulator.addVisible({.kind = Kind::subagentPart, .key = "active_subagent_part_" + suffix, .part = part});
+    }
+  }
+  std::vector<TranscriptEntry> newestFirst = accumulator.buildReversed();
+  std::vector<TranscriptEntry> entries;
+  if (fallback) {
+    ChatMessage message;
+    message.id = "subagent_fallback_" + sessionId;
+    message.role = "assistant";
+    message.content = fallback->bubbleText();
+    entries.push_back(
+        {.kind = Kind::messageBubble, .key = "active_subagent_fallback_" + sessionId, .message = std::move(message)});
+  }
+  entries.insert(entries.end(), std::make_move_iterator(newestFirst.rbegin()),
+                 std::make_move_iterator(newestFirst.rend()));
+  if (running && !textRunning) {
+    ChatThinkingIndicatorInputs indicator{
+        .isSubagentActive = true,
+        .subagentTool = selectedSubagentCurrentTool(parts, entry.runtime),
+        .subagentStatus = selectedSubagentStatus(parts, running).value_or("streaming")};
+    entries.push_back(
+        {.kind = Kind::thinkingIndicator, .key = "active_subagent_thinking_" + sessionId, .indicator = indicator});
+  }
+  return entries;
+}
+
 }  // namespace tessarel

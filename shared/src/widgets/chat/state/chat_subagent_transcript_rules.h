@@ -9,6 +9,8 @@
 #include "shared/src/models/chat/session_state_buffer.h"
 #include "shared/src/models/chat/subagent_runtime_state.h"
 #include "shared/src/services/chat/go_agent_event.h"
+#include "shared/src/widgets/chat/state/chat_session_selector_rules.h"
+#include "shared/src/widgets/chat/state/chat_transcript_assembly.h"
 
 namespace tessarel {
 
@@ -58,5 +60,11 @@ struct ChatSubagentFallbackReport {
                                                                      const SubagentRuntimeState& runtime);
 // The metadata "role" when it is "user", "system" or "assistant", else "assistant".
 [[nodiscard]] std::string subagentChildPartRole(const Part& part);
+
+// The selected teammate's transcript, top to bottom: its fallback report when it has no parts, its parts with
+// reasoning and finished tools folded, and the thinking indicator while it runs without a text being written.
+// Keys "active_subagent_…".
+[[nodiscard]] std::vector<TranscriptEntry> buildSelectedSubagentTranscript(const ChatSubagentSessionEntry& entry,
+                                                                           const std::vector<Part>& parts);
 
 }  // namespace tessarel

@@ -49,6 +49,7 @@ struct TranscriptEntry {
     questionCard,
     queuedMessage,   // queued
     pendingTrigger,  // trigger
+    subagentPart,    // part: a teammate's part of another kind
   };
 
   Kind kind = Kind::messageBubble;

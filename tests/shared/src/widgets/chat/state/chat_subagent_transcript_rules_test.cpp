@@ -112,5 +112,61 @@ TEST(ChatSubagentTranscriptRulesTest, TheFallbackAndTheRunningStatus) {
   EXPECT_EQ(selectedSubagentCurrentTool({tool("a", std::nullopt), tool("b", "ok")}, runtime), "read");
 }
 
+ChatSubagentSessionEntry selected(SessionRuntimeStatus status) {
+  SubagentRuntimeState runtime;
+  runtime.subagentSessionId = "c1";
+  runtime.runtimeStatus = status;
+  return {.entrySessionId = "c1", .ordinal = 1, .runtime = runtime};
+}
+
+std::vector<std::string> entryKeys(const std::vector<TranscriptEntry>& entries) {
+  std::vector<std::string> out;
+  for (const TranscriptEntry& entry : entries) out.push_back(entry.key);
+  return out;
+}
+
+TEST(ChatSubagentTranscriptRulesTest, TheTranscriptOfATeammate) {
+  ChatSubagentSessionEntry idle = selected(SessionRuntimeStatus::idle);
+  EXPECT_TRUE(buildSelectedSubagentTranscript(idle, {}).empty());
+  idle.runtime.error = "quota";
+  const auto failed = buildSelectedSubagentTranscript(idle, {});
+  ASSERT_EQ(failed.size(), 1U);
+  EXPECT_EQ(failed[0].key, "active_subagent_fallback_c1");
+  EXPECT_EQ(failed[0].message->content, "Subagent failed: quota");
+
+  ChatSubagentSessionEntry running = selected(SessionRuntimeStatus::running);
+  running.runtime.currentTool = "grep";
+  const auto waiting = buildSelectedSubagentTranscript(running, {});
+  ASSERT_EQ(waiting.size(), 1U);
+  EXPECT_EQ(waiting[0].key, "active_subagent_thinking_c1");
+  EXPECT_EQ(waiting[0].indicator->subagentStatus, "streaming");
+  EXPECT_EQ(waiting[0].indicator->subagentTool, "grep");
+
+  const Part reasoning{.id = "r", .type = PartType::reasoning, .text = "Thinking"};
+  const auto thinking = buildSelectedSubagentTranscript(running, {tool("a", std::nullopt), reasoning});
+  EXPECT_EQ(entryKeys(thinking),
+            (std::vector<std::string>{"active_subagent_tool_c1_p-a", "active_subagent_reasoning_c1_r",
+                                      "active_subagent_thinking_c1"}));
+  EXPECT_EQ(thinking.back().indicator->subagentStatus, "reasoning");
+
+  const auto writing = buildSelectedSubagentTranscript(
+      running, {tool("a", "ok"), tool("b", "ok"), text("t", "Writing"), Part{.id = "s", .type = PartType::stepStart}});
+  ASSERT_EQ(writing.size(), 3U);
+  EXPECT_EQ(writing[0].kind, TranscriptEntry::Kind::processFold);
+  EXPECT_EQ(writing[0].toolCalls, 2);
+  EXPECT_EQ(writing[1].key, "active_subagent_streaming_c1_t");
+  EXPECT_EQ(writing[2].key, "active_subagent_part_c1_s") << "no indicator while a text is written";
+
+  Part said = text("t", " Done ", ToolPartState::completed);
+  said.messageId = "m7";
+  (*said.metadata)["role"] = "user";
+  const auto finished = buildSelectedSubagentTranscript(selected(SessionRuntimeStatus::idle), {said});
+  ASSERT_EQ(finished.size(), 1U);
+  EXPECT_EQ(finished[0].key, "active_subagent_text_c1_t");
+  EXPECT_EQ(finished[0].message->id, "m7");
+  EXPECT_EQ(finished[0].message->role, "user");
+  EXPECT_EQ(finished[0].message->content, "Done");
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -1,0 +1,146 @@
+#include "shared/src/widgets/chat/chat_subagent_transcript.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shared/src/logging/app_logging_service.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/chat_panel_transcript.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+
+namespace tessarel {
+namespace {
+
+// A teammate "c1" of the panel's session, chosen from its chip, on the fake agent service.
+class ChatSubagentTranscriptTest : protected test::GtkFirst, public test::GoAgentSessionTest {
+ protected:
+  void SetUp() override {
+    if (!gtkReady) GTEST_SKIP() << "no display";
+    agent_.greetStreams();
+    backend_.on("GET", test::FakeAgentService::sessionPath("c1", "/state"), [this](const test::FakeRequest&) {
+      ++stateReads_;
+      test::FakeResponse answer;
+      answer.hold = stateHold_;
+      answer.body =
+          nlohmann::ordered_json{
+              {"version", 1},
+              {"messages",
+               {{{"role", "assistant"},
+                 {"content", "Measured the hall: 12 m2."},
+                 {"parts",
+                  {{{"id", "p1"},
+                    {"type", "tool"},
+                    {"status", "completed"},
+                    {"tool", {{"tool_call_id", "call-1"}, {"name", "read"}, {"output", "plan.pdf"}}}}}}}}}}
+              .dump();
+      return answer;
+    });
+    backend_.on("GET", test::FakeAgentService::sessionPath("c1", "/stream"),
+                [this](const test::FakeRequest&) { return test::FakeResponse::streaming(streams_.emplace_back()); });
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(1024, 700);
+    overlay_ = std::make_unique<Gtk::Overlay>();
+    panel_ = Gtk::make_managed<FloatingChatPanel>(
+        container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
+    panel_->setConversation(test::kChatKey, adapter_);
+    overlay_->add(*panel_);
+    window_->add(*overlay_);
+    window_->show_all();
+    frames();
+    SubagentRuntimeState runtime;
+    runtime.subagentSessionId = "c1";
+    runtime.backgroundTaskId = "t1";
+    runtime.teammateId = "measurer";
+    runtime.taskState = "running";
+    runtime.runtimeStatus = SessionRuntimeStatus::running;
+    runtime.firstSeenAt = DateTime::fromMicrosecondsSinceEpoch(1, true);
+    setState({.subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>{{"c1", runtime}}});
+    frames();
+  }
+  void TearDown() override {
+    if (!window_) return;
+    window_->remove();
+    overlay_->remove();
+    delete panel_;
+    overlay_.reset();
+    window_.reset();
+  }
+  void frames() {
+    for (int frame = 0; frame < 3; ++frame) {
+      (void)test::waitForPaintedFrame(*window_);
+      settle();
+    }
+  }
+  [[nodiscard]] bool shown(const std::string& name) const {
+    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+  std::size_t warnings(const std::string& text) {
+    std::size_t count = 0;
+    for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
+      count += record.value("message", std::string()).starts_with(text);
+    }
+    return count;
+  }
+
+  std::unique_ptr<Gtk::Window> window_;
+  std::unique_ptr<Gtk::Overlay> overlay_;
+  FloatingChatPanel* panel_ = nullptr;
+  int stateReads_ = 0;
+  std::optional<test::FakeHold> stateHold_;
+  std::deque<test::FakeStream> streams_;
+};
+
+TEST_F(ChatSubagentTranscriptTest, ChoosingTheTeammateShowsItsWorkAndFollowsItsStream) {
+  ASSERT_TRUE(shown("chat_session_chip_subagent_c1"));
+  test::findWidgetAs<Gtk::Button>(*window_, "chat_session_chip_subagent_c1")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !streams_.empty() && streams_[0].connected() && stateReads_ == 1; }));
+  frames();
+  EXPECT_FALSE(panel_->conversation()->is_visible());
+  EXPECT_TRUE(shown("chat_subagent_transcript"));
+  // Its stored answer has no status of its own: while the teammate runs it reads as still being written.
+  EXPECT_TRUE(shown("active_subagent_streaming_c1_subagent_state_message_c1_0"));
+  EXPECT_TRUE(shown("active_subagent_tool_c1_p1"));
+  EXPECT_FALSE(shown("active_subagent_thinking_c1"));
+
+  streams_[0].write(
+      "event: part\ndata: {\"part\": {\"id\": \"r9\", \"type\": \"reasoning\", \"text\": \"Pricing the tiles\"}}\n\n");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "active_subagent_reasoning_c1_r9"); }));
+  frames();
+  ThemeStyleProvider styles(Gdk::Screen::get_default());
+  styles.apply({});
+  frames();
+  static_cast<void>(test::saveScreenshot(*window_, "chat_subagent_transcript"));
+
+  test::findWidgetAs<Gtk::Button>(*window_, "chat_session_chip_main")->clicked();
+  frames();
+  EXPECT_TRUE(panel_->conversation()->is_visible());
+  EXPECT_FALSE(shown("chat_subagent_transcript"));
+  streams_[0].write(": ping\n\n");
+  settle();
+  EXPECT_TRUE(streams_[0].ended()) << "closed with the choice";
+  test::findWidgetAs<Gtk::Button>(*window_, "chat_session_chip_subagent_c1")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return streams_.size() == 2; }));
+  EXPECT_EQ(stateReads_, 1) << "one fetch per task";
+}
+
+TEST_F(ChatSubagentTranscriptTest, APanelGoneMidFetchShowsAndLogsNothing) {
+  stateHold_.emplace();
+  test::findWidgetAs<Gtk::Button>(*window_, "chat_session_chip_subagent_c1")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return stateHold_->held() == 1; }));
+  TearDown();
+  stateHold_->release();
+  settle();
+  EXPECT_EQ(warnings("Failed to load subagent timeline"), 0U);
+  EXPECT_EQ(warnings("Failed to open subagent stream"), 0U);
+}
+
+}  // namespace
+}  // namespace tessarel
