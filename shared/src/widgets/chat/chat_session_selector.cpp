@@ -13,7 +13,6 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
@@ -34,23 +33,6 @@ ChatSessionSelectorInputs selectorInputsOf(const GoAgentSessionState& state) {
 
 const auto chatSessionSelectorInputsProvider =
     GoAgentSessionFieldFamily<ChatSessionSelectorInputs, selectorInputsOf>("chatSessionSelectorInputsProvider");
-
-// Every read of the source watches this provider's reference, so the colleagues' changes rebuild the bar.
-const auto chatPeerChoicesProvider = platform::ProviderFamily<ChatPeerChoices, std::string>(
-    "chatPeerChoicesProvider", [](platform::Ref& ref, const std::string& sessionKey) {
-      ChatPeerChoices choices;
-      const std::shared_ptr<const ChatDomainAdapter> adapter =
-          ref.read(chatAdapterRegistryProvider)->maybeAdapterFor(sessionKey);
-      if (!adapter) return choices;
-      choices.source = adapter->peerSessions(ref);
-      if (!choices.source) return choices;
-      choices.sessions = orderedPeerSessions(choices.source->sessions());
-      if (const std::optional<PeerSession> selected = choices.source->selectedPeer()) {
-        choices.selectedSessionId = selected->sessionId;
-      }
-      choices.viewedProcessing = choices.source->isProcessing();
-      return choices;
-    });
 
 Color dotColor(ChatSelectorDot dot, const ThemeData& theme) {
   const AppSemanticColors palette = semanticColors(theme);
@@ -202,7 +184,7 @@ Gtk::Button& ChatSessionSelector::chip(const std::string& name, const std::strin
 void ChatSessionSelector::rebuild() {
   entries_ = discoverSubagentSessions(inputs_.subagentRuntimeStates);
   const std::optional<std::string> effective = selectedSubagentSessionId();
-  const bool peerSelected = peers_.selectedSessionId.has_value();
+  const bool peerSelected = peers_.selected.has_value();
   discardChildren(*row_);
   discardChildren(*trail_);
   syncElapsedTimer();
@@ -221,7 +203,7 @@ void ChatSessionSelector::rebuild() {
   });
 
   for (const PeerSession& peer : peers_.sessions) {
-    const bool selected = peers_.selectedSessionId == peer.sessionId;
+    const bool selected = peers_.selected && peers_.selected->sessionId == peer.sessionId;
     const ChatSelectorChipStatus status = peerSessionChipStatus(peer, selected, peers_.viewedProcessing);
     const std::string label = peer.firstNameLabel();
     Gtk::Button& button =

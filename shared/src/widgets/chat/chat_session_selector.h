@@ -15,6 +15,7 @@
 #include "shared/src/models/chat/peer_session.h"
 #include "shared/src/models/chat/subagent_runtime_state.h"
 #include "shared/src/services/chat/chat_peer_sessions_source.h"
+#include "shared/src/widgets/chat/state/chat_peer_choices.h"
 #include "shared/src/widgets/chat/state/chat_session_selector_rules.h"
 
 namespace Gtk {
@@ -36,14 +37,6 @@ struct ChatSessionSelectorInputs {
   bool workerConnected = false;
   bool isProcessing = false;
   std::map<std::string, SubagentRuntimeState> subagentRuntimeStates;
-};
-
-// What the key's adapter offers of colleagues' sessions; no source when it offers none.
-struct ChatPeerChoices {
-  std::shared_ptr<ChatPeerSessionsSource> source;
-  std::vector<PeerSession> sessions;
-  std::optional<std::string> selectedSessionId;
-  bool viewedProcessing = false;
 };
 
 // The status bar at the top of the panel's input area ("chat_session_status_bar"): a chip for the user's own

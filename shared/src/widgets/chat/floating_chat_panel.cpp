@@ -14,6 +14,7 @@
 #include "shared/src/widgets/chat/chat_composer.h"
 #include "shared/src/widgets/chat/chat_goal_chip.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
+#include "shared/src/widgets/chat/chat_peer_session_view.h"
 #include "shared/src/widgets/chat/chat_plan_strip.h"
 #include "shared/src/widgets/chat/chat_session_selector.h"
 #include "shared/src/widgets/chat/chat_subagent_transcript.h"
@@ -287,7 +288,10 @@ void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
 // teammate's transcript in the conversation's place.
 void FloatingChatPanel::placeInputBands(const std::string& sessionKey,
                                         const std::shared_ptr<const ChatDomainAdapter>& adapter) {
-  transcript_->pack_end(*Gtk::make_managed<ChatPlanStrip>(container_, sessionKey), false, false);
+  auto* banner = Gtk::make_managed<ChatPeerReadonlyBanner>(container_, sessionKey);
+  transcript_->pack_end(*banner, false, false);
+  auto* strip = Gtk::make_managed<ChatPlanStrip>(container_, sessionKey);
+  transcript_->pack_end(*strip, false, false);
   auto* selector = Gtk::make_managed<ChatSessionSelector>(container_, sessionKey);
   transcript_->pack_end(*selector, false, false);
   auto* teammate = Gtk::make_managed<ChatSubagentTranscript>(container_, sessionKey, adapter, options_.assetsDir);
@@ -302,6 +306,17 @@ void FloatingChatPanel::placeInputBands(const std::string& sessionKey,
     if (changed || chosen) teammate->select(chosen);
     if (conversation_) conversation_->set_visible(!chosen);
   });
+  // A colleague's session read-only takes the transcript's place and the banner the composer's and the strip's.
+  auto* colleague = Gtk::make_managed<ChatPeerTranscript>(container_, sessionKey, adapter, options_.assetsDir);
+  transcript_->pack_start(*colleague, true, true);
+  platform::bindProvider(*strip, container_, chatPeerChoicesProvider(sessionKey),
+                         [this, teammate, strip](const ChatPeerChoices& choices) {
+                           const bool viewing = choices.selected.has_value();
+                           if (conversation_) conversation_->set_visible(!viewing && !teammate->selected());
+                           teammate->set_visible(!viewing && teammate->selected());
+                           if (composer_) composer_->set_visible(!viewing);
+                           strip->set_child_visible(!viewing);
+                         });
 }
 
 void FloatingChatPanel::apply() {

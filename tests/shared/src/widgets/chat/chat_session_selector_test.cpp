@@ -10,6 +10,8 @@
 
 #include "platform/state/state_provider.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/chat_composer.h"
+#include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -21,6 +23,7 @@ namespace {
 struct PeerWorld {
   std::vector<PeerSession> sessions;
   std::optional<PeerSession> selected;
+  std::optional<SessionStateBuffer> state;
   int liveUpdates = 0;
 };
 const auto peerWorldVersion = platform::StateProvider<int>("peerWorldVersion", [](platform::Ref&) { return 0; });
@@ -43,7 +46,7 @@ class FakePeerSource final : public ChatPeerSessionsSource {
   }
   [[nodiscard]] bool isProcessing() const override { return false; }
   [[nodiscard]] bool isLoading() const override { return false; }
-  [[nodiscard]] std::optional<SessionStateBuffer> stateBuffer() const override { return std::nullopt; }
+  [[nodiscard]] std::optional<SessionStateBuffer> stateBuffer() const override { return world_->state; }
   [[nodiscard]] std::string streamingMessage() const override { return ""; }
   void enableLiveUpdates() override { ++world_->liveUpdates; }
 
@@ -218,6 +221,40 @@ TEST_F(ChatSessionSelectorTest, ColleaguesChipsChooseTheirSessionAndASecondTapRe
   frames();
   EXPECT_FALSE(peers->world->selected) << "back to the own transcript";
   EXPECT_TRUE(chipSelected("chat_session_chip_main"));
+}
+
+TEST_F(ChatSessionSelectorTest, AColleaguesSessionShowsReadOnlyWithAWayBack) {
+  auto peers = std::make_shared<PeerAdapter>();
+  peers->world->sessions = {PeerSession{.sessionId = "p2", .userEmail = "sam@example.com", .isActive = true}};
+  open(1024, peers);
+  button("chat_session_chip_peer_p2").clicked();
+  frames();
+  EXPECT_TRUE(shown("chat_peer_empty"));
+  EXPECT_FALSE(panel_->conversation()->is_visible());
+  EXPECT_FALSE(panel_->composer()->is_visible()) << "no composer";
+  ASSERT_TRUE(shown("chat_peer_readonly_banner"));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "chat_peer_readonly_text")->get_text(),
+            "Viewing sam's session (read-only)");
+
+  SessionStateBuffer state;
+  state.messages = {ClientMessage{.role = "user", .content = "Price the hall"},
+                    ClientMessage{.content = "The hall is 12 m2."}};
+  peers->world->state = state;
+  container_.notifier(peerWorldVersion).update([](int& n) { ++n; });
+  frames();
+  const std::string id = "assistant_" + std::to_string(std::hash<std::string>{}("The hall is 12 m2."));
+  EXPECT_TRUE(shown("peer_chat_message_" + id));
+  ThemeStyleProvider styles(Gdk::Screen::get_default());
+  styles.apply({});
+  frames();
+  static_cast<void>(test::saveScreenshot(*window_, "chat_colleague_view"));
+
+  button("chat_peer_back").clicked();
+  frames();
+  EXPECT_FALSE(peers->world->selected);
+  EXPECT_TRUE(panel_->conversation()->is_visible());
+  EXPECT_TRUE(panel_->composer()->is_visible());
+  EXPECT_FALSE(shown("chat_peer_readonly_banner"));
 }
 
 }  // namespace
