@@ -21,6 +21,8 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
 # PDF pages rendered into Cairo surfaces: the document viewer, the page thumbnails and the PDF measurement.
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET GLOBAL poppler-glib)
+# The locale's short date and time of trigger rows.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET GLOBAL icu-i18n icu-uc)
 # Markdown of the changelog, rendered as styled text by the What's new dialog.
 pkg_check_modules(MD4C REQUIRED IMPORTED_TARGET GLOBAL md4c)
 # The development backend's conversion of markdown reports to HTML.
