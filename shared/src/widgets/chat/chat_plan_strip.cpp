@@ -142,16 +142,19 @@ std::unique_ptr<Gtk::Widget> planDialogCard(const GoAgentPlanSummary& plan, int 
       .color = theme.dialogTheme.backgroundColor.alpha() > 0 ? theme.dialogTheme.backgroundColor : scheme.surface,
       .radius = AppShape::mdBorder});
   card->set_name("chat_plan_dialog");
-  card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  card->set_spacing(12);
-  card->set_border_width(20);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  for (auto side : {&Gtk::Widget::set_margin_start, &Gtk::Widget::set_margin_end, &Gtk::Widget::set_margin_top,
+                    &Gtk::Widget::set_margin_bottom}) {
+    (column->*side)(20);
+  }
   const int width = std::min(static_cast<int>(0.85 * screenWidth), kPlanDialogMaxWidth);
-  card->set_size_request(width, -1);
+  column->set_size_request(width, -1);
+  card->pack_start(*column, true, true);
   auto* title = Gtk::make_managed<Gtk::Label>(chatPlanDialogTitle(plan));
   title->set_name("chat_plan_dialog_title");
   title->set_xalign(0);
   title->get_style_context()->add_class("plan_strip_bold");
-  card->pack_start(*title, false, false);
+  column->pack_start(*title, false, false);
   auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroll->set_propagate_natural_height(true);
@@ -160,13 +163,13 @@ std::unique_ptr<Gtk::Widget> planDialogCard(const GoAgentPlanSummary& plan, int 
   body->set_name("chat_plan_dialog_body");
   body->setMarkdown(plan.markdown);
   scroll->add(*body);
-  card->pack_start(*scroll, true, true);
+  column->pack_start(*scroll, true, true);
   auto* close = Gtk::make_managed<Gtk::Button>("Close");
   close->set_name("chat_plan_dialog_close");
   close->set_relief(Gtk::RELIEF_NONE);
   close->set_halign(Gtk::ALIGN_END);
   close->signal_clicked().connect([complete] { complete(true); });
-  card->pack_start(*close, false, false);
+  column->pack_start(*close, false, false);
   card->show_all();
   return card;
 }
