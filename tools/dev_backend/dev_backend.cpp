@@ -7,6 +7,7 @@
 #include "platform/async/clock.h"
 #include "platform/storage/sigv4_signer.h"
 #include "shared/src/config/deployment_file.h"
+#include "tools/dev_backend/agent_board_events.h"
 #include "tools/dev_backend/cad_drawing_files.h"
 #include "tools/dev_backend/generated_line_items.h"
 
@@ -105,6 +106,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
+  serveAgentTeammates(rest_, signedIn);
 
   deployment_ = DeploymentSettings{
       .restUrl = rest_.baseUrl(),

@@ -7,6 +7,7 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/utils/date_time.h"
 #include "tests/support/fake_agent_service.h"
+#include "tools/dev_backend/agent_board_events.h"
 #include "tools/dev_backend/report_render_payload.h"
 
 namespace tessarel::devbackend {
@@ -317,6 +318,8 @@ test::FakeResponse ScriptedAgent::openStream(Session& session) {
                          {"agent_type", "build"},
                          {"worker_connected", true}};
   stream.write("event: connected\ndata: " + greeting.dump() + "\n\n");
+  for (const auto& [type, data] : agentBoardEvents(session.id))
+    stream.write("event: " + type + "\ndata: " + data.dump() + "\n\n");
   // A seeded question waiting for its answer gets it on the first stream.
   const Json list = messages(session);
   if (!session.greeted && !list.empty() && list.back().value("role", "") == "user") startTurn(session);

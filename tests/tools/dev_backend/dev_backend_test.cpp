@@ -830,8 +830,9 @@ TEST_F(DevBackendTest, TheAgentResumesTheSeededSessionAndItsFirstStreamPlaysATur
       EXPECT_GT(data["part"]["metadata"]["duration_ms"].get<int>(), 0);
     }
   }
-  EXPECT_EQ(types, (std::vector<std::string>{"connected", "status_changed", "runtime.snapshot", "thinking", "part",
-                                             "token", "complete", "transcript.snapshot", "chat.changed",
+  EXPECT_EQ(types, (std::vector<std::string>{"connected", "board.snapshot", "mcp_ready", "mcp_connecting",
+                                             "subagents.snapshot", "status_changed", "runtime.snapshot", "thinking",
+                                             "part", "token", "complete", "transcript.snapshot", "chat.changed",
                                              "status_changed", "runtime.snapshot"}));
   EXPECT_EQ(tools, (std::vector<std::string>{"search_file_content", "do_rate_search", "create_line_items"}));
   EXPECT_NE(reply.find("(citation:?type=assessment_file&file=file-1001-1&page=1)"), std::string::npos);
