@@ -253,8 +253,7 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
   });
   transcript_->pack_end(*composer_, false, false);
   placeAboveInput(adapter.get());
-  conversation_ =
-      Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, adapter, options_.assetsDir);
+  conversation_ = Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, adapter, options_.assetsDir);
   transcript_->pack_start(*conversation_, true, true);
   placeInputBands(sessionKey, adapter);
 }
@@ -315,6 +314,7 @@ void FloatingChatPanel::placeInputBands(const std::string& sessionKey,
                            if (conversation_) conversation_->set_visible(!viewing && !teammate->selected());
                            teammate->set_visible(!viewing && teammate->selected());
                            if (composer_) composer_->set_visible(!viewing);
+                           if (aboveInput_) aboveInput_->set_visible(!viewing);
                            strip->set_child_visible(!viewing);
                          });
 }
