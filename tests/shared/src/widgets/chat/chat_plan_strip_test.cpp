@@ -7,55 +7,21 @@
 #include <string>
 
 #include "shared/src/theme/theme_style_provider.h"
-#include "shared/src/widgets/chat/floating_chat_panel.h"
-#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
-#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 
 namespace tessarel {
 namespace {
 
-// The strip in the embedded panel of the signed-in user's conversation on the fake agent service.
-class ChatPlanStripTest : protected test::GtkFirst, public test::GoAgentSessionTest {
+class ChatPlanStripTest : public test::ChatPanelWindowTest {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-    agent_.greetStreams();
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(480, 800);
-    overlay_ = std::make_unique<Gtk::Overlay>();
-    panel_ = Gtk::make_managed<FloatingChatPanel>(
-        container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
-    panel_->setConversation(test::kChatKey, adapter_);
-    overlay_->add(*panel_);
-    window_->add(*overlay_);
-    window_->show_all();
-    frames();
+    test::ChatPanelWindowTest::SetUp();
+    if (IsSkipped()) return;
+    openWindow(480, 800, adapter_);
   }
 
-  void TearDown() override {
-    if (!window_) return;
-    window_->remove();
-    overlay_->remove();
-    delete panel_;
-    overlay_.reset();
-    window_.reset();
-  }
-
-  void frames() {
-    for (int frame = 0; frame < 2; ++frame) {
-      (void)test::waitForPaintedFrame(*window_);
-      settle();
-    }
-  }
   ChatPlanStrip& strip() { return *dynamic_cast<ChatPlanStrip*>(test::findWidgetByName(*window_, "chat_plan_strip")); }
-  [[nodiscard]] bool shown(const std::string& name) const {
-    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
-    return widget && widget->is_visible() && widget->get_mapped();
-  }
-  std::string text(const std::string& name) {
-    auto* label = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, name));
-    return label ? std::string(label->get_text()) : "(missing " + name + ")";
-  }
+  std::string text(const std::string& name) { return labelText(name); }
 
   void seedBoard() {
     send("board.snapshot",
@@ -68,10 +34,6 @@ class ChatPlanStripTest : protected test::GtkFirst, public test::GoAgentSessionT
     send("mcp_connecting", {{"state", {{"metadata", {{"server_id", "rates"}}}}}});
     frames();
   }
-
-  std::unique_ptr<Gtk::Window> window_;
-  std::unique_ptr<Gtk::Overlay> overlay_;
-  FloatingChatPanel* panel_ = nullptr;
 };
 
 TEST_F(ChatPlanStripTest, NothingWithoutABoardThenTheCollapsedLine) {

@@ -12,9 +12,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/chat_composer.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
-#include "shared/src/widgets/chat/floating_chat_panel.h"
-#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
-#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 
 namespace tessarel {
 namespace {
@@ -76,46 +74,11 @@ SubagentRuntimeState teammate(std::string id, std::int64_t seenAt, std::string t
   return state;
 }
 
-class ChatSessionSelectorTest : protected test::GtkFirst, public test::GoAgentSessionTest {
+class ChatSessionSelectorTest : public test::ChatPanelWindowTest {
  protected:
-  void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-    agent_.greetStreams();
-  }
-  void TearDown() override {
-    if (!window_) return;
-    window_->remove();
-    overlay_->remove();
-    delete panel_;
-    overlay_.reset();
-    window_.reset();
-  }
-
-  void open(int width, std::shared_ptr<const ChatDomainAdapter> adapter) {
-    registry().registerAdapter(test::kChatKey, adapter);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 700);
-    overlay_ = std::make_unique<Gtk::Overlay>();
-    panel_ = Gtk::make_managed<FloatingChatPanel>(
-        container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
-    panel_->setConversation(test::kChatKey, adapter);
-    overlay_->add(*panel_);
-    window_->add(*overlay_);
-    window_->show_all();
-    frames();
-  }
-  void frames() {
-    for (int frame = 0; frame < 3; ++frame) {
-      (void)test::waitForPaintedFrame(*window_);
-      settle();
-    }
-  }
+  void open(int width, std::shared_ptr<const ChatDomainAdapter> adapter) { openWindow(width, 700, std::move(adapter)); }
   ChatSessionSelector& selector() {
     return *dynamic_cast<ChatSessionSelector*>(test::findWidgetByName(*window_, "chat_session_status_bar"));
-  }
-  [[nodiscard]] bool shown(const std::string& name) const {
-    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
-    return widget && widget->is_visible() && widget->get_mapped();
   }
   Gtk::Button& button(const std::string& name) { return *test::findWidgetAs<Gtk::Button>(*window_, name); }
   std::string tooltip(const std::string& name) {
@@ -123,16 +86,12 @@ class ChatSessionSelectorTest : protected test::GtkFirst, public test::GoAgentSe
     return widget ? std::string(widget->get_tooltip_text()) : "(missing " + name + ")";
   }
   bool chipSelected(const std::string& name) { return button(name).get_style_context()->has_class("selected_chip"); }
-
-  std::unique_ptr<Gtk::Window> window_;
-  std::unique_ptr<Gtk::Overlay> overlay_;
-  FloatingChatPanel* panel_ = nullptr;
 };
 
 TEST_F(ChatSessionSelectorTest, HiddenOnAWideWindowAloneAndTheMainChipAloneWhenNarrow) {
   open(1024, adapter_);
   EXPECT_FALSE(shown("chat_session_status_bar"));
-  TearDown();
+  closeWindow();
   open(500, adapter_);
   ASSERT_TRUE(shown("chat_session_status_bar"));
   EXPECT_TRUE(shown("chat_session_selector_scroll"));

@@ -11,19 +11,17 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
-#include "shared/src/widgets/chat/floating_chat_panel.h"
-#include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
-#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 
 namespace tessarel {
 namespace {
 
 // A teammate "c1" of the panel's session, chosen from its chip, on the fake agent service.
-class ChatSubagentTranscriptTest : protected test::GtkFirst, public test::GoAgentSessionTest {
+class ChatSubagentTranscriptTest : public test::ChatPanelWindowTest {
  protected:
   void SetUp() override {
-    if (!gtkReady) GTEST_SKIP() << "no display";
-    agent_.greetStreams();
+    test::ChatPanelWindowTest::SetUp();
+    if (IsSkipped()) return;
     backend_.on("GET", test::FakeAgentService::sessionPath("c1", "/state"), [this](const test::FakeRequest&) {
       ++stateReads_;
       test::FakeResponse answer;
@@ -44,16 +42,7 @@ class ChatSubagentTranscriptTest : protected test::GtkFirst, public test::GoAgen
     });
     backend_.on("GET", test::FakeAgentService::sessionPath("c1", "/stream"),
                 [this](const test::FakeRequest&) { return test::FakeResponse::streaming(streams_.emplace_back()); });
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(1024, 700);
-    overlay_ = std::make_unique<Gtk::Overlay>();
-    panel_ = Gtk::make_managed<FloatingChatPanel>(
-        container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
-    panel_->setConversation(test::kChatKey, adapter_);
-    overlay_->add(*panel_);
-    window_->add(*overlay_);
-    window_->show_all();
-    frames();
+    openWindow(1024, 700, adapter_);
     SubagentRuntimeState runtime;
     runtime.subagentSessionId = "c1";
     runtime.backgroundTaskId = "t1";
@@ -64,24 +53,6 @@ class ChatSubagentTranscriptTest : protected test::GtkFirst, public test::GoAgen
     setState({.subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>{{"c1", runtime}}});
     frames();
   }
-  void TearDown() override {
-    if (!window_) return;
-    window_->remove();
-    overlay_->remove();
-    delete panel_;
-    overlay_.reset();
-    window_.reset();
-  }
-  void frames() {
-    for (int frame = 0; frame < 3; ++frame) {
-      (void)test::waitForPaintedFrame(*window_);
-      settle();
-    }
-  }
-  [[nodiscard]] bool shown(const std::string& name) const {
-    Gtk::Widget* widget = test::findWidgetByName(*window_, name);
-    return widget && widget->is_visible() && widget->get_mapped();
-  }
   std::size_t warnings(const std::string& text) {
     std::size_t count = 0;
     for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
@@ -90,9 +61,6 @@ class ChatSubagentTranscriptTest : protected test::GtkFirst, public test::GoAgen
     return count;
   }
 
-  std::unique_ptr<Gtk::Window> window_;
-  std::unique_ptr<Gtk::Overlay> overlay_;
-  FloatingChatPanel* panel_ = nullptr;
   int stateReads_ = 0;
   std::optional<test::FakeHold> stateHold_;
   std::deque<test::FakeStream> streams_;
@@ -135,7 +103,7 @@ TEST_F(ChatSubagentTranscriptTest, APanelGoneMidFetchShowsAndLogsNothing) {
   stateHold_.emplace();
   test::findWidgetAs<Gtk::Button>(*window_, "chat_session_chip_subagent_c1")->clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return stateHold_->held() == 1; }));
-  TearDown();
+  closeWindow();
   stateHold_->release();
   settle();
   EXPECT_EQ(warnings("Failed to load subagent timeline"), 0U);
