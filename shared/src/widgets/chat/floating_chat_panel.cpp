@@ -244,7 +244,8 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
   discardChildren(*headerSession_);
   conversation_ = nullptr;
   composer_ = nullptr;
-  aboveInput_ = nullptr;
+  aboveInputSlot_ = nullptr;
+  viewingPeer_ = false;
   if (sessionKey.empty()) return;
   buildHeaderSession(sessionKey);
   composer_ = Gtk::make_managed<ChatComposer>(container_, sessionKey, adapter);
@@ -252,6 +253,9 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
     if (connection_) connection_->clearMirroredActivity();
   });
   transcript_->pack_end(*composer_, false, false);
+  aboveInputSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  aboveInputSlot_->set_no_show_all(true);
+  transcript_->pack_end(*aboveInputSlot_, false, false);
   placeAboveInput(adapter.get());
   conversation_ = Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, adapter, options_.assetsDir);
   transcript_->pack_start(*conversation_, true, true);
@@ -259,12 +263,15 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
 }
 
 void FloatingChatPanel::placeAboveInput(const ChatDomainAdapter* adapter) {
-  if (aboveInput_) discardChild(*transcript_, *aboveInput_);
-  aboveInput_ = adapter ? adapter->buildAboveInput() : nullptr;
-  if (!aboveInput_) return;
-  // Packed from the end after the composer: directly above it.
-  transcript_->pack_end(*aboveInput_, false, false);
-  aboveInput_->show();
+  if (!aboveInputSlot_) return;
+  discardChildren(*aboveInputSlot_);
+  Gtk::Widget* strip = adapter ? adapter->buildAboveInput() : nullptr;
+  if (strip) {
+    aboveInputSlot_->pack_start(*strip, false, false);
+    strip->show();
+  }
+  // Hidden while empty, so that the column's spacing does not show an empty strip.
+  aboveInputSlot_->set_visible(strip && !viewingPeer_);
 }
 
 void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
@@ -314,7 +321,9 @@ void FloatingChatPanel::placeInputBands(const std::string& sessionKey,
                            if (conversation_) conversation_->set_visible(!viewing && !teammate->selected());
                            teammate->set_visible(!viewing && teammate->selected());
                            if (composer_) composer_->set_visible(!viewing);
-                           if (aboveInput_) aboveInput_->set_visible(!viewing);
+                           viewingPeer_ = viewing;
+                           if (aboveInputSlot_)
+                             aboveInputSlot_->set_visible(!viewing && !aboveInputSlot_->get_children().empty());
                            strip->set_child_visible(!viewing);
                          });
 }

@@ -93,7 +93,9 @@ class FloatingChatPanel : public Gtk::EventBox {
   Gtk::Box* transcript_ = nullptr;
   ChatPanelTranscript* conversation_ = nullptr;
   ChatComposer* composer_ = nullptr;
-  Gtk::Widget* aboveInput_ = nullptr;
+  // The adapter's strip directly above the composer, in a slot of its own so that a new adapter's takes its place.
+  Gtk::Box* aboveInputSlot_ = nullptr;
+  bool viewingPeer_ = false;
   std::unique_ptr<ChatPanelConnection> connection_;
   Gtk::Button* dockButton_ = nullptr;
   Gtk::Button* minimizeButton_ = nullptr;

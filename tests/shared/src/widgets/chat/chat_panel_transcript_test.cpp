@@ -443,11 +443,12 @@ TEST_F(ChatPanelTranscriptTest, TheAdaptersStripSitsDirectlyAboveTheInputBarAndI
   EXPECT_GE(below + 8, composer->get_allocation().get_y()) << "only the column's spacing between them";
   panel_->setConversation(test::kChatKey, std::make_shared<RecordingAdapter>());
   frames();
-  std::vector<Gtk::Widget*> strips;
-  for (Gtk::Widget* child : panel_->transcript().get_children()) {
-    if (child->get_name() == "adapter_above_input") strips.push_back(child);
-  }
-  EXPECT_EQ(strips.size(), 1U) << "one strip, the new adapter's";
+  Gtk::Widget* replaced = test::findWidgetByName(panel_->transcript(), "adapter_above_input");
+  ASSERT_TRUE(replaced && replaced->get_parent());
+  EXPECT_EQ(replaced->get_parent()->get_children().size(), 1U) << "one strip, the new adapter's";
+  const int newBelow = replaced->get_allocation().get_y() + replaced->get_allocation().get_height();
+  EXPECT_LE(newBelow, composer->get_allocation().get_y());
+  EXPECT_GE(newBelow + 8, composer->get_allocation().get_y()) << "still directly above it, below the plan strip";
 }
 
 TEST_F(ChatPanelTranscriptTest, TheHeaderShowsTheGoalChipOnlyWithAGoalAndTheAutoAnswerSwitchAlways) {
