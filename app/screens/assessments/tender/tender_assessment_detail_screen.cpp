@@ -18,6 +18,7 @@
 #include "app/router/auth_router.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/details_content_rules.h"
+#include "app/screens/assessments/quotes/customer_quotes_tab.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
@@ -437,7 +438,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
     case TenderPage::customerQuotes:
       break;
   }
-  return placeholder("tender_page_customer_quotes", "CustomerQuotesTab");
+  return *Gtk::make_managed<CustomerQuotesTab>(container_, assessmentId_, assessment_);
 }
 
 void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) {

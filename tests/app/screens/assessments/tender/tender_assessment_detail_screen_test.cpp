@@ -3,6 +3,7 @@
 // work is still on its way.
 
 #include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
+#include "app/screens/assessments/tender/tender_tab_rules.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -405,6 +406,18 @@ TEST_F(TenderAssessmentDetailScreenTest, TheHeavyTabsStayTheSameThroughRebuildsA
   EXPECT_EQ(find("line_items_tab"), lineItems);
   EXPECT_EQ(host_->materialListsMade(), 1);
   EXPECT_TRUE(test::saveScreenshot(*window_, "tender_1280"));
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, TheCustomerQuotesTabListsTheTendersQuotes) {
+  backend_.on("GET", "/go-api/assessments/a1/customer-quotes",
+              [](const test::FakeRequest&) { return test::FakeResponse{.body = R"({"customerQuotes": []})"}; });
+  files = Json::array({test::fileJson("f1")});
+  showLoaded();
+  const std::optional<int> index = TenderTabLayout{}.indexOf(TenderPage::customerQuotes);
+  ASSERT_TRUE(index);
+  host_->tabController()->setIndex(*index);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("customer_quotes_tab") != nullptr; }));
+  EXPECT_EQ(find("tender_page_customer_quotes"), nullptr) << "no stand-in";
 }
 
 TEST_F(TenderAssessmentDetailScreenTest, MeasuringAnImageHidesHeaderAndTabsUntilItIsClosed) {
