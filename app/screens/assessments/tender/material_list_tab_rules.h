@@ -17,8 +17,11 @@ class LineItem;
 inline constexpr std::chrono::milliseconds kMaterialListSearchDebounce{300};
 // Prefix of a product row's id; the rest is the product's key.
 inline constexpr std::string_view kMaterialRowIdPrefix = "product:";
-// Deletes of purchases in flight at once, so a large selection does not flood the backend.
-inline constexpr std::size_t kMaterialBulkDeleteConcurrency = 8;
+inline constexpr const char* kMaterialListFailedLog = "Material list failed to build: ";
+inline constexpr const char* kMaterialListFailedTitle = "Failed to load material list";
+inline constexpr const char* kProductUpdateFailedToastPrefix = "Failed to update product: ";
+inline constexpr const char* kNoProductsTitle = "No products yet";
+inline constexpr const char* kNoProductsText = "Products appear here once cost estimation prices the material items.";
 
 // "1 product", else "<n> products" (also for none); every product counts, whatever the search shows.
 [[nodiscard]] std::string materialProductCountText(std::size_t productCount);

@@ -1,0 +1,40 @@
+#include "app/screens/assessments/tender/material_list_tab_actions.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/screens/assessments/tender/material_list_tab_rules.h"
+#include "app/screens/assessments/widgets/line_items/line_item_list_moves.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+
+namespace tessarel {
+
+namespace {
+
+platform::Future<void> runDelete(LineItemsApi api, std::vector<std::string> ids,
+                                 std::function<platform::Future<void>()> reload) {
+  std::exception_ptr failure;
+  try {
+    LineItemBulkDeleteResult result = co_await deleteLineItemsBounded(std::move(api), std::move(ids));
+    failure = result.firstError;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A cancelled delete belongs to a tab that is gone: it starts nothing more.
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (reload) co_await platform::failureOf(reload());
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+platform::Future<void> deleteMaterialPurchases(LineItemsApi api, const MaterialListData& data,
+                                               const std::vector<std::string>& rowIds,
+                                               std::function<platform::Future<void>()> reload) {
+  std::vector<std::string> ids = materialPurchaseIdsForRows(data, rowIds);
+  if (ids.empty()) return platform::Future<void>::ready();
+  return runDelete(std::move(api), std::move(ids), std::move(reload));
+}
+
+}  // namespace tessarel
