@@ -98,5 +98,22 @@ TEST_F(MaterialListTabTest, AFailedTreeSaysSoWithTheError) {
   EXPECT_EQ(text("material_list_tab_error_title"), "Failed to load material list");
 }
 
+TEST_F(MaterialListTabTest, ClosedWhileTheTreeLoadsItShowsAndSendsNothingMore) {
+  test::FakeHold hold;
+  backend_.on("GET", test::kTreePath, [&hold, this](const test::FakeRequest&) {
+    return test::FakeResponse{.body = tree.dump(), .hold = hold};
+  });
+  show();
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  EXPECT_NE(find("material_list_tab_loading"), nullptr);
+  window_.reset();
+  const std::size_t sent = backend_.requests().size();
+  hold.release();
+  settle();
+  clock_.advance(std::chrono::seconds(1));
+  settle();
+  EXPECT_EQ(backend_.requests().size(), sent);
+}
+
 }  // namespace
 }  // namespace tessarel
