@@ -23,6 +23,7 @@
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
 #include "app/screens/assessments/tender/line_items_tab.h"
+#include "app/screens/assessments/tender/material_list_tab.h"
 #include "app/screens/assessments/tender/overview_tab.h"
 #include "app/screens/assessments/tender/tender_action_texts.h"
 #include "app/screens/assessments/tender/tender_header.h"
@@ -463,8 +464,7 @@ void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) 
   lineItemsTab_ = std::make_unique<LineItemsTab>(container_, std::move(lineItems));
   if (!materialListTab_) {
     ++materialListsMade_;
-    materialListTab_ = keptPage(
-        makeWorkspacePlaceholder("tender_page_material_list", "MaterialListTab", {{"assessment", assessmentId_}}));
+    materialListTab_ = std::make_unique<MaterialListTab>(container_, assessmentId_);
   }
 }
 

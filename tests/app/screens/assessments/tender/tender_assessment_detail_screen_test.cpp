@@ -420,6 +420,17 @@ TEST_F(TenderAssessmentDetailScreenTest, TheCustomerQuotesTabListsTheTendersQuot
   EXPECT_EQ(find("tender_page_customer_quotes"), nullptr) << "no stand-in";
 }
 
+TEST_F(TenderAssessmentDetailScreenTest, TheMaterialListTabIsTheTendersMaterialList) {
+  files = Json::array({test::fileJson("f1")});
+  showLoaded();
+  const std::optional<int> index = TenderTabLayout{}.indexOf(TenderPage::materialList);
+  ASSERT_TRUE(index);
+  host_->tabController()->setIndex(*index);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("material_list_tab") != nullptr; }));
+  EXPECT_EQ(find("tender_page_material_list"), nullptr) << "no stand-in";
+  EXPECT_EQ(host_->materialListsMade(), 1);
+}
+
 TEST_F(TenderAssessmentDetailScreenTest, MeasuringAnImageHidesHeaderAndTabsUntilItIsClosed) {
   files = Json::array({test::fileJson("f1")});
   files[0]["name"] = "Roof.png";
