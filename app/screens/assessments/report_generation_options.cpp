@@ -28,56 +28,7 @@ std::string groupHeader(const std::string& source) {
   return source;
 }
 
-// The naming sentence's example title: the kind of work, an em dash and the place.
-constexpr const char* kExampleTitle = "'Roof Replacement — 14 Harbour Street'";
-
 }  // namespace
-
-std::string ReportGenerationOptions::toPrompt(const std::string& assessmentUid, const std::string& reportUid) const {
-  const std::string report = "`" + reportUid + "`";
-  const std::string assessment = "Assessment UID: `" + assessmentUid + "`.";
-  const std::string title = std::string("a concise descriptive title for this specific report — the work and its "
-                                        "subject, not the word \"Report\" alone and not a copy of the assessment name "
-                                        "(e.g. ") +
-                            kExampleTitle + ")";
-  const std::string schedule = "`embed_report_schedule` with `report_uid` set to " + report + " and `depth` set to `all`";
-  if (!reportTemplate) {
-    return "Generate the assessment report by updating the existing HTML draft with report UID " + report + ".\n" +
-           "Call `get_report` first and verify its `content_format` is `HTML`. Then call `update_report` with "
-           "`report_uid` set to " +
-           report +
-           ", `content_format` set to `HTML`, and the complete well-formed HTML fragment in `report_content`.\n" +
-           "Set `name` in that same `update_report` call to " + title +
-           ". The draft has no name yet, so without it the report shows the assessment's own name.\n" +
-           "Never call `create_report`, never create another report, and never send Markdown `sections`, "
-           "`rendered_markdown`, `report_style`, or `render_template` fields.\n" +
-           assessment + "\n\n" +
-           "Place exactly one `{{LINE_ITEMS}}` marker where the structured assessment schedule belongs in "
-           "`report_content`, then call " +
-           schedule +
-           ". The schedule display policy is already persisted on the draft; do not change it, and omit `hide_items` "
-           "from `update_report`.";
-  }
-  const std::string label = reportTemplate->title.empty() ? reportTemplate->name : reportTemplate->title;
-  return "Generate the assessment report by editing the existing HTML draft with report UID " + report + ".\n" +
-         "The draft is an exact clone of saved report template `" + reportTemplate->id + "` (" + label +
-         "). Call `get_report_template` with that template id to read its sections and style guide, then call "
-         "`read_report` for the cloned HTML.\n\n" +
-         "Preserve the template's stylesheet, page wrappers, hierarchy, geometry, `brand-logo:` image references, "
-         "fixed terms and disclosure blocks, and source-snippet elements. Replace only neutral sample evidence with "
-         "current assessment evidence using the smallest atomic `edit_report` operations. Never call `create_report`, "
-         "and never replace the complete body through `update_report.report_content`.\n" +
-         assessment + "\n\n" +
-         "The draft has no name yet, so it currently shows the assessment's own name. Name it: call `update_report` "
-         "with `report_uid` set to " +
-         report + " and only the `name` field set to " + title +
-         ". Send `name` on its own; do not send `report_content` in that call.\n\n" +
-         "Replace the existing `data-template-slot=\"schedule\"` sample with the assessment schedule by calling " +
-         schedule +
-         ". The schedule display policy is already persisted on the draft; do not change it. Re-read the completed "
-         "report and verify no neutral sample values remain while the template presentation, logo reference, terms, "
-         "and disclosures remain intact.";
-}
 
 ReportLineItemDisplayOptions reportOptionsDefaultsWithTax(const Assessment* assessment, const User* company,
                                                           const User* user) {

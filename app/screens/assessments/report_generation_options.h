@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/report_agent/assessment_report_generation.h"
 #include "shared/src/models/report_line_item_display_options.h"
 
 namespace tessarel {
@@ -13,17 +14,6 @@ class Assessment;
 class User;
 struct ReportStyle;
 struct ReportTemplate;
-
-// How a report is made: the schedule's columns and totals, and a server style or a saved template (never both).
-struct ReportGenerationOptions {
-  // The agent's instruction to write the draft `reportUid` of `assessmentUid`: fill the empty HTML draft and embed
-  // the schedule, or, with a template, edit the template's clone in place; either way name the report.
-  [[nodiscard]] std::string toPrompt(const std::string& assessmentUid, const std::string& reportUid) const;
-
-  ReportLineItemDisplayOptions lineItemOptions;
-  std::shared_ptr<ReportStyle> style;
-  std::shared_ptr<ReportTemplate> reportTemplate;
-};
 
 // The default schedule with the first tax rate and the first tax name of the assessment, the company and the
 // signed-in user, in that order; the total with tax is on exactly when a rate was found.

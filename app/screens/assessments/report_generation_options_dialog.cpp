@@ -13,13 +13,13 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
-#include "app/screens/assessments/assessment_report_generation.h"
 #include "app/screens/assessments/reports/report_line_item_options_form.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "app/services/api/report_library_providers.h"
 #include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/company_provider.h"
+#include "app/services/report_agent/assessment_report_generation.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"

@@ -3,10 +3,10 @@
 #include <exception>
 #include <utility>
 
-#include "app/screens/reports/default_brand_logo_id.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/providers/team_reports_notifier.h"
+#include "app/services/report_agent/default_brand_logo_id.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"

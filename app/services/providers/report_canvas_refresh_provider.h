@@ -7,8 +7,8 @@
 
 namespace tessarel {
 
-// Counters by report id and by template id; raising one redraws that document's canvas. Until the report and
-// template document views bring their own, counters that the chat raises.
+// Counters by report id and by template id, from 0 and only ever raised (by the document's chat when one of the
+// agent's document tools completes); another value makes that document's body fetch its payload again.
 inline const auto reportCanvasRefreshProvider =
     platform::StateProviderFamily<int, std::string>("reportCanvasRefreshProvider", [](platform::Ref&,
                                                                                       const std::string&) {

@@ -15,8 +15,8 @@ struct ReportDocumentTask {
   std::string label;
 };
 
-// The report's (by id) document task in progress, or none. Until the report document views bring their own, a
-// plain holder that the report chat clears.
+// The report's (by id) document task in progress, or none; set by the services that start one, cleared when it
+// fails or the report chat sees the agent's write.
 inline const auto reportDocumentTaskProvider =
     platform::StateProviderFamily<std::optional<ReportDocumentTask>, std::string>(
         "reportDocumentTaskProvider",

@@ -9,8 +9,8 @@
 
 namespace tessarel {
 
-// The anchored edit of a report (by id) that the agent has not written yet, or none. Until the report workspace
-// brings its own, a plain holder that the report chat clears.
+// The anchored edit of a report (by id) pinned for the agent and not written yet, or none. Kept while the
+// application runs: the report body pins it, the report chat clears it once the block is edited.
 inline const auto reportEditScopeProvider =
     platform::StateProviderFamily<std::optional<ReportAnchoredEdit>, std::string>(
         "reportEditScopeProvider",

@@ -39,7 +39,9 @@ platform::Future<std::optional<Report>> runUpgrade(platform::ProviderContainer* 
   container->notifier(reportDocumentTaskProvider(reportId)).set(std::nullopt);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-    logError(kReportConversionFailedLog + reportId + ": " + describeException(failure).text);
+    // No stack travels with a C++ exception: the line after the message names what was thrown instead.
+    const ExceptionText described = describeException(failure);
+    logError(kReportConversionFailedLog + reportId + ": " + described.text + "\n" + described.typeName);
   }
   co_return converted;
 }

@@ -6,7 +6,6 @@
 #include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 
 namespace tessarel {
 namespace {
@@ -70,15 +69,6 @@ NewReportFields newReportFieldsFor(const ReportCreationChoice& choice, std::opti
   }
   fields.brandLogoId = std::move(brandLogoId);
   return fields;
-}
-
-platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadSystemReportStyles(platform::Ref ref) {
-  auto clientLoad = ref.watchFuture(httpClientControllerProvider);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = ReportsApi(client).listReportStyles();
-  std::vector<std::shared_ptr<ReportStyle>> styles = co_await listing;
-  std::erase_if(styles, [](const std::shared_ptr<ReportStyle>& style) { return !style || style->source != "system"; });
-  co_return styles;
 }
 
 platform::Future<std::vector<ReportStarterOption>> loadReportStarterOptions(platform::Ref ref) {

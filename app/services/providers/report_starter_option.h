@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/services/providers/report_controller.h"
+#include "app/services/providers/system_report_styles_provider.h"
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/ref.h"
@@ -44,13 +45,6 @@ struct ReportCreationChoice {
 // the style's name), its render template (else the style's), the given logo, and the status left as it defaults.
 [[nodiscard]] NewReportFields newReportFieldsFor(const ReportCreationChoice& choice,
                                                  std::optional<std::string> brandLogoId);
-
-// The report styles whose source is exactly "system", in the server's order. Disposed when unwatched.
-[[nodiscard]] platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadSystemReportStyles(platform::Ref ref);
-inline const auto systemReportStylesProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<ReportStyle>>>(
-        "systemReportStylesProvider", [](platform::Ref& ref) { return loadSystemReportStyles(ref); })
-        .autoDispose();
 
 // One option per saved template, then one per system style, then the blank option; fails with the first failure of
 // either list and follows both. Disposed when unwatched.

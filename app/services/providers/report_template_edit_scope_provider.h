@@ -9,8 +9,8 @@
 
 namespace tessarel {
 
-// The anchored edit of a report template (by id) that the agent has not written yet, or none. Until the template
-// document view brings its own, a plain holder that the template chat clears.
+// The anchored edit of a report template (by id) pinned for the agent and not written yet, or none. Kept while the
+// application runs: the template body pins it, the template chat clears it once the block is edited.
 inline const auto reportTemplateEditScopeProvider =
     platform::StateProviderFamily<std::optional<ReportTemplateAnchoredEdit>, std::string>(
         "reportTemplateEditScopeProvider",

@@ -13,4 +13,13 @@ std::vector<std::string_view> splitText(std::string_view text, char separator) {
   }
 }
 
+std::string joinText(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string text;
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    if (index > 0) text += separator;
+    text += pieces[index];
+  }
+  return text;
+}
+
 }  // namespace tessarel

@@ -13,4 +13,7 @@ namespace tessarel {
 template <std::same_as<std::string> Text>
 std::vector<std::string_view> splitText(Text&& text, char separator) = delete;
 
+// The pieces with `separator` between each two; none gives "".
+[[nodiscard]] std::string joinText(const std::vector<std::string>& pieces, std::string_view separator);
+
 }  // namespace tessarel

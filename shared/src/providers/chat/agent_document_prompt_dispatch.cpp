@@ -16,7 +16,8 @@ namespace tessarel {
 platform::Future<bool> dispatchAgentDocumentPrompt(ChatAdapterFits fits, ChatAdapterFactory factory, std::string prompt,
                                                    std::string label, Json metadata, std::function<void()> reveal,
                                                    platform::Ref ref, std::string sessionKey,
-                                                   std::optional<std::string> messageSubtype) {
+                                                   std::optional<std::string> messageSubtype,
+                                                   platform::CancellationToken token) {
   if (reveal) reveal();
   ChatAdapterRegistry& registry = *ref.read(chatAdapterRegistryProvider);
   const std::shared_ptr<const ChatDomainAdapter> registered = registry.maybeAdapterFor(sessionKey);
@@ -29,6 +30,7 @@ platform::Future<bool> dispatchAgentDocumentPrompt(ChatAdapterFits fits, ChatAda
       platform::Future<void> creating = controller.initSession();
       co_await creating;
     }
+    token.throwIfCancelled();
     platform::Future<void> sending = controller.sendMessage(
         std::move(prompt), {.messageSubtype = std::move(messageSubtype), .metadata = std::move(metadata)});
     co_await sending;
@@ -36,7 +38,8 @@ platform::Future<bool> dispatchAgentDocumentPrompt(ChatAdapterFits fits, ChatAda
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!platform::isCancellation(failure)) logError(label + kPromptDispatchFailedLog + describeException(failure).text);
+  if (!platform::isCancellation(failure) && !token.isCancelled())
+    logError(label + kPromptDispatchFailedLog + describeException(failure).text);
   co_return false;
 }
 

@@ -66,6 +66,15 @@ TEST_F(ReportFormatUpgradeTest, AConvertedReportIsGivenAndBumpsTheVersionWhileAF
     EXPECT_EQ(tasks[0], ReportDocumentTask{kReportConversionTaskLabel});
     EXPECT_EQ(tasks[1], std::nullopt);
     EXPECT_EQ(conversionFailureLines(), failuresBefore + (row.converted ? 0U : 1U));
+    if (!row.converted) {
+      std::string line;
+      for (const std::string& message : loggedMessages()) {
+        if (message.starts_with(kReportConversionFailedLog + std::string("r1: "))) line = message;
+      }
+      EXPECT_NE(line.find("\n"), std::string::npos) << "what was thrown follows a line feed: " << line;
+    }
+    EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports/r1/convert-format"), 1U) << "never repeated";
+    backend_.clearRequests();
   }
 }
 

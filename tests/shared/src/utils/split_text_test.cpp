@@ -15,5 +15,11 @@ TEST(SplitTextTest, EveryPieceBetweenSeparatorsIsKeptEmptyOnesToo) {
   for (const auto& [text, pieces] : cases) EXPECT_EQ(splitText(text, '.'), pieces) << text;
 }
 
+TEST(JoinTextTest, PutsTheSeparatorOnlyBetweenPieces) {
+  EXPECT_EQ(joinText({}, "\n\n"), "");
+  EXPECT_EQ(joinText({"a"}, "\n\n"), "a");
+  EXPECT_EQ(joinText({"a", "", "b"}, ", "), "a, , b");
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/state/provider.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
@@ -79,6 +80,25 @@ TEST_F(AgentDocumentPromptDispatchTest, AFailedSessionCreationSendsNothingAndAns
     logged = logged || message.starts_with("ReportAppearance: prompt dispatch failed: ");
   }
   EXPECT_TRUE(logged);
+}
+
+TEST_F(AgentDocumentPromptDispatchTest, AnOwnerGoneWhileTheSessionIsMadeSendsAndLogsNothing) {
+  test::FakeHold hold;
+  agent_.holdCreations(hold);
+  platform::CancellationScope owner;
+  platform::Future<bool> sent = dispatchAgentDocumentPrompt(
+      [](const ChatDomainAdapter&) { return true; }, nullptr, "Make it blue", "ReportAppearance", Json::object(), {},
+      container_.read(dispatchRefProvider), test::kChatKey, "hidden_continue", owner.token());
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  owner.cancel();
+  const std::size_t logged = loggedMessages().size();
+  hold.release();
+  EXPECT_FALSE(test::runUntilComplete(std::move(sent)));
+  settle();
+  EXPECT_TRUE(messages().empty());
+  for (std::size_t index = logged; index < loggedMessages().size(); ++index) {
+    EXPECT_FALSE(loggedMessages()[index].starts_with("ReportAppearance")) << loggedMessages()[index];
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/screens/reports/default_brand_logo_id.h"
+#include "app/services/report_agent/default_brand_logo_id.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,19 @@
+#include "app/services/providers/system_report_styles_provider.h"
+
+#include <utility>
+
+#include "app/services/api/reports_api.h"
+#include "shared/src/api/http_client_controller.h"
+
+namespace tessarel {
+
+platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadSystemReportStyles(platform::Ref ref) {
+  auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = ReportsApi(client).listReportStyles();
+  std::vector<std::shared_ptr<ReportStyle>> styles = co_await listing;
+  std::erase_if(styles, [](const std::shared_ptr<ReportStyle>& style) { return !style || style->source != "system"; });
+  co_return styles;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "platform/state/future_provider.h"
+#include "platform/state/ref.h"
+
+namespace tessarel {
+
+struct ReportStyle;
+
+// The report styles whose source is exactly "system" (case and all), in the server's order; a failing client or list
+// is the provider's error. Disposed when unwatched.
+[[nodiscard]] platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadSystemReportStyles(platform::Ref ref);
+inline const auto systemReportStylesProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<ReportStyle>>>(
+        "systemReportStylesProvider", [](platform::Ref& ref) { return loadSystemReportStyles(ref); })
+        .autoDispose();
+
+}  // namespace tessarel
