@@ -1,0 +1,156 @@
+#include "app/screens/reports/widgets/report_template_html_body.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <optional>
+#include <utility>
+
+#include "app/services/api/report_template.h"
+#include "app/services/api/report_templates_api.h"
+#include "app/services/providers/report_canvas_refresh_provider.h"
+#include "app/services/providers/report_template_edit_scope_provider.h"
+#include "app/services/report_agent/report_template_agent_prompts.h"
+#include "app/services/report_agent/report_template_format_upgrade.h"
+#include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/services/report_renderer/renderer_state_views.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/models/html_render_payload.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/styled_markup.h"
+
+namespace tessarel {
+namespace {
+
+// Hands out its own Ref, for the prompt dispatch.
+const auto templateBodyRefProvider =
+    platform::Provider<platform::Ref>("templateBodyRefProvider", [](platform::Ref& ref) { return ref; });
+
+platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchTemplatePayload(platform::ProviderContainer* container,
+                                                                                std::string templateId) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> client = container->future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> http = co_await client;
+  platform::Future<ReportTemplateHtmlRenderPayload> fetching =
+      ReportTemplatesApi(std::move(http)).getHtmlRenderPayload(std::move(templateId));
+  ReportTemplateHtmlRenderPayload payload = co_await fetching;
+  co_return std::make_shared<const ReportTemplateHtmlRenderPayload>(std::move(payload));
+}
+
+Gtk::Label* makeStateLabel(const std::string& text, TextStyle style, Color color) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(styledText(text, style, color));
+  label->set_justify(Gtk::JUSTIFY_CENTER);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  // Keeps the state at most about 420 pixels wide, without forcing that width on a narrow window.
+  label->set_max_width_chars(48);
+  return label;
+}
+
+}  // namespace
+
+ReportTemplateHtmlBody::ReportTemplateHtmlBody(platform::ProviderContainer& container,
+                                               std::shared_ptr<const ReportTemplate> reportTemplate,
+                                               std::function<void()> onOpenChat)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      template_(std::move(reportTemplate)),
+      templateId_(template_->id),
+      onOpenChat_(std::move(onOpenChat)) {
+  set_name("report_template_html_body");
+  holdingRef_ = container_.listen(templateBodyRefProvider, [](const platform::Ref*, const platform::Ref&) {});
+  const auto inputsFor = [this](int revision) {
+    return AuthoredHtmlDocumentInputs{
+        .documentId = templateId_,
+        .fetchPayload = [container = &container_, id = templateId_] { return fetchTemplatePayload(container, id); },
+        .revision = revision,
+        .loadingKey = "report_template_html_loading",
+        .errorKey = "report_template_html_error",
+        .canvasKey = "report_template_html_preview_renderer",
+        .loadErrorMessage = "Could not load this template.",
+        .refreshErrorMessage = "Could not refresh this template.",
+        .startErrorMessage = "Could not start template preview.",
+        .emptyStateBuilder = [this] { return makeEmptyState(); },
+        .onEdit =
+            [this](const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) { dispatchAnchoredEdit(edit); },
+        .resolveRendererUri = nullptr,
+    };
+  };
+  revision_ = container_.read(reportTemplateCanvasRefreshProvider(templateId_));
+  document_ = Gtk::make_managed<AuthoredHtmlDocumentView>(inputsFor(revision_));
+  pack_start(*document_, true, true);
+  platform::bindProvider(*this, container_, reportTemplateCanvasRefreshProvider(templateId_),
+                         [this, inputsFor](const int& revision) {
+                           if (revision == revision_) return;
+                           revision_ = revision;
+                           document_->update(inputsFor(revision));
+                         });
+}
+
+ReportTemplateHtmlBody::~ReportTemplateHtmlBody() {
+  // Leaving the template drops a pin the agent has not written yet.
+  container_.notifier(reportTemplateEditScopeProvider(templateId_)).set(std::nullopt);
+}
+
+void ReportTemplateHtmlBody::dispatchAnchoredEdit(const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) {
+  const auto* templateEdit = dynamic_cast<const ReportTemplateAnchoredEdit*>(edit.get());
+  if (!templateEdit) return;
+  platform::spawn(scope_, runEdit(this, *templateEdit, scope_.token()));
+}
+
+Gtk::Widget* ReportTemplateHtmlBody::makeEmptyState() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const bool upgradable = canUpgradeReportTemplateFormat(*template_);
+  auto* empty = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
+  empty->set_name("report_template_html_preview_empty");
+  empty->set_valign(Gtk::ALIGN_CENTER);
+  empty->set_halign(Gtk::ALIGN_CENTER);
+  empty->pack_start(*makeSymbolicIcon("x-office-document-symbolic", 56, theme.colorScheme.outline), Gtk::PACK_SHRINK);
+  if (upgradable) {
+    TextStyle title = theme.textTheme.titleMedium;
+    title.fontWeight = 600;
+    empty->pack_start(*makeStateLabel("This template uses the older report format", title, theme.colorScheme.onSurface),
+                      Gtk::PACK_SHRINK);
+    empty->pack_start(*makeStateLabel("Converting builds its layout from the sections and writing guidance it already "
+                                      "has. Those stay exactly as they are.",
+                                      theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
+                      Gtk::PACK_SHRINK);
+  }
+  auto* button = Gtk::make_managed<Gtk::Button>(upgradable ? "Convert to new format" : "Create appearance");
+  button->set_name("report_template_create_appearance");
+  button->get_style_context()->add_class("suggested-action");
+  button->set_halign(Gtk::ALIGN_CENTER);
+  button->signal_clicked().connect([this] { requestAppearance(); });
+  empty->pack_start(*button, Gtk::PACK_SHRINK);
+  empty->show_all();
+  return empty;
+}
+
+void ReportTemplateHtmlBody::requestAppearance() { platform::spawn(scope_, runRequest(this, scope_.token())); }
+
+platform::Future<void> ReportTemplateHtmlBody::runEdit(ReportTemplateHtmlBody* self, ReportTemplateAnchoredEdit edit,
+                                                       platform::CancellationToken token) {
+  platform::Future<bool> sending = sendReportTemplateAnchoredEdit(
+      self->container_.read(templateBodyRefProvider), self->template_, std::move(edit), self->onOpenChat_, token);
+  const bool sent = co_await sending;
+  if (token.isCancelled() || sent) co_return;
+  showErrorToast(*self, kReportTemplateEditSendFailedText);
+}
+
+platform::Future<void> ReportTemplateHtmlBody::runRequest(ReportTemplateHtmlBody* self,
+                                                          platform::CancellationToken token) {
+  platform::Future<bool> sending = sendReportTemplateAppearanceRequest(self->container_.read(templateBodyRefProvider),
+                                                                       self->template_, self->onOpenChat_, token);
+  const bool sent = co_await sending;
+  if (token.isCancelled() || sent) co_return;
+  showErrorToast(*self, kReportTemplateEditSendFailedText);
+}
+
+}  // namespace tessarel
