@@ -202,8 +202,7 @@ std::optional<std::string> rewrittenReportBlock(std::string_view html, std::stri
   return rewritten;
 }
 
-Json reportRenderPayload(const Json& report) {
-  const std::string html = text(report, "reportContent");
+Json blockAnchors(std::string_view html) {
   Json anchors = Json::array();
   std::int64_t index = 0;
   for (const auto& [start, end] : topLevelBlocks(html)) {
@@ -213,9 +212,15 @@ Json reportRenderPayload(const Json& report) {
                            {"endByte", static_cast<std::int64_t>(end)},
                            {"startLine", lineOf(html, start)},
                            {"endLine", lineOf(html, end)},
-                           {"blockSha256", platform::sha256Hex(std::string_view(html).substr(start, end - start))}});
+                           {"blockSha256", platform::sha256Hex(html.substr(start, end - start))}});
     ++index;
   }
+  return anchors;
+}
+
+Json reportRenderPayload(const Json& report) {
+  const std::string html = text(report, "reportContent");
+  const Json anchors = blockAnchors(html);
   std::string assessment;
   if (const auto linked = report.find("assessment"); linked != report.end()) {
     if (linked->is_object()) assessment = text(*linked, "id");

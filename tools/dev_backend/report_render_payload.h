@@ -24,6 +24,10 @@ namespace tessarel::devbackend {
 [[nodiscard]] std::optional<std::string> rewrittenReportBlock(std::string_view html, std::string_view anchor,
                                                               std::string_view instruction);
 
+// One positional anchor per top-level block of `html` ("block-<n>", 1-based), with its byte and line ranges and
+// its SHA-256, as a render payload lists them.
+[[nodiscard]] Json blockAnchors(std::string_view html);
+
 // The render payload of a stored report, as the backend builds it: its id as "reportUid", its assessment's id as
 // "assessmentUid" when that is a uid, the HTML of "reportContent" with one positional anchor per top-level block
 // (byte and line ranges and hashes), the body's SHA-256, "defaultTemplate" from "renderTemplate" ("standard" when

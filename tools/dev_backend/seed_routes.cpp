@@ -12,6 +12,7 @@
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/report_renditions.h"
+#include "tools/dev_backend/report_template_render_payload.h"
 #include "tools/dev_backend/report_workspace_replies.h"
 #include "tools/dev_backend/seed_objects.h"
 
@@ -22,7 +23,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 25> kReplyKinds = {"value",
+constexpr std::array<const char*, 26> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -39,6 +40,7 @@ constexpr std::array<const char*, 25> kReplyKinds = {"value",
                                                      "lineItemFingerprint",
                                                      "tidyText",
                                                      "reportRenderPayload",
+                                                     "reportTemplateRenderPayload",
                                                      "convertReport",
                                                      "reportPdf",
                                                      "annotationLink",
@@ -383,6 +385,11 @@ class Evaluation {
       const Json* found = store_.find(*collection, idOf(reply, record));
       if (found == nullptr) return {404, std::nullopt};
       return {200, reportRenderPayload(*found)};
+    }
+    if (const auto collection = readString(reply, "reportTemplateRenderPayload")) {
+      const Json* found = store_.find(*collection, idOf(reply, record));
+      if (found == nullptr) return {404, std::nullopt};
+      return {200, reportTemplateRenderPayload(*found)};
     }
     if (const auto collection = readString(reply, "convertReport")) {
       const std::string id = idOf(reply, record);

@@ -59,7 +59,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"lineItems", 55},
                                                           {"s3Objects", 40},
                                                           {"reports", 9},
-                                                          {"reportTemplates", 3},
+                                                          {"reportTemplates", 5},
                                                           {"reportSnippets", 2},
                                                           {"brandLogos", 2},
                                                           {"msgPreviews", 1},
