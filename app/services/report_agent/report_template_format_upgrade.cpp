@@ -14,7 +14,7 @@ bool isBlank(const std::string& text) { return trimText(text).empty(); }
 constexpr const char* kReadParagraph =
     "Call `get_report_template` with that id first. It has no authored body yet: it is a legacy template whose "
     "presentation was left to the Markdown renderer. Read its `sections`, `style_guide`, `metadata`, linked brand "
-    "logo, and linked snippets — they are the specification for the body you are about to author.";
+    "logo, and linked snippets — they are the brief for the body you are about to author.";
 
 constexpr const char* kAuthorParagraph =
     "Author one well-formed HTML fragment that presents this template: explicit balanced tags, at least one visual "

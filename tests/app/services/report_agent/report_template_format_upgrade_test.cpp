@@ -61,7 +61,7 @@ TEST(ReportTemplateFormatUpgradeTest, OnlyAnEmptyBodyWithAnOlderLayoutConverts) 
 const std::string kRead =
     "Call `get_report_template` with that id first. It has no authored body yet: it is a legacy template whose "
     "presentation was left to the Markdown renderer. Read its `sections`, `style_guide`, `metadata`, linked brand "
-    "logo, and linked snippets \u2014 they are the specification for the body you are about to author.";
+    "logo, and linked snippets \u2014 they are the brief for the body you are about to author.";
 const std::string kAuthor =
     "Author one well-formed HTML fragment that presents this template: explicit balanced tags, at least one visual "
     "top-level element, and no `<!doctype>`, `<html>`, `<head>`, or `<body>` wrapper. Give every stored section a "
