@@ -58,6 +58,7 @@ void FlexibleDetailsPanel::build() {
     lineItemView_->bind({.lineItem = line,
                          .onUpdate = inputs_.onLineItemUpdate,
                          .onViewCodeCompliance = inputs_.onViewCodeCompliance,
+                         .onCitationTap = inputs_.onCitationTap,
                          .onClose = inputs_.onClose,
                          .readOnly = inputs_.readOnly});
     show_all();

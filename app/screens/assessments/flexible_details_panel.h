@@ -15,6 +15,7 @@ class ProviderContainer;
 class DamageItem;
 class LineItem;
 class LineItemDetailsView;
+struct LineItemCitation;
 
 // What a details panel shows and where its edits go (an update map: a JSON object of the changed fields); absent
 // actions offer nothing.
@@ -25,6 +26,8 @@ struct FlexibleDetailsPanelInputs {
   std::function<void(const Json&)> onLineItemUpdate;
   std::function<void()> onClose;
   bool readOnly = false;
+  // The source chips of a line item's details; inert without it.
+  std::function<void(const LineItemCitation&)> onCitationTap;
 };
 
 // The right-hand details panel of a workspace ("flexible_details_panel"): the line item's details for a line-item

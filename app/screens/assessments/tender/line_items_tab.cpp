@@ -6,33 +6,114 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
+#include <utility>
+#include <vector>
+
+#include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/item_details_dialog.h"
 #include "app/screens/assessments/tender/line_items_tab_rules.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_item_display_preferences.h"
+#include "app/services/providers/line_items_notifications.h"
+#include "app/services/providers/tender_assessment_controller.h"
+#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/split_view.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 
+namespace {
+
+// The list and the panel belong to the tab and move between containers; a container must never destroy them.
+void detach(Gtk::Widget* widget) {
+  if (!widget) return;
+  if (auto* parent = dynamic_cast<Gtk::Container*>(widget->get_parent())) parent->remove(*widget);
+}
+
+Gtk::Button* addButtonWithIcon(const std::string& name, const std::string& label) {
+  Gtk::Button* add = makeRaisedButton(name, label);
+  add->set_image_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_BUTTON);
+  add->set_always_show_image(true);
+  return add;
+}
+
+}  // namespace
+
 LineItemsTab::LineItemsTab(platform::ProviderContainer& container, LineItemsTabInputs inputs)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), inputs_(std::move(inputs)) {
   set_name("line_items_tab");
-  pack_start(header(), false, false);
-  pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+  header_ = &header();
+  pack_start(*header_, false, false);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   pack_start(*body_, true, true);
   platform::bindProvider(*this, container_, assessmentLineItemsProvider(inputs_.assessmentId),
                          [this](const platform::AsyncValue<LineItemsGroupedData>& tree) { onTree(tree); });
+  // A bump follows an edit in place (an added child, an optimistic change) that the tree's own value does not
+  // announce.
+  platform::bindProvider(*body_, container_, lineItemsVersionProvider, [this](int) {
+    applyList();
+    bindPanel();
+  });
+  const auto narrowRebuild = [this](const auto&) {
+    if (!wide_ && tree_) rebuild();
+  };
+  platform::bindProvider(*header_, container_, lineItemDisplayModeProvider, narrowRebuild);
+  platform::bindProvider(*header_, container_, lineItemShowPreMarginCostProvider, narrowRebuild);
+  platform::bindProvider(*header_, container_, lineItemShowMarkupProvider, narrowRebuild);
+  // The toolkit destroys a container's children before this object goes: the list and the panel leave first.
+  destroyHandler_ = g_signal_connect(gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                                       auto* tab = static_cast<LineItemsTab*>(self);
+                                       detach(tab->list_.get());
+                                       detach(tab->panel_.get());
+                                     }),
+                                     this);
   show_all();
+  header_->set_no_show_all(true);
 }
 
-LineItemsTab::~LineItemsTab() { debounce_.cancel(); }
+LineItemsTab::~LineItemsTab() {
+  // Deleted by its owner, the toolkit's "destroy" comes after the members went.
+  if (destroyHandler_ != 0 && gobj()) g_signal_handler_disconnect(gobj(), destroyHandler_);
+  debounce_.cancel();
+  scope_.cancel();
+  // Their containers go with the tab; the list and the panel are the tab's own.
+  detach(list_.get());
+  detach(panel_.get());
+}
+
+std::optional<std::string> LineItemsTab::selectedId() const {
+  if (!selected_) return std::nullopt;
+  return selected_->id;
+}
+
+void LineItemsTab::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  width_ = allocation.get_width();
+  if (lineItemsTabIsWide(width_) == wide_ || rebuildQueued_) return;
+  // Never rebuild inside a layout pass: the face changes once this frame is out.
+  rebuildQueued_ = true;
+  platform::runAfterFrame(scope_, [this] {
+    rebuildQueued_ = false;
+    const bool wide = lineItemsTabIsWide(width_);
+    if (wide == wide_) return;
+    wide_ = wide;
+    rebuild();
+  });
+}
 
 Gtk::Widget& LineItemsTab::header() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->set_name("line_items_tab_header");
   row->property_margin() = 12;
@@ -46,66 +127,111 @@ Gtk::Widget& LineItemsTab::header() {
                            "line_items_tab_count");
   titles->pack_start(*count_, false, false);
   row->pack_start(*titles, false, false);
-
-  search_ = Gtk::make_managed<Gtk::Entry>();
-  search_->set_name("line_items_tab_search");
-  search_->set_placeholder_text("Search...");
-  search_->set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  search_->set_size_request(250, -1);
-  search_->signal_changed().connect([this] { typed(); });
-  search_->signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position != Gtk::ENTRY_ICON_SECONDARY) return;
-    search_->set_text("");
-    // The clear applies at once, not after the pause.
-    debounce_.cancel();
-    query_.clear();
-    search_->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
-    applyList();
-  });
+  search_ = &searchBox(false);
   row->pack_start(*search_, false, false);
-
   if (inputs_.onAddLineItem) {
-    Gtk::Button* add = makeRaisedButton("line_items_tab_add", "Add Item");
-    add->set_image_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_BUTTON);
-    add->set_always_show_image(true);
+    Gtk::Button* add = addButtonWithIcon("line_items_tab_add", "Add Item");
     add->set_size_request(-1, 36);
     add->signal_clicked().connect([this] { inputs_.onAddLineItem(); });
     row->pack_end(*add, false, false);
   }
-  return *row;
+  frame->pack_start(*row, false, false);
+  frame->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+  return *frame;
 }
 
-void LineItemsTab::typed() {
+// The wide header's box, or the one of the narrow search row: both show what was typed last.
+Gtk::Entry& LineItemsTab::searchBox(bool fill) {
+  auto* search = Gtk::make_managed<Gtk::Entry>();
+  search->set_name(fill ? "line_items_tab_narrow_search" : "line_items_tab_search");
+  search->set_placeholder_text("Search...");
+  search->set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
+  if (!fill) search->set_size_request(250, -1);
+  search->set_text(typed_);
+  if (!query_.empty()) search->set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+  search->signal_changed().connect([this, search] { typed(*search); });
+  search->signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
+    if (position == Gtk::ENTRY_ICON_SECONDARY) clearSearch();
+  });
+  return *search;
+}
+
+void LineItemsTab::typed(Gtk::Entry& entry) {
+  if (entry.get_text() == typed_) return;
+  typed_ = entry.get_text();
   debounce_.cancel();
-  const std::string text = search_->get_text();
-  debounce_ = platform::Clock::current().timer(kLineItemSearchDebounce, [this, text] {
-    query_ = lineItemSearchQuery(text);
-    if (query_.empty()) {
-      search_->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
-    } else {
-      search_->set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+  debounce_ = platform::Clock::current().timer(kLineItemSearchDebounce, [this] {
+    query_ = lineItemSearchQuery(typed_);
+    for (Gtk::Entry* search : {search_, narrowSearch_}) {
+      if (!search) continue;
+      if (query_.empty()) {
+        search->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
+      } else {
+        search->set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+      }
     }
     applyList();
+    // The narrow bar sums what the search shows.
+    bindTotalBar();
   });
 }
 
-void LineItemsTab::onTree(const platform::AsyncValue<LineItemsGroupedData>& tree) {
-  tree_ = tree;
-  showBody();
+void LineItemsTab::clearSearch() {
+  // The clear applies at once, not after the pause.
+  debounce_.cancel();
+  typed_.clear();
+  query_.clear();
+  for (Gtk::Entry* search : {search_, narrowSearch_}) {
+    if (!search) continue;
+    search->set_text("");
+    search->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
+  }
+  applyList();
+  bindTotalBar();
 }
 
-void LineItemsTab::showBody() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const LineItemsGroupedData* data = tree_ && !tree_->isLoading() && !tree_->hasError() ? tree_->value() : nullptr;
-  count_->set_markup(styledText(lineItemCountText(data ? data->totalCount : 0), theme.textTheme.bodySmall,
-                                theme.colorScheme.onSurfaceVariant));
-  if (data && lineItemsTabBody(data->totalCount, false) != LineItemsTabBody::empty && list_) {
+void LineItemsTab::onTree(const platform::AsyncValue<LineItemsGroupedData>& tree) {
+  // A reload keeps the last tree on screen; only its end changes what shows.
+  const bool hadData = data() != nullptr;
+  tree_ = tree;
+  if (hadData && data() && list_ && list_->get_parent() &&
+      lineItemsTabBody(data()->totalCount, false) != LineItemsTabBody::empty) {
+    count_->set_markup(styledText(lineItemCountText(data()->totalCount),
+                                  ThemeStyleProvider::currentTheme().textTheme.bodySmall,
+                                  ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant));
     applyList();
+    bindPanel();
+    bindTotalBar();
     return;
   }
+  rebuild();
+}
+
+const LineItemsGroupedData* LineItemsTab::data() const {
+  if (!tree_ || tree_->isLoading() || tree_->hasError()) return nullptr;
+  return tree_->value();
+}
+
+bool LineItemsTab::tableMode() const {
+  return lineItemsNarrowTableMode(inputs_.readOnly,
+                                  container_.read(lineItemDisplayModeProvider) == LineItemDisplayMode::table);
+}
+
+void LineItemsTab::rebuild() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const LineItemsGroupedData* tree = data();
+  header_->set_visible(wide_);
+  count_->set_markup(styledText(lineItemCountText(tree ? tree->totalCount : 0), theme.textTheme.bodySmall,
+                                theme.colorScheme.onSurfaceVariant));
+  if (search_->get_text() != typed_) search_->set_text(typed_);
+  detach(list_.get());
+  detach(panel_.get());
   discardChildren(*body_);
-  list_ = nullptr;
-  if (!tree_ || tree_->isLoading()) {
+  totalBar_ = nullptr;
+  narrowSearch_ = nullptr;
+  if (tree) {
+    showData(*tree);
+  } else if (!tree_ || tree_->isLoading()) {
     auto* column = makeCentredColumn("line_items_tab_loading");
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
@@ -121,51 +247,240 @@ void LineItemsTab::showBody() {
                                         "line_items_tab_error_text"),
                        false, false);
     body_->pack_start(*column, true, true);
-  } else if (lineItemsTabBody(data->totalCount, false) == LineItemsTabBody::empty) {
-    auto* column = makeCentredColumn("line_items_tab_empty");
-    column->set_spacing(12);
-    column->pack_start(*makeColoredIcon("list_alt", 48, theme.colorScheme.primary), false, false);
-    column->pack_start(*makeStyledLabel("No line items yet", theme.textTheme.titleMedium, theme.colorScheme.onSurface,
-                                        "line_items_tab_empty_title"),
-                       false, false);
-    Gtk::Label* text =
-        makeStyledLabel("Line items will appear here after you complete\nmeasurements in the Estimation tab",
-                        theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant, "line_items_tab_empty_text");
-    text->set_justify(Gtk::JUSTIFY_CENTER);
-    column->pack_start(*text, false, false);
-    if (inputs_.onAddLineItem) {
-      Gtk::Button* add = makeRaisedButton("line_items_tab_add_manually", "Add Item Manually");
-      add->set_image_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_BUTTON);
-      add->set_always_show_image(true);
-      add->set_halign(Gtk::ALIGN_CENTER);
-      add->signal_clicked().connect([this] { inputs_.onAddLineItem(); });
-      column->pack_start(*add, false, false);
-    }
-    body_->pack_start(*column, true, true);
-  } else {
-    HierarchicalLineItemsListOptions options{.readOnly = inputs_.readOnly,
-                                             .onEdit = inputs_.onEditLineItem,
-                                             .onCreateChild = inputs_.onAddChildLineItem,
-                                             .onDelete = inputs_.onDeleteLineItem,
-                                             .followsTender = true,
-                                             .onRequestQuote = inputs_.onShowQuotes,
-                                             .onSendToCustomer = inputs_.onShowCustomerQuotes,
-                                             .showTotals = true,
-                                             .taxRate = inputs_.taxRate,
-                                             .taxName = inputs_.taxName};
-    options.onDetails = [this](const std::shared_ptr<LineItem>& item) {
-      if (item && item->id) selectedId_ = lineItemSelectionAfterTap(selectedId_, *item->id);
-    };
-    list_ = Gtk::make_managed<HierarchicalLineItemsList>(container_, inputs_.assessmentId, std::move(options));
-    body_->pack_start(*list_, true, true);
-    applyList();
   }
   body_->show_all();
 }
 
+void LineItemsTab::showData(const LineItemsGroupedData& tree) {
+  const LineItemsTabBody shown = lineItemsTabBody(tree.totalCount, wide_ && selected_ != nullptr);
+  if (shown == LineItemsTabBody::empty) {
+    body_->pack_start(emptyState(), true, true);
+    return;
+  }
+  if (!wide_) {
+    body_->pack_start(narrowControls(), false, false);
+    ensureList(true);
+    body_->pack_start(*list_, true, true);
+    applyList();
+    return;
+  }
+  ensureList(false);
+  applyList();
+  if (shown == LineItemsTabBody::list) {
+    body_->pack_start(*list_, true, true);
+    return;
+  }
+  if (!panel_) panel_ = std::make_unique<FlexibleDetailsPanel>(container_, FlexibleDetailsPanelInputs{});
+  bindPanel();
+  if (!splitController_) {
+    splitController_ = std::make_shared<SplitViewController>(std::vector<SplitArea>{{0.75, 0.3}, {0.25, 0.15}});
+  }
+  auto* split = Gtk::make_managed<SplitView>(splitController_, std::vector<Gtk::Widget*>{list_.get(), panel_.get()},
+                                             ThemeStyleProvider::currentTheme().colorScheme);
+  split->set_name("line_items_tab_split");
+  body_->pack_start(*split, true, true);
+}
+
+Gtk::Widget& LineItemsTab::emptyState() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* column = makeCentredColumn("line_items_tab_empty");
+  column->set_spacing(12);
+  column->pack_start(*makeColoredIcon("list_alt", 48, theme.colorScheme.primary), false, false);
+  column->pack_start(*makeStyledLabel("No line items yet", theme.textTheme.titleMedium, theme.colorScheme.onSurface,
+                                      "line_items_tab_empty_title"),
+                     false, false);
+  Gtk::Label* text =
+      makeStyledLabel("Line items will appear here after you complete\nmeasurements in the Estimation tab",
+                      theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant, "line_items_tab_empty_text");
+  text->set_justify(Gtk::JUSTIFY_CENTER);
+  column->pack_start(*text, false, false);
+  if (inputs_.onAddLineItem) {
+    Gtk::Button* add = addButtonWithIcon("line_items_tab_add_manually", "Add Item Manually");
+    add->set_halign(Gtk::ALIGN_CENTER);
+    add->signal_clicked().connect([this] { inputs_.onAddLineItem(); });
+    column->pack_start(*add, false, false);
+  }
+  return *column;
+}
+
+// The compact totals over the whole tree (not in table mode, which shows its own), then the search row. The row
+// stays above the list, so a search that matches nothing can still be cleared.
+Gtk::Widget& LineItemsTab::narrowControls() {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  if (!tableMode()) {
+    totalBar_ = Gtk::make_managed<LineItemTotalBar>();
+    totalBar_->set_name("line_items_tab_total_bar");
+    bindTotalBar();
+    column->pack_start(*totalBar_, false, false);
+  }
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->property_margin() = 8;
+  narrowSearch_ = &searchBox(true);
+  row->pack_start(*narrowSearch_, true, true);
+  if (inputs_.onAddLineItem) {
+    Gtk::Button* add = addButtonWithIcon("line_items_tab_narrow_add", "");
+    add->set_tooltip_text("Add Item");
+    add->set_size_request(36, 36);
+    add->signal_clicked().connect([this] { inputs_.onAddLineItem(); });
+    row->pack_start(*add, false, false);
+  }
+  column->pack_start(*row, false, false);
+  return *column;
+}
+
+void LineItemsTab::bindTotalBar() {
+  const LineItemsGroupedData* tree = data();
+  if (!totalBar_ || !tree) return;
+  totalBar_->bind({.itemCount = static_cast<int>(countLineItemsInTree(tree->allItems)),
+                   .total = tree->totalCost,
+                   .taxRate = inputs_.taxRate,
+                   .taxName = inputs_.taxName.value_or("GST"),
+                   .beforeMarginTotal = lineItemCompactBeforeMargin(container_.read(lineItemShowPreMarginCostProvider),
+                                                                    tree->totalCostBeforeMargin,
+                                                                    lineItemsForSearch(tree->allItems, query_)),
+                   .showMarkup = container_.read(lineItemShowMarkupProvider),
+                   .style = LineItemTotalBarStyle::compact});
+}
+
+void LineItemsTab::ensureList(bool narrow) {
+  const bool totals = !narrow || tableMode();
+  if (list_ && listNarrow_ == narrow && listTotals_ == totals) return;
+  detach(list_.get());
+  HierarchicalLineItemsListOptions options{.readOnly = inputs_.readOnly,
+                                           .onEdit = inputs_.onEditLineItem,
+                                           .onCreateChild = inputs_.onAddChildLineItem,
+                                           .onDelete = inputs_.onDeleteLineItem,
+                                           .followsTender = true,
+                                           .onRequestQuote = inputs_.onShowQuotes,
+                                           .onSendToCustomer = inputs_.onShowCustomerQuotes,
+                                           .showTotals = totals,
+                                           .taxRate = inputs_.taxRate,
+                                           .taxName = inputs_.taxName,
+                                           .unitSystem = inputs_.unitSystem};
+  options.onDetails = [this](const std::shared_ptr<LineItem>& item) { showDetails(item); };
+  options.onLineItemsChanged = [this] { platform::spawn(scope_, runRefresh(*this, scope_.token(), false)); };
+  options.onItemsDeleted = [this] { platform::spawn(scope_, runRefresh(*this, scope_.token(), true)); };
+  if (!inputs_.readOnly) {
+    options.onUpdate = [this](std::shared_ptr<LineItem> item, Json patch) {
+      return persist(std::move(item), std::move(patch));
+    };
+  }
+  if (inputs_.onJumpToMeasurement) {
+    options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
+      return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, inputs_.onJumpToMeasurement,
+                                                container_);
+    };
+  }
+  list_ = std::make_unique<HierarchicalLineItemsList>(container_, inputs_.assessmentId, std::move(options));
+  listNarrow_ = narrow;
+  listTotals_ = totals;
+  list_->show_all();
+}
+
 void LineItemsTab::applyList() {
-  if (!list_ || !tree_ || !tree_->value()) return;
-  list_->setLineItems(lineItemsForSearch(tree_->value()->allItems, query_));
+  if (!list_ || !data()) return;
+  const LineItemsGroupedData& tree = *data();
+  list_->setLineItems(lineItemsForSearch(tree.allItems, query_));
+  std::set<std::string> highlighted;
+  if (selected_ && selected_->id) highlighted.insert(*selected_->id);
+  list_->setHighlights(std::move(highlighted), 0);
+}
+
+std::shared_ptr<LineItem> LineItemsTab::liveItem(const std::shared_ptr<LineItem>& item) const {
+  if (!item || !item->id || !data()) return item;
+  std::shared_ptr<LineItem> live = LineItemsComponents::findLineItemByUid(data()->allItems, *item->id);
+  return live ? live : item;
+}
+
+void LineItemsTab::bindPanel() {
+  if (!panel_ || !selected_) return;
+  const std::shared_ptr<LineItem> shown = liveItem(selected_);
+  FlexibleDetailsPanelInputs given{.selection = SelectionState::ofLineItem(shown),
+                                   .onClose = [this] { closeDetails(); },
+                                   .readOnly = inputs_.readOnly};
+  given.onCitationTap = inputs_.onJumpToCitation;
+  if (!inputs_.readOnly) {
+    given.onLineItemUpdate = [this](const Json& changes) {
+      // Started, not waited for: its failure has its toast.
+      if (std::shared_ptr<LineItem> live = liveItem(selected_)) {
+        platform::spawn(scope_, platform::failureOf(persist(live, changes)));
+      }
+    };
+  }
+  panel_->bind(std::move(given));
+}
+
+void LineItemsTab::showDetails(const std::shared_ptr<LineItem>& item) {
+  if (!item || !item->id) return;
+  if (!wide_) {
+    platform::spawn(scope_, runDetailsDialog(*this, scope_.token(), item));
+    return;
+  }
+  selected_ = lineItemSelectionAfterTap(selectedId(), *item->id) ? item : nullptr;
+  rebuild();
+}
+
+void LineItemsTab::closeDetails() {
+  if (!selected_) return;
+  selected_ = nullptr;
+  // The panel's own button is what asks; it goes once its handler is done.
+  platform::runLater(scope_, [this] {
+    if (!selected_) rebuild();
+  });
+}
+
+platform::Future<void> LineItemsTab::runDetailsDialog(LineItemsTab& self, platform::CancellationToken token,
+                                                      std::shared_ptr<LineItem> item) {
+  if (self.dialogOpen_) co_return;
+  self.dialogOpen_ = true;
+  self.selected_ = item;
+  self.applyList();
+  FlexibleDetailsPanelInputs given{.selection = SelectionState::ofLineItem(self.liveItem(item)),
+                                   .readOnly = self.inputs_.readOnly};
+  given.onCitationTap = self.inputs_.onJumpToCitation;
+  if (!self.inputs_.readOnly) {
+    given.onLineItemUpdate = [&self, token, item](const Json& changes) {
+      if (token.isCancelled()) return;
+      platform::spawn(self.scope_, platform::failureOf(self.persist(self.liveItem(item), changes)));
+    };
+  }
+  platform::Future<void> shown = showItemDetailsDialog(self, self.container_, std::move(given));
+  co_await platform::failureOf(std::move(shown));
+  if (token.isCancelled()) co_return;
+  self.dialogOpen_ = false;
+  self.selected_ = nullptr;
+  self.applyList();
+}
+
+platform::Future<void> LineItemsTab::persist(std::shared_ptr<LineItem> item, Json changes) {
+  return runPersist(*this, scope_.token(), item ? item->id.value_or("") : "", std::move(changes));
+}
+
+platform::Future<void> LineItemsTab::runPersist(LineItemsTab& self, platform::CancellationToken token, std::string id,
+                                                Json changes) {
+  platform::Future<void> saving =
+      self.container_.notifier(tenderAssessmentControllerProvider(self.inputs_.assessmentId))
+          .updateLineItem(id, std::move(changes));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (!failure) co_return;
+  if (!token.isCancelled()) {
+    showErrorToast(self, std::string(kLineItemUpdateFailedToastPrefix) + describeException(failure).text);
+  }
+  // The grid offers the row again; the panel's saves drop it.
+  std::rethrow_exception(failure);
+}
+
+platform::Future<void> LineItemsTab::runRefresh(LineItemsTab& self, platform::CancellationToken token, bool deleted) {
+  platform::ProviderContainer& container = self.container_;
+  platform::Future<void> refreshing =
+      container.notifier(tenderAssessmentControllerProvider(self.inputs_.assessmentId)).refreshLineItems();
+  co_await refreshing;
+  if (token.isCancelled()) co_return;
+  if (deleted) {
+    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+  } else {
+    notifyLineItemsVersionChangedFromView(container);
+  }
 }
 
 }  // namespace tessarel

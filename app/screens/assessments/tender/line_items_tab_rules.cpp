@@ -59,4 +59,18 @@ std::int64_t countLineItemsInTree(const std::vector<std::shared_ptr<LineItem>>& 
   return static_cast<std::int64_t>(seen.size());
 }
 
+std::optional<double> lineItemCompactBeforeMargin(bool shown, double treeBeforeMargin,
+                                                  const std::vector<std::shared_ptr<LineItem>>& shownRoots) {
+  if (!shown) return std::nullopt;
+  if (treeBeforeMargin > 0) return treeBeforeMargin;
+  double sum = 0;
+  for (const std::shared_ptr<LineItem>& root : shownRoots) {
+    if (root) sum += root->costBeforeMargin.value_or(0.0);
+  }
+  if (sum > 0) return sum;
+  return std::nullopt;
+}
+
+bool lineItemsNarrowTableMode(bool readOnly, bool tablePreferred) { return !readOnly && tablePreferred; }
+
 }  // namespace tessarel

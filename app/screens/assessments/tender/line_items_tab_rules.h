@@ -38,5 +38,14 @@ enum class LineItemsTabBody : std::uint8_t { empty, list, split };
                                                                    const std::string& tapped);
 // Every item of the tree once, with its children and dependencies, for the narrow total bar.
 [[nodiscard]] std::int64_t countLineItemsInTree(const std::vector<std::shared_ptr<LineItem>>& roots);
+// The narrow bar's before-margin figure while the preference shows it: the tree's when above 0, else the sum over the
+// search result's roots (an absent cost counts 0) when above 0, else none.
+[[nodiscard]] std::optional<double> lineItemCompactBeforeMargin(
+    bool shown, double treeBeforeMargin, const std::vector<std::shared_ptr<LineItem>>& shownRoots);
+// The narrow list is a table only on a writable tab whose display preference says so; it then carries its own
+// totals and the compact bar goes.
+[[nodiscard]] bool lineItemsNarrowTableMode(bool readOnly, bool tablePreferred);
+
+inline constexpr const char* kLineItemUpdateFailedToastPrefix = "Failed to update line item: ";
 
 }  // namespace tessarel

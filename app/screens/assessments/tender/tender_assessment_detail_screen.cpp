@@ -27,6 +27,7 @@
 #include "app/screens/assessments/tender/overview_tab.h"
 #include "app/screens/assessments/tender/tender_action_texts.h"
 #include "app/screens/assessments/tender/tender_header.h"
+#include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
@@ -460,7 +461,23 @@ void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) 
                                .taxName = key.taxName,
                                .unitSystem = key.unitSystem,
                                .readOnly = !key.canEdit};
-  if (key.canEdit) lineItems.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+  lineItems.onJumpToMeasurement = [this](const MeasurementRef& reference, const std::set<std::string>& ids) {
+    container_.notifier(tenderAssessmentControllerProvider(assessmentId_)).jumpToMeasurement(reference, ids);
+    moveTo(TenderPage::estimation);
+  };
+  lineItems.onJumpToCitation = [this](const LineItemCitation& citation) { jumpToCitation(citation); };
+  if (key.canEdit) {
+    lineItems.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+    lineItems.onAddLineItem = [this, unit = key.unitSystem] {
+      addTenderLineItem(*this, container_, assessmentId_, unit, nullptr);
+    };
+    lineItems.onAddChildLineItem = [this, unit = key.unitSystem](const std::shared_ptr<LineItem>& parent) {
+      addTenderLineItem(*this, container_, assessmentId_, unit, parent);
+    };
+    lineItems.onEditLineItem = [this, unit = key.unitSystem](const std::shared_ptr<LineItem>& item) {
+      editTenderLineItem(*this, container_, assessmentId_, unit, item);
+    };
+  }
   lineItemsTab_ = std::make_unique<LineItemsTab>(container_, std::move(lineItems));
   if (!materialListTab_) {
     ++materialListsMade_;

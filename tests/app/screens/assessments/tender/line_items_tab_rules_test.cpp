@@ -74,5 +74,35 @@ TEST(LineItemsTabRules, TheNarrowBarCountsEveryItemOnce) {
   EXPECT_EQ(countLineItemsInTree({}), 0);
 }
 
+TEST(LineItemsTabRules, TheNarrowBeforeMarginFigureFallsBackToTheShownRootsThenToNone) {
+  const auto costed = [](double cost) {
+    auto made = item("x", "X");
+    made->costBeforeMargin = cost;
+    return made;
+  };
+  struct Case {
+    const char* label;
+    bool shown;
+    double tree;
+    std::vector<std::shared_ptr<LineItem>> roots;
+    std::optional<double> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the tree's figure", true, 900, {costed(100)}, 900.0},
+      {"the shown roots' sum", true, 0, {costed(100), costed(50), item("n", "No cost")}, 150.0},
+      {"nothing above 0", true, 0, {item("n", "No cost")}, std::nullopt},
+      {"the preference off", false, 900, {costed(100)}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lineItemCompactBeforeMargin(c.shown, c.tree, c.roots), c.expected) << c.label;
+  }
+}
+
+TEST(LineItemsTabRules, TheNarrowListIsATableOnlyWhenWritableAndPreferred) {
+  EXPECT_TRUE(lineItemsNarrowTableMode(false, true));
+  EXPECT_FALSE(lineItemsNarrowTableMode(true, true));
+  EXPECT_FALSE(lineItemsNarrowTableMode(false, false));
+}
+
 }  // namespace
 }  // namespace tessarel
