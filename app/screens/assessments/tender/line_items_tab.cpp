@@ -444,7 +444,7 @@ platform::Future<void> LineItemsTab::runDetailsDialog(LineItemsTab& self, platfo
       platform::spawn(self.scope_, platform::failureOf(self.persist(self.liveItem(item), changes)));
     };
   }
-  platform::Future<void> shown = showItemDetailsDialog(self, self.container_, std::move(given));
+  platform::Future<void> shown = showItemDetailsDialog(self, self.container_, std::move(given), self.inputs_.assessmentId);
   co_await platform::failureOf(std::move(shown));
   if (token.isCancelled()) co_return;
   self.dialogOpen_ = false;

@@ -218,6 +218,10 @@ TEST_F(LineItemsTabTest, NarrowItShowsTheCompactBarAndTheSearchRowAndOpensTheDet
   EXPECT_EQ(tab_->selectedId(), "b");
   EXPECT_EQ(find("line_items_tab_split"), nullptr);
   EXPECT_TRUE(test::saveScreenshot(*window_, "line_items_tab_details_700"));
+  tree["allItems"][1]["childLineItems"][0]["name"] = "Box gutter, 150 mm";
+  container_.refresh(assessmentLineItemsProvider("a1"));
+  EXPECT_TRUE(test::runLoopUntil([this] { return text("line_item_details_title") == "Box gutter, 150 mm"; }))
+      << "the dialog follows the tree";
   test::findWidgetAs<Gtk::Button>(*window_, "item_details_dialog_close")->clicked();
   ASSERT_TRUE(test::runLoopUntil([this] { return find("item_details_dialog") == nullptr; }));
   settle();
@@ -244,6 +248,29 @@ TEST_F(LineItemsTabTest, NarrowTableModeHidesTheBarOnlyOnAWritableTab) {
     EXPECT_EQ(bar != nullptr, c.bar);
     if (bar) EXPECT_EQ(bar->inputs().beforeMarginTotal, c.beforeMargin);
   }
+}
+
+TEST_F(LineItemsTabTest, TheRulerOfAMeasuredItemJumpsToItsMeasurement) {
+  tree["allItems"][0]["measurementRefs"] = Json::parse(
+      R"([{"annotationId":"an-1","label":"Roof plane","value":120,"unit":"m2","fileId":"f1","pageNumber":2}])");
+  std::vector<std::pair<std::string, std::set<std::string>>> jumps;
+  showList({.onJumpToMeasurement = [&jumps](const MeasurementRef& reference, const std::set<std::string>& ids) {
+    jumps.emplace_back(reference.annotationId, ids);
+  }});
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("line_item_ruler_r") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "line_item_ruler_r")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("line_item_measurement_links_dialog_row_0_show") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "line_item_measurement_links_dialog_row_0_show")->clicked();
+  settle();
+  ASSERT_EQ(jumps.size(), 1U);
+  EXPECT_EQ(jumps[0].first, "an-1");
+  EXPECT_EQ(jumps[0].second, std::set<std::string>{"an-1"});
+}
+
+TEST_F(LineItemsTabTest, WithoutAJumpThereIsNoRuler) {
+  tree["allItems"][0]["measurementRefs"] = Json::parse(R"([{"annotationId":"an-1","fileId":"f1","pageNumber":2}])");
+  showList();
+  EXPECT_EQ(find("line_item_ruler_r"), nullptr);
 }
 
 TEST_F(LineItemsTabTest, AFailedTreeSaysSoWithTheError) {
