@@ -2,6 +2,8 @@
 
 #include <gdkmm/pixbuf.h>
 #include <gtk/gtk.h>
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
 #include <gtkmm/main.h>
 #include <gtkmm/widget.h>
 
@@ -64,6 +66,25 @@ GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name) {
 Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name) {
   GtkWidget* found = findWidgetByName(root.gobj(), name);
   return found != nullptr ? Glib::wrap(found) : nullptr;
+}
+
+namespace {
+
+void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
+  if (widget.get_name() == "toast_text") {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.push_back(label->get_text());
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> toastTexts(Gtk::Widget& root) {
+  std::vector<std::string> texts;
+  collectToastTexts(root, texts);
+  return texts;
 }
 
 void pumpEvents() {

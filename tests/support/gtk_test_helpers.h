@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -53,6 +54,9 @@ bool ensureGtk();
 // that GTK reports the type name ("GtkButton") for a widget whose name was never set.
 [[nodiscard]] GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name);
 [[nodiscard]] Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name);
+
+// The texts of the toasts shown under `root` ("toast_text" labels), oldest first.
+[[nodiscard]] std::vector<std::string> toastTexts(Gtk::Widget& root);
 
 template <typename T>
 [[nodiscard]] T* findWidgetAs(Gtk::Widget& root, const std::string& name) {

@@ -26,16 +26,6 @@ namespace {
 
 constexpr const char* kBatchEditPath = "/go-api/line-items/batch-edit";
 
-// Every text the toasts under `widget` show, oldest first.
-void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
-  if (widget.get_name() == "toast_text") {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.push_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
-  }
-}
-
 class LineItemsTabTest : public test::TenderAssessmentTest {
  protected:
   void SetUp() override {
@@ -86,8 +76,7 @@ class LineItemsTabTest : public test::TenderAssessmentTest {
   // A toast that starts with `prefix` and holds `detail`.
   [[nodiscard]] bool toasted(const std::string& prefix, const std::string& detail) {
     return test::runLoopUntil([&] {
-      std::vector<std::string> texts;
-      collectToastTexts(*window_, texts);
+      const std::vector<std::string> texts = test::toastTexts(*window_);
       return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
         return text.starts_with(prefix) && text.find(detail) != std::string::npos;
       });
@@ -295,9 +284,7 @@ TEST_F(LineItemsTabTest, ASaveThatAnswersAfterTheTabWentShowsNothing) {
   settle();
   hold.release();
   settle();
-  std::vector<std::string> texts;
-  collectToastTexts(*window_, texts);
-  EXPECT_TRUE(texts.empty());
+  EXPECT_TRUE(test::toastTexts(*window_).empty());
 }
 
 }  // namespace

@@ -21,15 +21,6 @@ namespace {
 
 constexpr const char* kCreatePath = "/go-api/line-items";
 
-void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
-  if (widget.get_name() == "toast_text") {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.push_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
-  }
-}
-
 class TenderLineItemActionsTest : public test::TenderAssessmentTest {
  protected:
   void SetUp() override {
@@ -63,11 +54,7 @@ class TenderLineItemActionsTest : public test::TenderAssessmentTest {
     for (const auto& child : treeData()->allItems[0]->childLineItems) ids.push_back(child->id.value_or("-"));
     return ids;
   }
-  std::vector<std::string> toasts() {
-    std::vector<std::string> texts;
-    collectToastTexts(*window_, texts);
-    return texts;
-  }
+  std::vector<std::string> toasts() { return test::toastTexts(*window_); }
   platform::CancellationToken token() { return platform::widgetScope(*screen_).token(); }
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
   LineItem flashing() {
