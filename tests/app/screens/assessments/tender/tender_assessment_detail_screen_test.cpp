@@ -364,6 +364,21 @@ TEST_F(TenderAssessmentDetailScreenTest, ATenderWithoutFilesWhoseTreeHasItemsOpe
   EXPECT_TRUE(test::runLoopUntil([this] { return host_->tabController()->index() == 2; })) << "Line Items";
 }
 
+TEST_F(TenderAssessmentDetailScreenTest, TheLineItemsTabAddsWithEditRightsAndItsRulerJumpsToTheMeasureTab) {
+  tree = Json::parse(R"({"allItems":[{"id":"li1","name":"Roofing",
+                          "measurementRefs":[{"annotationId":"an-1","fileId":"f1","pageNumber":1}]}],
+                          "totalCount":1})");
+  show();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("line_item_ruler_li1") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "line_items_tab_add")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("add_line_item_dialog") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "line_item_ruler_li1")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("line_item_measurement_links_dialog_row_0_show") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "line_item_measurement_links_dialog_row_0_show")->clicked();
+  const int measure = *TenderTabLayout{.narrow = false, .todosVisible = false}.indexOf(TenderPage::estimation);
+  EXPECT_TRUE(test::runLoopUntil([this, measure] { return host_->tabController()->index() == measure; }));
+}
+
 TEST_F(TenderAssessmentDetailScreenTest, AChatIntentKeepsTheTenderOnItsChatAndFocusesTheQuestion) {
   tree = Json{{"allItems", Json::array({Json{{"id", "li1"}, {"name", "Roofing"}}})}, {"totalCount", 1}};
   const auto intent = AssessmentChatIntent::fromQueryParameters({{"question", " q7 "}});
