@@ -1,7 +1,6 @@
 #include "app/widgets/shared/create_customer_quote_dialog.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -15,13 +14,12 @@
 #include "app/widgets/busy_button.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/customer_quote_form.h"
-#include "app/widgets/shared/quote_attachment_picker_dialog.h"
+#include "app/widgets/shared/quote_scope_section.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/theme/app_decorations.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
@@ -38,7 +36,6 @@ constexpr int kMaxWidth = 560;
 constexpr int kMaxHeight = 720;
 constexpr int kSideGap = 24;
 constexpr int kEndGap = 48;
-constexpr int kTickListMaxHeight = 220;
 
 using Prepared = PreparedCustomerQuoteEmail;
 
@@ -60,8 +57,7 @@ class CustomerQuoteFormCard : public DecoratedBox {
         container_(container),
         lineItems_(std::move(lineItems)),
         assessmentId_(std::move(assessmentId)),
-        preselection_(!preselectedIds.empty()),
-        selectedIds_(std::move(preselectedIds)),
+        preselectedIds_(std::move(preselectedIds)),
         complete_(std::move(complete)) {
     set_name("create_customer_quote_dialog");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
@@ -76,7 +72,7 @@ class CustomerQuoteFormCard : public DecoratedBox {
     title_.grab_focus();
   }
 
-  ~CustomerQuoteFormCard() override { scope_.cancel(); }
+  ~CustomerQuoteFormCard() override { work_.cancel(); }
 
  private:
   void buildHeader() {
@@ -108,14 +104,6 @@ class CustomerQuoteFormCard : public DecoratedBox {
     made.box->pack_start(input, Gtk::PACK_SHRINK);
     made.box->pack_start(*made.error, Gtk::PACK_SHRINK);
     return made;
-  }
-
-  // The decorated box keeps its own border for its shadows, so the padding goes on a row inside it.
-  static Gtk::Box* paddedRow(DecoratedBox& box, int padding) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    row->property_margin() = padding;
-    box.pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
-    return row;
   }
 
   void entry(Gtk::Entry& input, const std::string& name, const std::string& hint) {
@@ -155,72 +143,9 @@ class CustomerQuoteFormCard : public DecoratedBox {
       form->pack_start(*made->box, Gtk::PACK_SHRINK);
     }
 
-    auto* attachmentsRow = paddedRow(attachments_, 10);
-    attachmentsIcon_ = makeMaterialIcon("attach_file", 18);
-    attachmentsText_.set_name("create_customer_quote_attachments_text");
-    attachmentsText_.set_xalign(0);
-    attach_.set_name("create_customer_quote_attach_files");
-    attach_.set_label("Attach files");
-    attach_.set_relief(Gtk::RELIEF_NONE);
-    attach_.signal_clicked().connect([this] { platform::spawn(scope_, pickAttachments(this, scope_.token())); });
-    attachmentsRow->pack_start(*attachmentsIcon_, Gtk::PACK_SHRINK);
-    attachmentsRow->pack_start(attachmentsText_, Gtk::PACK_EXPAND_WIDGET);
-    attachmentsRow->pack_start(attach_, Gtk::PACK_SHRINK);
-    form->pack_start(attachments_, Gtk::PACK_SHRINK);
-
-    if (preselection_) {
-      preselected_.set_name("create_customer_quote_preselected");
-      auto* preselectedRow = paddedRow(preselected_, 12);
-      preselectedIcon_ = makeMaterialIcon("checklist", 18);
-      preselectedText_.set_name("create_customer_quote_preselected_text");
-      preselectedText_.set_xalign(0);
-      preselectedRow->pack_start(*preselectedIcon_, Gtk::PACK_SHRINK);
-      preselectedRow->pack_start(preselectedText_, Gtk::PACK_EXPAND_WIDGET);
-      form->pack_start(preselected_, Gtk::PACK_SHRINK);
-    } else if (!lineItems_.empty()) {
-      auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      itemsLabel_.set_name("create_customer_quote_line_items_label");
-      itemsLabel_.set_xalign(0);
-      badge_.set_name("create_customer_quote_badge");
-      badgeText_.set_name("create_customer_quote_badge_text");
-      badgeText_.set_margin_start(8);
-      badgeText_.set_margin_end(8);
-      badgeText_.set_margin_top(2);
-      badgeText_.set_margin_bottom(2);
-      badge_.pack_start(badgeText_, Gtk::PACK_SHRINK);
-      heading->pack_start(itemsLabel_, Gtk::PACK_SHRINK);
-      heading->pack_start(badge_, Gtk::PACK_SHRINK);
-      form->pack_start(*heading, Gtk::PACK_SHRINK);
-      auto* ticks = Gtk::make_managed<Gtk::ScrolledWindow>();
-      ticks->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-      ticks->set_propagate_natural_height(true);
-      ticks->set_max_content_height(kTickListMaxHeight);
-      auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-      rows->set_border_width(6);
-      for (std::size_t i = 0; i < lineItems_.size(); ++i) {
-        const std::shared_ptr<LineItem>& item = lineItems_[i];
-        auto* row = Gtk::make_managed<Gtk::CheckButton>();
-        row->set_name("create_customer_quote_line_item_" + std::to_string(i));
-        auto* text = Gtk::make_managed<Gtk::Label>(item->name && !item->name->empty() ? *item->name : "Unnamed item");
-        text->set_xalign(0);
-        text->set_ellipsize(Pango::ELLIPSIZE_END);
-        text->set_single_line_mode(true);
-        row->add(*text);
-        const std::string id = item->id.value_or("");
-        row->set_active(std::find(selectedIds_.begin(), selectedIds_.end(), id) != selectedIds_.end());
-        row->signal_toggled().connect([this, row, id] {
-          const auto found = std::find(selectedIds_.begin(), selectedIds_.end(), id);
-          if (row->get_active() && found == selectedIds_.end()) selectedIds_.push_back(id);
-          if (!row->get_active() && found != selectedIds_.end()) selectedIds_.erase(found);
-          showCounts();
-        });
-        rows->pack_start(*row, Gtk::PACK_SHRINK);
-      }
-      tickList_.set_name("create_customer_quote_line_items");
-      ticks->add(*rows);
-      tickList_.pack_start(*ticks, Gtk::PACK_EXPAND_WIDGET);
-      form->pack_start(tickList_, Gtk::PACK_SHRINK);
-    }
+    scope_ = Gtk::make_managed<QuoteScopeSection>(container_, assessmentId_, std::move(lineItems_),
+                                                  std::move(preselectedIds_), "create_customer_quote");
+    form->pack_start(*scope_, Gtk::PACK_SHRINK);
     errorText_.set_name("create_customer_quote_error");
     errorText_.set_xalign(0);
     errorText_.set_line_wrap(true);
@@ -252,40 +177,14 @@ class CustomerQuoteFormCard : public DecoratedBox {
   void applyTheme(const ThemeData& theme) {
     theme_ = theme;
     const ColorScheme& scheme = theme.colorScheme;
-    const AppDecorations decorations = dec(theme);
     setDecoration(BoxDecoration{.color = scheme.surface, .radius = BorderRadius::circular(16)});
     heading_.set_markup(styledText("Send Quote to Customer", theme.textTheme.titleMedium, scheme.onSurface));
     headerIcon_->override_color(Gdk::RGBA(scheme.primary.css()));
-    attachments_.setDecoration(decorations.card());
-    attachmentsIcon_->override_color(Gdk::RGBA(scheme.onSurfaceVariant.css()));
-    if (preselection_) {
-      preselected_.setDecoration(
-          decorations.tintedSurface(scheme.primaryContainer, {.borderAlpha = 0.5, .fillAlpha = 0.35}));
-      preselectedIcon_->override_color(Gdk::RGBA(scheme.primary.css()));
-    } else if (!lineItems_.empty()) {
-      itemsLabel_.set_markup(styledText("Line items to include", theme.textTheme.labelLarge, scheme.onSurface));
-      badge_.setDecoration(decorations.solidSurface(scheme.primaryContainer, BorderRadius::circular(8)));
-      tickList_.setDecoration(decorations.card());
-    }
+    scope_->applyTheme(theme);
     for (FormField* made : {&titleField_, &nameField_, &emailField_, &notesField_}) {
       made->label->set_markup(styledText(made->label->get_text(), theme.textTheme.labelLarge, scheme.onSurfaceVariant));
     }
-    showCounts();
     showErrors();
-  }
-
-  void showCounts() {
-    const ColorScheme& scheme = theme_.colorScheme;
-    attachmentsText_.set_markup(
-        styledText(customerQuoteAttachmentsText(chosen_.fileIds.size() + chosen_.imageIds.size()),
-                   theme_.textTheme.bodyMedium, scheme.onSurface));
-    if (preselection_) {
-      preselectedText_.set_markup(
-          styledText(customerQuoteSelectionText(selectedIds_.size()), theme_.textTheme.bodyMedium, scheme.onSurface));
-    } else if (!lineItems_.empty()) {
-      badgeText_.set_markup(styledText(customerQuoteSelectionBadge(selectedIds_.size(), lineItems_.size()),
-                                       theme_.textTheme.labelSmall, scheme.onPrimaryContainer));
-    }
   }
 
   void showErrors() {
@@ -304,17 +203,8 @@ class CustomerQuoteFormCard : public DecoratedBox {
     busy_ = busy;
     close_.set_sensitive(!busy);
     cancel_.set_sensitive(!busy);
-    attach_.set_sensitive(!busy);
+    scope_->setBusy(busy);
     submit_->setBusy(busy);
-  }
-
-  static platform::Future<void> pickAttachments(CustomerQuoteFormCard* self, platform::CancellationToken token) {
-    platform::Future<std::optional<QuoteAttachmentSelection>> picking =
-        QuoteAttachmentPickerDialog::show(*self, self->container_, self->assessmentId_, self->chosen_);
-    const std::optional<QuoteAttachmentSelection> picked = co_await picking;
-    if (token.isCancelled() || !picked) co_return;
-    self->chosen_ = *picked;
-    self->showCounts();
   }
 
   void submit() {
@@ -326,7 +216,7 @@ class CustomerQuoteFormCard : public DecoratedBox {
       showErrors();
       return;
     }
-    if (selectedIds_.empty()) {
+    if (scope_->selectedIds().empty()) {
       error_ = "Select at least one line item.";
       showErrors();
       return;
@@ -339,11 +229,11 @@ class CustomerQuoteFormCard : public DecoratedBox {
     CustomerQuoteDraft draft{.title = trimmed(title_.get_text()),
                              .customerName = trimmed(name_.get_text()),
                              .customerEmail = email.empty() ? std::nullopt : std::optional(email),
-                             .lineItemIds = selectedIds_,
+                             .lineItemIds = scope_->selectedIds(),
                              .notes = notes.empty() ? std::nullopt : std::optional(notes),
-                             .fileIds = chosen_.fileIds,
-                             .imageIds = chosen_.imageIds};
-    platform::spawn(scope_, runSubmit(this, scope_.token(), std::move(draft)));
+                             .fileIds = scope_->attachments().fileIds,
+                             .imageIds = scope_->attachments().imageIds};
+    platform::spawn(work_, runSubmit(this, work_.token(), std::move(draft)));
   }
 
   static platform::Future<void> runSubmit(CustomerQuoteFormCard* self, platform::CancellationToken token,
@@ -378,9 +268,7 @@ class CustomerQuoteFormCard : public DecoratedBox {
   platform::ProviderContainer& container_;
   std::vector<std::shared_ptr<LineItem>> lineItems_;
   std::string assessmentId_;
-  bool preselection_ = false;
-  std::vector<std::string> selectedIds_;
-  QuoteAttachmentSelection chosen_;
+  std::vector<std::string> preselectedIds_;
   OverlayDialogComplete<Prepared> complete_;
   ThemeData theme_ = ThemeStyleProvider::currentTheme();
   bool busy_ = false;
@@ -400,21 +288,11 @@ class CustomerQuoteFormCard : public DecoratedBox {
   FormField nameField_;
   FormField emailField_;
   FormField notesField_;
-  DecoratedBox attachments_{BoxDecoration{}};
-  Gtk::Label* attachmentsIcon_ = nullptr;
-  Gtk::Label attachmentsText_;
-  Gtk::Button attach_;
-  DecoratedBox preselected_{BoxDecoration{}};
-  Gtk::Label* preselectedIcon_ = nullptr;
-  Gtk::Label preselectedText_;
-  Gtk::Label itemsLabel_;
-  DecoratedBox badge_{BoxDecoration{}};
-  Gtk::Label badgeText_;
-  DecoratedBox tickList_{BoxDecoration{}};
+  QuoteScopeSection* scope_ = nullptr;
   Gtk::Label errorText_;
   Gtk::Button cancel_;
   BusyButton* submit_ = nullptr;
-  platform::CancellationScope scope_;
+  platform::CancellationScope work_;
 };
 
 platform::Future<std::optional<CustomerQuoteDialogResult>> runShow(Gtk::Widget* context,

@@ -28,6 +28,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/create_customer_quote_dialog.h"
+#include "app/widgets/shared/create_quote_request_dialog.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -173,11 +174,9 @@ class ListActionHost : public LineItemListActionHost {
     return customerQuoteMade(
         CreateCustomerQuoteDialog::show(list_, container_, state_.lineItems(), assessmentId_, std::move(ids)));
   }
-  // The quote request dialog comes with the quote request screens; until then a choice is recorded and ends as a
-  // cancel.
   platform::Future<bool> requestQuote(std::vector<std::string> ids) override {
-    logInfo("Quote request asked for " + std::to_string(ids.size()) + " line items before quotes are available");
-    return platform::Future<bool>::ready(false);
+    return quoteRequestMade(
+        CreateQuoteRequestDialog::show(list_, container_, state_.lineItems(), assessmentId_, std::move(ids)));
   }
   void sentToCustomer() override {
     if (onSendToCustomer_) onSendToCustomer_();
