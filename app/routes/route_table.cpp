@@ -13,6 +13,7 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/quotes/customer_quote_detail_screen.h"
+#include "app/screens/assessments/quotes/quote_request_detail_screen.h"
 #include "app/screens/assessments/recent_assessments_list.h"
 #include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
 #include "app/screens/auth/login_screen.h"
@@ -267,9 +268,11 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
   routes.push_back(standard("/assessments/tender/:id", [ref](const RouteState& state) {
     return makeAssessmentWorkspacePage(ref.container(), state, true);
   }));
-  routes.push_back(standard("/assessments/:assessmentId/quotes/:quoteRequestId", [](const RouteState& state) {
-    return makeRoutePlaceholder("QuoteRequestDetailScreen", state,
-                                {{"assessment", idOrNone(payloadEntry<Assessment>(state, "assessment"))}});
+  routes.push_back(standard("/assessments/:assessmentId/quotes/:quoteRequestId", [ref](const RouteState& state) {
+    return Gtk::make_managed<QuoteRequestDetailScreen>(
+        ref.container(), state.pathParameter("assessmentId").value_or(""),
+        state.pathParameter("quoteRequestId").value_or(""), payloadEntry<Assessment>(state, "assessment"),
+        payloadEntry<QuoteRequestSummary>(state, "summary"));
   }));
   routes.push_back(
       standard("/assessments/:assessmentId/quotes/:quoteRequestId/comparison", [](const RouteState& state) {

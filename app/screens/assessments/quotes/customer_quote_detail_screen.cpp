@@ -9,6 +9,7 @@
 
 #include "app/screens/assessments/quotes/customer_quote_chip.h"
 #include "app/screens/assessments/quotes/customer_quote_formats.h"
+#include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/busy_button.h"
@@ -44,58 +45,15 @@ namespace tessarel {
 
 namespace {
 
-Gtk::Label* styled(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  if (!name.empty()) label->set_name(name);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_markup(styledText(text, style, color));
-  return label;
-}
-
-TextStyle weighted(TextStyle style, int weight) {
-  style.fontWeight = weight;
-  return style;
-}
-
-// A card's column: the decoration outside, the padded content inside.
-Gtk::Box* card(DecoratedBox*& outer, const BoxDecoration& decoration, const std::string& name) {
-  outer = Gtk::make_managed<DecoratedBox>(decoration);
-  outer->set_name(name);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column->property_margin() = 16;
-  outer->pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
-  return column;
-}
-
-Gtk::Box* headingRow(const std::string& icon, const std::string& text, const TextStyle& style, Color color,
-                     const std::string& name) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  Gtk::Label* glyph = makeMaterialIcon(icon, 18);
-  glyph->override_color(Gdk::RGBA(color.css()));
-  row->pack_start(*glyph, Gtk::PACK_SHRINK);
-  Gtk::Label* label = styled(text, style, color, name);
-  label->set_line_wrap(false);
-  row->pack_start(*label, Gtk::PACK_SHRINK);
-  return row;
-}
-
 // The tinted card of the link, decline and project: its heading in `accent` on a wash of `tint`.
 Gtk::Box* tintedCard(DecoratedBox*& outer, const ThemeData& theme, Color tint, Color accent, const std::string& icon,
                      const std::string& heading, const std::string& name) {
   Gtk::Box* column =
-      card(outer, dec(theme).tintedSurface(tint, {.borderAlpha = 0.4, .fillAlpha = 0.25}), name + "_card");
-  column->pack_start(*headingRow(icon, heading, weighted(theme.textTheme.titleSmall, 700), accent, name + "_heading"),
-                     Gtk::PACK_SHRINK);
+      quoteCard(outer, dec(theme).tintedSurface(tint, {.borderAlpha = 0.4, .fillAlpha = 0.25}), name + "_card");
+  column->pack_start(
+      *quoteHeadingRow(icon, heading, quoteWeighted(theme.textTheme.titleSmall, 700), accent, name + "_heading"),
+      Gtk::PACK_SHRINK);
   return column;
-}
-
-// A button face: a 16 px icon before the label.
-Gtk::Box* iconFace(const std::string& icon, const std::string& label) {
-  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  face->pack_start(*makeMaterialIcon(icon, 16), Gtk::PACK_SHRINK);
-  face->pack_start(*Gtk::make_managed<Gtk::Label>(label), Gtk::PACK_SHRINK);
-  return face;
 }
 
 }  // namespace
@@ -172,42 +130,18 @@ void CustomerQuoteDetailScreen::show(const Detail& detail) {
   } else if (detail.hasError()) {
     showError(detail.error()->message());
   } else {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("customer_quote_detail_spinner");
-    spinner->set_size_request(32, 32);
-    spinner->set_halign(Gtk::ALIGN_CENTER);
-    spinner->set_valign(Gtk::ALIGN_CENTER);
-    spinner->start();
-    body_.pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
+    body_.pack_start(*quoteLoadSpinner("customer_quote_detail"), Gtk::PACK_EXPAND_WIDGET);
   }
   body_.show_all();
   refreshing_.set_visible(detail.isLoading());
 }
 
 void CustomerQuoteDetailScreen::showError(const std::string& message) {
-  const ColorScheme& scheme = theme_.colorScheme;
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column->set_name("customer_quote_detail_error");
-  column->set_halign(Gtk::ALIGN_CENTER);
-  column->set_valign(Gtk::ALIGN_CENTER);
-  Gtk::Label* icon = makeMaterialIcon("error_outline", 48);
-  icon->override_color(Gdk::RGBA(scheme.error.css()));
-  column->pack_start(*icon, Gtk::PACK_SHRINK);
-  Gtk::Label* heading = styled("Failed to load customer quote", theme_.textTheme.titleMedium, scheme.onSurface,
-                               "customer_quote_detail_error_title");
-  heading->set_halign(Gtk::ALIGN_CENTER);
-  column->pack_start(*heading, Gtk::PACK_SHRINK);
-  Gtk::Label* text = styled(message, theme_.textTheme.bodySmall, scheme.onSurfaceVariant);
-  text->set_justify(Gtk::JUSTIFY_CENTER);
-  column->pack_start(*text, Gtk::PACK_SHRINK);
-  auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
-  retry->set_name("customer_quote_detail_retry");
-  retry->set_halign(Gtk::ALIGN_CENTER);
-  retry->signal_clicked().connect([this] {
-    container_.invalidate(customerQuoteDetailProvider({assessmentId_, quoteId_}));
-  });
-  column->pack_start(*retry, Gtk::PACK_SHRINK);
-  body_.pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
+  body_.pack_start(*quoteLoadError(theme_, "customer_quote_detail", "Failed to load customer quote", message,
+                                   [this] {
+                                     container_.invalidate(customerQuoteDetailProvider({assessmentId_, quoteId_}));
+                                   }),
+                   Gtk::PACK_EXPAND_WIDGET);
 }
 
 void CustomerQuoteDetailScreen::showBody(const CustomerQuote& quote) {
@@ -235,10 +169,10 @@ Gtk::Widget* CustomerQuoteDetailScreen::headerCard(const CustomerQuote& quote) {
   const ColorScheme& scheme = theme_.colorScheme;
   const TextTheme& text = theme_.textTheme;
   DecoratedBox* outer = nullptr;
-  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_header_card");
+  Gtk::Box* column = quoteCard(outer, dec(theme_).card(), "customer_quote_header_card");
   auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   Gtk::Label* title =
-      styled(quote.title, weighted(text.titleMedium, 700), scheme.onSurface, "customer_quote_header_title");
+      quoteLabel(quote.title, quoteWeighted(text.titleMedium, 700), scheme.onSurface, "customer_quote_header_title");
   first->pack_start(*title, Gtk::PACK_SHRINK);
   first->pack_start(*makeCustomerQuoteStatusChip(quote.status, theme_, "customer_quote_status"), Gtk::PACK_SHRINK);
   column->pack_start(*first, Gtk::PACK_SHRINK);
@@ -248,7 +182,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::headerCard(const CustomerQuote& quote) {
   who->pack_start(*person, Gtk::PACK_SHRINK);
   auto* customer = Gtk::make_managed<Gtk::Label>();
   customer->set_name("customer_quote_customer");
-  std::string markup = styledText(quote.customerName, weighted(text.bodyMedium, 600), scheme.onSurface);
+  std::string markup = styledText(quote.customerName, quoteWeighted(text.bodyMedium, 600), scheme.onSurface);
   if (quote.customerEmail && !quote.customerEmail->empty()) {
     markup += styledText(" · " + *quote.customerEmail, text.bodyMedium, scheme.onSurfaceVariant);
   }
@@ -264,7 +198,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::headerCard(const CustomerQuote& quote) {
     Gtk::Label* glyph = makeMaterialIcon(icon, 13);
     glyph->override_color(Gdk::RGBA(scheme.onSurfaceVariant.css()));
     chip->pack_start(*glyph, Gtk::PACK_SHRINK);
-    chip->pack_start(*styled(value, text.bodySmall, scheme.onSurfaceVariant, name), Gtk::PACK_SHRINK);
+    chip->pack_start(*quoteLabel(value, text.bodySmall, scheme.onSurfaceVariant, name), Gtk::PACK_SHRINK);
     chips->add(*chip);
   };
   meta("calendar_today", "Created " + customerQuoteDate(quote.createdAt), "customer_quote_created");
@@ -276,7 +210,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::headerCard(const CustomerQuote& quote) {
     meta("reply", "Responded " + customerQuoteDate(*quote.respondedAt), "customer_quote_responded");
   column->pack_start(*chips, Gtk::PACK_SHRINK);
   if (quote.notes && !quote.notes->empty()) {
-    column->pack_start(*styled(*quote.notes, text.bodyMedium, scheme.onSurface, "customer_quote_notes"),
+    column->pack_start(*quoteLabel(*quote.notes, text.bodyMedium, scheme.onSurface, "customer_quote_notes"),
                        Gtk::PACK_SHRINK);
   }
   return outer;
@@ -287,12 +221,12 @@ Gtk::Widget* CustomerQuoteDetailScreen::linkCard(const CustomerQuote& quote) {
   DecoratedBox* outer = nullptr;
   Gtk::Box* column = tintedCard(outer, theme_, scheme.primaryContainer, scheme.primary, "link", "Customer link",
                                 "customer_quote_link");
-  Gtk::Label* link = styled(*quote.link, AppTheme::monoStyle(12), scheme.onSurface, "customer_quote_link");
+  Gtk::Label* link = quoteLabel(*quote.link, AppTheme::monoStyle(12), scheme.onSurface, "customer_quote_link");
   link->set_selectable(true);
   column->pack_start(*link, Gtk::PACK_SHRINK);
   auto* copy = Gtk::make_managed<Gtk::Button>();
   copy->set_name("customer_quote_copy_link");
-  copy->add(*iconFace("content_copy", "Copy link"));
+  copy->add(*quoteIconFace("content_copy", "Copy link"));
   copy->set_halign(Gtk::ALIGN_START);
   copy->signal_clicked().connect([this, quote] { platform::spawn(scope_, copyLink(this, quote)); });
   column->pack_start(*copy, Gtk::PACK_SHRINK);
@@ -305,7 +239,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::declineCard(const CustomerQuote& quote) 
   Gtk::Box* column = tintedCard(outer, theme_, scheme.errorContainer, scheme.error, "cancel", "Decline reason",
                                 "customer_quote_decline");
   column->pack_start(
-      *styled(*quote.declineReason, theme_.textTheme.bodyMedium, scheme.onSurface, "customer_quote_decline_reason"),
+      *quoteLabel(*quote.declineReason, theme_.textTheme.bodyMedium, scheme.onSurface, "customer_quote_decline_reason"),
       Gtk::PACK_SHRINK);
   return outer;
 }
@@ -325,13 +259,14 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
     column->pack_start(*spinner, Gtk::PACK_SHRINK);
   } else if (project_.hasError) {
     column->pack_start(
-        *styled("Could not load project info.", text.bodySmall, scheme.error, "customer_quote_project_error"),
+        *quoteLabel("Could not load project info.", text.bodySmall, scheme.error, "customer_quote_project_error"),
         Gtk::PACK_SHRINK);
   } else if (!project_.project) {
-    column->pack_start(*styled("No project linked yet. Create one from this assessment.", text.bodyMedium,
-                               scheme.onSurface, "customer_quote_project_none"),
+    column->pack_start(*quoteLabel("No project linked yet. Create one from this assessment.", text.bodyMedium,
+                                   scheme.onSurface, "customer_quote_project_none"),
                        Gtk::PACK_SHRINK);
-    auto* create = Gtk::make_managed<BusyButton>(iconFace("add", "Create project"), "customer_quote_create_project");
+    auto* create =
+        Gtk::make_managed<BusyButton>(quoteIconFace("add", "Create project"), "customer_quote_create_project");
     create->setSpinnerSize(14);
     create->get_style_context()->add_class("suggested-action");
     create->set_halign(Gtk::ALIGN_START);
@@ -344,11 +279,11 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
   } else {
     const LinkedProjectSummary& project = *project_.project;
     column->pack_start(
-        *styled(project.name, weighted(text.bodyLarge, 600), scheme.onSurface, "customer_quote_project_name"),
+        *quoteLabel(project.name, quoteWeighted(text.bodyLarge, 600), scheme.onSurface, "customer_quote_project_name"),
         Gtk::PACK_SHRINK);
     if (project.description && !project.description->empty()) {
-      Gtk::Label* description =
-          styled(*project.description, text.bodySmall, scheme.onSurfaceVariant, "customer_quote_project_description");
+      Gtk::Label* description = quoteLabel(*project.description, text.bodySmall, scheme.onSurfaceVariant,
+                                           "customer_quote_project_description");
       description->set_lines(2);
       description->set_ellipsize(Pango::ELLIPSIZE_END);
       column->pack_start(*description, Gtk::PACK_SHRINK);
@@ -370,15 +305,15 @@ Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) 
   if (!offered.card) return nullptr;
   const ColorScheme& scheme = theme_.colorScheme;
   DecoratedBox* outer = nullptr;
-  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_actions_card");
-  column->pack_start(*styled("Actions", weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface),
+  Gtk::Box* column = quoteCard(outer, dec(theme_).card(), "customer_quote_actions_card");
+  column->pack_start(*quoteLabel("Actions", quoteWeighted(theme_.textTheme.titleSmall, 700), scheme.onSurface),
                      Gtk::PACK_SHRINK);
   auto* buttons = Gtk::make_managed<Gtk::FlowBox>();
   buttons->set_selection_mode(Gtk::SELECTION_NONE);
   buttons->set_column_spacing(8);
   buttons->set_max_children_per_line(3);
   const auto faced = [this](const std::string& icon, const std::string& label, const std::string& name) {
-    auto* button = Gtk::make_managed<BusyButton>(iconFace(icon, label), name);
+    auto* button = Gtk::make_managed<BusyButton>(quoteIconFace(icon, label), name);
     button->setSpinnerSize(14);
     button->setBusy(busy_);
     return button;
@@ -401,7 +336,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) 
   if (offered.cancel) {
     auto* cancel = Gtk::make_managed<Gtk::Button>();
     cancel->set_name("customer_quote_cancel");
-    cancel->add(*styled("Cancel", theme_.textTheme.labelLarge, scheme.error));
+    cancel->add(*quoteLabel("Cancel", theme_.textTheme.labelLarge, scheme.error));
     cancel->set_sensitive(!busy_);
     cancel->signal_clicked().connect([this, quote] {
       if (!busy_) platform::spawn(scope_, handleCancel(this, scope_.token(), quote));
@@ -415,76 +350,43 @@ Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) 
 Gtk::Widget* CustomerQuoteDetailScreen::attachmentsCard(const CustomerQuote& quote) {
   const ColorScheme& scheme = theme_.colorScheme;
   DecoratedBox* outer = nullptr;
-  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_files_card");
+  Gtk::Box* column = quoteCard(outer, dec(theme_).card(), "customer_quote_files_card");
   const std::size_t count = quote.files.size() + quote.images.size();
-  column->pack_start(
-      *headingRow("folder_shared", "Shared files · " + std::to_string(count),
-                  weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface, "customer_quote_files_heading"),
-      Gtk::PACK_SHRINK);
+  column->pack_start(*quoteHeadingRow("folder_shared", "Shared files · " + std::to_string(count),
+                                      quoteWeighted(theme_.textTheme.titleSmall, 700), scheme.onSurface,
+                                      "customer_quote_files_heading"),
+                     Gtk::PACK_SHRINK);
   if (count == 0) {
-    column->pack_start(*styled("No files shared with the customer.", theme_.textTheme.bodyMedium,
-                               scheme.onSurfaceVariant, "customer_quote_files_none"),
+    column->pack_start(*quoteLabel("No files shared with the customer.", theme_.textTheme.bodyMedium,
+                                   scheme.onSurfaceVariant, "customer_quote_files_none"),
                        Gtk::PACK_SHRINK);
     return outer;
   }
-  auto* chips = Gtk::make_managed<Gtk::FlowBox>();
-  chips->set_name("customer_quote_files");
-  chips->set_selection_mode(Gtk::SELECTION_NONE);
-  chips->set_column_spacing(8);
-  chips->set_max_children_per_line(6);
-  const auto chip = [&](const std::string& icon, const std::string& name, const std::string& widgetName,
-                        FileViewerItem item) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_name(widgetName);
-    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    Gtk::Label* glyph = makeMaterialIcon(icon, 16);
-    glyph->override_color(Gdk::RGBA(scheme.primary.css()));
-    auto* label = Gtk::make_managed<Gtk::Label>(name);
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    label->set_max_width_chars(24);
-    face->pack_start(*glyph, Gtk::PACK_SHRINK);
-    face->pack_start(*label, Gtk::PACK_SHRINK);
-    button->add(*face);
-    button->signal_clicked().connect([this, item = std::move(item)] {
-      platform::Navigator::of(*this).push(
-          "/file-preview",
-          platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(item)}, {"assessmentId", assessmentId_}});
-    });
-    chips->add(*button);
-  };
-  std::size_t index = 0;
-  for (const auto& image : quote.images) {
-    chip("image", image->name && !image->name->empty() ? *image->name : "Unnamed image",
-         "customer_quote_file_chip_" + std::to_string(index++), FileViewerItem::fromAssessmentImage(*image));
-  }
-  for (const auto& file : quote.files) {
-    chip("description", file->name && !file->name->empty() ? *file->name : "Unnamed file",
-         "customer_quote_file_chip_" + std::to_string(index++), FileViewerItem::fromAssessmentFile(file));
-  }
-  column->pack_start(*chips, Gtk::PACK_SHRINK);
+  column->pack_start(*quoteFileChips(*this, theme_, quote.images, quote.files, assessmentId_, "customer_quote"),
+                     Gtk::PACK_SHRINK);
   return outer;
 }
 
 Gtk::Widget* CustomerQuoteDetailScreen::scopeCard(const CustomerQuote& quote) {
   const ColorScheme& scheme = theme_.colorScheme;
   DecoratedBox* outer = nullptr;
-  Gtk::Box* column = card(outer, dec(theme_).card(), "customer_quote_scope_card");
+  Gtk::Box* column = quoteCard(outer, dec(theme_).card(), "customer_quote_scope_card");
   auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  heading->pack_start(
-      *headingRow("format_list_bulleted", customerQuoteScopeText(quote.lineItems.size()),
-                  weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface, "customer_quote_scope_heading"),
-      Gtk::PACK_SHRINK);
+  heading->pack_start(*quoteHeadingRow("format_list_bulleted", customerQuoteScopeText(quote.lineItems.size()),
+                                       quoteWeighted(theme_.textTheme.titleSmall, 700), scheme.onSurface,
+                                       "customer_quote_scope_heading"),
+                      Gtk::PACK_SHRINK);
   if (quote.totalAmount) {
     heading->pack_end(
-        *styled("Total: " + customerQuoteAmount(quote.currency, *quote.totalAmount),
-                weighted(theme_.textTheme.titleSmall, 700), scheme.onSurface, "customer_quote_scope_total"),
+        *quoteLabel("Total: " + customerQuoteAmount(quote.currency, *quote.totalAmount),
+                    quoteWeighted(theme_.textTheme.titleSmall, 700), scheme.onSurface, "customer_quote_scope_total"),
         Gtk::PACK_SHRINK);
   }
   column->pack_start(*heading, Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   if (quote.lineItems.empty()) {
-    column->pack_start(*styled("No line items in this quote.", theme_.textTheme.bodyMedium, scheme.onSurfaceVariant,
-                               "customer_quote_scope_none"),
+    column->pack_start(*quoteLabel("No line items in this quote.", theme_.textTheme.bodyMedium, scheme.onSurfaceVariant,
+                                   "customer_quote_scope_none"),
                        Gtk::PACK_SHRINK);
     return outer;
   }
@@ -536,26 +438,22 @@ platform::Future<void> CustomerQuoteDetailScreen::loadLinkedProject(CustomerQuot
 
 platform::Future<void> CustomerQuoteDetailScreen::createProject(CustomerQuoteDetailScreen* self,
                                                                 platform::CancellationToken token) {
-  self->setBusy(true);
-  std::exception_ptr failure;
-  try {
-    platform::Future<LinkedProjectSummary> creating =
-        createProjectFromAssessment(self->container_, self->assessmentId_);
-    LinkedProjectSummary project = co_await creating;
-    if (token.isCancelled()) co_return;
-    const std::string id = project.id;
-    const std::string name = project.name;
-    self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
-    self->setBusy(false);
-    showSuccessToast(*self, "Project created: " + name);
-    platform::Navigator::of(*self).push("/cadix/projects/" + platform::encodePathSegment(id));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  return runQuoteAction(self, token,
+                        {.setBusy = [self](bool busy) { self->setBusy(busy); },
+                         .call = [self, token] { return createProjectCall(self, token); }});
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::createProjectCall(CustomerQuoteDetailScreen* self,
+                                                                    platform::CancellationToken token) {
+  platform::Future<LinkedProjectSummary> creating = createProjectFromAssessment(self->container_, self->assessmentId_);
+  LinkedProjectSummary project = co_await creating;
+  if (token.isCancelled()) co_return;
+  const std::string id = project.id;
+  const std::string name = project.name;
+  self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
   self->setBusy(false);
-  showErrorToast(*self, customerQuoteFailureText(failure));
+  showSuccessToast(*self, "Project created: " + name);
+  platform::Navigator::of(*self).push("/cadix/projects/" + platform::encodePathSegment(id));
 }
 
 platform::Future<void> CustomerQuoteDetailScreen::copyLink(CustomerQuoteDetailScreen* self, CustomerQuote quote) {
@@ -577,120 +475,105 @@ platform::Future<void> CustomerQuoteDetailScreen::handleResend(CustomerQuoteDeta
   const std::string email(trimText(stored));
   if (email.empty()) {
     showWarningToast(*self, quote.customerName + " does not have an email address.");
-    co_return;
+    return platform::Future<void>::ready();
   }
-  platform::Future<bool> asking = confirm(
-      *self, {.title = "Prepare reminder email?",
-              .message = "This opens an email to \"" + email +
-                         "\" with the quote link and extends how long that link stays valid. The link itself does "
-                         "not change, so any copy the customer already has keeps working.",
-              .icon = "mail-send-symbolic",
-              .confirmLabel = "Continue",
-              .destructive = false,
-              .name = "customer_quote_resend_confirmation"});
-  const bool confirmed = co_await asking;
-  if (!confirmed || token.isCancelled()) co_return;
-  std::exception_ptr failure;
-  try {
-    self->setBusy(true);
-    platform::Future<CustomerQuoteSendResult> resending =
-        resendCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
-    const CustomerQuoteSendResult result = co_await resending;
-    if (token.isCancelled()) co_return;
-    self->setBusy(false);
-    platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
-        *self, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link));
-    const std::optional<MailboxComposeResult> composed = co_await composing;
-    if (token.isCancelled()) co_return;
-    if (composed == MailboxComposeResult::draftSaved) showInfoToast(*self, "Quote email draft saved");
-    if (!composed) showInfoToast(*self, "Quote link extended; email not sent");
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  return runQuoteAction(
+      self, token,
+      {.confirmation = ConfirmOptions{.title = "Prepare reminder email?",
+                                      .message = "This opens an email to \"" + email +
+                                                 "\" with the quote link and extends how long that link stays valid. "
+                                                 "The link itself does not change, so any copy the customer already "
+                                                 "has keeps working.",
+                                      .icon = "mail-send-symbolic",
+                                      .confirmLabel = "Continue",
+                                      .destructive = false,
+                                      .name = "customer_quote_resend_confirmation"},
+       .setBusy = [self](bool busy) { self->setBusy(busy); },
+       .call = [self, token, quote, email] { return resendCall(self, token, quote, email); }});
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::resendCall(CustomerQuoteDetailScreen* self,
+                                                             platform::CancellationToken token, CustomerQuote quote,
+                                                             std::string email) {
+  platform::Future<CustomerQuoteSendResult> resending =
+      resendCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
+  const CustomerQuoteSendResult result = co_await resending;
+  if (token.isCancelled()) co_return;
   self->setBusy(false);
-  showErrorToast(*self, customerQuoteFailureText(failure));
+  platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
+      *self, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link));
+  const std::optional<MailboxComposeResult> composed = co_await composing;
+  if (token.isCancelled()) co_return;
+  if (composed == MailboxComposeResult::draftSaved) showInfoToast(*self, "Quote email draft saved");
+  if (!composed) showInfoToast(*self, "Quote link extended; email not sent");
 }
 
 platform::Future<void> CustomerQuoteDetailScreen::handleRevise(CustomerQuoteDetailScreen* self,
                                                                platform::CancellationToken token) {
-  platform::Future<bool> asking =
-      confirm(*self, {.title = "Send modification?",
-                      .message = "A new revision will be created from the current quote scope and sent to the "
-                                 "customer. The current quote will be marked SUPERSEDED.",
-                      .icon = "document-edit-symbolic",
-                      .confirmLabel = "Send modification",
-                      .destructive = false,
-                      .name = "customer_quote_revise_confirmation"});
-  const bool confirmed = co_await asking;
-  if (!confirmed || token.isCancelled()) co_return;
-  std::exception_ptr failure;
-  try {
-    self->setBusy(true);
-    platform::Future<std::string> revising = reviseCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
-    const std::string revision = co_await revising;
-    if (token.isCancelled()) co_return;
-    platform::Future<CustomerQuoteSendResult> sending =
-        sendCustomerQuote(self->container_, self->assessmentId_, revision);
-    const CustomerQuoteSendResult result = co_await sending;
-    if (token.isCancelled()) co_return;
-    self->setBusy(false);
-    self->container_.invalidate(customerQuotesProvider(self->assessmentId_));
-    if (!result.emailError) {
-      showSuccessToast(*self, "Modification sent to customer");
-    } else {
-      platform::Future<bool> handling =
-          handleSendFromSetupError(*self, result.emailErrorCode.value_or(*result.emailError), *result.emailError);
-      const bool handled = co_await handling;
-      if (handled || token.isCancelled()) co_return;
-      showWarningToast(*self, "Modification created, but the email was not sent — " + *result.emailError);
-    }
-    if (!result.link.empty()) {
-      Gtk::Clipboard::get()->set_text(result.link);
-      showInfoToast(*self, "New link copied to clipboard");
-    }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  return runQuoteAction(
+      self, token,
+      {.confirmation = ConfirmOptions{.title = "Send modification?",
+                                      .message = "A new revision will be created from the current quote scope and "
+                                                 "sent to the customer. The current quote will be marked SUPERSEDED.",
+                                      .icon = "document-edit-symbolic",
+                                      .confirmLabel = "Send modification",
+                                      .destructive = false,
+                                      .name = "customer_quote_revise_confirmation"},
+       .setBusy = [self](bool busy) { self->setBusy(busy); },
+       .call = [self, token] { return reviseCall(self, token); },
+       .handleFailure = [self](std::exception_ptr failure) { return handleSendFromSetupError(*self, failure); }});
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::reviseCall(CustomerQuoteDetailScreen* self,
+                                                             platform::CancellationToken token) {
+  platform::Future<std::string> revising = reviseCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
+  const std::string revision = co_await revising;
+  if (token.isCancelled()) co_return;
+  platform::Future<CustomerQuoteSendResult> sending =
+      sendCustomerQuote(self->container_, self->assessmentId_, revision);
+  const CustomerQuoteSendResult result = co_await sending;
+  if (token.isCancelled()) co_return;
   self->setBusy(false);
-  platform::Future<bool> handling = handleSendFromSetupError(*self, failure);
-  const bool handled = co_await handling;
-  if (handled || token.isCancelled()) co_return;
-  showErrorToast(*self, customerQuoteFailureText(failure));
+  self->container_.invalidate(customerQuotesProvider(self->assessmentId_));
+  if (!result.emailError) {
+    showSuccessToast(*self, "Modification sent to customer");
+  } else {
+    platform::Future<bool> handling =
+        handleSendFromSetupError(*self, result.emailErrorCode.value_or(*result.emailError), *result.emailError);
+    const bool handled = co_await handling;
+    if (handled || token.isCancelled()) co_return;
+    showWarningToast(*self, "Modification created, but the email was not sent — " + *result.emailError);
+  }
+  if (!result.link.empty()) {
+    Gtk::Clipboard::get()->set_text(result.link);
+    showInfoToast(*self, "New link copied to clipboard");
+  }
 }
 
 platform::Future<void> CustomerQuoteDetailScreen::handleCancel(CustomerQuoteDetailScreen* self,
                                                                platform::CancellationToken token, CustomerQuote quote) {
-  platform::Future<bool> asking =
-      confirm(*self, {.title = "Cancel quote?",
-                      .message = "Cancelling \"" + quote.title +
-                                 "\" disables the customer link and moves the quote to CANCELLED. This cannot be "
-                                 "undone.",
-                      .confirmLabel = "Cancel Quote",
-                      .cancelLabel = "Keep",
-                      .destructive = true,
-                      .filledConfirm = true,
-                      .name = "customer_quote_cancel_confirmation"});
-  const bool confirmed = co_await asking;
-  if (!confirmed || token.isCancelled()) co_return;
-  std::exception_ptr failure;
-  try {
-    self->setBusy(true);
-    platform::Future<void> cancelling = cancelCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
-    co_await cancelling;
-    if (token.isCancelled()) co_return;
-    self->setBusy(false);
-    showSuccessToast(*self, "Quote cancelled");
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  return runQuoteAction(
+      self, token,
+      {.confirmation = ConfirmOptions{.title = "Cancel quote?",
+                                      .message = "Cancelling \"" + quote.title +
+                                                 "\" disables the customer link and moves the quote to CANCELLED. "
+                                                 "This cannot be undone.",
+                                      .confirmLabel = "Cancel Quote",
+                                      .cancelLabel = "Keep",
+                                      .destructive = true,
+                                      .filledConfirm = true,
+                                      .name = "customer_quote_cancel_confirmation"},
+       .setBusy = [self](bool busy) { self->setBusy(busy); },
+       .call = [self, token] { return cancelCall(self, token); }});
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::cancelCall(CustomerQuoteDetailScreen* self,
+                                                             platform::CancellationToken token) {
+  platform::Future<void> cancelling = cancelCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
+  co_await cancelling;
+  if (token.isCancelled()) co_return;
   self->setBusy(false);
-  showErrorToast(*self, customerQuoteFailureText(failure));
+  showSuccessToast(*self, "Quote cancelled");
 }
 
 }  // namespace tessarel

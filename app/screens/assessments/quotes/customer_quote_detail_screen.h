@@ -68,6 +68,12 @@ class CustomerQuoteDetailScreen : public Gtk::Box {
   static platform::Future<void> handleRevise(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
   static platform::Future<void> handleCancel(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
                                              CustomerQuote quote);
+  // The calls the four actions above run through runQuoteAction, after its question.
+  static platform::Future<void> createProjectCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
+  static platform::Future<void> resendCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
+                                           CustomerQuote quote, std::string email);
+  static platform::Future<void> reviseCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
+  static platform::Future<void> cancelCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
 
   platform::ProviderContainer& container_;
   std::string assessmentId_;

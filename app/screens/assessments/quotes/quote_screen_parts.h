@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/future.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/overlay_dialog.h"
+
+namespace tessarel {
+
+class AssessmentFile;
+class AssessmentImage;
+class DecoratedBox;
+struct BoxDecoration;
+
+// The building blocks the quote pages share, so that a customer quote and a quote request read alike. All widgets
+// are managed.
+
+// A wrapping label of `text` in `style` and `color`, named `name` when given.
+[[nodiscard]] Gtk::Label* quoteLabel(const std::string& text, const TextStyle& style, Color color,
+                                     const std::string& name = {});
+[[nodiscard]] TextStyle quoteWeighted(TextStyle style, int weight);
+// A card's padded column; `outer` receives the decorated box that holds it, named `name`.
+[[nodiscard]] Gtk::Box* quoteCard(DecoratedBox*& outer, const BoxDecoration& decoration, const std::string& name);
+// An 18 px icon before a one-line label named `name`, both in `color`.
+[[nodiscard]] Gtk::Box* quoteHeadingRow(const std::string& icon, const std::string& text, const TextStyle& style,
+                                        Color color, const std::string& name);
+// A button face: a 16 px icon before the label.
+[[nodiscard]] Gtk::Box* quoteIconFace(const std::string& icon, const std::string& label);
+// The centred load failure of a page: "<prefix>_error" with the 48 px icon, `heading`, the error's text and
+// "<prefix>_retry", which calls `retry`.
+[[nodiscard]] Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, const std::string& heading,
+                                          const std::string& message, std::function<void()> retry);
+// The centred first-load spinner "<prefix>_spinner".
+[[nodiscard]] Gtk::Widget* quoteLoadSpinner(const std::string& prefix);
+// The shared files as chips, images first ("Unnamed image", "Unnamed file" without a name), each named
+// "<prefix>_file_chip_<index>"; a tap pushes "/file-preview" on the navigator of `view`.
+[[nodiscard]] Gtk::Widget* quoteFileChips(Gtk::Widget& view, const ThemeData& theme,
+                                          const std::vector<std::shared_ptr<AssessmentImage>>& images,
+                                          const std::vector<std::shared_ptr<AssessmentFile>>& files,
+                                          const std::string& assessmentId, const std::string& prefix);
+
+// One action of a quote page: an optional question, then the call with the page marked busy around it. A no, a
+// page that went meanwhile (`token`) or a cancellation ends it silently. A failure clears the busy mark and, unless
+// `handleFailure` says it was dealt with, shows the error toast `failurePrefix` + the failure's text without its
+// first "Exception: ". The call shows its own success: it runs on the page, which is alive until `token` says
+// otherwise.
+struct QuoteActionOptions {
+  std::optional<ConfirmOptions> confirmation;
+  std::function<void(bool)> setBusy;
+  std::function<platform::Future<void>()> call;
+  std::string failurePrefix;
+  // Given the failure after the busy mark is cleared; true when it showed its own answer.
+  std::function<platform::Future<bool>(std::exception_ptr)> handleFailure;
+};
+
+[[nodiscard]] platform::Future<void> runQuoteAction(Gtk::Widget* view, platform::CancellationToken token,
+                                                    QuoteActionOptions options);
+
+}  // namespace tessarel
