@@ -22,6 +22,8 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/share_config.h"
 #include "app/widgets/share/share_dialog.h"
+#include "app/widgets/shared/add_contractor_dialog.h"
+#include "app/widgets/shared/edit_contractor_dialog.h"
 #include "app/widgets/shared/quote_attachment_picker_dialog.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -122,6 +124,12 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
   bar->pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   bar->pack_start(refreshing_, Gtk::PACK_SHRINK);
   bar->pack_start(refresh_, Gtk::PACK_SHRINK);
+  addContractor_.set_name("quote_request_add_contractor");
+  addContractor_.set_label("Add contractor");
+  addContractor_.get_style_context()->add_class("suggested-action");
+  addContractor_.signal_clicked().connect(
+      [this] { platform::spawn(scope_, showAddContractorFlow(*this, container_, assessmentId_, quoteRequestId_)); });
+  bar->pack_start(addContractor_, Gtk::PACK_SHRINK);
   bar->pack_start(actions_, Gtk::PACK_SHRINK);
   currency_->pack_start(*bar, Gtk::PACK_SHRINK);
   currency_->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -183,6 +191,7 @@ void QuoteRequestDetailScreen::showAppBar(const Detail& detail) {
     refreshing_.stop();
   }
   actions_.set_visible(detail.value() != nullptr);
+  addContractor_.set_visible(detail.value() != nullptr);
   if (const QuoteRequest* request = detail.value()) buildMenu(*request);
 }
 
@@ -497,6 +506,10 @@ Gtk::Widget* QuoteRequestDetailScreen::contractorCard(const QuoteRequest& reques
                           .failurePrefix = "Failed to remove contractor: "}));
     });
     actions->pack_end(*remove, Gtk::PACK_SHRINK);
+    Gtk::Button* edit = iconButton("edit", "Edit contractor", name + "_edit");
+    edit->signal_clicked().connect(
+        [this, quote] { platform::spawn(scope_, editContractor(this, scope_.token(), quote)); });
+    actions->pack_end(*edit, Gtk::PACK_SHRINK);
   }
   if (submitted) {
     auto* apply = Gtk::make_managed<BusyButton>(applied ? "Reapply" : "Apply Quote", name + "_apply");
@@ -624,6 +637,16 @@ platform::Future<void> QuoteRequestDetailScreen::composeCall(QuoteRequestDetailS
                                    .subject = quoteInviteSubject(message.subject, requestTitle),
                                    .body = message.body});
   co_await composing;
+}
+
+platform::Future<void> QuoteRequestDetailScreen::editContractor(QuoteRequestDetailScreen* self,
+                                                                platform::CancellationToken token,
+                                                                ContractorQuote quote) {
+  platform::Future<std::optional<bool>> editing =
+      EditContractorDialog::show(*self, self->container_, self->assessmentId_, quote, self->quoteRequestId_);
+  const std::optional<bool> saved = co_await editing;
+  if (saved != true || token.isCancelled()) co_return;
+  showSuccessToast(*self, "Contractor updated");
 }
 
 platform::Future<void> QuoteRequestDetailScreen::removeCall(QuoteRequestDetailScreen* self,

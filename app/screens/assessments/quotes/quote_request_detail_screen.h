@@ -65,6 +65,8 @@ class QuoteRequestDetailScreen : public Gtk::Box {
                                              ContractorQuote quote);
   static platform::Future<void> sendEmail(QuoteRequestDetailScreen* self, platform::CancellationToken token,
                                           std::string requestTitle, ContractorQuote quote);
+  static platform::Future<void> editContractor(QuoteRequestDetailScreen* self, platform::CancellationToken token,
+                                               ContractorQuote quote);
   static platform::Future<void> removeCall(QuoteRequestDetailScreen* self, platform::CancellationToken token,
                                            ContractorQuote quote);
   static platform::Future<void> applyCall(QuoteRequestDetailScreen* self, platform::CancellationToken token,
@@ -96,6 +98,7 @@ class QuoteRequestDetailScreen : public Gtk::Box {
   Gtk::Label title_;
   Gtk::Button refresh_;
   Gtk::Spinner refreshing_;
+  Gtk::Button addContractor_;
   Gtk::MenuButton actions_;
   std::unique_ptr<Gtk::Menu> menu_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
