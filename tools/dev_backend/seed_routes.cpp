@@ -10,6 +10,7 @@
 #include "tools/dev_backend/clarification_replies.h"
 #include "tools/dev_backend/customer_quote_replies.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
+#include "tools/dev_backend/quote_request_replies.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/report_renditions.h"
 #include "tools/dev_backend/report_template_render_payload.h"
@@ -23,7 +24,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 26> kReplyKinds = {"value",
+constexpr std::array<const char*, 27> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -48,7 +49,8 @@ constexpr std::array<const char*, 26> kReplyKinds = {"value",
                                                      "fileSummaries",
                                                      "startIndexing",
                                                      "answerClarification",
-                                                     "customerQuote"};
+                                                     "customerQuote",
+                                                     "quoteRequest"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -416,6 +418,10 @@ class Evaluation {
       return {answered.status, std::move(answered.body)};
     }
     if (const auto action = readString(reply, "customerQuote")) return customerQuote(*action, idOf(reply, record));
+    if (const auto action = readString(reply, "quoteRequest")) {
+      CustomerQuoteReply result = QuoteRequestReplies(store_).reply(*action, idOf(reply, record), body_);
+      return {result.status, std::move(result.body)};
+    }
     if (const auto collection = readString(reply, "fileSummaries")) {
       Json summaries = Json::object();
       for (const Json& each : selected(*collection, reply, record)) {

@@ -1,0 +1,234 @@
+#include "tools/dev_backend/quote_request_replies.h"
+
+#include <vector>
+
+namespace tessarel::devbackend {
+
+namespace {
+
+constexpr const char* kRequests = "quoteRequests";
+constexpr const char* kQuotes = "contractorQuotes";
+constexpr const char* kContacts = "contacts";
+
+Json ref(const std::string& collection, const std::string& id) { return Json{{"$ref", collection}, {"id", id}}; }
+
+Json refsOf(const std::string& collection, const Json& body, const std::string& key) {
+  Json refs = Json::array();
+  if (const Json* ids = readArray(body, key)) {
+    for (const Json& id : *ids) {
+      if (id.is_string()) refs.push_back(ref(collection, id.get<std::string>()));
+    }
+  }
+  return refs;
+}
+
+std::string linkOf(const std::string& quoteId) { return "http://127.0.0.1/contractor-quote/" + quoteId; }
+
+}  // namespace
+
+CustomerQuoteReply QuoteRequestReplies::reply(const std::string& action, const std::string& id, const Json& body) {
+  if (action == "list") return list(id);
+  if (action == "contractorQuotes") return contractorQuotes(id);
+  if (action == "create") return create(id, body);
+  if (action == "batch") return batch(id, body);
+  if (action == "detail" || action == "close" || action == "delete" || action == "attachments") {
+    const Json* request = store_.find(kRequests, id);
+    if (request == nullptr || readBool(*request, "deleted").value_or(false)) return {404, std::nullopt};
+    if (action == "close") (void)store_.update(kRequests, id, Json{{"status", "CLOSED"}});
+    if (action == "delete") (void)store_.update(kRequests, id, Json{{"deleted", true}});
+    if (action == "attachments") {
+      (void)store_.update(kRequests, id,
+                          Json{{"files", refsOf("files", body, "assessmentFileUIDs")},
+                               {"images", refsOf("images", body, "assessmentImageUIDs")}});
+    }
+    if (action != "detail") return {200, Json::object()};
+    Json detail = store_.expanded(kRequests, *store_.find(kRequests, id));
+    detail["scopeLineItems"] = detail["lineItems"];
+    detail.erase("assessment");
+    return {200, std::move(detail)};
+  }
+  const Json* quote = store_.find(kQuotes, id);
+  if (quote == nullptr) return {404, std::nullopt};
+  if (action == "updateContractor") return updateContractor(id, body);
+  if (action == "apply") return apply(id);
+  if (action == "remove") {
+    const std::string requestId = readString(*store_.at(*quote, "quoteRequest"), "id").value_or("");
+    if (const Json* request = store_.find(kRequests, requestId)) {
+      Json kept = Json::array();
+      for (const Json& each : *readArray(*request, "contractorQuotes")) {
+        if (readString(each, "id").value_or("") != id) kept.push_back(each);
+      }
+      (void)store_.update(kRequests, requestId, Json{{"contractorQuotes", kept}});
+    }
+    (void)store_.remove(kQuotes, id);
+    return {200, Json::object()};
+  }
+  if (action == "resend") {
+    return {200, Json{{"link", linkOf(id)},
+                      {"contractorQuoteUID", id},
+                      {"emailError", "No mailbox is set up to send from."},
+                      {"emailErrorCode", "no_send_from_address"}}};
+  }
+  if (action == "inviteLink") return {200, Json{{"link", linkOf(id)}}};
+  if (action == "inviteMessage") {
+    const std::string name = readString(*quote, "contractorName").value_or("there");
+    return {200,
+            Json{{"subject", ""},
+                 {"body", "Hi " + name + ",\n\nPlease price the attached scope here:\n" + linkOf(id) + "\n\nThanks"},
+                 {"link", linkOf(id)}}};
+  }
+  return {404, std::nullopt};
+}
+
+CustomerQuoteReply QuoteRequestReplies::list(const std::string& assessmentId) {
+  Json rows = Json::array();
+  for (const Json* request : store_.select(kRequests, {{"assessment.id", assessmentId}})) {
+    if (readBool(*request, "deleted").value_or(false)) continue;
+    std::int64_t contractors = 0;
+    std::int64_t submitted = 0;
+    Json row = {{"id", (*request)["id"]},
+                {"title", (*request)["title"]},
+                {"status", (*request)["status"]},
+                {"createdAt", (*request)["createdAt"]}};
+    for (const Json& each : *readArray(*request, "contractorQuotes")) {
+      const Json* quote = store_.find(kQuotes, readString(each, "id").value_or(""));
+      if (quote == nullptr) continue;
+      ++contractors;
+      const std::string status = readString(*quote, "status").value_or("OPEN");
+      if (status != "OPEN") ++submitted;
+      if (status == "APPLIED") row["appliedContractorQuoteUID"] = (*quote)["id"];
+    }
+    row["contractorCount"] = contractors;
+    row["submittedCount"] = submitted;
+    rows.push_back(std::move(row));
+  }
+  return {200, Json{{"quoteRequests", std::move(rows)}}};
+}
+
+CustomerQuoteReply QuoteRequestReplies::contractorQuotes(const std::string& assessmentId) {
+  Json rows = Json::array();
+  for (const Json* request : store_.select(kRequests, {{"assessment.id", assessmentId}})) {
+    if (readBool(*request, "deleted").value_or(false)) continue;
+    for (const Json& each : *readArray(*request, "contractorQuotes")) {
+      const Json* quote = store_.find(kQuotes, readString(each, "id").value_or(""));
+      if (quote == nullptr) continue;
+      Json row = *quote;
+      row.erase("quoteLines");
+      row["quoteRequest"] =
+          Json{{"id", (*request)["id"]}, {"title", (*request)["title"]}, {"status", (*request)["status"]}};
+      rows.push_back(std::move(row));
+    }
+  }
+  return {200, Json{{"contractorQuotes", std::move(rows)}}};
+}
+
+CustomerQuoteReply QuoteRequestReplies::create(const std::string& assessmentId, const Json& body) {
+  if (store_.find("assessments", assessmentId) == nullptr) return {404, std::nullopt};
+  const std::optional<std::string> title = readString(body, "title");
+  if (!title || title->empty()) return {400, Json{{"error", "A quote request needs a title"}}};
+  Json record = {{"id", store_.freshUid(kRequests)}, {"title", *title}, {"status", "OPEN"}};
+  if (const auto notes = readString(body, "notes")) record["notes"] = *notes;
+  record["lineItems"] = refsOf("lineItems", body, "lineItemUIDs");
+  record["files"] = refsOf("files", body, "assessmentFileUIDs");
+  record["images"] = refsOf("images", body, "assessmentImageUIDs");
+  record["contractorQuotes"] = Json::array();
+  record["assessment"] = ref("assessments", assessmentId);
+  const Json& stored = store_.create(kRequests, std::move(record));
+  return {200, Json{{"uid", stored["id"]}}};
+}
+
+CustomerQuoteReply QuoteRequestReplies::batch(const std::string& requestId, const Json& body) {
+  const Json* request = store_.find(kRequests, requestId);
+  if (request == nullptr) return {404, std::nullopt};
+  const Json assessment = (*request)["assessment"];
+  Json quotes = *readArray(*request, "contractorQuotes");
+  const bool sendEmail = readBool(body, "sendEmail").value_or(false);
+  Json results = Json::array();
+  std::int64_t index = 0;
+  for (const Json& item : *readArray(body, "contractors")) {
+    Json result = {{"index", index++}};
+    std::optional<std::string> contactId = readString(item, "contactUID");
+    std::string name = readString(item, "name").value_or("");
+    std::optional<std::string> email = readString(item, "email");
+    if (contactId) {
+      const Json* contact = store_.find(kContacts, *contactId);
+      if (contact == nullptr) {
+        result["error"] = "Contact not found";
+        results.push_back(std::move(result));
+        continue;
+      }
+      name = readString(*contact, "displayName").value_or("");
+      email = readString(*contact, "email");
+    } else if (name.empty()) {
+      result["error"] = "A contractor needs a name";
+      results.push_back(std::move(result));
+      continue;
+    } else {
+      Json contact = {{"id", store_.freshUid(kContacts)}, {"displayName", name}, {"category", "SUBCONTRACTOR"}};
+      if (email) contact["email"] = *email;
+      contactId = store_.create(kContacts, std::move(contact))["id"].get<std::string>();
+    }
+    Json quote = {{"id", store_.freshUid(kQuotes)},
+                  {"contractorName", name},
+                  {"status", "OPEN"},
+                  {"contactUID", *contactId},
+                  {"quoteLines", Json::array()},
+                  {"assessment", assessment},
+                  {"quoteRequest", ref(kRequests, requestId)}};
+    if (email) quote["contractorEmail"] = *email;
+    const std::string quoteId = store_.create(kQuotes, std::move(quote))["id"].get<std::string>();
+    quotes.push_back(ref(kQuotes, quoteId));
+    result["contactUID"] = *contactId;
+    result["contractorQuoteUID"] = quoteId;
+    result["link"] = linkOf(quoteId);
+    if (sendEmail && email && !email->empty()) {
+      result["emailError"] = "No mailbox is set up to send from.";
+      result["emailErrorCode"] = "no_send_from_address";
+    }
+    results.push_back(std::move(result));
+  }
+  (void)store_.update(kRequests, requestId, Json{{"contractorQuotes", quotes}});
+  return {200, Json{{"results", std::move(results)}}};
+}
+
+CustomerQuoteReply QuoteRequestReplies::updateContractor(const std::string& quoteId, const Json& body) {
+  const std::optional<std::string> name = readString(body, "name");
+  if (!name || name->empty()) return {400, Json{{"error", "A contractor needs a name"}}};
+  Json changes = {{"contractorName", *name}};
+  if (const auto email = readString(body, "email")) changes["contractorEmail"] = *email;
+  if (readBool(body, "clearEmail").value_or(false)) changes["contractorEmail"] = nullptr;
+  const Json* quote = store_.update(kQuotes, quoteId, changes);
+  const std::optional<std::string> contact = readString(*quote, "contactUID");
+  if (contact && store_.find(kContacts, *contact)) {
+    Json contactChanges = {{"displayName", *name}};
+    contactChanges["email"] = changes.contains("contractorEmail") ? changes["contractorEmail"] : Json();
+    if (!changes.contains("contractorEmail")) contactChanges.erase("email");
+    (void)store_.update(kContacts, *contact, contactChanges);
+  }
+  return {200, contact ? Json{{"contactUID", *contact}} : Json::object()};
+}
+
+CustomerQuoteReply QuoteRequestReplies::apply(const std::string& quoteId) {
+  const Json quote = *store_.find(kQuotes, quoteId);
+  const std::string status = readString(quote, "status").value_or("OPEN");
+  if (status == "OPEN") return {409, Json{{"error", "Only a submitted quote can be applied"}}};
+  const std::string requestId = readString(*store_.at(quote, "quoteRequest"), "id").value_or("");
+  if (const Json* request = store_.find(kRequests, requestId)) {
+    for (const Json& each : *readArray(*request, "contractorQuotes")) {
+      const std::string other = readString(each, "id").value_or("");
+      const Json* found = store_.find(kQuotes, other);
+      if (other != quoteId && found && readString(*found, "status").value_or("") == "APPLIED") {
+        (void)store_.update(kQuotes, other, Json{{"status", "SUBMITTED"}, {"appliedAt", nullptr}});
+      }
+    }
+  }
+  for (const Json& line : *readArray(quote, "quoteLines")) {
+    const std::string source = readString(line, "sourceLineItemUID").value_or("");
+    const std::optional<double> price = readDouble(line, "unitPrice");
+    if (!source.empty() && price) (void)store_.update("lineItems", source, Json{{"unitPrice", *price}});
+  }
+  (void)store_.update(kQuotes, quoteId, Json{{"status", "APPLIED"}, {"appliedAt", nowText()}});
+  return {200, Json::object()};
+}
+
+}  // namespace tessarel::devbackend
