@@ -14,6 +14,7 @@
 #include "app/widgets/busy_button.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/customer_quote_form.h"
+#include "app/widgets/shared/quote_form_parts.h"
 #include "app/widgets/shared/quote_scope_section.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr int kMaxWidth = 560;
 constexpr int kMaxHeight = 720;
-constexpr int kSideGap = 24;
-constexpr int kEndGap = 48;
 
 using Prepared = PreparedCustomerQuoteEmail;
 
@@ -76,20 +75,8 @@ class CustomerQuoteFormCard : public DecoratedBox {
 
  private:
   void buildHeader() {
-    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    header->set_border_width(16);
-    headerIcon_ = makeMaterialIcon("request_quote", 22);
-    heading_.set_name("create_customer_quote_heading");
-    heading_.set_xalign(0);
-    close_.set_name("create_customer_quote_close");
-    close_.set_tooltip_text("Close");
-    close_.set_relief(Gtk::RELIEF_NONE);
-    close_.add(*makeMaterialIcon("close", 20));
+    pack_start(*quoteDialogHeader("create_customer_quote", headerIcon_, heading_, close_), Gtk::PACK_SHRINK);
     close_.signal_clicked().connect([this] { complete_(std::nullopt); });
-    header->pack_start(*headerIcon_, Gtk::PACK_SHRINK);
-    header->pack_start(heading_, Gtk::PACK_EXPAND_WIDGET);
-    header->pack_start(close_, Gtk::PACK_SHRINK);
-    pack_start(*header, Gtk::PACK_SHRINK);
   }
 
   FormField field(const std::string& name, const std::string& label, Gtk::Widget& input) {
@@ -113,14 +100,7 @@ class CustomerQuoteFormCard : public DecoratedBox {
   }
 
   void buildForm(int height) {
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->set_propagate_natural_height(true);
-    scroller->set_max_content_height(std::max(200, height - 170));
     auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    form->set_margin_start(20);
-    form->set_margin_end(20);
-    form->set_margin_bottom(8);
 
     entry(title_, "create_customer_quote_title", "e.g. Roof Repair Quote");
     entry(name_, "create_customer_quote_customer_name", "e.g. Jane Smith");
@@ -129,15 +109,7 @@ class CustomerQuoteFormCard : public DecoratedBox {
     titleField_ = field("create_customer_quote_title", "Quote title", title_);
     nameField_ = field("create_customer_quote_customer_name", "Customer name", name_);
     emailField_ = field("create_customer_quote_customer_email", "Customer email", email_);
-    notes_.set_name("create_customer_quote_notes");
-    notes_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-    notes_.set_left_margin(6);
-    notes_.set_top_margin(6);
-    auto* notesScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    notesScroller->set_shadow_type(Gtk::SHADOW_IN);
-    notesScroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    notesScroller->set_size_request(-1, 3 * 20 + 12);
-    notesScroller->add(notes_);
+    Gtk::ScrolledWindow* notesScroller = quoteNotesBox(notes_, "create_customer_quote_notes");
     notesField_ = field("create_customer_quote_notes", "Notes (optional)", *notesScroller);
     for (const FormField* made : {&titleField_, &nameField_, &emailField_, &notesField_}) {
       form->pack_start(*made->box, Gtk::PACK_SHRINK);
@@ -150,28 +122,17 @@ class CustomerQuoteFormCard : public DecoratedBox {
     errorText_.set_xalign(0);
     errorText_.set_line_wrap(true);
     form->pack_start(errorText_, Gtk::PACK_SHRINK);
-    scroller->add(*form);
-    pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+    pack_start(*quoteFormScroller(*form, height), Gtk::PACK_EXPAND_WIDGET);
   }
 
   void buildFooter() {
-    auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    footer->set_border_width(16);
-    footer->set_halign(Gtk::ALIGN_END);
-    cancel_.set_name("create_customer_quote_cancel");
-    cancel_.set_label("Cancel");
-    cancel_.set_relief(Gtk::RELIEF_NONE);
     cancel_.signal_clicked().connect([this] { complete_(std::nullopt); });
     auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     face->pack_start(*makeMaterialIcon("send", 16), Gtk::PACK_SHRINK);
     face->pack_start(*Gtk::make_managed<Gtk::Label>("Continue to Email"), Gtk::PACK_SHRINK);
     submit_ = Gtk::make_managed<BusyButton>(face, "create_customer_quote_continue");
-    submit_->setSpinnerSize(16);
-    submit_->get_style_context()->add_class("suggested-action");
     submit_->signal_clicked().connect([this] { submit(); });
-    footer->pack_start(cancel_, Gtk::PACK_SHRINK);
-    footer->pack_start(*submit_, Gtk::PACK_SHRINK);
-    pack_start(*footer, Gtk::PACK_SHRINK);
+    pack_start(*quoteDialogFooter(cancel_, "create_customer_quote_cancel", *submit_), Gtk::PACK_SHRINK);
   }
 
   void applyTheme(const ThemeData& theme) {
@@ -301,11 +262,9 @@ platform::Future<std::optional<CustomerQuoteDialogResult>> runShow(Gtk::Widget* 
                                                                    std::vector<std::shared_ptr<LineItem>> lineItems,
                                                                    std::string assessmentId,
                                                                    std::vector<std::string> preselectedIds) {
-  const Gtk::Widget* window = context->get_toplevel();
-  const int windowWidth = window ? window->get_allocated_width() : kMaxWidth + 2 * kSideGap;
-  const int windowHeight = window ? window->get_allocated_height() : kMaxHeight + 2 * kEndGap;
-  const int width = std::min(kMaxWidth, windowWidth - 2 * kSideGap);
-  const int height = std::min(kMaxHeight, windowHeight - 2 * kEndGap);
+  const QuoteDialogSize size = quoteDialogSize(*context, kMaxWidth, kMaxHeight);
+  const int width = size.width;
+  const int height = size.height;
   OverlayDialogBuilder<Prepared> builder =
       [container, lineItems = std::move(lineItems), assessmentId = std::move(assessmentId),
        preselectedIds = std::move(preselectedIds), width, height](OverlayDialogComplete<Prepared> complete) {

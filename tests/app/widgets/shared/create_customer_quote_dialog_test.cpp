@@ -20,22 +20,12 @@ using Answer = platform::Future<std::optional<CustomerQuoteDialogResult>>;
 constexpr const char* kCreatePath = "/go-api/assessments/asm-1/customer-quotes";
 constexpr const char* kSendPath = "/go-api/customer-quotes/cq-9/send";
 
-std::vector<std::shared_ptr<LineItem>> items(int count) {
-  std::vector<std::shared_ptr<LineItem>> made;
-  for (int i = 0; i < count; ++i) {
-    auto item = std::make_shared<LineItem>("li-" + std::to_string(i));
-    if (i != 1) item->name = "Item " + std::to_string(i);
-    made.push_back(std::move(item));
-  }
-  return made;
-}
-
 class CreateCustomerQuoteDialogTest : public test::QuoteDialogsTest {
  protected:
   void open(std::vector<std::string> preselected, int count = 10, int width = 1280) {
     openWindow(width);
-    answer_.emplace(
-        CreateCustomerQuoteDialog::show(*overlay_, container_, items(count), "asm-1", std::move(preselected)));
+    answer_.emplace(CreateCustomerQuoteDialog::show(*overlay_, container_, test::quoteTestLineItems(count), "asm-1",
+                                                    std::move(preselected)));
     settle();
     (void)test::waitForPaintedFrame(*overlay_);
   }

@@ -19,22 +19,12 @@ using Answer = platform::Future<std::optional<QuoteRequest>>;
 
 constexpr const char* kCreatePath = "/go-api/assessments/asm-1/quote-requests";
 
-std::vector<std::shared_ptr<LineItem>> items(int count) {
-  std::vector<std::shared_ptr<LineItem>> made;
-  for (int i = 0; i < count; ++i) {
-    auto item = std::make_shared<LineItem>("li-" + std::to_string(i));
-    if (i != 1) item->name = "Item " + std::to_string(i);
-    made.push_back(std::move(item));
-  }
-  return made;
-}
-
 class CreateQuoteRequestDialogTest : public test::QuoteDialogsTest {
  protected:
   void open(std::vector<std::string> preselected, int count = 5) {
     openWindow();
-    answer_.emplace(
-        CreateQuoteRequestDialog::show(*overlay_, container_, items(count), "asm-1", std::move(preselected)));
+    answer_.emplace(CreateQuoteRequestDialog::show(*overlay_, container_, test::quoteTestLineItems(count), "asm-1",
+                                                   std::move(preselected)));
     settle();
     (void)test::waitForPaintedFrame(*overlay_);
   }

@@ -10,12 +10,26 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "shared/src/models/line_item.h"
 
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
+
+// `count` line items "li-0", "li-1", ..., each named "Item <n>" but the second, which has no name.
+inline std::vector<std::shared_ptr<LineItem>> quoteTestLineItems(int count) {
+  std::vector<std::shared_ptr<LineItem>> made;
+  for (int i = 0; i < count; ++i) {
+    auto item = std::make_shared<LineItem>("li-" + std::to_string(i));
+    if (i != 1) item->name = "Item " + std::to_string(i);
+    made.push_back(std::move(item));
+  }
+  return made;
+}
 
 class QuoteDialogsTest : public ProvidersTest {
  protected:
