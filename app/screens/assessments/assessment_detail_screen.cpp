@@ -19,8 +19,8 @@
 #include "app/core/rbac_controller.h"
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_header.h"
+#include "app/screens/assessments/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
-#include "app/widgets/layouts/files_tab_view.h"
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/handlers/damage_item_handler.h"
 #include "app/screens/assessments/handlers/data_converter.h"
@@ -51,6 +51,7 @@
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/files_tab_view.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
@@ -114,24 +115,9 @@ PageStandIn mobilePage(const std::string& tab) {
   return desktopPage(tab);
 }
 
-
 const User* userIn(platform::ProviderContainer& container) {
   const std::shared_ptr<User>* user = container.read(authControllerProvider).value();
   return user ? user->get() : nullptr;
-}
-
-// The todo banner of the assessment, until the collaboration screens bring it: an empty strip in its place, whose tap
-// runs `open` as the banner's "Open" will.
-Gtk::Widget* makeAssessmentTodoBanner(std::function<void()> open) {
-  auto* banner = Gtk::make_managed<Gtk::EventBox>();
-  banner->set_name("AssessmentTodoBanner");
-  banner->add_events(Gdk::BUTTON_RELEASE_MASK);
-  banner->signal_button_release_event().connect([open = std::move(open)](GdkEventButton* event) {
-    if (event->button != 1) return false;
-    open();
-    return true;
-  });
-  return banner;
 }
 
 }  // namespace

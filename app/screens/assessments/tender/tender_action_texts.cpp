@@ -18,6 +18,14 @@ std::string retryingIndexToast(const std::optional<std::string>& name) {
 
 std::string fileDeletedToast(const std::optional<std::string>& name) { return name.value_or("File") + " deleted"; }
 
+std::string filesAddedToast(std::size_t count) {
+  return count == 1 ? "1 file added" : std::to_string(count) + " files added";
+}
+
+std::string summaryEditDocumentLabel(const std::string& assessmentId) {
+  return "the assessment summary (" + assessmentId + ")";
+}
+
 std::string instructionDeliveredToast(const ChatDeliverySelection& delivery) {
   if (std::holds_alternative<ChatDeliveryDelay>(delivery) || std::holds_alternative<ChatDeliveryFileIndex>(delivery)) {
     return kInstructionQueuedPrefix + describeDeferredRun(delivery);

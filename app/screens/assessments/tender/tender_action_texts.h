@@ -23,6 +23,16 @@ inline constexpr const char* kInstructionFailedToast = "Could not send that to t
 inline constexpr const char* kInstructionFailedLog = "TenderDetailScreen: agent instruction dispatch failed: ";
 inline constexpr const char* kLineItemDeletedToast = "Line item deleted";
 inline constexpr const char* kLineItemDeleteFailedToastPrefix = "Failed to delete line item: ";
+inline constexpr const char* kAssessmentNotLoadedToast = "Assessment not loaded";
+inline constexpr const char* kScopeGenerationLogPrefix = "Tender scope generation: Starting with custom prompt: ";
+inline constexpr const char* kScopeGenerationFailedToastPrefix = "Scope generation failed: ";
+inline constexpr const char* kClearChatTitle = "Clear chat?";
+inline constexpr const char* kClearChatMessage =
+    "This will remove the current chat history. This action cannot be undone.";
+inline constexpr const char* kSummaryEditSubtype = "assessment_summary_anchored_edit";
+inline constexpr const char* kSummaryEditFailedToast = "Could not send the summary edit.";
+inline constexpr const char* kSummaryEditFailedLog = "TenderDetailScreen: anchored summary edit dispatch failed: ";
+inline constexpr const char* kAttachFailedContext = "Failed to add existing files";
 inline constexpr const char* kDownloadFallbackName = "file";
 inline constexpr const char* kDownloadFallbackContentType = "application/octet-stream";
 
@@ -39,6 +49,10 @@ inline constexpr const char* kDownloadFallbackContentType = "application/octet-s
 [[nodiscard]] std::string safeDownloadName(const std::optional<std::string>& name);
 // "Summary queued — it will run in 10 minutes" for a summary run the server scheduled under `delivery`.
 [[nodiscard]] std::string summaryQueuedToast(const ChatDeliverySelection& delivery);
+// "1 file added", "3 files added".
+[[nodiscard]] std::string filesAddedToast(std::size_t count);
+// How the agent is told which document an anchored edit is on: "the assessment summary (a1)".
+[[nodiscard]] std::string summaryEditDocumentLabel(const std::string& assessmentId);
 // Where an instruction went: queued with when it runs for a delay or the end of indexing, else the chat panel.
 [[nodiscard]] std::string instructionDeliveredToast(const ChatDeliverySelection& delivery);
 

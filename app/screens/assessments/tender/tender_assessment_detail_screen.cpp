@@ -17,9 +17,11 @@
 #include "app/core/route_paths.h"
 #include "app/router/auth_router.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
+#include "app/screens/assessments/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
+#include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
 #include "app/screens/assessments/tender/line_items_tab.h"
@@ -29,22 +31,30 @@
 #include "app/screens/assessments/tender/tender_header.h"
 #include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
+#include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
+#include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
+#include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/services/providers/agent_operations_controller.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/files_tab_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
+#include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
@@ -63,13 +73,16 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_citation.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/providers/chat/effective_chat_delivery_provider.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
@@ -130,6 +143,14 @@ TenderAssessmentDetailScreen::TenderAssessmentDetailScreen(platform::ProviderCon
   lineItemTree_ = container_.listen(
       assessmentLineItemsProvider(assessmentId_),
       [](const platform::AsyncValue<LineItemsGroupedData>*, const platform::AsyncValue<LineItemsGroupedData>&) {});
+  agentRunning_ =
+      container_.listen(goAgentIsProcessingProvider(assessmentId_), [this](const bool* was, const bool& running) {
+        if (was && *was && !running) reloadMeasurements();
+        // Clearing the chat waits for the run.
+        if (shape_ && shape_->page == Shape::Page::workspace) {
+          updateHeader(container_.read(tenderAssessmentControllerProvider(assessmentId_)));
+        }
+      });
   platform::bindProvider(*this, container_, tenderAssessmentControllerProvider(assessmentId_),
                          [this](const TenderAssessmentState& state) { show(state); });
   platform::bindProvider(*this, container_, assessmentTodosProvider(assessmentId_),
@@ -154,6 +175,7 @@ void TenderAssessmentDetailScreen::stop() {
   scope_.cancel();
   platform::unbindProviders(*this);
   lineItemTree_.close();
+  agentRunning_.close();
   wideChanged_.disconnect();
   narrowChanged_.disconnect();
   chatHost_.deactivate();
@@ -244,6 +266,7 @@ void TenderAssessmentDetailScreen::show(const TenderAssessmentState& state) {
   }
   if (shape.page == Shape::Page::workspace) {
     updateOverview(state);
+    updateEmbeddedChat(state);
     followNavigation(state);
   }
   if (!chatSyncQueued_) {
@@ -261,6 +284,8 @@ void TenderAssessmentDetailScreen::releaseKeptPages() {
 
 void TenderAssessmentDetailScreen::buildFrame(const TenderAssessmentState& state) {
   releaseKeptPages();
+  measurementContent_ = nullptr;
+  embeddedChat_ = nullptr;
   discardChildren(*this);
   headerSlot_ = nullptr;
   header_ = nullptr;
@@ -354,6 +379,7 @@ void TenderAssessmentDetailScreen::buildMeasurementView(const TenderAssessmentSt
       .httpClient = [this] { return container_.future(httpClientProvider); },
       .container = &container_});
   content->set_name("measure_" + shape_->measuredFileId + "_img");
+  measurementContent_ = content;
   pack_start(*content, true, true);
 }
 
@@ -373,6 +399,7 @@ void TenderAssessmentDetailScreen::buildWorkspace(const TenderAssessmentState& s
   headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   pack_start(*headerSlot_, false, false);
   updateHeader(state);
+  pack_start(*makeAssessmentTodoBanner([this] { moveTo(TenderPage::todos); }), false, false);
 
   const TenderTabLayout layout = currentLayout();
   std::vector<Gtk::Widget*> pages;
@@ -399,9 +426,12 @@ void TenderAssessmentDetailScreen::buildWorkspace(const TenderAssessmentState& s
 }
 
 Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
-  const auto placeholder = [this](const char* name, const char* view) -> Gtk::Widget& {
+  // The pages the assessment workspace shows, under its names, until their own screens come.
+  const auto standIn = [this](const char* name, const char* view) -> Gtk::Widget& {
     return *makeWorkspacePlaceholder(name, view, {{"assessment", assessmentId_}});
   };
+  const std::shared_ptr<Assessment>& loaded =
+      container_.read(tenderAssessmentControllerProvider(assessmentId_)).assessment;
   switch (page) {
     case TenderPage::overview:
       return *overview_;
@@ -412,35 +442,55 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
     case TenderPage::materialList:
       return *materialListTab_;
     case TenderPage::todos:
-      return *makeWorkspacePlaceholder("tender_page_todos", "AssessmentTodosTab",
+      return *makeWorkspacePlaceholder("assessment_todos_tab", "AssessmentTodosTab",
                                        {{"assessment", assessmentId_}, {"readOnly", shape_->canEdit ? "no" : "yes"}});
-    case TenderPage::chat: {
-      if (!shape_->chatAllowed) {
-        const ThemeData& theme = ThemeStyleProvider::currentTheme();
-        auto* column = makeCentredColumn("tender_page_chat");
-        column->pack_start(*makeStyledLabel("Upload files to start chatting", theme.textTheme.bodyMedium,
-                                            theme.colorScheme.onSurface.withOpacity(0.6), "tender_chat_unavailable"),
-                           false, false);
-        return *column;
-      }
-      return *makeWorkspacePlaceholder(
-          "tender_page_chat", "FloatingChatPanel",
-          {{"assessment", assessmentId_}, {"mode", "document"}, {"assistant", kEmbeddedChatAssistantName}});
+    case TenderPage::chat:
+      return chatPage();
+    case TenderPage::files: {
+      auto* files = Gtk::make_managed<FilesTabView>();
+      files->bind(loaded);
+      return *files;
     }
-    case TenderPage::files:
-      return placeholder("tender_page_files", "FilesTabView");
-    case TenderPage::team:
-      return placeholder("tender_page_team", "AssessmentTeamTab");
+    case TenderPage::team: {
+      auto* team = Gtk::make_managed<TeamTabView>();
+      team->bind(loaded);
+      return *team;
+    }
     case TenderPage::memory:
-      return placeholder("tender_page_memory", "MemoryTab");
+      return standIn("memory_tab", "MemoryTab");
     case TenderPage::reports:
-      return placeholder("tender_page_reports", "ReportsTab");
+      return standIn("reports_tab", "ReportsTab");
     case TenderPage::quoteRequests:
-      return placeholder("tender_page_quote_requests", "QuoteRequestsTab");
+      return standIn("quote_requests_tab", "QuoteRequestsTab");
     case TenderPage::customerQuotes:
       break;
   }
   return *Gtk::make_managed<CustomerQuotesTab>(container_, assessmentId_, assessment_);
+}
+
+Gtk::Widget& TenderAssessmentDetailScreen::chatPage() {
+  if (!shape_->chatAllowed) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto* column = makeCentredColumn("tender_page_chat");
+    column->pack_start(*makeStyledLabel("Upload files to start chatting", theme.textTheme.bodyMedium,
+                                        theme.colorScheme.onSurface.withOpacity(0.6), "tender_chat_unavailable"),
+                       false, false);
+    return *column;
+  }
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  page->set_name("tender_page_chat");
+  auto* panel = Gtk::make_managed<FloatingChatPanel>(
+      container_,
+      FloatingChatPanelOptions{.embedded = true, .assetsDir = bundleAssetPath(""), .name = "tender_chat_panel"});
+  page->pack_start(*panel, true, true);
+  page->signal_size_allocate().connect([panel](Gtk::Allocation& allocation) {
+    panel->setAvailableSize(
+        {static_cast<double>(allocation.get_width()), static_cast<double>(allocation.get_height())});
+  });
+  embeddedChat_ = panel;
+  embeddedAdapter_.reset();
+  updateEmbeddedChat(container_.read(tenderAssessmentControllerProvider(assessmentId_)));
+  return *page;
 }
 
 void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) {
@@ -645,6 +695,15 @@ void TenderAssessmentDetailScreen::syncGlobalChat() {
                            {.sessionKey = assessmentId_, .mode = ChatPanelMode::document});
 }
 
+void TenderAssessmentDetailScreen::updateEmbeddedChat(const TenderAssessmentState& state) {
+  if (!embeddedChat_) return;
+  // The narrow chat speaks about the previewed file while the Measure tab was the one chosen.
+  std::shared_ptr<const AssessmentChatAdapter> adapter = chatAdapter(state);
+  if (adapter == embeddedAdapter_) return;
+  embeddedAdapter_ = adapter;
+  embeddedChat_->setConversation(assessmentId_, std::move(adapter));
+}
+
 std::shared_ptr<const AssessmentChatAdapter> TenderAssessmentDetailScreen::chatAdapter(
     const TenderAssessmentState& state) {
   const TenderChatContext context = TenderChatContext::of(state);
@@ -671,19 +730,17 @@ void TenderAssessmentDetailScreen::updateHeader(const TenderAssessmentState& sta
     for (const std::string& label : currentLayout().labels()) header.tabs.push_back({label, {}});
   }
   if (state.assessment) {
-    header.onRun = mayEdit([] {});
+    header.onRun = mayEdit([this] { runScopeGeneration(); });
     header.isRunning = state.assessment->status && (*state.assessment->status == ProcessingStatus::queued ||
                                                     *state.assessment->status == ProcessingStatus::inProgress);
     header.showRunBadge = state.hasIndexedFilesWithoutScope();
-    header.onRetry = mayEdit([this] {
-      platform::spawn(scope_, runAssessmentFromMenu(container_, *this, assessmentId_,
-                                                    assessment_ ? assessment_->category : std::nullopt));
-    });
+    header.onRetry = mayEdit([this] { runScopeGeneration(); });
     header.onGenerateReport = mayEdit([this] { generateReport(); });
     header.onEditAssessment = mayEdit([this] { editAssessment(); });
     if (!isSnapshot_) header.onShowSnapshots = [this] { showSnapshots(); };
   }
   header.canClearChat = !container_.read(goAgentIsProcessingProvider(assessmentId_));
+  if (shape_->mobile && shape_->chatAllowed) header.onClearChat = [this] { clearChat(); };
   header.container = &container_;
   header.mobile = shape_->mobile;
   discardChildren(*headerSlot_);
@@ -714,6 +771,7 @@ void TenderAssessmentDetailScreen::updateOverview(const TenderAssessmentState& s
   };
   inputs.onDownloadFile = byId(&TenderAssessmentDetailScreen::downloadFile);
   if (canEdit) {
+    inputs.onSummaryAnchoredEdit = [this](const AssessmentSummaryAnchoredEdit& edit) { editSummary(edit); };
     inputs.onDeleteFile = byId(&TenderAssessmentDetailScreen::deleteFile);
     inputs.onRetryIndex = byId(&TenderAssessmentDetailScreen::retryIndex);
     inputs.onUploadFiles = [this] { uploadFromPicker(); };
@@ -986,6 +1044,131 @@ platform::Future<void> TenderAssessmentDetailScreen::runInstruction(TenderAssess
   } else {
     showInfoToast(self, instructionDeliveredToast(*delivered));
   }
+}
+
+void TenderAssessmentDetailScreen::reloadMeasurements() {
+  if (scope_.isCancelled() || !measurementContent_) return;
+  if (ImageMeasurementView* view = measurementContent_->measurementView()) platform::spawn(scope_, view->refresh());
+}
+
+void TenderAssessmentDetailScreen::attachExistingFiles(std::vector<std::shared_ptr<AssessmentFile>> files) {
+  if (files.empty()) return;
+  platform::spawn(scope_, runAttach(*this, scope_.token(), std::move(files)));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runAttach(TenderAssessmentDetailScreen& self,
+                                                               platform::CancellationToken token,
+                                                               std::vector<std::shared_ptr<AssessmentFile>> files) {
+  const std::size_t count = files.size();
+  platform::Future<void> attaching = self.container_.notifier(tenderAssessmentControllerProvider(self.assessmentId_))
+                                         .attachExistingFiles(std::move(files));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(attaching));
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    // Logged only: the user is shown nothing for a failed attach.
+    CentralizedErrorHandler::instance().handleException(failure, kAttachFailedContext);
+  } else {
+    showInfoToast(self, filesAddedToast(count));
+  }
+}
+
+void TenderAssessmentDetailScreen::runScopeGeneration() {
+  const std::shared_ptr<Assessment>& loaded =
+      container_.read(tenderAssessmentControllerProvider(assessmentId_)).assessment;
+  if (!loaded) {
+    showErrorToast(*this, kAssessmentNotLoadedToast);
+    return;
+  }
+  platform::spawn(scope_, runScope(*this, scope_.token(), assessmentId_, loaded->category));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runScope(TenderAssessmentDetailScreen& self,
+                                                              platform::CancellationToken token,
+                                                              std::string assessmentId,
+                                                              std::optional<std::string> category) {
+  platform::Future<std::optional<std::string>> asking = RunDetectionPromptDialog::show(self);
+  const std::optional<std::string> prompt = co_await asking;
+  if (token.isCancelled() || !prompt) co_return;
+  logInfo(kScopeGenerationLogPrefix + *prompt, {{"assessmentId", assessmentId}});
+  platform::ProviderContainer& container = self.container_;
+  platform::Future<ChatDeliverySelection> choosing = container.future(assessmentRunDeliveryProvider(assessmentId));
+  const ChatDeliverySelection delivery = co_await choosing;
+  if (token.isCancelled()) co_return;
+  std::exception_ptr failure;
+  std::optional<AssessmentRunDispatch> dispatch;
+  try {
+    platform::Future<AssessmentRunDispatch> running =
+        container.notifier(agentOperationsProvider)
+            .runAssessmentInChat(assessmentId, delivery, category, prompt->empty() ? std::nullopt : prompt);
+    dispatch = co_await running;
+    container.notifier(chatDeliverySelectionControllerProvider(assessmentId)).clear();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    showErrorToast(self, kScopeGenerationFailedToastPrefix + failureText(failure));
+    co_return;
+  }
+  FloatingChatPanelController& panel = container.notifier(floatingChatPanelControllerProvider);
+  if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
+  showInfoToast(self, dispatch->isScheduled() ? kRunQueuedPrefix + describeDeferredRun(delivery)
+                                              : std::string(kRunStartedMessage));
+}
+
+void TenderAssessmentDetailScreen::clearChat() {
+  if (container_.read(goAgentIsProcessingProvider(assessmentId_))) return;
+  platform::spawn(scope_, runClearChat(*this, scope_.token()));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runClearChat(TenderAssessmentDetailScreen& self,
+                                                                  platform::CancellationToken token) {
+  platform::Future<bool> asking = confirm(
+      self, {.title = kClearChatTitle, .message = kClearChatMessage, .confirmLabel = "Clear", .name = "clear_chat"});
+  const bool confirmed = co_await asking;
+  const std::string id = self.assessmentId_;
+  if (token.isCancelled() || !confirmed || self.container_.read(goAgentIsProcessingProvider(id))) co_return;
+  platform::Future<void> clearing = self.container_.notifier(goAgentSessionControllerProvider(id)).clearSession();
+  co_await clearing;
+}
+
+void TenderAssessmentDetailScreen::editSummary(const AssessmentSummaryAnchoredEdit& edit) {
+  platform::spawn(scope_, runSummaryEdit(*this, scope_.token(), edit));
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runSummaryEdit(TenderAssessmentDetailScreen& self,
+                                                                    platform::CancellationToken token,
+                                                                    AssessmentSummaryAnchoredEdit edit) {
+  platform::ProviderContainer& container = self.container_;
+  const std::string id = self.assessmentId_;
+  // While pinned, the chat carries the edit's constraints on every message and shows its chip.
+  container.notifier(assessmentSummaryEditScopeProvider(id)).set(edit);
+  self.revealChat();
+  std::exception_ptr failure;
+  try {
+    if (!container.read(goAgentSessionControllerProvider(id)).session) {
+      platform::Future<void> opening = container.notifier(goAgentSessionControllerProvider(id)).initSession();
+      co_await opening;
+    }
+    OutgoingMessageOptions options{
+        .messageSubtype = std::string(kSummaryEditSubtype),
+        .metadata = Json{{"assessment_id", id}, {"tool_constraints", edit.toolConstraints()}}};
+    platform::Future<void> sending = container.notifier(goAgentSessionControllerProvider(id))
+                                         .sendMessage(anchoredEditPrompt(edit.anchor(), summaryEditDocumentLabel(id),
+                                                                         edit.instruction(), edit.selectedText()),
+                                                      std::move(options));
+    co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || platform::isCancellation(failure)) co_return;
+  // A newer edit keeps its pin.
+  if (!token.isCancelled() &&
+      isCurrentAssessmentSummaryEditScope(container.read(assessmentSummaryEditScopeProvider(id)), edit)) {
+    container.notifier(assessmentSummaryEditScopeProvider(id)).set(std::nullopt);
+  }
+  logError(kSummaryEditFailedLog + failureText(failure), {{"assessmentId", id}});
+  if (!token.isCancelled()) showErrorToast(self, kSummaryEditFailedToast);
 }
 
 }  // namespace tessarel

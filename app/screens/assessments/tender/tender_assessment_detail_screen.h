@@ -30,6 +30,9 @@ class LineItem;
 struct LineItemCitation;
 class AssessmentChatAdapter;
 class AssessmentFile;
+class AssessmentSummaryAnchoredEdit;
+class FloatingChatPanel;
+class ImageMeasurementContent;
 class OverviewTab;
 class TabController;
 class TenderHeader;
@@ -40,7 +43,8 @@ struct TenderAssessmentState;
 // loading assessment" with the error and "Back to Assessments" ("tender_error_page"); a later failure keeps the
 // tabs. Loaded: for a snapshot "Snapshot - Read Only", the tender header with the wide tab bar
 // ("assessment_header_tab_*"), the pages ("tender_page_*": the Overview tab, the kept Measure, Line Items and Material
-// List pages, and the others), and below 768 px the bottom tab bar ("tender_mobile_tab_*") with the chat as a page.
+// List pages, the workspace's Files, Team and other pages), the todo banner, and below 768 px the bottom tab bar
+// ("tender_mobile_tab_*") with the chat embedded as a page ("tender_chat_panel").
 // Both tab sets gain and lose the Todos tab with the todo count, keeping the page shown; a tab change records its
 // number in the tender state, and each new navigation request moves the pages once. While an image is measured the
 // measurement view ("Measure — <name>", "tender_close_measurement") replaces all of it, and closing it shows the tab
@@ -50,7 +54,8 @@ struct TenderAssessmentState;
 // once the route's chat intent is applied; a tender without files whose tree has items then opens on its line items
 // unless the intent asks for the chat. On wide windows, with the chat allowed, the assessment's chat (document mode,
 // with the open file and page while the Measure tab was chosen) goes to the one chat panel after each build; on
-// narrow ones, without files or for a snapshot the panel is given back. The commands go to the controller, the run
+// narrow ones, without files or for a snapshot the panel is given back. When an agent run ends the measured image
+// reloads what the agent saved. The commands go to the controller, the run
 // menu, the agent instruction dialog and the workspace dialogs, each reporting its outcome in a toast; without edit
 // rights or for a snapshot the editing ones are not offered. Work it starts belongs to its scope: once it is gone
 // nothing more is shown, while the uploads and deletes the user asked for run to their end in the controller. Main
@@ -72,6 +77,8 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   // Deletes without asking.
   void deleteFile(const std::string& fileId);
   void retryIndex(const std::string& fileId);
+  // Adds files the user picked from other assessments or records; a failure is only logged.
+  void attachExistingFiles(std::vector<std::shared_ptr<AssessmentFile>> files);
 
   // The header's commands.
   void refresh();
@@ -81,6 +88,12 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   void instructAgent();
   // Starts the summary run; one the server scheduled says when it runs.
   void regenerateSummary();
+  // Asks for the run's instructions, then runs the scope generation in the chat under its delivery choice.
+  void runScopeGeneration();
+  // Asks before clearing the chat's history; nothing while the agent runs.
+  void clearChat();
+  // Pins the edit to the summary and sends it to the assessment's chat.
+  void editSummary(const AssessmentSummaryAnchoredEdit& edit);
   // The line-item views' commands. A delete asks first and tells only a delete that worked; a citation shows its
   // page or item, opens a file the tender no longer lists in the file preview, or a web page in the browser.
   void deleteLineItem(std::shared_ptr<LineItem> item);
@@ -123,6 +136,9 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   void updateHeader(const TenderAssessmentState& state);
   void updateOverview(const TenderAssessmentState& state);
   [[nodiscard]] Gtk::Widget& page(TenderPage page);
+  // The narrow chat tab: the chat panel embedded, or "Upload files to start chatting" while it is not allowed.
+  [[nodiscard]] Gtk::Widget& chatPage();
+  void updateEmbeddedChat(const TenderAssessmentState& state);
   // The kept pages leave the frame before it goes.
   void releaseKeptPages();
   void syncHeavyTabs(const TenderHeavyTabsKey& key);
@@ -170,6 +186,19 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
                                                            platform::CancellationToken token, std::string assessmentId);
   [[nodiscard]] static platform::Future<void> runEdit(TenderAssessmentDetailScreen& self,
                                                       platform::CancellationToken token, std::string assessmentId);
+  [[nodiscard]] static platform::Future<void> runAttach(TenderAssessmentDetailScreen& self,
+                                                        platform::CancellationToken token,
+                                                        std::vector<std::shared_ptr<AssessmentFile>> files);
+  [[nodiscard]] static platform::Future<void> runScope(TenderAssessmentDetailScreen& self,
+                                                       platform::CancellationToken token, std::string assessmentId,
+                                                       std::optional<std::string> category);
+  [[nodiscard]] static platform::Future<void> runClearChat(TenderAssessmentDetailScreen& self,
+                                                           platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runSummaryEdit(TenderAssessmentDetailScreen& self,
+                                                             platform::CancellationToken token,
+                                                             AssessmentSummaryAnchoredEdit edit);
+  // After an agent run the measured image shows what the agent saved; nothing without a canvas.
+  void reloadMeasurements();
   [[nodiscard]] static platform::Future<void> runInstruction(TenderAssessmentDetailScreen& self,
                                                              platform::CancellationToken token);
 
@@ -201,6 +230,10 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   std::shared_ptr<const AssessmentChatAdapter> chatAdapter_;
   std::optional<TenderChatContext> chatAdapterContext_;
   platform::ProviderSubscription lineItemTree_;
+  platform::ProviderSubscription agentRunning_;
+  ImageMeasurementContent* measurementContent_ = nullptr;
+  FloatingChatPanel* embeddedChat_ = nullptr;
+  std::shared_ptr<const AssessmentChatAdapter> embeddedAdapter_;
   GlobalChatHost chatHost_{container_};
   platform::CancellationScope scope_;
 };

@@ -21,6 +21,16 @@ TEST(TenderActionTextsTest, FileToastsNameTheFileOrSayFile) {
   EXPECT_EQ(fileDeletedToast(std::nullopt), "File deleted");
 }
 
+TEST(TenderActionTextsTest, AttachedFilesAreCountedInTheSingularForOne) {
+  EXPECT_EQ(filesAddedToast(1), "1 file added");
+  EXPECT_EQ(filesAddedToast(2), "2 files added");
+  EXPECT_EQ(filesAddedToast(12), "12 files added");
+}
+
+TEST(TenderActionTextsTest, ASummaryEditNamesTheSummaryByItsAssessment) {
+  EXPECT_EQ(summaryEditDocumentLabel("a1"), "the assessment summary (a1)");
+}
+
 TEST(TenderActionTextsTest, AnInstructionIsQueuedForADelayOrTheIndexElseSent) {
   const struct {
     ChatDeliverySelection delivery;

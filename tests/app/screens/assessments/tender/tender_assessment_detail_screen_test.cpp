@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/file_upload_surface.h"
+#include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"
+#include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -26,6 +28,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_citation.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
+#include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/toast.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
@@ -45,6 +48,11 @@ std::string ownedTender() {
               {"category", "TENDERASSESSMENT"},
               {"userRoles", Json::array({{{"id", "r1"}, {"role", "OWNER"}, {"user", {{"id", "user-a"}}}}})}}
       .dump();
+}
+
+// A file of another assessment, as the pickers of existing files give it.
+std::shared_ptr<AssessmentFile> existingFile(const std::string& id) {
+  return std::make_shared<AssessmentFile>(AssessmentFile::fromJson(Json{{"id", id}, {"name", id + ".pdf"}}));
 }
 
 constexpr const char* kCreatePath = "/go-api/assessments/a1/files";
@@ -522,6 +530,109 @@ TEST_F(TenderAssessmentDetailScreenTest, ACitationMovesToItsPageOrTellsWhyItCann
   LineItemCitation nothing;
   host_->jumpToCitation(nothing);
   EXPECT_TRUE(toasted("Citation target is unavailable"));
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ScopeGenerationAsksForInstructionsAndRunsWithoutAnEmptyPrompt) {
+  files = Json::array({test::fileJson("f1")});
+  const std::string runPath = "/go-api/assessment/a1/run";
+  backend_.respond("POST", runPath, 200, R"({"success":true})");
+  showLoaded();
+  host_->runScopeGeneration();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("run_prompt_cancel") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "run_prompt_cancel")->clicked();
+  settle();
+  EXPECT_EQ(backend_.requestCount("POST", runPath), 0u) << "cancelled: no run";
+
+  host_->runScopeGeneration();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("run_prompt_run") != nullptr; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "run_prompt_run")->clicked();
+  ASSERT_TRUE(toasted("Analysis started in chat")) << testing::PrintToString(toasts());
+  ASSERT_EQ(backend_.requestCount("POST", runPath), 1u);
+  const std::vector<test::FakeRequest> requests = backend_.requests();
+  const auto run = std::find_if(requests.begin(), requests.end(), [&](const auto& r) { return r.path == runPath; });
+  const Json body = Json::parse(run->body);
+  EXPECT_FALSE(body.contains("customPrompt")) << body.dump();
+  EXPECT_EQ(body["category"], "TENDERASSESSMENT");
+
+  backend_.respond("POST", runPath, 500, R"({"message":"agent down"})");
+  host_->runScopeGeneration();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("run_prompt_run") != nullptr; }));
+  test::findWidgetAs<Gtk::TextView>(*window_, "run_prompt_field")->get_buffer()->set_text("roof only");
+  test::findWidgetAs<Gtk::Button>(*window_, "run_prompt_run")->clicked();
+  EXPECT_TRUE(test::runLoopUntil([this] {
+    const std::vector<std::string> shown = toasts();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const std::string& t) { return t.starts_with("Scope generation failed: "); });
+  })) << testing::PrintToString(toasts());
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ClearingTheChatAsksFirstAndClearsTheSession) {
+  files = Json::array({test::fileJson("f1")});
+  show(767);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("tender_chat_panel") != nullptr; })) << "the embedded chat";
+  ASSERT_TRUE(waitWithTimePassing(
+      [this] { return static_cast<bool>(container_.read(goAgentSessionControllerProvider("a1")).session); }));
+  host_->clearChat();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("clear_chat_card") != nullptr; }));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "clear_chat_title")->get_text(), "Clear chat?");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "clear_chat_message")->get_text(),
+            "This will remove the current chat history. This action cannot be undone.");
+  auto* clear = dynamic_cast<Gtk::Label*>(test::findWidgetAs<Gtk::Button>(*window_, "clear_chat_confirm")->get_child());
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->get_text(), "Clear");
+  test::findWidgetAs<Gtk::Button>(*window_, "clear_chat_confirm")->clicked();
+  const auto cleared = [this] {
+    const std::vector<Json> commands = agent_.bodies("POST", "s1", "/command");
+    return std::count_if(commands.begin(), commands.end(),
+                         [](const Json& body) { return body.value("command", std::string()) == "clear"; });
+  };
+  EXPECT_TRUE(test::runLoopUntil([&] { return cleared() == 1; }));
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, AnAnchoredSummaryEditPinsItsBlockAndSendsItsSubtype) {
+  files = Json::array({test::fileJson("f1")});
+  showLoaded();
+  const AssessmentSummaryAnchoredEdit edit("Say it in one line", "The roof is tiled.",
+                                           AssessmentSummaryEditConstraint("a1", "block-3"));
+  host_->editSummary(edit);
+  ASSERT_TRUE(test::runLoopUntil([this] { return !agent_.bodies("POST", "s1", "/messages").empty(); }));
+  const Json sent = agent_.bodies("POST", "s1", "/messages").front();
+  EXPECT_EQ(sent["metadata"]["message_subtype"], "assessment_summary_anchored_edit") << sent.dump();
+  EXPECT_EQ(sent["metadata"]["assessment_id"], "a1");
+  EXPECT_EQ(sent["metadata"]["tool_constraints"], edit.toolConstraints());
+  EXPECT_NE(sent["content"].get<std::string>().find("the assessment summary (a1)"), std::string::npos);
+  EXPECT_TRUE(container_.read(assessmentSummaryEditScopeProvider("a1"))) << "pinned until the agent writes it";
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, AttachingExistingFilesCountsThemAndAFailureIsOnlyLogged) {
+  files = Json::array({test::fileJson("f1")});
+  const std::string attachPath = "/go-api/assessments/a1/files/attach";
+  backend_.respond("POST", attachPath, 200, "{}");
+  showLoaded();
+  host_->attachExistingFiles({existingFile("x1"), existingFile("x2")});
+  ASSERT_TRUE(toasted("2 files added")) << testing::PrintToString(toasts());
+  backend_.respond("POST", attachPath, 500, R"({"message":"no"})");
+  const std::size_t shown = toasts().size();
+  host_->attachExistingFiles({existingFile("x3")});
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("POST", attachPath) == 2; }));
+  settle();
+  EXPECT_EQ(toasts().size(), shown) << "nothing shown for a failed attach";
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, ThePagesAreTheWorkspacesOwnAndTheTodoBannerOpensTheTodos) {
+  files = Json::array({test::fileJson("f1")});
+  backend_.respond("GET", test::kTodosPath, 200, R"({"todos":[],"allTotal":1})");
+  showLoaded();
+  ASSERT_TRUE(test::runLoopUntil([this] { return host_->showsTodosTab(); }));
+  for (const char* name :
+       {"files_tab_view", "team_tab_view", "memory_tab", "reports_tab", "quote_requests_tab", "assessment_todos_tab"}) {
+    EXPECT_NE(find(name), nullptr) << name;
+  }
+  EXPECT_EQ(find("tender_page_files"), nullptr) << "no stand-in of its own";
+  Gtk::Widget* banner = find("AssessmentTodoBanner");
+  ASSERT_NE(banner, nullptr);
+  tap(*banner);
+  EXPECT_TRUE(waitWithTimePassing([this] { return host_->tabController()->index() == 1; })) << "Todos";
 }
 
 }  // namespace
