@@ -19,11 +19,13 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
+#include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
+#include "app/screens/assessments/tender/estimation_tab_rules.h"
 #include "app/screens/assessments/tender/line_items_tab.h"
 #include "app/screens/assessments/tender/material_list_tab.h"
 #include "app/screens/assessments/tender/overview_tab.h"
@@ -31,12 +33,15 @@
 #include "app/screens/assessments/tender/tender_header.h"
 #include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
+#include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
+#include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/services/api/assessment_files_api.h"
+#include "app/services/api/line_items_api.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/agent_operations_controller.h"
@@ -46,6 +51,7 @@
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/focused_clarification.h"
+#include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
@@ -72,6 +78,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_citation.h"
+#include "shared/src/models/measurement_ref.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/providers/chat/effective_chat_delivery_provider.h"
@@ -602,6 +609,76 @@ platform::Future<void> TenderAssessmentDetailScreen::runDeleteLineItem(TenderAss
   } else {
     showInfoToast(self, kLineItemDeletedToast);
   }
+}
+
+void TenderAssessmentDetailScreen::addLineItem(std::shared_ptr<LineItem> parent) {
+  const TenderAssessmentState& state = container_.read(tenderAssessmentControllerProvider(assessmentId_));
+  if (!state.assessment) return;
+  const std::optional<std::string> unitSystem =
+      effectiveUnitSystemFor(state.assessment.get(), container_.read(signedInUserProvider).get());
+  // The dialog sits on the window's overlay and may answer after the screen went.
+  showAddLineItemDialog(*this, container_, unitSystem, parent, [this, parent, token = scope_.token()](LineItem item) {
+    if (token.isCancelled()) return;
+    platform::spawn(scope_, runAddLineItem(*this, scope_.token(), std::move(item), parent));
+  });
+}
+
+platform::Future<void> TenderAssessmentDetailScreen::runAddLineItem(TenderAssessmentDetailScreen& self,
+                                                                    platform::CancellationToken token, LineItem item,
+                                                                    std::shared_ptr<LineItem> parent) {
+  platform::ProviderContainer& container = self.container_;
+  const std::string id = self.assessmentId_;
+  std::exception_ptr failure;
+  try {
+    Json body = buildLineItemCreateData(item, container.read(signedInUserProvider).get());
+    body["assessment"] = Json{{"id", id}};
+    if (parent) body["parentLineItem"] = Json{{"id", parent->id.value_or("")}};
+    auto clientLoad = container.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<LineItem> creating = LineItemsApi(client).create(std::move(body));
+    auto created = std::make_shared<LineItem>(co_await creating);
+    if (parent) {
+      // The parent shows its new child even while the refresh is slow.
+      std::vector<std::shared_ptr<LineItem>> children = parent->childLineItems;
+      children.push_back(std::move(created));
+      parent->childLineItems = std::move(children);
+    }
+    platform::Future<void> refreshing = container.notifier(tenderAssessmentControllerProvider(id)).refreshLineItems();
+    co_await refreshing;
+    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    showErrorToast(self, (parent ? std::string(kChildLineItemAddFailedToastPrefix) : kLineItemAddFailedToastPrefix) +
+                             failureText(failure));
+  } else {
+    showInfoToast(self, parent ? kChildLineItemAddedToast : kLineItemAddedToast);
+  }
+}
+
+void TenderAssessmentDetailScreen::editLineItem(std::shared_ptr<LineItem> item) {
+  if (!item || !item->id) return;
+  const TenderAssessmentState& state = container_.read(tenderAssessmentControllerProvider(assessmentId_));
+  const std::optional<std::string> unitSystem =
+      effectiveUnitSystemFor(state.assessment.get(), container_.read(signedInUserProvider).get());
+  // The dialog shows a failed save itself; the controller has rolled its optimistic edit back by then.
+  showEditLineItemDialog(*this, container_, item, unitSystem,
+                         [this, token = scope_.token()](std::shared_ptr<const LineItem> edited, Json changes) {
+                           if (token.isCancelled() || !edited || !edited->id) {
+                             return platform::Future<void>::failed(std::make_exception_ptr(platform::CancelledError()));
+                           }
+                           return container_.notifier(tenderAssessmentControllerProvider(assessmentId_))
+                               .updateLineItem(*edited->id, std::move(changes));
+                         });
+}
+
+void TenderAssessmentDetailScreen::jumpToMeasurement(const MeasurementRef& reference,
+                                                     std::set<std::string> annotationIds) {
+  container_.notifier(tenderAssessmentControllerProvider(assessmentId_))
+      .jumpToMeasurement(reference, std::move(annotationIds));
+  moveTo(TenderPage::estimation);
 }
 
 void TenderAssessmentDetailScreen::jumpToCitation(const LineItemCitation& citation) {
