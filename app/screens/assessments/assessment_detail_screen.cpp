@@ -18,6 +18,7 @@
 #include "app/core/auth_controller.h"
 #include "app/core/rbac_controller.h"
 #include "app/core/route_paths.h"
+#include "app/screens/assessments/assessment_chat_clearing.h"
 #include "app/screens/assessments/assessment_header.h"
 #include "app/screens/assessments/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
@@ -891,28 +892,7 @@ void AssessmentDetailScreen::handleGenerateReport() {
 }
 
 void AssessmentDetailScreen::handleClearChat() {
-  const auto& session = container_.read(goAgentSessionControllerProvider(assessmentId_));
-  if (session.runtimeStatus == SessionRuntimeStatus::running) return;
-  platform::spawn(scope_, clearChat(*this, scope_.token()));
-}
-
-platform::Future<void> AssessmentDetailScreen::clearChat(AssessmentDetailScreen& self,
-                                                         platform::CancellationToken token) {
-  platform::Future<bool> asking =
-      confirm(self, {.title = "Clear chat?",
-                     .message = "This will remove the current chat history. This action cannot be undone.",
-                     .icon = "user-trash-symbolic",
-                     .confirmLabel = "Clear",
-                     .destructive = true,
-                     .name = "clear_chat_confirmation"});
-  const bool confirmed = co_await asking;
-  if (!confirmed || token.isCancelled()) co_return;
-  platform::ProviderContainer& container = self.container_;
-  const std::string id = self.assessmentId_;
-  // A run that started while the question was open keeps its conversation.
-  if (container.read(goAgentSessionControllerProvider(id)).runtimeStatus == SessionRuntimeStatus::running) co_return;
-  platform::Future<void> clearing = container.notifier(goAgentSessionControllerProvider(id)).clearSession();
-  co_await clearing;
+  platform::spawn(scope_, clearAssessmentChat(*this, container_, assessmentId_, scope_.token()));
 }
 
 void AssessmentDetailScreen::openTodos(bool hasImages, bool isMobile, bool readOnly) {

@@ -182,8 +182,6 @@ class AssessmentDetailScreen : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> showSnapshots(AssessmentDetailScreen& self,
                                                             platform::CancellationToken token,
                                                             std::shared_ptr<Assessment> assessment);
-  [[nodiscard]] static platform::Future<void> clearChat(AssessmentDetailScreen& self,
-                                                        platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> showTodosDialog(AssessmentDetailScreen& self, bool readOnly);
 
   platform::ProviderContainer& container_;

@@ -28,9 +28,6 @@ inline constexpr const char* kLineItemDeleteFailedToastPrefix = "Failed to delet
 inline constexpr const char* kAssessmentNotLoadedToast = "Assessment not loaded";
 inline constexpr const char* kScopeGenerationLogPrefix = "Tender scope generation: Starting with custom prompt: ";
 inline constexpr const char* kScopeGenerationFailedToastPrefix = "Scope generation failed: ";
-inline constexpr const char* kClearChatTitle = "Clear chat?";
-inline constexpr const char* kClearChatMessage =
-    "This will remove the current chat history. This action cannot be undone.";
 inline constexpr const char* kSummaryEditSubtype = "assessment_summary_anchored_edit";
 inline constexpr const char* kSummaryEditFailedToast = "Could not send the summary edit.";
 inline constexpr const char* kSummaryEditFailedLog = "TenderDetailScreen: anchored summary edit dispatch failed: ";

@@ -16,6 +16,7 @@
 #include "app/core/record_permissions.h"
 #include "app/core/route_paths.h"
 #include "app/router/auth_router.h"
+#include "app/screens/assessments/assessment_chat_clearing.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
@@ -1194,19 +1195,7 @@ platform::Future<void> TenderAssessmentDetailScreen::runScope(TenderAssessmentDe
 }
 
 void TenderAssessmentDetailScreen::clearChat() {
-  if (container_.read(goAgentIsProcessingProvider(assessmentId_))) return;
-  platform::spawn(scope_, runClearChat(*this, scope_.token()));
-}
-
-platform::Future<void> TenderAssessmentDetailScreen::runClearChat(TenderAssessmentDetailScreen& self,
-                                                                  platform::CancellationToken token) {
-  platform::Future<bool> asking = confirm(
-      self, {.title = kClearChatTitle, .message = kClearChatMessage, .confirmLabel = "Clear", .name = "clear_chat"});
-  const bool confirmed = co_await asking;
-  const std::string id = self.assessmentId_;
-  if (token.isCancelled() || !confirmed || self.container_.read(goAgentIsProcessingProvider(id))) co_return;
-  platform::Future<void> clearing = self.container_.notifier(goAgentSessionControllerProvider(id)).clearSession();
-  co_await clearing;
+  platform::spawn(scope_, clearAssessmentChat(*this, container_, assessmentId_, scope_.token()));
 }
 
 void TenderAssessmentDetailScreen::editSummary(const AssessmentSummaryAnchoredEdit& edit) {

@@ -204,8 +204,6 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> runScope(TenderAssessmentDetailScreen& self,
                                                        platform::CancellationToken token, std::string assessmentId,
                                                        std::optional<std::string> category);
-  [[nodiscard]] static platform::Future<void> runClearChat(TenderAssessmentDetailScreen& self,
-                                                           platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runSummaryEdit(TenderAssessmentDetailScreen& self,
                                                              platform::CancellationToken token,
                                                              AssessmentSummaryAnchoredEdit edit);

@@ -570,6 +570,7 @@ TEST_F(TenderAssessmentDetailScreenTest, ClearingTheChatAsksFirstAndClearsTheSes
   files = Json::array({test::fileJson("f1")});
   show(767);
   ASSERT_TRUE(test::runLoopUntil([this] { return find("tender_chat_panel") != nullptr; })) << "the embedded chat";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_chat_767"));
   ASSERT_TRUE(waitWithTimePassing(
       [this] { return static_cast<bool>(container_.read(goAgentSessionControllerProvider("a1")).session); }));
   auto& chat = container_.notifier(goAgentSessionControllerProvider("a1"));
@@ -577,17 +578,18 @@ TEST_F(TenderAssessmentDetailScreenTest, ClearingTheChatAsksFirstAndClearsTheSes
   chat.setState(idle.copyWith({.runtimeStatus = SessionRuntimeStatus::running}));
   host_->clearChat();
   settle();
-  EXPECT_EQ(find("clear_chat_card"), nullptr) << "not even the question while the agent runs";
+  EXPECT_EQ(find("clear_chat_confirmation_card"), nullptr) << "not even the question while the agent runs";
   chat.setState(idle);
   host_->clearChat();
-  ASSERT_TRUE(test::runLoopUntil([this] { return find("clear_chat_card") != nullptr; }));
-  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "clear_chat_title")->get_text(), "Clear chat?");
-  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "clear_chat_message")->get_text(),
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("clear_chat_confirmation_card") != nullptr; }));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "clear_chat_confirmation_title")->get_text(), "Clear chat?");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "clear_chat_confirmation_message")->get_text(),
             "This will remove the current chat history. This action cannot be undone.");
-  auto* clear = dynamic_cast<Gtk::Label*>(test::findWidgetAs<Gtk::Button>(*window_, "clear_chat_confirm")->get_child());
+  auto* clear = dynamic_cast<Gtk::Label*>(
+      test::findWidgetAs<Gtk::Button>(*window_, "clear_chat_confirmation_confirm")->get_child());
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->get_text(), "Clear");
-  test::findWidgetAs<Gtk::Button>(*window_, "clear_chat_confirm")->clicked();
+  test::findWidgetAs<Gtk::Button>(*window_, "clear_chat_confirmation_confirm")->clicked();
   const auto cleared = [this] {
     const std::vector<Json> commands = agent_.bodies("POST", "s1", "/command");
     return std::count_if(commands.begin(), commands.end(),
