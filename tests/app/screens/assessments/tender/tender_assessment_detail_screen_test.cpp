@@ -570,9 +570,11 @@ TEST_F(TenderAssessmentDetailScreenTest, ClearingTheChatAsksFirstAndClearsTheSes
   files = Json::array({test::fileJson("f1")});
   show(767);
   ASSERT_TRUE(test::runLoopUntil([this] { return find("tender_chat_panel") != nullptr; })) << "the embedded chat";
-  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_chat_767"));
   ASSERT_TRUE(waitWithTimePassing(
       [this] { return static_cast<bool>(container_.read(goAgentSessionControllerProvider("a1")).session); }));
+  host_->mobileTabController()->setIndex(3);
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_chat_767"));
   auto& chat = container_.notifier(goAgentSessionControllerProvider("a1"));
   const GoAgentSessionState idle = chat.state();
   chat.setState(idle.copyWith({.runtimeStatus = SessionRuntimeStatus::running}));
