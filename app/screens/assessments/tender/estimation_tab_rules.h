@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/tender/tender_action_texts.h"
+
 namespace tessarel {
 
 class AssessmentFile;
@@ -16,9 +18,6 @@ inline constexpr const char* kNoFileSelectedText = "Select a file from the Files
 inline constexpr const char* kEstimationFilesTitle = "Files";
 inline constexpr const char* kUnnamedFile = "Unnamed file";
 inline constexpr const char* kAssessmentStillLoadingToast = "Assessment is still loading";
-inline constexpr const char* kLineItemAddedToast = "Line item added";
-inline constexpr const char* kLineItemAddFailedToastPrefix = "Failed to add line item: ";
-inline constexpr const char* kLineItemUpdateFailedToastPrefix = "Failed to update line item: ";
 inline constexpr const char* kNoLineItemsTitle = "No line items yet";
 inline constexpr const char* kNoLineItemsText = "Use the chat to generate line items from the document";
 inline constexpr const char* kLineItemDetailsTitle = "Line Item Details";

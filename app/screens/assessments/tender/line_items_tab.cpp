@@ -12,6 +12,7 @@
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/item_details_dialog.h"
 #include "app/screens/assessments/tender/line_items_tab_rules.h"
+#include "app/screens/assessments/tender/tender_action_texts.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"

@@ -46,6 +46,4 @@ enum class LineItemsTabBody : std::uint8_t { empty, list, split };
 // totals and the compact bar goes.
 [[nodiscard]] bool lineItemsNarrowTableMode(bool readOnly, bool tablePreferred);
 
-inline constexpr const char* kLineItemUpdateFailedToastPrefix = "Failed to update line item: ";
-
 }  // namespace tessarel

@@ -34,15 +34,12 @@
 #include "app/screens/assessments/tender/tender_header.h"
 #include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
-#include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
-#include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/services/api/assessment_files_api.h"
-#include "app/services/api/line_items_api.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/agent_operations_controller.h"
@@ -520,8 +517,7 @@ void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) 
                                .unitSystem = key.unitSystem,
                                .readOnly = !key.canEdit};
   lineItems.onJumpToMeasurement = [this](const MeasurementRef& reference, const std::set<std::string>& ids) {
-    container_.notifier(tenderAssessmentControllerProvider(assessmentId_)).jumpToMeasurement(reference, ids);
-    moveTo(TenderPage::estimation);
+    jumpToMeasurement(reference, ids);
   };
   lineItems.onJumpToCitation = [this](const LineItemCitation& citation) { jumpToCitation(citation); };
   if (key.canEdit) {
@@ -610,69 +606,6 @@ platform::Future<void> TenderAssessmentDetailScreen::runDeleteLineItem(TenderAss
   } else {
     showInfoToast(self, kLineItemDeletedToast);
   }
-}
-
-void TenderAssessmentDetailScreen::addLineItem(std::shared_ptr<LineItem> parent) {
-  const TenderAssessmentState& state = container_.read(tenderAssessmentControllerProvider(assessmentId_));
-  if (!state.assessment) return;
-  const std::optional<std::string> unitSystem =
-      effectiveUnitSystemFor(state.assessment.get(), container_.read(signedInUserProvider).get());
-  // The dialog sits on the window's overlay and may answer after the screen went.
-  showAddLineItemDialog(*this, container_, unitSystem, parent, [this, parent, token = scope_.token()](LineItem item) {
-    if (token.isCancelled()) return;
-    platform::spawn(scope_, runAddLineItem(*this, scope_.token(), std::move(item), parent));
-  });
-}
-
-platform::Future<void> TenderAssessmentDetailScreen::runAddLineItem(TenderAssessmentDetailScreen& self,
-                                                                    platform::CancellationToken token, LineItem item,
-                                                                    std::shared_ptr<LineItem> parent) {
-  platform::ProviderContainer& container = self.container_;
-  const std::string id = self.assessmentId_;
-  std::exception_ptr failure;
-  try {
-    Json body = buildLineItemCreateData(item, container.read(signedInUserProvider).get());
-    body["assessment"] = Json{{"id", id}};
-    if (parent) body["parentLineItem"] = Json{{"id", parent->id.value_or("")}};
-    auto clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<LineItem> creating = LineItemsApi(client).create(std::move(body));
-    auto created = std::make_shared<LineItem>(co_await creating);
-    if (parent) {
-      // The parent shows its new child even while the refresh is slow.
-      std::vector<std::shared_ptr<LineItem>> children = parent->childLineItems;
-      children.push_back(std::move(created));
-      parent->childLineItems = std::move(children);
-    }
-    platform::Future<void> refreshing = container.notifier(tenderAssessmentControllerProvider(id)).refreshLineItems();
-    co_await refreshing;
-    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) {
-    showErrorToast(self, (parent ? std::string(kChildLineItemAddFailedToastPrefix) : kLineItemAddFailedToastPrefix) +
-                             failureText(failure));
-  } else {
-    showInfoToast(self, parent ? kChildLineItemAddedToast : kLineItemAddedToast);
-  }
-}
-
-void TenderAssessmentDetailScreen::editLineItem(std::shared_ptr<LineItem> item) {
-  if (!item || !item->id) return;
-  const TenderAssessmentState& state = container_.read(tenderAssessmentControllerProvider(assessmentId_));
-  const std::optional<std::string> unitSystem =
-      effectiveUnitSystemFor(state.assessment.get(), container_.read(signedInUserProvider).get());
-  // The dialog shows a failed save itself; the controller has rolled its optimistic edit back by then.
-  showEditLineItemDialog(*this, container_, item, unitSystem,
-                         [this, token = scope_.token()](std::shared_ptr<const LineItem> edited, Json changes) {
-                           if (token.isCancelled() || !edited || !edited->id) {
-                             return platform::Future<void>::failed(std::make_exception_ptr(platform::CancelledError()));
-                           }
-                           return container_.notifier(tenderAssessmentControllerProvider(assessmentId_))
-                               .updateLineItem(*edited->id, std::move(changes));
-                         });
 }
 
 void TenderAssessmentDetailScreen::jumpToMeasurement(const MeasurementRef& reference,

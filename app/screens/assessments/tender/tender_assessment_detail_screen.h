@@ -99,11 +99,6 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   // The line-item views' commands. A delete asks first and tells only a delete that worked; a citation shows its
   // page or item, opens a file the tender no longer lists in the file preview, or a web page in the browser.
   void deleteLineItem(std::shared_ptr<LineItem> item);
-  // "Add New Line Item", filed under the tender and, with a parent, under it: the parent shows the new item before
-  // the refresh. Nothing before the tender is loaded.
-  void addLineItem(std::shared_ptr<LineItem> parent = nullptr);
-  // The item's edit dialog; a failed save stays with the dialog.
-  void editLineItem(std::shared_ptr<LineItem> item);
   // Highlights the measurement's annotations at its page and shows the Measure tab.
   void jumpToMeasurement(const MeasurementRef& reference, std::set<std::string> annotationIds);
   void jumpToCitation(const LineItemCitation& citation);
@@ -166,9 +161,6 @@ class TenderAssessmentDetailScreen : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> runDeleteLineItem(TenderAssessmentDetailScreen& self,
                                                                 platform::CancellationToken token,
                                                                 std::shared_ptr<LineItem> item);
-  [[nodiscard]] static platform::Future<void> runAddLineItem(TenderAssessmentDetailScreen& self,
-                                                             platform::CancellationToken token, LineItem item,
-                                                             std::shared_ptr<LineItem> parent);
   [[nodiscard]] static platform::Future<void> openFileCitation(TenderAssessmentDetailScreen& self,
                                                                platform::CancellationToken token, std::string fileId);
   [[nodiscard]] static platform::Future<void> runRegenerateSummary(TenderAssessmentDetailScreen& self,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/screens/assessments/handlers/line_item_handler.h"
+#include "app/screens/assessments/tender/tender_action_texts.h"
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"

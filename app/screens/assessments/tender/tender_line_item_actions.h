@@ -18,10 +18,6 @@ class ProviderContainer;
 }
 class LineItem;
 
-inline constexpr const char* kLineItemAddedToast = "Line item added";
-inline constexpr const char* kLineItemAddFailedToastPrefix = "Failed to add line item: ";
-inline constexpr const char* kChildLineItemAddedToast = "Child line item added";
-inline constexpr const char* kChildLineItemAddFailedToastPrefix = "Failed to add child line item: ";
 
 // The tender workspace's add and edit of line items, handed to its line items tab by users who may edit. Each opens
 // the shared dialog over `screen`; the work it starts belongs to the screen's life (a dialog that answers after the

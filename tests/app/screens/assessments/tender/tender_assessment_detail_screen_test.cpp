@@ -646,48 +646,5 @@ TEST_F(TenderAssessmentDetailScreenTest, ThePagesAreTheWorkspacesOwnAndTheTodoBa
   EXPECT_TRUE(waitWithTimePassing([this] { return host_->tabController()->index() == 1; })) << "Todos";
 }
 
-TEST_F(TenderAssessmentDetailScreenTest, AChildLineItemShowsUnderItsParentBeforeTheRefreshAndAFailedAddSaysSo) {
-  tree = Json{{"allItems", Json::array({Json{{"id", "li1"}, {"name", "Roof"}}})}, {"totalCount", 1}};
-  files = Json::array({test::fileJson("f1")});
-  backend_.respond("POST", "/go-api/line-items", 200, R"({"id":"li2","name":"Flashing"})");
-  showLoaded();
-  test::FakeHold slowTree;
-  backend_.on("GET", test::kTreePath, [this, slowTree](const test::FakeRequest&) {
-    return test::FakeResponse{.body = tree.dump(), .hold = slowTree};
-  });
-  auto parent = std::make_shared<LineItem>("li1");
-  parent->name = "Roof";
-  const auto addNamed = [this](std::shared_ptr<LineItem> under, const std::string& name) {
-    host_->addLineItem(std::move(under));
-    ASSERT_TRUE(test::runLoopUntil([this] { return find("add_line_item_dialog") != nullptr; }));
-    test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_name")->set_text(name);
-    test::findWidgetAs<Gtk::TextView>(*window_, "add_line_item_description")->get_buffer()->set_text(name + " work");
-    test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_unit_price")->set_text("12");
-    test::findWidgetAs<Gtk::Button>(*window_, "add_line_item_submit")->clicked();
-  };
-  addNamed(parent, "Flashing");
-  ASSERT_TRUE(test::runLoopUntil([&] { return parent->childLineItems.size() == 1; })) << "before the refresh";
-  EXPECT_EQ(parent->childLineItems.front()->id, "li2");
-  const std::vector<test::FakeRequest> requests = backend_.requests();
-  const auto created = std::find_if(requests.begin(), requests.end(),
-                                    [](const auto& r) { return r.method == "POST" && r.path == "/go-api/line-items"; });
-  ASSERT_NE(created, requests.end());
-  const Json body = Json::parse(created->body);
-  EXPECT_EQ(body["assessment"], (Json{{"id", "a1"}}));
-  EXPECT_EQ(body["parentLineItem"], (Json{{"id", "li1"}}));
-  const std::vector<std::string> early = toasts();
-  EXPECT_EQ(std::count(early.begin(), early.end(), "Child line item added"), 0) << "not before the refresh";
-  slowTree.release();
-  EXPECT_TRUE(toasted("Child line item added"));
-
-  backend_.respond("POST", "/go-api/line-items", 400, R"({"message":"Name taken"})");
-  addNamed(nullptr, "Gutter");
-  EXPECT_TRUE(test::runLoopUntil([this] {
-    const std::vector<std::string> shown = toasts();
-    return std::any_of(shown.begin(), shown.end(),
-                       [](const std::string& t) { return t.starts_with("Failed to add line item: "); });
-  })) << testing::PrintToString(toasts());
-}
-
 }  // namespace
 }  // namespace tessarel
