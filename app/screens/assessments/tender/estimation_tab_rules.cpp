@@ -1,6 +1,7 @@
 #include "app/screens/assessments/tender/estimation_tab_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "shared/src/models/assessment_file.h"
@@ -19,6 +20,13 @@ std::optional<std::string> idOf(const std::shared_ptr<AssessmentFile>& file) { r
 EstimationTabView estimationTabView(bool hasSelectedFile, std::size_t fileCount, int width) {
   if (!hasSelectedFile) return fileCount == 0 ? EstimationTabView::noFile : EstimationTabView::fileList;
   return width >= kWideFrom ? EstimationTabView::desktop : EstimationTabView::mobile;
+}
+
+EstimationFiles estimationFilesOf(std::vector<std::shared_ptr<AssessmentFile>> files) {
+  EstimationFiles held;
+  for (const auto& file : files) held.contents.push_back(file ? file->toJson().dump() : std::string());
+  held.files = std::move(files);
+  return held;
 }
 
 bool estimationShowsFileSelector(std::size_t fileCount) { return fileCount > 1; }

@@ -40,6 +40,15 @@ enum class EstimationTabView : std::uint8_t { noFile, fileList, desktop, mobile 
 [[nodiscard]] std::shared_ptr<AssessmentFile> estimationFileForSelectorValue(
     const std::vector<std::shared_ptr<AssessmentFile>>& files, const std::string& fileId);
 
+// Files compared by what they hold, not by the records' addresses: every poll brings new records, mostly with the
+// same content, and only a real change is to rebuild the tab.
+struct EstimationFiles {
+  std::vector<std::shared_ptr<AssessmentFile>> files;
+  std::vector<std::string> contents;
+  friend bool operator==(const EstimationFiles& a, const EstimationFiles& b) { return a.contents == b.contents; }
+};
+[[nodiscard]] EstimationFiles estimationFilesOf(std::vector<std::shared_ptr<AssessmentFile>> files);
+
 // "Line Items (3)", counting the roots.
 [[nodiscard]] std::string estimationLineItemsTitle(std::size_t rootCount);
 // The item as the tree has it now, else the stored copy (the item was deleted elsewhere).

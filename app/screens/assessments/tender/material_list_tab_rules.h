@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,8 +12,6 @@ namespace tessarel {
 
 class LineItem;
 
-// The search box applies what was typed this long after the last key.
-inline constexpr std::chrono::milliseconds kMaterialListSearchDebounce{300};
 // Prefix of a product row's id; the rest is the product's key.
 inline constexpr std::string_view kMaterialRowIdPrefix = "product:";
 inline constexpr const char* kMaterialListFailedLog = "Material list failed to build: ";

@@ -26,6 +26,7 @@
 #include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
+#include "app/screens/assessments/tender/estimation_tab.h"
 #include "app/screens/assessments/tender/estimation_tab_rules.h"
 #include "app/screens/assessments/tender/line_items_tab.h"
 #include "app/screens/assessments/tender/material_list_tab.h"
@@ -502,13 +503,21 @@ void TenderAssessmentDetailScreen::syncHeavyTabs(const TenderHeavyTabsKey& key) 
   if (heavyTabsKey_ == key && estimationTab_) return;
   heavyTabsKey_ = key;
   ++heavyTabsMade_;
-  const std::vector<std::pair<std::string, std::string>> given = {{"assessment", assessmentId_},
-                                                                  {"readOnly", key.canEdit ? "no" : "yes"},
-                                                                  {"taxName", key.taxName.value_or("")},
-                                                                  {"unitSystem", key.unitSystem}};
   // The frame may show the old ones; they go with it.
   releaseKeptPages();
-  estimationTab_ = keptPage(makeWorkspacePlaceholder("tender_page_estimation", "EstimationTab", given));
+  EstimationTabInputs estimation{.assessmentId = assessmentId_,
+                                 .onDownloadFile =
+                                     [this](std::shared_ptr<AssessmentFile> file) {
+                                       if (file && file->id) downloadFile(*file->id);
+                                     },
+                                 .onJumpToCitation = [this](const LineItemCitation& cited) { jumpToCitation(cited); },
+                                 .taxRate = key.taxRate,
+                                 .taxName = key.taxName,
+                                 .unitSystem = key.unitSystem,
+                                 .readOnly = !key.canEdit};
+  if (key.canEdit)
+    estimation.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
+  estimationTab_ = std::make_unique<EstimationTab>(container_, std::move(estimation));
   LineItemsTabInputs lineItems{.assessmentId = assessmentId_,
                                .onShowQuotes = [this] { showQuotes(); },
                                .onShowCustomerQuotes = [this] { showCustomerQuotes(); },

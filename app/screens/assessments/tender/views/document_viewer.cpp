@@ -26,6 +26,7 @@
 #include "app/services/scale_extraction_service.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -53,10 +54,6 @@ void makeIconButton(Gtk::Button& button, const char* name, const char* icon, con
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_tooltip_text(tooltip);
 }
-
-// Hands out its own Ref.
-const auto documentViewerRefProvider =
-    platform::Provider<platform::Ref>("documentViewerRefProvider", [](platform::Ref& ref) { return ref; });
 
 std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
   if (!file) return nullptr;
@@ -166,12 +163,11 @@ DocumentViewerServices DocumentViewerServices::from(platform::ProviderContainer&
   platform::ProviderContainer* held = &container;
   DocumentViewerServices services;
   services.httpClient = [held] { return held->future(httpClientProvider); };
-  // The signed-in session is read through the auth seam, which takes a Ref of the container: one held for as long
-  // as the services are.
-  auto holding = std::make_shared<platform::ProviderSubscription>(
-      container.listen(documentViewerRefProvider, [](const platform::Ref*, const platform::Ref&) {}));
-  services.accessToken = [held, holding] {
-    return authControllerSeam().readAuthController(held->read(documentViewerRefProvider)).getAccessToken(false, false);
+  // The signed-in session is read through the auth seam, which takes a Ref of the container.
+  services.accessToken = [held] {
+    return authControllerSeam()
+        .readAuthController(held->read(platform::containerRefProvider))
+        .getAccessToken(false, false);
   };
   services.clearHighlightedAnnotations = [held, assessmentId] {
     if (!assessmentId.empty()) {

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/widgets/layouts/split_view.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/widgets/toast.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -26,6 +29,17 @@ constexpr const char* kPricedTree = R"({"allItems":[
     {"id":"c1","name":"Ceiling white","brand":"Huecraft","lineItemType":"PRODUCT","unitPrice":40,"quantity":2}]}],
   "totalCount":6})";
 
+constexpr const char* kBatchEditPath = "/go-api/line-items/batch-edit";
+
+void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
+  if (widget.get_name() == "toast_text") {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.emplace_back(label->get_text());
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
+  }
+}
+
 class MaterialListTabTest : public test::TenderAssessmentTest {
  protected:
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
@@ -34,8 +48,11 @@ class MaterialListTabTest : public test::TenderAssessmentTest {
   void show(int width = 1280) {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 800);
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    installToastHost(*overlay);
     tab_ = Gtk::make_managed<MaterialListTab>(container_, "a1");
-    window_->add(*tab_);
+    overlay->add(*tab_);
+    window_->add(*overlay);
     window_->show_all();
     ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   }
@@ -43,6 +60,21 @@ class MaterialListTabTest : public test::TenderAssessmentTest {
   std::string text(const std::string& name) {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
     return label ? std::string(label->get_text()) : "(none)";
+  }
+  [[nodiscard]] bool toasted(const std::string& wanted) {
+    return test::runLoopUntil([this, &wanted] {
+      std::vector<std::string> texts;
+      if (window_) collectToastTexts(*window_, texts);
+      for (const auto& each : texts) {
+        if (each.starts_with(wanted)) return true;
+      }
+      return false;
+    });
+  }
+  std::size_t sentTo(const std::string& method, const std::string& path) {
+    std::size_t count = 0;
+    for (const auto& request : backend_.requests()) count += request.method == method && request.path == path ? 1 : 0;
+    return count;
   }
   HierarchicalLineItemsList* list() {
     return dynamic_cast<HierarchicalLineItemsList*>(find("hierarchical_line_items_list"));
@@ -113,6 +145,94 @@ TEST_F(MaterialListTabTest, ClosedWhileTheTreeLoadsItShowsAndSendsNothingMore) {
   clock_.advance(std::chrono::seconds(1));
   settle();
   EXPECT_EQ(backend_.requests().size(), sent);
+}
+
+TEST_F(MaterialListTabTest, OnAWideBodyATapOpensTheDetailsBesideTheListAndASecondClosesThem) {
+  tree = Json::parse(kPricedTree);
+  show();
+  ASSERT_TRUE(test::runLoopUntil([this] { return list() != nullptr; }));
+  EXPECT_DOUBLE_EQ(tab_->splitController()->areas()[0].flex, 0.75);
+  EXPECT_DOUBLE_EQ(tab_->splitController()->areas()[0].minimum, 0.3);
+  EXPECT_DOUBLE_EQ(tab_->splitController()->areas()[1].flex, 0.25);
+  EXPECT_DOUBLE_EQ(tab_->splitController()->areas()[1].minimum, 0.15);
+  tab_->showDetails("product:PB13");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("material_list_tab_split") != nullptr; }));
+  EXPECT_NE(find("flexible_details_panel"), nullptr);
+  EXPECT_EQ(list()->highlights(), std::set<std::string>{"product:PB13"});
+  tab_->showDetails("product:PB13");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("material_list_tab_split") == nullptr; }));
+  EXPECT_FALSE(tab_->selectedRowId().has_value());
+  EXPECT_NE(list(), nullptr) << "the list stays";
+}
+
+TEST_F(MaterialListTabTest, OnACompactBodyTheDetailsOpenTheProductDialogAndClosingItClearsTheSelection) {
+  tree = Json::parse(kPricedTree);
+  show(767);
+  ASSERT_TRUE(test::runLoopUntil([this] { return list() != nullptr; }));
+  tab_->showDetails("product:PB13");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("product_dialog") != nullptr; }));
+  EXPECT_EQ(text("product_dialog_title"), "Product");
+  EXPECT_EQ(find("material_list_tab_split"), nullptr);
+  EXPECT_EQ(tab_->selectedRowId(), "product:PB13");
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "product_dialog"));
+  test::findWidgetAs<Gtk::Button>(*window_, "product_dialog_close")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("product_dialog") == nullptr; }));
+  settle();
+  EXPECT_FALSE(tab_->selectedRowId().has_value());
+}
+
+TEST_F(MaterialListTabTest, AProductEditGoesToItsFirstPurchaseAndAFailureSaysSo) {
+  tree = Json::parse(kPricedTree);
+  watchTree();
+  load();
+  show();
+  ASSERT_TRUE(test::runLoopUntil([this] { return list() != nullptr; }));
+  backend_.respond("PUT", kBatchEditPath, 500, R"({"message":"Down"})");
+  auto first = std::make_shared<LineItem>("b1");
+  platform::Future<void> updating = tab_->persistPurchaseUpdate(first, Json{{"quantity", 5}});
+  ASSERT_TRUE(waitWithTimePassing([&updating] { return updating.isReady(); }));
+  EXPECT_NE(updating.error(), nullptr);
+  EXPECT_TRUE(toasted("Failed to update product: "));
+  EXPECT_EQ(Json::parse(backend_.requests().back().body).dump(), R"({"items":[{"uid":"b1","quantity":5}]})");
+}
+
+TEST_F(MaterialListTabTest, ClosedWhileItsPurchasesAreDeletedItShowsNothingAndTheTreeIsStillReloaded) {
+  tree = Json::parse(kPricedTree);
+  watchTree();
+  load();
+  test::FakeHold hold;
+  for (const char* id : {"b1", "b2"}) {
+    backend_.on("DELETE", std::string("/go-api/line-items/") + id,
+                [&hold](const test::FakeRequest&) { return test::FakeResponse{.body = "{}", .hold = hold}; });
+  }
+  show();
+  ASSERT_TRUE(test::runLoopUntil([this] { return list() != nullptr; }));
+  const std::size_t treeLoads = sentTo("GET", test::kTreePath);
+  list()->state().onCheckboxChanged("product:PB13", true);
+  settle();
+  list()->bulkBar().actionsButton().clicked();
+  settle();
+  Gtk::Menu* menu = list()->bulkBar().menu();
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> entries;
+  for (Gtk::Widget* child : menu->get_children()) entries.emplace_back(child->get_name());
+  EXPECT_EQ(entries, std::vector<std::string>{"line_item_bulk_menu_delete"}) << "only Delete";
+  menu->popdown();
+  static_cast<Gtk::MenuItem*>(menu->get_children().front())->activate();
+  settle();
+  auto* confirm = test::findWidgetAs<Gtk::Button>(*window_, "line_items_delete_confirmation_confirm");
+  ASSERT_NE(confirm, nullptr);
+  confirm->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 2; }));
+  window_.reset();
+  hold.release();
+  settle();
+  ASSERT_TRUE(test::runLoopUntil([this, treeLoads] { return sentTo("GET", test::kTreePath) > treeLoads; }));
+  settle();
+  EXPECT_EQ(sentTo("DELETE", "/go-api/line-items/b1"), 1U);
+  EXPECT_EQ(sentTo("DELETE", "/go-api/line-items/b2"), 1U);
+  EXPECT_EQ(sentTo("GET", test::kTreePath), treeLoads + 1) << "the purchases went whatever became of the tab";
 }
 
 }  // namespace
