@@ -13,6 +13,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/widgets/toast.h"
+#include "tests/app/screens/assessments/tender/tender_toasts.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -24,15 +25,6 @@ constexpr const char* kCreatePath = "/go-api/line-items";
 constexpr const char* kTree = R"({"allItems":[
   {"id":"l1","name":"Roof sheeting","quantity":40,"unitPrice":25},
   {"id":"l2","name":"Gutters","quantity":12,"unitPrice":18}],"totalCount":2})";
-
-void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
-  if (widget.get_name() == "toast_text") {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.emplace_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
-  }
-}
 
 class EstimationTabTest : public test::TenderAssessmentTest {
  protected:
@@ -58,15 +50,15 @@ class EstimationTabTest : public test::TenderAssessmentTest {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
     return label ? std::string(label->get_text()) : "(none)";
   }
-  [[nodiscard]] bool toasted(const std::string& wanted) {
-    return test::runLoopUntil([this, &wanted] {
-      std::vector<std::string> texts;
-      if (window_) collectToastTexts(*window_, texts);
-      for (const auto& each : texts) {
-        if (each.starts_with(wanted)) return true;
-      }
-      return false;
-    });
+  [[nodiscard]] bool toasted(const std::string& wanted) { return window_ && test::tenderToastShown(*window_, wanted); }
+  void submitAddDialog() {
+    test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_name")->set_text("Flashing");
+    test::findWidgetAs<Gtk::TextView>(*window_, "add_line_item_description")->get_buffer()->set_text("Lead flashing");
+    test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_quantity")->set_text("3");
+    test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_unit_price")->set_text("9");
+    test::findWidgetAs<Gtk::Button>(*window_, "add_line_item_submit")->clicked();
+    settle();
+    ASSERT_EQ(find("add_line_item_dialog"), nullptr) << "closed before the create";
   }
   void withFiles(int count) {
     files = Json::array();
@@ -97,7 +89,7 @@ TEST_P(EstimationTabWidthTest, WithFilesButNoneSelectedItListsTheFilesAlone) {
   ASSERT_TRUE(test::runLoopUntil([this] { return find("estimation_tab_files") != nullptr; }));
   EXPECT_EQ(find("estimation_tab_split"), nullptr);
   EXPECT_EQ(find("file_viewer"), nullptr);
-  EXPECT_EQ(text("file_list_panel_title"), "Files");
+  EXPECT_EQ(text("file_list_panel_title"), "Files (2)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, EstimationTabWidthTest, ::testing::Values(1280, 767));
@@ -237,10 +229,7 @@ TEST_F(EstimationTabTest, AnAddedItemIsFiledUnderTheAssessmentAndThenRefreshed) 
   backend_.respond("POST", kCreatePath, 200, R"({"id":"n1","name":"Flashing"})");
   tab_->addLineItem();
   ASSERT_TRUE(test::runLoopUntil([this] { return find("add_line_item_dialog") != nullptr; }));
-  test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_name")->set_text("Flashing");
-  test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_quantity")->set_text("3");
-  test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_unit_price")->set_text("9");
-  test::findWidgetAs<Gtk::Button>(*window_, "add_line_item_submit")->clicked();
+  submitAddDialog();
   ASSERT_TRUE(toasted("Line item added"));
   const test::FakeRequest* created = nullptr;
   for (const auto& request : backend_.requests()) {
@@ -252,9 +241,7 @@ TEST_F(EstimationTabTest, AnAddedItemIsFiledUnderTheAssessmentAndThenRefreshed) 
   backend_.respond("POST", kCreatePath, 500, R"({"message":"Down"})");
   tab_->addLineItem();
   ASSERT_TRUE(test::runLoopUntil([this] { return find("add_line_item_dialog") != nullptr; }));
-  test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_name")->set_text("Flashing");
-  test::findWidgetAs<Gtk::Entry>(*window_, "add_line_item_quantity")->set_text("3");
-  test::findWidgetAs<Gtk::Button>(*window_, "add_line_item_submit")->clicked();
+  submitAddDialog();
   EXPECT_TRUE(toasted("Failed to add line item: "));
 }
 

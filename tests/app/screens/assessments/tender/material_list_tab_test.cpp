@@ -12,6 +12,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/widgets/toast.h"
+#include "tests/app/screens/assessments/tender/tender_toasts.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -30,15 +31,6 @@ constexpr const char* kPricedTree = R"({"allItems":[
   "totalCount":6})";
 
 constexpr const char* kBatchEditPath = "/go-api/line-items/batch-edit";
-
-void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
-  if (widget.get_name() == "toast_text") {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.emplace_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
-  }
-}
 
 class MaterialListTabTest : public test::TenderAssessmentTest {
  protected:
@@ -61,16 +53,7 @@ class MaterialListTabTest : public test::TenderAssessmentTest {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
     return label ? std::string(label->get_text()) : "(none)";
   }
-  [[nodiscard]] bool toasted(const std::string& wanted) {
-    return test::runLoopUntil([this, &wanted] {
-      std::vector<std::string> texts;
-      if (window_) collectToastTexts(*window_, texts);
-      for (const auto& each : texts) {
-        if (each.starts_with(wanted)) return true;
-      }
-      return false;
-    });
-  }
+  [[nodiscard]] bool toasted(const std::string& wanted) { return window_ && test::tenderToastShown(*window_, wanted); }
   std::size_t sentTo(const std::string& method, const std::string& path) {
     std::size_t count = 0;
     for (const auto& request : backend_.requests()) count += request.method == method && request.path == path ? 1 : 0;
