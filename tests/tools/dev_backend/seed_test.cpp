@@ -56,7 +56,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"files", 21},
                                                           {"todos", 4},
                                                           {"damageItems", 13},
-                                                          {"lineItems", 55},
+                                                          {"lineItems", 60},
                                                           {"s3Objects", 40},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},

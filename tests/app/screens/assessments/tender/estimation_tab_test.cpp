@@ -205,6 +205,20 @@ TEST_F(EstimationTabTest, TheDetailsShowTheLiveItemAndTheStoredCopyOnceItIsGone)
   ASSERT_TRUE(test::runLoopUntil([this] { return text("estimation_tab_line_items_title") == "Line Items (1)"; }));
 }
 
+TEST_F(EstimationTabTest, OnlyAWritableTabOffersToDeleteAFile) {
+  withFiles(2);
+  load();
+  tender().selectFile(nullptr);
+  show(1280);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("estimation_tab_files") != nullptr; }));
+  EXPECT_NE(find("file_list_panel_row_0_delete"), nullptr);
+  window_.reset();
+  show(1280, true);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("estimation_tab_files") != nullptr; }));
+  EXPECT_EQ(find("file_list_panel_row_0_delete"), nullptr);
+  EXPECT_NE(find("file_list_panel_row_0_download"), nullptr);
+}
+
 TEST_F(EstimationTabTest, ReadOnlyItOffersNoAdding) {
   withFiles(1);
   load();
