@@ -14,11 +14,11 @@
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/tender/estimation_tab_actions.h"
+#include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/file_list_panel.h"
 #include "app/screens/assessments/tender/widgets/documents/page_navigator.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
-#include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
@@ -482,15 +482,10 @@ platform::Future<void> EstimationTab::runAdd(EstimationTab* self, platform::Canc
 }
 
 void EstimationTab::editLineItem(const std::shared_ptr<LineItem>& item) {
-  if (!item || !item->id) return;
   const std::shared_ptr<Assessment> assessment = controllerOf(container_, inputs_.assessmentId).current().assessment;
   const std::shared_ptr<User> user = container_.read(signedInUserProvider);
-  // A failed save stays in the dialog, which shows it and stays open.
-  showEditLineItemDialog(*this, container_, item, effectiveUnitSystemFor(assessment.get(), user.get()),
-                         [&container = container_, assessmentId = inputs_.assessmentId, id = *item->id](
-                             std::shared_ptr<const LineItem>, Json patch) {
-                           return controllerOf(container, assessmentId).updateLineItem(id, std::move(patch));
-                         });
+  editTenderLineItem(*this, container_, inputs_.assessmentId, effectiveUnitSystemFor(assessment.get(), user.get()),
+                     item);
 }
 
 platform::Future<void> EstimationTab::persistLineItemUpdate(std::shared_ptr<LineItem> item, Json patch) {

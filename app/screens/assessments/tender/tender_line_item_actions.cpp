@@ -95,6 +95,7 @@ platform::Future<void> createTenderLineItem(Gtk::Widget& screen, platform::Cance
 
 void editTenderLineItem(Gtk::Widget& screen, platform::ProviderContainer& container, std::string assessmentId,
                         std::optional<std::string> unitSystem, std::shared_ptr<LineItem> item) {
+  if (!item || !item->id) return;
   const platform::CancellationToken token = platform::widgetScope(screen).token();
   showEditLineItemDialog(screen, container, item, std::move(unitSystem),
                          [&container, assessmentId, token](const std::shared_ptr<const LineItem>& edited, Json patch) {
