@@ -35,6 +35,22 @@ std::string_view trimText(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+std::string collapseWhiteSpace(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\n\r\f\v";
+  std::string collapsed;
+  bool space = false;
+  for (const char c : trimText(text)) {
+    if (kBlanks.find(c) != std::string_view::npos) {
+      space = true;
+      continue;
+    }
+    if (space) collapsed += ' ';
+    space = false;
+    collapsed += c;
+  }
+  return collapsed;
+}
+
 std::string_view trimUnicodeSpace(std::string_view text) {
   while (const std::size_t length = leadingSpace(text)) text.remove_prefix(length);
   while (const std::size_t length = trailingSpace(text)) text.remove_suffix(length);

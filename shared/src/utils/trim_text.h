@@ -20,4 +20,8 @@ std::string_view trimText(Text&& text) = delete;
 template <std::same_as<std::string> Text>
 std::string_view trimUnicodeSpace(Text&& text) = delete;
 
+// `text` trimmed as trimText, every run of ASCII white space inside it made one space: a one-line preview of a
+// message or a label.
+[[nodiscard]] std::string collapseWhiteSpace(std::string_view text);
+
 }  // namespace tessarel

@@ -65,6 +65,18 @@ TEST(TrimTextTest, UnicodeTrimmingKeepsWhatIsNoSpace) {
   }
 }
 
+TEST(TrimTextTest, CollapsingMakesEachRunOfWhiteSpaceOneSpaceAndTrims) {
+  const std::vector<TrimCase> cases = {
+      {"runs of every ASCII blank", "  Price\n\n the \t\f\v roof\r ", "Price the roof"},
+      {"blank only", " \n\t ", ""},
+      {"a no-break space kept", "a\xC2\xA0 b", "a\xC2\xA0 b"},
+      {"nothing to do", "roof", "roof"}};
+  for (const TrimCase& each : cases) {
+    SCOPED_TRACE(each.label);
+    EXPECT_EQ(collapseWhiteSpace(each.text), each.trimmed);
+  }
+}
+
 TEST(TrimTextTest, AsciiTrimmingLeavesANoBreakSpace) {
   EXPECT_EQ(trimText(std::string_view(" \xC2\xA0 ")), "\xC2\xA0");
 }

@@ -1,6 +1,5 @@
 #include "shared/src/widgets/chat/state/chat_history_rules.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "shared/src/utils/trim_text.h"
@@ -25,21 +24,6 @@ std::vector<ChatHistoryTurn> chatHistoryTurns(const std::vector<AgentMessage>& m
 
 std::string chatHistoryCountText(std::int64_t totalCount) {
   return std::to_string(totalCount) + (totalCount == 1 ? " message" : " messages");
-}
-
-std::string chatHistoryPreviewText(std::string_view text) {
-  std::string preview;
-  bool space = false;
-  for (const char c : trimText(text)) {
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      space = true;
-      continue;
-    }
-    if (space && !preview.empty()) preview += ' ';
-    space = false;
-    preview += c;
-  }
-  return preview;
 }
 
 std::vector<ChatHistoryUserEntry> chatHistoryUserEntries(const AgentMessageHistoryPage& page) {

@@ -31,8 +31,6 @@ struct ChatHistoryTurn {
 
 // "1 message", "37 messages".
 [[nodiscard]] std::string chatHistoryCountText(std::int64_t totalCount);
-// White space runs made one space, trimmed.
-[[nodiscard]] std::string chatHistoryPreviewText(std::string_view text);
 
 struct ChatHistoryUserEntry {
   std::string label;  // "#41"

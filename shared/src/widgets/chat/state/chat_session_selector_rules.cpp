@@ -80,17 +80,7 @@ bool anySubagentRunning(const std::map<std::string, SubagentRuntimeState>& state
 }
 
 std::string collapseSelectorLabel(std::string_view text) {
-  std::string collapsed;
-  bool space = false;
-  for (const char c : trimText(text)) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-      space = true;
-      continue;
-    }
-    if (space) collapsed += ' ';
-    space = false;
-    collapsed += c;
-  }
+  const std::string collapsed = collapseWhiteSpace(text);
   bool cut = false;
   std::string shown = firstCodePoints(collapsed, kLabelLimit, cut);
   return cut ? shown + "..." : shown;

@@ -28,7 +28,6 @@ TEST(ChatHistoryRulesTest, TurnsGoOnFromThePreviousPageAndLeaveOutReasoningAndPl
 TEST(ChatHistoryRulesTest, CountsNumbersPreviewsAndPages) {
   EXPECT_EQ(chatHistoryCountText(1), "1 message");
   EXPECT_EQ(chatHistoryCountText(0), "0 messages");
-  EXPECT_EQ(chatHistoryPreviewText("  Price\n\n the   roof "), "Price the roof");
 
   AgentMessageHistoryPage page{.page = 3, .pageSize = 20, .totalCount = 45, .totalPages = 3};
   page.messages = {said("a", "assistant", "x"), said("u1", "user", "First"), said("u0", "user", " "),
