@@ -32,6 +32,8 @@
 #include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/chat_compaction_control.h"
+#include "shared/src/widgets/chat/chat_trigger_manager.h"
+#include "shared/src/widgets/chat/speech_input_button.h"
 #include "shared/src/widgets/chat/state/chat_composer_rules.h"
 #include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/screen_style.h"
@@ -176,10 +178,20 @@ void ChatComposer::build() {
   deliveryChip_->set_no_show_all(true);
   deliveryChip_->set_image_from_icon_name("alarm-symbolic", Gtk::ICON_SIZE_MENU);
   deliveryChip_->set_always_show_image(true);
-  // The chip's own delete: a choice is dropped by tapping it; the trigger manager comes with its own issue.
-  deliveryChip_->signal_clicked().connect(
+  deliveryChip_->signal_clicked().connect([this] { showTriggerManager(); });
+  deliveryClear_ = Gtk::make_managed<Gtk::Button>();
+  deliveryClear_->set_name("chat_delivery_chip_clear");
+  deliveryClear_->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_MENU);
+  deliveryClear_->set_relief(Gtk::RELIEF_NONE);
+  deliveryClear_->set_tooltip_text("Send now");
+  deliveryClear_->signal_clicked().connect(
       [this] { container_.notifier(chatDeliverySelectionControllerProvider(sessionKey_)).clear(); });
-  pack_start(*deliveryChip_, false, false);
+  deliveryRow_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  deliveryRow_->set_halign(Gtk::ALIGN_START);
+  deliveryRow_->set_no_show_all(true);
+  deliveryRow_->pack_start(*deliveryChip_, false, false);
+  deliveryRow_->pack_start(*deliveryClear_, false, false);
+  pack_start(*deliveryRow_, false, false);
 
   compaction_ = Gtk::make_managed<ChatCompactionControl>(false, [this] {
     if (controller_) platform::spawn(scope_, controller_->compactChat());
@@ -243,7 +255,6 @@ void ChatComposer::build() {
   attachButton_->signal_clicked().connect([this] { pickAttachments(); });
   inputRow_->pack_start(*attachButton_, false, false);
 
-  // The trigger manager and the speech control arrive with the next part of the panel; until then they do nothing.
   auto* triggerContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
   triggerIcon_ = Gtk::make_managed<Gtk::Image>("alarm-symbolic", Gtk::ICON_SIZE_BUTTON);
   triggerContent->pack_start(*triggerIcon_, false, false);
@@ -257,9 +268,11 @@ void ChatComposer::build() {
   triggerButton_->set_relief(Gtk::RELIEF_NONE);
   triggerButton_->set_valign(Gtk::ALIGN_END);
   triggerButton_->add(*triggerContent);
+  triggerButton_->signal_clicked().connect([this] { showTriggerManager(); });
   inputRow_->pack_start(*triggerButton_, false, false);
 
   speechButton_ = iconButton("chat_speech_toggle", "audio-input-microphone-symbolic", "Switch to speech input");
+  speechButton_->signal_clicked().connect([this] { toggleSpeechInput(); });
   inputRow_->pack_start(*speechButton_, false, false);
 
   buffer_ = Gtk::TextBuffer::create();
@@ -300,13 +313,20 @@ void ChatComposer::build() {
   buffer_->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
     if (mark == buffer_->get_insert() || mark == buffer_->get_selection_bound()) fieldChanged();
   });
-  auto* fieldScroll = Gtk::make_managed<Gtk::ScrolledWindow>();
-  fieldScroll->set_name("chat_input_scroll");
-  fieldScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  fieldScroll->set_propagate_natural_height(true);
-  fieldScroll->set_max_content_height(kFieldMaxHeight);
-  fieldScroll->add(*field_);
-  inputRow_->pack_start(*fieldScroll, true, true);
+  fieldScroll_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  fieldScroll_->set_name("chat_input_scroll");
+  fieldScroll_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  fieldScroll_->set_propagate_natural_height(true);
+  fieldScroll_->set_max_content_height(kFieldMaxHeight);
+  fieldScroll_->add(*field_);
+  fieldScroll_->set_no_show_all(true);
+  field_->show();
+  fieldScroll_->show();
+  inputRow_->pack_start(*fieldScroll_, true, true);
+  speechSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  speechSlot_->set_name("chat_speech_slot");
+  speechSlot_->set_no_show_all(true);
+  inputRow_->pack_start(*speechSlot_, true, true);
 
   tabChip_ = Gtk::make_managed<Gtk::Button>("Tab");
   tabChip_->set_name("chat_suggestion_tab_chip");
@@ -343,8 +363,14 @@ void ChatComposer::build() {
     item->set_name(name);
     menuBox->pack_start(*item, false, false);
   }
-  static_cast<Gtk::ModelButton*>(menuBox->get_children().front())->signal_clicked().connect([this] {
+  static_cast<Gtk::ModelButton*>(menuBox->get_children().at(0))->signal_clicked().connect([this] {
     pickAttachments();
+  });
+  static_cast<Gtk::ModelButton*>(menuBox->get_children().at(1))->signal_clicked().connect([this] {
+    showTriggerManager();
+  });
+  static_cast<Gtk::ModelButton*>(menuBox->get_children().at(2))->signal_clicked().connect([this] {
+    toggleSpeechInput();
   });
   menuBox->show_all();
   menu->add(*menuBox);
@@ -381,10 +407,13 @@ void ChatComposer::refresh() {
   }
   chips_->set_visible(!composer.attachments().empty());
 
-  deliveryChip_->set_visible(!isSendNow(delivery));
+  deliveryRow_->set_visible(!isSendNow(delivery));
+  deliveryChip_->show();
+  deliveryClear_->show();
   deliveryChip_->set_label(chatDeliveryLabel(delivery));
   deliveryChip_->set_tooltip_text(chatDeliveryLabel(delivery));
   deliveryChip_->set_sensitive(!sending);
+  deliveryClear_->set_sensitive(!sending);
 
   const bool compacting = composer.isCompacting();
   const bool compactionDue = container_.read(goAgentCompactionMetricsProvider(sessionKey_)).compactionSuggested;
@@ -427,8 +456,15 @@ void ChatComposer::refresh() {
   triggerButton_->get_accessible()->set_name(chatTriggerAccessibleLabel(triggers));
   triggerBadge_->set_visible(triggers > 0);
   triggerBadge_->set_text(std::to_string(triggers));
+  const std::string speechLabel = speechMode_ ? "Switch to text input" : "Switch to speech input";
   speechButton_->set_visible(!compact_);
   speechButton_->set_sensitive(!pending && !sending);
+  speechButton_->set_tooltip_text(speechLabel);
+  speechButton_->set_image_from_icon_name(speechMode_ ? "input-keyboard-symbolic" : "audio-input-microphone-symbolic",
+                                          Gtk::ICON_SIZE_BUTTON);
+  fieldScroll_->set_visible(!speechMode_);
+  speechSlot_->set_visible(speechMode_);
+  if (speechMode_) placeSpeechInput(!pending && !sending);
 
   if (auto* menuBox = dynamic_cast<Gtk::Box*>(menuButton_->get_popover()->get_child())) {
     const std::vector<Gtk::Widget*> items = menuBox->get_children();
@@ -443,7 +479,7 @@ void ChatComposer::refresh() {
       } else {
         items[1]->get_style_context()->remove_class("chat_composer_highlight");
       }
-      items[2]->set_property("text", Glib::ustring("Switch to speech input"));
+      items[2]->set_property("text", Glib::ustring(speechLabel));
       items[2]->set_sensitive(!sending && !pending);
     }
   }
@@ -471,6 +507,58 @@ void ChatComposer::refresh() {
   }
   stopButton_->set_visible(controls.stopShown);
   field_->queue_draw();
+}
+
+void ChatComposer::showTriggerManager() {
+  if (!controller_ || controller_->isSending()) return;
+  platform::spawn(scope_, openingTriggerManager(this, scope_.token()));
+}
+
+platform::Future<void> ChatComposer::openingTriggerManager(ChatComposer* self, platform::CancellationToken alive) {
+  platform::ProviderContainer& container = self->container_;
+  const std::string key = self->sessionKey_;
+  if (!container.read(goAgentSessionIdProvider(key))) {
+    self->notify(ChatNotifyLevel::warning, "No active chat session.");
+    co_return;
+  }
+  ChatTriggerManagerOptions options{
+      .sessionKey = key,
+      .initialSelection = container.read(effectiveChatDeliveryProvider(key)),
+      .questionPending = self->controller_->questionPending(),
+      .agentRunning = self->controller_->isProcessing(),
+      .onCancelDeferred = [&container, key](std::string id) {
+        return container.notifier(goAgentSessionControllerProvider(key)).removeQueuedMessage(std::move(id));
+      }};
+  platform::Future<std::optional<ChatDeliverySelection>> choosing =
+      showChatTriggerManager(*self, container, std::move(options));
+  const std::optional<ChatDeliverySelection> chosen = co_await choosing;
+  if (alive.isCancelled() || !chosen) co_return;
+  container.notifier(chatDeliverySelectionControllerProvider(key)).select(*chosen);
+  self->focusField();
+}
+
+void ChatComposer::toggleSpeechInput() {
+  speechMode_ = !speechMode_;
+  refresh();
+}
+
+void ChatComposer::placeSpeechInput(bool enabled) {
+  if (speechEnabled_ == enabled && !speechSlot_->get_children().empty()) return;
+  speechEnabled_ = enabled;
+  discardChildren(*speechSlot_);
+  // The transcript goes out at once, as if typed and sent.
+  auto onTranscript = [this](std::string transcript) {
+    if (!controller_) return;
+    setFieldText(transcript, transcript.size());
+    platform::spawn(scope_, controller_->sendMessage());
+  };
+  Gtk::Widget* control = adapter_ ? adapter_->buildSpeechInput(enabled, onTranscript) : nullptr;
+  if (!control) {
+    control = Gtk::make_managed<SpeechInputButton>(
+        container_, enabled, onTranscript, [this](std::string message) { notify(ChatNotifyLevel::error, message); });
+  }
+  speechSlot_->pack_start(*control, true, true);
+  control->show_all();
 }
 
 void ChatComposer::refreshSlashList() {

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
 #include "platform/state/ref.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "shared/src/services/chat/chat_panel_mode.h"
@@ -58,6 +60,12 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   [[nodiscard]] Gtk::TextView& field() { return *field_; }
   // Redraws from the session and the controller now.
   void refresh();
+  // Opens the message trigger manager, whose choice becomes the delivery of the next message; without a session it
+  // warns "No active chat session." instead.
+  void showTriggerManager();
+  // Puts the hold-to-talk control in the field's place, or the field back.
+  void toggleSpeechInput();
+  [[nodiscard]] bool speechMode() const { return speechMode_; }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -83,7 +91,10 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   void scrollSlashSelectionIntoView(std::size_t row, std::size_t count);
   void pickAttachments();
   void applyLayout();
+  // The speech control for the current enabled state, rebuilt only when that changes.
+  void placeSpeechInput(bool enabled);
   [[nodiscard]] bool colleagueRunning() const;
+  static platform::Future<void> openingTriggerManager(ChatComposer* self, platform::CancellationToken alive);
 
   platform::ProviderContainer& container_;
   std::string sessionKey_;
@@ -95,6 +106,8 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   // The composer's own reference, as its binding last gave it.
   platform::Ref composerRef_;
   bool writing_ = false;
+  bool speechMode_ = false;
+  std::optional<bool> speechEnabled_;
   std::string ghost_;
   std::set<guint> heldKeys_;
   std::vector<SlashAutocompleteMatch> matches_;
@@ -106,6 +119,8 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   Gtk::FlowBox* contextChips_ = nullptr;
   Gtk::Box* chips_ = nullptr;
   Gtk::Button* deliveryChip_ = nullptr;
+  Gtk::Button* deliveryClear_ = nullptr;
+  Gtk::Box* deliveryRow_ = nullptr;
   ChatCompactionControl* compaction_ = nullptr;
   Gtk::ListBox* slashList_ = nullptr;
   Gtk::ScrolledWindow* slashScroll_ = nullptr;
@@ -120,6 +135,8 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   Gtk::Image* triggerIcon_ = nullptr;
   Gtk::Spinner* uploadSpinner_ = nullptr;
   Gtk::TextView* field_ = nullptr;
+  Gtk::ScrolledWindow* fieldScroll_ = nullptr;
+  Gtk::Box* speechSlot_ = nullptr;
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
   Glib::RefPtr<Gtk::TextTag> commandTag_;
   Gtk::Button* tabChip_ = nullptr;

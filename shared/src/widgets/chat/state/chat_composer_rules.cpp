@@ -5,8 +5,10 @@
 
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "shared/src/services/chat/error_message_formatter.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
+#include "shared/src/widgets/chat/state/chat_trigger_manager_rules.h"
 
 namespace tessarel {
 namespace {
@@ -87,15 +89,7 @@ ChatSendControls chatSendControls(bool isProcessing, bool hasInputText) {
 }
 
 std::string chatDeliveryErrorMessage(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& failure) {
-    return failure.statusCode() == 409 ? kConditionMoved : failure.message();
-  } catch (const ApiError& failure) {
-    return failure.code() == "HTTP_409" ? kConditionMoved : failure.message();
-  } catch (...) {
-    return ErrorMessageFormatter::format(describeException(error).text);
-  }
+  return isTriggerConflict(error) ? kConditionMoved : chatTriggerErrorText(error);
 }
 
 std::optional<std::string> goalProgressText(const GoAgentGoalSummary& goal) {

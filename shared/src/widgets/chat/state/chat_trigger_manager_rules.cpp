@@ -1,5 +1,11 @@
 #include "shared/src/widgets/chat/state/chat_trigger_manager_rules.h"
 
+#include <charconv>
+
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/services/chat/error_message_formatter.h"
+#include "shared/src/services/chat/go_agent_rest_service.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -39,6 +45,53 @@ std::string chatTriggerRowSubtitle(const AgentSessionTrigger& trigger,
     subtitle += " · " + std::string(trimText(*trigger.lastError));
   }
   return subtitle;
+}
+
+ChatTriggerChoice chatTriggerChoiceFor(const ChatDeliverySelection& selection) {
+  if (std::holds_alternative<ChatDeliveryAfterCurrentTurn>(selection)) return ChatTriggerChoice::afterCurrentTurn;
+  if (std::holds_alternative<ChatDeliveryFileIndex>(selection)) return ChatTriggerChoice::fileIndex;
+  return ChatTriggerChoice::delay;
+}
+
+AgentTriggerDelay chatTriggerInitialDelay(const ChatDeliverySelection& selection) {
+  if (const auto* delayed = std::get_if<ChatDeliveryDelay>(&selection)) return delayed->delay;
+  return {.value = 15, .unit = AgentTriggerDelayUnit::minutes};
+}
+
+std::variant<ChatDeliverySelection, std::string> applyChatTriggerChoice(const ChatTriggerChoiceInput& input) {
+  switch (input.choice) {
+    case ChatTriggerChoice::afterCurrentTurn:
+      if (input.agentRunning) return ChatDeliveryAfterCurrentTurn{};
+      return std::string("The agent is no longer running.");
+    case ChatTriggerChoice::fileIndex:
+      if (input.filesPending) return ChatDeliveryFileIndex{};
+      return std::string("Every file on this assessment has already been indexed.");
+    case ChatTriggerChoice::delay:
+      break;
+  }
+  const std::string_view text = input.delayText;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) {
+    return std::string("Enter a positive delay.");
+  }
+  return ChatDeliveryDelay{.delay = {.value = value, .unit = input.unit}};
+}
+
+std::string chatTriggerActiveSegmentLabel(std::size_t waiting) {
+  return waiting > 0 ? "Active " + std::to_string(waiting) : "Active";
+}
+
+std::string chatTriggerErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& failure) {
+    return failure.message();
+  } catch (const ApiError& failure) {
+    return failure.message();
+  } catch (...) {
+    return ErrorMessageFormatter::format(describeException(error).text);
+  }
 }
 
 }  // namespace tessarel

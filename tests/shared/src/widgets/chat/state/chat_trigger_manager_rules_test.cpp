@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "shared/src/errors/api_error.h"
+#include "shared/src/services/chat/go_agent_rest_service.h"
+
 namespace tessarel {
 namespace {
 
@@ -73,6 +81,65 @@ TEST(ChatTriggerManagerRulesTest, Subtitles) {
   later.lastError = " ";
   EXPECT_EQ(chatTriggerRowSubtitle(later, [](const DateTime&) { return std::string("5/1/24 2:30 PM"); }),
             "Runs 5/1/24 2:30 PM · paused");
+}
+
+TEST(ChatTriggerManagerRulesTest, TheManagerOpensOnTheComposersChoiceOrAFifteenMinuteDelay) {
+  using U = AgentTriggerDelayUnit;
+  struct Case {
+    const char* label;
+    ChatDeliverySelection selection;
+    ChatTriggerChoice choice;
+    std::int64_t value;
+    U unit;
+  };
+  const std::vector<Case> cases = {
+      {"send now", ChatDeliveryImmediate{}, ChatTriggerChoice::delay, 15, U::minutes},
+      {"after the turn", ChatDeliveryAfterCurrentTurn{}, ChatTriggerChoice::afterCurrentTurn, 15, U::minutes},
+      {"file index", ChatDeliveryFileIndex{}, ChatTriggerChoice::fileIndex, 15, U::minutes},
+      {"two hours", ChatDeliveryDelay{.delay = {.value = 2, .unit = U::hours}}, ChatTriggerChoice::delay, 2, U::hours},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.label);
+    EXPECT_EQ(chatTriggerChoiceFor(each.selection), each.choice);
+    const AgentTriggerDelay delay = chatTriggerInitialDelay(each.selection);
+    EXPECT_EQ(delay.value, each.value);
+    EXPECT_EQ(delay.unit, each.unit);
+  }
+}
+
+TEST(ChatTriggerManagerRulesTest, UseTriggerClosesWithAValidChoiceOrNamesWhatIsWrong) {
+  using C = ChatTriggerChoice;
+  using U = AgentTriggerDelayUnit;
+  struct Case {
+    const char* label;
+    ChatTriggerChoiceInput input;
+    std::variant<ChatDeliverySelection, std::string> result;
+  };
+  const std::vector<Case> cases = {
+      {"running", {.choice = C::afterCurrentTurn, .agentRunning = true}, ChatDeliveryAfterCurrentTurn{}},
+      {"idle", {.choice = C::afterCurrentTurn}, std::string("The agent is no longer running.")},
+      {"90 seconds as typed",
+       {.delayText = "90", .unit = U::seconds},
+       ChatDeliveryDelay{.delay = {.value = 90, .unit = U::seconds}}},
+      {"empty", {.delayText = "", .unit = U::minutes}, std::string("Enter a positive delay.")},
+      {"zero", {.delayText = "0", .unit = U::hours}, std::string("Enter a positive delay.")},
+      {"not digits", {.delayText = "1e3"}, std::string("Enter a positive delay.")},
+      {"too long", {.delayText = "99999999999999999999"}, std::string("Enter a positive delay.")},
+      {"files pending", {.choice = C::fileIndex, .filesPending = true}, ChatDeliveryFileIndex{}},
+      {"all indexed", {.choice = C::fileIndex}, std::string("Every file on this assessment has already been indexed.")},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.label);
+    EXPECT_EQ(applyChatTriggerChoice(each.input), each.result);
+  }
+}
+
+TEST(ChatTriggerManagerRulesTest, TheActiveSegmentCountsWhatWaitsAndErrorsKeepTheServersWords) {
+  EXPECT_EQ(chatTriggerActiveSegmentLabel(0), "Active");
+  EXPECT_EQ(chatTriggerActiveSegmentLabel(3), "Active 3");
+  EXPECT_EQ(chatTriggerErrorText(std::make_exception_ptr(ApiException("Trigger is locked", 423))), "Trigger is locked");
+  EXPECT_EQ(chatTriggerErrorText(std::make_exception_ptr(ApiError("Quota reached", "HTTP_429"))), "Quota reached");
+  EXPECT_FALSE(chatTriggerErrorText(std::make_exception_ptr(std::runtime_error("boom"))).empty());
 }
 
 }  // namespace
