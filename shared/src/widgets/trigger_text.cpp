@@ -47,8 +47,14 @@ std::string formatTriggerDateTime(const DateTime& when, const std::string& local
   const icu::Locale place = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
   const auto instant = static_cast<UDate>(when.microsecondsSinceEpoch() / 1000);
   const std::unique_ptr<icu::DateFormat> date(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, place));
+  return formatWith(date.get(), zone, instant) + " " + formatShortTimeOfDay(when, locale, zone);
+}
+
+std::string formatShortTimeOfDay(const DateTime& when, const std::string& locale, const std::string& zone) {
+  const icu::Locale place = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+  const auto instant = static_cast<UDate>(when.microsecondsSinceEpoch() / 1000);
   const std::unique_ptr<icu::DateFormat> time(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, place));
-  return formatWith(date.get(), zone, instant) + " " + formatWith(time.get(), zone, instant);
+  return formatWith(time.get(), zone, instant);
 }
 
 }  // namespace tessarel

@@ -17,4 +17,8 @@ namespace tessarel {
 [[nodiscard]] std::string formatTriggerDateTime(const DateTime& when, const std::string& locale = {},
                                                 const std::string& zone = {});
 
+// The locale's short time of day, in local time: "2:30 PM" in the United States. Empty locale or zone as above.
+[[nodiscard]] std::string formatShortTimeOfDay(const DateTime& when, const std::string& locale = {},
+                                               const std::string& zone = {});
+
 }  // namespace tessarel

@@ -183,6 +183,11 @@ void ChatPanelTranscript::rebuildNow() {
   if (rebuildPending_) rebuild();
 }
 
+void ChatPanelTranscript::addLeadingEntry(Gtk::Widget& widget) {
+  content_->pack_start(widget, false, false);
+  content_->reorder_child(widget, 0);
+}
+
 void ChatPanelTranscript::clearChat() { platform::spawn(scope_, clearChatMessages(container_, key_, actions_)); }
 
 void ChatPanelTranscript::rewindTo(const std::string& messageId) {

@@ -68,6 +68,9 @@ class ChatPanelTranscript : public Gtk::Box, private RecyclingRowSource {
   [[nodiscard]] Gtk::ScrolledWindow& scroller() { return *scroller_; }
   // Builds what the last changes asked for now rather than after the frame.
   void rebuildNow();
+  // Adopts a managed widget above the oldest entry, scrolled with the conversation (the full history's button).
+  // Once.
+  void addLeadingEntry(Gtk::Widget& widget);
 
   // The header's "Clear chat" and the bubble's long press.
   void clearChat();

@@ -8,11 +8,14 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/chat_composer.h"
 #include "shared/src/widgets/chat/chat_goal_chip.h"
+#include "shared/src/widgets/chat/chat_history_panel.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/chat_peer_session_view.h"
 #include "shared/src/widgets/chat/chat_plan_strip.h"
@@ -258,6 +261,16 @@ void FloatingChatPanel::setConversation(const std::string& sessionKey,
   transcript_->pack_end(*aboveInputSlot_, false, false);
   placeAboveInput(adapter.get());
   conversation_ = Gtk::make_managed<ChatPanelTranscript>(container_, sessionKey, adapter, options_.assetsDir);
+  auto* fullHistory = Gtk::make_managed<Gtk::Button>();
+  fullHistory->set_name("chat_history_transcript_button");
+  fullHistory->set_label("View full history");
+  fullHistory->set_image_from_icon_name("document-open-recent-symbolic", Gtk::ICON_SIZE_MENU);
+  fullHistory->set_always_show_image(true);
+  fullHistory->set_halign(Gtk::ALIGN_CENTER);
+  fullHistory->signal_clicked().connect([this, sessionKey] { openChatHistory(sessionKey); });
+  bindHistoryButton(*fullHistory, sessionKey);
+  conversation_->addLeadingEntry(*fullHistory);
+  fullHistory->show();
   transcript_->pack_start(*conversation_, true, true);
   placeInputBands(sessionKey, adapter);
 }
@@ -284,10 +297,42 @@ void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
                            if (summary) goal->setGoal(*summary);
                            goal->set_visible(summary != nullptr);
                          });
+  auto* history = Gtk::make_managed<Gtk::Button>();
+  history->set_name("chat_history_header_button");
+  history->set_image_from_icon_name("document-open-recent-symbolic", Gtk::ICON_SIZE_MENU);
+  history->set_relief(Gtk::RELIEF_NONE);
+  history->set_tooltip_text("Chat history");
+  history->set_size_request(28, 28);
+  history->signal_clicked().connect([this, sessionKey] { openChatHistory(sessionKey); });
+  bindHistoryButton(*history, sessionKey);
+  history->show();
+  headerSession_->pack_start(*history, false, false);
   auto* autoAnswer = Gtk::make_managed<ChatAutoAnswerToggle>(container_, sessionKey);
   autoAnswer->set_valign(Gtk::ALIGN_CENTER);
   autoAnswer->show();
   headerSession_->pack_start(*autoAnswer, false, false);
+}
+
+void FloatingChatPanel::bindHistoryButton(Gtk::Button& button, const std::string& sessionKey) {
+  platform::bindProvider(button, container_, goAgentSessionIdProvider(sessionKey),
+                         [&button](const std::optional<std::string>& id) { button.set_sensitive(id.has_value()); });
+}
+
+void FloatingChatPanel::openChatHistory(const std::string& sessionKey) {
+  const std::optional<std::string> sessionId = container_.read(goAgentSessionIdProvider(sessionKey));
+  if (!sessionId) return;
+  ChatHistoryPanelOptions options{.sessionId = *sessionId};
+  // The key's newest adapter at the time of each call, as the transcript's own bubbles ask it.
+  options.onCitation = [this, sessionKey](const std::string& target, const std::string& text) {
+    const auto adapter = container_.read(chatAdapterRegistryProvider)->maybeAdapterFor(sessionKey);
+    if (adapter) adapter->handleCitationLink(container_.read(platform::containerRefProvider), *this, target, text);
+  };
+  options.notify = [this, sessionKey](ChatNotifyLevel level, const std::string& message) {
+    const auto adapter = container_.read(chatAdapterRegistryProvider)->maybeAdapterFor(sessionKey);
+    if (adapter) adapter->notify(*this, level, message);
+  };
+  // Not awaited: the panel closes itself.
+  platform::spawn(scope_, showChatHistoryPanel(*this, container_, std::move(options)));
 }
 
 // Above the composer, bottom up: the plan strip, then the session selector, whose choice of a teammate puts that

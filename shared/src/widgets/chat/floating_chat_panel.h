@@ -78,6 +78,8 @@ class FloatingChatPanel : public Gtk::EventBox {
   // After the frame: the first placement in the available size, or the re-anchoring in a new one.
   void schedulePlacement();
   void applyCursor(const std::string& name);
+  void bindHistoryButton(Gtk::Button& button, const std::string& sessionKey);
+  void openChatHistory(const std::string& sessionKey);
   void placeInputBands(const std::string& sessionKey, const std::shared_ptr<const ChatDomainAdapter>& adapter);
   [[nodiscard]] FloatingChatPanelController& controller();
 

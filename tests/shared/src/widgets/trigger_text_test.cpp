@@ -22,6 +22,8 @@ TEST(TriggerTextTest, TheLocalesShortDateAndTimeInItsZone) {
   EXPECT_EQ(formatTriggerDateTime(when, "en_US", "UTC"), "5/1/24 2:30\u202FPM");
   EXPECT_EQ(formatTriggerDateTime(when, "de_DE", "Europe/Berlin"), "01.05.24 16:30");
   EXPECT_FALSE(formatTriggerDateTime(when).empty());
+  EXPECT_EQ(formatShortTimeOfDay(when, "de_DE", "Europe/Berlin"), "16:30");
+  EXPECT_EQ(formatShortTimeOfDay(when, "en_US", "UTC"), "2:30\u202FPM");
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+#include "shared/src/widgets/chat/chat_history_panel.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shared/src/theme/theme_style_provider.h"
+#include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
+
+namespace tessarel {
+namespace {
+
+using test::FakeAgentService;
+using test::FakeRequest;
+using test::FakeResponse;
+
+constexpr int kDialoguePages = 11;
+
+Json said(const std::string& id, const std::string& role, const std::string& content, const std::string& subtype = "") {
+  Json message = {{"id", id}, {"role", role}, {"content", content}, {"created_at", "2024-05-01T10:00:00Z"}};
+  if (!subtype.empty()) message["subtype"] = subtype;
+  return message;
+}
+
+// Dialogue page P: the reply that goes on from the page before (after the first), then two questions with their
+// answers and a reasoning note that is not shown.
+std::vector<Json> dialoguePage(int page) {
+  const std::string p = "p" + std::to_string(page);
+  std::vector<Json> messages;
+  if (page > 1) messages.push_back(said(p + "-a0", "assistant", "…and the ridge tiles come last."));
+  for (int turn = 1; turn <= 2; ++turn) {
+    const std::string t = std::to_string(turn);
+    messages.push_back(
+        said(p + "-u" + t, "user", "Price   the roof\n section " + t + " of page " + std::to_string(page)));
+    messages.push_back(said(p + "-r" + t, "assistant", "Looking at the rates", "reasoning"));
+    messages.push_back(said(p + "-a" + t, "assistant", "Section " + t + " comes to 1,200.00."));
+  }
+  return messages;
+}
+
+// The user index over the dialogue's questions, in order: 22 of them, 20 a page.
+std::vector<Json> userMessages() {
+  std::vector<Json> all;
+  for (int page = 1; page <= kDialoguePages; ++page) {
+    for (const Json& message : dialoguePage(page)) {
+      if (message["role"] == "user") all.push_back(message);
+    }
+  }
+  return all;
+}
+
+class ChatHistoryPanelTest : public test::ChatPanelWindowTest {
+ protected:
+  void open(int width, int height) {
+    backend_.on("GET", FakeAgentService::sessionPath("s1", "/messages/history"),
+                [this](const FakeRequest& request) { return history(request); });
+    openWindow(width, height, adapter_);
+    init();
+    frames();
+  }
+  FakeResponse history(const FakeRequest& request) {
+    requests_.push_back(request.queryParams);
+    const auto param = [&request](const char* key) {
+      const auto found = request.queryParams.find(key);
+      return found == request.queryParams.end() ? std::string() : found->second;
+    };
+    if (failDialogue_ && param("role").empty()) {
+      return FakeResponse{.status = 400, .body = Json{{"error", "History store unavailable"}}.dump()};
+    }
+    Json page;
+    if (param("role") == "user") {
+      const std::vector<Json> all = userMessages();
+      const int number = param("page").empty() ? 2 : std::stoi(param("page"));
+      const auto start =
+          all.begin() + std::min<std::ptrdiff_t>((number - 1) * 20, static_cast<std::ptrdiff_t>(all.size()));
+      const auto end = all.begin() + std::min<std::ptrdiff_t>(number * 20, static_cast<std::ptrdiff_t>(all.size()));
+      page = {{"messages", std::vector<Json>(start, end)},
+              {"page", number},
+              {"page_size", 20},
+              {"total_count", all.size()},
+              {"total_pages", 2}};
+    } else {
+      int number = param("page").empty() ? kDialoguePages : std::stoi(param("page"));
+      const std::string anchor = param("anchor_message_id");
+      if (!anchor.empty()) number = std::stoi(anchor.substr(1, anchor.find('-') - 1));
+      page = {{"messages", dialoguePage(number)},
+              {"page", number},
+              {"page_size", 50},
+              {"total_count", 76},
+              {"total_pages", kDialoguePages}};
+    }
+    return FakeResponse{.body = page.dump()};
+  }
+  void openHistory() {
+    test::findWidgetAs<Gtk::Button>(*window_, "chat_history_header_button")->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_11") && shown("chat_history_user_rail"); }));
+    frames();
+  }
+  template <class W>
+  W* find(const std::string& name) {
+    return test::findWidgetAs<W>(*window_, name);
+  }
+  // The labels of the transcript's turns, top to bottom.
+  std::vector<std::string> turnLabels() {
+    std::vector<std::string> labels;
+    collect(*window_, labels);
+    return labels;
+  }
+  static void collect(Gtk::Widget& root, std::vector<std::string>& into) {
+    if (root.get_name() == "chat_history_turn_label") {
+      into.emplace_back(static_cast<Gtk::Label&>(root).get_text());
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+      for (Gtk::Widget* child : container->get_children()) collect(*child, into);
+    }
+  }
+  std::size_t dialogueRequests() const {
+    return static_cast<std::size_t>(
+        std::count_if(requests_.begin(), requests_.end(), [](const auto& query) { return !query.contains("role"); }));
+  }
+
+  std::vector<std::map<std::string, std::string>> requests_;
+  bool failDialogue_ = false;
+};
+
+TEST_F(ChatHistoryPanelTest, OpensOnTheBackendsPagesWithTheTurnsAndTheIndexSideBySide) {
+  open(1280, 800);
+  openHistory();
+  EXPECT_EQ(labelText("chat_history_count"), "76 messages");
+  EXPECT_FALSE(shown("chat_history_user_index_toggle")) << "wide";
+  EXPECT_EQ(find<Gtk::Entry>("chat_history_page_input")->get_text(), "11");
+  EXPECT_EQ(find<Gtk::Entry>("chat_history_user_page_input")->get_text(), "2");
+  EXPECT_EQ(labelText("chat_history_page_count"), "of 11");
+  EXPECT_EQ(turnLabels(), (std::vector<std::string>{"CONTINUED FROM PREVIOUS PAGE", "TURN 1", "TURN 2"}));
+  EXPECT_TRUE(shown("chat_history_message_p11-a1"));
+  EXPECT_EQ(find<Gtk::Widget>("chat_history_message_p11-r1"), nullptr) << "reasoning is not shown";
+  EXPECT_TRUE(shown("chat_history_user_turn_p11-u1"));
+  EXPECT_FALSE(find<Gtk::Widget>("chat_history_next_page")->get_sensitive()) << "the last page";
+  ASSERT_FALSE(requests_.empty());
+  EXPECT_EQ(requests_.front().at("page_size"), "20");
+  EXPECT_EQ(requests_.front().at("role"), "user");
+  EXPECT_EQ(requests_.at(1).at("page_size"), "50");
+  ThemeStyleProvider styles(Gdk::Screen::get_default());
+  styles.apply({});
+  frames();
+  static_cast<void>(test::saveScreenshot(*window_, "chat_history_panel"));
+
+  GdkEventKey escape{};
+  escape.type = GDK_KEY_PRESS;
+  escape.window = window_->get_window()->gobj();
+  escape.keyval = GDK_KEY_Escape;
+  gtk_widget_event(GTK_WIDGET(find<Gtk::Widget>("chat_history_panel")->gobj()), reinterpret_cast<GdkEvent*>(&escape));
+  settle();
+  frames();
+  EXPECT_FALSE(shown("chat_history_panel")) << "Escape closes it";
+}
+
+TEST_F(ChatHistoryPanelTest, APageOutsideTheRangeIsRefusedAndAJumpOffThePageAsksByAnchor) {
+  open(1280, 800);
+  openHistory();
+  for (const char* typed : {"0", "12", ""}) {
+    find<Gtk::Entry>("chat_history_page_input")->set_text(typed);
+    find<Gtk::Button>("chat_history_go_to_page")->clicked();
+    frames();
+    EXPECT_EQ(labelText("chat_history_page_error"), "Enter a page from 1 to 11") << typed;
+    EXPECT_TRUE(shown("chat_history_page_11")) << "the page stays";
+  }
+  find<Gtk::Entry>("chat_history_page_input")->set_text("3");
+  find<Gtk::Button>("chat_history_go_to_page")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_3"); }));
+  frames();
+  EXPECT_EQ(find<Gtk::Widget>("chat_history_page_error"), nullptr);
+
+  find<Gtk::Button>("chat_history_user_previous_page")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return find<Gtk::Widget>("chat_history_user_turn_p3-u2") != nullptr; }));
+  frames();
+  EXPECT_EQ(labelText("chat_history_user_number"), "#1");
+  const std::size_t before = dialogueRequests();
+  find<Gtk::Button>("chat_history_user_turn_p3-u2")->clicked();
+  frames();
+  EXPECT_EQ(dialogueRequests(), before) << "its turn is on the page shown";
+  EXPECT_TRUE(find<Gtk::Widget>("chat_history_user_turn_p3-u2")->get_style_context()->has_class("selected"));
+
+  find<Gtk::Button>("chat_history_user_turn_p9-u1")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_9"); }));
+  frames();
+  EXPECT_EQ(requests_.back().at("anchor_message_id"), "p9-u1");
+  EXPECT_FALSE(requests_.back().contains("page"));
+  EXPECT_TRUE(shown("chat_history_turn_p9-u1"));
+
+  find<Gtk::Button>("chat_history_previous_page")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_8"); }));
+  frames();
+  EXPECT_FALSE(find<Gtk::Widget>("chat_history_user_turn_p9-u1")->get_style_context()->has_class("selected"))
+      << "paging clears the highlight";
+}
+
+TEST_F(ChatHistoryPanelTest, BelowTheWideWidthOnePaneShowsBehindTheIndexToggle) {
+  for (const int width : {767, 768}) {
+    SCOPED_TRACE(width);
+    open(width, 700);
+    openHistory();
+    frames();
+    const bool narrow = width < 768;
+    EXPECT_EQ(shown("chat_history_user_index_toggle"), narrow);
+    EXPECT_EQ(shown("chat_history_user_pane"), !narrow);
+    EXPECT_TRUE(shown("chat_history_transcript_pane"));
+    if (narrow) {
+      find<Gtk::ToggleButton>("chat_history_user_index_toggle")->set_active(true);
+      frames();
+      EXPECT_TRUE(shown("chat_history_user_pane"));
+      EXPECT_FALSE(shown("chat_history_transcript_pane"));
+      static_cast<void>(test::saveScreenshot(*window_, "chat_history_panel_narrow"));
+    }
+    closeWindow();
+    requests_.clear();
+  }
+}
+
+TEST_F(ChatHistoryPanelTest, AFailedPageOffersRetryAndTheOtherPaneIsUnaffected) {
+  failDialogue_ = true;
+  open(1280, 800);
+  test::findWidgetAs<Gtk::Button>(*window_, "chat_history_transcript_button")->clicked();
+  // The container's own retries of a failed load come first, in virtual time.
+  for (int step = 0; step < 12 && !shown("chat_history_error"); ++step) {
+    advance(std::chrono::milliseconds(6400));
+    frames();
+  }
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_error") && shown("chat_history_user_rail"); }));
+  frames();
+  EXPECT_EQ(labelText("chat_history_error_text"), "Couldn't load chat history");
+  failDialogue_ = false;
+  find<Gtk::Button>("chat_history_retry")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_11"); }));
+}
+
+TEST_F(ChatHistoryPanelTest, BothButtonsWaitForTheSession) {
+  agent_.holdCreations(test::FakeHold());
+  openWindow(1280, 800, adapter_);
+  frames();
+  EXPECT_FALSE(find<Gtk::Widget>("chat_history_header_button")->get_sensitive());
+  EXPECT_FALSE(find<Gtk::Widget>("chat_history_transcript_button")->get_sensitive());
+}
+
+}  // namespace
+}  // namespace tessarel
