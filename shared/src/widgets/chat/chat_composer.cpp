@@ -193,9 +193,7 @@ void ChatComposer::build() {
   deliveryRow_->pack_start(*deliveryClear_, false, false);
   pack_start(*deliveryRow_, false, false);
 
-  compaction_ = Gtk::make_managed<ChatCompactionControl>(false, [this] {
-    if (controller_) platform::spawn(scope_, controller_->compactChat());
-  });
+  compaction_ = Gtk::make_managed<ChatCompactionControl>(false, [this] { compactChat(); });
   compaction_->set_no_show_all(true);
   pack_start(*compaction_, false, false);
 
@@ -417,8 +415,10 @@ void ChatComposer::refresh() {
 
   const bool compacting = composer.isCompacting();
   const bool compactionDue = container_.read(goAgentCompactionMetricsProvider(sessionKey_)).compactionSuggested;
-  compaction_->set_visible(wideWindow_ && chatCompactionOffered(compactionDue, pending, processing, compacting));
+  const bool compactionOffered = chatCompactionOffered(compactionDue, pending, processing, compacting);
+  compaction_->set_visible(wideWindow_ && compactionOffered);
   compaction_->setCompacting(compacting);
+  compactionOffer_.emit(!wideWindow_ && compactionOffered, compacting);
 
   refreshSlashList();
 
@@ -535,6 +535,10 @@ platform::Future<void> ChatComposer::openingTriggerManager(ChatComposer* self, p
   if (alive.isCancelled() || !chosen) co_return;
   container.notifier(chatDeliverySelectionControllerProvider(key)).select(*chosen);
   self->focusField();
+}
+
+void ChatComposer::compactChat() {
+  if (controller_) platform::spawn(scope_, controller_->compactChat());
 }
 
 void ChatComposer::toggleSpeechInput() {

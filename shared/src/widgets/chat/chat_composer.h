@@ -66,6 +66,11 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   // Puts the hold-to-talk control in the field's place, or the field back.
   void toggleSpeechInput();
   [[nodiscard]] bool speechMode() const { return speechMode_; }
+  // Asks the session to compact its chat, as the bar's own compaction chip does.
+  void compactChat();
+  // On each redraw: whether the offer to compact belongs in the session row (it is due and the window is narrower
+  // than the bar's wide width), and whether a compaction runs.
+  sigc::signal<void(bool, bool)>& signalCompactionOffer() { return compactionOffer_; }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -143,6 +148,7 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   Gtk::Button* sendButton_ = nullptr;
   Gtk::Button* stopButton_ = nullptr;
 
+  sigc::signal<void(bool, bool)> compactionOffer_;
   platform::CancellationScope scope_;
   std::unique_ptr<FrameAnimation> slashScrollAnimation_;
   std::unique_ptr<ChatComposerController> controller_;

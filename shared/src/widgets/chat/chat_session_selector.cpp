@@ -18,6 +18,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/chat_compaction_control.h"
 #include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -113,6 +114,10 @@ ChatSessionSelector::ChatSessionSelector(platform::ProviderContainer& container,
   pack_start(*scroll_, true, true);
   trail_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   pack_start(*trail_, false, false);
+  compaction_ = Gtk::make_managed<ChatCompactionControl>(true, [this] { compact_.emit(); });
+  compaction_->set_no_show_all(true);
+  compaction_->set_valign(Gtk::ALIGN_CENTER);
+  pack_end(*compaction_, false, false);
   scroll_->show_all();
   trail_->show();
 
@@ -244,6 +249,11 @@ void ChatSessionSelector::rebuild() {
   row_->show_all();
   trail_->show_all();
   show();
+}
+
+void ChatSessionSelector::setCompaction(bool shown, bool compacting) {
+  compaction_->set_visible(shown);
+  compaction_->setCompacting(compacting);
 }
 
 void ChatSessionSelector::syncElapsedTimer() {

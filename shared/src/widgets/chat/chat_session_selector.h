@@ -29,6 +29,8 @@ class ProviderContainer;
 
 namespace tessarel {
 
+class ChatCompactionControl;
+
 // What the selector reads of the key's session.
 struct ChatSessionSelectorInputs {
   friend bool operator==(const ChatSessionSelectorInputs&, const ChatSessionSelectorInputs&) = default;
@@ -56,6 +58,10 @@ class ChatSessionSelector : public Gtk::Box {
   [[nodiscard]] bool showsFinishedSubagents() const { return showFinished_; }
   [[nodiscard]] const std::vector<ChatSubagentSessionEntry>& entries() const { return entries_; }
   [[nodiscard]] bool refreshing() const { return elapsed_.isActive(); }
+  // The compaction offer at the bar's end ("chat_compaction_action" as an icon button), for narrow windows.
+  void setCompaction(bool shown, bool compacting);
+  // Emitted when that offer is pressed.
+  sigc::signal<void()>& signalCompact() { return compact_; }
   // Emitted with the teammate shown after a choice changes it, and on each refresh while one runs.
   sigc::signal<void(std::optional<std::string>)>& signalSelectionChanged() { return selectionChanged_; }
 
@@ -78,6 +84,8 @@ class ChatSessionSelector : public Gtk::Box {
   sigc::connection windowAllocation_;
   Gtk::ScrolledWindow* scroll_ = nullptr;
   Gtk::Box* row_ = nullptr;
+  ChatCompactionControl* compaction_ = nullptr;
+  sigc::signal<void()> compact_;
   Gtk::Box* trail_ = nullptr;
   platform::Timer elapsed_;
   sigc::signal<void(std::optional<std::string>)> selectionChanged_;

@@ -345,6 +345,15 @@ void FloatingChatPanel::placeInputBands(const std::string& sessionKey,
   transcript_->pack_end(*strip, false, false);
   auto* selector = Gtk::make_managed<ChatSessionSelector>(container_, sessionKey);
   transcript_->pack_end(*selector, false, false);
+  // Narrow windows offer compaction in the session row rather than in the input bar.
+  if (composer_) {
+    composer_->signalCompactionOffer().connect(
+        [selector](bool shown, bool compacting) { selector->setCompaction(shown, compacting); });
+    selector->signalCompact().connect([this] {
+      if (composer_) composer_->compactChat();
+    });
+    composer_->refresh();
+  }
   auto* teammate = Gtk::make_managed<ChatSubagentTranscript>(container_, sessionKey, adapter, options_.assetsDir);
   transcript_->pack_start(*teammate, true, true);
   selector->signalSelectionChanged().connect([this, selector, teammate](const std::optional<std::string>& id) {

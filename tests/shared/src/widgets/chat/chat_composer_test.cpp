@@ -16,6 +16,8 @@
 #include "platform/state/state_provider.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/services/chat/chat_peer_sessions_source.h"
+#include "shared/src/services/speech/speech_recognition.h"
+#include "shared/src/widgets/chat/speech_input_button.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/chat/chat_notice_adapter.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -40,6 +42,17 @@ class ListedColleagues final : public ChatPeerSessionsSource {
 
  private:
   std::vector<PeerSession> sessions_;
+};
+
+// A recognizer that hears one sentence in two final segments, after a partial one.
+class HearingSpeech final : public SpeechRecognitionService {
+ public:
+  [[nodiscard]] bool configured() const override { return true; }
+  [[nodiscard]] platform::Future<void> startListening() override { return platform::Future<void>::ready(); }
+  [[nodiscard]] platform::Future<std::vector<TranscriptSegment>> stopListening() override {
+    return platform::Future<std::vector<TranscriptSegment>>::ready(
+        {{.text = "Price", .isPartial = true}, {.text = "Price the"}, {.text = "roof"}});
+  }
 };
 
 // What the context chips of the tests' adapter show: one chip per file.
@@ -311,6 +324,29 @@ TEST_F(ChatComposerTest, BelowTheWideWindowTheBarLeavesCompactionToTheSessionRow
   open(700);
   EXPECT_TRUE(visible("chat_trigger_button")) << "the bar itself is still wide";
   EXPECT_FALSE(visible("chat_compaction_action"));
+}
+
+TEST_F(ChatComposerTest, SpeechModeTakesTheFieldsPlaceAndSendsWhatWasHeard) {
+  container_.notifier(speechRecognitionServiceProvider).set(std::make_shared<HearingSpeech>());
+  init();
+  open(1280);
+  EXPECT_EQ(tooltip("chat_speech_toggle"), "Switch to speech input");
+  click("chat_speech_toggle");
+  frames();
+  EXPECT_TRUE(composer_->speechMode());
+  EXPECT_EQ(tooltip("chat_speech_toggle"), "Switch to text input");
+  EXPECT_FALSE(visible("chat_input_scroll"));
+  auto* speech = test::findWidgetAs<SpeechInputButton>(*window_, "chat_speech_input");
+  ASSERT_NE(speech, nullptr);
+  EXPECT_TRUE(visible("chat_speech_input"));
+  speech->beginPress();
+  settle();
+  speech->endPress();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !agent_.bodies("POST", "s1", "/messages").empty(); }));
+  EXPECT_EQ(agent_.bodies("POST", "s1", "/messages").front().value("content", ""), "Price the roof");
+  click("chat_speech_toggle");
+  frames();
+  EXPECT_TRUE(visible("chat_input_scroll")) << "back to the text field";
 }
 
 TEST_F(ChatComposerTest, AColleaguesRunningSessionFramesTheBarInTheErrorColour) {

@@ -100,6 +100,23 @@ TEST_F(ChatSessionSelectorTest, HiddenOnAWideWindowAloneAndTheMainChipAloneWhenN
   EXPECT_FALSE(shown("chat_subagent_fold_toggle"));
 }
 
+TEST_F(ChatSessionSelectorTest, ANarrowWindowOffersCompactionInTheSessionRowAndItCompacts) {
+  init();
+  setState({.llmInputTokens = 600, .compactionThresholdTokens = 1000});
+  open(700, adapter_);
+  frames();
+  Gtk::Widget* offer = test::findWidgetByName(selector(), "chat_compaction_action");
+  ASSERT_NE(offer, nullptr);
+  EXPECT_TRUE(offer->is_visible() && offer->get_mapped());
+  static_cast<Gtk::Button*>(offer)->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !agent_.bodies("POST", "s1", "/command").empty(); }));
+  closeWindow();
+  open(1280, adapter_);
+  frames();
+  offer = test::findWidgetByName(selector(), "chat_compaction_action");
+  EXPECT_FALSE(offer && offer->get_mapped()) << "the wide bar keeps its own chip";
+}
+
 TEST_F(ChatSessionSelectorTest, TeammatesFoldWhenFinishedAndTheChoiceIsKept) {
   open(1024, adapter_);
   setState({.subagentRuntimeStates = std::map<std::string, SubagentRuntimeState>{
