@@ -8,6 +8,7 @@
 #include "shared/src/utils/date_time.h"
 #include "tests/support/fake_agent_service.h"
 #include "tools/dev_backend/agent_board_events.h"
+#include "tools/dev_backend/agent_history_pages.h"
 #include "tools/dev_backend/report_render_payload.h"
 
 namespace tessarel::devbackend {
@@ -65,6 +66,15 @@ Json toolPart(const std::string& id, const std::string& name, const std::string&
   Json part = {{"id", id}, {"type", "tool"}, {"status", status}, {"tool", std::move(tool)}};
   if (durationMs) part["metadata"] = {{"duration_ms", *durationMs}};
   return {{"part", std::move(part)}};
+}
+
+// When a trigger with this delay ({"value", "unit"}) runs, from now.
+std::string runAtAfter(const Json& delay) {
+  const std::int64_t value = delay.value("value", 1);
+  const std::string unit = delay.value("unit", "minutes");
+  const std::int64_t seconds = value * (unit == "hours" ? 3600 : unit == "seconds" ? 1 : 60);
+  const std::int64_t now = platform::Clock::current().wallMillis();
+  return DateTime::fromMicrosecondsSinceEpoch((now + seconds * 1000) * 1000, true).toIso8601Utc();
 }
 
 // A follow-up the agent scheduled in an earlier turn, due a quarter of an hour from now.
@@ -183,8 +193,9 @@ ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Autho
     : backend_(backend), store_(store), authorizer_(std::move(authorizer)) {
   for (const Json* record : store_.select(kCollection, {})) {
     Session session{.id = record->at("id").get<std::string>(),
-                    .assessmentId = record->value("assessment", Json::object()).value("id", "")};
-    session.triggers.push_back(followUpTrigger(session.id));
+                    .assessmentId = record->value("assessment", Json::object()).value("id", ""),
+                    .ownerUid = record->value("userUid", "")};
+    if (session.ownerUid.empty()) session.triggers.push_back(followUpTrigger(session.id));
     sessions_[session.id] = std::move(session);
   }
   backend_.on("GET", "/go-api/agent/slash-commands", [this](const test::FakeRequest& request) {
@@ -202,7 +213,7 @@ ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Autho
 
 std::string ScriptedAgent::sessionIdFor(const std::string& assessmentId) const {
   for (const auto& [id, session] : sessions_) {
-    if (session.assessmentId == assessmentId) return id;
+    if (session.assessmentId == assessmentId && session.ownerUid.empty()) return id;
   }
   return {};
 }
@@ -260,14 +271,13 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
     if (tail == "/completion") return json(200, completionReply(body.is_object() ? body.value("prefix", "") : ""));
     return json(200, slashReply(body.is_object() ? body.value("input", "") : ""));
   }
-  const bool command = request.method != "GET" && !(request.method == "POST" && tail == "/messages") &&
-                       !(request.method == "DELETE" && tail.starts_with("/triggers/"));
+  const bool triggerWrite = (request.method == "POST" && tail == "/triggers") ||
+                            (request.method == "PATCH" && tail.starts_with("/triggers/")) ||
+                            (request.method == "DELETE" && tail.starts_with("/triggers/"));
+  const bool command = request.method != "GET" && !(request.method == "POST" && tail == "/messages") && !triggerWrite;
   // The run of an assessment dispatches to a session of its own; its commands are taken like a chat's.
   if (command) return json(200, {{"ok", true}});
-  // No colleague works on the demo's assessments.
-  if (rest.starts_with("by-assessment/") && rest.find('/', 14) == std::string::npos) {
-    return json(200, {{"sessions", Json::array()}});
-  }
+  if (rest.starts_with("by-assessment/")) return answerByAssessment(rest);
   const auto known = sessions_.find(rest.substr(0, slash));
   if (known == sessions_.end()) return json(404, {{"error", "Session not found"}});
   Session& session = known->second;
@@ -279,7 +289,10 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
                           {"transcript_generation", 1}};
 
   if (request.method == "DELETE") return deleteTrigger(session, tail);
+  if (request.method == "PATCH") return updateTrigger(session, tail, request);
+  if (request.method == "POST" && tail == "/triggers") return createTrigger(session, request);
   if (request.method != "GET") return postMessage(session, request);
+  if (tail == "/messages/history") return json(200, agentHistoryPage(messages(session), request.queryParams));
   if (tail.empty()) return json(200, sessionJson(session));
   if (tail == "/state") {
     // A goal under way and a context past half the compaction threshold, so the panel offers both.
@@ -332,6 +345,89 @@ test::FakeResponse ScriptedAgent::deleteTrigger(Session& session, const std::str
   const auto removed = std::erase_if(session.triggers, [&id](const Json& trigger) { return trigger["id"] == id; });
   if (removed == 0) return json(404, {{"error", "Trigger not found"}});
   return json(200, {{"ok", true}});
+}
+
+test::FakeResponse ScriptedAgent::createTrigger(Session& session, const test::FakeRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  const Json* message = body.is_object() ? readObject(body, "message") : nullptr;
+  if (message == nullptr || message->value("content", "").empty()) {
+    return json(400, {{"error", "A trigger needs a message"}});
+  }
+  const std::int64_t now = platform::Clock::current().wallMillis();
+  const std::string created = DateTime::fromMicrosecondsSinceEpoch(now * 1000, true).toIso8601Utc();
+  const std::string type = body.value("type", "delay");
+  Json trigger = {{"id", session.id + "-trigger-" + std::to_string(session.triggers.size() + 2)},
+                  {"type", type},
+                  {"state", "ACTIVE"},
+                  {"message", *message},
+                  {"created_at", created},
+                  {"updated_at", created}};
+  if (type == "delay") {
+    const Json* delay = readObject(body, "delay");
+    trigger["run_at"] = runAtAfter(delay ? *delay : Json::object());
+  } else {
+    trigger["files_total"] = 3;
+    trigger["files_finished"] = 2;
+  }
+  session.triggers.insert(session.triggers.begin(), trigger);
+  return json(200, trigger);
+}
+
+test::FakeResponse ScriptedAgent::updateTrigger(Session& session, const std::string& tail,
+                                                const test::FakeRequest& request) {
+  const std::string id = tail.substr(std::string_view("/triggers/").size());
+  const auto found = std::find_if(session.triggers.begin(), session.triggers.end(),
+                                  [&id](const Json& trigger) { return trigger["id"] == id; });
+  if (found == session.triggers.end()) return json(404, {{"error", "Trigger not found"}});
+  const Json body = Json::parse(request.body, nullptr, false);
+  const std::string action = body.is_object() ? body.value("action", "") : "";
+  Json& trigger = *found;
+  if (action == "pause") {
+    trigger["state"] = "PAUSED";
+  } else if (action == "resume") {
+    trigger["state"] = "ACTIVE";
+  } else if (action == "update") {
+    if (const Json* message = readObject(body, "message")) trigger["message"] = *message;
+    if (const Json* delay = readObject(body, "delay")) trigger["run_at"] = runAtAfter(*delay);
+  } else {
+    return json(400, {{"error", "Unknown trigger action"}});
+  }
+  trigger["updated_at"] = nowText();
+  return json(200, trigger);
+}
+
+test::FakeResponse ScriptedAgent::answerByAssessment(const std::string& rest) {
+  const std::string tail = rest.substr(std::string_view("by-assessment/").size());
+  const std::size_t slash = tail.find('/');
+  const std::string assessmentId = tail.substr(0, slash);
+  Json listed = Json::array();
+  Json statuses = Json::array();
+  for (const auto& [id, session] : sessions_) {
+    if (session.assessmentId != assessmentId || session.ownerUid.empty()) continue;
+    const Json* user = store_.find("users", session.ownerUid);
+    const std::string firstName = user ? user->value("firstName", "") : "";
+    const std::string email = user ? user->value("email", "") : "";
+    const std::string status = session.playing ? "running" : "idle";
+    listed.push_back({{"session_id", id},
+                      {"user_uid", session.ownerUid},
+                      {"user_name", firstName + " Nair"},
+                      {"user_email", email},
+                      {"first_name", firstName},
+                      {"status", status},
+                      {"is_active", true},
+                      {"has_subscribers", true},
+                      {"message_count", messages(session).size()},
+                      {"agent_type", "build"},
+                      {"created_at", "2025-02-21T09:00:00Z"},
+                      {"updated_at", "2025-02-21T09:12:00Z"}});
+    statuses.push_back({{"session_id", id}, {"status", status}});
+  }
+  if (slash == std::string::npos) return json(200, {{"sessions", listed}});
+  if (tail.substr(slash) != "/stream") return json(404, {{"error", "Not found"}});
+  std::erase_if(statusStreams_, [](const test::FakeStream& stream) { return stream.ended(); });
+  test::FakeStream& stream = statusStreams_.emplace_back();
+  stream.write("event: snapshot\ndata: " + Json{{"sessions", statuses}}.dump() + "\n\n");
+  return test::FakeResponse::streaming(stream);
 }
 
 test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::FakeRequest& request) {

@@ -62,12 +62,19 @@ class ScriptedAgent {
     // The anchored edit the next turn carries out: {"reportUid", "blockId", "instruction"}.
     std::optional<Json> reportEdit;
     std::optional<Json> question;  // asked and not yet answered
+    // A team member's session: listed to the others as a colleague's, never resumed for the demo user.
+    std::string ownerUid;
   };
 
   [[nodiscard]] test::FakeResponse create(const test::FakeRequest& request);
   [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request);
   [[nodiscard]] test::FakeResponse openStream(Session& session);
   [[nodiscard]] test::FakeResponse deleteTrigger(Session& session, const std::string& tail);
+  [[nodiscard]] test::FakeResponse createTrigger(Session& session, const test::FakeRequest& request);
+  [[nodiscard]] test::FakeResponse updateTrigger(Session& session, const std::string& tail,
+                                                 const test::FakeRequest& request);
+  // "by-assessment/<id>": the colleagues' sessions; "by-assessment/<id>/stream": their statuses, a snapshot first.
+  [[nodiscard]] test::FakeResponse answerByAssessment(const std::string& rest);
   [[nodiscard]] test::FakeResponse postMessage(Session& session, const test::FakeRequest& request);
   [[nodiscard]] Json sessionJson(const Session& session) const;
   [[nodiscard]] Json messages(const Session& session) const;
@@ -92,6 +99,7 @@ class ScriptedAgent {
   SeedStore& store_;
   Authorizer authorizer_;
   std::map<std::string, Session> sessions_;
+  std::vector<test::FakeStream> statusStreams_;
   platform::CancellationScope scope_;
 };
 

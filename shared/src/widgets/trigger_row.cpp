@@ -37,21 +37,10 @@ void addEntry(Gtk::Box& menu, Gtk::Popover& popover, const std::string& name, co
   menu.pack_start(*entry, false, false);
 }
 
-const char* unitName(AgentTriggerDelayUnit unit) {
-  switch (unit) {
-    case AgentTriggerDelayUnit::seconds:
-      return "seconds";
-    case AgentTriggerDelayUnit::minutes:
-      return "minutes";
-    case AgentTriggerDelayUnit::hours:
-      break;
-  }
-  return "hours";
-}
-
 AgentTriggerDelayUnit unitOf(const std::string& id) {
-  if (id == "seconds") return AgentTriggerDelayUnit::seconds;
-  if (id == "minutes") return AgentTriggerDelayUnit::minutes;
+  for (const AgentTriggerDelayUnit unit : kTriggerDelayUnits) {
+    if (unit.unit() == id) return unit;
+  }
   return AgentTriggerDelayUnit::hours;
 }
 
@@ -95,10 +84,10 @@ std::unique_ptr<Gtk::Widget> editCard(const std::string& prompt, TriggerTimingMo
     value->set_value(static_cast<double>(delay.value));
     unit = Gtk::make_managed<Gtk::ComboBoxText>();
     unit->set_name("trigger_edit_delay_unit");
-    unit->append("seconds", "Seconds");
-    unit->append("minutes", "Minutes");
-    unit->append("hours", "Hours");
-    unit->set_active_id(unitName(delay.unit));
+    for (const AgentTriggerDelayUnit each : kTriggerDelayUnits) {
+      unit->append(std::string(each.unit()), std::string(each.label()));
+    }
+    unit->set_active_id(std::string(delay.unit.unit()));
     row->pack_start(*value, true, true);
     row->pack_start(*unit, false, false);
     column->pack_start(*row, false, false);

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ class TriggerRow : public Gtk::Box {
 };
 
 enum class TriggerTimingMode : std::uint8_t { delay, fileIndex };
+
+// The delay units in the order the trigger controls offer them.
+inline constexpr std::array<AgentTriggerDelayUnit::Value, AgentTriggerDelayUnit::kCount> kTriggerDelayUnits = {
+    AgentTriggerDelayUnit::seconds, AgentTriggerDelayUnit::minutes, AgentTriggerDelayUnit::hours};
 
 struct TriggerEditResult {
   std::string prompt;                      // trimmed, not empty

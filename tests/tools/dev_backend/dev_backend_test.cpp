@@ -876,6 +876,52 @@ TEST_F(DevBackendTest, TheSeededSessionHoldsAnEarlierTurnAndAFollowUpTriggerThat
   EXPECT_THROW((void)runUntilComplete(client->delete_(path), kBound), ApiError) << "gone";
 }
 
+TEST_F(DevBackendTest, TriggersAreCreatedPausedEditedAndTheHistoryComesInPages) {
+  const auto client = signedInClient();
+  const std::string session = Config::goRestUrl() + "/go-api/agent/sessions/agent-session-1001";
+  const Json request = {{"request_id", "r1"},
+                        {"type", "delay"},
+                        {"delay", {{"value", 2}, {"unit", "hours"}}},
+                        {"message", {{"content", "Chase the scaffold quote"}}}};
+  const Json created = runUntilComplete(client->post(session + "/triggers", request), kBound).json().value_or(Json());
+  EXPECT_EQ(created["state"], "ACTIVE");
+  const auto runAt = DateTime::parse(created["run_at"].get<std::string>()).microsecondsSinceEpoch() / 1000;
+  EXPECT_GT(runAt - platform::Clock::current().wallMillis(), 119 * 60'000);
+  const std::string path = session + "/triggers/" + created["id"].get<std::string>();
+  const Json paused = runUntilComplete(client->patch(path, Json{{"action", "pause"}}), kBound).json().value_or(Json());
+  EXPECT_EQ(paused["state"], "PAUSED");
+  const Json edited =
+      runUntilComplete(client->patch(path, Json{{"action", "update"}, {"message", {{"content", "Chase it today"}}}}),
+                       kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(edited["message"]["content"], "Chase it today");
+  const Json listed = runUntilComplete(client->get(session + "/triggers"), kBound).json().value_or(Json());
+  EXPECT_EQ(listed["triggers"].size(), 2u) << "the new one beside the seeded follow-up";
+
+  const Json users = runUntilComplete(client->get(session + "/messages/history?page_size=20&role=user"), kBound)
+                         .json()
+                         .value_or(Json());
+  EXPECT_EQ(users["total_count"], 2);
+  EXPECT_EQ(users["total_pages"], 1);
+  const Json page =
+      runUntilComplete(client->get(session + "/messages/history?page=1&page_size=2"), kBound).json().value_or(Json());
+  EXPECT_EQ(page["messages"].size(), 2u);
+  EXPECT_EQ(page["total_pages"], 2);
+
+  const Json colleagues =
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/agent/sessions/by-assessment/asm-1001"), kBound)
+          .json()
+          .value_or(Json());
+  ASSERT_EQ(colleagues["sessions"].size(), 1u);
+  EXPECT_EQ(colleagues["sessions"][0]["first_name"], "Priya");
+  const std::string theirs =
+      Config::goRestUrl() + "/go-api/agent/sessions/" + colleagues["sessions"][0]["session_id"].get<std::string>();
+  EXPECT_EQ(
+      runUntilComplete(client->get(theirs + "/state?readonly=true"), kBound).json().value_or(Json())["messages"].size(),
+      4u);
+}
+
 TEST_F(DevBackendTest, TheAgentRefusesARequestWithoutATokenTheIdentityServiceIssued) {
   const TokenFunction forged = [] { return platform::Future<std::optional<std::string>>::ready("not-a-token"); };
   HttpClientWrapper stranger(forged, forged);

@@ -74,18 +74,6 @@ Gtk::RadioButton* choiceButton(Gtk::RadioButton::Group& group, const char* name,
   return button;
 }
 
-const char* unitKey(AgentTriggerDelayUnit unit) {
-  switch (unit) {
-    case AgentTriggerDelayUnit::seconds:
-      return "seconds";
-    case AgentTriggerDelayUnit::minutes:
-      return "minutes";
-    case AgentTriggerDelayUnit::hours:
-      break;
-  }
-  return "hours";
-}
-
 std::string deferredSubtitle(bool agentRunning, std::size_t position, std::size_t count) {
   std::string subtitle = agentRunning ? "After current turn" : "Waiting to start";
   if (count > 1) subtitle += " · " + triggerOrdinal(static_cast<std::int64_t>(position)) + " in line";
@@ -237,11 +225,9 @@ void ChatTriggerManager::buildCreateView(Gtk::Box& body, bool narrow) {
   units->set_valign(Gtk::ALIGN_END);
   units->set_halign(Gtk::ALIGN_START);
   Gtk::RadioButton::Group unitGroup;
-  for (const auto& [unit, label] :
-       {std::pair{AgentTriggerDelayUnit::seconds, "Seconds"}, std::pair{AgentTriggerDelayUnit::minutes, "Minutes"},
-        std::pair{AgentTriggerDelayUnit::hours, "Hours"}}) {
-    auto* button = Gtk::make_managed<Gtk::RadioButton>(unitGroup, label);
-    button->set_name(std::string("chat_trigger_unit_") + unitKey(unit));
+  for (const AgentTriggerDelayUnit unit : kTriggerDelayUnits) {
+    auto* button = Gtk::make_managed<Gtk::RadioButton>(unitGroup, std::string(unit.label()));
+    button->set_name("chat_trigger_unit_" + std::string(unit.unit()));
     button->set_mode(false);
     button->set_active(unit == unit_);
     button->signal_toggled().connect([this, button, unit] {
