@@ -63,7 +63,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"reportSnippets", 2},
                                                           {"brandLogos", 2},
                                                           {"msgPreviews", 1},
-                                                          {"agentSessions", 1},
+                                                          {"agentSessions", 2},
                                                           {"cadDrawings", 1},
                                                           {"assessmentSummaries", 1},
                                                           {"clarifications", 7}};
