@@ -1,6 +1,7 @@
 #include "app/screens/reports/report_card.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubutton.h>
@@ -93,19 +94,32 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
 
   TextStyle titleStyle = theme.textTheme.titleSmall;
   titleStyle.fontWeight = isTile ? 700 : 600;
-  const std::string subtitle = reportCardSubtitle(*report_);
+  const std::string subtitle = actions_.assessmentTab ? "Report #" + id : reportCardSubtitle(*report_);
   const ReportStatusPillLook status = reportStatusPill(report_->displayStatus());
   auto* typePill = pill("Report", colors.primary, theme, "report_type_pill_" + id);
   auto* statusPill = pill(status.label, toneColor(status.tone, theme), theme, "report_status_pill_" + id);
 
-  auto* menuButton = Gtk::make_managed<Gtk::MenuButton>();
-  menuButton->set_name("report_menu_" + id);
-  menuButton->set_tooltip_text("Report actions");
+  Gtk::Button* menuButton = nullptr;
+  if (actions_.assessmentTab) {
+    menuButton = Gtk::make_managed<Gtk::Button>();
+    menuButton->set_name("report_edit_" + id);
+    menuButton->set_tooltip_text("Edit report");
+    menuButton->add(*makeMaterialIcon("edit", 18));
+    menuButton->signal_clicked().connect([this] {
+      if (actions_.open) actions_.open(report_);
+    });
+    menu_ = std::make_unique<Gtk::Menu>();
+  } else {
+    auto* menu = Gtk::make_managed<Gtk::MenuButton>();
+    menu->set_name("report_menu_" + id);
+    menu->set_tooltip_text("Report actions");
+    menu->add(*makeMaterialIcon("more_vert", 20));
+    buildMenu(canManage);
+    menu->set_popup(*menu_);
+    menuButton = menu;
+  }
   menuButton->set_relief(Gtk::RELIEF_NONE);
   menuButton->set_valign(Gtk::ALIGN_START);
-  menuButton->add(*makeMaterialIcon("more_vert", 20));
-  buildMenu(canManage);
-  menuButton->set_popup(*menu_);
 
   if (isTile) {
     frame->set_size_request(-1, kTileHeight);

@@ -21,6 +21,9 @@ struct ReportCardActions {
   std::function<void(std::shared_ptr<Report>)> edit;
   std::function<void(std::shared_ptr<Report>)> archive;
   std::function<void(std::shared_ptr<Report>)> remove;
+  // The assessment's Reports tab form: "Report #<id>" as the subtitle and an "Edit report" button
+  // ("report_edit_<id>") that opens the report, in place of the menu.
+  bool assessmentTab = false;
 };
 
 // One report of the hub's list: a row ("report_card_<id>") or a tile ("report_grid_<id>") with the accent bar, the

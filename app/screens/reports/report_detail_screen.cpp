@@ -13,6 +13,7 @@
 #include "app/core/rbac_controller.h"
 #include "app/core/record_permissions.h"
 #include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
+#include "app/screens/reports/report_empty_start_view.h"
 #include "app/screens/reports/report_files_lane_picker.h"
 #include "app/screens/reports/report_files_lane_rules.h"
 #include "app/screens/reports/report_html_body.h"
@@ -20,6 +21,7 @@
 #include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/report_workspace_header_rules.h"
 #include "app/screens/reports/report_workspace_palette.h"
+#include "app/screens/reports/widgets/report_settings_tab.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
@@ -153,9 +155,8 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   filesTab_ = Gtk::make_managed<FilesTabView>();
   filesPage_.pack_start(*filesTab_, true, true);
   pages_.add(filesPage_, "files", "Files");
-  // Until the settings tab is built, its name stands in its place.
-  auto* settings = makeCentredText("report_settings_tab", "ReportSettingsTab");
-  pages_.add(*settings, "settings", "Settings");
+  settingsPage_.set_name("report_settings_page");
+  pages_.add(settingsPage_, "settings", "Settings");
   chatPage_.set_name("report_chat_tab");
   pages_.add(chatPage_, "chat", "Chat");
   workspace_.pack_start(pages_, true, true);
@@ -434,8 +435,26 @@ void ReportDetailScreen::refresh() {
   }
   refreshHeader();
   refreshLane();
+  refreshSettings();
   refreshMobilePages(isMobileReportLayout(width_));
   scheduleChatSync();
+}
+
+void ReportDetailScreen::refreshSettings() {
+  const std::shared_ptr<Report>& report = controller_.state().report;
+  const std::string id = report->id.value_or("");
+  // The tab keeps its staged choices while the report reloads; another report gets a tab of its own.
+  if (settingsTab_ && settingsReportId_ == id) {
+    settingsTab_->setReport(report);
+    return;
+  }
+  discardChildren(settingsPage_);
+  settingsReportId_ = id;
+  settingsTab_ = Gtk::make_managed<ReportSettingsTab>(container_, report, [this] {
+    if (isMobileReportLayout(width_)) showPage("chat");
+  });
+  settingsPage_.pack_start(*settingsTab_, true, true);
+  settingsTab_->show();
 }
 
 void ReportDetailScreen::refreshMobilePages(bool mobile) {
@@ -528,6 +547,7 @@ void ReportDetailScreen::refreshLane() {
   const bool withFiles = width_ > 0 && !isMobileReportLayout(width_);
   if (shownLane_ == lane && shownLaneReportId_ == reportId && shownWithFiles_ == withFiles) {
     if (filesPanel_) filesPanel_->update(filesPanelInputs());
+    if (startView_) startView_->update(startViewInputs());
     return;
   }
   shownLane_ = lane;
@@ -536,6 +556,7 @@ void ReportDetailScreen::refreshLane() {
   discardChildren(reportPage_);
   filesSplit_ = nullptr;
   filesPanel_ = nullptr;
+  startView_ = nullptr;
   lane_ = buildLane(lane);
   if (!withFiles) {
     reportPage_.pack_start(*lane_, true, true);
@@ -574,6 +595,24 @@ OverviewFilePanelInputs ReportDetailScreen::filesPanelInputs() {
   inputs.extraActions = {{.label = "From Assessments", .icon = "folder_open", .onSelected = [this](Gtk::Widget&) {
                             attachFromAssessments();
                           }}};
+  return inputs;
+}
+
+ReportEmptyStartInputs ReportDetailScreen::startViewInputs() {
+  const ReportDetailState& state = controller_.state();
+  const OverviewFilePanelInputs files = filesPanelInputs();
+  ReportEmptyStartInputs inputs{
+      .report = state.report,
+      .onStarted = [this](std::shared_ptr<Report> report) { controller_.applyStartedReport(std::move(report)); },
+      .onOpenMobileChat =
+          [this] {
+            if (isMobileReportLayout(width_)) showPage("chat");
+          },
+      .onPickFiles = files.onUpload,
+      .onDropFiles = files.onDropFiles,
+      .isUploading = state.fileActionBusy,
+  };
+  for (const FilesSourceAction& action : files.extraActions) inputs.sourceActions.push_back(action);
   return inputs;
 }
 
@@ -630,8 +669,10 @@ Gtk::Widget* ReportDetailScreen::buildLane(ReportLane lane) {
     if (isMobileReportLayout(width_)) openChat = [this] { showPage("chat"); };
     return Gtk::make_managed<ReportHtmlBody>(container_, controller_.state().report, std::move(openChat));
   }
-  // Until the start view is built, its name stands in its place.
-  if (lane == ReportLane::startView) return makeCentredText("report_empty_start_view", "ReportEmptyStartView");
+  if (lane == ReportLane::startView) {
+    startView_ = Gtk::make_managed<ReportEmptyStartView>(container_, startViewInputs());
+    return startView_;
+  }
   auto* view = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   view->set_valign(Gtk::ALIGN_CENTER);
   view->set_halign(Gtk::ALIGN_CENTER);

@@ -42,6 +42,9 @@ class FloatingChatPanel;
 class OverviewFilePanel;
 class Report;
 class ReportChatAdapter;
+class ReportEmptyStartView;
+struct ReportEmptyStartInputs;
+class ReportSettingsTab;
 class SplitView;
 class SplitViewController;
 class TabBar;
@@ -99,6 +102,7 @@ class ReportDetailScreen : public Gtk::Box {
   void placeTitle(bool mobile);
   void refreshMobilePages(bool mobile);
   [[nodiscard]] OverviewFilePanelInputs filesPanelInputs();
+  [[nodiscard]] ReportEmptyStartInputs startViewInputs();
   // Sizes the files pane for the split's width, after the frame.
   void sizeFilesSplit(int width);
   void scheduleRefresh();
@@ -106,6 +110,7 @@ class ReportDetailScreen : public Gtk::Box {
   void refreshHeader();
   void applyWidth(int width);
   void refreshLane();
+  void refreshSettings();
   [[nodiscard]] Gtk::Widget* buildLane(ReportLane lane);
   [[nodiscard]] Gtk::Widget* buildStatusPage();
   void startEditingName();
@@ -157,6 +162,9 @@ class ReportDetailScreen : public Gtk::Box {
   std::shared_ptr<TabController> mobileTabController_ = std::make_shared<TabController>(4);
   TabBar* mobileTabs_ = nullptr;
   sigc::connection mobileTabChanged_;
+  Gtk::Box settingsPage_{Gtk::ORIENTATION_VERTICAL};
+  ReportSettingsTab* settingsTab_ = nullptr;
+  std::string settingsReportId_;
   Gtk::Box filesPage_{Gtk::ORIENTATION_VERTICAL};
   FilesTabView* filesTab_ = nullptr;
   Gtk::Box chatPage_{Gtk::ORIENTATION_VERTICAL};
@@ -172,6 +180,7 @@ class ReportDetailScreen : public Gtk::Box {
   ReportFilesSplitMemory filesSplitMemory_;
   SplitView* filesSplit_ = nullptr;
   OverviewFilePanel* filesPanel_ = nullptr;
+  ReportEmptyStartView* startView_ = nullptr;
   int width_ = 0;
   bool refreshDue_ = false;
   std::shared_ptr<const ReportChatAdapter> adapter_;

@@ -2,8 +2,8 @@
 
 #include <glib.h>
 
-#include <exception>
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "app/services/api/reports_api.h"
@@ -200,7 +200,8 @@ std::string ReportSettingsController::pendingSummary() const {
                                    "\" \u2014 the assistant rewrites the presentation; your content stays"
                              : "Report template \u2192 \"" + label + "\"");
   }
-  if (state_.stagedLogoId) parts.emplace_back(state_.stagedLogoId->empty() ? "Remove the brand logo" : "Change brand logo");
+  if (state_.stagedLogoId)
+    parts.emplace_back(state_.stagedLogoId->empty() ? "Remove the brand logo" : "Change brand logo");
   std::string summary;
   for (const std::string& part : parts) summary += (summary.empty() ? "" : "  \u00b7  ") + part;
   return summary;
@@ -211,9 +212,7 @@ bool ReportSettingsController::isAgentBusy() const {
   return container_.read(goAgentSessionControllerProvider("report:" + report_->id.value_or(""))).isStreaming;
 }
 
-bool ReportSettingsController::canApply() const {
-  return hasPendingChanges() && !state_.applying && !isAgentBusy();
-}
+bool ReportSettingsController::canApply() const { return hasPendingChanges() && !state_.applying && !isAgentBusy(); }
 
 void ReportSettingsController::stageTemplate(std::shared_ptr<const ReportTemplate> reportTemplate) {
   if (state_.applying) return;
@@ -328,10 +327,9 @@ platform::Future<bool> ReportSettingsController::delegateBodyChange(
   if (templateLabel) addPart("Applying style: " + *templateLabel);
   if (intent == ReportLogoIntent::insert) addPart("Adding brand logo");
   if (intent == ReportLogoIntent::remove) addPart("Removing brand logo");
-  platform::Future<bool> sending =
-      sendReportDocumentTaskPrompt(std::move(*instruction), self->onOpenMobileChat_,
-                                   self->container_.read(platform::containerRefProvider), report,
-                                   ReportDocumentTask{.label = std::move(label)});
+  platform::Future<bool> sending = sendReportDocumentTaskPrompt(std::move(*instruction), self->onOpenMobileChat_,
+                                                                self->container_.read(platform::containerRefProvider),
+                                                                report, ReportDocumentTask{.label = std::move(label)});
   const bool sent = co_await sending;
   co_return sent;
 }

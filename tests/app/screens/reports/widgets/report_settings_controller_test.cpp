@@ -48,8 +48,9 @@ class ReportSettingsControllerTest : public test::GoAgentSessionTest {
   }
   void open(const char* json) {
     controller_ = std::make_unique<ReportSettingsController>(container_, reportOf(json));
-    controller_->setToastSink(
-        [this](UserNotificationSeverity severity, const std::string& text) { toasts_.push_back({severity, text}); });
+    controller_->setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
+      toasts_.push_back({severity, text});
+    });
   }
   void apply() {
     test::runUntilComplete(controller_->applyChanges(), std::chrono::seconds(20));
@@ -65,7 +66,8 @@ class ReportSettingsControllerTest : public test::GoAgentSessionTest {
 
   std::unique_ptr<ReportSettingsController> controller_;
   std::vector<Toast> toasts_;
-  platform::ProviderSubscription keepVersion_ = container_.listen(reportsVersionProvider, [](const int*, const int&) {});
+  platform::ProviderSubscription keepVersion_ =
+      container_.listen(reportsVersionProvider, [](const int*, const int&) {});
 };
 
 TEST_F(ReportSettingsControllerTest, StagingTheCurrentValueAgainLeavesNothingPending) {
@@ -123,8 +125,8 @@ TEST_F(ReportSettingsControllerTest, RemovingTheLogoOfAnHtmlReportClearsItAndAsk
   ASSERT_EQ(sent.size(), 1U);
   EXPECT_EQ(sent[0]["metadata"]["message_subtype"], "hidden_continue");
   EXPECT_EQ(container_.read(reportDocumentTaskProvider("r1")), ReportDocumentTask{"Removing brand logo"});
-  EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::success,
-                                          "Asking the assistant to update the report."}}));
+  EXPECT_EQ(toasts_,
+            (std::vector<Toast>{{UserNotificationSeverity::success, "Asking the assistant to update the report."}}));
   EXPECT_FALSE(controller_->hasPendingChanges());
 }
 
@@ -245,8 +247,9 @@ TEST_F(ReportSettingsControllerTest, TheAssessmentListLeavesOutTheAttachedOneAnd
   EXPECT_EQ(ids(R"({"id":"r1","assessment":{"id":"a1"}})", ""), (std::vector<std::string>{"a2", "a3"}));
   EXPECT_EQ(ids(R"({"id":"r1"})", " rOOF "), (std::vector<std::string>{"a1"}));
   EXPECT_EQ(ids(R"({"id":"r1"})", "a3"), std::vector<std::string>{}) << "an unnamed one matches only no query";
-  EXPECT_EQ(detachAssessmentQuestion(Report::fromJson(Json::parse(R"({"id":"r1","assessment":{"id":"a1","name":"Roof"}})"))),
-            "Remove the link to \"Roof\"? The report will become standalone.");
+  EXPECT_EQ(
+      detachAssessmentQuestion(Report::fromJson(Json::parse(R"({"id":"r1","assessment":{"id":"a1","name":"Roof"}})"))),
+      "Remove the link to \"Roof\"? The report will become standalone.");
 }
 
 TEST_F(ReportSettingsControllerTest, AttachingReplacesTheLinkInOneCallAndBumpsTheCounter) {
