@@ -33,6 +33,7 @@
 #include "app/screens/assessments/measurements_tab_view.h"
 #include "app/screens/assessments/mobile_items_tab.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
+#include "app/screens/assessments/reports_tab.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
 #include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/widgets/image_views/edit_image_metadata_dialog.h"
@@ -463,6 +464,8 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       pages.push_back(filesTab_ = Gtk::make_managed<FilesTabView>());
     } else if (tab.label == "Team") {
       pages.push_back(teamTab_ = Gtk::make_managed<TeamTabView>());
+    } else if (tab.label == "Reports") {
+      pages.push_back(Gtk::make_managed<ReportsTab>(container_, assessment_, !isSnapshot_));
     } else if (tab.label == "Customer Quotes") {
       pages.push_back(Gtk::make_managed<CustomerQuotesTab>(container_, assessmentId_, assessment_));
     } else {
