@@ -30,12 +30,71 @@ std::string lastSegment(const std::string& key) {
   return slash == std::string::npos ? key : key.substr(slash + 1);
 }
 
+std::string escapedHtml(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else if (c == '&') {
+      escaped += "&amp;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 bool refersTo(const Json& entry, const std::string& id) { return entry.is_object() && readString(entry, "id") == id; }
 
 }  // namespace
 
 ReportWorkspaceReplies::ReportWorkspaceReplies(SeedStore& store, std::string reports, std::string reportId)
     : store_(store), reports_(std::move(reports)), reportId_(std::move(reportId)) {}
+
+ReportReply ReportWorkspaceReplies::startingPoint(const Json& body) {
+  const Json* stored = store_.find(reports_, reportId_);
+  if (stored == nullptr) return {404, std::nullopt};
+  const std::optional<std::string> templateId = body.is_object() ? readString(body, "templateId") : std::nullopt;
+  const std::optional<std::string> styleName = body.is_object() ? readString(body, "reportStyle") : std::nullopt;
+  const Json* source = nullptr;
+  std::string style = styleName.value_or("");
+  if (templateId) {
+    source = store_.find("reportTemplates", *templateId);
+    if (source == nullptr) return {400, Json{{"error", "Unknown report template"}}};
+    style = source->value("name", "");
+  } else if (styleName) {
+    const std::vector<const Json*> styles = store_.select("reportStyles", {{"name", *styleName}});
+    if (!styles.empty()) source = styles.front();
+  }
+  const std::string name = stored->value("name", "");
+  std::string html = "<h1>" + escapedHtml(name.empty() ? "Report" : name) + "</h1>\n";
+  const Json* sections = source != nullptr ? readArray(*source, "sections") : nullptr;
+  for (const Json& section : sections != nullptr ? *sections : Json::array()) {
+    if (const std::optional<std::string> title = section.is_object() ? readString(section, "title") : std::nullopt)
+      html += "<h2>" + escapedHtml(*title) + "</h2>\n<p></p>\n";
+  }
+  Json changes = {{"reportContent", html}, {"contentFormat", "HTML"}};
+  if (!style.empty()) changes["reportStyle"] = style;
+  (void)store_.update(reports_, reportId_, changes);
+  return report();
+}
+
+ReportReply ReportWorkspaceReplies::attachAssessment(const Json& body) {
+  if (store_.find(reports_, reportId_) == nullptr) return {404, std::nullopt};
+  const Json* assessment = body.is_object() ? readObject(body, "assessment") : nullptr;
+  const std::optional<std::string> id = assessment != nullptr ? readString(*assessment, "id") : std::nullopt;
+  if (!id || store_.find("assessments", *id) == nullptr) return {400, Json{{"error", "Unknown assessment"}}};
+  (void)store_.update(reports_, reportId_, Json{{"assessment", {{"$ref", "assessments"}, {"id", *id}}}});
+  return report();
+}
+
+ReportReply ReportWorkspaceReplies::detachAssessment() {
+  if (store_.find(reports_, reportId_) == nullptr) return {404, std::nullopt};
+  (void)store_.update(reports_, reportId_, Json{{"assessment", nullptr}});
+  return report();
+}
 
 ReportReply ReportWorkspaceReplies::report() const {
   const Json* found = store_.find(reports_, reportId_);

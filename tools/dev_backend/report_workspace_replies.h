@@ -30,6 +30,16 @@ class ReportWorkspaceReplies {
   // the report, or nothing found when the report does not hold it.
   ReportReply detach(const std::string& fileId);
 
+  // {"templateId"} or {"reportStyle"}: a first body with the report's name as its heading and one heading and empty
+  // paragraph per section of the template (of "reportTemplates") or style (of "reportStyles", when seeded), and the
+  // style recorded; answers the report. An unknown template is a 400.
+  ReportReply startingPoint(const Json& body);
+  // {"assessment": {"id"}}: links the report to that assessment, replacing any link (400 for an unknown one);
+  // answers the report.
+  ReportReply attachAssessment(const Json& body);
+  // Makes the report standalone; answers the report.
+  ReportReply detachAssessment();
+
   // The public link: "state" {"active", "link"}; "createPublic" makes it active (the same link again while it is)
   // and answers {"link"}; "revoke" clears it (204); "create" answers a link for people with access.
   ReportReply shareLink(const std::string& action);

@@ -1,6 +1,7 @@
 #include "tools/dev_backend/scripted_agent.h"
 
 #include <cctype>
+#include <regex>
 #include <utility>
 
 #include "platform/async/clock.h"
@@ -55,6 +56,57 @@ std::optional<Json> reportEditOf(const Json& body, const std::string& content) {
   const std::optional<std::string> block = edit != nullptr ? readString(*edit, "blockId") : std::nullopt;
   if (!report || !block) return std::nullopt;
   return Json{{"reportUid", *report}, {"blockId", *block}, {"instruction", anchoredInstruction(content)}};
+}
+
+// The body a hidden appearance instruction or a start description asks the agent to write, as a report edit that
+// carries its new content: {"reportUid", "tool", "content", "summary", "reply"}. None for other messages.
+std::optional<Json> reportDocumentTurnOf(const Json& body, const std::string& content, const SeedStore& store) {
+  const Json* metadata = body.is_object() ? readObject(body, "metadata") : nullptr;
+  const std::optional<std::string> reportId = metadata != nullptr ? readString(*metadata, "report_id") : std::nullopt;
+  const Json* report = reportId ? store.find("reports", *reportId) : nullptr;
+  if (report == nullptr) return std::nullopt;
+  std::string html = report->value("reportContent", "");
+  const std::optional<std::string> subtype = readString(*metadata, "message_subtype");
+  if (subtype == std::string("hidden_continue")) {
+    static const std::regex kLogoImage(R"(<img[^>]*brand-logo:[^>]*>)");
+    static const std::regex kEmptyLetterhead(R"(<header class="report-letterhead">\s*</header>\n?)");
+    std::string summary = "Presentation restyled";
+    if (content.find("Place the report's selected brand logo") != std::string::npos &&
+        html.find("brand-logo:") == std::string::npos) {
+      html = R"(<header class="report-letterhead"><img src="brand-logo:" alt="Company logo"></header>)"
+             "\n" +
+             html;
+      summary = "Brand logo added to the letterhead";
+    } else if (content.find("Delete the `brand-logo:` image") != std::string::npos) {
+      html = std::regex_replace(std::regex_replace(html, kLogoImage, ""), kEmptyLetterhead, "");
+      summary = "Brand logo removed";
+    }
+    return Json{{"reportUid", *reportId},
+                {"tool", "update_report"},
+                {"content", html},
+                {"summary", summary},
+                {"reply", "I updated the report's presentation as set in Settings; its content is unchanged."}};
+  }
+  if (subtype) return std::nullopt;
+  std::string brief = content.substr(content.rfind("\n\n") == std::string::npos ? 0 : content.rfind("\n\n") + 2);
+  std::string escaped;
+  for (const char c : brief.substr(0, 240)) {
+    if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else if (c == '&')
+      escaped += "&amp;";
+    else
+      escaped += c;
+  }
+  html += "\n<h2>First draft</h2>\n<p>This draft covers what was asked: " + escaped +
+          "</p>\n<p>Each section below the heading is ready for the findings, photos and costs of the inspection.</p>";
+  return Json{{"reportUid", *reportId},
+              {"tool", "edit_report"},
+              {"content", html},
+              {"summary", "First draft written"},
+              {"reply", "I wrote a short first draft from your description; rewrite or extend any part of it."}};
 }
 
 test::FakeResponse json(unsigned status, const Json& body) { return {.status = status, .body = body.dump()}; }
@@ -434,7 +486,10 @@ test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::Fake
   const Json body = Json::parse(request.body, nullptr, false);
   const std::string content = body.is_object() ? body.value("content", "") : "";
   if (content.empty()) return json(400, {{"error", "A message needs content"}});
-  if (!session.playing) session.reportEdit = reportEditOf(body, content);
+  if (!session.playing) {
+    session.reportEdit = reportEditOf(body, content);
+    if (!session.reportEdit) session.reportEdit = reportDocumentTurnOf(body, content, store_);
+  }
   appendMessage(session, {{"id", session.id + "-msg-" + std::to_string(messages(session).size() + 1)},
                           {"role", "user"},
                           {"content", content}});
@@ -494,6 +549,10 @@ bool ScriptedAgent::applyReportEdit(const Json& edit) {
   const std::string reportId = edit.value("reportUid", "");
   const Json* report = store_.find("reports", reportId);
   if (report == nullptr) return false;
+  if (const std::optional<std::string> written = readString(edit, "content")) {
+    (void)store_.update("reports", reportId, Json{{"reportContent", *written}, {"updatedAt", nowText()}});
+    return true;
+  }
   const std::optional<std::string> rewritten = rewrittenReportBlock(
       report->value("reportContent", ""), edit.value("blockId", ""), edit.value("instruction", ""));
   if (!rewritten) return false;
@@ -521,13 +580,21 @@ platform::Future<void> ScriptedAgent::playReportEditTurn(ScriptedAgent* self, st
 
   self->announceRunning(session());
   co_await clock.delay(600ms, token);
-  const Json arguments = {{"report_uid", edit["reportUid"]}, {"block_id", edit["blockId"]}};
-  emit("part", toolPart(turn + "-edit", "edit_report", "running", arguments));
+  // An anchored edit names its block; an appearance or start turn carries the whole new body.
+  const bool anchored = edit.contains("blockId");
+  const std::string tool = edit.value("tool", "edit_report");
+  Json arguments = {{"report_uid", edit["reportUid"]}};
+  if (anchored) arguments["block_id"] = edit["blockId"];
+  emit("part", toolPart(turn + "-edit", tool, "running", arguments));
   co_await clock.delay(1200ms, token);
   const bool applied = self->applyReportEdit(edit);
-  emit("part", toolPart(turn + "-edit", "edit_report", applied ? "completed" : "error", arguments, 1200,
-                        applied ? "1 block rewritten" : "The pinned block was not found"));
-  const std::string reply = applied ? kReportEditReply : "I could not find the block you pinned; nothing changed.";
+  emit("part", toolPart(turn + "-edit", tool, applied ? "completed" : "error", arguments, 1200,
+                        !applied   ? "The pinned block was not found"
+                        : anchored ? "1 block rewritten"
+                                   : edit.value("summary", "")));
+  const std::string reply = !applied   ? "I could not find the block you pinned; nothing changed."
+                            : anchored ? kReportEditReply
+                                       : edit.value("reply", "");
   platform::Future<void> replying = streamReply(self, sessionId, turn, reply, 1000ms, token);
   co_await replying;
 }

@@ -59,7 +59,8 @@ class ScriptedAgent {
     bool greeted = false;  // its first stream was opened
     std::vector<test::FakeStream> streams;
     std::vector<Json> triggers;
-    // The anchored edit the next turn carries out: {"reportUid", "blockId", "instruction"}.
+    // The report write the next turn carries out: an anchored edit {"reportUid", "blockId", "instruction"}, or a
+    // new body {"reportUid", "tool", "content", "summary", "reply"}.
     std::optional<Json> reportEdit;
     std::optional<Json> question;  // asked and not yet answered
     // A team member's session: listed to the others as a colleague's, never resumed for the demo user.

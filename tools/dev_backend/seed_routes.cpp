@@ -471,6 +471,12 @@ class Evaluation {
       result = replies.attachUploads(body_);
     } else if (action == "attachExisting") {
       result = replies.attachExisting(body_);
+    } else if (action == "startingPoint") {
+      result = replies.startingPoint(body_);
+    } else if (action == "attachAssessment") {
+      result = replies.attachAssessment(body_);
+    } else if (action == "detachAssessment") {
+      result = replies.detachAssessment();
     } else if (action == "detach") {
       const Json* given = findValue(reply, "file");
       const Json file = given != nullptr ? resolve(*given, record) : Json();

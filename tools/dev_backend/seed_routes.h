@@ -60,7 +60,8 @@ namespace tessarel::devbackend {
 //   {"reportWorkspace": C, "id": T, "action": A, "file": T}
 //                                         a report's files and sharing (report_workspace_replies.h): A is
 //                                         "attachUploads", "attachExisting", "detach" (of the file T), "state",
-//                                         "create", "createPublic" or "revoke"
+//                                         "create", "createPublic", "revoke", "startingPoint",
+//                                         "attachAssessment" or "detachAssessment"
 // A template "@dotted.path" reads a field of the request's JSON body.
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated
 // per record ("$id" is the record's id); "status" overrides the status of a success; "priceLineItems": true on a

@@ -1246,3 +1246,75 @@ TEST_F(DevBackendTest, TheDemoTendersQuestionsAreAnsweredOnceEach) {
 
 }  // namespace
 }  // namespace tessarel::devbackend
+
+namespace tessarel::devbackend {
+namespace {
+
+TEST_F(DevBackendTest, AStartingPointWritesTheSectionHeadingsAndTheAssessmentLinkIsReplacedAndCleared) {
+  const auto client = signedInClient();
+  ReportsApi reports(client);
+  const Report fromTemplate =
+      runUntilComplete(reports.applyStartingPoint("0x5eed0004", std::nullopt, "tpl-system-insurance"), kBound);
+  const std::string html = fromTemplate.reportContent.value_or("");
+  EXPECT_TRUE(html.starts_with("<h1>Untitled draft</h1>")) << html;
+  EXPECT_NE(html.find("<h2>"), std::string::npos) << html;
+  const Report fromStyle =
+      runUntilComplete(reports.applyStartingPoint("0x5eed0004", "insurance-assessment", std::nullopt), kBound);
+  EXPECT_EQ(fromStyle.reportStyle, "insurance-assessment");
+  EXPECT_NE(fromStyle.reportContent.value_or("").find("<h2>Cause of damage</h2>"), std::string::npos);
+  EXPECT_THROW((void)runUntilComplete(reports.applyStartingPoint("0x5eed0004", std::nullopt, "no-such"), kBound),
+               ApiError);
+
+  const Report attached = runUntilComplete(reports.attachReportAssessment("0x5eed0004", "asm-1002"), kBound);
+  ASSERT_TRUE(attached.assessment);
+  EXPECT_EQ(attached.assessment->id, "asm-1002");
+  EXPECT_TRUE(attached.assessment->name.has_value()) << "the link is the assessment's record";
+  EXPECT_EQ(runUntilComplete(reports.attachReportAssessment("0x5eed0004", "asm-1001"), kBound).assessment->id,
+            "asm-1001");
+  EXPECT_EQ(runUntilComplete(reports.detachReportAssessment("0x5eed0004"), kBound).assessment, nullptr);
+}
+
+TEST_F(DevBackendTest, TheAgentRemovesAndAddsTheLogoOnAnAppearanceTurnAndDraftsFromAStartDescription) {
+  platform::VirtualClock clock(1767225600000);
+  const platform::ScopedClock scoped(clock);
+  const auto client = signedInClient();
+  const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
+  const std::string id =
+      runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"report_uid", "0x5eed0001"}}), kBound)
+          .json()
+          .value_or(Json())
+          .value("session_id", "");
+  ASSERT_FALSE(id.empty());
+  const auto stream = runUntilComplete(
+      client->openStreamingConnection(platform::HttpRequest{.method = "GET",
+                                                            .url = sessions + "/" + id + "/stream?sync_version=2",
+                                                            .headers = {{"Accept", "text/event-stream"}}}),
+      kBound);
+  std::string text;
+  const auto reading = stream->body().listen([&text](const std::string& chunk) { text += chunk; });
+  const auto say = [&](const std::string& content, Json metadata, int turn) {
+    runUntilComplete(
+        client->post(sessions + "/" + id + "/messages", Json{{"content", content}, {"metadata", metadata}}), kBound);
+    ASSERT_TRUE(test::runLoopUntil([&] { return turnsEndedIn(text) == turn; }, std::chrono::seconds(60)));
+  };
+  const auto body = [this] { return backend.store().find("reports", "0x5eed0001")->value("reportContent", ""); };
+  const Json hidden = {{"report_id", "0x5eed0001"}, {"message_subtype", "hidden_continue"}};
+  ASSERT_NE(body().find("brand-logo:"), std::string::npos);
+  say("Delete the `brand-logo:` image element and any wrapper it leaves empty.", hidden, 1);
+  EXPECT_EQ(body().find("brand-logo:"), std::string::npos);
+  say("Place the report's selected brand logo in the letterhead position.", hidden, 2);
+  EXPECT_NE(body().find(R"(<img src="brand-logo:")"), std::string::npos);
+  say("A roof report <with> photos", {{"report_id", "0x5eed0001"}}, 3);
+  EXPECT_NE(body().find("<h2>First draft</h2>"), std::string::npos);
+  EXPECT_NE(body().find("&lt;with&gt;"), std::string::npos);
+  std::vector<std::string> tools;
+  for (const auto& [type, data] : eventsIn(text)) {
+    if (type == "part" && data["part"]["type"] == "tool" && data["part"]["status"] != "running")
+      tools.push_back(data["part"]["tool"]["name"].get<std::string>());
+  }
+  EXPECT_EQ(tools, (std::vector<std::string>{"update_report", "update_report", "edit_report"}));
+  stream->close();
+}
+
+}  // namespace
+}  // namespace tessarel::devbackend
