@@ -544,6 +544,12 @@ std::string escapeHtmlAttribute(std::string_view value) {
   return out;
 }
 
+std::string escapeHtmlText(std::string_view text) {
+  std::string out;
+  appendEscaped(out, text, false);
+  return out;
+}
+
 std::string boundHtmlNestingDepth(std::string_view html, std::size_t maxDepth) {
   std::string out;
   bool dropping = false;  // out holds the text up to `copied` once something was dropped

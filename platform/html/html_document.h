@@ -108,6 +108,8 @@ class HtmlDocument {
 
 // An attribute value as the serialiser writes it between double quotes.
 [[nodiscard]] std::string escapeHtmlAttribute(std::string_view value);
+// Text as the serialiser writes it inside an element.
+[[nodiscard]] std::string escapeHtmlText(std::string_view text);
 
 // The text with start tags beyond `maxDepth` open elements dropped, with the end tags that close them (see above).
 // Exposed for its tests.

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/html/html_document.h"
+
 namespace tessarel::devbackend {
 
 namespace {
@@ -30,22 +32,6 @@ std::string lastSegment(const std::string& key) {
   return slash == std::string::npos ? key : key.substr(slash + 1);
 }
 
-std::string escapedHtml(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '<') {
-      escaped += "&lt;";
-    } else if (c == '>') {
-      escaped += "&gt;";
-    } else if (c == '&') {
-      escaped += "&amp;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 bool refersTo(const Json& entry, const std::string& id) { return entry.is_object() && readString(entry, "id") == id; }
 
 }  // namespace
@@ -69,11 +55,11 @@ ReportReply ReportWorkspaceReplies::startingPoint(const Json& body) {
     if (!styles.empty()) source = styles.front();
   }
   const std::string name = stored->value("name", "");
-  std::string html = "<h1>" + escapedHtml(name.empty() ? "Report" : name) + "</h1>\n";
+  std::string html = "<h1>" + platform::escapeHtmlText(name.empty() ? "Report" : name) + "</h1>\n";
   const Json* sections = source != nullptr ? readArray(*source, "sections") : nullptr;
   for (const Json& section : sections != nullptr ? *sections : Json::array()) {
     if (const std::optional<std::string> title = section.is_object() ? readString(section, "title") : std::nullopt)
-      html += "<h2>" + escapedHtml(*title) + "</h2>\n<p></p>\n";
+      html += "<h2>" + platform::escapeHtmlText(*title) + "</h2>\n<p></p>\n";
   }
   Json changes = {{"reportContent", html}, {"contentFormat", "HTML"}};
   if (!style.empty()) changes["reportStyle"] = style;

@@ -6,6 +6,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "platform/html/html_document.h"
 #include "shared/src/utils/date_time.h"
 #include "tests/support/fake_agent_service.h"
 #include "tools/dev_backend/agent_board_events.h"
@@ -89,17 +90,7 @@ std::optional<Json> reportDocumentTurnOf(const Json& body, const std::string& co
   }
   if (subtype) return std::nullopt;
   std::string brief = content.substr(content.rfind("\n\n") == std::string::npos ? 0 : content.rfind("\n\n") + 2);
-  std::string escaped;
-  for (const char c : brief.substr(0, 240)) {
-    if (c == '<')
-      escaped += "&lt;";
-    else if (c == '>')
-      escaped += "&gt;";
-    else if (c == '&')
-      escaped += "&amp;";
-    else
-      escaped += c;
-  }
+  const std::string escaped = platform::escapeHtmlText(brief.substr(0, 240));
   html += "\n<h2>First draft</h2>\n<p>This draft covers what was asked: " + escaped +
           "</p>\n<p>Each section below the heading is ready for the findings, photos and costs of the inspection.</p>";
   return Json{{"reportUid", *reportId},

@@ -1,6 +1,7 @@
 #include "app/screens/reports/report_empty_start_rules.h"
 
 #include "app/services/providers/report_starter_option.h"
+#include "platform/html/html_document.h"
 #include "shared/src/models/report.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -12,29 +13,7 @@ std::string reportStartTitle(const Report& report) {
 }
 
 std::string blankStartBody(const std::string& title) {
-  std::string escaped;
-  for (const char c : title) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return "<h1>" + escaped + "</h1>\n<p></p>";
+  return "<h1>" + platform::escapeHtmlText(title) + "</h1>\n<p></p>";
 }
 
 std::string startDescriptionPrompt(const ReportStarterOption& option, const std::string& description) {
