@@ -118,6 +118,29 @@ class DevBackendTest : public testing::Test {
     return appContainer.notifier(authControllerProvider);
   }
 
+  // A new agent session of the storm damage report, its stream open and its events gathered into `text`.
+  struct ReportSession {
+    std::string id;
+    std::shared_ptr<HttpStreamingConnection> stream;
+    std::string text;
+    platform::Subscription reading;
+  };
+  static void openStormReportSession(const std::shared_ptr<HttpClientWrapper>& client, const std::string& sessions,
+                                     ReportSession& into) {
+    into.id =
+        runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"report_uid", "0x5eed0001"}}), kBound)
+            .json()
+            .value_or(Json())
+            .value("session_id", "");
+    if (into.id.empty()) return;
+    into.stream = runUntilComplete(client->openStreamingConnection(
+                                       platform::HttpRequest{.method = "GET",
+                                                             .url = sessions + "/" + into.id + "/stream?sync_version=2",
+                                                             .headers = {{"Accept", "text/event-stream"}}}),
+                                   kBound);
+    into.reading = into.stream->body().listen([&into](const std::string& chunk) { into.text += chunk; });
+  }
+
   static std::shared_ptr<HttpClientWrapper> clientWithToken(platform::Future<platform::AuthSession> session) {
     const std::string token = runUntilComplete(std::move(session), kBound).accessToken;
     const TokenFunction tokens = [token] { return platform::Future<std::optional<std::string>>::ready(token); };
@@ -1160,19 +1183,12 @@ TEST_F(DevBackendTest, AnAnchoredEditOfAReportPlaysAnEditReportTurnThatRewritesO
   const platform::ScopedClock scoped(clock);
   const auto client = signedInClient();
   const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
-  const std::string id =
-      runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"report_uid", "0x5eed0001"}}), kBound)
-          .json()
-          .value_or(Json())
-          .value("session_id", "");
-  ASSERT_FALSE(id.empty());
-  const auto stream = runUntilComplete(
-      client->openStreamingConnection(platform::HttpRequest{.method = "GET",
-                                                            .url = sessions + "/" + id + "/stream?sync_version=2",
-                                                            .headers = {{"Accept", "text/event-stream"}}}),
-      kBound);
-  std::string text;
-  const auto reading = stream->body().listen([&text](const std::string& chunk) { text += chunk; });
+  ReportSession session;
+  openStormReportSession(client, sessions, session);
+  ASSERT_FALSE(session.id.empty());
+  const std::string& id = session.id;
+  const std::string& text = session.text;
+  const auto& stream = session.stream;
   const auto turnsEnded = [&text] { return turnsEndedIn(text); };
   const auto edit = [&](const std::string& block) {
     const Json metadata = {{"report_id", "0x5eed0001"},
@@ -1279,19 +1295,12 @@ TEST_F(DevBackendTest, TheAgentRemovesAndAddsTheLogoOnAnAppearanceTurnAndDraftsF
   const platform::ScopedClock scoped(clock);
   const auto client = signedInClient();
   const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
-  const std::string id =
-      runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"report_uid", "0x5eed0001"}}), kBound)
-          .json()
-          .value_or(Json())
-          .value("session_id", "");
-  ASSERT_FALSE(id.empty());
-  const auto stream = runUntilComplete(
-      client->openStreamingConnection(platform::HttpRequest{.method = "GET",
-                                                            .url = sessions + "/" + id + "/stream?sync_version=2",
-                                                            .headers = {{"Accept", "text/event-stream"}}}),
-      kBound);
-  std::string text;
-  const auto reading = stream->body().listen([&text](const std::string& chunk) { text += chunk; });
+  ReportSession session;
+  openStormReportSession(client, sessions, session);
+  ASSERT_FALSE(session.id.empty());
+  const std::string& id = session.id;
+  const std::string& text = session.text;
+  const auto& stream = session.stream;
   const auto say = [&](const std::string& content, Json metadata, int turn) {
     runUntilComplete(
         client->post(sessions + "/" + id + "/messages", Json{{"content", content}, {"metadata", metadata}}), kBound);
