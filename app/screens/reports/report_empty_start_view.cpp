@@ -10,6 +10,7 @@
 #include <gtkmm/spinner.h>
 
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
@@ -170,8 +171,8 @@ ReportEmptyStartView::ReportEmptyStartView(platform::ProviderContainer& containe
   prompt_.set_top_margin(8);
   prompt_.set_bottom_margin(8);
   prompt_.set_size_request(-1, 72);
-  // Every change redraws what follows the text: the done mark, the button and the note; the field itself stays.
-  prompt_.get_buffer()->signal_changed().connect([this] { rebuild(); });
+  // Every change redraws what follows the text: the done mark, the hint, the button and the note; the rest stays.
+  prompt_.get_buffer()->signal_changed().connect([this] { refreshTyped(); });
   followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
   rebuild();
 }
@@ -187,14 +188,16 @@ std::string ReportEmptyStartView::description() const {
 }
 
 void ReportEmptyStartView::rebuild() {
-  // The field keeps its focus and text: it leaves its card only for the card's next build.
-  const bool typing = prompt_.has_focus();
-  if (Gtk::Container* parent = prompt_.get_parent()) parent->remove(prompt_);
+  // The field and the parts that follow its text are kept: they leave their cards only for the cards' next build,
+  // so the field keeps its focus and text.
+  const bool typing = prompt_.is_focus();
+  for (Gtk::Widget* kept : std::initializer_list<Gtk::Widget*>{&prompt_, &badge3_, &hint3_, &typedSlot_}) {
+    if (Gtk::Container* parent = kept->get_parent()) parent->remove(*kept);
+  }
   discardChildren(column_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
   const Report& report = *inputs_.report;
-  const std::string typed = description();
   const bool isBusy = busy();
   column_.set_size_request(std::min(kColumnWidth, std::max(get_allocated_width() - 32, 320)), -1);
 
@@ -284,23 +287,35 @@ void ReportEmptyStartView::rebuild() {
     step2->pack_start(*chips, Gtk::PACK_SHRINK);
   }
 
-  auto* badge3 = Gtk::make_managed<Gtk::Box>();
-  badge3->pack_start(*badge(theme, "3", !typed.empty()), Gtk::PACK_SHRINK);
   Gtk::Box* step3 =
       stepCard(column_, theme, "report_empty_start_step_3", "Describe the report",
-               "Optional. Tell the assistant what it should cover and it writes the first draft.", *badge3);
+               "Optional. Tell the assistant what it should cover and it writes the first draft.", badge3_);
   auto* field = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.border = BoxBorder{.color = scheme.outline}, .radius = BorderRadius::circular(8)});
   field->pack_start(prompt_, true, true);
   step3->pack_start(*field, Gtk::PACK_SHRINK);
+  step3->pack_start(hint3_, Gtk::PACK_SHRINK);
   prompt_.set_sensitive(!isBusy);
+  column_.pack_start(typedSlot_, Gtk::PACK_SHRINK);
+  refreshTyped();
+  column_.show_all();
+  if (typing) prompt_.grab_focus();
+}
+
+void ReportEmptyStartView::refreshTyped() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const ColorScheme& scheme = theme.colorScheme;
+  const std::string typed = description();
+  discardChildren(badge3_);
+  discardChildren(hint3_);
+  discardChildren(typedSlot_);
+  badge3_.pack_start(*badge(theme, "3", !typed.empty()), Gtk::PACK_SHRINK);
   if (typed.empty()) {
-    step3->pack_start(*makeReportLabel("e.g. A damage assessment for the roof and ceiling, with a repair scope and "
+    hint3_.pack_start(*makeReportLabel("e.g. A damage assessment for the roof and ceiling, with a repair scope and "
                                        "costed line items.",
                                        theme.textTheme.bodySmall, scheme.onSurfaceVariant),
                       Gtk::PACK_SHRINK);
   }
-
   auto* createButton = Gtk::make_managed<Gtk::Button>();
   createButton->set_name("report_empty_start_create");
   createButton->get_style_context()->add_class("suggested-action");
@@ -320,18 +335,19 @@ void ReportEmptyStartView::rebuild() {
   createLabel->set_name("report_empty_start_create_label");
   face->pack_start(*createLabel, Gtk::PACK_SHRINK);
   createButton->add(*face);
-  createButton->set_sensitive(selected_.has_value() && !isBusy);
+  createButton->set_sensitive(selected_.has_value() && !busy());
   createButton->signal_clicked().connect([this] { create(); });
-  column_.pack_start(*createButton, Gtk::PACK_SHRINK);
-  column_.pack_start(
+  typedSlot_.pack_start(*createButton, Gtk::PACK_SHRINK);
+  typedSlot_.pack_start(
       *makeReportLabel(typed.empty() ? "Add a description and the assistant drafts the first version; leave it empty "
                                        "to write it yourself."
                                      : "The assistant writes from the starting point and the material attached in "
                                        "step 2.",
                        theme.textTheme.bodySmall, scheme.onSurfaceVariant, {.name = "report_empty_start_note"}),
       Gtk::PACK_SHRINK);
-  column_.show_all();
-  if (typing) prompt_.grab_focus();
+  badge3_.show_all();
+  hint3_.show_all();
+  typedSlot_.show_all();
 }
 
 void ReportEmptyStartView::create() {

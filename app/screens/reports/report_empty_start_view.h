@@ -49,6 +49,8 @@ class ReportEmptyStartView : public Gtk::Box {
   [[nodiscard]] bool busy() const { return creating_ || inputs_.isUploading; }
   [[nodiscard]] std::string description() const;
   void rebuild();
+  // What follows the description: the third step's mark and hint, the button and the note.
+  void refreshTyped();
   void create();
   [[nodiscard]] static platform::Future<void> runCreate(ReportEmptyStartView* self, ReportStarterOption option,
                                                         std::string description, platform::CancellationToken token);
@@ -60,6 +62,9 @@ class ReportEmptyStartView : public Gtk::Box {
   bool creating_ = false;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 16};
   Gtk::TextView prompt_;
+  Gtk::Box badge3_;
+  Gtk::Box hint3_;
+  Gtk::Box typedSlot_{Gtk::ORIENTATION_VERTICAL, 16};
   platform::CancellationScope scope_;
 };
 

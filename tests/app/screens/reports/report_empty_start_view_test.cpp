@@ -182,6 +182,28 @@ TEST_F(ReportEmptyStartViewTest, AFailedStartKeepsTheChoicesAndSaysWhy) {
   EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ReportEmptyStartViewTest, TypingKeepsTheFieldFocusedAndAViewClosedDuringItsStartDoesNothingMore) {
+  test::FakeHold hold;
+  backend_.script(
+      "POST", "/go-api/reports/r1/starting-point",
+      {test::FakeResponse{.status = 200, .body = R"({"id":"r1","reportContent":"<h1>R</h1>"})", .hold = hold}});
+  show(inputs(R"({"id":"r1"})"));
+  choose("t-1");
+  auto* prompt = test::findWidgetAs<Gtk::TextView>(*window_, "report_empty_start_prompt");
+  prompt->grab_focus();
+  describe("Cover the roof");
+  EXPECT_TRUE(prompt->is_focus()) << "the field stays where it is while the button follows the text";
+  EXPECT_EQ(label("report_empty_start_create_label"), "Create and draft with the assistant");
+  test::findWidgetAs<Gtk::Button>(*window_, "report_empty_start_create")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  window_.reset();
+  hold.release();
+  test::runLoopUntil([&hold] { return hold.held() == 0; });
+  settle();
+  EXPECT_TRUE(started_.empty());
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ReportEmptyStartViewTest, WhileUploadingNothingCanBeStartedOrTyped) {
   ReportEmptyStartInputs uploading = inputs(R"({"id":"r1"})");
   show(inputs(R"({"id":"r1"})"));
