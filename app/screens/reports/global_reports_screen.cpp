@@ -17,6 +17,7 @@
 #include "app/screens/reports/new_report_dialog.h"
 #include "app/screens/reports/report_card.h"
 #include "app/screens/reports/report_starter_options_view.h"
+#include "app/screens/reports/report_templates_view.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/reports_filter_bar.h"
 #include "app/screens/reports/reports_hub_header.h"
@@ -180,6 +181,7 @@ void GlobalReportsScreen::selectView(ReportsHubView view) {
 
 void GlobalReportsScreen::rebuild() {
   ++rebuilds_;
+  if (templatesView_ && templatesView_->get_parent()) templatesView_->get_parent()->remove(*templatesView_);
   discardChildren(*content_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const Gtk::Widget* window = get_toplevel();
@@ -202,9 +204,9 @@ void GlobalReportsScreen::rebuild() {
   if (view_ == ReportsHubView::templates) {
     auto* templates = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     templates->set_name("reports_hub_templates_view");
-    templates->pack_start(*centredText("ReportTemplatesView", theme.textTheme.titleMedium,
-                                       theme.colorScheme.onSurfaceVariant, "reports_hub_templates_placeholder"),
-                          true, true);
+    // Kept across the hub's rebuilds: an open editor and the chosen library must survive them.
+    if (!templatesView_) templatesView_ = std::make_unique<ReportTemplatesView>(container_);
+    templates->pack_start(*templatesView_, true, true);
     content_->pack_start(*templates, true, true);
     content_->show_all();
     return;

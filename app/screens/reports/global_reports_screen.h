@@ -17,6 +17,7 @@ class ProviderContainer;
 }
 
 class Report;
+class ReportTemplatesView;
 
 // The reports hub at "/reports" ("global_reports_screen"): the header, then in the reports view the scope selector
 // (while team reports exist), the filter bar and the list ("reports_hub_reports_view"), in the templates view the
@@ -55,6 +56,7 @@ class GlobalReportsScreen : public Gtk::Box {
   ReportsHubView view_;
   ReportsHubController controller_;
   Gtk::Box* content_ = nullptr;
+  std::unique_ptr<ReportTemplatesView> templatesView_;
   // The scope the list shows: the team's only while team reports exist.
   ReportsScope shownScope_ = ReportsScope::mine;
   bool rebuildDue_ = false;

@@ -9,16 +9,29 @@
 
 namespace tessarel {
 
-platform::Future<std::shared_ptr<User>> loadCompany(platform::Ref ref) {
+namespace {
+
+// The first of the user's roles held on a company account, or null.
+platform::Future<std::shared_ptr<UserRole>> firstCompanyRole(platform::Ref ref) {
   if (!authControllerSeam().watchSignedInUserId(ref)) co_return nullptr;
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   platform::Future<std::vector<std::shared_ptr<UserRole>>> listing = CompanyDataApi(client).listCurrentUserCompanies();
   const std::vector<std::shared_ptr<UserRole>> roles = co_await listing;
   for (const auto& role : roles) {
-    if (role->entity && role->entity->userType == UserType::company) co_return role->entity;
+    if (role->entity && role->entity->userType == UserType::company) co_return role;
   }
   co_return nullptr;
 }
+
+}  // namespace
+
+platform::Future<std::shared_ptr<User>> loadCompany(platform::Ref ref) {
+  platform::Future<std::shared_ptr<UserRole>> finding = firstCompanyRole(ref);
+  const std::shared_ptr<UserRole> role = co_await finding;
+  co_return role ? role->entity : nullptr;
+}
+
+platform::Future<std::shared_ptr<UserRole>> loadCompanyRole(platform::Ref ref) { return firstCompanyRole(ref); }
 
 }  // namespace tessarel

@@ -1,0 +1,73 @@
+#include "app/screens/reports/report_templates_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/services/api/report_library_providers.h"
+#include "app/services/api/report_template.h"
+#include "app/services/api/report_templates_api.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+ReportTemplatesController::ReportTemplatesController(platform::ProviderContainer& container) : container_(container) {}
+
+platform::Future<ReportActionOutcome> ReportTemplatesController::deleteTemplate(ReportTemplate value) {
+  return runDelete(this, std::move(value), scope_.token());
+}
+
+platform::Future<ReportActionOutcome> ReportTemplatesController::runDelete(ReportTemplatesController* self,
+                                                                           ReportTemplate value,
+                                                                           platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    token.throwIfCancelled();
+    platform::Future<void> deleting = ReportTemplatesApi(client).deleteReportTemplate(value.id);
+    co_await deleting;
+    token.throwIfCancelled();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) {
+    std::rethrow_exception(failure ? failure : std::make_exception_ptr(platform::CancelledError()));
+  }
+  if (failure) {
+    const std::string text = describeException(failure).text;
+    logError("Delete template failed: " + text);
+    co_return ReportActionOutcome{false, "Could not delete template: " + text};
+  }
+  self->container_.notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
+  co_return ReportActionOutcome{true, "Template deleted"};
+}
+
+platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplatesController::loadRenderTemplates() {
+  return runLoadRenderTemplates(this, scope_.token());
+}
+
+platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplatesController::runLoadRenderTemplates(
+    ReportTemplatesController* self, platform::CancellationToken token) {
+  std::exception_ptr failure;
+  std::vector<std::shared_ptr<RenderTemplateInfo>> loaded;
+  try {
+    auto loading = self->container_.future(renderTemplatesProvider);
+    loaded = co_await loading;
+    token.throwIfCancelled();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (!token.isCancelled() && !platform::isCancellation(failure)) {
+      logError("Load render templates failed: " + describeException(failure).text);
+    }
+    std::rethrow_exception(failure);
+  }
+  co_return loaded;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/reports/reports_hub_controller.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+struct RenderTemplateInfo;
+struct ReportTemplate;
+
+// The template library's flows without a window: deleting a template and loading the render layouts before the
+// editor opens. Work it starts dies with it: an operation whose controller went ends in cancellation and touches
+// nothing. Main loop only; `container` outlives it.
+class ReportTemplatesController {
+ public:
+  explicit ReportTemplatesController(platform::ProviderContainer& container);
+
+  // DELETE, then one more on reportTemplatesVersionProvider: "Template deleted"; a failure is logged as
+  // "Delete template failed: " and answered "Could not delete template: " with the error, the count unchanged.
+  [[nodiscard]] platform::Future<ReportActionOutcome> deleteTemplate(ReportTemplate value);
+  // The render layouts the editor offers; a failure is logged as "Load render templates failed: " and rethrown.
+  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> loadRenderTemplates();
+
+ private:
+  [[nodiscard]] static platform::Future<ReportActionOutcome> runDelete(ReportTemplatesController* self,
+                                                                       ReportTemplate value,
+                                                                       platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> runLoadRenderTemplates(
+      ReportTemplatesController* self, platform::CancellationToken token);
+
+  platform::ProviderContainer& container_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
