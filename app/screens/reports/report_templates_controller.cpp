@@ -70,4 +70,35 @@ platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplat
   co_return loaded;
 }
 
+platform::Future<ReportTemplate> ReportTemplatesController::saveTemplate(std::optional<std::string> templateId,
+                                                                         ReportTemplateInput input) {
+  return runSave(this, std::move(templateId), std::move(input), scope_.token());
+}
+
+platform::Future<ReportTemplate> ReportTemplatesController::runSave(ReportTemplatesController* self,
+                                                                    std::optional<std::string> templateId,
+                                                                    ReportTemplateInput input,
+                                                                    platform::CancellationToken token) {
+  std::exception_ptr failure;
+  ReportTemplate saved;
+  try {
+    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    token.throwIfCancelled();
+    ReportTemplatesApi api(client);
+    platform::Future<ReportTemplate> saving = templateId ? api.updateReportTemplate(*templateId, std::move(input))
+                                                         : api.createReportTemplate(std::move(input));
+    saved = co_await saving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (!token.isCancelled() && !platform::isCancellation(failure)) {
+      logError("Save template failed: " + describeException(failure).text);
+    }
+    std::rethrow_exception(failure);
+  }
+  co_return saved;
+}
+
 }  // namespace tessarel

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/api/report_template.h"
+#include "app/services/api/report_templates_api.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
@@ -13,9 +16,6 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
-
-struct RenderTemplateInfo;
-struct ReportTemplate;
 
 // The template library's flows without a window: deleting a template and loading the render layouts before the
 // editor opens. Work it starts dies with it: an operation whose controller went ends in cancellation and touches
@@ -29,6 +29,10 @@ class ReportTemplatesController {
   [[nodiscard]] platform::Future<ReportActionOutcome> deleteTemplate(ReportTemplate value);
   // The render layouts the editor offers; a failure is logged as "Load render templates failed: " and rethrown.
   [[nodiscard]] platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> loadRenderTemplates();
+  // Creates (no id) or updates the template and answers the stored record; a failure is logged as
+  // "Save template failed: " and rethrown.
+  [[nodiscard]] platform::Future<ReportTemplate> saveTemplate(std::optional<std::string> templateId,
+                                                              ReportTemplateInput input);
 
  private:
   [[nodiscard]] static platform::Future<ReportActionOutcome> runDelete(ReportTemplatesController* self,
@@ -36,6 +40,10 @@ class ReportTemplatesController {
                                                                        platform::CancellationToken token);
   [[nodiscard]] static platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> runLoadRenderTemplates(
       ReportTemplatesController* self, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<ReportTemplate> runSave(ReportTemplatesController* self,
+                                                                std::optional<std::string> templateId,
+                                                                ReportTemplateInput input,
+                                                                platform::CancellationToken token);
 
   platform::ProviderContainer& container_;
   platform::CancellationScope scope_;

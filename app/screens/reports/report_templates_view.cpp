@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/screens/reports/report_template_editor.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/services/api/report_library_providers.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
@@ -140,6 +141,8 @@ void ReportTemplatesView::scheduleRebuild() {
 }
 
 void ReportTemplatesView::rebuild() {
+  if (editor_ && editor_->get_parent()) editor_->get_parent()->remove(*editor_);
+  if (!editorOpen_) editor_.reset();
   discardChildren(*this);
   const ReportTemplateRights rights = ReportTemplateRights::of(container_.read(companyRoleProvider));
   const Gtk::Widget* window = get_toplevel();
@@ -443,24 +446,21 @@ Gtk::Widget* ReportTemplatesView::buildChatTab(const ReportTemplateRights& right
 }
 
 Gtk::Widget* ReportTemplatesView::buildEditor() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* editor = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  editor->set_name("report_template_editor_" + std::to_string(editorGeneration_));
-  editor->set_margin_start(24);
-  editor->set_margin_end(24);
-  editor->set_margin_top(16);
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  auto* back = Gtk::make_managed<Gtk::Button>();
-  back->set_name("report_template_editor_back");
-  back->set_tooltip_text("Back to templates");
-  back->set_image(*icon("go-previous-symbolic"));
-  back->signal_clicked().connect([this] { closeTemplateEditor(); });
-  header->pack_start(*back, Gtk::PACK_SHRINK);
-  header->pack_start(*makeReportLabel(editingTemplate_ ? "Edit template" : "New template", theme.textTheme.titleLarge,
-                                      theme.colorScheme.onSurface, {.name = "report_template_editor_heading"}),
-                     true, true);
-  editor->pack_start(*header, Gtk::PACK_SHRINK);
-  return editor;
+  if (editor_ && editorBuiltFor_ == editorGeneration_) return editor_.get();
+  // The previous generation's editor goes first, with its controllers and its work.
+  editor_.reset();
+  editor_ = std::make_unique<ReportTemplateEditor>(
+      container_, editingTemplate_, renderTemplates_, editorTab_,
+      ReportTemplateEditorCallbacks{.onClose = [this] { closeTemplateEditor(); },
+                                    .onSaved = [this](ReportTemplate saved) { handleTemplateSaved(std::move(saved)); },
+                                    .onShowChat =
+                                        [this] {
+                                          mobileTab_ = 1;
+                                          scheduleRebuild();
+                                        }});
+  editor_->set_name("report_template_editor_" + std::to_string(editorGeneration_));
+  editorBuiltFor_ = editorGeneration_;
+  return editor_.get();
 }
 
 void ReportTemplatesView::deleteTemplate(ReportTemplate value) {
@@ -512,6 +512,7 @@ platform::Future<void> ReportTemplatesView::runOpenEditor(ReportTemplatesView* s
     co_return;
   }
   self->mobileTab_ = 0;
+  self->editorTab_ = 0;
   self->editorChatAdapter_ =
       existing ? std::make_shared<TemplateChatAdapter>(std::optional<std::string>(existing->id)) : nullptr;
   self->editingTemplate_ = std::move(existing);

@@ -19,6 +19,7 @@ namespace platform {
 class ProviderContainer;
 }
 
+class ReportTemplateEditor;
 class TemplateChatAdapter;
 struct RenderTemplateInfo;
 struct ReportTemplate;
@@ -83,6 +84,11 @@ class ReportTemplatesView : public Gtk::Box {
   int editorGeneration_ = 0;
   std::optional<ReportTemplate> editingTemplate_;
   std::vector<std::shared_ptr<RenderTemplateInfo>> renderTemplates_;
+  // The open editor, kept across rebuilds until the generation moves or it closes.
+  std::unique_ptr<ReportTemplateEditor> editor_;
+  int editorBuiltFor_ = -1;
+  // 0 Content, 1 Appearance: the editor's tab, which a new editor starts on Content.
+  int editorTab_ = 0;
   // 0 Templates, 1 Chat: the phone's tab, kept across rebuilds.
   int mobileTab_ = 0;
   bool rebuildDue_ = false;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/togglebutton.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screens/reports/report_template_draft.h"
+#include "app/screens/reports/report_templates_controller.h"
+#include "app/services/api/report_template.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class MarkdownRichEditorController;
+
+struct ReportTemplateEditorCallbacks {
+  std::function<void()> onClose;
+  // With the stored record; the host starts a new editor for it.
+  std::function<void(ReportTemplate)> onSaved;
+  // Reveals the chat before the appearance sends a prompt.
+  std::function<void()> onShowChat;
+};
+
+// The form that creates or edits one template ("report_template_editor_<generation>", named by its host): the
+// header with "Back to templates" and "Create" or "Save", the tabs Content and Appearance. `tab` is the host's
+// (0 Content, 1 Appearance), so that the host can start the next editor on Content. One editor serves one record:
+// a save hands the stored record to `onSaved`. Main loop only; `container` outlives it, and nothing it started
+// touches it once it is gone.
+class ReportTemplateEditor : public Gtk::Box {
+ public:
+  ReportTemplateEditor(platform::ProviderContainer& container, std::optional<ReportTemplate> stored,
+                       std::vector<std::shared_ptr<RenderTemplateInfo>> renderTemplates, int& tab,
+                       ReportTemplateEditorCallbacks callbacks);
+  ~ReportTemplateEditor() override;
+
+  [[nodiscard]] ReportTemplateDraft& draft() { return draft_; }
+  [[nodiscard]] bool saving() const { return saving_; }
+  // Moves a section card, as a drop on another card does.
+  void reorderSections(std::size_t from, std::size_t to);
+  // Validates, then creates or updates the template.
+  void save();
+
+ private:
+  void showTab(int tab);
+  void setSaving(bool saving);
+  [[nodiscard]] Gtk::Widget* buildHeader();
+  [[nodiscard]] Gtk::Widget* buildContent();
+  [[nodiscard]] Gtk::Widget* buildDetails();
+  [[nodiscard]] Gtk::Widget* buildHeaderDefaults();
+  void showLibraryAssets();
+  void rebuildSections();
+  [[nodiscard]] Gtk::Widget* buildSectionCard(std::size_t index);
+  [[nodiscard]] Gtk::Widget* buildAppearance();
+  [[nodiscard]] static platform::Future<void> runSave(ReportTemplateEditor* self, platform::CancellationToken token);
+
+  platform::ProviderContainer& container_;
+  std::optional<ReportTemplate> stored_;
+  ReportTemplateDraft draft_;
+  int& tab_;
+  ReportTemplateEditorCallbacks callbacks_;
+  ReportTemplatesController controller_;
+  std::unique_ptr<MarkdownRichEditorController> styleGuideEditor_;
+  bool saving_ = false;
+  bool wide_ = false;
+  Gtk::Button* back_ = nullptr;
+  Gtk::Button* saveButton_ = nullptr;
+  Gtk::Button* saveTemplateButton_ = nullptr;
+  Gtk::Label* subtitle_ = nullptr;
+  Gtk::Label* titleError_ = nullptr;
+  Gtk::ToggleButton* tabButtons_[2] = {nullptr, nullptr};
+  Gtk::Box* tabHost_ = nullptr;
+  // Built when first shown; the one not shown is out of the tree but keeps its state.
+  std::unique_ptr<Gtk::Widget> content_;
+  std::unique_ptr<Gtk::Widget> appearance_;
+  bool switchingTab_ = false;
+  Gtk::Box* assets_ = nullptr;
+  Gtk::Box* sections_ = nullptr;
+  std::vector<Gtk::Label*> sectionErrors_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
