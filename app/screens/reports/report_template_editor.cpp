@@ -133,9 +133,8 @@ ReportTemplateEditor::ReportTemplateEditor(platform::ProviderContainer& containe
   signal_realize().connect([this] { showTab(tab_); });
 }
 
-ReportTemplateEditor::~ReportTemplateEditor() {
-  if (assets_) platform::unbindProviders(*assets_);
-}
+// The bindings go with the widgets they are on.
+ReportTemplateEditor::~ReportTemplateEditor() = default;
 
 void ReportTemplateEditor::showTab(int tab) {
   tab_ = tab;

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/screens/reports/report_snippet_library_section.h"
 #include "app/screens/reports/report_template_editor.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/services/api/report_library_providers.h"
@@ -293,6 +294,8 @@ Gtk::Widget* ReportTemplatesView::buildLibraryBody(const ReportTemplateRights& r
       break;
     }
     case ReportLibraryView::snippets:
+      body->pack_start(*Gtk::make_managed<ReportSnippetLibrarySection>(container_, rights.canWrite()),
+                       Gtk::PACK_SHRINK);
       break;
   }
   return body;

@@ -25,4 +25,27 @@ std::string ReportSnippetKinds::normalize(std::string_view kind) {
   return result;
 }
 
+std::string ReportSnippetKinds::label(std::string_view kind) {
+  std::string normal = normalize(kind);
+  if (normal == kTerms) return "Terms & Conditions";
+  if (normal == kDisclosure) return "Schedule Disclosures";
+  return normal;
+}
+
+std::string ReportSnippetKinds::placementDescription(std::string_view kind) {
+  const std::string normal = normalize(kind);
+  if (normal == kTerms) return "Starts on its own page";
+  if (normal == kDisclosure) return "Printed beside the schedule totals";
+  return "Inserted in the normal report flow";
+}
+
+bool ReportSnippetKinds::isSavable(std::string_view kind) {
+  const std::string normal = normalize(kind);
+  if (normal.empty()) return false;
+  const auto length = static_cast<gssize>(normal.size());
+  const glong codePoints = g_utf8_validate(normal.data(), length, nullptr) ? g_utf8_strlen(normal.data(), length)
+                                                                           : static_cast<glong>(normal.size());
+  return codePoints <= 64;
+}
+
 }  // namespace tessarel

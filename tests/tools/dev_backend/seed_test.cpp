@@ -60,7 +60,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"s3Objects", 40},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},
-                                                          {"reportSnippets", 2},
+                                                          {"reportSnippets", 4},
                                                           {"brandLogos", 2},
                                                           {"msgPreviews", 1},
                                                           {"agentSessions", 2},

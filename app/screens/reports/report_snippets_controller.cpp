@@ -1,0 +1,75 @@
+#include "app/screens/reports/report_snippets_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/services/api/report_library_providers.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+ReportSnippetsController::ReportSnippetsController(platform::ProviderContainer& container) : container_(container) {}
+
+platform::Future<ReportActionOutcome> ReportSnippetsController::setDefault(ReportSnippet snippet) {
+  return run(this, Change::makeDefault, std::move(snippet), {}, scope_.token());
+}
+
+platform::Future<ReportActionOutcome> ReportSnippetsController::deleteSnippet(ReportSnippet snippet) {
+  return run(this, Change::remove, std::move(snippet), {}, scope_.token());
+}
+
+platform::Future<ReportActionOutcome> ReportSnippetsController::createSnippet(ReportSnippetInput input) {
+  return run(this, Change::create, {}, std::move(input), scope_.token());
+}
+
+platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippetsController* self, Change change,
+                                                                    ReportSnippet snippet, ReportSnippetInput input,
+                                                                    platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    token.throwIfCancelled();
+    ReportSnippetsApi api(client);
+    if (change == Change::makeDefault) {
+      platform::Future<ReportSnippet> updating = api.updateReportSnippet(snippet.id);
+      (void)co_await updating;
+    } else if (change == Change::remove) {
+      platform::Future<void> deleting = api.deleteReportSnippet(snippet.id);
+      co_await deleting;
+    } else {
+      platform::Future<ReportSnippet> creating = api.createReportSnippet(std::move(input));
+      (void)co_await creating;
+    }
+    token.throwIfCancelled();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) {
+    std::rethrow_exception(failure ? failure : std::make_exception_ptr(platform::CancelledError()));
+  }
+  if (failure) {
+    const std::string text = describeException(failure).text;
+    switch (change) {
+      case Change::makeDefault:
+        logError("Set default report snippet failed: " + text);
+        co_return ReportActionOutcome{false, "Could not set the default: " + text};
+      case Change::remove:
+        logError("Delete report snippet failed: " + text);
+        co_return ReportActionOutcome{false, "Could not delete: " + text};
+      case Change::create:
+        logError("Save report snippet failed: " + text);
+        co_return ReportActionOutcome{false, "Could not save: " + text};
+    }
+  }
+  if (change == Change::create) co_return ReportActionOutcome{true, ""};
+  self->container_.notifier(reportSnippetsVersionProvider).update([](int& count) { ++count; });
+  co_return ReportActionOutcome{
+      true, change == Change::makeDefault ? snippet.displayLabel() + " is now the default" : "Version deleted"};
+}
+
+}  // namespace tessarel
