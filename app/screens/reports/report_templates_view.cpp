@@ -22,11 +22,15 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/files/file_picker_lock.h"
+#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/storage/base_upload_service.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/company_brand_logos_section.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -93,7 +97,11 @@ int widthClassOf(int windowWidth, int ownWidth) {
 }  // namespace
 
 ReportTemplatesView::ReportTemplatesView(platform::ProviderContainer& container)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), controller_(container), chatHost_(container) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      controller_(container),
+      chatHost_(container),
+      extraction_(container, [this] { scheduleRebuild(); }) {
   set_name("report_templates_view");
   const auto due = [this](const auto&) { scheduleRebuild(); };
   platform::bindProvider(*this, container_, companyRoleProvider, due);
@@ -272,6 +280,7 @@ Gtk::Widget* ReportTemplatesView::buildLibraryBody(const ReportTemplateRights& r
   switch (selectedLibrary_) {
     case ReportLibraryView::templates:
       body->pack_start(*buildTemplatesHeader(rights), Gtk::PACK_SHRINK);
+      body->pack_start(*buildUploadSection(rights), Gtk::PACK_SHRINK);
       body->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
       body->pack_start(*buildSavedTemplates(rights), Gtk::PACK_SHRINK);
       break;
@@ -464,6 +473,182 @@ Gtk::Widget* ReportTemplatesView::buildEditor() {
   editor_->set_name("report_template_editor_" + std::to_string(editorGeneration_));
   editorBuiltFor_ = editorGeneration_;
   return editor_.get();
+}
+
+Gtk::Widget* ReportTemplatesView::buildUploadSection(const ReportTemplateRights& rights) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const ColorScheme& scheme = theme.colorScheme;
+  const bool canWrite = rights.canWrite();
+  const std::vector<StagedTemplateFile>& staged = extraction_.pendingFiles();
+  auto* guide = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  guide->set_name("report_template_extraction");
+  guide->pack_start(*makeReportLabel("Extract from file", theme.textTheme.titleMedium, scheme.onSurface),
+                    Gtk::PACK_SHRINK);
+  guide->pack_start(*makeReportLabel("Use a finished report as the source. The agent will identify its structure, "
+                                     "writing guidance, and visual treatment.",
+                                     theme.textTheme.bodySmall, scheme.onSurfaceVariant),
+                    Gtk::PACK_SHRINK);
+  const auto step = [&](const std::string& marker, const std::string& title, const std::string& line,
+                        const std::string& name) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    row->set_name(name);
+    row->pack_start(
+        *makeReportLabel(marker, semibold(theme.textTheme.titleSmall), scheme.primary, {.name = name + "_marker"}),
+        Gtk::PACK_SHRINK);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+    column->pack_start(*makeReportLabel(title, theme.textTheme.titleSmall, scheme.onSurface), Gtk::PACK_SHRINK);
+    column->pack_start(
+        *makeReportLabel(line, theme.textTheme.bodySmall, scheme.onSurfaceVariant, {.name = name + "_line"}),
+        Gtk::PACK_SHRINK);
+    row->pack_start(*column, true, true);
+    guide->pack_start(*row, Gtk::PACK_SHRINK);
+    return column;
+  };
+  Gtk::Box* first = step(staged.empty() ? "1" : "✓", "Add source files", "PDF, DOCX, XLSX, XLS or CSV files.",
+                         "report_template_extraction_step_1");
+  auto* pick = Gtk::make_managed<Gtk::Button>(staged.empty() ? "Choose files" : "Add more files");
+  pick->set_name("report_template_extraction_pick");
+  pick->set_halign(Gtk::ALIGN_START);
+  pick->set_sensitive(canWrite && !extraction_.uploading());
+  if (extraction_.uploading()) {
+    pick->set_image(*smallSpinner("report_template_extraction_uploading"));
+  } else {
+    pick->set_image(*icon("document-open-symbolic"));
+  }
+  pick->set_always_show_image(true);
+  pick->signal_clicked().connect([this] { pickFiles(); });
+  first->pack_start(*pick, Gtk::PACK_SHRINK);
+  for (const StagedTemplateFile& file : staged)
+    first->pack_start(*buildPendingFileRow(file, canWrite), Gtk::PACK_SHRINK);
+
+  Gtk::Box* second =
+      step("2", "Create the template", extractionStatusLine(staged.size()), "report_template_extraction_step_2");
+  auto* extract = Gtk::make_managed<Gtk::Button>(extractionButtonLabel(staged.size()));
+  extract->set_name("report_template_extraction_start");
+  extract->set_sensitive(canWrite && extraction_.canExtract());
+  extract->get_style_context()->add_class("suggested-action");
+  extract->signal_clicked().connect([this] { extractTemplate(); });
+  second->pack_start(*extract, Gtk::PACK_SHRINK);
+  second->pack_start(*makeReportLabel(extractionHint(staged.size()), theme.textTheme.bodySmall, scheme.onSurfaceVariant,
+                                      {.name = "report_template_extraction_hint"}),
+                     Gtk::PACK_SHRINK);
+  if (!canWrite) {
+    auto* note = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    note->pack_start(*icon("dialog-information-symbolic"), Gtk::PACK_SHRINK);
+    note->pack_start(*makeReportLabel("Company templates are read only. Only company owners and admins can extract "
+                                      "or create templates.",
+                                      theme.textTheme.bodySmall, scheme.onSurfaceVariant,
+                                      {.name = "report_template_extraction_read_only"}),
+                     true, true);
+    guide->pack_start(*note, Gtk::PACK_SHRINK);
+  }
+  return guide;
+}
+
+Gtk::Widget* ReportTemplatesView::buildPendingFileRow(const StagedTemplateFile& file, bool canWrite) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_name("report_template_staged_" + file.id);
+  row->pack_start(*icon(stagedFileIcon(file.file.name())), Gtk::PACK_SHRINK);
+  row->pack_start(*makeReportLabel(file.file.name(), theme.textTheme.bodyMedium, theme.colorScheme.onSurface,
+                                   {.lines = 1, .name = "report_template_staged_name_" + file.id}),
+                  true, true);
+  if (file.length) {
+    row->pack_start(*makeReportLabel(BaseUploadService::formatFileSize(*file.length), theme.textTheme.bodySmall,
+                                     theme.colorScheme.onSurfaceVariant),
+                    Gtk::PACK_SHRINK);
+  }
+  auto* remove = Gtk::make_managed<Gtk::Button>();
+  remove->set_name("report_template_staged_delete_" + file.id);
+  remove->set_tooltip_text("Delete uploaded file");
+  remove->set_relief(Gtk::RELIEF_NONE);
+  remove->set_image(*icon("user-trash-symbolic"));
+  remove->get_style_context()->add_class("destructive-action");
+  remove->set_sensitive(canWrite && !extraction_.isDeleting(file.id));
+  remove->signal_clicked().connect([this, id = file.id] { deletePendingFile(id); });
+  row->pack_start(*remove, Gtk::PACK_SHRINK);
+  return row;
+}
+
+void ReportTemplatesView::pickFiles() { platform::spawn(scope_, runPick(this, scope_.token())); }
+
+platform::Future<void> ReportTemplatesView::runPick(ReportTemplatesView* self, platform::CancellationToken token) {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) co_return;
+  auto picking = FilePickerLock::pickFiles(
+      *selector, {.type = PickerFileType::custom,
+                  .allowedExtensions = std::vector<std::string>{"pdf", "docx", "xlsx", "csv", "xls"}});
+  std::vector<PlatformFile> files = co_await picking;
+  if (token.isCancelled() || files.empty()) co_return;
+  self->uploadPlatformFiles(std::move(files));
+}
+
+void ReportTemplatesView::uploadPlatformFiles(std::vector<PlatformFile> files) {
+  platform::spawn(scope_, runUpload(this, std::move(files), scope_.token()));
+}
+
+platform::Future<void> ReportTemplatesView::runUpload(ReportTemplatesView* self, std::vector<PlatformFile> files,
+                                                      platform::CancellationToken token) {
+  auto uploading = self->extraction_.uploadFiles(std::move(files));
+  const std::size_t uploaded = co_await uploading;
+  if (token.isCancelled() || uploaded == 0) co_return;
+  showSuccessToast(*self, uploadedFilesToast(uploaded));
+}
+
+void ReportTemplatesView::deletePendingFile(std::string id) {
+  if (extraction_.isDeleting(id)) return;
+  platform::spawn(scope_, runDeleteFile(this, std::move(id), scope_.token()));
+}
+
+platform::Future<void> ReportTemplatesView::runDeleteFile(ReportTemplatesView* self, std::string id,
+                                                          platform::CancellationToken token) {
+  std::string name;
+  for (const StagedTemplateFile& file : self->extraction_.pendingFiles()) {
+    if (file.id == id) name = file.file.name();
+  }
+  platform::Future<bool> asking = confirm(*self, {.title = "Delete file?",
+                                                  .message = "Delete \"" + name + "\"?",
+                                                  .confirmLabel = "Delete",
+                                                  .filledConfirm = true,
+                                                  .name = "delete_report_template_file"});
+  const bool confirmed = co_await asking;
+  if (token.isCancelled() || !confirmed || self->extraction_.isDeleting(id)) co_return;
+  auto deleting = self->extraction_.deleteFile(id);
+  const std::optional<ReportActionOutcome> outcome = co_await deleting;
+  if (token.isCancelled() || !outcome) co_return;
+  if (outcome->succeeded) {
+    showSuccessToast(*self, outcome->toast);
+  } else {
+    showErrorToast(*self, outcome->toast);
+  }
+}
+
+void ReportTemplatesView::extractTemplate() {
+  if (!extraction_.canExtract()) return;
+  platform::spawn(scope_, runExtract(this, scope_.token()));
+}
+
+platform::Future<void> ReportTemplatesView::runExtract(ReportTemplatesView* self, platform::CancellationToken token) {
+  auto sending = self->extraction_.extract(self->activeAdapter());
+  const ReportActionOutcome outcome = co_await sending;
+  if (token.isCancelled()) co_return;
+  if (!outcome.succeeded) {
+    showErrorToast(*self, outcome.toast);
+    co_return;
+  }
+  self->openExtractionChat();
+}
+
+void ReportTemplatesView::openExtractionChat() {
+  if (isMobile(*this)) {
+    mobileTab_ = 1;
+    scheduleRebuild();
+    return;
+  }
+  const Gtk::Widget* window = get_toplevel();
+  const Size2D available{window ? static_cast<double>(window->get_allocated_width()) : 0.0,
+                         window ? static_cast<double>(window->get_allocated_height()) : 0.0};
+  container_.notifier(floatingChatPanelControllerProvider).setMinimized(false, available);
 }
 
 void ReportTemplatesView::deleteTemplate(ReportTemplate value) {

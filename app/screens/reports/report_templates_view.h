@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/screens/reports/report_template_extraction.h"
 #include "app/screens/reports/report_templates_controller.h"
 #include "app/screens/reports/report_templates_rules.h"
 #include "app/services/api/report_template.h"
@@ -53,6 +54,14 @@ class ReportTemplatesView : public Gtk::Box {
   void handleTemplateSaved(ReportTemplate saved);
   // Asks, then deletes `value`; a dismissed question does nothing.
   void deleteTemplate(ReportTemplate value);
+  [[nodiscard]] ReportTemplateExtraction& extraction() { return extraction_; }
+  // Stages `files` as the pick button does after its dialog.
+  void uploadPlatformFiles(std::vector<PlatformFile> files);
+  // Asks, then deletes the staged file.
+  void deletePendingFile(std::string id);
+  // Sends the staged files to the agent and brings the chat into view.
+  void extractTemplate();
+  [[nodiscard]] int mobileTab() const { return mobileTab_; }
 
  private:
   void scheduleRebuild();
@@ -64,6 +73,16 @@ class ReportTemplatesView : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildLibraryBody(const ReportTemplateRights& rights);
   [[nodiscard]] Gtk::Widget* buildTemplatesHeader(const ReportTemplateRights& rights);
   [[nodiscard]] Gtk::Widget* buildSavedTemplates(const ReportTemplateRights& rights);
+  [[nodiscard]] Gtk::Widget* buildUploadSection(const ReportTemplateRights& rights);
+  [[nodiscard]] Gtk::Widget* buildPendingFileRow(const StagedTemplateFile& file, bool canWrite);
+  void pickFiles();
+  void openExtractionChat();
+  [[nodiscard]] static platform::Future<void> runPick(ReportTemplatesView* self, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runUpload(ReportTemplatesView* self, std::vector<PlatformFile> files,
+                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runDeleteFile(ReportTemplatesView* self, std::string id,
+                                                            platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runExtract(ReportTemplatesView* self, platform::CancellationToken token);
   [[nodiscard]] Gtk::Widget* buildTemplateRow(const ReportTemplate& value, bool canWrite);
   [[nodiscard]] Gtk::Widget* buildEditor();
   [[nodiscard]] Gtk::Widget* buildChatTab(const ReportTemplateRights& rights);
@@ -76,6 +95,7 @@ class ReportTemplatesView : public Gtk::Box {
   platform::ProviderContainer& container_;
   ReportTemplatesController controller_;
   GlobalChatHost chatHost_;
+  ReportTemplateExtraction extraction_;
   ReportLibraryView selectedLibrary_ = ReportLibraryView::templates;
   std::shared_ptr<const TemplateChatAdapter> defaultChatAdapter_;
   std::shared_ptr<const TemplateChatAdapter> editorChatAdapter_;

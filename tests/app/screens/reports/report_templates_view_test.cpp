@@ -137,6 +137,25 @@ TEST_F(ReportTemplatesViewTest, AMemberReadsOnlyAndTheirChatTabSaysWhy) {
   ASSERT_TRUE(test::saveScreenshot(*window_, "report_templates_700_chat_read_only"));
 }
 
+TEST_F(ReportTemplatesViewTest, TheExtractionGuideWaitsForFilesAndIsReadOnlyForMembers) {
+  show(1280, "OWNER");
+  EXPECT_EQ(std::string(test::findWidgetAs<Gtk::Button>(*window_, "report_template_extraction_pick")->get_label()),
+            "Choose files");
+  EXPECT_EQ(text("report_template_extraction_step_2_line"), "Complete step 1 to start the extraction.");
+  auto* start = test::findWidgetAs<Gtk::Button>(*window_, "report_template_extraction_start");
+  EXPECT_EQ(std::string(start->get_label()), "Extract template");
+  EXPECT_FALSE(start->get_sensitive());
+  EXPECT_EQ(text("report_template_extraction_hint"), "Choose at least one source file to continue.");
+  EXPECT_FALSE(has("report_template_extraction_read_only"));
+
+  window_.reset();
+  container_.invalidate(companyRoleProvider);
+  show(1280, "USER");
+  EXPECT_FALSE(test::findWidgetAs<Gtk::Button>(*window_, "report_template_extraction_pick")->get_sensitive());
+  EXPECT_EQ(text("report_template_extraction_read_only"),
+            "Company templates are read only. Only company owners and admins can extract or create templates.");
+}
+
 TEST_F(ReportTemplatesViewTest, WhileTheRoleLoadsNothingIsWritableAndTheChatTabWaits) {
   test::FakeHold held;
   backend_.on("GET", "/go-api/companies", [held](const test::FakeRequest&) {
