@@ -356,11 +356,7 @@ platform::Future<void> GlobalReportsScreen::runArchive(GlobalReportsScreen* self
   platform::Future<ReportActionOutcome> archiving = self->controller_.archiveReport(report, self->shownScope_);
   const ReportActionOutcome outcome = co_await archiving;
   if (token.isCancelled()) co_return;
-  if (outcome.succeeded) {
-    showSuccessToast(*self, outcome.toast);
-  } else {
-    showErrorToast(*self, outcome.toast);
-  }
+  showActionOutcome(*self, outcome);
 }
 
 platform::Future<void> GlobalReportsScreen::runRemove(GlobalReportsScreen* self, std::shared_ptr<Report> report,
@@ -376,11 +372,7 @@ platform::Future<void> GlobalReportsScreen::runRemove(GlobalReportsScreen* self,
   platform::Future<ReportActionOutcome> deleting = self->controller_.deleteReport(report, self->shownScope_);
   const ReportActionOutcome outcome = co_await deleting;
   if (token.isCancelled()) co_return;
-  if (outcome.succeeded) {
-    showSuccessToast(*self, outcome.toast);
-  } else {
-    showErrorToast(*self, outcome.toast);
-  }
+  showActionOutcome(*self, outcome);
 }
 
 }  // namespace tessarel

@@ -185,11 +185,7 @@ platform::Future<void> ReportSnippetLibrarySection::runSetDefault(ReportSnippetL
   platform::Future<ReportActionOutcome> updating = self->controller_.setDefault(std::move(snippet));
   const ReportActionOutcome outcome = co_await updating;
   if (token.isCancelled()) co_return;
-  if (outcome.succeeded) {
-    showSuccessToast(*self, outcome.toast);
-  } else {
-    showErrorToast(*self, outcome.toast);
-  }
+  showActionOutcome(*self, outcome);
 }
 
 platform::Future<void> ReportSnippetLibrarySection::runDelete(ReportSnippetLibrarySection* self, ReportSnippet snippet,
@@ -204,11 +200,7 @@ platform::Future<void> ReportSnippetLibrarySection::runDelete(ReportSnippetLibra
   platform::Future<ReportActionOutcome> deleting = self->controller_.deleteSnippet(std::move(snippet));
   const ReportActionOutcome outcome = co_await deleting;
   if (token.isCancelled()) co_return;
-  if (outcome.succeeded) {
-    showSuccessToast(*self, outcome.toast);
-  } else {
-    showErrorToast(*self, outcome.toast);
-  }
+  showActionOutcome(*self, outcome);
 }
 
 platform::Future<void> ReportSnippetLibrarySection::runEditor(ReportSnippetLibrarySection* self,

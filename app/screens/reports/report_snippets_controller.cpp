@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/screens/reports/report_templates_controller.h"
 #include "app/services/api/report_library_providers.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
@@ -49,9 +50,7 @@ platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippe
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) {
-    std::rethrow_exception(failure ? failure : std::make_exception_ptr(platform::CancelledError()));
-  }
+  rethrowIfCancelled(token, failure);
   if (failure) {
     const std::string text = describeException(failure).text;
     switch (change) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/screens/reports/report_templates_controller.h"
 #include "app/services/api/api_reply.h"
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
@@ -177,9 +178,7 @@ platform::Future<ReportActionOutcome> ReportTemplateExtraction::runExtract(
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) {
-    std::rethrow_exception(failure ? failure : std::make_exception_ptr(platform::CancelledError()));
-  }
+  rethrowIfCancelled(token, failure);
   if (failure) {
     const std::string text = describeException(failure).text;
     logError("Extract template send failed: " + text);

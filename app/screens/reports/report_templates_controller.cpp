@@ -14,6 +14,11 @@
 
 namespace tessarel {
 
+void rethrowIfCancelled(const platform::CancellationToken& token, const std::exception_ptr& failure) {
+  if (failure && platform::isCancellation(failure)) std::rethrow_exception(failure);
+  token.throwIfCancelled();
+}
+
 ReportTemplatesController::ReportTemplatesController(platform::ProviderContainer& container) : container_(container) {}
 
 platform::Future<ReportActionOutcome> ReportTemplatesController::deleteTemplate(ReportTemplate value) {
@@ -34,9 +39,7 @@ platform::Future<ReportActionOutcome> ReportTemplatesController::runDelete(Repor
   } catch (...) {
     failure = std::current_exception();
   }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) {
-    std::rethrow_exception(failure ? failure : std::make_exception_ptr(platform::CancelledError()));
-  }
+  rethrowIfCancelled(token, failure);
   if (failure) {
     const std::string text = describeException(failure).text;
     logError("Delete template failed: " + text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
+
+// Rethrows `failure` when it is a cancellation, or a cancellation when `token` was cancelled: the caller ends
+// without reporting anything. Otherwise returns.
+void rethrowIfCancelled(const platform::CancellationToken& token, const std::exception_ptr& failure);
 
 // The template library's flows without a window: deleting a template and loading the render layouts before the
 // editor opens. Work it starts dies with it: an operation whose controller went ends in cancellation and touches

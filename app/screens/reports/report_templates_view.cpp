@@ -616,11 +616,7 @@ platform::Future<void> ReportTemplatesView::runDeleteFile(ReportTemplatesView* s
   auto deleting = self->extraction_.deleteFile(id);
   const std::optional<ReportActionOutcome> outcome = co_await deleting;
   if (token.isCancelled() || !outcome) co_return;
-  if (outcome->succeeded) {
-    showSuccessToast(*self, outcome->toast);
-  } else {
-    showErrorToast(*self, outcome->toast);
-  }
+  showActionOutcome(*self, *outcome);
 }
 
 void ReportTemplatesView::extractTemplate() {
@@ -667,11 +663,7 @@ platform::Future<void> ReportTemplatesView::runDelete(ReportTemplatesView* self,
   platform::Future<ReportActionOutcome> deleting = self->controller_.deleteTemplate(std::move(value));
   const ReportActionOutcome outcome = co_await deleting;
   if (token.isCancelled()) co_return;
-  if (outcome.succeeded) {
-    showSuccessToast(*self, outcome.toast);
-  } else {
-    showErrorToast(*self, outcome.toast);
-  }
+  showActionOutcome(*self, outcome);
 }
 
 void ReportTemplatesView::openTemplateEditor(std::optional<ReportTemplate> existing) {

@@ -1,5 +1,8 @@
 #include "app/screens/reports/report_view_parts.h"
 
+#include "app/screens/reports/reports_hub_controller.h"
+#include "app/widgets/context_extensions.h"
+
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
@@ -62,6 +65,14 @@ DecoratedBox* makeReportPickerCard(Gtk::Box& host, const std::string& title, con
   header->pack_start(*closeButton, false, false);
   card->pack_start(*header, false, false);
   return card;
+}
+
+void showActionOutcome(Gtk::Widget& context, const ReportActionOutcome& outcome) {
+  if (outcome.succeeded) {
+    showSuccessToast(context, outcome.toast);
+  } else {
+    showErrorToast(context, outcome.toast);
+  }
 }
 
 }  // namespace tessarel

@@ -8,11 +8,13 @@
 namespace Gtk {
 class Box;
 class Label;
+class Widget;
 }  // namespace Gtk
 
 namespace tessarel {
 
 class DecoratedBox;
+struct ReportActionOutcome;
 struct TextStyle;
 
 // How a label of the report screens lays out its text.
@@ -34,5 +36,8 @@ struct ReportLabelOptions {
 // `onClose`. The picker adds its rows to the card. Main loop only.
 [[nodiscard]] DecoratedBox* makeReportPickerCard(Gtk::Box& host, const std::string& title, const std::string& name,
                                                  int width, int height, std::function<void()> onClose);
+
+// The outcome's toast: the success toast when it succeeded, else the error toast. Main loop only.
+void showActionOutcome(Gtk::Widget& context, const ReportActionOutcome& outcome);
 
 }  // namespace tessarel
