@@ -18,6 +18,7 @@
 #include "app/services/providers/company_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/owner_scope_badge.h"
+#include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -30,6 +31,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/company_brand_logos_section.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -150,7 +152,9 @@ void ReportTemplatesView::scheduleRebuild() {
 }
 
 void ReportTemplatesView::rebuild() {
-  if (editor_ && editor_->get_parent()) editor_->get_parent()->remove(*editor_);
+  for (Gtk::Widget* kept : {static_cast<Gtk::Widget*>(editor_.get()), static_cast<Gtk::Widget*>(chatPanel_.get())}) {
+    if (kept && kept->get_parent()) kept->get_parent()->remove(*kept);
+  }
   if (!editorOpen_) editor_.reset();
   discardChildren(*this);
   const ReportTemplateRights rights = ReportTemplateRights::of(container_.read(companyRoleProvider));
@@ -451,10 +455,20 @@ Gtk::Widget* ReportTemplatesView::buildChatTab(const ReportTemplateRights& right
                     Gtk::PACK_SHRINK);
     return tab;
   }
-  tab->pack_start(*makeReportLabel("Tuvo", theme.textTheme.titleMedium, theme.colorScheme.onSurface,
-                                   {.centred = true, .name = "report_templates_chat_assistant"}),
-                  Gtk::PACK_SHRINK);
-  return tab;
+  const std::shared_ptr<const TemplateChatAdapter> adapter = activeAdapter();
+  if (!chatPanel_ || chatPanelKey_ != adapter->sessionKey()) {
+    // One panel per session: "template" and "template:<id>" are different conversations.
+    chatPanel_ = std::make_unique<FloatingChatPanel>(
+        container_, FloatingChatPanelOptions{
+                        .embedded = true, .assetsDir = bundleAssetPath(""), .name = "report_templates_chat_panel"});
+    chatPanel_->signal_size_allocate().connect([panel = chatPanel_.get()](Gtk::Allocation& allocation) {
+      panel->setAvailableSize(
+          {static_cast<double>(allocation.get_width()), static_cast<double>(allocation.get_height())});
+    });
+    chatPanelKey_ = adapter->sessionKey();
+    chatPanel_->setConversation(chatPanelKey_, adapter);
+  }
+  return chatPanel_.get();
 }
 
 Gtk::Widget* ReportTemplatesView::buildEditor() {
@@ -492,9 +506,10 @@ Gtk::Widget* ReportTemplatesView::buildUploadSection(const ReportTemplateRights&
                         const std::string& name) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     row->set_name(name);
-    row->pack_start(
-        *makeReportLabel(marker, semibold(theme.textTheme.titleSmall), scheme.primary, {.name = name + "_marker"}),
-        Gtk::PACK_SHRINK);
+    auto* markerLabel =
+        makeReportLabel(marker, semibold(theme.textTheme.titleSmall), scheme.primary, {.name = name + "_marker"});
+    markerLabel->set_valign(Gtk::ALIGN_START);
+    row->pack_start(*markerLabel, Gtk::PACK_SHRINK);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
     column->pack_start(*makeReportLabel(title, theme.textTheme.titleSmall, scheme.onSurface), Gtk::PACK_SHRINK);
     column->pack_start(

@@ -20,6 +20,7 @@ namespace platform {
 class ProviderContainer;
 }
 
+class FloatingChatPanel;
 class ReportTemplateEditor;
 class TemplateChatAdapter;
 struct RenderTemplateInfo;
@@ -109,6 +110,9 @@ class ReportTemplatesView : public Gtk::Box {
   int editorBuiltFor_ = -1;
   // 0 Content, 1 Appearance: the editor's tab, which a new editor starts on Content.
   int editorTab_ = 0;
+  // The phone's Chat tab panel, kept across rebuilds and made again when the session key changes.
+  std::unique_ptr<FloatingChatPanel> chatPanel_;
+  std::string chatPanelKey_;
   // 0 Templates, 1 Chat: the phone's tab, kept across rebuilds.
   int mobileTab_ = 0;
   bool rebuildDue_ = false;

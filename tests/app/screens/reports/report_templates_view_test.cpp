@@ -156,6 +156,14 @@ TEST_F(ReportTemplatesViewTest, TheExtractionGuideWaitsForFilesAndIsReadOnlyForM
             "Company templates are read only. Only company owners and admins can extract or create templates.");
 }
 
+TEST_F(ReportTemplatesViewTest, AWritersPhoneChatTabEmbedsThePanelOfTheTemplateSession) {
+  show(700, "");
+  test::findWidgetAs<Gtk::Button>(*window_, "report_templates_tab_chat")->clicked();
+  settle();
+  EXPECT_TRUE(has("report_templates_chat_panel"));
+  EXPECT_EQ(view_->mobileTab(), 1);
+}
+
 TEST_F(ReportTemplatesViewTest, WhileTheRoleLoadsNothingIsWritableAndTheChatTabWaits) {
   test::FakeHold held;
   backend_.on("GET", "/go-api/companies", [held](const test::FakeRequest&) {
