@@ -326,8 +326,13 @@ void RecyclingRowList::layoutNow() {
     row.y = y;
   }
   const auto total = static_cast<int>(std::min<std::int64_t>(totalHeight(), INT32_MAX));
+  // Setting the same size again still reconfigures the adjustment, whose scrollbar then lays the window out anew:
+  // a layout that changed no height would cost a whole window's layout and paint.
   if (outer_) set_size_request(-1, total);
-  set_size(width_, total);
+  guint laidWidth = 0;
+  guint laidHeight = 0;
+  get_size(laidWidth, laidHeight);
+  if (laidWidth != static_cast<guint>(width_) || laidHeight != static_cast<guint>(total)) set_size(width_, total);
   if (pinnedToEnd_ && !outer_ && adjustment) {
     adjustment->set_upper(std::max(adjustment->get_upper(), static_cast<double>(total)));
     adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());

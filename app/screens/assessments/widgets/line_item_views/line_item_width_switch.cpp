@@ -24,9 +24,9 @@ void LineItemWidthSwitch::get_preferred_width_vfunc(int& minimum, int& natural) 
   // GTK asks for the width before any height: a layout made for it would be the narrow one whatever width follows.
   // Until a width selects a layout, the switch asks for none (making one asks again).
   if (!anyMade()) return;
-  // The narrow layout sets the minimum, as it takes every width up to the threshold; while only widths above it were
-  // asked for, it is not made for this, and the wide one gives the natural width alone.
-  const bool side = asked_ && !made_[0];
+  // The side the last width asked for answers, so a wide row never binds its narrow layout only to be measured; the
+  // wide one gives the natural width alone, as any width below the threshold selects the narrow one.
+  const bool side = made_[asked_ ? 1 : 0] ? asked_ : !made_[0];
   const Gtk::Widget& measured = layout(side);
   if (onNeed_) onNeed_(side);
   measured.get_preferred_width(minimum, natural);
@@ -44,6 +44,13 @@ void LineItemWidthSwitch::get_preferred_height_for_width_vfunc(int width, int& m
 }
 
 void LineItemWidthSwitch::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  // A height asked without a width (a parent sizing its children at their natural size) selects no side: the side the
+  // last width asked for answers, as a natural width under the threshold would bind a narrow layout nobody shows.
+  if (made_[asked_ ? 1 : 0]) {
+    if (onNeed_) onNeed_(asked_);
+    layout(asked_).get_preferred_height(minimum, natural);
+    return;
+  }
   int widthMinimum = 0;
   int widthNatural = 0;
   get_preferred_width_vfunc(widthMinimum, widthNatural);
