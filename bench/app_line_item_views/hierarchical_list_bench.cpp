@@ -5,14 +5,12 @@
 // of the list embedded in a page.
 
 #include <benchmark/benchmark.h>
-#include <cairomm/context.h>
-#include <cairomm/surface.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
-#include <gtkmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "bench/support/line_item_bench_tree.h"
 #include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/provider_subscription.h"
@@ -33,76 +32,14 @@ using Items = std::vector<std::shared_ptr<LineItem>>;
 
 using bench::gtkReady;
 
-// 50 blocks of three areas of two stages of 15 priced leaves, cards of mixed heights (tags, warnings, long names).
-Items tree(int revision = 0) {
-  static const char* const trades[] = {"roofing", "plastering", "painting", "electrical", "plumbing"};
-  Json roots = Json::array();
-  for (int b = 0; b < 50; ++b) {
-    Json areas = Json::array();
-    for (int a = 0; a < 3; ++a) {
-      Json stages = Json::array();
-      for (int s = 0; s < 2; ++s) {
-        Json leaves = Json::array();
-        for (int l = 0; l < 15; ++l) {
-          const std::string id =
-              "g" + std::to_string(b) + "-" + std::to_string(a) + "-" + std::to_string(s) + "-" + std::to_string(l);
-          Json leaf = {{"id", id},
-                       {"name", l % 4 ? "Item " + std::to_string(l)
-                                      : "A longer item name that wraps onto a second line of the card " + id},
-                       {"lineItemType", l % 2 ? "MATERIAL" : "LABOUR"},
-                       {"quantity", 1 + l % 5},
-                       {"unit", "m2"},
-                       {"unitPrice", 20 + 5 * (l % 7) + (b == 0 && l == 0 ? revision : 0)},
-                       {"margin", 0.2},
-                       {"tags", trades[b % 5]},
-                       {"orderKey", l}};
-          if (l % 7 == 0) leaf["warningMessage"] = "Quantity not confirmed on site";
-          leaves.push_back(leaf);
-        }
-        stages.push_back({{"id", "g" + std::to_string(b) + "-" + std::to_string(a) + "-" + std::to_string(s)},
-                          {"lineItemType", "GROUP"},
-                          {"name", s ? "Reinstate" : "Strip out"},
-                          {"orderKey", s},
-                          {"childLineItems", leaves}});
-      }
-      areas.push_back({{"id", "g" + std::to_string(b) + "-" + std::to_string(a)},
-                       {"lineItemType", "GROUP"},
-                       {"name", "Area " + std::to_string(a + 1)},
-                       {"orderKey", a},
-                       {"childLineItems", stages}});
-    }
-    roots.push_back({{"id", "g" + std::to_string(b)},
-                     {"lineItemType", "GROUP"},
-                     {"name", "Block " + std::to_string(b + 1)},
-                     {"orderKey", b},
-                     {"childLineItems", areas}});
-  }
-  Items items;
-  for (const Json& root : roots) items.push_back(std::make_shared<LineItem>(LineItem::fromJson(root)));
-  return items;
-}
+// Cards of mixed heights (tags, warnings, long names).
+Items tree(int revision = 0) { return bench::lineItemBenchTree({.mixedCards = true, .revision = revision}); }
 
-struct Window {
-  Gtk::Window window;
-  Cairo::RefPtr<Cairo::ImageSurface> surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 1280, 800);
-
-  Window() {
-    window.set_default_size(1280, 800);
-    window.resize(1280, 800);
-  }
-  void pump() {
-    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
-  }
-  // Lays out what is pending and paints the window once.
+// The shared painted window at 1280 x 800, laying the list's rows out after what is pending.
+struct Window : bench::PaintedWindow {
+  Window() : PaintedWindow(1280, 800) {}
   void frame(RecyclingRowList* rows = nullptr) {
-    window.check_resize();
-    pump();
-    if (rows) {
-      rows->layoutNow();
-      window.check_resize();
-    }
-    auto cr = Cairo::Context::create(surface);
-    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
+    PaintedWindow::frame(rows ? std::function<void()>([rows] { rows->layoutNow(); }) : std::function<void()>());
   }
 };
 
@@ -246,9 +183,9 @@ void BM_OptimisticEditToNextFrame(benchmark::State& state) {
   LineItemsGroupedData data;
   data.allItems = tree();
   store.setState(platform::AsyncValue<LineItemsGroupedData>::data(std::move(data)));
-  platform::ProviderSubscription fed = shown.container.listen(
-      provider, [&shown](const platform::AsyncValue<LineItemsGroupedData>*,
-                         const platform::AsyncValue<LineItemsGroupedData>& next) {
+  platform::ProviderSubscription fed =
+      shown.container.listen(provider, [&shown](const platform::AsyncValue<LineItemsGroupedData>*,
+                                                const platform::AsyncValue<LineItemsGroupedData>& next) {
         if (next.value()) shown.list->setLineItems(next.value()->allItems);
       });
   shown.list->setLineItems(store.state().value()->allItems);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_table.h"
+#include "bench/support/line_item_bench_tree.h"
 #include "bench/support/painted_window.h"
 #include "shared/src/models/line_item.h"
 
@@ -25,51 +26,7 @@ using Items = std::vector<std::shared_ptr<LineItem>>;
 using bench::gtkReady;
 using bench::PaintedWindow;
 
-// 50 blocks of three areas of two stages of 15 priced leaves: 500 groups and 4,500 leaves.
-Items tree() {
-  Json roots = Json::array();
-  for (int b = 0; b < 50; ++b) {
-    Json areas = Json::array();
-    for (int a = 0; a < 3; ++a) {
-      Json stages = Json::array();
-      for (int s = 0; s < 2; ++s) {
-        Json leaves = Json::array();
-        for (int l = 0; l < 15; ++l) {
-          const std::string id =
-              "g" + std::to_string(b) + "-" + std::to_string(a) + "-" + std::to_string(s) + "-" + std::to_string(l);
-          Json leaf = {{"id", id},
-                       {"name", "Item " + id},
-                       {"lineItemType", l % 2 ? "MATERIAL" : "LABOUR"},
-                       {"quantity", 1 + l % 5},
-                       {"unit", "m2"},
-                       {"unitPrice", 20 + 5 * (l % 7)},
-                       {"margin", 0.2},
-                       {"orderKey", l}};
-          if (l % 7 == 0) leaf["warningMessage"] = "Quantity not confirmed on site";
-          leaves.push_back(leaf);
-        }
-        stages.push_back({{"id", "g" + std::to_string(b) + "-" + std::to_string(a) + "-" + std::to_string(s)},
-                          {"lineItemType", "GROUP"},
-                          {"name", s ? "Reinstate" : "Strip out"},
-                          {"orderKey", s},
-                          {"childLineItems", leaves}});
-      }
-      areas.push_back({{"id", "g" + std::to_string(b) + "-" + std::to_string(a)},
-                       {"lineItemType", "GROUP"},
-                       {"name", "Area " + std::to_string(a + 1)},
-                       {"orderKey", a},
-                       {"childLineItems", stages}});
-    }
-    roots.push_back({{"id", "g" + std::to_string(b)},
-                     {"lineItemType", "GROUP"},
-                     {"name", "Block " + std::to_string(b + 1)},
-                     {"orderKey", b},
-                     {"childLineItems", areas}});
-  }
-  Items items;
-  for (const Json& root : roots) items.push_back(std::make_shared<LineItem>(LineItem::fromJson(root)));
-  return items;
-}
+Items tree() { return bench::lineItemBenchTree(); }
 
 // Every item in display order, each group open.
 std::vector<LineItemTableRowData> rowsOf(const Items& items, int level = 0) {

@@ -1,6 +1,5 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_bulk_action_bar.h"
 
-#include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
@@ -128,26 +127,18 @@ void LineItemBulkActionBar::openMenu() {
       menu_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
       continue;
     }
-    auto* item = Gtk::make_managed<Gtk::MenuItem>();
-    item->set_name("line_item_bulk_menu_" + entry.value);
-    item->set_size_request(-1, 48);
-    item->set_sensitive(entry.enabled);
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_xalign(0);
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    if (entry.destructive) {
-      label->set_markup(lineItemErrorMenuMarkup(entry.label, error));
-    } else {
-      label->set_text(entry.label);
-    }
-    item->add(*label);
-    item->signal_activate().connect([this, value = entry.value] {
-      if (onChoose_) {
-        std::function<void(std::string)> onChoose = onChoose_;
-        onChoose(value);
-      }
-    });
-    menu_->append(*item);
+    appendLineItemMenuEntry(*menu_,
+                            {.name = "line_item_bulk_menu_" + entry.value,
+                             .markup = entry.destructive ? lineItemErrorMenuMarkup(entry.label, error)
+                                                         : std::string(Glib::Markup::escape_text(entry.label)),
+                             .enabled = entry.enabled,
+                             .ellipsize = true,
+                             .height = 48},
+                            [this, value = entry.value] {
+                              if (!onChoose_) return;
+                              std::function<void(std::string)> onChoose = onChoose_;
+                              onChoose(value);
+                            });
   }
   popupLineItemMenu(*menu_, actions_);
 }

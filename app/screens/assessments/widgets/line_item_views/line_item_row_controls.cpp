@@ -128,33 +128,39 @@ void LineItemRowMenuButton::on_clicked() {
   menu_ = std::make_unique<Gtk::Menu>();
   menu_->set_name("line_item_row_menu");
   for (const LineItemRowAction& entry : entries_) {
-    auto* item = Gtk::make_managed<Gtk::MenuItem>();
-    item->set_name("line_item_row_menu_" + entry.value);
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_xalign(0);
+    std::string markup = Glib::Markup::escape_text(entry.label);
     if (entry.value == "copy_uid") {
-      label->set_markup("<span font_family=\"monospace\" font_size=\"" +
-                        std::to_string(static_cast<int>(11 * 0.75 * 1024)) + "\">" +
-                        Glib::Markup::escape_text(entry.label) + "</span>");
+      markup = "<span font_family=\"monospace\" font_size=\"" + std::to_string(static_cast<int>(11 * 0.75 * 1024)) +
+               "\">" + markup + "</span>";
     } else if (entry.value == "delete") {
-      label->set_markup(lineItemErrorMenuMarkup(entry.label, errorColor_));
-    } else {
-      label->set_text(entry.label);
+      markup = lineItemErrorMenuMarkup(entry.label, errorColor_);
     }
-    item->add(*label);
-    item->signal_activate().connect([this, value = entry.value] {
-      if (onChoose_) {
-        std::function<void(std::string)> onChoose = onChoose_;
-        onChoose(value);
-      }
-    });
-    menu_->append(*item);
+    appendLineItemMenuEntry(*menu_, {.name = "line_item_row_menu_" + entry.value, .markup = std::move(markup)},
+                            [this, value = entry.value] {
+                              if (!onChoose_) return;
+                              std::function<void(std::string)> onChoose = onChoose_;
+                              onChoose(value);
+                            });
   }
   popupLineItemMenu(*menu_, *this);
 }
 
 std::string lineItemErrorMenuMarkup(const std::string& label, Color error) {
   return "<span foreground=\"" + error.withOpacity(1).css() + "\">" + Glib::Markup::escape_text(label) + "</span>";
+}
+
+void appendLineItemMenuEntry(Gtk::Menu& menu, const LineItemMenuEntryLook& look, std::function<void()> choose) {
+  auto* item = Gtk::make_managed<Gtk::MenuItem>();
+  item->set_name(look.name);
+  item->set_sensitive(look.enabled);
+  if (look.height > 0) item->set_size_request(-1, look.height);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_xalign(0);
+  if (look.ellipsize) label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_markup(look.markup);
+  item->add(*label);
+  item->signal_activate().connect(std::move(choose));
+  menu.append(*item);
 }
 
 void popupLineItemMenu(Gtk::Menu& menu, Gtk::Widget& anchor) {

@@ -61,9 +61,18 @@ class LineItemSelectionBox : public Gtk::CheckButton {
   bool binding_ = false;
 };
 
-// The menus of the line-item views: an entry's label in the error colour, and the menu attached to `anchor` and
-// opened below its end edge for the event that asked for it.
+// The menus of the line-item views: an entry's label in the error colour, one entry appended (named `name`, its label
+// of Pango markup, `choose` run when it is activated), and the menu attached to `anchor` and opened below its end
+// edge for the event that asked for it.
+struct LineItemMenuEntryLook {
+  std::string name;
+  std::string markup;
+  bool enabled = true;
+  bool ellipsize = false;
+  int height = -1;  // none: the menu's own
+};
 [[nodiscard]] std::string lineItemErrorMenuMarkup(const std::string& label, Color error);
+void appendLineItemMenuEntry(Gtk::Menu& menu, const LineItemMenuEntryLook& look, std::function<void()> choose);
 void popupLineItemMenu(Gtk::Menu& menu, Gtk::Widget& anchor);
 
 // The narrow rows' overflow button: a menu of `lineItemRowMenu` entries built when it opens ("UID: " entries in
