@@ -150,6 +150,33 @@ TEST_F(RecyclingRowListTest, ARowWhoseKeyIsUnchangedIsNotBoundAgain) {
   EXPECT_EQ(static_cast<Gtk::Label*>(list.boundWidget(3))->get_text().substr(0, 6), "Card 3");
 }
 
+// A reconfigured adjustment makes its scrollbar queue a resize, which lays the whole window out again.
+TEST_F(RecyclingRowListTest, ALayoutThatChangesNoHeightLeavesTheAdjustmentAsItIs) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  int changes = 0;
+  sigc::connection counted = list.scrollAdjustment()->signal_changed().connect([&] { ++changes; });
+  for (int round = 0; round < 3; ++round) list.layoutNow();
+  EXPECT_EQ(changes, 0) << "each layout reconfigured the adjustment";
+  // A new row changes the list's height, and so the adjustment.
+  rows.revisions.push_back(0);
+  list.setRowCount(kRows + 1);
+  list.layoutNow();
+  EXPECT_GT(changes, 0);
+  counted.disconnect();
+}
+
 TEST_F(RecyclingRowListTest, AHeldWidgetKeepsItsRowWhileItIsRecycledAwayAndReturnsToItsPoolWhenLetGo) {
   TreeRows rows(kRows);
   Gtk::Window window;
