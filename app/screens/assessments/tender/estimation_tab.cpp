@@ -408,6 +408,7 @@ void EstimationTab::showLineItemsPanel() {
         FlexibleDetailsPanelInputs{.selection = SelectionState::ofLineItem(live), .readOnly = inputs_.readOnly});
     FlexibleDetailsPanelInputs bound = details_->inputs();
     bound.onClose = back;
+    bound.onCitationTap = inputs_.onJumpToCitation;
     bound.onLineItemUpdate = [this, live](const Json& patch) {
       // The details do not wait: the update reports its own failure.
       platform::spawn(scope_, platform::failureOf(persistLineItemUpdate(live, patch)));

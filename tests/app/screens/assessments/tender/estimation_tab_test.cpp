@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/flexible_details_panel.h"
 #include "app/widgets/layouts/split_view.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
@@ -38,6 +39,7 @@ class EstimationTabTest : public test::TenderAssessmentTest {
     installToastHost(*overlay);
     EstimationTabInputs inputs{.assessmentId = "a1", .readOnly = readOnly};
     inputs.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) { deleted_.push_back(*item->id); };
+    inputs.onJumpToCitation = [this](const LineItemCitation& citation) { cited_.push_back(citation.id); };
     tab_ = Gtk::make_managed<EstimationTab>(container_, std::move(inputs));
     overlay->add(*tab_);
     window_->add(*overlay);
@@ -69,6 +71,7 @@ class EstimationTabTest : public test::TenderAssessmentTest {
   std::unique_ptr<Gtk::Window> window_;
   EstimationTab* tab_ = nullptr;
   std::vector<std::string> deleted_;
+  std::vector<std::string> cited_;
 };
 
 class EstimationTabWidthTest : public EstimationTabTest, public ::testing::WithParamInterface<int> {};
@@ -194,7 +197,11 @@ TEST_F(EstimationTabTest, TheDetailsShowTheLiveItemAndTheStoredCopyOnceItIsGone)
   ASSERT_TRUE(test::runLoopUntil([this] { return find("estimation_tab_back") != nullptr; }));
   EXPECT_EQ(text("estimation_tab_details_title"), "Line Item Details");
   EXPECT_EQ(test::findWidgetAs<Gtk::Button>(*window_, "estimation_tab_back")->get_tooltip_text(), "Back to line items");
-  EXPECT_NE(find("flexible_details_panel"), nullptr);
+  auto* panel = dynamic_cast<FlexibleDetailsPanel*>(find("flexible_details_panel"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->inputs().onCitationTap) << "a citation in the details reaches the screen";
+  panel->inputs().onCitationTap(LineItemCitation{.id = "c1"});
+  EXPECT_EQ(cited_, std::vector<std::string>{"c1"});
 
   tree = Json::parse(R"({"allItems":[{"id":"l2","name":"Gutters"}],"totalCount":1})");
   test::runUntilComplete(tender().refreshLineItems());
