@@ -13,6 +13,9 @@ LineItemChip::LineItemChip() : DecoratedBox(BoxDecoration{}), row_(Gtk::ORIENTAT
   row_.set_valign(Gtk::ALIGN_CENTER);
   label_.set_single_line_mode(true);
   label_.set_xalign(0);
+  ensureIconFont();
+  icon_.get_style_context()->add_class("material-icon");
+  row_.pack_start(icon_, Gtk::PACK_SHRINK);
   row_.pack_start(label_, Gtk::PACK_SHRINK);
   pack_start(row_, Gtk::PACK_SHRINK);
   row_.show();
@@ -23,19 +26,9 @@ LineItemChip::LineItemChip(const LineItemChipLook& look) : LineItemChip() { bind
 
 void LineItemChip::bind(const LineItemChipLook& look) {
   if (bound_ && look == look_) return;
-  const bool iconChanged = !bound_ || look.icon != look_.icon || look.iconSize != look_.iconSize;
-  if (iconChanged) {
-    delete icon_;  // leaves the row as it goes
-    icon_ = nullptr;
-    if (!look.icon.empty()) {
-      icon_ = makeMaterialIcon(look.icon, look.iconSize);
-      row_.pack_start(*icon_, Gtk::PACK_SHRINK);
-      row_.reorder_child(*icon_, 0);
-      icon_->show();
-    }
-  }
-  if (icon_ && (iconChanged || look.iconColor != look_.iconColor)) {
-    icon_->override_color(Gdk::RGBA(look.iconColor.css()));
+  if (!bound_ || look.icon != look_.icon || look.iconSize != look_.iconSize || look.iconColor != look_.iconColor) {
+    if (!look.icon.empty()) icon_.set_markup(materialIconMarkup(look.icon, look.iconSize, look.iconColor));
+    icon_.set_visible(!look.icon.empty());
   }
   if (!bound_ || look.markup != look_.markup) {
     setLineItemMarkup(label_, look.markup);

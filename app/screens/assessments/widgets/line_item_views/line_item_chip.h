@@ -46,7 +46,8 @@ class LineItemChip : public DecoratedBox {
 
  private:
   Gtk::Box row_;
-  Gtk::Label* icon_ = nullptr;
+  // Kept across binds: alternate rows switch badge icons, and a glyph change costs less than a new label.
+  Gtk::Label icon_;
   Gtk::Label label_;
   LineItemChipLook look_;
   bool bound_ = false;

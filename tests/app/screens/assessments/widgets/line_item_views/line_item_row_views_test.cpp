@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_chip.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
@@ -58,6 +59,38 @@ void activate(LineItemRowMenuButton& button, const std::string& value) {
   }
   button.menu()->popdown();
   test::pumpEvents();
+}
+
+using LineItemChipTest = test::LineItemViewWindowTest;
+
+// Recycled rows switch badge icons often: the chip keeps one icon label and changes its glyph.
+TEST_F(LineItemChipTest, RebindingChangesTheIconGlyphInTheSameLabelAndHidesItWithoutAnIcon) {
+  LineItemChip chip(LineItemChipLook{.markup = "Labour", .icon = "engineering"});
+  show(chip, 300);
+  auto icons = [&] {
+    std::vector<Gtk::Label*> found;
+    for (Gtk::Label* label : test::shownOfType<Gtk::Label>(chip)) {
+      if (label->get_style_context()->has_class("material-icon")) found.push_back(label);
+    }
+    return found;
+  };
+  ASSERT_EQ(icons().size(), 1U);
+  Gtk::Label* first = icons().front();
+  EXPECT_EQ(first->get_text(), "engineering");
+  chip.bind(LineItemChipLook{.markup = "Material", .icon = "inventory_2"});
+  settle();
+  ASSERT_EQ(icons().size(), 1U);
+  EXPECT_EQ(icons().front(), first);
+  EXPECT_EQ(first->get_text(), "inventory_2");
+  EXPECT_EQ(chip.text(), "Material");
+  chip.bind(LineItemChipLook{.markup = "Plain"});
+  settle();
+  EXPECT_TRUE(icons().empty());
+  chip.bind(LineItemChipLook{.markup = "Labour", .icon = "engineering"});
+  settle();
+  ASSERT_EQ(icons().size(), 1U);
+  EXPECT_EQ(icons().front(), first);
+  EXPECT_EQ(first->get_text(), "engineering");
 }
 
 class LineItemCardTest : public test::LineItemViewWindowTest {
