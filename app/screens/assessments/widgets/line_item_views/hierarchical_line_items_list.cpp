@@ -407,7 +407,7 @@ void HierarchicalLineItemsList::rebuild() {
   if (itemsChanged_) {
     presentTags_ = presentLineItemTags(items_);
     anyWarning_ = anyLineItemHasWarning(items_);
-    reviewSteps_ = std::make_shared<const ReviewSteps>(computeReviewSteps(items_));
+    reviewStepsStale_ = true;
   }
   resolveReview();
   const std::string shownReview =
@@ -521,6 +521,19 @@ const HierarchicalLineItemsListState::Items& HierarchicalLineItemsList::currentI
 }
 
 void HierarchicalLineItemsList::resolveReview() {
+  if (!reviewState_.enabled) {
+    // Off, the layout reads only whether there is a step to offer, and every top-level item makes one.
+    static const std::vector<ReviewStep> kSomeStep(1);
+    static const std::vector<ReviewStep> kNoStep;
+    const bool anyItem = std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item != nullptr; });
+    reviewLayout_ =
+        reviewModeLayout(!assessmentId_.empty(), options_.readOnly, reviewState_, anyItem ? kSomeStep : kNoStep);
+    return;
+  }
+  if (reviewStepsStale_) {
+    reviewSteps_ = std::make_shared<const ReviewSteps>(computeReviewSteps(items_));
+    reviewStepsStale_ = false;
+  }
   reviewLayout_ = reviewModeLayout(!assessmentId_.empty(), options_.readOnly, reviewState_, reviewSteps_->steps);
 }
 

@@ -217,7 +217,9 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   bool inRebuild_ = false;
   bool activeOnly_ = false;
 
+  // Computed only while review mode is on: off, every change of the items would pay for steps nobody reads.
   std::shared_ptr<const ReviewSteps> reviewSteps_ = std::make_shared<ReviewSteps>();
+  bool reviewStepsStale_ = true;
   std::shared_ptr<const ReviewSteps> lastReviewSteps_;
   ReviewModeState reviewState_;
   ReviewModeLayout reviewLayout_;

@@ -130,6 +130,28 @@ TEST_F(HierarchicalLineItemsListReviewTest, ReviewModeShowsTheStepsRowsTheHeader
   EXPECT_EQ(list->totalBar().inputs().total, 999) << "outside review mode the owner's figure";
 }
 
+// Off, the list works out no steps; switching on takes them from the items as they are by then.
+TEST_F(HierarchicalLineItemsListReviewTest, ItemsChangedWhileOffGiveTheirOwnStepsWhenSwitchedOn) {
+  auto list = showList({}, "asm-1", treeJson(false));
+  list->setLineItems(test::itemsFrom("[]"));
+  settle();
+  EXPECT_FALSE(shown("review_mode_toggle")) << "no item, no step";
+  list->setLineItems(test::itemsFrom(treeJson()));
+  list->state().expandAll();
+  settle();
+  EXPECT_TRUE(shown("review_mode_toggle"));
+  switchOn(*list);
+  EXPECT_EQ(list->reviewHeader().stepText(), "Step 1 of 3");
+  EXPECT_TRUE(shown("review_outline_step_H"));
+  press("review_next");
+  settle();
+  EXPECT_EQ(list->reviewHeader().infoText(), "0/2 reviewed · $50.00");
+  list->setLineItems(test::itemsFrom(treeJson(false)));
+  settle();
+  EXPECT_NE(list->reviewHeader().stepText().find(" of 2"), std::string::npos)
+      << "on, a change of the items updates the steps";
+}
+
 TEST_F(HierarchicalLineItemsListReviewTest, OneStepHasAHeaderButNoOutline) {
   auto list = showList({}, "asm-1", R"([{"id":"L","name":"Skip bin"},{"id":"M","name":"Labour"}])");
   switchOn(*list);
