@@ -5,12 +5,6 @@
 
 namespace tessarel {
 
-namespace {
-
-std::string measuredKey(const std::string& key, int width) { return key + '@' + std::to_string(width); }
-
-}  // namespace
-
 RecyclingRowList::RecyclingRowList(RecyclingRowSource& source) : source_(source) {
   offsets_.assign(1, 0);
   property_vadjustment().signal_changed().connect([this] {
@@ -106,8 +100,12 @@ double RecyclingRowList::offsetInScrolledContent() const {
 
 int RecyclingRowList::heightFor(std::size_t index, const std::string& key) const {
   if (fixedHeight_) return *fixedHeight_;
-  auto found = measured_.find(measuredKey(key, width_));
-  return found != measured_.end() ? found->second : std::max(1, source_.estimateHeight(index, width_));
+  auto atWidth = measured_.find(width_);
+  if (atWidth != measured_.end()) {
+    auto found = atWidth->second.find(key);
+    if (found != atWidth->second.end()) return found->second;
+  }
+  return std::max(1, source_.estimateHeight(index, width_));
 }
 
 void RecyclingRowList::recomputeOffsets() {
@@ -262,7 +260,7 @@ void RecyclingRowList::layoutNow() {
         if (fixedHeight_) continue;
         const int measured = measure(*found->second.widget);
         if (heights_[i] != measured) {
-          measured_[measuredKey(key, width_)] = measured;
+          measured_[width_][key] = measured;
           heights_[i] = measured;
           heightsChanged = true;
         }
@@ -302,7 +300,7 @@ void RecyclingRowList::layoutNow() {
       widget.show();
       if (fixedHeight_) continue;
       const int measured = measure(widget);
-      measured_[measuredKey(key, width_)] = measured;
+      measured_[width_][key] = measured;
       if (heights_[i] != measured) {
         heights_[i] = measured;
         heightsChanged = true;

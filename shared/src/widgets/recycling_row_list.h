@@ -114,8 +114,9 @@ class RecyclingRowList : public Gtk::Layout {
   std::size_t count_ = 0;
   int width_ = 0;
   std::vector<int> heights_;
-  std::vector<std::int64_t> offsets_;              // count_ + 1 entries
-  std::unordered_map<std::string, int> measured_;  // by key and width
+  std::vector<std::int64_t> offsets_;  // count_ + 1 entries
+  // By width, then key: a lookup per row on every change then builds no "key@width" string.
+  std::unordered_map<int, std::unordered_map<std::string, int>> measured_;
   std::unordered_map<std::size_t, Bound> bound_;
   std::unordered_map<int, std::vector<std::unique_ptr<Gtk::Widget>>> pools_;
   Glib::RefPtr<Gtk::Adjustment> outer_;

@@ -127,6 +127,30 @@ TEST_F(RecyclingRowListTest, MeasuringAboveTheViewportKeepsTheFirstVisibleRowSti
   EXPECT_NEAR(adjustment->get_value() - static_cast<double>(*list.rowTop(first)), shift - 10, 1.0);
 }
 
+TEST_F(RecyclingRowListTest, AMeasuredHeightOutlivesItsRowsBindingUntilTheRowsKeyChanges) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  const auto heightOf = [&](std::size_t index) { return *list.rowTop(index + 1) - *list.rowTop(index); };
+  const std::int64_t measured = heightOf(3);  // four lines
+  ASSERT_NE(measured, 40);
+  list.scrollAdjustment()->set_value(list.scrollAdjustment()->get_upper() / 2);
+  ASSERT_FALSE(list.isBound(3));
+  list.setRowCount(kRows);
+  EXPECT_EQ(heightOf(3), measured) << "unbound, the row keeps the height measured for its key";
+  rows.revisions[3] = 1;
+  list.setRowCount(kRows);
+  EXPECT_EQ(heightOf(3), 40) << "a new key starts from the estimate";
+}
+
 TEST_F(RecyclingRowListTest, ARowWhoseKeyIsUnchangedIsNotBoundAgain) {
   TreeRows rows(kRows);
   Gtk::Window window;
