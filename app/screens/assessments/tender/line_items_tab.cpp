@@ -4,7 +4,6 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "app/screens/assessments/item_details_dialog.h"
 #include "app/screens/assessments/tender/line_items_tab_rules.h"
 #include "app/screens/assessments/tender/tender_action_texts.h"
+#include "app/screens/assessments/tender/tender_tab_header.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
@@ -29,7 +29,6 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
-#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 
@@ -53,8 +52,7 @@ Gtk::Button* addButtonWithIcon(const std::string& name, const std::string& label
 LineItemsTab::LineItemsTab(platform::ProviderContainer& container, LineItemsTabInputs inputs)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), inputs_(std::move(inputs)) {
   set_name("line_items_tab");
-  header_ = &header();
-  pack_start(*header_, false, false);
+  makeHeader();
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   pack_start(*body_, true, true);
   platform::bindProvider(*this, container_, assessmentLineItemsProvider(inputs_.assessmentId),
@@ -80,12 +78,12 @@ LineItemsTab::LineItemsTab(platform::ProviderContainer& container, LineItemsTabI
                                      this);
   show_all();
   header_->set_no_show_all(true);
+  headerRule_->set_no_show_all(true);
 }
 
 LineItemsTab::~LineItemsTab() {
   // Deleted by its owner, the toolkit's "destroy" comes after the members went.
   if (destroyHandler_ != 0 && gobj()) g_signal_handler_disconnect(gobj(), destroyHandler_);
-  debounce_.cancel();
   scope_.cancel();
   // Their containers go with the tab; the list and the panel are the tab's own.
   detach(list_.get());
@@ -112,82 +110,52 @@ void LineItemsTab::on_size_allocate(Gtk::Allocation& allocation) {
   });
 }
 
-Gtk::Widget& LineItemsTab::header() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  row->set_name("line_items_tab_header");
-  row->property_margin() = 12;
-  row->pack_start(*makeColoredIcon("list_alt", 20, theme.colorScheme.primary), false, false);
-  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  TextStyle title = theme.textTheme.titleSmall;
-  title.fontWeight = 600;
-  titles->pack_start(*makeStyledLabel("Line Items", title, theme.colorScheme.onSurface, "line_items_tab_title"), false,
-                     false);
-  count_ = makeStyledLabel(lineItemCountText(0), theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
-                           "line_items_tab_count");
-  titles->pack_start(*count_, false, false);
-  row->pack_start(*titles, false, false);
-  search_ = &searchBox(false);
-  row->pack_start(*search_, false, false);
+const std::string& LineItemsTab::query() const { return header_->query(); }
+
+void LineItemsTab::makeHeader() {
+  header_ = Gtk::make_managed<TenderTabHeader>(TenderTabHeaderOptions{.name = "line_items_tab",
+                                                                      .icon = "list_alt",
+                                                                      .title = "Line Items",
+                                                                      .count = lineItemCountText(0),
+                                                                      .queryOf = lineItemSearchQuery,
+                                                                      .onQuery = [this] { queried(); }});
   if (inputs_.onAddLineItem) {
     Gtk::Button* add = addButtonWithIcon("line_items_tab_add", "Add Item");
     add->set_size_request(-1, 36);
     add->signal_clicked().connect([this] { inputs_.onAddLineItem(); });
-    row->pack_end(*add, false, false);
+    header_->pack_end(*add, false, false);
   }
-  frame->pack_start(*row, false, false);
-  frame->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
-  return *frame;
+  pack_start(*header_, false, false);
+  headerRule_ = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL);
+  pack_start(*headerRule_, false, false);
 }
 
-// The wide header's box, or the one of the narrow search row: both show what was typed last.
-Gtk::Entry& LineItemsTab::searchBox(bool fill) {
+// The narrow search row's box mirrors the header's, whose search it types into and whose query it shows.
+Gtk::Entry& LineItemsTab::narrowSearchBox() {
   auto* search = Gtk::make_managed<Gtk::Entry>();
-  search->set_name(fill ? "line_items_tab_narrow_search" : "line_items_tab_search");
+  search->set_name("line_items_tab_narrow_search");
   search->set_placeholder_text("Search...");
   search->set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  if (!fill) search->set_size_request(250, -1);
-  search->set_text(typed_);
-  if (!query_.empty()) search->set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-  search->signal_changed().connect([this, search] { typed(*search); });
+  search->set_text(header_->text());
+  if (!query().empty()) search->set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+  search->signal_changed().connect([this, search] { header_->setText(search->get_text()); });
   search->signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position == Gtk::ENTRY_ICON_SECONDARY) clearSearch();
+    if (position == Gtk::ENTRY_ICON_SECONDARY) header_->clear();
   });
   return *search;
 }
 
-void LineItemsTab::typed(Gtk::Entry& entry) {
-  if (entry.get_text() == typed_) return;
-  typed_ = entry.get_text();
-  debounce_.cancel();
-  debounce_ = platform::Clock::current().timer(kLineItemSearchDebounce, [this] {
-    query_ = lineItemSearchQuery(typed_);
-    for (Gtk::Entry* search : {search_, narrowSearch_}) {
-      if (!search) continue;
-      if (query_.empty()) {
-        search->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
-      } else {
-        search->set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-      }
+void LineItemsTab::queried() {
+  if (narrowSearch_) {
+    if (narrowSearch_->get_text() != header_->text()) narrowSearch_->set_text(header_->text());
+    if (query().empty()) {
+      narrowSearch_->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
+    } else {
+      narrowSearch_->set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
     }
-    applyList();
-    // The narrow bar sums what the search shows.
-    bindTotalBar();
-  });
-}
-
-void LineItemsTab::clearSearch() {
-  // The clear applies at once, not after the pause.
-  debounce_.cancel();
-  typed_.clear();
-  query_.clear();
-  for (Gtk::Entry* search : {search_, narrowSearch_}) {
-    if (!search) continue;
-    search->set_text("");
-    search->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
   }
   applyList();
+  // The narrow bar sums what the search shows.
   bindTotalBar();
 }
 
@@ -197,9 +165,7 @@ void LineItemsTab::onTree(const platform::AsyncValue<LineItemsGroupedData>& tree
   tree_ = tree;
   if (hadData && data() && list_ && list_->get_parent() &&
       lineItemsTabBody(data()->totalCount, false) != LineItemsTabBody::empty) {
-    count_->set_markup(styledText(lineItemCountText(data()->totalCount),
-                                  ThemeStyleProvider::currentTheme().textTheme.bodySmall,
-                                  ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant));
+    header_->setCount(lineItemCountText(data()->totalCount));
     applyList();
     bindPanel();
     bindTotalBar();
@@ -219,12 +185,10 @@ bool LineItemsTab::tableMode() const {
 }
 
 void LineItemsTab::rebuild() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const LineItemsGroupedData* tree = data();
   header_->set_visible(wide_);
-  count_->set_markup(styledText(lineItemCountText(tree ? tree->totalCount : 0), theme.textTheme.bodySmall,
-                                theme.colorScheme.onSurfaceVariant));
-  if (search_->get_text() != typed_) search_->set_text(typed_);
+  headerRule_->set_visible(wide_);
+  header_->setCount(lineItemCountText(tree ? tree->totalCount : 0));
   detach(list_.get());
   detach(panel_.get());
   discardChildren(*body_);
@@ -233,21 +197,9 @@ void LineItemsTab::rebuild() {
   if (tree) {
     showData(*tree);
   } else if (!tree_ || tree_->isLoading()) {
-    auto* column = makeCentredColumn("line_items_tab_loading");
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->start();
-    column->pack_start(*spinner, false, false);
-    body_->pack_start(*column, true, true);
+    body_->pack_start(*makeTenderTabLoading("line_items_tab"), true, true);
   } else if (const platform::AsyncError* error = tree_->error()) {
-    auto* column = makeCentredColumn("line_items_tab_error");
-    column->pack_start(*makeColoredIcon("error_outline", 48, theme.colorScheme.error), false, false);
-    column->pack_start(*makeStyledLabel("Failed to load line items", theme.textTheme.bodyMedium,
-                                        theme.colorScheme.onSurface, "line_items_tab_error_title"),
-                       false, false);
-    column->pack_start(*makeStyledLabel(error->message(), theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
-                                        "line_items_tab_error_text"),
-                       false, false);
-    body_->pack_start(*column, true, true);
+    body_->pack_start(*makeTenderTabError("line_items_tab", "Failed to load line items", error->message()), true, true);
   }
   body_->show_all();
 }
@@ -316,7 +268,7 @@ Gtk::Widget& LineItemsTab::narrowControls() {
   }
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->property_margin() = 8;
-  narrowSearch_ = &searchBox(true);
+  narrowSearch_ = &narrowSearchBox();
   row->pack_start(*narrowSearch_, true, true);
   if (inputs_.onAddLineItem) {
     Gtk::Button* add = addButtonWithIcon("line_items_tab_narrow_add", "");
@@ -338,7 +290,7 @@ void LineItemsTab::bindTotalBar() {
                    .taxName = inputs_.taxName.value_or("GST"),
                    .beforeMarginTotal = lineItemCompactBeforeMargin(container_.read(lineItemShowPreMarginCostProvider),
                                                                     tree->totalCostBeforeMargin,
-                                                                    lineItemsForSearch(tree->allItems, query_)),
+                                                                    lineItemsForSearch(tree->allItems, query())),
                    .showMarkup = container_.read(lineItemShowMarkupProvider),
                    .style = LineItemTotalBarStyle::compact});
 }
@@ -381,7 +333,7 @@ void LineItemsTab::ensureList(bool narrow) {
 void LineItemsTab::applyList() {
   if (!list_ || !data()) return;
   const LineItemsGroupedData& tree = *data();
-  list_->setLineItems(lineItemsForSearch(tree.allItems, query_));
+  list_->setLineItems(lineItemsForSearch(tree.allItems, query()));
   std::set<std::string> highlighted;
   if (selected_ && selected_->id) highlighted.insert(*selected_->id);
   list_->setHighlights(std::move(highlighted), 0);
@@ -445,7 +397,8 @@ platform::Future<void> LineItemsTab::runDetailsDialog(LineItemsTab& self, platfo
       platform::spawn(self.scope_, platform::failureOf(self.persist(self.liveItem(item), changes)));
     };
   }
-  platform::Future<void> shown = showItemDetailsDialog(self, self.container_, std::move(given), self.inputs_.assessmentId);
+  platform::Future<void> shown =
+      showItemDetailsDialog(self, self.container_, std::move(given), self.inputs_.assessmentId);
   co_await platform::failureOf(std::move(shown));
   if (token.isCancelled()) co_return;
   self.dialogOpen_ = false;

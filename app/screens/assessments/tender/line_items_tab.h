@@ -13,7 +13,6 @@
 #include "app/screens/assessments/widgets/measurement_views/line_item_measurement_links_dialog.h"
 #include "app/services/providers/line_items_grouped_data.h"
 #include "platform/async/cancellation_scope.h"
-#include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/async_value.h"
@@ -21,12 +20,12 @@
 
 namespace Gtk {
 class Entry;
-class Label;
 }  // namespace Gtk
 
 namespace tessarel {
 
 class FlexibleDetailsPanel;
+class TenderTabHeader;
 class HierarchicalLineItemsList;
 class LineItemTotalBar;
 class SplitViewController;
@@ -68,7 +67,7 @@ class LineItemsTab : public Gtk::Box {
   ~LineItemsTab() override;
 
   // The applied, lower-cased query.
-  [[nodiscard]] const std::string& query() const { return query_; }
+  [[nodiscard]] const std::string& query() const;
   [[nodiscard]] std::optional<std::string> selectedId() const;
   [[nodiscard]] HierarchicalLineItemsList* list() const { return list_.get(); }
   // The shares of the split, once it was shown.
@@ -88,11 +87,10 @@ class LineItemsTab : public Gtk::Box {
   void applyList();
   void bindPanel();
   void bindTotalBar();
-  void typed(Gtk::Entry& entry);
-  void clearSearch();
+  void queried();
   void closeDetails();
-  Gtk::Widget& header();
-  Gtk::Entry& searchBox(bool fill);
+  void makeHeader();
+  Gtk::Entry& narrowSearchBox();
   Gtk::Widget& emptyState();
   Gtk::Widget& narrowControls();
   void ensureList(bool narrow);
@@ -109,9 +107,8 @@ class LineItemsTab : public Gtk::Box {
 
   platform::ProviderContainer& container_;
   LineItemsTabInputs inputs_;
-  Gtk::Widget* header_ = nullptr;
-  Gtk::Label* count_ = nullptr;
-  Gtk::Entry* search_ = nullptr;
+  TenderTabHeader* header_ = nullptr;
+  Gtk::Widget* headerRule_ = nullptr;
   Gtk::Entry* narrowSearch_ = nullptr;
   LineItemTotalBar* totalBar_ = nullptr;
   Gtk::Box* body_ = nullptr;
@@ -121,15 +118,12 @@ class LineItemsTab : public Gtk::Box {
   std::unique_ptr<FlexibleDetailsPanel> panel_;
   std::shared_ptr<SplitViewController> splitController_;
   std::optional<platform::AsyncValue<LineItemsGroupedData>> tree_;
-  std::string typed_;
-  std::string query_;
   std::shared_ptr<LineItem> selected_;
   bool dialogOpen_ = false;
   int width_ = 0;
   bool wide_ = true;
   bool rebuildQueued_ = false;
   unsigned long destroyHandler_ = 0;
-  platform::Timer debounce_;
   platform::CancellationScope scope_;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,9 +9,6 @@
 namespace tessarel {
 
 class LineItem;
-
-// The search box applies what was typed this long after the last key.
-inline constexpr std::chrono::milliseconds kLineItemSearchDebounce{300};
 
 // "12 items"; one item reads "1 items" as well.
 [[nodiscard]] std::string lineItemCountText(std::int64_t totalCount);

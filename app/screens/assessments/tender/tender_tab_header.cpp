@@ -42,11 +42,7 @@ TenderTabHeader::TenderTabHeader(TenderTabHeaderOptions options)
   search_->set_size_request(250, -1);
   search_->signal_changed().connect([this] { typed(); });
   search_->signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position != Gtk::ENTRY_ICON_SECONDARY) return;
-    search_->set_text("");
-    // The clear applies at once, not after the pause.
-    debounce_.cancel();
-    apply("");
+    if (position == Gtk::ENTRY_ICON_SECONDARY) clear();
   });
   pack_start(*search_, false, false);
 }
@@ -57,6 +53,19 @@ void TenderTabHeader::setCount(const std::string& text) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   count_->set_markup(styledText(text, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
 }
+
+void TenderTabHeader::setText(const std::string& text) {
+  if (search_->get_text() != text) search_->set_text(text);
+}
+
+void TenderTabHeader::clear() {
+  search_->set_text("");
+  // The clear applies at once, not after the pause.
+  debounce_.cancel();
+  apply("");
+}
+
+std::string TenderTabHeader::text() const { return search_->get_text(); }
 
 void TenderTabHeader::typed() {
   debounce_.cancel();

@@ -36,6 +36,11 @@ class TenderTabHeader : public Gtk::Box {
   ~TenderTabHeader() override;
 
   void setCount(const std::string& text);
+  // Types `text` into the box as a key would (a box elsewhere that mirrors this one); the same text changes nothing.
+  void setText(const std::string& text);
+  // Empties the box and applies that at once.
+  void clear();
+  [[nodiscard]] std::string text() const;
   [[nodiscard]] const std::string& query() const { return query_; }
 
  private:
