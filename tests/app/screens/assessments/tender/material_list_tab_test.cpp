@@ -191,31 +191,39 @@ TEST_F(MaterialListTabTest, ClosedWhileItsPurchasesAreDeletedItShowsNothingAndTh
   }
   show();
   ASSERT_TRUE(test::runLoopUntil([this] { return list() != nullptr; }));
-  const std::size_t treeLoads = sentTo("GET", test::kTreePath);
   list()->state().onCheckboxChanged("product:PB13", true);
-  settle();
   list()->bulkBar().actionsButton().clicked();
-  settle();
+  ASSERT_TRUE(test::runLoopUntil([this] { return list()->bulkBar().menu() != nullptr; }));
   Gtk::Menu* menu = list()->bulkBar().menu();
-  ASSERT_NE(menu, nullptr);
   std::vector<std::string> entries;
   for (Gtk::Widget* child : menu->get_children()) entries.emplace_back(child->get_name());
   EXPECT_EQ(entries, std::vector<std::string>{"line_item_bulk_menu_delete"}) << "only Delete";
   menu->popdown();
   static_cast<Gtk::MenuItem*>(menu->get_children().front())->activate();
-  settle();
-  auto* confirm = test::findWidgetAs<Gtk::Button>(*window_, "line_items_delete_confirmation_confirm");
-  ASSERT_NE(confirm, nullptr);
+  Gtk::Button* confirm = nullptr;
+  ASSERT_TRUE(test::runLoopUntil([this, &confirm] {
+    confirm = test::findWidgetAs<Gtk::Button>(*window_, "line_items_delete_confirmation_confirm");
+    return confirm != nullptr;
+  }));
   confirm->clicked();
   ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 2; }));
   window_.reset();
   hold.release();
-  settle();
-  ASSERT_TRUE(test::runLoopUntil([this, treeLoads] { return sentTo("GET", test::kTreePath) > treeLoads; }));
+  // Counted from the deletes on: a load of the tree still on its way from the start cannot blur the count.
+  const auto reloads = [this] {
+    const auto& requests = backend_.requests();
+    std::size_t count = 0;
+    for (const auto& request : requests) {
+      if (request.method == "DELETE") count = 0;
+      count += request.method == "GET" && request.path == test::kTreePath ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_TRUE(test::runLoopUntil([&reloads] { return reloads() > 0; }));
   settle();
   EXPECT_EQ(sentTo("DELETE", "/go-api/line-items/b1"), 1U);
   EXPECT_EQ(sentTo("DELETE", "/go-api/line-items/b2"), 1U);
-  EXPECT_EQ(sentTo("GET", test::kTreePath), treeLoads + 1) << "the purchases went whatever became of the tab";
+  EXPECT_EQ(reloads(), 1U) << "the purchases went whatever became of the tab";
 }
 
 }  // namespace
