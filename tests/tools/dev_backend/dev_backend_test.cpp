@@ -66,6 +66,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/storage/user_files_api.h"
 #include "shared/src/utils/date_time.h"
 #include "tests/support/run_loop.h"
 
@@ -1323,6 +1324,35 @@ TEST_F(DevBackendTest, TheAgentRemovesAndAddsTheLogoOnAnAppearanceTurnAndDraftsF
   }
   EXPECT_EQ(tools, (std::vector<std::string>{"update_report", "update_report", "edit_report"}));
   stream->close();
+}
+
+TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
+  const UserFilesApi files(signedInClient());
+  const auto namesOf = [](const AssessmentFileList& list) {
+    std::vector<std::string> names;
+    for (const auto& file : list) names.push_back(file->name.value_or(""));
+    return names;
+  };
+  const std::optional<std::string> uid =
+      runUntilComplete(files.registerUserFile({.name = "Gutter survey template.docx",
+                                               .bucket = "tessarel-uploads",
+                                               .key = "user-files/gutter-survey.docx",
+                                               .contentType = "application/msword",
+                                               .size = 18320,
+                                               .folder = "report-templates"}),
+                       kBound);
+  ASSERT_TRUE(uid);
+  const Json* stored = backend.store().find("userFiles", *uid);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->value("folder", ""), "report-templates");
+  EXPECT_EQ(stored->value("s3_key", ""), "user-files/gutter-survey.docx");
+  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)),
+            (std::vector<std::string>{"Harbourline roof report - 12 Quay St.pdf", "Gutter survey template.docx"}));
+
+  runUntilComplete(files.delete_(*uid), kBound);
+  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)),
+            (std::vector<std::string>{"Harbourline roof report - 12 Quay St.pdf"}));
+  EXPECT_THROW(runUntilComplete(files.delete_(*uid), kBound), ApiError) << "a deleted file is gone";
 }
 
 }  // namespace
