@@ -18,7 +18,6 @@ class ProviderContainer;
 }
 class LineItem;
 
-
 // The tender workspace's add and edit of line items, handed to its line items tab by users who may edit. Each opens
 // the shared dialog over `screen`; the work it starts belongs to the screen's life (a dialog that answers after the
 // screen went does nothing), and its toasts show over `screen`. Main loop only; `container` outlives the screen.
