@@ -23,6 +23,7 @@
 #include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
+#include "app/screens/assessments/reports_tab.h"
 #include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
@@ -465,7 +466,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
     case TenderPage::memory:
       return standIn("memory_tab", "MemoryTab");
     case TenderPage::reports:
-      return standIn("reports_tab", "ReportsTab");
+      return *Gtk::make_managed<ReportsTab>(container_, loaded, !isSnapshot_);
     case TenderPage::quoteRequests:
       return standIn("quote_requests_tab", "QuoteRequestsTab");
     case TenderPage::customerQuotes:

@@ -3,6 +3,8 @@
 // work is still on its way.
 
 #include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
+
+#include "app/screens/assessments/reports_tab.h"
 #include "app/screens/assessments/tender/tender_tab_rules.h"
 
 #include <gtest/gtest.h>
@@ -640,6 +642,7 @@ TEST_F(TenderAssessmentDetailScreenTest, ThePagesAreTheWorkspacesOwnAndTheTodoBa
     EXPECT_NE(find(name), nullptr) << name;
   }
   EXPECT_EQ(find("tender_page_files"), nullptr) << "no stand-in of its own";
+  EXPECT_NE(dynamic_cast<ReportsTab*>(find("reports_tab")), nullptr) << "the workspace's Reports tab itself";
   Gtk::Widget* banner = find("AssessmentTodoBanner");
   ASSERT_NE(banner, nullptr);
   tap(*banner);
