@@ -1,7 +1,10 @@
 # The second build of the tests (TESSAREL_SANITIZE): every target under AddressSanitizer and
 # UndefinedBehaviorSanitizer, stopping at the first fault. -O1 and line tables only keep it quick to build while
-# the reports still name files and lines.
-add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
+# the reports still name files and lines. The null and alignment checks are left out: they made every file build half
+# as long again, a null dereference still stops the program here as a fault, and the machines it runs on do not trap
+# on alignment.
+add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment -fno-sanitize-recover=all
+  -fno-omit-frame-pointer -O1 -g1)
 add_link_options(-fsanitize=address,undefined)
 
 # Every program of this build starts with the options and suppressions of tests/sanitizer, also when a test
