@@ -16,6 +16,7 @@
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/send_from_setup.h"
+#include "app/widgets/shared/quote_form_parts.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
@@ -24,6 +25,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -41,12 +43,6 @@ constexpr int kContactsHeight = 240;
 using Page = platform::AsyncValue<ContactPage>;
 
 const ContactsFilters kFilters{.offset = 0, .limit = 100};
-
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
-  return text;
-}
 
 class AddContractorCard : public DecoratedBox {
  public:
@@ -91,19 +87,10 @@ class AddContractorCard : public DecoratedBox {
     column->pack_start(emailLabel_, Gtk::PACK_SHRINK);
     column->pack_start(email_, Gtk::PACK_SHRINK);
     column->pack_start(invite_, Gtk::PACK_SHRINK);
-    auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    footer->set_halign(Gtk::ALIGN_END);
-    cancel_.set_name("add_contractor_cancel");
-    cancel_.set_label("Cancel");
-    cancel_.set_relief(Gtk::RELIEF_NONE);
     cancel_.signal_clicked().connect([this] { complete_(std::nullopt); });
     submit_ = Gtk::make_managed<BusyButton>("Add 0", "add-contractor-submit-btn");
-    submit_->setSpinnerSize(16);
-    submit_->get_style_context()->add_class("suggested-action");
     submit_->signal_clicked().connect([this] { submit(); });
-    footer->pack_start(cancel_, Gtk::PACK_SHRINK);
-    footer->pack_start(*submit_, Gtk::PACK_SHRINK);
-    column->pack_start(*footer, Gtk::PACK_SHRINK);
+    column->pack_start(*quoteDialogFooter(cancel_, "add_contractor_cancel", *submit_), Gtk::PACK_SHRINK);
     pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
     followScreenTheme(*this, [this](const ThemeData& theme) { applyTheme(theme); });
     platform::bindProvider(contacts_, container_, contactsProvider(kFilters), [this](const Page& page) {
@@ -121,8 +108,7 @@ class AddContractorCard : public DecoratedBox {
   void applyTheme(const ThemeData& theme) {
     theme_ = theme;
     const ColorScheme& scheme = theme.colorScheme;
-    setDecoration(BoxDecoration{.color = scheme.surface, .radius = BorderRadius::circular(16)});
-    heading_.set_markup(styledText("Add contractor", theme.textTheme.titleMedium, scheme.onSurface));
+    themeQuoteDialogCard(*this, heading_, "Add contractor", theme);
     TextStyle bold = theme.textTheme.labelLarge;
     bold.fontWeight = 700;
     fromContacts_.set_markup(styledText("From contacts", bold, scheme.onSurface));
@@ -199,7 +185,7 @@ class AddContractorCard : public DecoratedBox {
     if (!contact.tags.empty()) {
       std::vector<std::string> labels;
       for (const std::string& tag : contact.tags) labels.push_back(contactTagDisplayLabel(tag));
-      line(joined(labels, " · "), theme_.textTheme.labelSmall, scheme.primary);
+      line(joinText(labels, " · "), theme_.textTheme.labelSmall, scheme.primary);
     }
     row->add(*text);
     const std::string uid = contact.uid;

@@ -9,6 +9,7 @@
 
 #include "app/services/providers/quote_requests_provider.h"
 #include "app/widgets/busy_button.h"
+#include "app/widgets/shared/quote_form_parts.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
@@ -65,19 +66,10 @@ class EditContractorCard : public DecoratedBox {
     column->pack_start(emailLabel_, Gtk::PACK_SHRINK);
     column->pack_start(email_, Gtk::PACK_SHRINK);
     column->pack_start(error_, Gtk::PACK_SHRINK);
-    auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    footer->set_halign(Gtk::ALIGN_END);
-    cancel_.set_name("edit_contractor_cancel");
-    cancel_.set_label("Cancel");
-    cancel_.set_relief(Gtk::RELIEF_NONE);
     cancel_.signal_clicked().connect([this] { complete_(std::nullopt); });
     save_ = Gtk::make_managed<BusyButton>("Save", "edit-contractor-submit-btn");
-    save_->setSpinnerSize(16);
-    save_->get_style_context()->add_class("suggested-action");
     save_->signal_clicked().connect([this] { submit(); });
-    footer->pack_start(cancel_, Gtk::PACK_SHRINK);
-    footer->pack_start(*save_, Gtk::PACK_SHRINK);
-    column->pack_start(*footer, Gtk::PACK_SHRINK);
+    column->pack_start(*quoteDialogFooter(cancel_, "edit_contractor_cancel", *save_), Gtk::PACK_SHRINK);
     pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
     followScreenTheme(*this, [this](const ThemeData& theme) { applyTheme(theme); });
     show_all();
@@ -90,8 +82,7 @@ class EditContractorCard : public DecoratedBox {
   void applyTheme(const ThemeData& theme) {
     theme_ = theme;
     const ColorScheme& scheme = theme.colorScheme;
-    setDecoration(BoxDecoration{.color = scheme.surface, .radius = BorderRadius::circular(16)});
-    heading_.set_markup(styledText("Edit contractor", theme.textTheme.titleMedium, scheme.onSurface));
+    themeQuoteDialogCard(*this, heading_, "Edit contractor", theme);
     hint_.set_markup(
         styledText("This updates the contact in your CRM. Using an email that already belongs to "
                    "another contact links this quote to them.",

@@ -6,11 +6,32 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+
+namespace Gtk {
+class Entry;
+}
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
+
 class BusyButton;
+class LineItem;
+class QuoteScopeSection;
 
 // The frame the quote form dialogs share, so that they look and size alike. Widgets returned are managed.
 
@@ -28,7 +49,91 @@ struct QuoteDialogSize {
 [[nodiscard]] Gtk::ScrolledWindow* quoteFormScroller(Gtk::Box& form, int height);
 // A three-line notes box around `notes`, named `name`.
 [[nodiscard]] Gtk::ScrolledWindow* quoteNotesBox(Gtk::TextView& notes, const std::string& name);
-// "Cancel" (`cancelName`) and the filled `submit` at the end of the row.
+// "Cancel" (`cancelName`) and the filled `submit` at the end of a row, without a border of its own.
 [[nodiscard]] Gtk::Box* quoteDialogFooter(Gtk::Button& cancel, const std::string& cancelName, BusyButton& submit);
+
+// The quote dialogs' card in `theme`: the surface with rounded corners, and `text` as its heading.
+void themeQuoteDialogCard(DecoratedBox& card, Gtk::Label& heading, const std::string& text, const ThemeData& theme);
+
+// One labelled field of a quote form with the message under it that a failed check shows.
+struct QuoteFormField {
+  std::string labelText;
+  Gtk::Label* label = nullptr;
+  Gtk::Label* error = nullptr;  // "<name>_error"
+  std::optional<std::string> errorText;
+};
+
+// The card and submit flow of the quote form dialogs ("<prefix>_dialog"): the header with the heading and close
+// button, the scrolling form of the subclass's fields followed by the line-item scope and the dialog's error text
+// ("<prefix>_error"), then "Cancel" ("<prefix>_cancel") beside the busy submit button. The close and cancel buttons
+// call `dismiss`. A subclass adds its fields, calls finishFrame last in its constructor, and on submit calls
+// startSubmit and, when its send fails, showFailure. The work it spawns in `work_` is cancelled when the card goes.
+// Main loop only; `container` outlives the card.
+class QuoteFormCard : public DecoratedBox {
+ protected:
+  QuoteFormCard(platform::ProviderContainer& container, const std::string& prefix, std::string assessmentId,
+                std::string heading, std::vector<std::shared_ptr<LineItem>> lineItems,
+                std::vector<std::string> preselectedIds, int width, int height, std::function<void()> dismiss);
+  ~QuoteFormCard() override;
+
+  // A field around `input`, appended to the form; its error line is "<name>_error".
+  QuoteFormField& addField(const std::string& name, const std::string& label, Gtk::Widget& input);
+  // An entry named `name` with the placeholder `hint`, as a field.
+  QuoteFormField& addEntry(Gtk::Entry& input, const std::string& name, const std::string& label,
+                           const std::string& hint);
+  // The three-line notes box named `name`, as the field "Notes (optional)".
+  QuoteFormField& addNotes(Gtk::TextView& notes, const std::string& name);
+  // Appends the scope, the error text and the footer with `submit`, follows the screen's theme and shows the card.
+  void finishFrame(BusyButton& submit);
+
+  [[nodiscard]] bool busy() const { return busy_; }
+  // With the fields' checks done: shows their errors, or asks for a line item, or clears the error and goes busy.
+  // True when the form may be sent.
+  [[nodiscard]] bool startSubmit(bool fieldsPass);
+  // Out of busy with the failure's text under the form. Not for a cancellation, nor once the card went.
+  void showFailure(std::exception_ptr failure);
+
+  platform::ProviderContainer& container_;
+  std::string assessmentId_;
+  QuoteScopeSection* scope_ = nullptr;
+  platform::CancellationScope work_;
+
+ private:
+  void applyTheme(const ThemeData& theme);
+  void showErrors();
+  void setBusy(bool busy);
+
+  std::string headingText_;
+  std::function<void()> dismiss_;
+  ThemeData theme_;
+  bool busy_ = false;
+  std::optional<std::string> error_;
+  std::deque<QuoteFormField> fields_;
+  Gtk::Label* headerIcon_ = nullptr;
+  Gtk::Label heading_;
+  Gtk::Button close_;
+  Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Label errorText_;
+  Gtk::Button cancel_;
+  BusyButton* submit_ = nullptr;
+  std::string prefix_;
+};
+
+// Shows the form card `Card` over the window of `context`, at quoteDialogSize of the given bounds; `Card` is made
+// from the container, the line items, the assessment id, the preselected ids, its width and height and the
+// completion.
+template <class Card, class T>
+[[nodiscard]] platform::Future<std::optional<T>> showQuoteFormCard(
+    Gtk::Widget& context, platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
+    std::string assessmentId, std::vector<std::string> preselectedIds, int maxWidth, int maxHeight) {
+  const QuoteDialogSize size = quoteDialogSize(context, maxWidth, maxHeight);
+  OverlayDialogBuilder<T> builder = [&container, lineItems = std::move(lineItems),
+                                     assessmentId = std::move(assessmentId), preselectedIds = std::move(preselectedIds),
+                                     size](OverlayDialogComplete<T> complete) {
+    return std::make_unique<Card>(container, lineItems, assessmentId, preselectedIds, size.width, size.height,
+                                  std::move(complete));
+  };
+  return showOverlayDialog<T>(context, std::move(builder));
+}
 
 }  // namespace tessarel

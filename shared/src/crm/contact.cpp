@@ -4,18 +4,9 @@
 #include <functional>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/utils/split_text.h"
 
 namespace tessarel {
-
-namespace {
-
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
-  return text;
-}
-
-}  // namespace
 
 std::optional<ContactCategory> contactCategoryFromWire(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
@@ -55,8 +46,8 @@ std::string ContactsFilters::toQuery() const {
   auto add = [&query](const std::string& key, const std::string& value) {
     query += (query.empty() ? "" : "&") + key + "=" + platform::encodeQueryValue(value);
   };
-  if (!categories.empty()) add("category", joined(categories, ","));
-  if (!tags.empty()) add("tags", joined(tags, ","));
+  if (!categories.empty()) add("category", joinText(categories, ","));
+  if (!tags.empty()) add("tags", joinText(tags, ","));
   if (stage) add("stage", *stage);
   if (status) add("status", *status);
   add("offset", std::to_string(offset));
