@@ -6,7 +6,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <exception>
@@ -131,35 +130,16 @@ class AddContractorCard : public DecoratedBox {
     cancel_.set_sensitive(!submitting_);
   }
 
-  void centred(Gtk::Widget* widget) {
-    widget->set_halign(Gtk::ALIGN_CENTER);
-    widget->set_valign(Gtk::ALIGN_CENTER);
-    contacts_.pack_start(*widget, Gtk::PACK_EXPAND_WIDGET);
-  }
-
   void showContacts() {
     discardChildren(contacts_);
-    const ColorScheme& scheme = theme_.colorScheme;
     const std::string query = search_.get_text();
-    const auto note = [&](const std::string& text) {
-      auto* label = Gtk::make_managed<Gtk::Label>();
-      label->set_name("add_contractor_contacts_note");
-      label->set_line_wrap(true);
-      label->set_justify(Gtk::JUSTIFY_CENTER);
-      label->set_markup(styledText(text, theme_.textTheme.bodySmall, scheme.onSurfaceVariant));
-      centred(label);
-    };
-    if (!page_ || (page_->isLoading() && !page_->value())) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_name("add_contractor_contacts_spinner");
-      spinner->start();
-      centred(spinner);
-    } else if (!page_->value()) {
-      note("Could not load contacts: " + (page_->error() ? page_->error()->message() : std::string()));
-    } else {
+    if (!showContactPageState(contacts_, page_, "add_contractor_contacts", theme_)) {
       const std::vector<Contact> shown = filterContractorContacts(page_->value()->items, query);
       if (shown.empty()) {
-        note(query.empty() ? "No contacts yet — add one manually below." : "No contacts match \"" + query + "\".");
+        showContactListNote(
+            contacts_, "add_contractor_contacts",
+            query.empty() ? "No contacts yet — add one manually below." : "No contacts match \"" + query + "\".",
+            theme_);
       }
       for (const Contact& contact : shown) contacts_.pack_start(*contactRow(contact), Gtk::PACK_SHRINK);
     }

@@ -14,7 +14,6 @@
 #include "app/widgets/shared/quote_form_parts.h"
 #include "app/widgets/shared/quote_scope_section.h"
 #include "platform/async/cancellation.h"
-#include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/utils/trim_text.h"
@@ -30,6 +29,22 @@ constexpr int kMaxHeight = 720;
 using Prepared = PreparedCustomerQuoteEmail;
 
 std::string trimmed(const std::string& text) { return std::string(trimText(text)); }
+
+// Creates the quote and has the backend issue its link without e-mailing it; nothing is sent once `token` is
+// cancelled.
+platform::Future<Prepared> prepareEmail(platform::ProviderContainer* container, std::string assessmentId,
+                                        platform::CancellationToken token, CustomerQuoteDraft draft) {
+  Prepared prepared{
+      .customerName = draft.customerName, .customerEmail = draft.customerEmail.value_or(""), .title = draft.title};
+  platform::Future<std::string> creating = createCustomerQuote(*container, assessmentId, std::move(draft));
+  const std::string quoteId = co_await creating;
+  if (token.isCancelled()) throw platform::CancelledError();
+  platform::Future<CustomerQuoteSendResult> sending =
+      sendCustomerQuote(*container, assessmentId, quoteId, CustomerQuoteDeliveryMode::linkOnly);
+  const CustomerQuoteSendResult sent = co_await sending;
+  prepared.link = sent.link;
+  co_return prepared;
+}
 
 class CustomerQuoteFormCard : public QuoteFormCard {
  public:
@@ -70,34 +85,8 @@ class CustomerQuoteFormCard : public QuoteFormCard {
                              .notes = notes.empty() ? std::nullopt : std::optional(notes),
                              .fileIds = scope_->attachments().fileIds,
                              .imageIds = scope_->attachments().imageIds};
-    platform::spawn(work_, runSubmit(this, work_.token(), std::move(draft)));
-  }
-
-  static platform::Future<void> runSubmit(CustomerQuoteFormCard* self, platform::CancellationToken token,
-                                          CustomerQuoteDraft draft) {
-    Prepared prepared{
-        .customerName = draft.customerName, .customerEmail = draft.customerEmail.value_or(""), .title = draft.title};
-    platform::ProviderContainer& container = self->container_;
-    const std::string assessmentId = self->assessmentId_;
-    std::exception_ptr failure;
-    try {
-      platform::Future<std::string> creating = createCustomerQuote(container, assessmentId, std::move(draft));
-      const std::string quoteId = co_await creating;
-      if (token.isCancelled()) co_return;
-      platform::Future<CustomerQuoteSendResult> sending =
-          sendCustomerQuote(container, assessmentId, quoteId, CustomerQuoteDeliveryMode::linkOnly);
-      const CustomerQuoteSendResult sent = co_await sending;
-      if (token.isCancelled()) co_return;
-      prepared.link = sent.link;
-      // Closing frees the card: nothing of it is touched after this.
-      auto complete = self->complete_;
-      complete(std::move(prepared));
-      co_return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
-    self->showFailure(failure);
+    platform::Future<Prepared> preparing = prepareEmail(&container_, assessmentId_, work_.token(), std::move(draft));
+    send<Prepared>(std::move(preparing), [complete = complete_](Prepared prepared) { complete(std::move(prepared)); });
   }
 
   OverlayDialogComplete<Prepared> complete_;

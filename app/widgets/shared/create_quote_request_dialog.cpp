@@ -12,8 +12,6 @@
 #include "app/widgets/shared/customer_quote_form.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "app/widgets/shared/quote_scope_section.h"
-#include "platform/async/cancellation.h"
-#include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -55,26 +53,9 @@ class QuoteRequestFormCard : public QuoteFormCard {
                             .notes = notes.empty() ? std::nullopt : std::optional(notes),
                             .fileIds = scope_->attachments().fileIds,
                             .imageIds = scope_->attachments().imageIds};
-    platform::spawn(work_, runSubmit(this, work_.token(), std::move(draft)));
-  }
-
-  static platform::Future<void> runSubmit(QuoteRequestFormCard* self, platform::CancellationToken token,
-                                          QuoteRequestDraft draft) {
-    std::exception_ptr failure;
-    try {
-      platform::Future<QuoteRequest> creating =
-          createQuoteRequest(self->container_, self->assessmentId_, std::move(draft));
-      QuoteRequest created = co_await creating;
-      if (token.isCancelled()) co_return;
-      // Closing frees the card: nothing of it is touched after this.
-      auto complete = self->complete_;
-      complete(std::move(created));
-      co_return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
-    self->showFailure(failure);
+    platform::Future<QuoteRequest> creating = createQuoteRequest(container_, assessmentId_, std::move(draft));
+    send<QuoteRequest>(std::move(creating),
+                       [complete = complete_](QuoteRequest created) { complete(std::move(created)); });
   }
 
   OverlayDialogComplete<QuoteRequest> complete_;

@@ -1,6 +1,7 @@
 #include "app/widgets/shared/quote_form_parts.h"
 
 #include <gtkmm/entry.h>
+#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <utility>
@@ -87,6 +88,40 @@ void themeQuoteDialogCard(DecoratedBox& card, Gtk::Label& heading, const std::st
   const ColorScheme& scheme = theme.colorScheme;
   card.setDecoration(BoxDecoration{.color = scheme.surface, .radius = BorderRadius::circular(16)});
   heading.set_markup(styledText(text, theme.textTheme.titleMedium, scheme.onSurface));
+}
+
+namespace {
+
+void packCentred(Gtk::Box& area, Gtk::Widget& widget) {
+  widget.set_halign(Gtk::ALIGN_CENTER);
+  widget.set_valign(Gtk::ALIGN_CENTER);
+  area.pack_start(widget, Gtk::PACK_EXPAND_WIDGET);
+}
+
+}  // namespace
+
+void showContactListNote(Gtk::Box& area, const std::string& prefix, const std::string& text, const ThemeData& theme) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_name(prefix + "_note");
+  label->set_line_wrap(true);
+  label->set_justify(Gtk::JUSTIFY_CENTER);
+  label->set_markup(styledText(text, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
+  packCentred(area, *label);
+}
+
+bool showContactPageState(Gtk::Box& area, const std::optional<platform::AsyncValue<ContactPage>>& page,
+                          const std::string& prefix, const ThemeData& theme) {
+  if (!page || (page->isLoading() && !page->value())) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name(prefix + "_spinner");
+    spinner->start();
+    packCentred(area, *spinner);
+    return true;
+  }
+  if (page->value()) return false;
+  showContactListNote(area, prefix,
+                      "Could not load contacts: " + (page->error() ? page->error()->message() : std::string()), theme);
+  return true;
 }
 
 QuoteFormCard::QuoteFormCard(platform::ProviderContainer& container, const std::string& prefix,

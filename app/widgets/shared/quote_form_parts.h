@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/async_value.h"
+#include "shared/src/crm/contact.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -55,6 +59,13 @@ struct QuoteDialogSize {
 // The quote dialogs' card in `theme`: the surface with rounded corners, and `text` as its heading.
 void themeQuoteDialogCard(DecoratedBox& card, Gtk::Label& heading, const std::string& text, const ThemeData& theme);
 
+// A centred, wrapped note ("<prefix>_note") filling the contact list `area` of a quote dialog.
+void showContactListNote(Gtk::Box& area, const std::string& prefix, const std::string& text, const ThemeData& theme);
+// What the contact list `area` shows instead of rows: a spinner ("<prefix>_spinner") while the first page loads,
+// the note "Could not load contacts: " with the error after a failure. False when the page is there to list.
+[[nodiscard]] bool showContactPageState(Gtk::Box& area, const std::optional<platform::AsyncValue<ContactPage>>& page,
+                                        const std::string& prefix, const ThemeData& theme);
+
 // One labelled field of a quote form with the message under it that a failed check shows.
 struct QuoteFormField {
   std::string labelText;
@@ -90,8 +101,12 @@ class QuoteFormCard : public DecoratedBox {
   // With the fields' checks done: shows their errors, or asks for a line item, or clears the error and goes busy.
   // True when the form may be sent.
   [[nodiscard]] bool startSubmit(bool fieldsPass);
-  // Out of busy with the failure's text under the form. Not for a cancellation, nor once the card went.
-  void showFailure(std::exception_ptr failure);
+  // Awaits `sending` in the card's work and hands its value to `close`, which frees the card; a failure takes the
+  // card out of busy with its text under the form. Once the card went nothing more happens.
+  template <class T>
+  void send(platform::Future<T> sending, std::function<void(T)> close) {
+    platform::spawn(work_, runSend<T>(this, work_.token(), std::move(sending), std::move(close)));
+  }
 
   platform::ProviderContainer& container_;
   std::string assessmentId_;
@@ -99,6 +114,23 @@ class QuoteFormCard : public DecoratedBox {
   platform::CancellationScope work_;
 
  private:
+  template <class T>
+  static platform::Future<void> runSend(QuoteFormCard* self, platform::CancellationToken token,
+                                        platform::Future<T> sending, std::function<void(T)> close) {
+    std::exception_ptr failure;
+    try {
+      T value = co_await sending;
+      if (token.isCancelled()) co_return;
+      close(std::move(value));
+      co_return;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+    self->showFailure(failure);
+  }
+
+  void showFailure(std::exception_ptr failure);
   void applyTheme(const ThemeData& theme);
   void showErrors();
   void setBusy(bool busy);

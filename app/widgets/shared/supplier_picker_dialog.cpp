@@ -5,7 +5,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <utility>
 #include <vector>
@@ -136,35 +135,13 @@ class SupplierPickerCard : public DecoratedBox {
     return face;
   }
 
-  void centred(Gtk::Widget* widget) {
-    widget->set_halign(Gtk::ALIGN_CENTER);
-    widget->set_valign(Gtk::ALIGN_CENTER);
-    list_.pack_start(*widget, Gtk::PACK_EXPAND_WIDGET);
-  }
-
-  void note(const std::string& text) {
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_name("supplier_picker_note");
-    label->set_line_wrap(true);
-    label->set_justify(Gtk::JUSTIFY_CENTER);
-    label->set_markup(styledText(text, theme_.textTheme.bodySmall, theme_.colorScheme.onSurfaceVariant));
-    centred(label);
-  }
-
   void showContacts() {
     discardChildren(list_);
-    if (!page_ || (page_->isLoading() && !page_->value())) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_name("supplier_picker_spinner");
-      spinner->start();
-      centred(spinner);
-    } else if (!page_->value()) {
-      note("Could not load contacts: " + (page_->error() ? page_->error()->message() : std::string()));
-    } else {
+    if (!showContactPageState(list_, page_, "supplier_picker", theme_)) {
       const std::string search = search_.get_text();
       const std::vector<Contact> shown = filterSupplierContacts(page_->value()->items, search);
       if (shown.empty()) {
-        note(supplierPickerEmptyText(search));
+        showContactListNote(list_, "supplier_picker", supplierPickerEmptyText(search), theme_);
       } else {
         auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
         scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
