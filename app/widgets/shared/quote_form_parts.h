@@ -77,9 +77,9 @@ struct QuoteFormField {
 // The card and submit flow of the quote form dialogs ("<prefix>_dialog"): the header with the heading and close
 // button, the scrolling form of the subclass's fields followed by the line-item scope and the dialog's error text
 // ("<prefix>_error"), then "Cancel" ("<prefix>_cancel") beside the busy submit button. The close and cancel buttons
-// call `dismiss`. A subclass adds its fields, calls finishFrame last in its constructor, and on submit calls
-// startSubmit and, when its send fails, showFailure. The work it spawns in `work_` is cancelled when the card goes.
-// Main loop only; `container` outlives the card.
+// call `dismiss`. A subclass adds its fields, calls finishFrame last in its constructor, and on submit sets its
+// fields' errors, calls startSubmit and hands what it sends to send. Work in `work_` is cancelled when the card
+// goes. Main loop only; `container` outlives the card.
 class QuoteFormCard : public DecoratedBox {
  protected:
   QuoteFormCard(platform::ProviderContainer& container, const std::string& prefix, std::string assessmentId,

@@ -109,5 +109,23 @@ TEST_F(SupplierPickerDialogTest, AFailedReadSaysSoAndCancelGivesNothing) {
   EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), Answer());
 }
 
+TEST_F(SupplierPickerDialogTest, AWindowClosedWhileTheContactsLoadGivesNothingAndLogsNothing) {
+  test::FakeHold hold;
+  backend_.on("GET", kContactsPath, [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = kContacts, .hold = hold};
+  });
+  openWindow();
+  answer_.emplace(SupplierPickerDialog::show(*overlay_, container_, std::nullopt, "Supplier"));
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  EXPECT_NE(find("supplier_picker_spinner"), nullptr);
+  const std::size_t logged = loggedMessages().size();
+  window_.reset();
+  test::pumpEvents();
+  hold.release();
+  test::runLoopUntil([&hold] { return hold.held() == 0; });
+  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), Answer());
+  EXPECT_EQ(loggedMessages().size(), logged);
+}
+
 }  // namespace
 }  // namespace tessarel
