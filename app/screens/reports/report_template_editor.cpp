@@ -1,5 +1,6 @@
 #include "app/screens/reports/report_template_editor.h"
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/expander.h>
@@ -10,6 +11,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -187,18 +189,20 @@ Gtk::Widget* ReportTemplateEditor::buildHeader() {
 }
 
 Gtk::Widget* ReportTemplateEditor::buildContent() {
+  // Before the first allocation the window's width stands in for the editor's own.
   const Gtk::Widget* window = get_toplevel();
-  wide_ = window && window->get_allocated_width() >= kWideWidth;
-  auto* scroll = new Gtk::ScrolledWindow();
-  scroll->set_name("report_template_editor_content");
-  scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  auto* columns = Gtk::make_managed<Gtk::Box>(wide_ ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, 24);
-  columns->set_margin_start(24);
-  columns->set_margin_end(24);
-  columns->set_margin_bottom(24);
-  Gtk::Widget* details = buildDetails();
-  if (wide_) details->set_size_request(kDetailsWidth, -1);
-  columns->pack_start(*details, Gtk::PACK_SHRINK);
+  const int width = get_allocated_width() > 1 ? get_allocated_width() : window ? window->get_allocated_width() : 0;
+  wide_ = width >= kWideWidth;
+  contentScroll_ = new Gtk::ScrolledWindow();
+  contentScroll_->set_name("report_template_editor_content");
+  contentScroll_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  columns_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 24);
+  columns_->set_name("report_template_editor_columns");
+  columns_->set_margin_start(24);
+  columns_->set_margin_end(24);
+  columns_->set_margin_bottom(24);
+  details_ = buildDetails();
+  columns_->pack_start(*details_, Gtk::PACK_SHRINK);
 
   auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   auto* sectionsHeading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -216,12 +220,40 @@ Gtk::Widget* ReportTemplateEditor::buildContent() {
   group->pack_start(*sections_, Gtk::PACK_SHRINK);
   rebuildSections();
   group->pack_start(*heading("Writing guidance"), Gtk::PACK_SHRINK);
+  guidanceHost_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  group->pack_start(*guidanceHost_, Gtk::PACK_SHRINK);
+  columns_->pack_start(*group, true, true);
+  contentScroll_->add(*columns_);
+  applyContentLayout();
+  return contentScroll_;
+}
+
+void ReportTemplateEditor::applyContentLayout() {
+  if (!columns_ || contentWide_ == wide_) return;
+  contentWide_ = wide_;
+  columns_->set_orientation(wide_ ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
+  details_->set_size_request(wide_ ? kDetailsWidth : -1, -1);
+  // The editor's height is fixed when it is made; the document stays in the controller, so a new view loses nothing.
+  discardChildren(*guidanceHost_);
   auto* guidance = Gtk::make_managed<MarkdownRichEditor>(*styleGuideEditor_, true, wide_ ? 520.0 : 360.0);
   guidance->set_name("report_template_style_guide");
-  group->pack_start(*guidance, Gtk::PACK_SHRINK);
-  columns->pack_start(*group, true, true);
-  scroll->add(*columns);
-  return scroll;
+  guidanceHost_->pack_start(*guidance, Gtk::PACK_SHRINK);
+  guidance->show_all();
+  // The other layout is taller or shorter: put the view back where it was once it is laid out again.
+  const double scrolled = contentScroll_->get_vadjustment()->get_value();
+  platform::runAfterFrame(scope_, [this, scrolled] {
+    const Glib::RefPtr<Gtk::Adjustment> adjustment = contentScroll_->get_vadjustment();
+    adjustment->set_value(std::min(scrolled, adjustment->get_upper() - adjustment->get_page_size()));
+  });
+}
+
+void ReportTemplateEditor::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  const bool wide = allocation.get_width() >= kWideWidth;
+  if (wide == wide_) return;
+  wide_ = wide;
+  // Not while GTK lays out: the switch changes sizes and replaces a child.
+  platform::runAfterFrame(scope_, [this] { applyContentLayout(); });
 }
 
 Gtk::Widget* ReportTemplateEditor::buildDetails() {

@@ -18,12 +18,17 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
+namespace Gtk {
+class ScrolledWindow;
+}
+
 namespace tessarel {
 
 namespace platform {
 class ProviderContainer;
 }
 
+class MarkdownRichEditor;
 class MarkdownRichEditorController;
 
 struct ReportTemplateEditorCallbacks {
@@ -37,8 +42,9 @@ struct ReportTemplateEditorCallbacks {
 // The form that creates or edits one template ("report_template_editor_<generation>", named by its host): the
 // header with "Back to templates" and "Create" or "Save", the tabs Content and Appearance. `tab` is the host's
 // (0 Content, 1 Appearance), so that the host can start the next editor on Content. One editor serves one record:
-// a save hands the stored record to `onSaved`. Main loop only; `container` outlives it, and nothing it started
-// touches it once it is gone.
+// a save hands the stored record to `onSaved`. The Content tab is wide (details beside sections) from 900 px of its
+// own width and follows resizing after the frame, keeping what was typed and where it was scrolled. Main loop only;
+// `container` outlives it, and nothing it started touches it once it is gone.
 class ReportTemplateEditor : public Gtk::Box {
  public:
   ReportTemplateEditor(platform::ProviderContainer& container, std::optional<ReportTemplate> stored,
@@ -53,11 +59,16 @@ class ReportTemplateEditor : public Gtk::Box {
   // Validates, then creates or updates the template.
   void save();
 
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
  private:
   void showTab(int tab);
   void setSaving(bool saving);
   [[nodiscard]] Gtk::Widget* buildHeader();
   [[nodiscard]] Gtk::Widget* buildContent();
+  // Lays the built Content tab out for `wide_`; nothing when it already is.
+  void applyContentLayout();
   [[nodiscard]] Gtk::Widget* buildDetails();
   [[nodiscard]] Gtk::Widget* buildHeaderDefaults();
   void showLibraryAssets();
@@ -86,6 +97,12 @@ class ReportTemplateEditor : public Gtk::Box {
   std::unique_ptr<Gtk::Widget> content_;
   std::unique_ptr<Gtk::Widget> appearance_;
   bool switchingTab_ = false;
+  // The Content tab's parts that move between the layouts; null until it is built.
+  std::optional<bool> contentWide_;
+  Gtk::ScrolledWindow* contentScroll_ = nullptr;
+  Gtk::Box* columns_ = nullptr;
+  Gtk::Widget* details_ = nullptr;
+  Gtk::Box* guidanceHost_ = nullptr;
   Gtk::Box* assets_ = nullptr;
   Gtk::Box* sections_ = nullptr;
   std::vector<Gtk::Label*> sectionErrors_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/markdown_editor/markdown_rich_editor.h"
+#include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
@@ -179,6 +183,62 @@ TEST_F(ReportTemplateEditorTest, ABadLayoutOrAFailedSaveKeepsEveryValue) {
   EXPECT_FALSE(editor_->saving());
   EXPECT_FALSE(saved_.has_value());
   EXPECT_EQ(std::string(find<Gtk::Entry>("report_template_title")->get_text()), "Roof");
+}
+
+TEST_F(ReportTemplateEditorTest, ResizingAcross900SwitchesTheLayoutKeepingTheTypedTextAndTheScroll) {
+  show(ReportTemplate::fromJson(Json::parse(kStored)), 1280);
+  const auto wide = [this] {
+    return find<Gtk::Box>("report_template_editor_columns")->get_orientation() == Gtk::ORIENTATION_HORIZONTAL;
+  };
+  const auto guidanceHeight = [this] {
+    return find<Gtk::Widget>("report_template_style_guide")->get_allocated_height();
+  };
+  const auto scroll = [this] { return find<Gtk::ScrolledWindow>("report_template_editor_content")->get_vadjustment(); };
+  // Wide puts the sections to the right of the details, narrow under them.
+  const auto sectionsBeside = [this] {
+    Gtk::Widget* title = find<Gtk::Widget>("report_template_title");
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(find<Gtk::Widget>("report_template_add_section")->translate_coordinates(*title, 0, 0, x, y));
+    return x >= title->get_allocated_width();
+  };
+  EXPECT_TRUE(wide());
+  EXPECT_TRUE(sectionsBeside());
+  const int wideGuidance = guidanceHeight();
+  find<Gtk::Entry>("report_template_title")->set_text("Roof, typed");
+  find<Gtk::TextView>("report_template_description")->get_buffer()->set_text("What we say about roofs");
+  const auto guidance = [this] {
+    return std::string(find<MarkdownRichEditor>("report_template_style_guide")->textView().get_buffer()->get_text());
+  };
+  find<MarkdownRichEditor>("report_template_style_guide")->textView().get_buffer()->insert_at_cursor("Plain words");
+  settle();
+  ASSERT_NE(guidance().find("Plain words"), std::string::npos);
+  window_->resize(1280, 480);
+  settle();
+  ASSERT_GT(scroll()->get_upper() - scroll()->get_page_size(), 120);
+  scroll()->set_value(120);
+
+  struct Step {
+    int width;
+    bool wide;
+  };
+  // 899 and 900 sit on either side of the switch.
+  for (const Step step : {Step{899, false}, Step{900, true}, Step{700, false}, Step{1280, true}}) {
+    SCOPED_TRACE(step.width);
+    window_->resize(step.width, 480);
+    EXPECT_TRUE(
+        test::runLoopUntil([&] { return editor_->get_allocated_width() == step.width && wide() == step.wide; }));
+    settle();
+    EXPECT_EQ(sectionsBeside(), step.wide);
+    EXPECT_EQ(guidanceHeight() < wideGuidance, !step.wide);
+    EXPECT_DOUBLE_EQ(scroll()->get_value(), 120);
+    EXPECT_EQ(std::string(find<Gtk::Entry>("report_template_title")->get_text()), "Roof, typed");
+    EXPECT_EQ(std::string(find<Gtk::TextView>("report_template_description")->get_buffer()->get_text()),
+              "What we say about roofs");
+    EXPECT_NE(guidance().find("Plain words"), std::string::npos);
+    EXPECT_EQ(editor_->draft().sections.size(), 3U);
+    if (step.width == 700) ASSERT_TRUE(test::saveScreenshot(*window_, "report_template_editor_narrow"));
+  }
 }
 
 }  // namespace
