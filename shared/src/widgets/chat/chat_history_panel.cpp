@@ -2,6 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/image.h>
@@ -14,6 +15,8 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -36,6 +39,7 @@ constexpr int kHeaderHeight = 64;
 constexpr int kUserPaneWidth = 300;
 constexpr double kTurnAlignment = 0.08;
 constexpr double kEntryAlignment = 0.5;
+constexpr auto kScrollGlide = std::chrono::milliseconds(260);
 
 Gtk::Label* plainLabel(const std::string& text, const std::string& name = {}) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
@@ -66,7 +70,10 @@ ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatH
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       options_(std::move(options)),
-      onClose_(std::move(onClose)) {
+      onClose_(std::move(onClose)),
+      userScrollAnimation_(*this, kScrollGlide, [this](double progress) { stepScroll(Pane::user, progress); }),
+      transcriptScrollAnimation_(*this, kScrollGlide,
+                                 [this](double progress) { stepScroll(Pane::transcript, progress); }) {
   set_name("chat_history_panel");
   set_can_focus(true);
   get_style_context()->add_class("background");
@@ -79,6 +86,7 @@ ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatH
       ".chat_history_entry { border-left: 3px solid transparent; padding: 6px 10px; border-radius: 0; }"
       ".chat_history_entry.selected { border-left-color: @theme_selected_bg_color; "
       "background-color: alpha(@theme_selected_bg_color, 0.15); }"
+      ".chat_history_entry.selected #chat_history_user_number { color: @theme_selected_bg_color; }"
       ".chat_history_responses { border-left: 2px solid alpha(currentColor, 0.15); padding-left: 12px; }");
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
@@ -157,6 +165,7 @@ GoAgentMessageHistoryRequest ChatHistoryPanel::transcriptRequest() const {
 
 void ChatHistoryPanel::bindPane(Pane pane) {
   Gtk::Box& host = pane == Pane::user ? *userPane_ : *transcriptPane_;
+  (pane == Pane::user ? userScrollAnimation_ : transcriptScrollAnimation_).stop();
   discardChildren(host);
   (pane == Pane::user ? userInput_ : transcriptInput_) = nullptr;
   (pane == Pane::user ? userScroll_ : transcriptScroll_) = nullptr;
@@ -181,7 +190,9 @@ void ChatHistoryPanel::showPane(Pane pane, const platform::AsyncValue<AgentMessa
   Gtk::Box& host = pane == Pane::user ? *userPane_ : *transcriptPane_;
   auto* holder = dynamic_cast<Gtk::Box*>(host.get_children().empty() ? nullptr : host.get_children().front());
   if (!holder) return;
+  (pane == Pane::user ? userScrollAnimation_ : transcriptScrollAnimation_).stop();
   discardChildren(*holder);
+  (pane == Pane::user ? userScroll_ : transcriptScroll_) = nullptr;
   (pane == Pane::user ? indexAnchors_ : turnAnchors_).clear();
   if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -264,9 +275,7 @@ Gtk::Widget* ChatHistoryPanel::buildUserList(const AgentMessageHistoryPage& page
     if (selected) button->get_style_context()->add_class("selected");
     auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-    Gtk::Label* number = plainLabel(entry.label, "chat_history_user_number");
-    if (selected) number->get_style_context()->add_class("chat_history_primary");
-    top->pack_start(*number, true, true);
+    top->pack_start(*plainLabel(entry.label, "chat_history_user_number"), true, true);
     if (entry.message.createdAt) {
       Gtk::Label* time = plainLabel(formatShortTimeOfDay(*entry.message.createdAt));
       time->get_style_context()->add_class("chat_history_muted");
@@ -381,8 +390,10 @@ Gtk::Widget* ChatHistoryPanel::buildPager(Pane pane, const AgentMessageHistoryPa
   }
   column->pack_start(*row, false, false);
   const std::optional<std::string>& error = pane == Pane::user ? userPageError_ : transcriptPageError_;
+  if (pane == Pane::transcript) transcriptPageErrorLabel_ = nullptr;
   if (error) {
     Gtk::Label* text = Gtk::make_managed<Gtk::Label>(*error);
+    if (pane == Pane::transcript) transcriptPageErrorLabel_ = text;
     text->set_name(prefix + "_page_error");
     text->get_style_context()->add_class("chat_history_error");
     column->pack_start(*text, false, false);
@@ -419,7 +430,7 @@ void ChatHistoryPanel::selectPage(Pane pane, std::int64_t page) {
     selectedUserMessageId_.reset();
     transcriptPageError_.reset();
     // The index loses its highlight with the page.
-    if (userReply_) showPane(Pane::user, platform::AsyncValue<AgentMessageHistoryPage>::data(*userReply_));
+    showSelection();
   }
   bindPane(pane);
 }
@@ -428,23 +439,40 @@ void ChatHistoryPanel::jumpToTurn(const AgentMessage& message) {
   const bool built = turnAnchors_.contains(message.id);
   selectedUserMessageId_ = message.id;
   transcriptPageError_.reset();
+  if (transcriptPageErrorLabel_) {
+    discardChild(*transcriptPageErrorLabel_->get_parent(), *transcriptPageErrorLabel_);
+    transcriptPageErrorLabel_ = nullptr;
+  }
   userIndexShown_ = false;
   if (indexToggle_->get_active()) indexToggle_->set_active(false);
   applyLayout();
-  if (userReply_) showPane(Pane::user, platform::AsyncValue<AgentMessageHistoryPage>::data(*userReply_));
-  if (const auto entry = indexAnchors_.find(message.id); entry != indexAnchors_.end() && userScroll_) {
-    scrollTo(*userScroll_, *entry->second, kEntryAlignment);
+  // In place: rebuilding either list would lose the position the glide starts from.
+  showSelection();
+  if (!built) {
+    transcriptPage_.reset();
+    anchorMessageId_ = message.id;
+    bindPane(Pane::transcript);
   }
-  if (built) {
-    lastTranscriptSignature_.reset();
-    if (transcriptReply_) {
-      showPane(Pane::transcript, platform::AsyncValue<AgentMessageHistoryPage>::data(*transcriptReply_));
+  // After the frame: in the narrow layout the transcript has only now come to the front and been laid out. A turn
+  // off the page glides in when its page has arrived (syncResolved).
+  platform::runAfterFrame(scope_, [this, id = message.id, built] {
+    if (const auto entry = indexAnchors_.find(id); entry != indexAnchors_.end()) {
+      scrollTo(Pane::user, *entry->second, kEntryAlignment);
     }
-    return;
+    if (const auto turn = turnAnchors_.find(id); built && turn != turnAnchors_.end()) {
+      scrollTo(Pane::transcript, *turn->second, kTurnAlignment);
+    }
+  });
+}
+
+void ChatHistoryPanel::showSelection() {
+  for (const auto& [id, entry] : indexAnchors_) {
+    if (selectedUserMessageId_ == id) {
+      entry->get_style_context()->add_class("selected");
+    } else {
+      entry->get_style_context()->remove_class("selected");
+    }
   }
-  transcriptPage_.reset();
-  anchorMessageId_ = message.id;
-  bindPane(Pane::transcript);
 }
 
 void ChatHistoryPanel::syncResolved(Pane pane, const AgentMessageHistoryPage& page) {
@@ -462,29 +490,54 @@ void ChatHistoryPanel::syncResolved(Pane pane, const AgentMessageHistoryPage& pa
       input->set_text(number);
       input->set_position(-1);
     }
-    Gtk::ScrolledWindow* scroll = pane == Pane::user ? userScroll_ : transcriptScroll_;
     if (pane == Pane::transcript && selectedUserMessageId_) {
-      if (const auto turn = turnAnchors_.find(*selectedUserMessageId_); turn != turnAnchors_.end() && scroll) {
-        scrollTo(*scroll, *turn->second, kTurnAlignment);
+      if (const auto turn = turnAnchors_.find(*selectedUserMessageId_); turn != turnAnchors_.end()) {
+        scrollTo(pane, *turn->second, kTurnAlignment);
         return;
       }
     }
-    if (!scroll) return;
-    const Glib::RefPtr<Gtk::Adjustment> adjustment = scroll->get_vadjustment();
-    adjustment->set_value(page.page == page.totalPages ? adjustment->get_upper() - adjustment->get_page_size()
-                                                       : adjustment->get_lower());
+    jumpTo(pane, page.page == page.totalPages);
   });
 }
 
-void ChatHistoryPanel::scrollTo(Gtk::ScrolledWindow& scroll, Gtk::Widget& target, double alignment) {
-  Gtk::Widget* content = scroll.get_child();
+void ChatHistoryPanel::scrollTo(Pane pane, Gtk::Widget& target, double alignment) {
+  Gtk::ScrolledWindow* scroll = pane == Pane::user ? userScroll_ : transcriptScroll_;
+  if (!scroll) return;
+  // Field by field: GCC 12 miscompiled a braced record with a temporary RefPtr assigned through the conditional
+  // (AJumpGlidesBothListsOver260MsAndEndsWithTheMessageInPlace crashed in Adjustment::get_value).
+  ScrollGlide& glide = pane == Pane::user ? userGlide_ : transcriptGlide_;
+  glide.target = &target;
+  glide.alignment = alignment;
+  glide.from = scroll->get_vadjustment()->get_value();
+  (pane == Pane::user ? userScrollAnimation_ : transcriptScrollAnimation_).start();
+}
+
+void ChatHistoryPanel::jumpTo(Pane pane, bool end) {
+  (pane == Pane::user ? userScrollAnimation_ : transcriptScrollAnimation_).stop();
+  Gtk::ScrolledWindow* scroll = pane == Pane::user ? userScroll_ : transcriptScroll_;
+  if (!scroll) return;
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroll->get_vadjustment();
+  adjustment->set_value(end ? adjustment->get_upper() - adjustment->get_page_size() : adjustment->get_lower());
+}
+
+void ChatHistoryPanel::stepScroll(Pane pane, double progress) {
+  Gtk::ScrolledWindow* scroll = pane == Pane::user ? userScroll_ : transcriptScroll_;
+  const ScrollGlide& glide = pane == Pane::user ? userGlide_ : transcriptGlide_;
+  // The list inside the viewport: its coordinates do not move with the scroll.
+  auto* viewport = dynamic_cast<Gtk::Bin*>(scroll ? scroll->get_child() : nullptr);
+  Gtk::Widget* content = viewport ? viewport->get_child() : nullptr;
   int x = 0;
   int y = 0;
-  if (!content || !target.translate_coordinates(*content, 0, 0, x, y)) return;
-  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroll.get_vadjustment();
+  if (!content || !glide.target || !glide.target->translate_coordinates(*content, 0, 0, x, y)) return;
+  // Measured on every frame: a page that has just arrived is laid out only after the glide has begun.
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroll->get_vadjustment();
   const double page = adjustment->get_page_size();
-  const double wanted = y - alignment * (page - target.get_allocated_height());
-  adjustment->set_value(std::clamp(wanted, adjustment->get_lower(), adjustment->get_upper() - page));
+  const double to =
+      std::clamp(y - glide.alignment * (page - glide.target->get_allocated_height()), adjustment->get_lower(),
+                 std::max(adjustment->get_lower(), adjustment->get_upper() - page));
+  // Ease-out cubic.
+  const double eased = 1 - std::pow(1 - progress, 3);
+  adjustment->set_value(glide.from + (to - glide.from) * eased);
 }
 
 void ChatHistoryPanel::on_size_allocate(Gtk::Allocation& allocation) {

@@ -11,6 +11,7 @@
 #include "platform/async/future.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/services/chat/chat_notify_level.h"
+#include "shared/src/widgets/frame_animation.h"
 
 namespace Gtk {
 class Button;
@@ -62,7 +63,13 @@ class ChatHistoryPanel : public Gtk::Box {
   void jumpToTurn(const AgentMessage& message);
   void syncResolved(Pane pane, const AgentMessageHistoryPage& page);
   void applyLayout();
-  void scrollTo(Gtk::ScrolledWindow& scroll, Gtk::Widget& target, double alignment);
+  // Marks the selected user message's index entry, in place, so that the index keeps its scroll position.
+  void showSelection();
+  // Glides the pane's list until `target` sits at `alignment` of its height (0 top, 0.5 centred).
+  void scrollTo(Pane pane, Gtk::Widget& target, double alignment);
+  // Puts the pane's list at its start or its end at once.
+  void jumpTo(Pane pane, bool end);
+  void stepScroll(Pane pane, double progress);
 
   platform::ProviderContainer& container_;
   ChatHistoryPanelOptions options_;
@@ -88,11 +95,24 @@ class ChatHistoryPanel : public Gtk::Box {
   Gtk::Box* transcriptPane_ = nullptr;
   Gtk::Entry* userInput_ = nullptr;
   Gtk::Entry* transcriptInput_ = nullptr;
+  // The transcript pager's error line while it shows one.
+  Gtk::Label* transcriptPageErrorLabel_ = nullptr;
   Gtk::ScrolledWindow* userScroll_ = nullptr;
   Gtk::ScrolledWindow* transcriptScroll_ = nullptr;
   // The built index entries and turns of the pages shown, by message id.
   std::map<std::string, Gtk::Widget*> indexAnchors_;
   std::map<std::string, Gtk::Widget*> turnAnchors_;
+  // Where each pane's glide starts and what it brings into view; stopped whenever the pane's list is rebuilt, so
+  // that the target is alive while it runs.
+  struct ScrollGlide {
+    Gtk::Widget* target = nullptr;
+    double alignment = 0;
+    double from = 0;
+  };
+  ScrollGlide userGlide_;
+  ScrollGlide transcriptGlide_;
+  FrameAnimation userScrollAnimation_;
+  FrameAnimation transcriptScrollAnimation_;
   platform::CancellationScope scope_;
 };
 

@@ -123,6 +123,20 @@ class ChatHistoryPanelTest : public test::ChatPanelWindowTest {
         std::count_if(requests_.begin(), requests_.end(), [](const auto& query) { return !query.contains("role"); }));
   }
 
+  // Where a list comes to rest with `target` at `alignment` of its visible height, and that list's adjustment.
+  static double restingPlace(Gtk::Widget& content, Gtk::Widget& target, double alignment) {
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(target.translate_coordinates(content, 0, 0, x, y));
+    const Glib::RefPtr<Gtk::Adjustment> list = adjustmentOf(content);
+    const double page = list->get_page_size();
+    return std::clamp(y - alignment * (page - target.get_allocated_height()), list->get_lower(),
+                      list->get_upper() - page);
+  }
+  static Glib::RefPtr<Gtk::Adjustment> adjustmentOf(Gtk::Widget& content) {
+    return dynamic_cast<Gtk::ScrolledWindow&>(*content.get_parent()->get_parent()).get_vadjustment();
+  }
+
   std::vector<std::map<std::string, std::string>> requests_;
   bool failDialogue_ = false;
 };
@@ -236,6 +250,54 @@ TEST_F(ChatHistoryPanelTest, AFailedPageOffersRetryAndTheOtherPaneIsUnaffected) 
   failDialogue_ = false;
   find<Gtk::Button>("chat_history_retry")->clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_11"); }));
+}
+
+TEST_F(ChatHistoryPanelTest, AJumpGlidesBothListsOver260MsAndEndsWithTheMessageInPlace) {
+  open(1280, 420);
+  openHistory();
+  Gtk::Widget* transcript = find<Gtk::Widget>("chat_history_page_11");
+  const Glib::RefPtr<Gtk::Adjustment> shown11 = adjustmentOf(*transcript);
+  const double newestEnd = shown11->get_upper() - shown11->get_page_size();
+  ASSERT_GT(newestEnd, 0) << "the transcript scrolls";
+  ASSERT_DOUBLE_EQ(shown11->get_value(), newestEnd) << "the last page opens at its end";
+
+  // On the page shown: the transcript glides up to the turn, near its top.
+  find<Gtk::Button>("chat_history_user_turn_p11-u1")->clicked();
+  frames();
+  EXPECT_DOUBLE_EQ(shown11->get_value(), newestEnd) << "no time has passed";
+  Gtk::Widget& turn = *find<Gtk::Widget>("chat_history_turn_p11-u1")->get_parent();
+  const double turnPlace = restingPlace(*transcript, turn, 0.08);
+  ASSERT_LT(turnPlace, newestEnd);
+  advance(std::chrono::milliseconds(130));
+  frames();
+  // Ease-out cubic: 87.5 % of the way at half the time.
+  EXPECT_NEAR(shown11->get_value(), newestEnd + (turnPlace - newestEnd) * 0.875, 1e-6);
+  advance(std::chrono::milliseconds(130));
+  frames();
+  EXPECT_NEAR(shown11->get_value(), turnPlace, 1e-6);
+
+  // Off the page: the index glides the entry to its middle; the transcript glides once the turn's page is there.
+  find<Gtk::Button>("chat_history_user_previous_page")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_user_turn_p8-u1"); }));
+  frames();
+  Gtk::Widget* rail = find<Gtk::ScrolledWindow>("chat_history_user_rail")->get_child();
+  Gtk::Widget* index = dynamic_cast<Gtk::Bin&>(*rail).get_child();
+  ASSERT_DOUBLE_EQ(adjustmentOf(*index)->get_value(), 0) << "an earlier index page opens at its start";
+  auto& entry = *find<Gtk::Button>("chat_history_user_turn_p8-u1");
+  const double entryPlace = restingPlace(*index, entry, 0.5);
+  ASSERT_GT(entryPlace, 0) << "the entry is below the middle";
+  entry.clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_8"); }));
+  frames();
+  EXPECT_EQ(requests_.back().at("anchor_message_id"), "p8-u1");
+  advance(std::chrono::milliseconds(260));
+  frames();
+  EXPECT_NEAR(adjustmentOf(*index)->get_value(), entryPlace, 1e-6);
+  Gtk::Widget* page8 = find<Gtk::Widget>("chat_history_page_8");
+  EXPECT_NEAR(adjustmentOf(*page8)->get_value(),
+              restingPlace(*page8, *find<Gtk::Widget>("chat_history_turn_p8-u1")->get_parent(), 0.08), 1e-6);
+  EXPECT_TRUE(entry.get_style_context()->has_class("selected"));
+  static_cast<void>(test::saveScreenshot(*window_, "chat_history_panel_jumped"));
 }
 
 TEST_F(ChatHistoryPanelTest, BothButtonsWaitForTheSession) {
