@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "platform/async/clock.h"
@@ -60,15 +59,16 @@ SeedStore SeedStore::load(const std::filesystem::path& recordsDir) {
   for (const std::filesystem::path& file : seedFilesIn(recordsDir)) {
     const Json records = readSeedFile(file);
     if (!records.is_array()) throw SeedError("Seed file " + file.string() + " must hold a JSON array of records");
-    std::vector<Json>& collection = store.collections_[file.stem().string()];
-    std::set<std::string> ids;
+    Collection& collection = store.collections_[file.stem().string()];
     for (const Json& record : records) {
       const std::string id = idOf(record);
       if (!record.is_object() || id.empty()) {
         throw SeedError("Seed file " + file.string() + ": every record must be an object with a text \"id\"");
       }
-      if (!ids.insert(id).second) throw SeedError("Seed file " + file.string() + ": the id \"" + id + "\" repeats");
-      collection.push_back(record);
+      if (!collection.positions.emplace(id, collection.records.size()).second) {
+        throw SeedError("Seed file " + file.string() + ": the id \"" + id + "\" repeats");
+      }
+      collection.records.push_back(record);
     }
   }
   return store;
@@ -76,7 +76,7 @@ SeedStore SeedStore::load(const std::filesystem::path& recordsDir) {
 
 std::size_t SeedStore::size(const std::string& collection) const {
   const auto found = collections_.find(collection);
-  return found == collections_.end() ? 0 : found->second.size();
+  return found == collections_.end() ? 0 : found->second.records.size();
 }
 
 const Json* SeedStore::find(const std::string& collection, const std::string& id) const {
@@ -86,17 +86,15 @@ const Json* SeedStore::find(const std::string& collection, const std::string& id
 Json* SeedStore::findMutable(const std::string& collection, const std::string& id) {
   const auto found = collections_.find(collection);
   if (found == collections_.end()) return nullptr;
-  for (Json& record : found->second) {
-    if (idOf(record) == id) return &record;
-  }
-  return nullptr;
+  const auto position = found->second.positions.find(id);
+  return position == found->second.positions.end() ? nullptr : &found->second.records[position->second];
 }
 
 std::vector<const Json*> SeedStore::select(const std::string& collection, const Conditions& where) const {
   std::vector<const Json*> selected;
   const auto found = collections_.find(collection);
   if (found == collections_.end()) return selected;
-  for (const Json& record : found->second) {
+  for (const Json& record : found->second.records) {
     if (matches(record, where)) selected.push_back(&record);
   }
   return selected;
@@ -124,9 +122,10 @@ const Json& SeedStore::create(const std::string& collection, Json record) {
   const std::string now = nowText();
   record["createdAt"] = now;
   record["updatedAt"] = now;
-  std::vector<Json>& records = collections_[collection];
-  records.push_back(std::move(record));
-  return records.back();
+  Collection& stored = collections_[collection];
+  stored.positions.emplace(id, stored.records.size());
+  stored.records.push_back(std::move(record));
+  return stored.records.back();
 }
 
 const Json* SeedStore::update(const std::string& collection, const std::string& id, const Json& changes) {
@@ -149,7 +148,17 @@ const Json* SeedStore::update(const std::string& collection, const std::string& 
 bool SeedStore::remove(const std::string& collection, const std::string& id) {
   const auto found = collections_.find(collection);
   if (found == collections_.end()) return false;
-  return std::erase_if(found->second, [&id](const Json& record) { return idOf(record) == id; }) > 0;
+  Collection& stored = found->second;
+  const auto position = stored.positions.find(id);
+  if (position == stored.positions.end()) return false;
+  const std::size_t removed = position->second;
+  stored.records.erase(stored.records.begin() + static_cast<std::ptrdiff_t>(removed));
+  stored.positions.erase(position);
+  // The records after it moved up one place.
+  for (auto& [other, at] : stored.positions) {
+    if (at > removed) --at;
+  }
+  return true;
 }
 
 const Json* SeedStore::at(const Json& record, const std::string& path) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/json/json_reader.h"
@@ -44,6 +45,7 @@ class SeedStore {
 
   // The stored records, in seed order then creation order; nullptr or empty when none.
   [[nodiscard]] const Json* find(const std::string& collection, const std::string& id) const;
+  // The record's fields may be changed through it, but not its "id": the store finds records by an index of them.
   [[nodiscard]] Json* findMutable(const std::string& collection, const std::string& id);
   [[nodiscard]] std::vector<const Json*> select(const std::string& collection, const Conditions& where) const;
 
@@ -67,7 +69,13 @@ class SeedStore {
  private:
   [[nodiscard]] Json expand(const Json& value, int depth, std::vector<std::string>& open) const;
 
-  std::map<std::string, std::vector<Json>> collections_;
+  // The records in their order, and where each id stands among them, kept in step by create and remove.
+  struct Collection {
+    std::vector<Json> records;
+    std::unordered_map<std::string, std::size_t> positions;
+  };
+
+  std::map<std::string, Collection> collections_;
   std::size_t nextId_ = 1;
   std::uint64_t nextUid_ = 0xc0de0001;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <span>
 
 #include "shared/src/files/zip_archive.h"
@@ -180,6 +181,60 @@ TEST(SeedTest, ReferencesExpandToTheRecordButNotRoundACycle) {
   EXPECT_EQ(expanded["friend"]["friend"], Json({{"id", "a"}}));
   EXPECT_EQ(expanded["friend"]["boss"], Json({{"id", "z"}})) << "a reference to no record";
   EXPECT_EQ(store.select("people", {{"friend.id", "a"}}).size(), 1u) << "queries see the reference's id";
+}
+
+// The names of `collection`'s records as select gives them, and each id's name as find gives it ("-" for none).
+std::string namesOf(const SeedStore& store, const std::vector<std::string>& ids) {
+  std::string text;
+  for (const Json* record : store.select("people", {})) text += record->at("name").get<std::string>() + " ";
+  text += "|";
+  for (const std::string& id : ids) {
+    const Json* found = store.find("people", id);
+    text += " " + id + "=" + (found == nullptr ? "-" : found->at("name").get<std::string>());
+  }
+  return text;
+}
+
+TEST(SeedTest, RecordsAreFoundByIdAfterEveryUpdateRemovalAndReinsertion) {
+  SeedStore store =
+      SeedStore::load(folderWith("records", "people.json", R"([{"id": "a", "name": "Ada"}, {"id": "b", "name": "Bo"},
+          {"id": "c", "name": "Cy"}])"));
+  const std::vector<std::string> ids{"a", "b", "c", "people-1"};
+  struct Step {
+    const char* label;
+    std::function<void()> change;
+    std::string expected;
+  };
+  const std::vector<Step> steps{
+      {"as seeded", [] {}, "Ada Bo Cy | a=Ada b=Bo c=Cy people-1=-"},
+      {"an update",
+       [&] {
+         (void)store.update("people", "b", {{"name", "Bea"}, {"id", "z"}});
+       },
+       "Ada Bea Cy | a=Ada b=Bea c=Cy people-1=-"},
+      {"the first removed", [&] { EXPECT_TRUE(store.remove("people", "a")); }, "Bea Cy | a=- b=Bea c=Cy people-1=-"},
+      {"a removal of no record", [&] { EXPECT_FALSE(store.remove("people", "a")); },
+       "Bea Cy | a=- b=Bea c=Cy people-1=-"},
+      {"its id given again",
+       [&] {
+         (void)store.create("people", {{"id", "a"}, {"name", "Al"}});
+       },
+       "Bea Cy Al | a=Al b=Bea c=Cy people-1=-"},
+      {"a taken id given",
+       [&] {
+         (void)store.create("people", {{"id", "c"}, {"name", "Di"}});
+       },
+       "Bea Cy Al Di | a=Al b=Bea c=Cy people-1=Di"},
+      {"one in the middle removed", [&] { EXPECT_TRUE(store.remove("people", "c")); },
+       "Bea Al Di | a=Al b=Bea c=- people-1=Di"},
+      {"a field changed in place", [&] { (*store.findMutable("people", "people-1"))["name"] = "Dot"; },
+       "Bea Al Dot | a=Al b=Bea c=- people-1=Dot"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(namesOf(store, ids), step.expected) << step.label;
+  }
+  EXPECT_EQ(store.size("people"), 3u);
 }
 
 Json item(const std::string& id, Json fields) {
