@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/screens/reports/report_anchored_edit_dispatch.h"
@@ -11,14 +12,10 @@
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_edit_scope_provider.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/services/report_renderer/report_brand_logo_source.h"
-#include "app/widgets/context_extensions.h"
-#include "platform/async/owned_work.h"
-#include "platform/state/provider.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
-#include "platform/state/widget_binding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"
@@ -28,10 +25,6 @@
 
 namespace tessarel {
 namespace {
-
-// Hands out its own Ref, for the prompt dispatch.
-const auto reportBodyRefProvider =
-    platform::Provider<platform::Ref>("reportBodyRefProvider", [](platform::Ref& ref) { return ref; });
 
 platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(platform::ProviderContainer* container,
                                                                               std::string reportId) {
@@ -46,7 +39,44 @@ platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(pl
   co_return std::make_shared<const ReportRenderPayload>(payload.withBrandLogoSource(std::move(logoSource)));
 }
 
-Gtk::Widget* makeEmptyReportState(const std::function<void()>& onOpenChat) {
+AuthoredHtmlBodyInputs reportBodyInputs(const std::string& reportId) {
+  return AuthoredHtmlBodyInputs{
+      .bodyKey = "report_html_body_" + reportId,
+      .document =
+          AuthoredHtmlDocumentInputs{
+              .documentId = reportId,
+              .loadingKey = "report_html_loading",
+              .errorKey = "report_html_error",
+              .canvasKey = "report_html_canvas_" + reportId,
+              .loadErrorMessage = "Could not load this report.",
+              .refreshErrorMessage = "Could not refresh this report.",
+              .startErrorMessage = "Could not start report preview.",
+          },
+      .fetchPayload = fetchReportPayload,
+      .canvasRefresh = reportCanvasRefreshProvider(reportId),
+      .dropPin =
+          [reportId](platform::ProviderContainer& container) {
+            container.notifier(reportEditScopeProvider(reportId)).set(std::nullopt);
+          },
+      .sendFailedText = kReportEditSendFailedText,
+  };
+}
+
+}  // namespace
+
+ReportHtmlBody::ReportHtmlBody(platform::ProviderContainer& container, std::shared_ptr<const Report> report,
+                               std::function<void()> onOpenChat)
+    : AuthoredHtmlBody(container, reportBodyInputs(report->id.value_or("")), std::move(onOpenChat)),
+      report_(std::move(report)) {}
+
+void ReportHtmlBody::dispatchAnchoredEdit(const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) {
+  const auto* reportEdit = dynamic_cast<const ReportAnchoredEdit*>(edit.get());
+  if (!reportEdit) return;
+  toastUnlessSent(sendReportAnchoredEdit(container_.read(platform::containerRefProvider), report_, *reportEdit,
+                                         onOpenChat_ ? onOpenChat_ : std::function<void()>([] {})));
+}
+
+Gtk::Widget* ReportHtmlBody::makeEmptyState() {
   auto* empty = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
   empty->set_name("report_html_empty");
   empty->set_valign(Gtk::ALIGN_CENTER);
@@ -55,76 +85,16 @@ Gtk::Widget* makeEmptyReportState(const std::function<void()>& onOpenChat) {
       *makeSymbolicIcon("x-office-document-symbolic", 48, ThemeStyleProvider::currentTheme().colorScheme.outline),
       Gtk::PACK_SHRINK);
   empty->pack_start(*Gtk::make_managed<Gtk::Label>("This report is empty."), Gtk::PACK_SHRINK);
-  if (onOpenChat) {
+  if (onOpenChat_) {
     // On a phone the chat is a tab of its own, so the empty report points the way to it.
     auto* open = Gtk::make_managed<Gtk::Button>("Open chat");
     open->set_name("report_html_empty_open_chat");
     open->set_halign(Gtk::ALIGN_CENTER);
-    open->signal_clicked().connect([onOpenChat] { onOpenChat(); });
+    open->signal_clicked().connect([onOpenChat = onOpenChat_] { onOpenChat(); });
     empty->pack_start(*open, Gtk::PACK_SHRINK);
   }
   empty->show_all();
   return empty;
-}
-
-}  // namespace
-
-ReportHtmlBody::ReportHtmlBody(platform::ProviderContainer& container, std::shared_ptr<const Report> report,
-                               std::function<void()> onOpenChat)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      report_(std::move(report)),
-      reportId_(report_->id.value_or("")),
-      onOpenChat_(std::move(onOpenChat)) {
-  set_name("report_html_body_" + reportId_);
-  holdingRef_ = container_.listen(reportBodyRefProvider, [](const platform::Ref*, const platform::Ref&) {});
-  const auto inputsFor = [this](int revision) {
-    return AuthoredHtmlDocumentInputs{
-        .documentId = reportId_,
-        .fetchPayload = [container = &container_, id = reportId_] { return fetchReportPayload(container, id); },
-        .revision = revision,
-        .loadingKey = "report_html_loading",
-        .errorKey = "report_html_error",
-        .canvasKey = "report_html_canvas_" + reportId_,
-        .loadErrorMessage = "Could not load this report.",
-        .refreshErrorMessage = "Could not refresh this report.",
-        .startErrorMessage = "Could not start report preview.",
-        .emptyStateBuilder = [this] { return makeEmptyReportState(onOpenChat_); },
-        .onEdit =
-            [this](const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) { dispatchAnchoredEdit(edit); },
-        .resolveRendererUri = nullptr,
-    };
-  };
-  revision_ = container_.read(reportCanvasRefreshProvider(reportId_));
-  document_ = Gtk::make_managed<AuthoredHtmlDocumentView>(inputsFor(revision_));
-  pack_start(*document_, true, true);
-  platform::bindProvider(*this, container_, reportCanvasRefreshProvider(reportId_),
-                         [this, inputsFor](const int& revision) {
-                           if (revision == revision_) return;
-                           revision_ = revision;
-                           document_->update(inputsFor(revision));
-                         });
-}
-
-ReportHtmlBody::~ReportHtmlBody() {
-  // Leaving the document drops a pin the agent has not written yet.
-  container_.notifier(reportEditScopeProvider(reportId_)).set(std::nullopt);
-}
-
-void ReportHtmlBody::dispatchAnchoredEdit(const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) {
-  const auto* reportEdit = dynamic_cast<const ReportAnchoredEdit*>(edit.get());
-  if (!reportEdit) return;
-  platform::spawn(scope_, runSend(this, *reportEdit, scope_.token()));
-}
-
-platform::Future<void> ReportHtmlBody::runSend(ReportHtmlBody* self, ReportAnchoredEdit edit,
-                                               platform::CancellationToken token) {
-  platform::Future<bool> sending =
-      sendReportAnchoredEdit(self->container_.read(reportBodyRefProvider), self->report_, std::move(edit),
-                             self->onOpenChat_ ? self->onOpenChat_ : std::function<void()>([] {}));
-  const bool sent = co_await sending;
-  if (token.isCancelled() || sent) co_return;
-  showErrorToast(*self, kReportEditSendFailedText);
 }
 
 }  // namespace tessarel

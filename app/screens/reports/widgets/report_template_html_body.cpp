@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/services/api/report_template.h"
@@ -13,13 +14,9 @@
 #include "app/services/report_agent/report_template_agent_prompts.h"
 #include "app/services/report_agent/report_template_format_upgrade.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/renderer_state_views.h"
-#include "app/widgets/context_extensions.h"
-#include "platform/async/owned_work.h"
-#include "platform/state/provider.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
-#include "platform/state/widget_binding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/theme/theme_data.h"
@@ -28,10 +25,6 @@
 
 namespace tessarel {
 namespace {
-
-// Hands out its own Ref, for the prompt dispatch.
-const auto templateBodyRefProvider =
-    platform::Provider<platform::Ref>("templateBodyRefProvider", [](platform::Ref& ref) { return ref; });
 
 platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchTemplatePayload(platform::ProviderContainer* container,
                                                                                 std::string templateId) {
@@ -54,55 +47,42 @@ Gtk::Label* makeStateLabel(const std::string& text, TextStyle style, Color color
   return label;
 }
 
+AuthoredHtmlBodyInputs templateBodyInputs(const std::string& templateId) {
+  return AuthoredHtmlBodyInputs{
+      .bodyKey = "report_template_html_body",
+      .document =
+          AuthoredHtmlDocumentInputs{
+              .documentId = templateId,
+              .loadingKey = "report_template_html_loading",
+              .errorKey = "report_template_html_error",
+              .canvasKey = "report_template_html_preview_renderer",
+              .loadErrorMessage = "Could not load this template.",
+              .refreshErrorMessage = "Could not refresh this template.",
+              .startErrorMessage = "Could not start template preview.",
+          },
+      .fetchPayload = fetchTemplatePayload,
+      .canvasRefresh = reportTemplateCanvasRefreshProvider(templateId),
+      .dropPin =
+          [templateId](platform::ProviderContainer& container) {
+            container.notifier(reportTemplateEditScopeProvider(templateId)).set(std::nullopt);
+          },
+      .sendFailedText = kReportTemplateEditSendFailedText,
+  };
+}
+
 }  // namespace
 
 ReportTemplateHtmlBody::ReportTemplateHtmlBody(platform::ProviderContainer& container,
                                                std::shared_ptr<const ReportTemplate> reportTemplate,
                                                std::function<void()> onOpenChat)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      template_(std::move(reportTemplate)),
-      templateId_(template_->id),
-      onOpenChat_(std::move(onOpenChat)) {
-  set_name("report_template_html_body");
-  holdingRef_ = container_.listen(templateBodyRefProvider, [](const platform::Ref*, const platform::Ref&) {});
-  const auto inputsFor = [this](int revision) {
-    return AuthoredHtmlDocumentInputs{
-        .documentId = templateId_,
-        .fetchPayload = [container = &container_, id = templateId_] { return fetchTemplatePayload(container, id); },
-        .revision = revision,
-        .loadingKey = "report_template_html_loading",
-        .errorKey = "report_template_html_error",
-        .canvasKey = "report_template_html_preview_renderer",
-        .loadErrorMessage = "Could not load this template.",
-        .refreshErrorMessage = "Could not refresh this template.",
-        .startErrorMessage = "Could not start template preview.",
-        .emptyStateBuilder = [this] { return makeEmptyState(); },
-        .onEdit =
-            [this](const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) { dispatchAnchoredEdit(edit); },
-        .resolveRendererUri = nullptr,
-    };
-  };
-  revision_ = container_.read(reportTemplateCanvasRefreshProvider(templateId_));
-  document_ = Gtk::make_managed<AuthoredHtmlDocumentView>(inputsFor(revision_));
-  pack_start(*document_, true, true);
-  platform::bindProvider(*this, container_, reportTemplateCanvasRefreshProvider(templateId_),
-                         [this, inputsFor](const int& revision) {
-                           if (revision == revision_) return;
-                           revision_ = revision;
-                           document_->update(inputsFor(revision));
-                         });
-}
-
-ReportTemplateHtmlBody::~ReportTemplateHtmlBody() {
-  // Leaving the template drops a pin the agent has not written yet.
-  container_.notifier(reportTemplateEditScopeProvider(templateId_)).set(std::nullopt);
-}
+    : AuthoredHtmlBody(container, templateBodyInputs(reportTemplate->id), std::move(onOpenChat)),
+      template_(std::move(reportTemplate)) {}
 
 void ReportTemplateHtmlBody::dispatchAnchoredEdit(const std::shared_ptr<const AuthoredDocumentAnchoredEdit>& edit) {
   const auto* templateEdit = dynamic_cast<const ReportTemplateAnchoredEdit*>(edit.get());
   if (!templateEdit) return;
-  platform::spawn(scope_, runEdit(this, *templateEdit, scope_.token()));
+  toastUnlessSent(sendReportTemplateAnchoredEdit(container_.read(platform::containerRefProvider), template_,
+                                                 *templateEdit, onOpenChat_, token()));
 }
 
 Gtk::Widget* ReportTemplateHtmlBody::makeEmptyState() {
@@ -133,24 +113,9 @@ Gtk::Widget* ReportTemplateHtmlBody::makeEmptyState() {
   return empty;
 }
 
-void ReportTemplateHtmlBody::requestAppearance() { platform::spawn(scope_, runRequest(this, scope_.token())); }
-
-platform::Future<void> ReportTemplateHtmlBody::runEdit(ReportTemplateHtmlBody* self, ReportTemplateAnchoredEdit edit,
-                                                       platform::CancellationToken token) {
-  platform::Future<bool> sending = sendReportTemplateAnchoredEdit(
-      self->container_.read(templateBodyRefProvider), self->template_, std::move(edit), self->onOpenChat_, token);
-  const bool sent = co_await sending;
-  if (token.isCancelled() || sent) co_return;
-  showErrorToast(*self, kReportTemplateEditSendFailedText);
-}
-
-platform::Future<void> ReportTemplateHtmlBody::runRequest(ReportTemplateHtmlBody* self,
-                                                          platform::CancellationToken token) {
-  platform::Future<bool> sending = sendReportTemplateAppearanceRequest(self->container_.read(templateBodyRefProvider),
-                                                                       self->template_, self->onOpenChat_, token);
-  const bool sent = co_await sending;
-  if (token.isCancelled() || sent) co_return;
-  showErrorToast(*self, kReportTemplateEditSendFailedText);
+void ReportTemplateHtmlBody::requestAppearance() {
+  toastUnlessSent(sendReportTemplateAppearanceRequest(container_.read(platform::containerRefProvider), template_,
+                                                      onOpenChat_, token()));
 }
 
 }  // namespace tessarel
