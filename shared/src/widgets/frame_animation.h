@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sigc++/connection.h>
+
 #include <functional>
 
 #include "platform/async/clock.h"
@@ -12,7 +14,8 @@ namespace tessarel {
 
 // An animation stepped by a widget's frame clock and timed by Clock::current(), so that tests step it in virtual
 // time: after start(), every frame calls `onFrame` with the progress from 0 to 1, the last call with 1; no frame
-// callback stays once it has arrived or stopped. Main loop only; the widget must outlive the animation (make it a
+// callback stays once it has arrived or stopped. The widget's unrealize or destroy stops it, so a widget that goes
+// mid-animation leaves no frame callback behind. Main loop only; the widget must outlive the animation (make it a
 // member of the widget).
 class FrameAnimation {
  public:
@@ -35,6 +38,9 @@ class FrameAnimation {
   platform::Clock::TimePoint started_{};
   bool begun_ = false;
   unsigned tick_ = 0;
+  sigc::connection unrealized_;
+  unsigned long destroyed_ = 0;
+  bool widgetGone_ = false;
 };
 
 }  // namespace tessarel
