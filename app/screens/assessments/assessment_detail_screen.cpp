@@ -1,5 +1,6 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
+#include "app/screens/assessments/quotes/quote_requests_tab.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
@@ -466,6 +467,8 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       pages.push_back(teamTab_ = Gtk::make_managed<TeamTabView>());
     } else if (tab.label == "Reports") {
       pages.push_back(Gtk::make_managed<ReportsTab>(container_, assessment_, !isSnapshot_));
+    } else if (tab.label == "Quote Requests") {
+      pages.push_back(Gtk::make_managed<QuoteRequestsTab>(container_, assessmentId_, assessment_));
     } else if (tab.label == "Customer Quotes") {
       pages.push_back(Gtk::make_managed<CustomerQuotesTab>(container_, assessmentId_, assessment_));
     } else {

@@ -56,25 +56,6 @@ constexpr int kComparisonHeight = 600;
 
 using Auth = platform::AsyncValue<std::shared_ptr<User>>;
 
-// A rounded pill of `text` in `color` on `fill`.
-Gtk::Widget* pill(const std::string& text, const ThemeData& theme, Color color, Color fill, const std::string& name) {
-  auto* box = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = fill, .radius = BorderRadius::circular(10)});
-  box->set_name(name);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  Gtk::Label* label = quoteLabel(text, quoteWeighted(theme.textTheme.labelSmall, 700), color, name + "_text");
-  label->property_margin() = 4;
-  label->set_margin_start(10);
-  label->set_margin_end(10);
-  box->pack_start(*label, Gtk::PACK_SHRINK);
-  return box;
-}
-
-Color contractorColor(ContractorQuoteStatus status, const ThemeData& theme) {
-  if (status == ContractorQuoteStatus::applied) return semanticColors(theme).emerald;
-  if (status == ContractorQuoteStatus::submitted) return theme.colorScheme.primary;
-  return theme.colorScheme.onSurfaceVariant;
-}
-
 Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, const std::string& name,
                         std::optional<Color> color = std::nullopt) {
   auto* button = Gtk::make_managed<Gtk::Button>();
@@ -262,10 +243,7 @@ Gtk::Widget* QuoteRequestDetailScreen::headerCard(const QuoteRequest& request) {
   first->pack_start(
       *quoteLabel(request.title, quoteWeighted(text.titleMedium, 700), scheme.onSurface, "quote_request_header_title"),
       Gtk::PACK_EXPAND_WIDGET);
-  const bool open = request.status == QuoteRequestStatus::open;
-  first->pack_start(*pill(open ? "OPEN" : "CLOSED", theme_, open ? scheme.primary : scheme.onSurfaceVariant,
-                          open ? scheme.primaryContainer : scheme.surfaceContainerHighest, "quote_request_status"),
-                    Gtk::PACK_SHRINK);
+  first->pack_start(*quoteRequestStatusChip(request.status, theme_, "quote_request_status"), Gtk::PACK_SHRINK);
   column->pack_start(*first, Gtk::PACK_SHRINK);
   const auto meta = [&](Gtk::Box& row, const std::string& icon, const std::string& value, const std::string& name) {
     Gtk::Label* glyph = makeMaterialIcon(icon, 13);
@@ -423,7 +401,7 @@ Gtk::Widget* QuoteRequestDetailScreen::contractorCard(const QuoteRequest& reques
       quote.status == ContractorQuoteStatus::submitted || quote.status == ContractorQuoteStatus::applied;
   const bool applied = quote.status == ContractorQuoteStatus::applied;
   const bool expanded = submitted && !collapsed_.contains(id);
-  const Color color = contractorColor(quote.status, theme_);
+  const Color color = contractorQuoteStatusColor(quote.status, theme_);
   DecoratedBox* outer = nullptr;
   Gtk::Box* column =
       quoteCard(outer, applied ? dec(theme_).accentedCard(color.withOpacity(0.5)) : dec(theme_).card(), name);
@@ -466,8 +444,7 @@ Gtk::Widget* QuoteRequestDetailScreen::contractorCard(const QuoteRequest& reques
   column->pack_start(*top, Gtk::PACK_SHRINK);
 
   auto* state = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  state->pack_start(*pill(std::string(quote.status.toJson()), theme_, color, color.withOpacity(0.12), name + "_status"),
-                    Gtk::PACK_SHRINK);
+  state->pack_start(*contractorQuoteStatusChip(quote.status, theme_, name + "_status"), Gtk::PACK_SHRINK);
   if (quote.totalAmount) {
     state->pack_end(*quoteLabel(quoteMoney(symbol(), *quote.totalAmount), quoteWeighted(text.bodyMedium, 700),
                                 scheme.onSurface, name + "_total"),

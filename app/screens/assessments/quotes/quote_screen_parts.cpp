@@ -13,6 +13,7 @@
 #include "platform/router/navigator.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
+#include "shared/src/theme/app_decorations.h"
 #include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -83,6 +84,63 @@ Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, c
   button->signal_clicked().connect(std::move(retry));
   column->pack_start(*button, Gtk::PACK_SHRINK);
   return column;
+}
+
+Gtk::Widget* quoteEmptyState(const ThemeData& theme, const std::string& prefix, const std::string& icon,
+                             const std::string& title, const std::string& message) {
+  const ColorScheme& scheme = theme.colorScheme;
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->set_name(prefix + "_empty");
+  column->set_halign(Gtk::ALIGN_CENTER);
+  column->set_valign(Gtk::ALIGN_CENTER);
+  Gtk::Label* glyph = makeMaterialIcon(icon, 48);
+  glyph->override_color(Gdk::RGBA(scheme.onSurfaceVariant.withOpacity(0.4).css()));
+  column->pack_start(*glyph, Gtk::PACK_SHRINK);
+  Gtk::Label* heading = quoteLabel(title, theme.textTheme.titleMedium, scheme.onSurface, prefix + "_empty_title");
+  heading->set_halign(Gtk::ALIGN_CENTER);
+  column->pack_start(*heading, Gtk::PACK_SHRINK);
+  Gtk::Label* text = quoteLabel(message, theme.textTheme.bodySmall, scheme.onSurfaceVariant, prefix + "_empty_text");
+  text->set_justify(Gtk::JUSTIFY_CENTER);
+  text->set_max_width_chars(60);
+  column->pack_start(*text, Gtk::PACK_SHRINK);
+  return column;
+}
+
+namespace {
+
+// A rounded pill of `text` in `color` on `fill`.
+Gtk::Widget* quotePill(const std::string& text, const ThemeData& theme, Color color, Color fill,
+                       const std::string& name) {
+  auto* box = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = fill, .radius = BorderRadius::circular(10)});
+  box->set_name(name);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_halign(Gtk::ALIGN_START);
+  Gtk::Label* label = quoteLabel(text, quoteWeighted(theme.textTheme.labelSmall, 700), color, name + "_text");
+  label->property_margin() = 4;
+  label->set_margin_start(10);
+  label->set_margin_end(10);
+  box->pack_start(*label, Gtk::PACK_SHRINK);
+  return box;
+}
+
+}  // namespace
+
+Gtk::Widget* quoteRequestStatusChip(QuoteRequestStatus status, const ThemeData& theme, const std::string& name) {
+  const ColorScheme& scheme = theme.colorScheme;
+  const bool open = status == QuoteRequestStatus::open;
+  return quotePill(open ? "OPEN" : "CLOSED", theme, open ? scheme.primary : scheme.onSurfaceVariant,
+                   open ? scheme.primaryContainer : scheme.surfaceContainerHighest, name);
+}
+
+Color contractorQuoteStatusColor(ContractorQuoteStatus status, const ThemeData& theme) {
+  if (status == ContractorQuoteStatus::applied) return semanticColors(theme).emerald;
+  if (status == ContractorQuoteStatus::submitted) return theme.colorScheme.primary;
+  return theme.colorScheme.onSurfaceVariant;
+}
+
+Gtk::Widget* contractorQuoteStatusChip(ContractorQuoteStatus status, const ThemeData& theme, const std::string& name) {
+  const Color color = contractorQuoteStatusColor(status, theme);
+  return quotePill(std::string(status.toJson()), theme, color, color.withOpacity(0.12), name);
 }
 
 Gtk::Widget* quoteLoadSpinner(const std::string& prefix) {

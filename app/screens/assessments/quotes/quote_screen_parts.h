@@ -11,6 +11,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
+#include "shared/src/models/quote_request.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -39,6 +40,18 @@ struct BoxDecoration;
 // "<prefix>_retry", which calls `retry`.
 [[nodiscard]] Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, const std::string& heading,
                                           const std::string& message, std::function<void()> retry);
+// The centred state of a view with nothing to show: "<prefix>_empty" with the faded 48 px `icon`, the title
+// "<prefix>_empty_title" and the message "<prefix>_empty_text".
+[[nodiscard]] Gtk::Widget* quoteEmptyState(const ThemeData& theme, const std::string& prefix, const std::string& icon,
+                                           const std::string& title, const std::string& message);
+// A request's "OPEN" / "CLOSED" chip, named `name`, its label `name` + "_text".
+[[nodiscard]] Gtk::Widget* quoteRequestStatusChip(QuoteRequestStatus status, const ThemeData& theme,
+                                                  const std::string& name);
+// Emerald for applied, the primary colour for submitted, muted for open.
+[[nodiscard]] Color contractorQuoteStatusColor(ContractorQuoteStatus status, const ThemeData& theme);
+// A contractor quote's "APPLIED" / "SUBMITTED" / "OPEN" chip in its status colour on a tint of it, named as above.
+[[nodiscard]] Gtk::Widget* contractorQuoteStatusChip(ContractorQuoteStatus status, const ThemeData& theme,
+                                                     const std::string& name);
 // The centred first-load spinner "<prefix>_spinner".
 [[nodiscard]] Gtk::Widget* quoteLoadSpinner(const std::string& prefix);
 // The shared files as chips, images first ("Unnamed image", "Unnamed file" without a name), each named

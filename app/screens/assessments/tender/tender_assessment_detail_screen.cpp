@@ -22,6 +22,7 @@
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
+#include "app/screens/assessments/quotes/quote_requests_tab.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/reports_tab.h"
 #include "app/screens/assessments/team_tab_view.h"
@@ -468,7 +469,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
     case TenderPage::reports:
       return *Gtk::make_managed<ReportsTab>(container_, loaded, !isSnapshot_);
     case TenderPage::quoteRequests:
-      return standIn("quote_requests_tab", "QuoteRequestsTab");
+      return *Gtk::make_managed<QuoteRequestsTab>(container_, assessmentId_, assessment_);
     case TenderPage::customerQuotes:
       break;
   }
