@@ -380,6 +380,7 @@ Gtk::Widget* AllContractorQuotesView::compareBar(const std::vector<AssessmentCon
     auto* chip = Gtk::make_managed<DecoratedBox>(
         BoxDecoration{.color = scheme.secondaryContainer, .radius = BorderRadius::circular(16)});
     chip->set_name("all_quotes_chip_" + quote.id);
+    chip->set_halign(Gtk::ALIGN_START);
     chip->set_tooltip_text(quote.quoteRequestTitle);
     Gtk::Label* label =
         oneLine(quoteLabel(quote.contractorName + " · " + quoteMoney(symbol, quote.totalAmount.value_or(0)),

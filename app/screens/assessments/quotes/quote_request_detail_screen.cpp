@@ -1,7 +1,6 @@
 #include "app/screens/assessments/quotes/quote_request_detail_screen.h"
 
 #include <gtkmm/flowbox.h>
-#include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
@@ -178,43 +177,23 @@ void QuoteRequestDetailScreen::showAppBar(const Detail& detail) {
 
 void QuoteRequestDetailScreen::buildMenu(const QuoteRequest& request) {
   menu_ = std::make_unique<Gtk::Menu>();
-  const auto item = [this](const std::string& name, const std::string& markup, std::function<void()> action) {
-    auto* entry = Gtk::make_managed<Gtk::MenuItem>();
-    entry->set_name(name);
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_markup(markup);
-    label->set_halign(Gtk::ALIGN_START);
-    entry->add(*label);
-    entry->signal_activate().connect(std::move(action));
-    menu_->append(*entry);
-  };
   const std::string title = request.title;
   if (request.status == QuoteRequestStatus::open) {
-    item("quote_request_action_close", textSpan("Close", {}), [this, title] {
-      platform::spawn(scope_,
-                      runQuoteAction(this, scope_.token(),
-                                     {.confirmation = ConfirmOptions{.title = "Close quote request?",
-                                                                     .message = quoteRequestCloseMessage(title),
-                                                                     .confirmLabel = "Close",
-                                                                     .destructive = false,
-                                                                     .name = "quote_request_close_confirmation"},
-                                      .call = [this] { return closeCall(this, scope_.token()); },
-                                      .failurePrefix = "Failed to close quote request: "}));
+    appendQuoteMenuItem(*menu_, "quote_request_action_close", textSpan("Close", {}), [this, title] {
+      platform::spawn(scope_, runQuoteAction(this, scope_.token(),
+                                             {.confirmation = quoteRequestCloseConfirmation(title),
+                                              .call = [this] { return closeCall(this, scope_.token()); },
+                                              .failurePrefix = "Failed to close quote request: "}));
     });
   }
-  item("quote_request_action_delete", styledText("Delete", theme_.textTheme.bodyMedium, theme_.colorScheme.error),
-       [this, title] {
-         platform::spawn(scope_,
-                         runQuoteAction(this, scope_.token(),
-                                        {.confirmation = ConfirmOptions{.title = "Delete quote request?",
-                                                                        .message = quoteRequestDeleteMessage(title),
-                                                                        .confirmLabel = "Delete",
-                                                                        .destructive = true,
-                                                                        .filledConfirm = true,
-                                                                        .name = "quote_request_delete_confirmation"},
-                                         .call = [this] { return deleteCall(this, scope_.token()); },
-                                         .failurePrefix = "Failed to delete quote request: "}));
-       });
+  appendQuoteMenuItem(*menu_, "quote_request_action_delete",
+                      styledText("Delete", theme_.textTheme.bodyMedium, theme_.colorScheme.error), [this, title] {
+                        platform::spawn(scope_,
+                                        runQuoteAction(this, scope_.token(),
+                                                       {.confirmation = quoteRequestDeleteConfirmation(title),
+                                                        .call = [this] { return deleteCall(this, scope_.token()); },
+                                                        .failurePrefix = "Failed to delete quote request: "}));
+                      });
   menu_->show_all();
   actions_.set_popup(*menu_);
 }

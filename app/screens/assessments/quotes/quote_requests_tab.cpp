@@ -2,7 +2,6 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/menubutton.h>
-#include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
@@ -40,8 +39,8 @@ QuoteRequestsTab::QuoteRequestsTab(platform::ProviderContainer& container, std::
   pack_start(banner_, Gtk::PACK_SHRINK);
   segments_ = Gtk::make_managed<SegmentedChoice>(
       std::vector<SegmentedChoice::Segment>{
-          {.name = "quote_requests_segment_requests", .glyph = "request_quote", .label = "Requests", .tooltip = {}},
-          {.name = "quote_requests_segment_all_quotes", .glyph = "view_list", .label = "All quotes", .tooltip = {}}},
+          {.name = "quote_requests_segment_requests", .glyph = "☰", .label = "Requests", .tooltip = {}},
+          {.name = "quote_requests_segment_all_quotes", .glyph = "▤", .label = "All quotes", .tooltip = {}}},
       false, [this](int index) {
         view_ = index == 0 ? View::requests : View::allQuotes;
         segments_->setSelected(index);
@@ -183,21 +182,11 @@ Gtk::Widget* QuoteRequestsTab::tile(const QuoteRequestSummary& summary) {
   line->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
 
   auto menu = std::make_unique<Gtk::Menu>();
-  const auto item = [&menu](const std::string& itemName, const std::string& markup, std::function<void()> action) {
-    auto* entry = Gtk::make_managed<Gtk::MenuItem>();
-    entry->set_name(itemName);
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_markup(markup);
-    label->set_halign(Gtk::ALIGN_START);
-    entry->add(*label);
-    entry->signal_activate().connect(std::move(action));
-    menu->append(*entry);
-  };
   if (summary.status == QuoteRequestStatus::open) {
-    item(name + "_close", textSpan("Close", {}), [this, summary] { closeRequest(summary); });
+    appendQuoteMenuItem(*menu, name + "_close", textSpan("Close", {}), [this, summary] { closeRequest(summary); });
   }
-  item(name + "_delete", styledText("Delete", text.bodyMedium, scheme.error),
-       [this, summary] { deleteRequest(summary); });
+  appendQuoteMenuItem(*menu, name + "_delete", styledText("Delete", text.bodyMedium, scheme.error),
+                      [this, summary] { deleteRequest(summary); });
   menu->show_all();
   auto* actions = Gtk::make_managed<Gtk::MenuButton>();
   actions->set_name(name + "_actions");
@@ -225,29 +214,18 @@ void QuoteRequestsTab::open(const QuoteRequestSummary& summary) {
 
 void QuoteRequestsTab::closeRequest(const QuoteRequestSummary& summary) {
   const std::string id = summary.id;
-  platform::spawn(scope_,
-                  runQuoteAction(this, scope_.token(),
-                                 {.confirmation = ConfirmOptions{.title = "Close quote request?",
-                                                                 .message = quoteRequestCloseMessage(summary.title),
-                                                                 .confirmLabel = "Close",
-                                                                 .destructive = false,
-                                                                 .name = "quote_request_close_confirmation"},
-                                  .call = [this, id] { return closeCall(this, scope_.token(), id); },
-                                  .failurePrefix = "Failed to close quote request: "}));
+  platform::spawn(scope_, runQuoteAction(this, scope_.token(),
+                                         {.confirmation = quoteRequestCloseConfirmation(summary.title),
+                                          .call = [this, id] { return closeCall(this, scope_.token(), id); },
+                                          .failurePrefix = "Failed to close quote request: "}));
 }
 
 void QuoteRequestsTab::deleteRequest(const QuoteRequestSummary& summary) {
   const std::string id = summary.id;
-  platform::spawn(scope_,
-                  runQuoteAction(this, scope_.token(),
-                                 {.confirmation = ConfirmOptions{.title = "Delete quote request?",
-                                                                 .message = quoteRequestDeleteMessage(summary.title),
-                                                                 .confirmLabel = "Delete",
-                                                                 .destructive = true,
-                                                                 .filledConfirm = true,
-                                                                 .name = "quote_request_delete_confirmation"},
-                                  .call = [this, id] { return deleteCall(this, scope_.token(), id); },
-                                  .failurePrefix = "Failed to delete quote request: "}));
+  platform::spawn(scope_, runQuoteAction(this, scope_.token(),
+                                         {.confirmation = quoteRequestDeleteConfirmation(summary.title),
+                                          .call = [this, id] { return deleteCall(this, scope_.token(), id); },
+                                          .failurePrefix = "Failed to delete quote request: "}));
 }
 
 platform::Future<void> QuoteRequestsTab::closeCall(QuoteRequestsTab* self, platform::CancellationToken token,

@@ -2,11 +2,13 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/spinner.h>
 
 #include <exception>
 #include <utility>
 
+#include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -193,6 +195,35 @@ Gtk::Widget* quoteFileChips(Gtk::Widget& view, const ThemeData& theme,
          prefix + "_file_chip_" + std::to_string(index++), FileViewerItem::fromAssessmentFile(file));
   }
   return chips;
+}
+
+ConfirmOptions quoteRequestCloseConfirmation(const std::string& title) {
+  return {.title = "Close quote request?",
+          .message = quoteRequestCloseMessage(title),
+          .confirmLabel = "Close",
+          .destructive = false,
+          .name = "quote_request_close_confirmation"};
+}
+
+ConfirmOptions quoteRequestDeleteConfirmation(const std::string& title) {
+  return {.title = "Delete quote request?",
+          .message = quoteRequestDeleteMessage(title),
+          .confirmLabel = "Delete",
+          .destructive = true,
+          .filledConfirm = true,
+          .name = "quote_request_delete_confirmation"};
+}
+
+void appendQuoteMenuItem(Gtk::Menu& menu, const std::string& name, const std::string& markup,
+                         std::function<void()> action) {
+  auto* entry = Gtk::make_managed<Gtk::MenuItem>();
+  entry->set_name(name);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(markup);
+  label->set_halign(Gtk::ALIGN_START);
+  entry->add(*label);
+  entry->signal_activate().connect(std::move(action));
+  menu.append(*entry);
 }
 
 platform::Future<void> runQuoteAction(Gtk::Widget* view, platform::CancellationToken token,

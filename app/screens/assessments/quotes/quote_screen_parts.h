@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,13 @@ struct BoxDecoration;
                                           const std::vector<std::shared_ptr<AssessmentImage>>& images,
                                           const std::vector<std::shared_ptr<AssessmentFile>>& files,
                                           const std::string& assessmentId, const std::string& prefix);
+
+// The questions before closing and deleting the request titled `title`, as its page and the tab ask them.
+[[nodiscard]] ConfirmOptions quoteRequestCloseConfirmation(const std::string& title);
+[[nodiscard]] ConfirmOptions quoteRequestDeleteConfirmation(const std::string& title);
+// Appends an entry named `name` showing `markup` that runs `action`.
+void appendQuoteMenuItem(Gtk::Menu& menu, const std::string& name, const std::string& markup,
+                         std::function<void()> action);
 
 // One action of a quote page: an optional question, then the call with the page marked busy around it. A no, a
 // page that went meanwhile (`token`) or a cancellation ends it silently. A failure clears the busy mark and, unless
