@@ -7,7 +7,10 @@
 #include <gtkmm/menuitem.h>
 
 #include "app/services/providers/quote_requests_provider.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/models/assessment.h"
 #include "shared/src/widgets/box_children.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
@@ -149,6 +152,43 @@ TEST_F(QuoteRequestsTabTest, ATabThatWentWhileItsDialogWasOpenSendsAndShowsNothi
   settle();
   EXPECT_EQ(backend_.requestCount("POST", kClosePath), 0U);
   EXPECT_EQ(find("toast_text"), nullptr);
+}
+
+TEST_F(QuoteRequestsTabTest, ATileOpensItsRequestWithTheSummaryAndTheAssessment) {
+  backend_.respond("GET", kListPath, 200, listJson());
+  auto assessment = std::make_shared<Assessment>("asm-1");
+  platform::RoutePayload opened;
+  platform::RouterConfig config;
+  platform::Route tabRoute;
+  tabRoute.path = "/tab";
+  tabRoute.page = [this, assessment](const platform::RouteState&) -> Gtk::Widget* {
+    return tab_ = Gtk::make_managed<QuoteRequestsTab>(container_, "asm-1", assessment);
+  };
+  platform::Route requestRoute;
+  requestRoute.path = "/assessments/:id/quotes/:quoteRequestId";
+  requestRoute.page = [&opened](const platform::RouteState& state) -> Gtk::Widget* {
+    opened = state.payload;
+    auto* page = Gtk::make_managed<Gtk::Label>(state.location);
+    page->set_name("request_page");
+    return page;
+  };
+  config.routes = {tabRoute, requestRoute};
+  std::shared_ptr<platform::Router> router = platform::Router::create(std::move(config));
+  router->start("/tab");
+  openWindow(1280, 720);
+  auto* view = Gtk::make_managed<platform::RouterView>(router);
+  static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*view, true, true);
+  view->show_all();
+  loaded();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_request_tile_qr-1") != nullptr; }));
+  press("quote_request_tile_qr-1");
+  ASSERT_TRUE(test::runLoopUntil([&] { return router->location() == "/assessments/asm-1/quotes/qr-1"; }));
+  const auto* extra = std::any_cast<platform::RoutePayloadMap>(&opened);
+  ASSERT_NE(extra, nullptr);
+  const auto summary = std::any_cast<std::shared_ptr<QuoteRequestSummary>>(extra->at("summary"));
+  EXPECT_EQ(summary->id, "qr-1");
+  EXPECT_EQ(summary->title, "Roof");
+  EXPECT_EQ(std::any_cast<std::shared_ptr<Assessment>>(extra->at("assessment")), assessment);
 }
 
 }  // namespace
