@@ -205,7 +205,9 @@ AllContractorQuotesView::AllContractorQuotesView(platform::ProviderContainer& co
     redraw();
   });
   // The amounts read the scope above, which the view has only once it is placed.
-  signal_hierarchy_changed().connect([this](Gtk::Widget*) { redraw(); });
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) {
+    if (get_toplevel()->get_is_toplevel()) redraw();
+  });
   platform::bindProvider(body_, container_, assessmentContractorQuotesProvider(assessmentId_),
                          [this](const Quotes& quotes) {
                            shown_ = quotes;
