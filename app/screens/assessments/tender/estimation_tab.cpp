@@ -12,13 +12,10 @@
 
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/flexible_details_panel.h"
-#include "app/screens/assessments/handlers/line_item_handler.h"
-#include "app/screens/assessments/tender/estimation_tab_actions.h"
 #include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/file_list_panel.h"
 #include "app/screens/assessments/tender/widgets/documents/page_navigator.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
-#include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
@@ -30,8 +27,6 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -451,35 +446,8 @@ void EstimationTab::addLineItem() {
     return;
   }
   const std::shared_ptr<User> user = container_.read(signedInUserProvider);
-  // The dialog sits on the window's overlay and may answer after this tab went.
-  showAddLineItemDialog(*this, container_, effectiveUnitSystemFor(assessment.get(), user.get()), nullptr,
-                        [this, user, token = scope_.token()](LineItem item) {
-                          if (token.isCancelled()) return;
-                          platform::spawn(scope_,
-                                          runAdd(this, scope_.token(), buildLineItemCreateData(item, user.get())));
-                        });
-}
-
-platform::Future<void> EstimationTab::runAdd(EstimationTab* self, platform::CancellationToken token, Json createData) {
-  platform::ProviderContainer& container = self->container_;
-  const std::string assessmentId = self->inputs_.assessmentId;
-  try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<void> adding =
-        addEstimationLineItem(LineItemsApi(client), std::move(createData), assessmentId,
-                              [&container, assessmentId] { return controllerOf(container, assessmentId).refresh(); });
-    co_await adding;
-    if (token.isCancelled()) co_return;
-    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
-    showInfoToast(*self, kLineItemAddedToast);
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    if (!token.isCancelled()) {
-      showErrorToast(*self, kLineItemAddFailedToastPrefix + describeException(std::current_exception()).text);
-    }
-  }
+  addTenderLineItem(*this, container_, inputs_.assessmentId, effectiveUnitSystemFor(assessment.get(), user.get()),
+                    nullptr);
 }
 
 void EstimationTab::editLineItem(const std::shared_ptr<LineItem>& item) {

@@ -94,8 +94,6 @@ class EstimationTab : public Gtk::Box {
   [[nodiscard]] std::optional<std::string> selectedFileId() const;
   [[nodiscard]] const std::shared_ptr<AssessmentFile>& selectedFile() const;
 
-  [[nodiscard]] static platform::Future<void> runAdd(EstimationTab* self, platform::CancellationToken token,
-                                                     Json createData);
   [[nodiscard]] static platform::Future<void> runUpdate(EstimationTab* self, platform::CancellationToken token,
                                                         std::string id, Json patch);
 
