@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
 
 namespace tessarel {
@@ -43,5 +44,11 @@ class FileUploadSurface : public Gtk::EventBox, public DesktopImageDropTarget {
   FileUploadSurfaceOptions options_;
   bool dragging_ = false;
 };
+
+// The further ways of adding files under an upload surface ("<name>"): a divider with "or" in its middle
+// ("<name>_or"), then a centred, wrapping group of outlined buttons in the actions' order ("<name>_<i>"), each
+// calling its action with the button. None without actions. Main loop only.
+[[nodiscard]] Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions,
+                                                 const std::string& name);
 
 }  // namespace tessarel

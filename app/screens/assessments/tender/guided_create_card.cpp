@@ -81,13 +81,19 @@ GuidedCreateCard::GuidedCreateCard(GuidedCreateCardOptions options)
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   Gtk::Widget* body = makeGuidedCardBody(
       [this] {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
         // The surface drops only while it uploads.
-        return Gtk::make_managed<FileUploadSurface>(
-            FileUploadSurfaceOptions{.title = std::string(kUploadFilesTitle),
-                                     .hint = std::string(kUploadDropHint),
-                                     .caption = std::string(kUploadLimitCaption),
-                                     .onUpload = options_.onUploadFiles,
-                                     .onDrop = options_.onUploadFiles ? options_.onFilesDropped : nullptr});
+        column->pack_start(*Gtk::make_managed<FileUploadSurface>(FileUploadSurfaceOptions{
+                               .title = std::string(kUploadFilesTitle),
+                               .hint = std::string(kUploadDropHint),
+                               .caption = std::string(kUploadLimitCaption),
+                               .onUpload = options_.onUploadFiles,
+                               .onDrop = options_.onUploadFiles ? options_.onFilesDropped : nullptr}),
+                           false, false);
+        if (Gtk::Widget* sources = makeFileSourceButtons(options_.sourceActions, "guided_create_sources")) {
+          column->pack_start(*sources, false, false);
+        }
+        return column;
       },
       [] { return makeStartingPack(ThemeStyleProvider::currentTheme()); });
   auto* shell = Gtk::make_managed<GuidedCardShell>(std::string(kCreateCardEyebrow), std::string(kCreateCardTitle),

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
+
 namespace tessarel {
 
 struct GuidedCreateCardOptions {
@@ -14,6 +16,8 @@ struct GuidedCreateCardOptions {
   // Absent without edit rights: the upload surface is disabled.
   std::function<void()> onUploadFiles;
   std::function<void(std::vector<std::string> paths)> onFilesDropped;
+  // Shown under the surface ("guided_create_sources"); empty without edit rights.
+  std::vector<FilesSourceAction> sourceActions;
 };
 
 // The guided card of a tender without files ("guided_create_card"): "ASSESSMENT CREATED", the inputs chip

@@ -123,7 +123,8 @@ Gtk::Widget* OverviewTab::buildGuided() {
   if (inputs_.stage == AssessmentLifecycleStage::create) {
     card = Gtk::make_managed<GuidedCreateCard>(GuidedCreateCardOptions{.fileCount = inputs_.files.size(),
                                                                        .onUploadFiles = inputs_.onUploadFiles,
-                                                                       .onFilesDropped = inputs_.onFilesDropped});
+                                                                       .onFilesDropped = inputs_.onFilesDropped,
+                                                                       .sourceActions = inputs_.sourceActions});
   } else {
     card =
         Gtk::make_managed<GuidedPipelineCard>(GuidedPipelineCardOptions{.stage = inputs_.stage,
@@ -151,10 +152,15 @@ Gtk::Widget* OverviewTab::buildDesktop() {
                                    .caption = std::string(kUploadLimitCaption),
                                    .onUpload = inputs_.onUploadFiles,
                                    .onDrop = inputs_.onUploadFiles ? inputs_.onFilesDropped : nullptr});
-      surface->set_size_request(std::min(kNoFilesSurfaceMaxWidth, std::max(width_ - 32, 0)), -1);
-      surface->set_halign(Gtk::ALIGN_CENTER);
-      surface->set_valign(Gtk::ALIGN_CENTER);
-      face->pack_start(*surface, true, true);
+      auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+      column->set_size_request(std::min(kNoFilesSurfaceMaxWidth, std::max(width_ - 32, 0)), -1);
+      column->set_halign(Gtk::ALIGN_CENTER);
+      column->set_valign(Gtk::ALIGN_CENTER);
+      column->pack_start(*surface, false, false);
+      if (Gtk::Widget* sources = makeFileSourceButtons(inputs_.sourceActions, "overview_sources")) {
+        column->pack_start(*sources, false, false);
+      }
+      face->pack_start(*column, true, true);
       break;
     }
     case OverviewDesktopContent::summaryAlone:
@@ -191,7 +197,8 @@ Gtk::Widget* OverviewTab::buildFilePanel() {
                                                                       .onDownload = inputs_.onDownloadFile,
                                                                       .onRetryIndex = inputs_.onRetryIndex,
                                                                       .onUpload = inputs_.onUploadFiles,
-                                                                      .onDropFiles = inputs_.onFilesDropped});
+                                                                      .onDropFiles = inputs_.onFilesDropped,
+                                                                      .extraActions = inputs_.sourceActions});
 }
 
 Gtk::Widget* OverviewTab::buildRegenerateButton() {

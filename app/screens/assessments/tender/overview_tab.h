@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/tender/assessment_lifecycle_stage.h"
 #include "app/screens/assessments/tender/overview_tab_rules.h"
+#include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
 #include "app/widgets/html_summary_view.h"
 #include "platform/async/cancellation_scope.h"
 
@@ -36,6 +37,8 @@ struct OverviewTabInputs {
   AssessmentLifecycleStage stage = AssessmentLifecycleStage::create;
   std::function<void()> onRunAssessment;
   std::function<void()> onInstructAgent;
+  // The ways of attaching files the account already holds; empty without edit rights.
+  std::vector<FilesSourceAction> sourceActions;
 };
 
 // The first tab of the tender workspace ("overview_tab"). Before the summary stage the guided page

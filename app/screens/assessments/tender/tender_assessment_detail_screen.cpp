@@ -8,6 +8,7 @@
 #include <gtkmm/spinner.h>
 #include <exception>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "app/screens/assessments/tender/material_list_tab.h"
 #include "app/screens/assessments/tender/overview_tab.h"
 #include "app/screens/assessments/tender/tender_action_texts.h"
+#include "app/screens/assessments/tender/tender_existing_file_sources.h"
 #include "app/screens/assessments/tender/tender_header.h"
 #include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
@@ -804,6 +806,11 @@ void TenderAssessmentDetailScreen::updateOverview(const TenderAssessmentState& s
                                                     assessment_ ? assessment_->category : std::nullopt));
     };
     inputs.onInstructAgent = [this] { instructAgent(); };
+    std::set<std::string> held;
+    for (const auto& file : state.files) {
+      if (file && file->id) held.insert(*file->id);
+    }
+    inputs.sourceActions = tenderExistingFileSources(held, scope_);
   }
   overview_->update(std::move(inputs));
 }

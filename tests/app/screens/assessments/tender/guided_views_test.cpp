@@ -88,10 +88,18 @@ TEST_F(GuidedViewsTest, TheStepperNamesFiveStepsAndScrollsOnlyBelow560) {
 TEST_F(GuidedViewsTest, TheCreateCardInvitesTheFirstDocuments) {
   int uploads = 0;
   std::vector<std::string> dropped;
+  std::vector<std::string> sourcesChosen;
+  const auto source = [&sourcesChosen](std::string label) {
+    return FilesSourceAction{
+        .label = label, .icon = "folder_open", .onSelected = [&sourcesChosen, label](Gtk::Widget& on) {
+          sourcesChosen.push_back(label + " on " + std::string(on.get_name()));
+        }};
+  };
   show(Gtk::make_managed<GuidedCreateCard>(GuidedCreateCardOptions{
            .fileCount = 0,
            .onUploadFiles = [&uploads] { ++uploads; },
-           .onFilesDropped = [&dropped](std::vector<std::string> paths) { dropped = std::move(paths); }}),
+           .onFilesDropped = [&dropped](std::vector<std::string> paths) { dropped = std::move(paths); },
+           .sourceActions = {source("From Assessments"), source("From Records")}}),
        1280);
   EXPECT_EQ(text("guided_card_eyebrow"), "ASSESSMENT CREATED");
   EXPECT_EQ(text("guided_card_title"), "Start with the documents that define the work");
@@ -113,6 +121,12 @@ TEST_F(GuidedViewsTest, TheCreateCardInvitesTheFirstDocuments) {
   EXPECT_EQ(uploads, 1);
   surface->handleDroppedFiles({"/tmp/a.pdf"});
   EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/a.pdf"}));
+  Gtk::Widget* divider = findShown("guided_create_sources_or");
+  EXPECT_TRUE(divider && divider->get_mapped()) << "the further sources stand under an \"or\"";
+  auto* records = dynamic_cast<Gtk::Button*>(findShown("guided_create_sources_1"));
+  ASSERT_NE(records, nullptr);
+  records->clicked();
+  EXPECT_EQ(sourcesChosen, (std::vector<std::string>{"From Records on guided_create_sources_1"}));
   EXPECT_TRUE(test::saveScreenshot(*window_, "tender_create_1280"));
 }
 
@@ -127,6 +141,7 @@ TEST_F(GuidedViewsTest, WithoutRightsTheUploadSurfaceIsDisabledAndTakesNoDrop) {
   EXPECT_FALSE(surface->get_sensitive());
   surface->handleDroppedFiles({"/tmp/a.pdf"});
   EXPECT_FALSE(dropped);
+  EXPECT_EQ(find("guided_create_sources"), nullptr) << "no further sources without them";
 }
 
 std::vector<std::shared_ptr<AssessmentFile>> fivePdfs() {

@@ -106,6 +106,32 @@ TEST_F(OverviewTabTest, AnEmptyTenderWithNothingToReadIsTheUploadSurface) {
   EXPECT_FALSE(find("overview_no_summary"));
 }
 
+TEST_F(OverviewTabTest, TheFurtherSourcesStandWhereFilesAreAdded) {
+  struct Case {
+    const char* face;
+    bool withFiles;
+    Stage stage;
+    const char* button;
+  };
+  for (const Case& c : {Case{"upload surface", false, Stage::summaryView, "overview_sources_1"},
+                        Case{"file panel", true, Stage::summaryView, "overview_file_panel_source_1"}}) {
+    SCOPED_TRACE(c.face);
+    std::vector<std::string> chosen;
+    OverviewTabInputs inputs =
+        summaryInputs(c.withFiles ? std::optional<std::string>("# Scope") : std::nullopt, c.withFiles);
+    inputs.stage = c.stage;
+    for (const char* label : {"From Assessments", "From Records"}) {
+      inputs.sourceActions.push_back({.label = label,
+                                      .icon = "folder_open",
+                                      .onSelected = [&chosen, label](Gtk::Widget&) { chosen.emplace_back(label); }});
+    }
+    show(std::move(inputs), 1280);
+    ASSERT_TRUE(test::runLoopUntil([&] { return shown(c.button); }));
+    dynamic_cast<Gtk::Button*>(find(c.button))->clicked();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"From Records"}));
+  }
+}
+
 TEST_F(OverviewTabTest, AFirstSummaryBeingWrittenShowsItsProgressNotTheUploadSurface) {
   OverviewTabInputs inputs = summaryInputs(std::nullopt, false);
   inputs.isSummaryGenerating = true;
