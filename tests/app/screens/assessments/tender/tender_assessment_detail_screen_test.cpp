@@ -21,6 +21,7 @@
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"
+#include "app/services/providers/line_item_display_preferences.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "platform/channels/file_selector_client.h"
@@ -43,14 +44,16 @@
 namespace tessarel {
 namespace {
 
-// "a1" as a tender owned by the signed-in user.
-std::string ownedTender() {
+// "a1" as a tender owned by `owner`; the signed-in user is "user-a", who may only read someone else's.
+std::string tenderOwnedBy(const std::string& owner) {
   return Json{{"id", "a1"},
               {"name", "Depot"},
               {"category", "TENDERASSESSMENT"},
-              {"userRoles", Json::array({{{"id", "r1"}, {"role", "OWNER"}, {"user", {{"id", "user-a"}}}}})}}
+              {"userRoles", Json::array({{{"id", "r1"}, {"role", "OWNER"}, {"user", {{"id", owner}}}}})}}
       .dump();
 }
+std::string ownedTender() { return tenderOwnedBy("user-a"); }
+std::string othersTender() { return tenderOwnedBy("user-b"); }
 
 // A file of another assessment, as the pickers of existing files give it.
 std::shared_ptr<AssessmentFile> existingFile(const std::string& id) {
@@ -75,6 +78,33 @@ void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
     for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
   }
+}
+
+// The texts of every label under `widget`, one a line.
+std::string labelTexts(Gtk::Widget& widget) {
+  std::string text;
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) text += label->get_text() + "\n";
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) text += labelTexts(*child);
+  }
+  return text;
+}
+
+// The names of the mapped widgets under `widget` that end in one of `endings`.
+std::vector<std::string> mappedNamesEndingIn(Gtk::Widget& widget, const std::vector<std::string>& endings) {
+  std::vector<std::string> names;
+  const std::string name = widget.get_name();
+  if (widget.get_mapped() &&
+      std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return name.ends_with(e); })) {
+    names.push_back(name);
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      const std::vector<std::string> below = mappedNamesEndingIn(*child, endings);
+      names.insert(names.end(), below.begin(), below.end());
+    }
+  }
+  return names;
 }
 
 // A click released on `widget`, as a tap on a surface that is no button.
@@ -387,6 +417,94 @@ TEST_F(TenderAssessmentDetailScreenTest, TheLineItemsTabAddsWithEditRightsAndIts
   test::findWidgetAs<Gtk::Button>(*window_, "line_item_measurement_links_dialog_row_0_show")->clicked();
   const int measure = *TenderTabLayout{.narrow = false, .todosVisible = false}.indexOf(TenderPage::estimation);
   EXPECT_TRUE(test::runLoopUntil([this, measure] { return host_->tabController()->index() == measure; }));
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, OnlyATenderTheUserMayEditOffersAddingAndEditingItsLineItems) {
+  tree = Json{{"allItems", Json::array({Json{{"id", "li1"}, {"name", "Roofing"}}})}, {"totalCount", 1}};
+  container_.notifier(lineItemDisplayModeProvider).set(LineItemDisplayMode::table);
+  struct Case {
+    const char* label;
+    std::string tender;
+    bool snapshot;
+    bool editable;
+  };
+  for (const Case& c : {Case{"owned", ownedTender(), false, true}, Case{"someone else's", othersTender(), false, false},
+                        Case{"a snapshot of an owned one", ownedTender(), true, false}}) {
+    SCOPED_TRACE(c.label);
+    assessmentAnswer.body = c.tender;
+    show(1280, std::nullopt, c.snapshot);
+    const auto shown = [this](const std::string& name) {
+      Gtk::Widget* widget = find(name);
+      return widget != nullptr && widget->get_mapped();
+    };
+    // A read-only list has no table; its cards stand in.
+    ASSERT_TRUE(test::runLoopUntil([&] { return shown("line_item_table_li1_edit") || shown("line_item_row_li1"); }));
+    settle();
+    EXPECT_EQ(shown("line_item_table_li1_edit"), c.editable);
+    EXPECT_EQ(shown("line_item_table_li1_delete"), c.editable);
+    EXPECT_EQ(shown("line_items_tab_add"), c.editable);
+    if (!c.editable) {
+      const std::vector<std::string> actions =
+          mappedNamesEndingIn(*find("line_items_tab"), {"_edit", "_create_child", "_delete"});
+      EXPECT_TRUE(actions.empty()) << testing::PrintToString(actions);
+    }
+    if (c.editable) EXPECT_TRUE(test::saveScreenshot(*window_, "tender_line_items_table_1280"));
+  }
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, TheWideRunIsTheRunMenuAndTheFailedChipsRetryAsksForScopeInstructions) {
+  files = Json::array({test::fileJson("f1")});
+  Json tender = Json::parse(ownedTender());
+  tender["status"] = "ERRORED";
+  assessmentAnswer.body = tender.dump();
+  const std::string runPath = "/go-api/assessment/a1/run";
+  backend_.respond("POST", runPath, 200, R"({"success":true})");
+  showLoaded();
+  // Without custom prompts the menu runs the agent at once, asking nothing.
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_run")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("POST", runPath) == 1; }));
+  settle();
+  EXPECT_EQ(find("run_prompt_run"), nullptr);
+
+  test::findWidgetAs<Gtk::Button>(*window_, "tender_status_chip_retry")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("run_prompt_run") != nullptr; }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "tender_scope_generation_1280"));
+  test::findWidgetAs<Gtk::TextView>(*window_, "run_prompt_field")->get_buffer()->set_text("roof only");
+  test::findWidgetAs<Gtk::Button>(*window_, "run_prompt_run")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("POST", runPath) == 2; }));
+  const std::vector<test::FakeRequest> requests = backend_.requests();
+  const auto run = std::find_if(requests.rbegin(), requests.rend(), [&](const auto& r) { return r.path == runPath; });
+  EXPECT_EQ(Json::parse(run->body).value("customPrompt", std::string()), "roof only");
+}
+
+TEST_F(TenderAssessmentDetailScreenTest, AnEditorMayAttachFilesFromAssessmentsAndRecordsAReaderMayNot) {
+  files = Json::array({test::fileJson("f1"), test::fileJson("f2", "QUEUED")});
+  summaryAnswer = test::FakeResponse{.body = R"({"summary":"The depot needs a new roof."})"};
+  showLoaded();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("overview_file_panel_source_1") != nullptr; }));
+  const auto labelOf = [this](const std::string& name) { return labelTexts(*find(name)); };
+  EXPECT_NE(labelOf("overview_file_panel_source_0").find("From Assessments"), std::string::npos);
+  EXPECT_NE(labelOf("overview_file_panel_source_1").find("From Records"), std::string::npos);
+  struct Case {
+    const char* button;
+    const char* dialog;
+    const char* view;
+  };
+  for (const Case& c : {Case{"overview_file_panel_source_0", "assessment_file_picker", "AssessmentFilePickerDialog"},
+                        Case{"overview_file_panel_source_1", "record_file_picker", "RecordFilePickerDialog"}}) {
+    SCOPED_TRACE(c.view);
+    test::findWidgetAs<Gtk::Button>(*window_, c.button)->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return find(std::string(c.dialog) + "_cancel") != nullptr; }));
+    const std::string body = labelOf(std::string(c.dialog) + "_body");
+    EXPECT_NE(body.find(c.view), std::string::npos) << body;
+    EXPECT_NE(body.find("excludedFileIds: f1, f2"), std::string::npos) << "the tender's own files are left out";
+    test::findWidgetAs<Gtk::Button>(*window_, std::string(c.dialog) + "_cancel")->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return find(std::string(c.dialog) + "_cancel") == nullptr; }));
+  }
+
+  assessmentAnswer.body = othersTender();
+  showLoaded();
+  EXPECT_EQ(find("overview_file_panel_source_0"), nullptr);
 }
 
 TEST_F(TenderAssessmentDetailScreenTest, AChatIntentKeepsTheTenderOnItsChatAndFocusesTheQuestion) {
