@@ -13,6 +13,7 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/quotes/customer_quote_detail_screen.h"
+#include "app/screens/assessments/quotes/quote_comparison_screen.h"
 #include "app/screens/assessments/quotes/quote_request_detail_screen.h"
 #include "app/screens/assessments/recent_assessments_list.h"
 #include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
@@ -275,9 +276,10 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
         payloadEntry<QuoteRequestSummary>(state, "summary"));
   }));
   routes.push_back(
-      standard("/assessments/:assessmentId/quotes/:quoteRequestId/comparison", [](const RouteState& state) {
-        return makeRoutePlaceholder("QuoteComparisonScreen", state,
-                                    {{"assessment", idOrNone(payloadEntry<Assessment>(state, "assessment"))}});
+      standard("/assessments/:assessmentId/quotes/:quoteRequestId/comparison", [ref](const RouteState& state) {
+        return Gtk::make_managed<QuoteComparisonScreen>(
+            ref.container(), state.pathParameter("assessmentId").value_or(""),
+            state.pathParameter("quoteRequestId").value_or(""), payloadEntry<Assessment>(state, "assessment"));
       }));
   routes.push_back(standard("/assessments/:assessmentId/reports/:reportId",
                             [ref](const RouteState& state) { return reportWorkspacePage(ref.container(), state); }));

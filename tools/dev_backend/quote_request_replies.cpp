@@ -1,5 +1,7 @@
 #include "tools/dev_backend/quote_request_replies.h"
 
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace tessarel::devbackend {
@@ -20,6 +22,48 @@ Json refsOf(const std::string& collection, const Json& body, const std::string& 
     }
   }
   return refs;
+}
+
+std::string parentIdOf(const Json& item) {
+  const auto parent = item.find("parent");
+  if (parent == item.end() || !parent->is_object()) return {};
+  return readString(*parent, "id").value_or("");
+}
+
+// The scope as the client shows it: an item whose parent is in the request too sits among that parent's
+// "childLineItems". An item whose parents within the request lead back to it stays at the top.
+Json scopeTree(const Json& items) {
+  std::map<std::string, std::size_t> at;
+  for (std::size_t i = 0; i < items.size(); ++i) at.emplace(readString(items[i], "id").value_or(""), i);
+  std::vector<std::optional<std::size_t>> parentOf(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto found = at.find(parentIdOf(items[i]));
+    if (found != at.end() && found->second != i) parentOf[i] = found->second;
+  }
+  const auto leadsBack = [&](std::size_t start) {
+    std::optional<std::size_t> step = parentOf[start];
+    for (std::size_t hops = 0; step && hops <= items.size(); ++hops) {
+      if (*step == start) return true;
+      step = parentOf[*step];
+    }
+    return false;
+  };
+  std::vector<bool> nested(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) nested[i] = parentOf[i] && !leadsBack(i);
+  const std::function<Json(std::size_t)> build = [&](std::size_t index) {
+    Json item = items[index];
+    Json children = Json::array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (nested[i] && parentOf[i] == index) children.push_back(build(i));
+    }
+    if (!children.empty()) item["childLineItems"] = std::move(children);
+    return item;
+  };
+  Json roots = Json::array();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!nested[i]) roots.push_back(build(i));
+  }
+  return roots;
 }
 
 std::string linkOf(const std::string& quoteId) { return "http://127.0.0.1/contractor-quote/" + quoteId; }
@@ -43,7 +87,7 @@ CustomerQuoteReply QuoteRequestReplies::reply(const std::string& action, const s
     }
     if (action != "detail") return {200, Json::object()};
     Json detail = store_.expanded(kRequests, *store_.find(kRequests, id));
-    detail["scopeLineItems"] = detail["lineItems"];
+    detail["scopeLineItems"] = scopeTree(detail["lineItems"]);
     detail.erase("assessment");
     return {200, std::move(detail)};
   }

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/assessment_by_id_provider.h"
+#include "app/services/providers/assessment_by_id_provider.h"
 
 #include <optional>
 

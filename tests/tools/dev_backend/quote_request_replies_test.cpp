@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "shared/src/models/line_item.h"
 #include "shared/src/models/quote_request.h"
 
 namespace tessarel::devbackend {
@@ -23,7 +24,7 @@ class QuoteRequestRepliesTest : public testing::Test {
   }
 };
 
-TEST_F(QuoteRequestRepliesTest, TheSeedReadsAsTheRoofAndTheClosedBedroomRequests) {
+TEST_F(QuoteRequestRepliesTest, TheSeedReadsAsTheRoofTheClosedBedroomAndThePaintingRequests) {
   const QuoteRequest roof = detail("qr-1001-roof");
   EXPECT_EQ(roof.title, "Roof repairs");
   EXPECT_EQ(roof.lineItems.size(), 5u);
@@ -37,12 +38,31 @@ TEST_F(QuoteRequestRepliesTest, TheSeedReadsAsTheRoofAndTheClosedBedroomRequests
   EXPECT_EQ(bedroom.contractorQuotes[0].status, ContractorQuoteStatus::applied);
 
   const Json list = *replies_.reply("list", "asm-1001", Json::object()).body;
-  ASSERT_EQ(list["quoteRequests"].size(), 2u);
+  ASSERT_EQ(list["quoteRequests"].size(), 3u);
   EXPECT_EQ(list["quoteRequests"][0]["contractorCount"], 3);
   EXPECT_EQ(list["quoteRequests"][0]["submittedCount"], 2);
   const Json quotes = *replies_.reply("contractorQuotes", "asm-1001", Json::object()).body;
-  EXPECT_EQ(quotes["contractorQuotes"].size(), 5u);
+  EXPECT_EQ(quotes["contractorQuotes"].size(), 9u);
   EXPECT_EQ(quotes["contractorQuotes"][0]["quoteRequest"]["title"], "Roof repairs");
+}
+
+TEST_F(QuoteRequestRepliesTest, ThePaintingScopeNestsItsItemsUnderTheirGroupsForThreeSubmittedPainters) {
+  const QuoteRequest painting = detail("qr-1001-painting");
+  EXPECT_EQ(painting.title, "Painting");
+  ASSERT_EQ(painting.lineItems.size(), 2u) << "the hallway and the painting groups";
+  EXPECT_EQ(painting.lineItems[0]->id, "li-1001-17");
+  EXPECT_EQ(painting.lineItems[0]->childLineItems.size(), 1u);
+  EXPECT_EQ(painting.lineItems[1]->childLineItems.size(), 3u);
+  int submitted = 0;
+  bool unitPriceOnly = false;
+  for (const ContractorQuote& quote : painting.contractorQuotes) {
+    if (quote.status == ContractorQuoteStatus::submitted) ++submitted;
+    for (const QuoteLine& line : quote.quoteLines)
+      unitPriceOnly |= line.unitPrice && !line.quantity && !line.totalPrice;
+  }
+  EXPECT_EQ(submitted, 3);
+  EXPECT_TRUE(unitPriceOnly);
+  EXPECT_EQ(detail("qr-1001-roof").lineItems.size(), 5u) << "items whose parent is not asked for stay at the top";
 }
 
 TEST_F(QuoteRequestRepliesTest, AddingInvitesHasNoMailboxAndApplyingRepricesTheScope) {

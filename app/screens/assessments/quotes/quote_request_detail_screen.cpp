@@ -9,6 +9,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/screens/assessments/quotes/customer_quote_formats.h"
+#include "app/screens/assessments/quotes/quote_comparison_view.h"
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/screens/assessments/quotes/quote_submission_panel.h"
@@ -355,9 +356,8 @@ Gtk::Widget* QuoteRequestDetailScreen::contractorsSection(const QuoteRequest& re
   if (request.contractorQuotes.empty()) return note("No contractors invited yet.", "quote_request_no_contractors");
   if (view_ == ContractorView::sideBySide) {
     if (!assessment_) return note("Assessment data not loaded.", "quote_request_no_assessment");
-    // The comparison grid comes with the comparison screens; its place is kept at its height.
-    auto* comparison = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    comparison->set_name("QuoteComparisonView");
+    if (!comparison_) comparison_ = std::make_shared<QuoteComparisonState>();
+    auto* comparison = Gtk::make_managed<QuoteComparisonView>(container_, request, assessment_, comparison_);
     comparison->set_size_request(-1, kComparisonHeight);
     return comparison;
   }

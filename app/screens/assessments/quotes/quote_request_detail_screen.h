@@ -27,6 +27,7 @@ class ProviderContainer;
 
 class Assessment;
 class CurrencyScope;
+class QuoteComparisonState;
 class QuoteRequestSummary;
 class User;
 
@@ -93,6 +94,8 @@ class QuoteRequestDetailScreen : public Gtk::Box {
   ContractorView view_ = ContractorView::byContractor;
   std::set<std::string> collapsed_;
   std::optional<std::string> applying_;
+  // The side-by-side grid's own state, kept while the page is built anew.
+  std::shared_ptr<QuoteComparisonState> comparison_;
 
   CurrencyScope* currency_ = nullptr;
   Gtk::Label title_;

@@ -19,12 +19,6 @@ std::string plural(std::int64_t count, const std::string& word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-std::optional<double> lineTotal(const QuoteLine& line) {
-  if (line.totalPrice) return line.totalPrice;
-  if (line.unitPrice && line.quantity) return *line.unitPrice * *line.quantity;
-  return line.unitPrice;
-}
-
 std::string priceText(const std::string& symbol, const std::optional<double>& unitPrice,
                       const std::optional<double>& quantity) {
   if (!unitPrice) return "—";
@@ -48,7 +42,7 @@ struct SubmissionBuilder {
     if (item.childLineItems.empty() || path.contains(&item)) {
       const auto found = lines.find(item.id.value_or(""));
       if (found == lines.end()) return 0;
-      return lineTotal(*found->second).value_or(0);
+      return quoteLineTotal(*found->second).value_or(0);
     }
     path.insert(&item);
     double sum = 0;
@@ -83,7 +77,7 @@ struct SubmissionBuilder {
         const QuoteLine& line = *found->second;
         if (line.notes && !line.notes->empty()) row.note = line.notes;
         row.price = priceText(symbol, line.unitPrice, line.quantity ? line.quantity : item->quantity);
-        if (const std::optional<double> total = lineTotal(line)) row.total = quoteMoney(symbol, *total);
+        if (const std::optional<double> total = quoteLineTotal(line)) row.total = quoteMoney(symbol, *total);
       }
       rows.push_back(std::move(row));
     }
@@ -113,6 +107,12 @@ bool quoteRequestHasSubmission(const QuoteRequest& request) {
   return std::any_of(request.contractorQuotes.begin(), request.contractorQuotes.end(), [](const ContractorQuote& q) {
     return q.status == ContractorQuoteStatus::submitted || q.status == ContractorQuoteStatus::applied;
   });
+}
+
+std::optional<double> quoteLineTotal(const QuoteLine& line) {
+  if (line.totalPrice) return line.totalPrice;
+  if (line.unitPrice && line.quantity) return *line.unitPrice * *line.quantity;
+  return line.unitPrice;
 }
 
 std::string quoteMoney(const std::string& symbol, double amount) { return symbol + formatFixed(amount, 2); }
@@ -169,7 +169,7 @@ QuoteSubmission quoteSubmission(const std::vector<std::shared_ptr<LineItem>>& sc
                                  .label = named ? *line.name : "Additional item",
                                  .note = nonBlank(line.description),
                                  .price = priceText(symbol, line.unitPrice, line.quantity),
-                                 .total = lineTotal(line) ? quoteMoney(symbol, *lineTotal(line)) : "—"});
+                                 .total = quoteLineTotal(line) ? quoteMoney(symbol, *quoteLineTotal(line)) : "—"});
     }
   }
   made.noLines = quote.quoteLines.empty();

@@ -28,6 +28,8 @@ class LineItem;
 [[nodiscard]] std::string quoteRequestWorkPeriodText(std::int64_t days);
 // Some contractor quote of the request is submitted or applied: the comparison has something to show.
 [[nodiscard]] bool quoteRequestHasSubmission(const QuoteRequest& request);
+// A quote line's total: its total price, else the unit price times the quantity, else the unit price alone.
+[[nodiscard]] std::optional<double> quoteLineTotal(const QuoteLine& line);
 // The symbol and the amount with two decimals, without grouping: "$1234.50".
 [[nodiscard]] std::string quoteMoney(const std::string& symbol, double amount);
 // A quantity without decimals when whole, else with two: 2, 2.25.

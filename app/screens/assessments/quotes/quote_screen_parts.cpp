@@ -64,6 +64,19 @@ Gtk::Box* quoteIconFace(const std::string& icon, const std::string& label) {
   return face;
 }
 
+Gtk::Widget* quotePill(const std::string& text, const ThemeData& theme, Color color, Color fill,
+                       const std::string& name) {
+  auto* box = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = fill, .radius = BorderRadius::circular(10)});
+  box->set_name(name);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  Gtk::Label* label = quoteLabel(text, quoteWeighted(theme.textTheme.labelSmall, 700), color, name + "_text");
+  label->property_margin() = 4;
+  label->set_margin_start(10);
+  label->set_margin_end(10);
+  box->pack_start(*label, Gtk::PACK_SHRINK);
+  return box;
+}
+
 Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, const std::string& heading,
                             const std::string& message, std::function<void()> retry) {
   const ColorScheme& scheme = theme.colorScheme;
@@ -110,19 +123,10 @@ Gtk::Widget* quoteEmptyState(const ThemeData& theme, const std::string& prefix, 
 
 namespace {
 
-// A rounded pill of `text` in `color` on `fill`.
-Gtk::Widget* quotePill(const std::string& text, const ThemeData& theme, Color color, Color fill,
-                       const std::string& name) {
-  auto* box = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = fill, .radius = BorderRadius::circular(10)});
-  box->set_name(name);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  box->set_halign(Gtk::ALIGN_START);
-  Gtk::Label* label = quoteLabel(text, quoteWeighted(theme.textTheme.labelSmall, 700), color, name + "_text");
-  label->property_margin() = 4;
-  label->set_margin_start(10);
-  label->set_margin_end(10);
-  box->pack_start(*label, Gtk::PACK_SHRINK);
-  return box;
+// A status chip keeps to its text's width wherever its column puts it.
+Gtk::Widget* statusChip(Gtk::Widget* pill) {
+  pill->set_halign(Gtk::ALIGN_START);
+  return pill;
 }
 
 }  // namespace
@@ -130,8 +134,8 @@ Gtk::Widget* quotePill(const std::string& text, const ThemeData& theme, Color co
 Gtk::Widget* quoteRequestStatusChip(QuoteRequestStatus status, const ThemeData& theme, const std::string& name) {
   const ColorScheme& scheme = theme.colorScheme;
   const bool open = status == QuoteRequestStatus::open;
-  return quotePill(open ? "OPEN" : "CLOSED", theme, open ? scheme.primary : scheme.onSurfaceVariant,
-                   open ? scheme.primaryContainer : scheme.surfaceContainerHighest, name);
+  return statusChip(quotePill(open ? "OPEN" : "CLOSED", theme, open ? scheme.primary : scheme.onSurfaceVariant,
+                              open ? scheme.primaryContainer : scheme.surfaceContainerHighest, name));
 }
 
 Color contractorQuoteStatusColor(ContractorQuoteStatus status, const ThemeData& theme) {
@@ -142,7 +146,7 @@ Color contractorQuoteStatusColor(ContractorQuoteStatus status, const ThemeData& 
 
 Gtk::Widget* contractorQuoteStatusChip(ContractorQuoteStatus status, const ThemeData& theme, const std::string& name) {
   const Color color = contractorQuoteStatusColor(status, theme);
-  return quotePill(std::string(status.toJson()), theme, color, color.withOpacity(0.12), name);
+  return statusChip(quotePill(std::string(status.toJson()), theme, color, color.withOpacity(0.12), name));
 }
 
 Gtk::Widget* quoteLoadSpinner(const std::string& prefix) {

@@ -37,6 +37,9 @@ struct BoxDecoration;
                                         Color color, const std::string& name);
 // A button face: a 16 px icon before the label.
 [[nodiscard]] Gtk::Box* quoteIconFace(const std::string& icon, const std::string& label);
+// A rounded pill of `text` in `color` on `fill`, named `name`, its label "<name>_text".
+[[nodiscard]] Gtk::Widget* quotePill(const std::string& text, const ThemeData& theme, Color color, Color fill,
+                                     const std::string& name);
 // The centred load failure of a page: "<prefix>_error" with the 48 px icon, `heading`, the error's text and
 // "<prefix>_retry", which calls `retry`.
 [[nodiscard]] Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, const std::string& heading,

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/routes/route_table.h"
-#include "app/screens/assessments/assessment_by_id_provider.h"
+#include "app/services/providers/assessment_by_id_provider.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"

@@ -1,0 +1,316 @@
+// The side-by-side comparison of a request's contractor quotes in a real window over the fake backend on loopback:
+// the full page with its loads, the grid's cells, marks, subtotals and footer, the sideways scroll every row
+// shares, the apply flow, and the grid inside the request's page.
+
+#include "app/screens/assessments/quotes/quote_comparison_screen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/viewport.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/screens/assessments/quotes/quote_comparison_view.h"
+#include "app/screens/assessments/quotes/quote_request_detail_screen.h"
+#include "app/services/providers/quote_requests_provider.h"
+#include "app/widgets/busy_button.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/assessment.h"
+#include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+
+namespace tessarel {
+namespace {
+
+constexpr const char* kDetailPath = "/go-api/quote-requests/qr-1";
+constexpr const char* kAssessmentPath = "/go-api/assessments/asm-1";
+
+std::string submitted(const std::string& id, const std::string& name, const std::string& lines,
+                      const std::string& status = "SUBMITTED", const std::string& extra = "") {
+  return R"({"uid":")" + id + R"(","contractorName":")" + name + R"(","status":")" + status + R"(",)" + extra +
+         R"("quoteLines":[)" + lines + "]}";
+}
+
+// A group with a priced and an unpriced leaf, a group nobody priced, and leaves priced in every way a line can be.
+std::string requestJson(const std::string& quotes) {
+  return R"({"uid":"qr-1","title":"Painting","status":"OPEN","createdAt":"2025-03-07T23:30:00Z",)"
+         R"("scopeLineItems":[)"
+         R"({"id":"g-1","name":"Hallway","childLineItems":[{"id":"l-1","name":"Walls"},{"id":"l-2","name":"Trim"}]},)"
+         R"({"id":"g-2","name":"Doors","childLineItems":[{"id":"l-3","name":"Front door"}]},)"
+         R"({"id":"l-4","description":"Two coats","quantity":12,"unit":"m2"},)"
+         R"({"id":"l-5","name":"Ceiling","quantity":2.5},)"
+         R"({"id":"l-6","name":"Skirting","quantity":3.0}],)"
+         R"("contractorQuotes":)" +
+         quotes + "}";
+}
+
+std::string wideQuotes() {
+  std::string quotes =
+      "[" +
+      submitted("cq-a", "Ace Painters",
+                R"({"sourceLineItemUID":"l-1","unitPrice":50,"isAdHoc":false},)"
+                R"({"sourceLineItemUID":"l-4","unitPrice":20,"quantity":10,"totalPrice":500,)"
+                R"("isAdHoc":false},{"sourceLineItemUID":"l-5","unitPrice":100,"isAdHoc":false},)"
+                R"({"sourceLineItemUID":"l-6","unitPrice":99.5,"isAdHoc":false},)"
+                R"({"name":"  ","isAdHoc":true},{"name":"Skip bin","totalPrice":1234567.5,"isAdHoc":true})",
+                "SUBMITTED", R"("totalAmount":2500,"inclusions":" Masking ","exclusions":"Permits",)") +
+      "," +
+      submitted("cq-b", "Best Brush",
+                R"({"sourceLineItemUID":"l-4","unitPrice":35,"isAdHoc":false},)"
+                R"({"sourceLineItemUID":"l-5","totalPrice":100.00,"isAdHoc":false})",
+                "APPLIED", R"("totalAmount":135,"inclusions":"   ",)") +
+      "," + submitted("cq-c", "Cole Coatings", R"({"sourceLineItemUID":"l-5","unitPrice":120,"isAdHoc":false})") + "," +
+      submitted("cq-open", "Open Only", "", "OPEN");
+  for (int i = 0; i < 6; ++i) {
+    const std::string id = "cq-w" + std::to_string(i);
+    quotes += "," + submitted(id, "Wide " + std::to_string(i),
+                              R"({"sourceLineItemUID":"l-6","unitPrice":150,"isAdHoc":false})");
+  }
+  return quotes + "]";
+}
+
+class QuoteComparisonScreenTest : public test::QuoteDialogsTest {
+ protected:
+  void open(std::shared_ptr<Assessment> assessment, bool wait = true) {
+    openWindow(1280, 900);
+    screen_ = Gtk::make_managed<QuoteComparisonScreen>(container_, "asm-1", "qr-1", std::move(assessment));
+    static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*screen_, true, true);
+    screen_->show_all();
+    if (wait) loaded("quote_comparison_header");
+  }
+  void loaded(const std::string& name) {
+    ASSERT_TRUE(test::runLoopUntil([&] { return find(name) != nullptr; })) << name;
+    settle();
+    (void)test::waitForPaintedFrame(*overlay_);
+  }
+  bool toastIs(const std::string& expected) {
+    return test::runLoopUntil([&] { return find("toast_text") && text("toast_text") == expected; });
+  }
+  // The sideways viewport of the row named `row`.
+  Gtk::Viewport* region(const std::string& row) {
+    auto* box = test::findWidgetAs<Gtk::Box>(*window_, row);
+    if (!box) return nullptr;
+    for (Gtk::Widget* child : box->get_children()) {
+      if (auto* viewport = dynamic_cast<Gtk::Viewport*>(child)) return viewport;
+    }
+    return nullptr;
+  }
+  double offsetOf(const std::string& row) {
+    Gtk::Viewport* viewport = region(row);
+    return viewport ? viewport->get_hadjustment()->get_value() : -1;
+  }
+  BusyButton* applyButton(const std::string& quoteId) {
+    return test::findWidgetAs<BusyButton>(*window_, "quote_comparison_header_" + quoteId + "_apply");
+  }
+
+  // The text on the apply button of `quoteId`.
+  std::string faceOf(const std::string& quoteId) {
+    BusyButton* button = applyButton(quoteId);
+    if (!button) return "";
+    std::string found;
+    const std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && found.empty()) found = label->get_text();
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        for (Gtk::Widget* child : container->get_children()) walk(*child);
+      }
+    };
+    walk(*button);
+    return found;
+  }
+
+  QuoteComparisonScreen* screen_ = nullptr;
+};
+
+TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLowestTie) {
+  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  open(std::make_shared<Assessment>("asm-1"));
+  EXPECT_EQ(backend_.requestCount("GET", kAssessmentPath), 0U) << "a preloaded assessment is not fetched";
+  EXPECT_EQ(text("quote_comparison_title"), "Painting");
+  EXPECT_EQ(text("quote_comparison_scope_heading"), "Scope item");
+  EXPECT_EQ(text("quote_comparison_header_cq-a_name"), "Ace Painters");
+  EXPECT_EQ(text("quote_comparison_header_cq-a_total"), "$2500.00") << "the server's total";
+  EXPECT_EQ(find("quote_comparison_header_cq-c_total"), nullptr);
+  EXPECT_EQ(find("quote_comparison_header_cq-open_name"), nullptr) << "open quotes are no column";
+  EXPECT_EQ(text("quote_comparison_header_cq-b_applied_text"), "Applied");
+  EXPECT_EQ(find("quote_comparison_header_cq-a_applied"), nullptr);
+  EXPECT_EQ(faceOf("cq-a"), "Apply Quote");
+  EXPECT_EQ(faceOf("cq-b"), "Reapply");
+
+  EXPECT_EQ(text("quote_comparison_row_g-1_group_badge_text"), "GROUP");
+  EXPECT_EQ(text("quote_comparison_row_l-4_name"), "Unnamed");
+  EXPECT_EQ(text("quote_comparison_row_l-4_description"), "Two coats");
+  EXPECT_EQ(text("quote_comparison_row_l-4_scope"), "Scope: 12 m2");
+  EXPECT_EQ(text("quote_comparison_row_l-5_scope"), "Scope: 2.50");
+  EXPECT_EQ(text("quote_comparison_row_l-6_scope"), "Scope: 3");
+  for (const auto& [row, depth] : std::vector<std::pair<std::string, int>>{{"g-1", 0}, {"l-1", 1}, {"l-4", 0}}) {
+    EXPECT_EQ(find("quote_comparison_row_" + row + "_scope_column")->get_margin_start(), 16 + 22 * depth) << row;
+  }
+
+  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "$500.00\n@$20.00 × 10") << "the total price wins";
+  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-b"), "$35.00\n@$35.00");
+  EXPECT_NE(find("quote_comparison_cell_l-4_cq-b_lowest"), nullptr) << "35 alone is under 500";
+  EXPECT_EQ(find("quote_comparison_cell_l-4_cq-a_lowest"), nullptr);
+  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-c"), "—");
+  EXPECT_NE(find("quote_comparison_cell_l-5_cq-a_lowest"), nullptr);
+  EXPECT_NE(find("quote_comparison_cell_l-5_cq-b_lowest"), nullptr) << "a tie at 100 marks both";
+  EXPECT_EQ(find("quote_comparison_cell_l-5_cq-c_lowest"), nullptr);
+  EXPECT_NE(find("quote_comparison_cell_l-1_cq-a_lowest"), nullptr) << "a single bid is marked";
+  EXPECT_EQ(text("quote_comparison_cell_l-6_cq-a"), "$99.50\n@$99.50");
+  EXPECT_EQ(text("quote_comparison_cell_g-1_cq-a"), "$50.00") << "a missing leaf is skipped";
+  EXPECT_EQ(text("quote_comparison_cell_g-2_cq-a"), "—");
+  EXPECT_EQ(find("quote_comparison_cell_g-1_cq-a_lowest"), nullptr) << "groups are never marked";
+
+  EXPECT_EQ(text("quote_comparison_footer_heading"), "Additional items · inclusions / exclusions");
+  EXPECT_EQ(text("quote_comparison_footer_cq-a_line_0_name"), "Additional item");
+  EXPECT_EQ(text("quote_comparison_footer_cq-a_line_0_amount"), "—");
+  EXPECT_EQ(text("quote_comparison_footer_cq-a_line_1_name"), "Skip bin");
+  EXPECT_EQ(text("quote_comparison_footer_cq-a_line_1_amount"), "$1234567.50");
+  EXPECT_EQ(text("quote_comparison_footer_cq-a_inclusions"), "Incl: Masking");
+  EXPECT_EQ(text("quote_comparison_footer_cq-a_exclusions"), "Excl: Permits");
+  EXPECT_EQ(text("quote_comparison_footer_cq-b_none"), "—") << "blank inclusions count as none";
+}
+
+TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEveryRowAndRebuiltRowsStartThere) {
+  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  open(std::make_shared<Assessment>("asm-1"));
+  Gtk::Viewport* footer = region("quote_comparison_footer");
+  ASSERT_NE(footer, nullptr);
+  Glib::RefPtr<Gtk::Adjustment> shared = footer->get_hadjustment();
+  ASSERT_GT(shared->get_upper() - shared->get_page_size(), 300) << "nine columns overflow 1280";
+  shared->set_value(300);
+  settle();
+  for (const char* row : {"quote_comparison_header", "quote_comparison_row_g-1", "quote_comparison_row_l-6"}) {
+    EXPECT_EQ(offsetOf(row), 300) << row;
+  }
+  auto* view = test::findWidgetAs<QuoteComparisonView>(*window_, "QuoteComparisonView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->state()->scroll().offset(), 300);
+  EXPECT_EQ(view->state()->scroll().size(), 11u) << "one per row, the header and the footer";
+  (void)test::waitForPaintedFrame(*overlay_);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "comparison_1280"));
+
+  container_.invalidate(quoteRequestDetailProvider("qr-1"));
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return test::findWidgetAs<QuoteComparisonView>(*window_, "QuoteComparisonView") != view; }));
+  auto* rebuilt = test::findWidgetAs<QuoteComparisonView>(*window_, "QuoteComparisonView");
+  ASSERT_TRUE(test::runLoopUntil([rebuilt] { return !rebuilt->state()->scroll().syncing(); }));
+  settle();
+  EXPECT_EQ(offsetOf("quote_comparison_row_l-4"), 300) << "a rebuilt row comes back at the shared offset";
+  EXPECT_EQ(offsetOf("quote_comparison_footer"), 300);
+}
+
+TEST_F(QuoteComparisonScreenTest, ARowBuiltWhileTheOffsetIsSetDoesNotTakeItsOwnClampForTheUsersScroll) {
+  LinkedScrollGroup group;
+  group.adjustment()->configure(0, 0, 2000, 10, 100, 500);
+  group.adjustment()->set_value(400);
+  EXPECT_EQ(group.offset(), 400);
+  openWindow(400, 200);
+  auto* narrow = Gtk::make_managed<Gtk::Viewport>(Glib::RefPtr<Gtk::Adjustment>(), Glib::RefPtr<Gtk::Adjustment>());
+  narrow->add(*Gtk::make_managed<Gtk::Label>("narrow"));
+  static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*narrow, true, true);
+  group.attach(*narrow);
+  EXPECT_TRUE(group.syncing());
+  narrow->show_all();
+  ASSERT_TRUE(test::runLoopUntil([&group] { return !group.syncing(); }));
+  EXPECT_EQ(group.offset(), 400) << "the narrow row clamped the adjustment, not the offset";
+  EXPECT_FALSE(group.syncing());
+  group.detach(*narrow);
+  EXPECT_EQ(group.size(), 0u);
+}
+
+TEST_F(QuoteComparisonScreenTest, ApplyAsksNamingTheAppliedQuoteSpinsEveryColumnThenToasts) {
+  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  test::FakeHold hold;
+  backend_.on("POST", "/go-api/contractor-quotes/cq-a/apply",
+              [hold](const test::FakeRequest&) { return test::FakeResponse{.status = 200, .body = "", .hold = hold}; });
+  open(std::make_shared<Assessment>("asm-1"));
+  press("quote_comparison_header_cq-b_apply");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_comparison_apply_confirmation_message") != nullptr; }));
+  EXPECT_EQ(text("quote_comparison_apply_confirmation_title"), "Reapply quote?");
+  press("quote_comparison_apply_confirmation_cancel");
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/contractor-quotes/cq-b/apply"), 0U);
+
+  press("quote_comparison_header_cq-a_apply");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_comparison_apply_confirmation_message") != nullptr; }));
+  EXPECT_EQ(text("quote_comparison_apply_confirmation_title"), "Apply quote?");
+  EXPECT_EQ(text("quote_comparison_apply_confirmation_message"),
+            "This will update the parent assessment's line item prices with Ace Painters's submitted prices. Best "
+            "Brush will no longer be marked as applied.");
+  press("quote_comparison_apply_confirmation_confirm");
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  for (const char* id : {"cq-a", "cq-b", "cq-c", "cq-w5"}) {
+    ASSERT_NE(applyButton(id), nullptr) << id;
+    EXPECT_TRUE(applyButton(id)->busy()) << id;
+    EXPECT_FALSE(applyButton(id)->get_sensitive()) << id;
+  }
+  hold.release();
+  EXPECT_TRUE(toastIs("Quote from Ace Painters applied"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return applyButton("cq-a") && !applyButton("cq-a")->busy(); }));
+  EXPECT_TRUE(applyButton("cq-c")->get_sensitive());
+}
+
+TEST_F(QuoteComparisonScreenTest, AFailedApplyToastsItsTextWithoutTheExceptionWordAndALeavingGridShowsNothing) {
+  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("POST", "/go-api/contractor-quotes/cq-c/apply", 400,
+                   R"({"message":"Exception: The request is closed"})");
+  open(std::make_shared<Assessment>("asm-1"));
+  press("quote_comparison_header_cq-c_apply");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_comparison_apply_confirmation_confirm") != nullptr; }));
+  press("quote_comparison_apply_confirmation_confirm");
+  EXPECT_TRUE(toastIs("The request is closed"));
+  EXPECT_FALSE(applyButton("cq-c")->busy());
+
+  test::FakeHold hold;
+  backend_.on("POST", "/go-api/contractor-quotes/cq-a/apply",
+              [hold](const test::FakeRequest&) { return test::FakeResponse{.status = 200, .body = "", .hold = hold}; });
+  press("quote_comparison_header_cq-a_apply");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_comparison_apply_confirmation_confirm") != nullptr; }));
+  press("quote_comparison_apply_confirmation_confirm");
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  const std::size_t logged = loggedMessages().size();
+  window_.reset();
+  test::pumpEvents();
+  hold.release();
+  test::runLoopUntil([&hold] { return hold.held() == 0; });
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  EXPECT_EQ(loggedMessages().size(), logged);
+}
+
+TEST_F(QuoteComparisonScreenTest, FailedLoadsOfferRetryAndOnlyOpenQuotesLeaveNothingToCompare) {
+  backend_.respond("GET", kDetailPath, 404, R"({"message":"gone"})");
+  backend_.respond("GET", kAssessmentPath, 404, R"({"message":"no such assessment"})");
+  open(nullptr, false);
+  loaded("quote_comparison_error");
+  EXPECT_EQ(text("quote_comparison_error_title"), "Failed to load quote request");
+  EXPECT_EQ(text("quote_comparison_title"), "Quote comparison");
+  backend_.respond("GET", kDetailPath, 200, requestJson("[" + submitted("cq-open", "Open Only", "", "OPEN") + "]"));
+  press("quote_comparison_retry");
+  loaded("quote_comparison_assessment_error");
+  EXPECT_EQ(text("quote_comparison_assessment_error_title"), "Failed to load assessment");
+  EXPECT_EQ(text("quote_comparison_title"), "Painting");
+  backend_.respond("GET", kAssessmentPath, 200, "");
+  press("quote_comparison_assessment_retry");
+  loaded("quote_comparison_assessment_missing");
+  EXPECT_EQ(text("quote_comparison_assessment_missing"), "Assessment not found.");
+}
+
+TEST_F(QuoteComparisonScreenTest, TheRequestPageShowsTheGridSideBySideAtItsHeight) {
+  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  openWindow(1280, 1400);
+  auto* page = Gtk::make_managed<QuoteRequestDetailScreen>(container_, "asm-1", "qr-1",
+                                                           std::make_shared<Assessment>("asm-1"), nullptr);
+  static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*page, true, true);
+  page->show_all();
+  loaded("quote_request_header_card");
+  press("quote_request_view_side_by_side");
+  loaded("quote_comparison_header");
+  Gtk::Widget* grid = find("QuoteComparisonView");
+  ASSERT_NE(dynamic_cast<QuoteComparisonView*>(grid), nullptr);
+  EXPECT_EQ(grid->get_allocated_height(), 600);
+  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "$500.00\n@$20.00 × 10");
+  ASSERT_TRUE(test::saveScreenshot(*window_, "quote_request_comparison_grid"));
+}
+
+}  // namespace
+}  // namespace tessarel
