@@ -22,7 +22,9 @@ LinkedScrollGroup::LinkedScrollGroup()
 
 LinkedScrollGroup::~LinkedScrollGroup() {
   alive_.reset();
-  for (Gtk::Viewport* viewport : members_) viewport->unset_hadjustment();
+  for (Gtk::Viewport* viewport : members_) {
+    if (viewport->gobj()) viewport->unset_hadjustment();
+  }
 }
 
 void LinkedScrollGroup::attach(Gtk::Viewport& viewport) {
@@ -41,7 +43,8 @@ void LinkedScrollGroup::detach(Gtk::Viewport& viewport) {
   const auto found = std::find(members_.begin(), members_.end(), &viewport);
   if (found == members_.end()) return;
   members_.erase(found);
-  viewport.unset_hadjustment();
+  // A viewport that detaches while gtkmm destroys it has no GTK object left to unset.
+  if (viewport.gobj()) viewport.unset_hadjustment();
 }
 
 // A tick comes before the frame's layout: the second one follows the first frame the row was laid out in.

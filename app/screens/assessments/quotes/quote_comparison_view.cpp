@@ -105,6 +105,11 @@ class LinkedBidRegion : public Gtk::Viewport {
     Gtk::Viewport::get_preferred_width_vfunc(minimum, natural);
     minimum = 0;
   }
+  // A horizontal box measures its children for their height: that asks for a width too.
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override {
+    Gtk::Viewport::get_preferred_width_for_height_vfunc(height, minimum, natural);
+    minimum = 0;
+  }
   bool on_scroll_event(GdkEventScroll* event) override {
     const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
     double delta = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {

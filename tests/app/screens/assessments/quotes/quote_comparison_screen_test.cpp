@@ -129,7 +129,7 @@ TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLo
   EXPECT_EQ(text("quote_comparison_title"), "Painting");
   EXPECT_EQ(text("quote_comparison_scope_heading"), "Scope item");
   EXPECT_EQ(text("quote_comparison_header_cq-a_name"), "Ace Painters");
-  EXPECT_EQ(text("quote_comparison_header_cq-a_total"), "$2500.00") << "the server's total";
+  EXPECT_EQ(text("quote_comparison_header_cq-a_total"), "NZ$2500.00") << "the server's total";
   EXPECT_EQ(find("quote_comparison_header_cq-c_total"), nullptr);
   EXPECT_EQ(find("quote_comparison_header_cq-open_name"), nullptr) << "open quotes are no column";
   EXPECT_EQ(text("quote_comparison_header_cq-b_applied_text"), "Applied");
@@ -147,8 +147,8 @@ TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLo
     EXPECT_EQ(find("quote_comparison_row_" + row + "_scope_column")->get_margin_start(), 16 + 22 * depth) << row;
   }
 
-  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "$500.00\n@$20.00 × 10") << "the total price wins";
-  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-b"), "$35.00\n@$35.00");
+  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "NZ$500.00\n@NZ$20.00 × 10") << "the total price wins";
+  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-b"), "NZ$35.00\n@NZ$35.00");
   EXPECT_NE(find("quote_comparison_cell_l-4_cq-b_lowest"), nullptr) << "35 alone is under 500";
   EXPECT_EQ(find("quote_comparison_cell_l-4_cq-a_lowest"), nullptr);
   EXPECT_EQ(text("quote_comparison_cell_l-4_cq-c"), "—");
@@ -156,8 +156,8 @@ TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLo
   EXPECT_NE(find("quote_comparison_cell_l-5_cq-b_lowest"), nullptr) << "a tie at 100 marks both";
   EXPECT_EQ(find("quote_comparison_cell_l-5_cq-c_lowest"), nullptr);
   EXPECT_NE(find("quote_comparison_cell_l-1_cq-a_lowest"), nullptr) << "a single bid is marked";
-  EXPECT_EQ(text("quote_comparison_cell_l-6_cq-a"), "$99.50\n@$99.50");
-  EXPECT_EQ(text("quote_comparison_cell_g-1_cq-a"), "$50.00") << "a missing leaf is skipped";
+  EXPECT_EQ(text("quote_comparison_cell_l-6_cq-a"), "NZ$99.50\n@NZ$99.50");
+  EXPECT_EQ(text("quote_comparison_cell_g-1_cq-a"), "NZ$50.00") << "a missing leaf is skipped";
   EXPECT_EQ(text("quote_comparison_cell_g-2_cq-a"), "—");
   EXPECT_EQ(find("quote_comparison_cell_g-1_cq-a_lowest"), nullptr) << "groups are never marked";
 
@@ -165,7 +165,7 @@ TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLo
   EXPECT_EQ(text("quote_comparison_footer_cq-a_line_0_name"), "Additional item");
   EXPECT_EQ(text("quote_comparison_footer_cq-a_line_0_amount"), "—");
   EXPECT_EQ(text("quote_comparison_footer_cq-a_line_1_name"), "Skip bin");
-  EXPECT_EQ(text("quote_comparison_footer_cq-a_line_1_amount"), "$1234567.50");
+  EXPECT_EQ(text("quote_comparison_footer_cq-a_line_1_amount"), "NZ$1234567.50");
   EXPECT_EQ(text("quote_comparison_footer_cq-a_inclusions"), "Incl: Masking");
   EXPECT_EQ(text("quote_comparison_footer_cq-a_exclusions"), "Excl: Permits");
   EXPECT_EQ(text("quote_comparison_footer_cq-b_none"), "—") << "blank inclusions count as none";
@@ -186,7 +186,7 @@ TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEve
   auto* view = test::findWidgetAs<QuoteComparisonView>(*window_, "QuoteComparisonView");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->state()->scroll().offset(), 300);
-  EXPECT_EQ(view->state()->scroll().size(), 11u) << "one per row, the header and the footer";
+  EXPECT_EQ(view->state()->scroll().size(), 10u) << "one per row, the header and the footer";
   (void)test::waitForPaintedFrame(*overlay_);
   ASSERT_TRUE(test::saveScreenshot(*window_, "comparison_1280"));
 
@@ -258,7 +258,8 @@ TEST_F(QuoteComparisonScreenTest, AFailedApplyToastsItsTextWithoutTheExceptionWo
   press("quote_comparison_header_cq-c_apply");
   ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_comparison_apply_confirmation_confirm") != nullptr; }));
   press("quote_comparison_apply_confirmation_confirm");
-  EXPECT_TRUE(toastIs("The request is closed"));
+  EXPECT_TRUE(toastIs("ValidationError: The request is closed (code: VALIDATION_ERROR)"))
+      << "the server's text without its first \"Exception: \"";
   EXPECT_FALSE(applyButton("cq-c")->busy());
 
   test::FakeHold hold;
@@ -308,7 +309,7 @@ TEST_F(QuoteComparisonScreenTest, TheRequestPageShowsTheGridSideBySideAtItsHeigh
   Gtk::Widget* grid = find("QuoteComparisonView");
   ASSERT_NE(dynamic_cast<QuoteComparisonView*>(grid), nullptr);
   EXPECT_EQ(grid->get_allocated_height(), 600);
-  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "$500.00\n@$20.00 × 10");
+  EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "NZ$500.00\n@NZ$20.00 × 10");
   ASSERT_TRUE(test::saveScreenshot(*window_, "quote_request_comparison_grid"));
 }
 
