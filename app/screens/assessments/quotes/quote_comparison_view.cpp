@@ -140,12 +140,9 @@ Gtk::Label* cellLabel(const std::string& markup, const std::string& name) {
   label->set_margin_end(kCellPadding);
   label->set_margin_top(8);
   label->set_margin_bottom(8);
+  // Margins come on top of a size request: with them the cell is exactly one column wide.
+  label->set_size_request(kComparisonCellWidth - 2 * kCellPadding, -1);
   return label;
-}
-
-Gtk::Widget* sized(Gtk::Widget* cell) {
-  cell->set_size_request(kComparisonCellWidth, -1);
-  return cell;
 }
 
 }  // namespace
@@ -334,13 +331,13 @@ Gtk::Widget* QuoteComparisonView::rows() {
         const std::string markup =
             subtotal ? styledText(quoteMoney(symbol, *subtotal), quoteWeighted(text.bodyMedium, 600), scheme.onSurface)
                      : dash;
-        cells->pack_start(*sized(cellLabel(markup, cellName)), Gtk::PACK_SHRINK);
+        cells->pack_start(*cellLabel(markup, cellName), Gtk::PACK_SHRINK);
         continue;
       }
       const QuoteLine* line = comparisonLine(index, quoteId, itemId);
       const std::optional<double> total = line ? quoteLineTotal(*line) : std::nullopt;
       if (!total) {
-        cells->pack_start(*sized(cellLabel(dash, cellName)), Gtk::PACK_SHRINK);
+        cells->pack_start(*cellLabel(dash, cellName), Gtk::PACK_SHRINK);
         continue;
       }
       // Exact equality with the same computed minimum: every tie is marked, rounding is for display only.
@@ -353,7 +350,7 @@ Gtk::Widget* QuoteComparisonView::rows() {
       }
       Gtk::Label* label = cellLabel(markup, cellName);
       if (!isLowest) {
-        cells->pack_start(*sized(label), Gtk::PACK_SHRINK);
+        cells->pack_start(*label, Gtk::PACK_SHRINK);
         continue;
       }
       auto* marked = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = emerald.withOpacity(0.15)});
@@ -362,9 +359,11 @@ Gtk::Widget* QuoteComparisonView::rows() {
       Gtk::Label* marker = makeMaterialIcon("check_circle", 14);
       marker->override_color(Gdk::RGBA(emerald.css()));
       label->set_margin_start(4);
+      label->set_size_request(-1, -1);
+      marked->set_size_request(kComparisonCellWidth, -1);
       marked->pack_end(*label, Gtk::PACK_SHRINK);
       marked->pack_end(*marker, Gtk::PACK_SHRINK);
-      cells->pack_start(*sized(marked), Gtk::PACK_SHRINK);
+      cells->pack_start(*marked, Gtk::PACK_SHRINK);
     }
     row->pack_start(*Gtk::make_managed<LinkedBidRegion>(state_, *cells), Gtk::PACK_EXPAND_WIDGET);
     list->pack_start(*row, Gtk::PACK_SHRINK);

@@ -147,6 +147,11 @@ TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLo
     EXPECT_EQ(find("quote_comparison_row_" + row + "_scope_column")->get_margin_start(), 16 + 22 * depth) << row;
   }
 
+  for (const char* row : {"quote_comparison_header", "quote_comparison_row_g-1", "quote_comparison_row_l-4",
+                          "quote_comparison_row_l-5", "quote_comparison_footer"}) {
+    EXPECT_EQ(region(row)->get_child()->get_allocated_width(), 9 * 180) << row << ": 180 per column, aligned";
+    EXPECT_EQ(region(row)->get_allocation().get_x(), 300) << row;
+  }
   EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "NZ$500.00\n@NZ$20.00 × 10") << "the total price wins";
   EXPECT_EQ(text("quote_comparison_cell_l-4_cq-b"), "NZ$35.00\n@NZ$35.00");
   EXPECT_NE(find("quote_comparison_cell_l-4_cq-b_lowest"), nullptr) << "35 alone is under 500";
@@ -278,7 +283,7 @@ TEST_F(QuoteComparisonScreenTest, AFailedApplyToastsItsTextWithoutTheExceptionWo
   EXPECT_EQ(loggedMessages().size(), logged);
 }
 
-TEST_F(QuoteComparisonScreenTest, FailedLoadsOfferRetryAndOnlyOpenQuotesLeaveNothingToCompare) {
+TEST_F(QuoteComparisonScreenTest, FailedLoadsOfferRetryAndAMissingAssessmentIsSaid) {
   backend_.respond("GET", kDetailPath, 404, R"({"message":"gone"})");
   backend_.respond("GET", kAssessmentPath, 404, R"({"message":"no such assessment"})");
   open(nullptr, false);
@@ -294,6 +299,14 @@ TEST_F(QuoteComparisonScreenTest, FailedLoadsOfferRetryAndOnlyOpenQuotesLeaveNot
   press("quote_comparison_assessment_retry");
   loaded("quote_comparison_assessment_missing");
   EXPECT_EQ(text("quote_comparison_assessment_missing"), "Assessment not found.");
+}
+
+TEST_F(QuoteComparisonScreenTest, OnlyOpenQuotesLeaveNothingToCompare) {
+  backend_.respond("GET", kDetailPath, 200, requestJson("[" + submitted("cq-open", "Open Only", "", "OPEN") + "]"));
+  open(std::make_shared<Assessment>("asm-1"), false);
+  loaded("quote_comparison_empty");
+  EXPECT_EQ(text("quote_comparison_empty"), "No submitted quotes to compare");
+  EXPECT_EQ(find("quote_comparison_header"), nullptr);
 }
 
 TEST_F(QuoteComparisonScreenTest, TheRequestPageShowsTheGridSideBySideAtItsHeight) {
