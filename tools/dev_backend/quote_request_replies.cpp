@@ -25,7 +25,7 @@ Json refsOf(const std::string& collection, const Json& body, const std::string& 
 }
 
 std::string parentIdOf(const Json& item) {
-  const auto parent = item.find("parent");
+  const auto parent = item.find("parentLineItem");
   if (parent == item.end() || !parent->is_object()) return {};
   return readString(*parent, "id").value_or("");
 }
