@@ -168,8 +168,10 @@ QuoteComparisonView::QuoteComparisonView(platform::ProviderContainer& container,
   });
   platform::bindProvider(content_, container_, authControllerProvider, [this](const Auth& auth) {
     user_ = auth.value() ? *auth.value() : nullptr;
+    const std::string before = currency_->format().symbol;
     currency_->update(resolveAssessmentCurrency(assessment_.get(), user_.get()));
-    if (built_) rebuild();
+    // Only the symbol shows: a user read again with the same currency leaves the grid as it is.
+    if (built_ && currency_->format().symbol != before) rebuild();
   });
   built_ = true;
   rebuild();
