@@ -205,6 +205,30 @@ TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEve
   EXPECT_EQ(offsetOf("quote_comparison_footer"), 300);
 }
 
+TEST_F(QuoteComparisonScreenTest, ASidewaysWheelTurnOverAnyRowScrollsTheGridAndAPlainTurnIsLeftToTheList) {
+  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  open(std::make_shared<Assessment>("asm-1"));
+  Gtk::Viewport* row = region("quote_comparison_row_l-5");
+  ASSERT_NE(row, nullptr);
+  const auto turn = [row](double dx, double dy, guint state) {
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(row->get_window()->gobj()));
+    event->scroll.direction = GDK_SCROLL_SMOOTH;
+    event->scroll.delta_x = dx;
+    event->scroll.delta_y = dy;
+    event->scroll.state = state;
+    const bool handled = gtk_widget_event(GTK_WIDGET(row->gobj()), event);
+    gdk_event_free(event);
+    return handled;
+  };
+  EXPECT_TRUE(turn(2, 0, 0));
+  EXPECT_EQ(offsetOf("quote_comparison_header"), 120);
+  EXPECT_TRUE(turn(0, -1, GDK_SHIFT_MASK));
+  EXPECT_EQ(offsetOf("quote_comparison_footer"), 60);
+  EXPECT_FALSE(turn(0, 1, 0)) << "a plain turn scrolls the rows up and down";
+  EXPECT_EQ(offsetOf("quote_comparison_row_g-1"), 60);
+}
+
 TEST_F(QuoteComparisonScreenTest, ARowBuiltWhileTheOffsetIsSetDoesNotTakeItsOwnClampForTheUsersScroll) {
   LinkedScrollGroup group;
   group.adjustment()->configure(0, 0, 2000, 10, 100, 500);
