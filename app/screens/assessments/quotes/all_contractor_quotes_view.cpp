@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "app/screens/assessments/quotes/quote_comparison_view.h"
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/quote_requests_provider.h"
@@ -161,14 +162,6 @@ class QuoteCompareDialog : public Gtk::Box {
 };
 
 }  // namespace
-
-Gtk::Widget* makeInlineQuoteComparison(platform::ProviderContainer& /*container*/, const QuoteRequest& /*request*/,
-                                       std::shared_ptr<Assessment> /*assessment*/) {
-  auto* comparison = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  comparison->set_name("QuoteComparisonView");
-  comparison->set_size_request(-1, kInlineComparisonHeight);
-  return comparison;
-}
 
 platform::Future<void> showQuoteCompareDialog(Gtk::Widget& context, std::vector<AssessmentContractorQuote> picked) {
   Gtk::Widget* top = context.get_toplevel();
@@ -351,7 +344,11 @@ Gtk::Widget* AllContractorQuotesView::inlineComparison(const std::string& reques
       [this, box, requestId, prefix](const platform::AsyncValue<QuoteRequest>& detail) {
         discardChildren(*box);
         if (const QuoteRequest* request = detail.value()) {
-          box->pack_start(*makeInlineQuoteComparison(container_, *request, assessment_), Gtk::PACK_EXPAND_WIDGET);
+          std::shared_ptr<QuoteComparisonState>& state = comparisonStates_[requestId];
+          if (!state) state = std::make_shared<QuoteComparisonState>();
+          auto* grid = Gtk::make_managed<QuoteComparisonView>(container_, *request, assessment_, state);
+          grid->set_size_request(-1, kInlineComparisonHeight);
+          box->pack_start(*grid, Gtk::PACK_EXPAND_WIDGET);
         } else if (detail.hasError()) {
           box->pack_start(
               *quoteLoadError(theme_, prefix, "Failed to load quote request", detail.error()->message(),

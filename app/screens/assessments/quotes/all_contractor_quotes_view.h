@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ class ProviderContainer;
 }
 
 class Assessment;
+class QuoteComparisonState;
 
 // Every contractor quote of an assessment ("all_contractor_quotes_view"), from assessmentContractorQuotesProvider,
 // grouped by request: one radio per quote to pick it (the applied one by default; open quotes cannot be picked),
@@ -48,13 +50,10 @@ class AllContractorQuotesView : public Gtk::Box {
   QuoteTabChoices& choices_;
   ThemeData theme_;
   std::optional<Quotes> shown_;
+  // One per expanded request, so that an apply, its error and the sideways offset outlive the grid's rebuilds.
+  std::map<std::string, std::shared_ptr<QuoteComparisonState>> comparisonStates_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
 };
-
-// The inline comparison grid of one loaded request, 520 high, for the all-quotes view.
-[[nodiscard]] Gtk::Widget* makeInlineQuoteComparison(platform::ProviderContainer& container,
-                                                     const QuoteRequest& request,
-                                                     std::shared_ptr<Assessment> assessment);
 
 // The picked quotes side by side over the whole window ("all_quotes_compare_dialog"), in the currency of `context`'s
 // scope; completes when it is closed. Changes nothing.
