@@ -45,6 +45,36 @@ void paintShadow(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
   }
 }
 
+bool pointInShape(double px, double py, const PaintRect& rect, const BoxDecoration& decoration) {
+  if (px < rect.x || py < rect.y || px > rect.x + rect.width || py > rect.y + rect.height) return false;
+  if (decoration.circle) {
+    const double r = std::min(rect.width, rect.height) / 2;
+    return std::hypot(px - (rect.x + rect.width / 2), py - (rect.y + rect.height / 2)) <= r;
+  }
+  // The same clamping as roundedRectanglePath, so the test matches the path the clip would use.
+  const double limit = std::min(rect.width, rect.height) / 2;
+  const auto inCorner = [&](double radius, double cx, double cy, bool left, bool top) {
+    const double r = std::clamp(radius, 0.0, limit);
+    const double ox = left ? rect.x + r : rect.x + rect.width - r;
+    const double oy = top ? rect.y + r : rect.y + rect.height - r;
+    const bool beyondX = left ? cx < ox : cx > ox;
+    const bool beyondY = top ? cy < oy : cy > oy;
+    return !(beyondX && beyondY) || std::hypot(cx - ox, cy - oy) <= r;
+  };
+  return inCorner(decoration.radius.topLeft, px, py, true, true) &&
+         inCorner(decoration.radius.topRight, px, py, false, true) &&
+         inCorner(decoration.radius.bottomRight, px, py, false, false) &&
+         inCorner(decoration.radius.bottomLeft, px, py, true, false);
+}
+
+// The shape is convex, so a rectangle lies inside it when its four corners do.
+bool rectInShape(const Gdk::Rectangle& inner, const PaintRect& rect, const BoxDecoration& decoration) {
+  const double left = inner.get_x(), top = inner.get_y();
+  const double right = left + inner.get_width(), bottom = top + inner.get_height();
+  return pointInShape(left, top, rect, decoration) && pointInShape(right, top, rect, decoration) &&
+         pointInShape(right, bottom, rect, decoration) && pointInShape(left, bottom, rect, decoration);
+}
+
 }  // namespace
 
 void paintBoxDecoration(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
@@ -99,18 +129,40 @@ PaintRect DecoratedBox::decoratedRect() const {
           std::max(0.0, get_allocated_height() - 2 * inset)};
 }
 
+bool DecoratedBox::childrenInsideShape() const {
+  const PaintRect rect = decoratedRect();
+  const Gtk::Allocation own = get_allocation();
+  for (const Gtk::Widget* child : get_children()) {
+    if (!child->get_visible()) continue;
+    // Where the child paints, shadows and outlines included, in this box's coordinates.
+    Gtk::Allocation area = child->get_clip();
+    area.set_x(area.get_x() - own.get_x());
+    area.set_y(area.get_y() - own.get_y());
+    if (!rectInShape(area, rect, decoration_)) return false;
+  }
+  return true;
+}
+
 bool DecoratedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const PaintRect rect = decoratedRect();
   paintBoxDecoration(cr, rect, decoration_);
-  cr->save();
-  shapePath(cr, rect, decoration_);
-  cr->clip();
-  Gtk::Box::on_draw(cr);
-  if (wash_.alpha() > 0) {
-    setColorSource(cr, wash_);
-    cr->paint();
+  // An anti-aliased clip makes cairo mask everything the children paint, a large share of a frame of cards, so
+  // clip only when some child reaches past the rounded shape.
+  const bool clip = !childrenInsideShape();
+  if (clip) {
+    cr->save();
+    shapePath(cr, rect, decoration_);
+    cr->clip();
   }
-  cr->restore();
+  Gtk::Box::on_draw(cr);
+  if (clip) cr->restore();
+  if (wash_.alpha() > 0) {
+    cr->save();
+    shapePath(cr, rect, decoration_);
+    setColorSource(cr, wash_);
+    cr->fill();
+    cr->restore();
+  }
   return true;
 }
 

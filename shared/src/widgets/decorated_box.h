@@ -14,8 +14,8 @@ void paintBoxDecoration(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect
 // How far the decoration's shadows reach beyond its box, rounded up to whole pixels.
 [[nodiscard]] int shadowExtent(const BoxDecoration& decoration);
 
-// A box drawn with a decoration, its children clipped (anti-aliased) to the decoration's shape. It keeps a border
-// as wide as the shadows reach, so they are drawn inside its allocation.
+// A box drawn with a decoration, its children clipped (anti-aliased) to the decoration's shape when they reach past it.
+// It keeps a border as wide as the shadows reach, so they are drawn inside its allocation.
 class DecoratedBox : public Gtk::Box {
  public:
   explicit DecoratedBox(BoxDecoration decoration);
@@ -32,6 +32,8 @@ class DecoratedBox : public Gtk::Box {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  [[nodiscard]] bool childrenInsideShape() const;
+
   BoxDecoration decoration_;
   Color wash_ = kTransparent;
 };
