@@ -160,13 +160,19 @@ TEST_F(AllContractorQuotesViewTest, CompareShowsTheRequestsGridInlineAndItsLoadF
   EXPECT_EQ(text("quote_group_r1_detail_error_title"), "Failed to load quote request");
   EXPECT_EQ(find("quote_group_r3_comparison"), nullptr) << "only the expanded group";
   backend_.respond("GET", kDetailPath, 200,
-                   R"({"uid":"r1","title":"Roof repairs","status":"OPEN","createdAt":"2025-03-07T23:30:00Z"})");
+                   R"({"uid":"r1","title":"Roof repairs","status":"OPEN","createdAt":"2025-03-07T23:30:00Z",)"
+                   R"("scopeLineItems":[{"id":"l-1","name":"Ridge capping"}],"contractorQuotes":[)"
+                   R"({"uid":"q1","contractorName":"Ace","status":"APPLIED","totalAmount":120.5,)"
+                   R"("quoteLines":[{"sourceLineItemUID":"l-1","totalPrice":120.5,"isAdHoc":false}]},)"
+                   R"({"uid":"q2","contractorName":"Best","status":"SUBMITTED","totalAmount":99,)"
+                   R"("quoteLines":[{"sourceLineItemUID":"l-1","totalPrice":99,"isAdHoc":false}]}]})");
   press("quote_group_r1_detail_retry");
-  ASSERT_TRUE(test::runLoopUntil([this] { return find("QuoteComparisonView") != nullptr; }));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_comparison_cell_l-1_q2") != nullptr; }));
   settle();
   int width = 0, height = 0;
   find("QuoteComparisonView")->get_size_request(width, height);
   EXPECT_EQ(height, 520);
+  EXPECT_NE(find("quote_comparison_cell_l-1_q2_lowest"), nullptr) << "the grid itself, with its marks";
   (void)test::waitForPaintedFrame(*overlay_);
   ASSERT_TRUE(test::saveScreenshot(*window_, "all_quotes_inline_comparison_1280"));
   press("quote-group-compare-toggle-r1");

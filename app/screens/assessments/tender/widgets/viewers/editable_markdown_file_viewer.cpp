@@ -2,13 +2,12 @@
 
 #include <glib.h>
 
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_text.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/files/error_text.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/utils/upload_text.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
@@ -71,25 +70,17 @@ void EditableMarkdownFileViewer::load() {
 platform::Future<void> EditableMarkdownFileViewer::run(EditableMarkdownFileViewer* self,
                                                        platform::CancellationToken token, FileViewerItem item,
                                                        std::uint64_t generation) {
-  std::string text;
-  std::string failure;
-  try {
-    platform::Future<std::shared_ptr<const FileViewerItem::Bytes>> fetching = item.loadBytes();
-    std::shared_ptr<const FileViewerItem::Bytes> bytes = co_await fetching;
-    text = strictUtf8Text(*bytes);
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (token.isCancelled() || self->generation_ != generation) co_return;
-  if (!failure.empty()) {
-    self->showError("Failed to load markdown: " + failure);
+  platform::Future<std::optional<FileViewerText>> loading = loadFileViewerText(std::move(item));
+  const std::optional<FileViewerText> loaded = co_await loading;
+  if (!loaded || token.isCancelled() || self->generation_ != generation) co_return;
+  if (loaded->failure) {
+    self->showError("Failed to load markdown: " + *loaded->failure);
     co_return;
   }
   // A blank file is a blank document: one empty paragraph.
-  const std::string_view trimmed = trimText(text);
-  self->controller_ = std::make_unique<MarkdownRichEditorController>(trimmed.empty() ? std::string_view() : text);
+  const std::string_view trimmed = trimText(loaded->text);
+  self->controller_ =
+      std::make_unique<MarkdownRichEditorController>(trimmed.empty() ? std::string_view() : loaded->text);
   self->editor_ = new MarkdownRichEditor(*self->controller_, true);
   self->content_.add(*self->editor_, "editor");
   self->editor_->show_all();

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_text.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/files/error_text.h"
-#include "shared/src/utils/upload_text.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
@@ -93,26 +92,17 @@ void MarkdownFileViewer::load() {
 
 platform::Future<void> MarkdownFileViewer::run(MarkdownFileViewer* self, platform::CancellationToken token,
                                                FileViewerItem item, std::uint64_t generation) {
-  std::string text;
-  std::string failure;
-  try {
-    platform::Future<std::shared_ptr<const FileViewerItem::Bytes>> fetching = item.loadBytes();
-    std::shared_ptr<const FileViewerItem::Bytes> bytes = co_await fetching;
-    text = strictUtf8Text(*bytes);
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (token.isCancelled() || self->generation_ != generation) co_return;
+  platform::Future<std::optional<FileViewerText>> loading = loadFileViewerText(std::move(item));
+  const std::optional<FileViewerText> loaded = co_await loading;
+  if (!loaded || token.isCancelled() || self->generation_ != generation) co_return;
   self->loading_ = false;
   self->spinner_.stop();
-  if (!failure.empty()) {
-    self->error_.set_text("Failed to load file: " + failure);
+  if (loaded->failure) {
+    self->error_.set_text("Failed to load file: " + *loaded->failure);
     self->content_.set_visible_child("error");
     co_return;
   }
-  self->view_.setMarkdown(text);
+  self->view_.setMarkdown(loaded->text);
   self->content_.set_visible_child("document");
 }
 

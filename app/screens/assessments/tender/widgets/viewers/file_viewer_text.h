@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/async/future.h"
+#include "shared/src/utils/files/file_viewer_item.h"
+
+namespace tessarel {
+
+// A text file as its viewers read it: the text, or why it could not be read.
+struct FileViewerText {
+  std::string text;
+  std::optional<std::string> failure;
+};
+
+// The item's content as UTF-8 text (a file that is not valid UTF-8 fails), or the failure's text; none when the load
+// was cancelled.
+[[nodiscard]] platform::Future<std::optional<FileViewerText>> loadFileViewerText(FileViewerItem item);
+
+}  // namespace tessarel
