@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
-#include "app/services/providers/assessment_by_id_provider.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
+#include "app/services/providers/assessment_by_id_provider.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"

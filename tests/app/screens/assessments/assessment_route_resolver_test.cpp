@@ -96,9 +96,9 @@ TEST_F(AssessmentRouteResolverTest, AnIdAloneIsFetchedUnderASpinnerAndItsWorkspa
 
 TEST_F(AssessmentRouteResolverTest, ATenderAssessmentOpensTheTenderWorkspaceAndEveryOtherCategoryTheAssessmentOne) {
   const std::vector<std::pair<std::string, const char*>> cases = {
-      {"TENDERASSESSMENT", "tender_assessment_detail_screen"},      {"BASICASSESSMENT", "assessment_detail_screen"},
-      {"DAMAGEASSESSMENT", "assessment_detail_screen"},  {"GENERALWORKASSESSMENT", "assessment_detail_screen"},
-      {"PROJECTMANAGEMENT", "assessment_detail_screen"}, {"SOMETHINGELSE", "assessment_detail_screen"}};
+      {"TENDERASSESSMENT", "tender_assessment_detail_screen"}, {"BASICASSESSMENT", "assessment_detail_screen"},
+      {"DAMAGEASSESSMENT", "assessment_detail_screen"},        {"GENERALWORKASSESSMENT", "assessment_detail_screen"},
+      {"PROJECTMANAGEMENT", "assessment_detail_screen"},       {"SOMETHINGELSE", "assessment_detail_screen"}};
   for (const auto& [category, page] : cases) {
     assessmentAnswer = FakeResponse{.body = test::ownedAssessment(category)};
     route("/assessments/a1");
