@@ -4,10 +4,10 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include "app/screens/assessments/quotes/customer_quote_chip.h"
 #include "app/screens/assessments/quotes/customer_quote_formats.h"
+#include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/http/url_encoding.h"
@@ -60,80 +60,30 @@ void CustomerQuotesTab::show(const platform::AsyncValue<std::vector<CustomerQuot
   } else if (quotes.hasError()) {
     showError(quotes.error()->message());
   } else {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("customer_quotes_spinner");
-    spinner->set_halign(Gtk::ALIGN_CENTER);
-    spinner->set_valign(Gtk::ALIGN_CENTER);
-    spinner->set_size_request(32, 32);
-    spinner->start();
-    body_.pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
+    body_.pack_start(*quoteLoadSpinner("customer_quotes"), Gtk::PACK_EXPAND_WIDGET);
   }
   body_.show_all();
 }
 
 void CustomerQuotesTab::showError(const std::string& message) {
-  const ColorScheme& scheme = theme_.colorScheme;
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column->set_name("customer_quotes_error");
-  column->set_halign(Gtk::ALIGN_CENTER);
-  column->set_valign(Gtk::ALIGN_CENTER);
-  Gtk::Label* icon = makeMaterialIcon("error_outline", 48);
-  icon->override_color(Gdk::RGBA(scheme.error.css()));
-  column->pack_start(*icon, Gtk::PACK_SHRINK);
-  column->pack_start(*styled("Failed to load customer quotes", theme_.textTheme.titleMedium, scheme.onSurface,
-                             "customer_quotes_error_title"),
-                     Gtk::PACK_SHRINK);
-  Gtk::Label* detail =
-      styled(message, theme_.textTheme.bodySmall, scheme.onSurfaceVariant, "customer_quotes_error_text");
-  detail->set_justify(Gtk::JUSTIFY_CENTER);
-  detail->set_line_wrap(true);
-  column->pack_start(*detail, Gtk::PACK_SHRINK);
-  auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
-  retry->set_name("customer_quotes_retry");
-  retry->set_halign(Gtk::ALIGN_CENTER);
-  retry->signal_clicked().connect([this] { container_.invalidate(customerQuotesProvider(assessmentId_)); });
-  column->pack_start(*retry, Gtk::PACK_SHRINK);
-  body_.pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
+  body_.pack_start(*quoteLoadError(theme_, "customer_quotes", "Failed to load customer quotes", message,
+                                   [this] { container_.invalidate(customerQuotesProvider(assessmentId_)); }),
+                   Gtk::PACK_EXPAND_WIDGET);
 }
 
 void CustomerQuotesTab::showList(const std::vector<CustomerQuoteSummary>& quotes) {
   const ColorScheme& scheme = theme_.colorScheme;
   const TextTheme& text = theme_.textTheme;
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  header->property_margin() = 16;
-  Gtk::Label* count =
-      styled(customerQuoteCountText(quotes.size()), text.titleSmall, scheme.onSurface, "customer_quotes_count");
-  auto* hint = Gtk::make_managed<Gtk::Label>();
-  hint->set_name("customer_quotes_hint");
-  hint->set_markup(
-      "<i>" +
-      styledText("Use the Line Items tab · select items · Send to Customer", text.bodySmall, scheme.onSurfaceVariant) +
-      "</i>");
-  hint->set_ellipsize(Pango::ELLIPSIZE_END);
-  header->pack_start(*count, Gtk::PACK_SHRINK);
-  header->pack_end(*hint, Gtk::PACK_SHRINK);
-  body_.pack_start(*header, Gtk::PACK_SHRINK);
+  body_.pack_start(*quoteListHeader(theme_, "customer_quotes", customerQuoteCountText(quotes.size()),
+                                    "Use the Line Items tab · select items · Send to Customer"),
+                   Gtk::PACK_SHRINK);
   body_.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
 
   if (quotes.empty()) {
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    column->set_name("customer_quotes_empty");
-    column->set_halign(Gtk::ALIGN_CENTER);
-    column->set_valign(Gtk::ALIGN_CENTER);
-    Gtk::Label* icon = makeMaterialIcon("request_quote", 48);
-    icon->override_color(Gdk::RGBA(scheme.onSurfaceVariant.withOpacity(0.4).css()));
-    column->pack_start(*icon, Gtk::PACK_SHRINK);
-    column->pack_start(
-        *styled("No customer quotes yet", text.titleMedium, scheme.onSurface, "customer_quotes_empty_title"),
-        Gtk::PACK_SHRINK);
-    Gtk::Label* how = styled(
-        "Go to Line Items, select the items you want to quote, and tap \"Send to Customer\" in the selection bar.",
-        text.bodyMedium, scheme.onSurfaceVariant, "customer_quotes_empty_text");
-    how->set_justify(Gtk::JUSTIFY_CENTER);
-    how->set_line_wrap(true);
-    how->set_max_width_chars(60);
-    column->pack_start(*how, Gtk::PACK_SHRINK);
-    body_.pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
+    body_.pack_start(*quoteEmptyState(theme_, "customer_quotes", "request_quote", "No customer quotes yet",
+                                      "Go to Line Items, select the items you want to quote, and tap \"Send to "
+                                      "Customer\" in the selection bar."),
+                     Gtk::PACK_EXPAND_WIDGET);
     return;
   }
 

@@ -105,8 +105,6 @@ void QuoteRequestsTab::showView() {
 }
 
 void QuoteRequestsTab::showRequests(Gtk::Box& view, const Requests& requests) {
-  const ColorScheme& scheme = theme_.colorScheme;
-  const TextTheme& text = theme_.textTheme;
   discardChildren(view);
   const auto* list = requests.value();
   if (!list) {
@@ -121,20 +119,9 @@ void QuoteRequestsTab::showRequests(Gtk::Box& view, const Requests& requests) {
     view.show_all();
     return;
   }
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  header->property_margin() = 16;
-  header->pack_start(
-      *quoteLabel(quoteRequestCountText(list->size()), text.titleSmall, scheme.onSurface, "quote_requests_count"),
-      Gtk::PACK_SHRINK);
-  auto* hint = Gtk::make_managed<Gtk::Label>();
-  hint->set_name("quote_requests_hint");
-  hint->set_markup(
-      "<i>" +
-      styledText("Use the Line Items tab · select items · Request Quote", text.bodySmall, scheme.onSurfaceVariant) +
-      "</i>");
-  hint->set_ellipsize(Pango::ELLIPSIZE_END);
-  header->pack_end(*hint, Gtk::PACK_SHRINK);
-  view.pack_start(*header, Gtk::PACK_SHRINK);
+  view.pack_start(*quoteListHeader(theme_, "quote_requests", quoteRequestCountText(list->size()),
+                                   "Use the Line Items tab · select items · Request Quote"),
+                  Gtk::PACK_SHRINK);
   view.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   menus_.clear();
   if (list->empty()) {

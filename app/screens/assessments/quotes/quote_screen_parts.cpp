@@ -90,7 +90,7 @@ Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, c
   Gtk::Label* title = quoteLabel(heading, theme.textTheme.titleMedium, scheme.onSurface, prefix + "_error_title");
   title->set_halign(Gtk::ALIGN_CENTER);
   column->pack_start(*title, Gtk::PACK_SHRINK);
-  Gtk::Label* text = quoteLabel(message, theme.textTheme.bodySmall, scheme.onSurfaceVariant);
+  Gtk::Label* text = quoteLabel(message, theme.textTheme.bodySmall, scheme.onSurfaceVariant, prefix + "_error_text");
   text->set_justify(Gtk::JUSTIFY_CENTER);
   column->pack_start(*text, Gtk::PACK_SHRINK);
   auto* button = Gtk::make_managed<Gtk::Button>("Retry");
@@ -99,6 +99,21 @@ Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, c
   button->signal_clicked().connect(std::move(retry));
   column->pack_start(*button, Gtk::PACK_SHRINK);
   return column;
+}
+
+Gtk::Widget* quoteListHeader(const ThemeData& theme, const std::string& prefix, const std::string& count,
+                             const std::string& hint) {
+  const ColorScheme& scheme = theme.colorScheme;
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  header->property_margin() = 16;
+  header->pack_start(*quoteLabel(count, theme.textTheme.titleSmall, scheme.onSurface, prefix + "_count"),
+                     Gtk::PACK_SHRINK);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_name(prefix + "_hint");
+  label->set_markup("<i>" + styledText(hint, theme.textTheme.bodySmall, scheme.onSurfaceVariant) + "</i>");
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  header->pack_end(*label, Gtk::PACK_SHRINK);
+  return header;
 }
 
 Gtk::Widget* quoteEmptyState(const ThemeData& theme, const std::string& prefix, const std::string& icon,

@@ -40,10 +40,13 @@ struct BoxDecoration;
 // A rounded pill of `text` in `color` on `fill`, named `name`, its label "<name>_text".
 [[nodiscard]] Gtk::Widget* quotePill(const std::string& text, const ThemeData& theme, Color color, Color fill,
                                      const std::string& name);
-// The centred load failure of a page: "<prefix>_error" with the 48 px icon, `heading`, the error's text and
-// "<prefix>_retry", which calls `retry`.
+// The centred load failure of a page: "<prefix>_error" with the 48 px icon, `heading`, the error's text
+// "<prefix>_error_text" and "<prefix>_retry", which calls `retry`.
 [[nodiscard]] Gtk::Widget* quoteLoadError(const ThemeData& theme, const std::string& prefix, const std::string& heading,
                                           const std::string& message, std::function<void()> retry);
+// A quote list's header: the count "<prefix>_count" at the left and the italic hint "<prefix>_hint" at the right.
+[[nodiscard]] Gtk::Widget* quoteListHeader(const ThemeData& theme, const std::string& prefix, const std::string& count,
+                                           const std::string& hint);
 // The centred state of a view with nothing to show: "<prefix>_empty" with the faded 48 px `icon`, the title
 // "<prefix>_empty_title" and the message "<prefix>_empty_text".
 [[nodiscard]] Gtk::Widget* quoteEmptyState(const ThemeData& theme, const std::string& prefix, const std::string& icon,
