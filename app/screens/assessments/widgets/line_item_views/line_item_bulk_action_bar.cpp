@@ -21,12 +21,13 @@ double stickyElevation(const ThemeData& theme) { return theme.elevations.value_o
 LineItemBulkActionBar::LineItemBulkActionBar()
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       environment_(*this, [this] { rebind(); }),
+      lift_(*this, std::chrono::milliseconds(200),
+            [this](double progress) {
+              elevation_ = progress * stickyElevation(environment_.theme());
+              rebind();
+            }),
       surface_(Gtk::make_managed<DecoratedBox>(BoxDecoration{})),
-      row_(Gtk::ORIENTATION_HORIZONTAL, 8),
-      lift_(*this, std::chrono::milliseconds(200), [this](double progress) {
-        elevation_ = progress * stickyElevation(environment_.theme());
-        rebind();
-      }) {
+      row_(Gtk::ORIENTATION_HORIZONTAL, 8) {
   set_name("line_item_bulk_bar");
   count_.set_name("line_item_bulk_count");
   clear_.set_name("line_item_bulk_clear");

@@ -195,11 +195,15 @@ TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEve
   (void)test::waitForPaintedFrame(*overlay_);
   ASSERT_TRUE(test::saveScreenshot(*window_, "comparison_1280"));
 
+  // The screen keeps one state across the grid's rebuilds; the grid itself may be rebuilt more than once.
+  const std::shared_ptr<QuoteComparisonState> state = view->state();
   container_.invalidate(quoteRequestDetailProvider("qr-1"));
   ASSERT_TRUE(test::runLoopUntil(
       [&] { return test::findWidgetAs<QuoteComparisonView>(*window_, "QuoteComparisonView") != view; }));
-  auto* rebuilt = test::findWidgetAs<QuoteComparisonView>(*window_, "QuoteComparisonView");
-  ASSERT_TRUE(test::runLoopUntil([rebuilt] { return !rebuilt->state()->scroll().syncing(); }));
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    auto* rebuilt = test::findWidgetAs<QuoteComparisonView>(*window_, "QuoteComparisonView");
+    return rebuilt != nullptr && rebuilt->state() == state && !state->scroll().syncing();
+  }));
   settle();
   EXPECT_EQ(offsetOf("quote_comparison_row_l-4"), 300) << "a rebuilt row comes back at the shared offset";
   EXPECT_EQ(offsetOf("quote_comparison_footer"), 300);
