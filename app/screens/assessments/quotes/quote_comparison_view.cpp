@@ -1,7 +1,6 @@
 #include "app/screens/assessments/quotes/quote_comparison_view.h"
 
 #include <cairomm/context.h>
-#include <glibmm/main.h>
 #include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
@@ -193,8 +192,7 @@ void QuoteComparisonView::rebuild() {
     content_.show_all();
     return;
   }
-  if (state_->pendingError_)
-    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &QuoteComparisonView::showPendingError));
+  if (state_->pendingError_) platform::runLater(scope_, [this] { showPendingError(); });
   content_.pack_start(*header(), Gtk::PACK_SHRINK);
   content_.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   content_.pack_start(*rows(), Gtk::PACK_EXPAND_WIDGET);

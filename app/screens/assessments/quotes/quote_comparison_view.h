@@ -91,6 +91,8 @@ class QuoteComparisonView : public Gtk::Box {
   CurrencyScope* currency_ = nullptr;
   bool built_ = false;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
+  // The grid's own later work (showing a failure after a rebuild), which ends with the grid.
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel
