@@ -220,8 +220,9 @@ Gtk::Widget* ReportTemplateEditor::buildContent() {
   group->pack_start(*sections_, Gtk::PACK_SHRINK);
   rebuildSections();
   group->pack_start(*heading("Writing guidance"), Gtk::PACK_SHRINK);
-  guidanceHost_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  group->pack_start(*guidanceHost_, Gtk::PACK_SHRINK);
+  guidance_ = Gtk::make_managed<MarkdownRichEditor>(*styleGuideEditor_);
+  guidance_->set_name("report_template_style_guide");
+  group->pack_start(*guidance_, Gtk::PACK_SHRINK);
   columns_->pack_start(*group, true, true);
   contentScroll_->add(*columns_);
   applyContentLayout();
@@ -233,12 +234,8 @@ void ReportTemplateEditor::applyContentLayout() {
   contentWide_ = wide_;
   columns_->set_orientation(wide_ ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
   details_->set_size_request(wide_ ? kDetailsWidth : -1, -1);
-  // The editor's height is fixed when it is made; the document stays in the controller, so a new view loses nothing.
-  discardChildren(*guidanceHost_);
-  auto* guidance = Gtk::make_managed<MarkdownRichEditor>(*styleGuideEditor_, true, wide_ ? 520.0 : 360.0);
-  guidance->set_name("report_template_style_guide");
-  guidanceHost_->pack_start(*guidance, Gtk::PACK_SHRINK);
-  guidance->show_all();
+  // Resized in place, as every other field stays where it is, so that a caret in it keeps its focus and place.
+  guidance_->setHeight(wide_ ? 520.0 : 360.0);
   // The other layout is taller or shorter: put the view back where it was once it is laid out again.
   const double scrolled = contentScroll_->get_vadjustment()->get_value();
   platform::runAfterFrame(scope_, [this, scrolled] {

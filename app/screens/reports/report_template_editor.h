@@ -43,8 +43,8 @@ struct ReportTemplateEditorCallbacks {
 // header with "Back to templates" and "Create" or "Save", the tabs Content and Appearance. `tab` is the host's
 // (0 Content, 1 Appearance), so that the host can start the next editor on Content. One editor serves one record:
 // a save hands the stored record to `onSaved`. The Content tab is wide (details beside sections) from 900 px of its
-// own width and follows resizing after the frame, keeping what was typed and where it was scrolled. Main loop only;
-// `container` outlives it, and nothing it started touches it once it is gone.
+// own width and follows resizing after the frame, keeping what was typed, where it was scrolled and where the caret
+// was. Main loop only; `container` outlives it, and nothing it started touches it once it is gone.
 class ReportTemplateEditor : public Gtk::Box {
  public:
   ReportTemplateEditor(platform::ProviderContainer& container, std::optional<ReportTemplate> stored,
@@ -102,7 +102,7 @@ class ReportTemplateEditor : public Gtk::Box {
   Gtk::ScrolledWindow* contentScroll_ = nullptr;
   Gtk::Box* columns_ = nullptr;
   Gtk::Widget* details_ = nullptr;
-  Gtk::Box* guidanceHost_ = nullptr;
+  MarkdownRichEditor* guidance_ = nullptr;
   Gtk::Box* assets_ = nullptr;
   Gtk::Box* sections_ = nullptr;
   std::vector<Gtk::Label*> sectionErrors_;

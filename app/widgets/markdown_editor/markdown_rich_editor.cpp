@@ -16,8 +16,7 @@ MarkdownRichEditor::MarkdownRichEditor(MarkdownRichEditorController& controller,
                                        std::optional<double> height)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, static_cast<int>(MarkdownEditorLook::kToolbarGap)),
       controller_(controller),
-      editable_(editable),
-      height_(height) {
+      editable_(editable) {
   set_name("markdown_rich_editor");
   const bool disposed =
       !platform::softAssert(!controller.isDisposed(), "a MarkdownRichEditor over a disposed controller");
@@ -45,15 +44,8 @@ MarkdownRichEditor::MarkdownRichEditor(MarkdownRichEditorController& controller,
   frame_ = Gtk::make_managed<DecoratedBox>(look_.box);
   frame_->set_name("markdown_editor_box");
   frame_->pack_start(scroller_, true, true);
-  if (height_) {
-    frame_->set_size_request(-1, static_cast<int>(*height_));
-    frame_->set_vexpand(false);
-    pack_start(*frame_, Gtk::PACK_SHRINK);
-    set_valign(Gtk::ALIGN_START);
-  } else {
-    frame_->set_vexpand(true);
-    pack_start(*frame_, Gtk::PACK_EXPAND_WIDGET);
-  }
+  pack_start(*frame_, Gtk::PACK_EXPAND_WIDGET);
+  setHeight(height);
 
   // The scroll position lives in the controller, so that a new view over it opens where the last one was.
   if (!disposed) {
@@ -73,6 +65,14 @@ MarkdownRichEditor::MarkdownRichEditor(MarkdownRichEditorController& controller,
 }
 
 MarkdownRichEditor::~MarkdownRichEditor() = default;
+
+void MarkdownRichEditor::setHeight(std::optional<double> height) {
+  frame_->set_size_request(-1, height ? static_cast<int>(*height) : -1);
+  frame_->set_vexpand(!height);
+  child_property_expand(*frame_) = !height;
+  child_property_fill(*frame_) = !height;
+  set_valign(height ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
+}
 
 void MarkdownRichEditor::applyLook(const ThemeData& theme, double width) {
   MarkdownEditorLook look = markdownEditorLookFor(theme, width);

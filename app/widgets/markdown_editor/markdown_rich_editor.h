@@ -19,8 +19,9 @@ class MarkdownTextView;
 // The app's rich Markdown editor: the formatting toolbar (when editable) 4 above a rounded box that holds the
 // text. It borrows the controller, whose creator owns and disposes it; replacing the controller's Markdown shows
 // the new document in the same view. Below 600 wide it is compact (less padding). With a height the box is exactly
-// that high; without one it fills the height it is given. Not editable: no toolbar, and nothing can be changed.
-// Main loop only.
+// that high; without one it fills the height it is given. `setHeight` changes that in place, so a host that changes
+// its layout keeps the view, and with it the focus, the caret and the scroll. Not editable: no toolbar, and nothing
+// can be changed. Main loop only.
 class MarkdownRichEditor : public Gtk::Box {
  public:
   explicit MarkdownRichEditor(MarkdownRichEditorController& controller, bool editable = true,
@@ -33,6 +34,8 @@ class MarkdownRichEditor : public Gtk::Box {
   // Null when not editable.
   [[nodiscard]] EditorToolbar* toolbar() { return toolbar_; }
   [[nodiscard]] const MarkdownEditorLook& look() const { return look_; }
+  // The box's height, or none to fill what the editor is given.
+  void setHeight(std::optional<double> height);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -44,7 +47,6 @@ class MarkdownRichEditor : public Gtk::Box {
   // The state the view shows when the controller was already disposed: empty, and read-only.
   std::unique_ptr<EditorState> orphan_;
   bool editable_;
-  std::optional<double> height_;
   MarkdownEditorLook look_;
   double width_ = MarkdownEditorLook::kCompactBelowWidth;
   EditorToolbar* toolbar_ = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
@@ -185,7 +186,7 @@ TEST_F(ReportTemplateEditorTest, ABadLayoutOrAFailedSaveKeepsEveryValue) {
   EXPECT_EQ(std::string(find<Gtk::Entry>("report_template_title")->get_text()), "Roof");
 }
 
-TEST_F(ReportTemplateEditorTest, ResizingAcross900SwitchesTheLayoutKeepingTheTypedTextAndTheScroll) {
+TEST_F(ReportTemplateEditorTest, ResizingAcross900SwitchesTheLayoutKeepingTheTypedTextTheScrollAndTheCaret) {
   show(ReportTemplate::fromJson(Json::parse(kStored)), 1280);
   const auto wide = [this] {
     return find<Gtk::Box>("report_template_editor_columns")->get_orientation() == Gtk::ORIENTATION_HORIZONTAL;
@@ -210,9 +211,26 @@ TEST_F(ReportTemplateEditorTest, ResizingAcross900SwitchesTheLayoutKeepingTheTyp
   const auto guidance = [this] {
     return std::string(find<MarkdownRichEditor>("report_template_style_guide")->textView().get_buffer()->get_text());
   };
-  find<MarkdownRichEditor>("report_template_style_guide")->textView().get_buffer()->insert_at_cursor("Plain words");
+  MarkdownTextView& guidanceText = find<MarkdownRichEditor>("report_template_style_guide")->textView();
+  guidanceText.get_buffer()->insert_at_cursor("Plain words");
   settle();
   ASSERT_NE(guidance().find("Plain words"), std::string::npos);
+  // The caret's offset, then the selection's other end.
+  const auto selection = [this] {
+    const Glib::RefPtr<Gtk::TextBuffer> buffer =
+        find<MarkdownRichEditor>("report_template_style_guide")->textView().get_buffer();
+    return std::pair(buffer->get_insert()->get_iter().get_offset(),
+                     buffer->get_selection_bound()->get_iter().get_offset());
+  };
+  // The caret sits in the guidance, on "words" selected from its end back to its start.
+  const Glib::RefPtr<Gtk::TextBuffer> guidanceBuffer = guidanceText.get_buffer();
+  const int wordsStart = static_cast<int>(guidance().find("words"));
+  guidanceBuffer->select_range(guidanceBuffer->get_iter_at_offset(wordsStart + 5),
+                               guidanceBuffer->get_iter_at_offset(wordsStart));
+  guidanceText.grab_focus();
+  settle();
+  // The window's own focus: a bare X server gives the window itself the keyboard only while the pointer is over it.
+  ASSERT_TRUE(guidanceText.is_focus());
   window_->resize(1280, 480);
   settle();
   ASSERT_GT(scroll()->get_upper() - scroll()->get_page_size(), 120);
@@ -236,6 +254,8 @@ TEST_F(ReportTemplateEditorTest, ResizingAcross900SwitchesTheLayoutKeepingTheTyp
     EXPECT_EQ(std::string(find<Gtk::TextView>("report_template_description")->get_buffer()->get_text()),
               "What we say about roofs");
     EXPECT_NE(guidance().find("Plain words"), std::string::npos);
+    EXPECT_TRUE(find<MarkdownRichEditor>("report_template_style_guide")->textView().is_focus());
+    EXPECT_EQ(selection(), std::pair(wordsStart + 5, wordsStart));
     EXPECT_EQ(editor_->draft().sections.size(), 3U);
     if (step.width == 700) ASSERT_TRUE(test::saveScreenshot(*window_, "report_template_editor_narrow"));
   }

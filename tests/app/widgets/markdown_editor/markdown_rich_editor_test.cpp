@@ -185,5 +185,22 @@ TEST_F(MarkdownRichEditorTest, WithoutAHeightTheBoxFillsWhatIsLeft) {
   EXPECT_EQ(item("markdown_editor_box").get_allocated_height(), page - 36 - 4);
 }
 
+TEST_F(MarkdownRichEditorTest, ANewHeightResizesTheSameBoxKeepingTheFocusAndTheSelection) {
+  show("short text", 900, true, 180.0);
+  select({0, 6}, {0, 2});
+  const MarkdownTextView* view = &text();
+  const int fill = editor_->get_parent()->get_allocated_height() - 36 - 4;
+  for (const std::optional<double> height : {std::optional(240.0), std::optional<double>(), std::optional(180.0)}) {
+    SCOPED_TRACE(height.value_or(-1));
+    editor_->setHeight(height);
+    ASSERT_TRUE(test::waitForPaintedFrame(*editor_));
+    EXPECT_EQ(item("markdown_editor_box").get_allocated_height(), height ? static_cast<int>(*height) : fill);
+    EXPECT_EQ(&text(), view);
+    EXPECT_TRUE(text().has_focus());
+    EXPECT_EQ(text().get_buffer()->get_insert()->get_iter().get_offset(), 2);
+    EXPECT_EQ(text().get_buffer()->get_selection_bound()->get_iter().get_offset(), 6);
+  }
+}
+
 }  // namespace
 }  // namespace tessarel
