@@ -3,6 +3,7 @@
 #include <gtkmm/widget.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessarel {
 
@@ -49,5 +50,7 @@ double FrameAnimation::progress() const {
   const auto elapsed = platform::Clock::current().now() - started_;
   return std::clamp(std::chrono::duration<double>(elapsed) / std::chrono::duration<double>(duration_), 0.0, 1.0);
 }
+
+double easeOutCubic(double progress) { return 1 - std::pow(1 - progress, 3); }
 
 }  // namespace tessarel

@@ -43,4 +43,7 @@ class FrameAnimation {
   bool widgetGone_ = false;
 };
 
+// The ease-out cubic curve over an animation's progress: quick at first, settling gently; 0 at 0 and 1 at 1.
+[[nodiscard]] double easeOutCubic(double progress);
+
 }  // namespace tessarel

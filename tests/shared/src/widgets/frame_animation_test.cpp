@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "tests/support/gtk_test_helpers.h"
@@ -80,6 +81,12 @@ TEST_F(FrameAnimationTest, AWidgetDestroyedMidAnimationLeavesNoCallbackAndNoCrit
   window_.reset();
   test::pumpEvents();
   EXPECT_EQ(complaints.count(), 0);
+}
+
+TEST(EaseOutCubicTest, StartsQuickAndSettlesOnTheEnd) {
+  // 1 - (1 - t)^3, worked by hand.
+  const std::pair<double, double> points[] = {{0, 0}, {0.25, 0.578125}, {0.5, 0.875}, {0.75, 0.984375}, {1, 1}};
+  for (const auto& [progress, eased] : points) EXPECT_DOUBLE_EQ(easeOutCubic(progress), eased) << progress;
 }
 
 }  // namespace
