@@ -24,12 +24,15 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/state/chat_history_rules.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/screen_style.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/trigger_text.h"
 
 namespace tessarel {
@@ -40,6 +43,11 @@ constexpr int kUserPaneWidth = 300;
 constexpr double kTurnAlignment = 0.08;
 constexpr double kEntryAlignment = 0.5;
 constexpr auto kScrollGlide = std::chrono::milliseconds(260);
+constexpr auto kHighlightMove = std::chrono::milliseconds(260);
+constexpr auto kFadeIn = std::chrono::milliseconds(180);
+constexpr int kHighlightBarWidth = 3;
+constexpr double kHighlightFillOpacity = 0.55;
+constexpr double kScrimOpacity = 0.36;
 
 Gtk::Label* plainLabel(const std::string& text, const std::string& name = {}) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
@@ -65,6 +73,77 @@ std::string signatureOf(const AgentMessageHistoryPage& page) {
 
 }  // namespace
 
+// An index entry: a flat button that paints its share of the highlight under its content (the primary bar in its
+// 3 px left border, the primary container at 55 % over the whole entry) and draws its number from its own colour
+// towards the primary, in the screen's theme.
+class ChatHistoryPanel::IndexEntry : public Gtk::Button {
+ public:
+  IndexEntry(const ChatHistoryUserEntry& entry, std::function<void()> onTap) : label_(entry.label) {
+    set_name("chat_history_user_turn_" + entry.message.id);
+    set_relief(Gtk::RELIEF_NONE);
+    get_style_context()->add_class("chat_history_entry");
+    auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    number_ = plainLabel(label_, "chat_history_user_number");
+    // Its own colour is known only once it is in the window, and changes with the theme.
+    number_->signal_style_updated().connect([this] { showNumber(); });
+    top->pack_start(*number_, true, true);
+    if (entry.message.createdAt) {
+      Gtk::Label* time = plainLabel(formatShortTimeOfDay(*entry.message.createdAt));
+      time->get_style_context()->add_class("chat_history_muted");
+      top->pack_end(*time, false, false);
+    }
+    rows->pack_start(*top, false, false);
+    Gtk::Label* preview = plainLabel(collapseWhiteSpace(entry.message.content), "chat_history_user_preview");
+    preview->set_line_wrap(true);
+    preview->set_lines(2);
+    preview->set_ellipsize(Pango::ELLIPSIZE_END);
+    rows->pack_start(*preview, false, false);
+    add(*rows);
+    signal_clicked().connect(std::move(onTap));
+  }
+
+  // 0 for none, 1 for the whole highlight.
+  void setHighlight(double strength) {
+    if (strength == strength_) return;
+    strength_ = strength;
+    showNumber();
+    queue_draw();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (strength_ > 0) {
+      const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+      setColorSource(cr, scheme.primaryContainer.withOpacity(kHighlightFillOpacity * strength_));
+      cr->paint();
+      setColorSource(cr, scheme.primary.withOpacity(scheme.primary.opacity() * strength_));
+      cr->rectangle(0, 0, kHighlightBarWidth, get_allocated_height());
+      cr->fill();
+    }
+    return Gtk::Button::on_draw(cr);
+  }
+
+ private:
+  void showNumber() {
+    if (strength_ <= 0) {
+      if (number_->get_use_markup()) number_->set_text(label_);
+      return;
+    }
+    // The markup leaves the label's own colour as it is, so this reads the colour without the highlight.
+    const Gdk::RGBA own = number_->get_style_context()->get_color(number_->get_state_flags());
+    const Color base = Color::fromArgb(
+        static_cast<int>(std::lround(own.get_alpha() * 255)), static_cast<int>(std::lround(own.get_red() * 255)),
+        static_cast<int>(std::lround(own.get_green() * 255)), static_cast<int>(std::lround(own.get_blue() * 255)));
+    number_->set_markup(
+        textSpan(label_, {.color = base.lerp(ThemeStyleProvider::currentTheme().colorScheme.primary, strength_)}));
+  }
+
+  std::string label_;
+  Gtk::Label* number_ = nullptr;
+  double strength_ = 0;
+};
+
 ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatHistoryPanelOptions options,
                                    std::function<void()> onClose)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
@@ -73,7 +152,9 @@ ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatH
       onClose_(std::move(onClose)),
       userScrollAnimation_(*this, kScrollGlide, [this](double progress) { stepScroll(Pane::user, progress); }),
       transcriptScrollAnimation_(*this, kScrollGlide,
-                                 [this](double progress) { stepScroll(Pane::transcript, progress); }) {
+                                 [this](double progress) { stepScroll(Pane::transcript, progress); }),
+      highlightAnimation_(*this, kHighlightMove, [this](double progress) { stepHighlight(progress); }),
+      fadeIn_(*this, kFadeIn, [this](double progress) { set_opacity(easeOutCubic(progress)); }) {
   set_name("chat_history_panel");
   set_can_focus(true);
   get_style_context()->add_class("background");
@@ -84,9 +165,6 @@ ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatH
       ".chat_history_primary { color: @theme_selected_bg_color; }"
       ".chat_history_error { color: @error_color; }"
       ".chat_history_entry { border-left: 3px solid transparent; padding: 6px 10px; border-radius: 0; }"
-      ".chat_history_entry.selected { border-left-color: @theme_selected_bg_color; "
-      "background-color: alpha(@theme_selected_bg_color, 0.15); }"
-      ".chat_history_entry.selected #chat_history_user_number { color: @theme_selected_bg_color; }"
       ".chat_history_responses { border-left: 2px solid alpha(currentColor, 0.15); padding-left: 12px; }");
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
@@ -144,6 +222,8 @@ ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatH
   bindPane(Pane::user);
   bindPane(Pane::transcript);
   applyLayout();
+  set_opacity(0);
+  fadeIn_.start();
   // Escape works at once: the panel takes the keyboard after its first frame.
   platform::runAfterFrame(scope_, [this] { grab_focus(); });
 }
@@ -169,7 +249,7 @@ void ChatHistoryPanel::bindPane(Pane pane) {
   discardChildren(host);
   (pane == Pane::user ? userInput_ : transcriptInput_) = nullptr;
   (pane == Pane::user ? userScroll_ : transcriptScroll_) = nullptr;
-  (pane == Pane::user ? indexAnchors_ : turnAnchors_).clear();
+  clearAnchors(pane);
   if (pane == Pane::user) {
     userReply_.reset();
   } else {
@@ -186,6 +266,14 @@ void ChatHistoryPanel::bindPane(Pane pane) {
       [this, pane](const platform::AsyncValue<AgentMessageHistoryPage>& value) { showPane(pane, value); });
 }
 
+void ChatHistoryPanel::clearAnchors(Pane pane) {
+  if (pane == Pane::user) {
+    indexAnchors_.clear();
+  } else {
+    turnAnchors_.clear();
+  }
+}
+
 void ChatHistoryPanel::showPane(Pane pane, const platform::AsyncValue<AgentMessageHistoryPage>& value) {
   Gtk::Box& host = pane == Pane::user ? *userPane_ : *transcriptPane_;
   auto* holder = dynamic_cast<Gtk::Box*>(host.get_children().empty() ? nullptr : host.get_children().front());
@@ -193,7 +281,7 @@ void ChatHistoryPanel::showPane(Pane pane, const platform::AsyncValue<AgentMessa
   (pane == Pane::user ? userScrollAnimation_ : transcriptScrollAnimation_).stop();
   discardChildren(*holder);
   (pane == Pane::user ? userScroll_ : transcriptScroll_) = nullptr;
-  (pane == Pane::user ? indexAnchors_ : turnAnchors_).clear();
+  clearAnchors(pane);
   if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name(pane == Pane::user ? "chat_history_user_loading" : "chat_history_loading");
@@ -267,28 +355,12 @@ Gtk::Widget* ChatHistoryPanel::buildUserList(const AgentMessageHistoryPage& page
   userScroll_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
   for (const ChatHistoryUserEntry& entry : entries) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_name("chat_history_user_turn_" + entry.message.id);
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->get_style_context()->add_class("chat_history_entry");
-    const bool selected = selectedUserMessageId_ == entry.message.id;
-    if (selected) button->get_style_context()->add_class("selected");
-    auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-    top->pack_start(*plainLabel(entry.label, "chat_history_user_number"), true, true);
-    if (entry.message.createdAt) {
-      Gtk::Label* time = plainLabel(formatShortTimeOfDay(*entry.message.createdAt));
-      time->get_style_context()->add_class("chat_history_muted");
-      top->pack_end(*time, false, false);
+    auto* button = Gtk::make_managed<IndexEntry>(entry, [this, message = entry.message] { jumpToTurn(message); });
+    if (selectedUserMessageId_ == entry.message.id) button->get_style_context()->add_class("selected");
+    // A page that arrives while the highlight moves joins it where it stands.
+    if (const auto shown = highlight_.find(entry.message.id); shown != highlight_.end()) {
+      button->setHighlight(shown->second);
     }
-    rows->pack_start(*top, false, false);
-    Gtk::Label* preview = plainLabel(collapseWhiteSpace(entry.message.content), "chat_history_user_preview");
-    preview->set_line_wrap(true);
-    preview->set_lines(2);
-    preview->set_ellipsize(Pango::ELLIPSIZE_END);
-    rows->pack_start(*preview, false, false);
-    button->add(*rows);
-    button->signal_clicked().connect([this, message = entry.message] { jumpToTurn(message); });
     list->pack_start(*button, false, false);
     indexAnchors_[entry.message.id] = button;
   }
@@ -473,6 +545,16 @@ void ChatHistoryPanel::showSelection() {
       entry->get_style_context()->remove_class("selected");
     }
   }
+  highlightFrom_ = highlight_;
+  highlightAnimation_.start();
+}
+
+void ChatHistoryPanel::stepHighlight(double progress) {
+  highlight_ = chatHistoryHighlight(highlightFrom_, selectedUserMessageId_, easeOutCubic(progress));
+  for (const auto& [id, entry] : indexAnchors_) {
+    const auto shown = highlight_.find(id);
+    entry->setHighlight(shown == highlight_.end() ? 0 : shown->second);
+  }
 }
 
 void ChatHistoryPanel::syncResolved(Pane pane, const AgentMessageHistoryPage& page) {
@@ -535,9 +617,7 @@ void ChatHistoryPanel::stepScroll(Pane pane, double progress) {
   const double to =
       std::clamp(y - glide.alignment * (page - glide.target->get_allocated_height()), adjustment->get_lower(),
                  std::max(adjustment->get_lower(), adjustment->get_upper() - page));
-  // Ease-out cubic.
-  const double eased = 1 - std::pow(1 - progress, 3);
-  adjustment->set_value(glide.from + (to - glide.from) * eased);
+  adjustment->set_value(glide.from + (to - glide.from) * easeOutCubic(progress));
 }
 
 void ChatHistoryPanel::on_size_allocate(Gtk::Allocation& allocation) {
@@ -569,15 +649,18 @@ platform::Future<void> showChatHistoryPanel(Gtk::Widget& context, platform::Prov
   if (!overlay) overlay = detail::nearestOverlay(context);
   const int width = overlay ? overlay->get_allocated_width() : -1;
   const int height = overlay ? overlay->get_allocated_height() : -1;
+  const Color themeScrim = ThemeStyleProvider::currentTheme().colorScheme.scrim;
+  const Color scrim = themeScrim.alpha() == 0 ? kBlack : themeScrim;
   OverlayDialogBuilder<bool> builder = [&container, options, width, height](OverlayDialogComplete<bool> complete) {
     auto panel = std::make_unique<ChatHistoryPanel>(container, options, [complete] { complete(true); });
     panel->set_size_request(width, height);
     return panel;
   };
-  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(
-      overlay ? static_cast<Gtk::Widget&>(*overlay) : context, std::move(builder),
-      OverlayDialogOptions{
-          .barrierColor = Color{0x5C000000}, .barrierDismissible = false, .barrierLabel = std::string("Chat history")});
+  platform::Future<std::optional<bool>> shown =
+      showOverlayDialog<bool>(overlay ? static_cast<Gtk::Widget&>(*overlay) : context, std::move(builder),
+                              OverlayDialogOptions{.barrierColor = scrim.withOpacity(kScrimOpacity),
+                                                   .barrierDismissible = false,
+                                                   .barrierLabel = std::string("Chat history")});
   (void)co_await shown;
 }
 

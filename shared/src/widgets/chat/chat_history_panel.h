@@ -37,8 +37,9 @@ struct ChatHistoryPanelOptions {
 // The whole stored conversation of one agent session, read-only, page by page ("chat_history_panel"): the header
 // with the message count, the user messages' index ("chat_history_user_rail", 20 a page) beside the transcript by
 // turns (50 a page), each with its pager; below 768 px one of them at a time behind the index toggle. A tap on an
-// index entry shows that message's turn, asking for its page by anchor when it is not on the one shown. Escape or
-// the close button calls `onClose`. Main loop only; what it defers ends with it.
+// index entry shows that message's turn, asking for its page by anchor when it is not on the one shown, and the
+// index's highlight moves to it over 260 ms. It fades in over 180 ms from when it is made. Escape or the close
+// button calls `onClose`. Main loop only; what it defers ends with it.
 class ChatHistoryPanel : public Gtk::Box {
  public:
   ChatHistoryPanel(platform::ProviderContainer& container, ChatHistoryPanelOptions options,
@@ -49,12 +50,15 @@ class ChatHistoryPanel : public Gtk::Box {
 
  private:
   enum class Pane { user, transcript };
+  class IndexEntry;
 
   [[nodiscard]] GoAgentMessageHistoryRequest userRequest() const;
   [[nodiscard]] GoAgentMessageHistoryRequest transcriptRequest() const;
   // Binds the pane to its current request, dropping the binding of the one before.
   void bindPane(Pane pane);
   void showPane(Pane pane, const platform::AsyncValue<AgentMessageHistoryPage>& value);
+  // Forgets the pane's built entries or turns, before its list goes.
+  void clearAnchors(Pane pane);
   Gtk::Widget* buildUserList(const AgentMessageHistoryPage& page);
   Gtk::Widget* buildTranscript(const AgentMessageHistoryPage& page);
   Gtk::Widget* buildPager(Pane pane, const AgentMessageHistoryPage& page);
@@ -63,8 +67,10 @@ class ChatHistoryPanel : public Gtk::Box {
   void jumpToTurn(const AgentMessage& message);
   void syncResolved(Pane pane, const AgentMessageHistoryPage& page);
   void applyLayout();
-  // Marks the selected user message's index entry, in place, so that the index keeps its scroll position.
+  // Marks the selected user message's index entry, in place, so that the index keeps its scroll position, and sets
+  // the highlight moving to it from where it stands.
   void showSelection();
+  void stepHighlight(double progress);
   // Glides the pane's list until `target` sits at `alignment` of its height (0 top, 0.5 centred).
   void scrollTo(Pane pane, Gtk::Widget& target, double alignment);
   // Puts the pane's list at its start or its end at once.
@@ -100,7 +106,7 @@ class ChatHistoryPanel : public Gtk::Box {
   Gtk::ScrolledWindow* userScroll_ = nullptr;
   Gtk::ScrolledWindow* transcriptScroll_ = nullptr;
   // The built index entries and turns of the pages shown, by message id.
-  std::map<std::string, Gtk::Widget*> indexAnchors_;
+  std::map<std::string, IndexEntry*> indexAnchors_;
   std::map<std::string, Gtk::Widget*> turnAnchors_;
   // Where each pane's glide starts and what it brings into view; stopped whenever the pane's list is rebuilt, so
   // that the target is alive while it runs.
@@ -113,11 +119,17 @@ class ChatHistoryPanel : public Gtk::Box {
   ScrollGlide transcriptGlide_;
   FrameAnimation userScrollAnimation_;
   FrameAnimation transcriptScrollAnimation_;
+  // How strongly each index entry shows the highlight now, and where it stood when it set off for the selected one;
+  // by message id, so that it carries over an index page that is rebuilt while it moves.
+  std::map<std::string, double> highlight_;
+  std::map<std::string, double> highlightFrom_;
+  FrameAnimation highlightAnimation_;
+  FrameAnimation fadeIn_;
   platform::CancellationScope scope_;
 };
 
-// Shows the panel over the whole window, on a barrier (the scrim at 36 %) that a tap does not dismiss; completes
-// when it is closed. Fails as showOverlayDialog without an overlay.
+// Shows the panel over the whole window, on a barrier (the theme's scrim, else black, at 36 %) that a tap does not
+// dismiss; completes when it is closed. Fails as showOverlayDialog without an overlay.
 [[nodiscard]] platform::Future<void> showChatHistoryPanel(Gtk::Widget& context, platform::ProviderContainer& container,
                                                           ChatHistoryPanelOptions options);
 

@@ -46,6 +46,18 @@ std::variant<std::int64_t, std::string> chatHistoryPageInput(std::string_view ty
   return "Enter a page from 1 to " + std::to_string(lastPage);
 }
 
+std::map<std::string, double> chatHistoryHighlight(const std::map<std::string, double>& from,
+                                                   const std::optional<std::string>& selected, double eased) {
+  std::map<std::string, double> shown;
+  const auto move = [&shown, eased](const std::string& id, double start, double target) {
+    const double now = start + (target - start) * eased;
+    if (now > 0) shown[id] = now;
+  };
+  for (const auto& [id, start] : from) move(id, start, selected == id ? 1 : 0);
+  if (selected && !from.contains(*selected)) move(*selected, 0, 1);
+  return shown;
+}
+
 ChatMessage chatHistoryBubbleMessage(const AgentMessage& message) {
   ChatMessage bubble;
   bubble.id = message.id.empty() ? "history_" + std::to_string(message.sequence) : message.id;

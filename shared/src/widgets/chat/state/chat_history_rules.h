@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ struct ChatHistoryUserEntry {
 // The page typed in: its number when it is 1 to `lastPage`, else "Enter a page from 1 to <last>".
 [[nodiscard]] std::variant<std::int64_t, std::string> chatHistoryPageInput(std::string_view typed,
                                                                            std::int64_t lastPage);
+
+// How strongly each index entry shows the highlight, 0 to 1, while it moves to `selected` alone: `eased` of the way
+// from `from`, the strengths when it set off. Entries at 0 are left out, so at rest only the selected one is there.
+[[nodiscard]] std::map<std::string, double> chatHistoryHighlight(const std::map<std::string, double>& from,
+                                                                 const std::optional<std::string>& selected,
+                                                                 double eased);
 
 // The bubble's message: the id, else "history_<sequence>".
 [[nodiscard]] ChatMessage chatHistoryBubbleMessage(const AgentMessage& message);

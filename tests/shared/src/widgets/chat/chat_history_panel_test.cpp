@@ -5,11 +5,13 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
+#include "tests/support/log_capture.h"
 
 namespace tessarel {
 namespace {
@@ -95,9 +97,15 @@ class ChatHistoryPanelTest : public test::ChatPanelWindowTest {
     }
     return FakeResponse{.body = page.dump()};
   }
-  void openHistory() {
+  void showHistory() {
     test::findWidgetAs<Gtk::Button>(*window_, "chat_history_header_button")->clicked();
     ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_11") && shown("chat_history_user_rail"); }));
+    frames();
+  }
+  // Shown, and faded in.
+  void openHistory() {
+    showHistory();
+    advance(std::chrono::milliseconds(180));
     frames();
   }
   template <class W>
@@ -137,9 +145,125 @@ class ChatHistoryPanelTest : public test::ChatPanelWindowTest {
     return dynamic_cast<Gtk::ScrolledWindow&>(*content.get_parent()->get_parent()).get_vadjustment();
   }
 
+  // What GTK and GObject have complained about since the capture began.
+  static int toolkitComplaints(std::size_t since) {
+    const std::vector<std::string>& lines = test::LogCapture::lines();
+    return static_cast<int>(
+        std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(since), lines.end(), [](const std::string& line) {
+          return line.find("GLIB_DOMAIN=Gtk ") != std::string::npos ||
+                 line.find("GLIB_DOMAIN=GLib-GObject ") != std::string::npos;
+        }));
+  }
+
+  // An index entry as drawn, at `strength` of the highlight: the bar at its left edge is the primary over the
+  // primary container at 55 %, the rest of it the container alone (its corner is clear of the text).
+  static void expectHighlight(Gtk::Widget& entry, double strength) {
+    const Cairo::RefPtr<Cairo::ImageSurface> drawn = test::renderWidget(entry);
+    ASSERT_TRUE(drawn);
+    const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+    const Color fill = scheme.primaryContainer.withOpacity(0.55 * strength);
+    expectPixel(test::pixelAt(drawn, 1, drawn->get_height() / 2), composite(scheme.primary.withOpacity(strength), fill),
+                "the bar");
+    expectPixel(test::pixelAt(drawn, drawn->get_width() - 2, 1), fill, "the fill");
+  }
+  // Source-over of two translucent colours.
+  static Color composite(Color top, Color bottom) {
+    const double a = top.opacity() + bottom.opacity() * (1 - top.opacity());
+    if (a == 0) return kTransparent;
+    const auto channel = [&](int t, int b) {
+      return static_cast<int>(std::lround((t * top.opacity() + b * bottom.opacity() * (1 - top.opacity())) / a));
+    };
+    return Color::fromArgb(static_cast<int>(std::lround(a * 255)), channel(top.red(), bottom.red()),
+                           channel(top.green(), bottom.green()), channel(top.blue(), bottom.blue()));
+  }
+  static void expectPixel(std::uint32_t drawn, Color expected, const char* what) {
+    const Color got{drawn};
+    EXPECT_NEAR(got.alpha(), expected.alpha(), 2) << what;
+    // A clear pixel has no colour to compare; a faint one keeps its colour only to 255 / alpha, premultiplied.
+    if (expected.alpha() < 8) return;
+    const double slack = 3 + 255.0 / expected.alpha();
+    EXPECT_NEAR(got.red(), expected.red(), slack) << what;
+    EXPECT_NEAR(got.green(), expected.green(), slack) << what;
+    EXPECT_NEAR(got.blue(), expected.blue(), slack) << what;
+  }
+
   std::vector<std::map<std::string, std::string>> requests_;
   bool failDialogue_ = false;
 };
+
+TEST_F(ChatHistoryPanelTest, ThePanelFadesInOver180MsEasingOut) {
+  test::LogCapture::install();
+  const std::size_t before = test::LogCapture::lines().size();
+  open(1280, 800);
+  showHistory();
+  auto* panel = find<Gtk::Widget>("chat_history_panel");
+  EXPECT_DOUBLE_EQ(panel->get_opacity(), 0) << "no time has passed";
+  advance(std::chrono::milliseconds(90));
+  frames();
+  // Ease-out cubic: 87.5 % of the way at half the time; GTK keeps the opacity in 255ths.
+  EXPECT_NEAR(panel->get_opacity(), 0.875, 0.5 / 255);
+  advance(std::chrono::milliseconds(90));
+  frames();
+  EXPECT_DOUBLE_EQ(panel->get_opacity(), 1);
+  advance(std::chrono::milliseconds(500));
+  frames();
+  EXPECT_DOUBLE_EQ(panel->get_opacity(), 1) << "it stays";
+  EXPECT_EQ(toolkitComplaints(before), 0);
+}
+
+TEST_F(ChatHistoryPanelTest, TheIndexHighlightMovesToTheChosenEntryOver260Ms) {
+  test::LogCapture::install();
+  const std::size_t before = test::LogCapture::lines().size();
+  open(1280, 800);
+  openHistory();
+  auto& first = *find<Gtk::Button>("chat_history_user_turn_p11-u1");
+  auto& second = *find<Gtk::Button>("chat_history_user_turn_p11-u2");
+  expectHighlight(first, 0);
+  const std::string primary = ThemeStyleProvider::currentTheme().colorScheme.primary.withOpacity(1).css();
+  const auto numberOf = [this](const char* id) {
+    Gtk::Widget* entry = find<Gtk::Widget>(std::string("chat_history_user_turn_") + id);
+    return std::string(test::findWidgetAs<Gtk::Label>(*entry, "chat_history_user_number")->get_label());
+  };
+  EXPECT_EQ(numberOf("p11-u1"), "#21");
+
+  first.clicked();
+  frames();
+  expectHighlight(first, 0);
+  advance(std::chrono::milliseconds(260));
+  frames();
+  expectHighlight(first, 1);
+  EXPECT_NE(numberOf("p11-u1").find("foreground=\"" + primary + "\""), std::string::npos) << numberOf("p11-u1");
+
+  second.clicked();
+  frames();
+  EXPECT_TRUE(second.get_style_context()->has_class("selected")) << "marked at once";
+  EXPECT_FALSE(first.get_style_context()->has_class("selected"));
+  expectHighlight(first, 1);
+  expectHighlight(second, 0);
+  advance(std::chrono::milliseconds(130));
+  frames();
+  // Ease-out cubic: 87.5 % of the way at half the time.
+  expectHighlight(first, 0.125);
+  expectHighlight(second, 0.875);
+  advance(std::chrono::milliseconds(130));
+  frames();
+  expectHighlight(first, 0);
+  expectHighlight(second, 1);
+  EXPECT_EQ(numberOf("p11-u1"), "#21");
+  EXPECT_NE(numberOf("p11-u2").find("foreground=\"" + primary + "\""), std::string::npos) << numberOf("p11-u2");
+  EXPECT_EQ(find<Gtk::Widget>("chat_history_user_turn_p11-u2"), &second) << "the index was not rebuilt";
+
+  // Choosing a transcript page clears the selection: the highlight fades out where it is.
+  find<Gtk::Button>("chat_history_previous_page")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_history_page_10"); }));
+  frames();
+  EXPECT_FALSE(second.get_style_context()->has_class("selected"));
+  advance(std::chrono::milliseconds(260));
+  frames();
+  expectHighlight(second, 0);
+  EXPECT_EQ(numberOf("p11-u2"), "#22");
+  EXPECT_EQ(toolkitComplaints(before), 0);
+}
 
 TEST_F(ChatHistoryPanelTest, OpensOnTheBackendsPagesWithTheTurnsAndTheIndexSideBySide) {
   open(1280, 800);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace tessarel {
 namespace {
 
@@ -43,6 +48,36 @@ TEST(ChatHistoryRulesTest, CountsNumbersPreviewsAndPages) {
     EXPECT_EQ(std::get<std::string>(chatHistoryPageInput(bad, 11)), "Enter a page from 1 to 11") << bad;
   }
   EXPECT_EQ(chatHistoryBubbleMessage({.content = "x", .sequence = 7}).id, "history_7");
+}
+
+TEST(ChatHistoryRulesTest, TheHighlightMovesFromWhereItWasToTheSelectedEntryAlone) {
+  using Strengths = std::map<std::string, double>;
+  struct Case {
+    const char* shows;
+    Strengths from;
+    std::optional<std::string> selected;
+    double eased;
+    Strengths expected;
+  };
+  const std::vector<Case> cases = {
+      {"a first selection has not begun", {}, "a", 0, {}},
+      {"a first selection half in", {}, "a", 0.5, {{"a", 0.5}}},
+      {"a first selection at rest", {}, "a", 1, {{"a", 1}}},
+      {"moving on, most of the way", {{"a", 1}}, "b", 0.875, {{"a", 0.125}, {"b", 0.875}}},
+      {"moving on, landed", {{"a", 1}}, "b", 1, {{"b", 1}}},
+      {"turned back midway, from where each stood", {{"a", 0.4}, {"b", 0.6}}, "a", 0.5, {{"a", 0.7}, {"b", 0.3}}},
+      {"cleared by paging, half out", {{"a", 1}}, std::nullopt, 0.5, {{"a", 0.5}}},
+      {"cleared by paging, gone", {{"a", 1}}, std::nullopt, 1, {}},
+      {"the same entry again stays lit", {{"a", 1}}, "a", 0.3, {{"a", 1}}},
+  };
+  for (const Case& c : cases) {
+    const Strengths shown = chatHistoryHighlight(c.from, c.selected, c.eased);
+    ASSERT_EQ(shown.size(), c.expected.size()) << c.shows;
+    for (const auto& [id, strength] : c.expected) {
+      ASSERT_TRUE(shown.contains(id)) << c.shows << ": " << id;
+      EXPECT_NEAR(shown.at(id), strength, 1e-12) << c.shows << ": " << id;
+    }
+  }
 }
 
 }  // namespace
