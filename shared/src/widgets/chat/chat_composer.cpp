@@ -214,8 +214,8 @@ void ChatComposer::build() {
   slashScroll_->set_no_show_all(true);
   pack_start(*slashScroll_, false, false);
   slashScrollAnimation_ = std::make_unique<FrameAnimation>(*slashScroll_, kSlashScrollDuration, [this](double t) {
-    const double eased = 1 - (1 - t) * (1 - t) * (1 - t);
-    slashScroll_->get_vadjustment()->set_value(slashScrollFrom_ + (slashScrollTo_ - slashScrollFrom_) * eased);
+    slashScroll_->get_vadjustment()->set_value(slashScrollFrom_ +
+                                               (slashScrollTo_ - slashScrollFrom_) * easeOutCubic(t));
   });
 
   inputRow_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
