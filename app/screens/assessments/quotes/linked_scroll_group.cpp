@@ -1,65 +1,72 @@
 #include "app/screens/assessments/quotes/linked_scroll_group.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace tessarel {
 
-namespace {
-
-// What a first-frame callback needs after its viewport's frame: the group, if it is still there.
-struct FirstFrame {
-  std::weak_ptr<LinkedScrollGroup*> group;
-  int ticks = 0;
-};
-
-}  // namespace
-
-LinkedScrollGroup::LinkedScrollGroup()
-    : adjustment_(Gtk::Adjustment::create(0, 0, 0)), alive_(std::make_shared<LinkedScrollGroup*>(this)) {
-  adjustment_->signal_value_changed().connect([this] { handleScroll(); });
+LinkedScrollGroup::LinkedScrollGroup() : adjustment_(Gtk::Adjustment::create(0, 0, 0)) {
+  scrolled_ = adjustment_->signal_value_changed().connect([this] { handleScroll(); });
 }
 
 LinkedScrollGroup::~LinkedScrollGroup() {
-  alive_.reset();
-  for (Gtk::Viewport* viewport : members_) {
-    if (viewport->gobj()) viewport->unset_hadjustment();
+  scope_.cancel();
+  // A scrollbar may hold the adjustment on after the group.
+  scrolled_.disconnect();
+  for (const Member& member : members_) {
+    if (member.viewport->gobj()) member.viewport->unset_hadjustment();
   }
 }
 
 void LinkedScrollGroup::attach(Gtk::Viewport& viewport) {
-  if (std::find(members_.begin(), members_.end(), &viewport) != members_.end()) return;
-  members_.push_back(&viewport);
+  if (memberOf(viewport) != members_.end()) return;
+  Member& member = members_.emplace_back(Member{&viewport});
   if (offset_ != 0) {
-    // Until its first frame the new row's extent is not known yet and laying it out may clamp the shared value.
-    ++pending_;
-    gtk_widget_add_tick_callback(GTK_WIDGET(viewport.gobj()), &LinkedScrollGroup::afterFirstFrame,
-                                 new FirstFrame{alive_}, &LinkedScrollGroup::firstFrameGone);
+    // Until it has been laid out the new row's extent is not known, and laying it out may clamp the shared value.
+    member.tick = viewport.add_tick_callback(
+        [this, token = scope_.token(), row = &viewport](const Glib::RefPtr<Gdk::FrameClock>&) {
+          return !token.isCancelled() && awaitLayout(*row);
+        });
   }
   viewport.set_hadjustment(adjustment_);
 }
 
 void LinkedScrollGroup::detach(Gtk::Viewport& viewport) {
-  const auto found = std::find(members_.begin(), members_.end(), &viewport);
+  const auto found = memberOf(viewport);
   if (found == members_.end()) return;
+  const unsigned tick = found->tick;
   members_.erase(found);
-  // A viewport that detaches while gtkmm destroys it has no GTK object left to unset.
-  if (viewport.gobj()) viewport.unset_hadjustment();
+  // A viewport that detaches while gtkmm destroys it has no GTK object left to unset, and its tick went with it.
+  if (viewport.gobj()) {
+    if (tick != 0) viewport.remove_tick_callback(tick);
+    viewport.unset_hadjustment();
+  }
+  // A row that went before its layout no longer holds the offset back.
+  if (tick != 0) laidOut();
 }
 
-// A tick comes before the frame's layout: the second one follows the first frame the row was laid out in.
-gboolean LinkedScrollGroup::afterFirstFrame(GtkWidget*, GdkFrameClock*, gpointer data) {
-  return ++static_cast<FirstFrame*>(data)->ticks >= 2 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+std::vector<LinkedScrollGroup::Member>::iterator LinkedScrollGroup::memberOf(const Gtk::Viewport& viewport) {
+  return std::find_if(members_.begin(), members_.end(),
+                      [&viewport](const Member& member) { return member.viewport == &viewport; });
 }
 
-// Runs once per attached row, after its first frame or when the row went before one: either way the row no longer
-// holds the offset back.
-void LinkedScrollGroup::firstFrameGone(gpointer data) {
-  std::unique_ptr<FirstFrame> frame(static_cast<FirstFrame*>(data));
-  const std::shared_ptr<LinkedScrollGroup*> group = frame->group.lock();
-  if (!group) return;
-  LinkedScrollGroup& self = **group;
-  if (--self.pending_ == 0) self.applyOffset();
+bool LinkedScrollGroup::syncing() const {
+  return syncing_ ||
+         std::any_of(members_.begin(), members_.end(), [](const Member& member) { return member.tick != 0; });
+}
+
+// A tick comes before the frame's layout: the second one follows the first frame the row was laid out in. True
+// while the row still waits.
+bool LinkedScrollGroup::awaitLayout(Gtk::Viewport& viewport) {
+  const auto found = memberOf(viewport);
+  if (found == members_.end()) return false;
+  if (++found->frames < 2) return true;
+  found->tick = 0;
+  laidOut();
+  return false;
+}
+
+void LinkedScrollGroup::laidOut() {
+  if (!syncing()) applyOffset();
 }
 
 void LinkedScrollGroup::applyOffset() {
