@@ -341,7 +341,12 @@ Gtk::Widget* AllContractorQuotesView::inlineComparison(const std::string& reques
   const std::string prefix = "quote_group_" + requestId + "_detail";
   platform::bindProvider(
       *box, container_, quoteRequestDetailProvider(requestId),
-      [this, box, requestId, prefix](const platform::AsyncValue<QuoteRequest>& detail) {
+      [this, box, requestId, prefix, shown = std::optional<platform::AsyncValue<QuoteRequest>>()](
+          const platform::AsyncValue<QuoteRequest>& detail) mutable {
+        // A reload of the request on screen keeps its grid; the data it brings builds it.
+        const bool kept = quoteRequestReloadKeepsShown(shown, detail);
+        shown = detail;
+        if (kept) return;
         discardChildren(*box);
         if (const QuoteRequest* request = detail.value()) {
           std::shared_ptr<QuoteComparisonState>& state = comparisonStates_[requestId];

@@ -68,11 +68,7 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
       summary_(std::move(summary)),
       theme_(ThemeStyleProvider::currentTheme()) {
   set_name("customer_quote_detail_screen");
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->property_margin() = 12;
-  title_.set_name("customer_quote_detail_title");
-  title_.set_xalign(0);
-  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  Gtk::Box& bar = quoteAppBar(*this, title_, "customer_quote_detail_title");
   refresh_.set_name("customer_quote_detail_refresh");
   refresh_.set_tooltip_text("Refresh");
   refresh_.set_relief(Gtk::RELIEF_NONE);
@@ -80,11 +76,8 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
   refresh_.signal_clicked().connect([this] { refresh(); });
   refreshing_.set_name("customer_quote_detail_refreshing");
   refreshing_.set_size_request(16, 16);
-  bar->pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
-  bar->pack_start(refreshing_, Gtk::PACK_SHRINK);
-  bar->pack_start(refresh_, Gtk::PACK_SHRINK);
-  pack_start(*bar, Gtk::PACK_SHRINK);
-  pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  bar.pack_start(refreshing_, Gtk::PACK_SHRINK);
+  bar.pack_start(refresh_, Gtk::PACK_SHRINK);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;

@@ -1,10 +1,9 @@
 #include "app/screens/assessments/quotes/quote_comparison_screen.h"
 
-#include <gtkmm/separator.h>
-
 #include <utility>
 
 #include "app/screens/assessments/quotes/quote_comparison_view.h"
+#include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/assessment_by_id_provider.h"
 #include "app/services/providers/quote_requests_provider.h"
@@ -28,22 +27,17 @@ QuoteComparisonScreen::QuoteComparisonScreen(platform::ProviderContainer& contai
       state_(std::make_shared<QuoteComparisonState>()),
       theme_(ThemeStyleProvider::currentTheme()) {
   set_name("quote_comparison_screen");
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->property_margin() = 12;
-  title_.set_name("quote_comparison_title");
-  title_.set_xalign(0);
-  title_.set_ellipsize(Pango::ELLIPSIZE_END);
-  bar->pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(*bar, Gtk::PACK_SHRINK);
-  pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  quoteAppBar(*this, title_, "quote_comparison_title");
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;
     redraw();
   });
   platform::bindProvider(title_, container_, quoteRequestDetailProvider(quoteRequestId_), [this](const Detail& detail) {
+    // The page shows no loading mark: a reload of the request on screen leaves it as it is.
+    const bool kept = quoteRequestReloadKeepsShown(request_, detail);
     request_ = detail;
-    redraw();
+    if (!kept) redraw();
   });
   if (!preloaded_) {
     platform::bindProvider(body_, container_, assessmentByIdProvider(assessmentId_), [this](const Found& found) {

@@ -83,11 +83,7 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
   set_name("quote_request_detail_screen");
   currency_ = Gtk::make_managed<CurrencyScope>();
   pack_start(*currency_, Gtk::PACK_EXPAND_WIDGET);
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->property_margin() = 12;
-  title_.set_name("quote_request_detail_title");
-  title_.set_xalign(0);
-  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  Gtk::Box& bar = quoteAppBar(*currency_, title_, "quote_request_detail_title");
   refresh_.set_name("quote_request_refresh");
   refresh_.set_tooltip_text("Refresh prices");
   refresh_.set_relief(Gtk::RELIEF_NONE);
@@ -102,18 +98,15 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
   actions_.set_tooltip_text("Actions");
   actions_.set_relief(Gtk::RELIEF_NONE);
   actions_.add(*makeMaterialIcon("more_vert", 20));
-  bar->pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
-  bar->pack_start(refreshing_, Gtk::PACK_SHRINK);
-  bar->pack_start(refresh_, Gtk::PACK_SHRINK);
+  bar.pack_start(refreshing_, Gtk::PACK_SHRINK);
+  bar.pack_start(refresh_, Gtk::PACK_SHRINK);
   addContractor_.set_name("quote_request_add_contractor");
   addContractor_.set_label("Add contractor");
   addContractor_.get_style_context()->add_class("suggested-action");
   addContractor_.signal_clicked().connect(
       [this] { platform::spawn(scope_, showAddContractorFlow(*this, container_, assessmentId_, quoteRequestId_)); });
-  bar->pack_start(addContractor_, Gtk::PACK_SHRINK);
-  bar->pack_start(actions_, Gtk::PACK_SHRINK);
-  currency_->pack_start(*bar, Gtk::PACK_SHRINK);
-  currency_->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  bar.pack_start(addContractor_, Gtk::PACK_SHRINK);
+  bar.pack_start(actions_, Gtk::PACK_SHRINK);
   currency_->pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;
@@ -125,8 +118,14 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
     redraw();
   });
   platform::bindProvider(body_, container_, quoteRequestDetailProvider(quoteRequestId_), [this](const Detail& detail) {
+    // A reload of the request on screen changes only the app bar's mark; the data it brings builds the body.
+    const bool bodyKept = quoteRequestReloadKeepsShown(shown_, detail);
     shown_ = detail;
-    redraw();
+    if (bodyKept) {
+      showAppBar(detail);
+    } else {
+      redraw();
+    }
   });
 }
 

@@ -103,6 +103,15 @@ std::string quoteRequestStartText(const CalendarDate& date) {
 
 std::string quoteRequestWorkPeriodText(std::int64_t days) { return "Work period: " + plural(days, "day"); }
 
+bool quoteRequestReloadKeepsShown(const std::optional<platform::AsyncValue<QuoteRequest>>& shown,
+                                  const platform::AsyncValue<QuoteRequest>& next) {
+  if (!shown || !next.isLoading()) return false;
+  const QuoteRequest* before = shown->value();
+  const QuoteRequest* after = next.value();
+  // The wire form holds every field the pages show.
+  return before && after && before->toJson() == after->toJson();
+}
+
 bool quoteRequestHasSubmission(const QuoteRequest& request) {
   return std::any_of(request.contractorQuotes.begin(), request.contractorQuotes.end(), [](const ContractorQuote& q) {
     return q.status == ContractorQuoteStatus::submitted || q.status == ContractorQuoteStatus::applied;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/state/async_value.h"
 #include "shared/src/models/quote_request.h"
 
 namespace tessarel {
@@ -26,6 +27,11 @@ class LineItem;
 [[nodiscard]] std::string quoteRequestStartText(const CalendarDate& date);
 // "Work period: 1 day", "Work period: 4 days".
 [[nodiscard]] std::string quoteRequestWorkPeriodText(std::int64_t days);
+// Whether `next`, the request's state after `shown`, leaves what a page shows of the request as it was: a reload
+// (or its retry) that carries the same request as the one on screen, which only a loading mark tells apart. A page
+// then keeps its widgets rather than building them again; the data the reload brings builds them once.
+[[nodiscard]] bool quoteRequestReloadKeepsShown(const std::optional<platform::AsyncValue<QuoteRequest>>& shown,
+                                                const platform::AsyncValue<QuoteRequest>& next);
 // Some contractor quote of the request is submitted or applied: the comparison has something to show.
 [[nodiscard]] bool quoteRequestHasSubmission(const QuoteRequest& request);
 // A quote line's total: its total price, else the unit price times the quantity, else the unit price alone.

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/radiobutton.h>
 
-#include "app/screens/assessments/quotes/quote_requests_tab.h"
 #include "app/services/providers/quote_requests_provider.h"
 #include "platform/state/provider_container.h"
-#include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/app/screens/assessments/quotes/quote_screens_test.h"
 
 namespace tessarel {
 namespace {
@@ -28,22 +27,8 @@ constexpr const char* kQuotes = R"({"contractorQuotes":[
   {"id":"q5","contractorName":"Eve","status":"SUBMITTED","quoteRequest":{"id":"r3","title":"Painting","status":"OPEN"}}
 ]})";
 
-class AllContractorQuotesViewTest : public test::QuoteDialogsTest {
+class AllContractorQuotesViewTest : public test::QuoteScreensTest {
  protected:
-  void open() {
-    openWindow(1280, 900);
-    auto* tab = Gtk::make_managed<QuoteRequestsTab>(container_, "asm-1", nullptr);
-    static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*tab, true, true);
-    tab->show_all();
-    settle();
-    press("quote_requests_segment_all_quotes");
-    loaded();
-  }
-  void loaded() {
-    test::runLoopUntil([this] { return !container_.read(assessmentContractorQuotesProvider("asm-1")).isLoading(); });
-    settle();
-    (void)test::waitForPaintedFrame(*overlay_);
-  }
   Gtk::RadioButton* radio(const std::string& id) {
     return test::findWidgetAs<Gtk::RadioButton>(*window_, "all_quotes_row_" + id + "_radio");
   }
@@ -63,7 +48,7 @@ class AllContractorQuotesViewTest : public test::QuoteDialogsTest {
 
 TEST_F(AllContractorQuotesViewTest, GroupsPickTheAppliedQuoteAndOpenQuotesCannotBePicked) {
   backend_.respond("GET", kQuotesPath, 200, kQuotes);
-  open();
+  openAllQuotesTab();
   EXPECT_EQ(text("quote_group_r1_title"), "Roof repairs");
   EXPECT_EQ(text("quote_group_r1_status_text"), "OPEN");
   EXPECT_EQ(text("quote_group_r2_title"), "Quote request");
@@ -112,13 +97,13 @@ TEST_F(AllContractorQuotesViewTest, GroupsPickTheAppliedQuoteAndOpenQuotesCannot
 
   press("quote_requests_segment_requests");
   press("quote_requests_segment_all_quotes");
-  loaded();
+  allQuotesRead();
   EXPECT_EQ(chips(), (std::vector<std::string>{"Best · $99.00", "Eve · $0.00"})) << "picks outlive the switch";
 }
 
 TEST_F(AllContractorQuotesViewTest, TheCompareDialogListsThePicksSideBySideWithTheirCombinedTotal) {
   backend_.respond("GET", kQuotesPath, 200, kQuotes);
-  open();
+  openAllQuotesTab();
   press("all_quotes_row_q4");
   press("all-quotes-compare-btn");
   ASSERT_TRUE(test::runLoopUntil([this] { return find("all_quotes_compare_title") != nullptr; }));
@@ -151,7 +136,7 @@ TEST_F(AllContractorQuotesViewTest, TheCompareDialogListsThePicksSideBySideWithT
 TEST_F(AllContractorQuotesViewTest, CompareShowsTheRequestsGridInlineAndItsLoadFailureOffersRetry) {
   backend_.respond("GET", kQuotesPath, 200, kQuotes);
   backend_.respond("GET", kDetailPath, 500, R"({"message":"down"})");
-  open();
+  openAllQuotesTab();
   EXPECT_EQ(buttonLabel("quote-group-compare-toggle-r1"), "Compare");
   press("quote-group-compare-toggle-r1");
   EXPECT_EQ(buttonLabel("quote-group-compare-toggle-r1"), "Hide compare");
@@ -182,7 +167,7 @@ TEST_F(AllContractorQuotesViewTest, CompareShowsTheRequestsGridInlineAndItsLoadF
 
 TEST_F(AllContractorQuotesViewTest, AFailureOffersRetryNoPickShowsNoBarAndNoQuotesTheEmptyState) {
   backend_.respond("GET", kQuotesPath, 500, R"({"message":"down"})");
-  open();
+  openAllQuotesTab();
   ASSERT_TRUE(test::runLoopUntil([this] { return find("all_quotes_error") != nullptr; }));
   EXPECT_EQ(text("all_quotes_error_title"), "Failed to load contractor quotes");
   backend_.respond("GET", kQuotesPath, 200,

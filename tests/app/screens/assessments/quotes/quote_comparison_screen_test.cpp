@@ -8,7 +8,9 @@
 #include <gtkmm/viewport.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,13 +20,40 @@
 #include "app/widgets/busy_button.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
-#include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/app/screens/assessments/quotes/quote_screens_test.h"
 
 namespace tessarel {
 namespace {
 
 constexpr const char* kDetailPath = "/go-api/quote-requests/qr-1";
 constexpr const char* kAssessmentPath = "/go-api/assessments/asm-1";
+constexpr const char* kContractorQuotesPath = "/go-api/assessments/asm-1/contractor-quotes";
+
+// Counts the comparison grids put in place while it lives: every build of a grid places a new one.
+class GridBuildCounter {
+ public:
+  GridBuildCounter()
+      : signal_(g_signal_lookup("parent-set", GTK_TYPE_WIDGET)),
+        hook_(g_signal_add_emission_hook(signal_, 0, &GridBuildCounter::placed, this, nullptr)) {}
+  ~GridBuildCounter() { g_signal_remove_emission_hook(signal_, hook_); }
+  GridBuildCounter(const GridBuildCounter&) = delete;
+  GridBuildCounter& operator=(const GridBuildCounter&) = delete;
+
+  [[nodiscard]] int builds() const { return builds_; }
+
+ private:
+  static gboolean placed(GSignalInvocationHint*, guint, const GValue* values, gpointer counter) {
+    auto* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+    if (gtk_widget_get_parent(widget) && std::string_view(gtk_widget_get_name(widget)) == "QuoteComparisonView") {
+      ++static_cast<GridBuildCounter*>(counter)->builds_;
+    }
+    return TRUE;
+  }
+
+  guint signal_;
+  gulong hook_;
+  int builds_ = 0;
+};
 
 std::string submitted(const std::string& id, const std::string& name, const std::string& lines,
                       const std::string& status = "SUBMITTED", const std::string& extra = "") {
@@ -70,7 +99,7 @@ std::string wideQuotes() {
   return quotes + "]";
 }
 
-class QuoteComparisonScreenTest : public test::QuoteDialogsTest {
+class QuoteComparisonScreenTest : public test::QuoteScreensTest {
  protected:
   void open(std::shared_ptr<Assessment> assessment, bool wait = true) {
     openWindow(1280, 900);
@@ -78,6 +107,17 @@ class QuoteComparisonScreenTest : public test::QuoteDialogsTest {
     static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*screen_, true, true);
     screen_->show_all();
     if (wait) loaded("quote_comparison_header");
+  }
+  // The request's page, with its contractors side by side.
+  void openRequestPageSideBySide() {
+    openWindow(1280, 1400);
+    auto* page = Gtk::make_managed<QuoteRequestDetailScreen>(container_, "asm-1", "qr-1",
+                                                             std::make_shared<Assessment>("asm-1"), nullptr);
+    static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*page, true, true);
+    page->show_all();
+    loaded("quote_request_header_card");
+    press("quote_request_view_side_by_side");
+    loaded("quote_comparison_header");
   }
   void loaded(const std::string& name) {
     ASSERT_TRUE(test::runLoopUntil([&] { return find(name) != nullptr; })) << name;
@@ -195,7 +235,7 @@ TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEve
   (void)test::waitForPaintedFrame(*overlay_);
   ASSERT_TRUE(test::saveScreenshot(*window_, "comparison_1280"));
 
-  // The screen keeps one state across the grid's rebuilds; the grid itself may be rebuilt more than once.
+  // The screen keeps one state across the grid's rebuild.
   const std::shared_ptr<QuoteComparisonState> state = view->state();
   container_.invalidate(quoteRequestDetailProvider("qr-1"));
   ASSERT_TRUE(test::runLoopUntil(
@@ -250,6 +290,71 @@ TEST_F(QuoteComparisonScreenTest, ARowBuiltWhileTheOffsetIsSetDoesNotTakeItsOwnC
   EXPECT_FALSE(group.syncing());
   group.detach(*narrow);
   EXPECT_EQ(group.size(), 0u);
+}
+
+TEST_F(QuoteComparisonScreenTest, AGroupGoneBeforeItsRowsFirstFrameLeavesTheirTicksNothingToDo) {
+  openWindow(400, 200);
+  auto group = std::make_unique<LinkedScrollGroup>();
+  const Glib::RefPtr<Gtk::Adjustment> kept = group->adjustment();
+  kept->configure(0, 0, 2000, 10, 100, 500);
+  kept->set_value(400);
+  auto* row = Gtk::make_managed<Gtk::Viewport>(Glib::RefPtr<Gtk::Adjustment>(), Glib::RefPtr<Gtk::Adjustment>());
+  row->add(*Gtk::make_managed<Gtk::Label>("row"));
+  static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*row, true, true);
+  group->attach(*row);
+  ASSERT_TRUE(group->syncing()) << "the row waits for its layout";
+  row->show_all();
+  const std::size_t logged = loggedMessages().size();
+  group.reset();
+  EXPECT_NE(row->get_hadjustment(), kept) << "the row let go of the gone group's adjustment";
+  kept->configure(7, 0, 2000, 10, 100, 500);
+  (void)test::waitForPaintedFrame(*overlay_);
+  (void)test::waitForPaintedFrame(*overlay_);
+  settle();
+  EXPECT_EQ(kept->get_value(), 7) << "no tick brought the gone group's offset back";
+  EXPECT_EQ(loggedMessages().size(), logged);
+}
+
+TEST_F(QuoteComparisonScreenTest, ARowBuiltAfterTheOthersWentStartsAtTheKeptOffsetAndOneGoneUnlaidHoldsNothingBack) {
+  openWindow(400, 200);
+  auto* column = static_cast<Gtk::Box*>(overlay_->get_child());
+  // Laid out at the window's width over cells as wide as their text.
+  const auto wideRow = [column] {
+    auto row = std::make_unique<Gtk::Viewport>(Glib::RefPtr<Gtk::Adjustment>(), Glib::RefPtr<Gtk::Adjustment>());
+    row->set_hscroll_policy(Gtk::SCROLL_NATURAL);
+    auto* cells = Gtk::make_managed<Gtk::Label>(std::string(300, 'w'));
+    cells->set_ellipsize(Pango::ELLIPSIZE_END);
+    row->add(*cells);
+    column->pack_start(*row, false, false);
+    return row;
+  };
+  std::unique_ptr<Gtk::Viewport> first = wideRow();
+  std::unique_ptr<Gtk::Viewport> later;
+  Gtk::Viewport unlaid{Glib::RefPtr<Gtk::Adjustment>(), Glib::RefPtr<Gtk::Adjustment>()};
+  // Declared after its rows, so that it goes before them.
+  LinkedScrollGroup group;
+  group.attach(*first);
+  first->show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(*overlay_));
+  ASSERT_GT(group.adjustment()->get_upper() - group.adjustment()->get_page_size(), 300);
+  group.adjustment()->set_value(300);
+  ASSERT_EQ(group.offset(), 300);
+
+  group.attach(unlaid);
+  EXPECT_TRUE(group.syncing());
+  group.detach(unlaid);
+  EXPECT_FALSE(group.syncing()) << "a row gone before its layout holds the offset back no longer";
+
+  // As when a grid is built anew: the old rows go, then new ones come while the offset is kept.
+  group.detach(*first);
+  first.reset();
+  later = wideRow();
+  group.attach(*later);
+  EXPECT_TRUE(group.syncing());
+  later->show_all();
+  ASSERT_TRUE(test::runLoopUntil([&group] { return !group.syncing(); }));
+  EXPECT_EQ(later->get_hadjustment()->get_value(), 300);
+  EXPECT_EQ(group.offset(), 300);
 }
 
 TEST_F(QuoteComparisonScreenTest, ApplyAsksNamingTheAppliedQuoteSpinsEveryColumnThenToasts) {
@@ -339,20 +444,70 @@ TEST_F(QuoteComparisonScreenTest, OnlyOpenQuotesLeaveNothingToCompare) {
 
 TEST_F(QuoteComparisonScreenTest, TheRequestPageShowsTheGridSideBySideAtItsHeight) {
   backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
-  openWindow(1280, 1400);
-  auto* page = Gtk::make_managed<QuoteRequestDetailScreen>(container_, "asm-1", "qr-1",
-                                                           std::make_shared<Assessment>("asm-1"), nullptr);
-  static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*page, true, true);
-  page->show_all();
-  loaded("quote_request_header_card");
-  press("quote_request_view_side_by_side");
-  loaded("quote_comparison_header");
+  openRequestPageSideBySide();
   Gtk::Widget* grid = find("QuoteComparisonView");
   ASSERT_NE(dynamic_cast<QuoteComparisonView*>(grid), nullptr);
   EXPECT_EQ(grid->get_allocated_height(), 600);
   EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "NZ$500.00\n@NZ$20.00 × 10");
   ASSERT_TRUE(test::saveScreenshot(*window_, "quote_request_comparison_grid"));
 }
+
+// Where a grid is shown over the request: its own page, the request's page side by side, the all-quotes list inline.
+enum class GridHost { comparisonPage, requestPage, allQuotes };
+
+class QuoteGridRefreshTest : public QuoteComparisonScreenTest, public ::testing::WithParamInterface<GridHost> {
+ protected:
+  void showGrid() {
+    switch (GetParam()) {
+      case GridHost::comparisonPage:
+        open(std::make_shared<Assessment>("asm-1"));
+        return;
+      case GridHost::requestPage:
+        openRequestPageSideBySide();
+        return;
+      case GridHost::allQuotes:
+        backend_.respond("GET", kContractorQuotesPath, 200,
+                         R"({"contractorQuotes":[{"id":"cq-a","contractorName":"Ace Painters","status":"SUBMITTED",)"
+                         R"("quoteRequest":{"id":"qr-1","title":"Painting","status":"OPEN"}}]})");
+        openAllQuotesTab();
+        press("quote-group-compare-toggle-qr-1");
+        loaded("quote_comparison_header");
+        return;
+    }
+  }
+};
+
+TEST_P(QuoteGridRefreshTest, OneRefreshOfTheRequestBuildsTheGridOnceWithWhatItBrings) {
+  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  showGrid();
+  ASSERT_EQ(text("quote_comparison_header_cq-c_name"), "Cole Coatings");
+  std::string renamed = wideQuotes();
+  renamed.replace(renamed.find("Cole Coatings"), 13, "Cole Finishes");
+  backend_.respond("GET", kDetailPath, 200, requestJson(renamed));
+  const GridBuildCounter counter;
+  container_.invalidate(quoteRequestDetailProvider("qr-1"));
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    return backend_.requestCount("GET", kDetailPath) == 2 &&
+           !container_.read(quoteRequestDetailProvider("qr-1")).isLoading();
+  }));
+  loaded("quote_comparison_header");
+  EXPECT_EQ(counter.builds(), 1) << "not again for the reload that still carries the shown request";
+  EXPECT_EQ(text("quote_comparison_header_cq-c_name"), "Cole Finishes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, QuoteGridRefreshTest,
+                         ::testing::Values(GridHost::comparisonPage, GridHost::requestPage, GridHost::allQuotes),
+                         [](const ::testing::TestParamInfo<GridHost>& info) {
+                           switch (info.param) {
+                             case GridHost::comparisonPage:
+                               return "ComparisonPage";
+                             case GridHost::requestPage:
+                               return "RequestPage";
+                             case GridHost::allQuotes:
+                               return "AllQuotes";
+                           }
+                           return "";
+                         });
 
 }  // namespace
 }  // namespace tessarel

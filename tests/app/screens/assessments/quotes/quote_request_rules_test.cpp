@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,41 @@ TEST(QuoteRequestRulesTest, TheTitleIsTheSummarysEvenEmptyThenTheRequestsThenAFa
   EXPECT_EQ(quoteRequestPageTitle(std::string("Summary"), &request), "Summary");
   EXPECT_EQ(quoteRequestPageTitle(std::nullopt, &request), "Loaded");
   EXPECT_EQ(quoteRequestPageTitle(std::nullopt, nullptr), "Quote Request");
+}
+
+TEST(QuoteRequestRulesTest, OnlyAReloadCarryingTheRequestOnScreenKeepsThePageAsItIs) {
+  using Detail = platform::AsyncValue<QuoteRequest>;
+  QuoteRequest shownRequest;
+  shownRequest.id = "qr-1";
+  shownRequest.title = "Painting";
+  shownRequest.lineItems = {item("l-1", "Walls")};
+  ContractorQuote quote;
+  quote.id = "cq-a";
+  quote.contractorName = "Ace";
+  quote.status = ContractorQuoteStatus::submitted;
+  shownRequest.contractorQuotes = {quote};
+  QuoteRequest changed = shownRequest;
+  changed.contractorQuotes[0].status = ContractorQuoteStatus::applied;
+  const Detail data = Detail::data(shownRequest);
+  const Detail failed = data.asError(platform::AsyncError{std::make_exception_ptr(std::runtime_error("down")), {}});
+  struct Case {
+    const char* what;
+    std::optional<Detail> shown;
+    Detail next;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"a reload of the request on screen", data, data.asLoading(), true},
+      {"a retry of that reload", data.asLoading(), data.asLoading(), true},
+      {"a reload after a failed one, which still shows the request", failed, failed.asLoading(), true},
+      {"nothing shown yet", std::nullopt, data.asLoading(), false},
+      {"the first load", Detail::loading(), Detail::loading(), false},
+      {"the data a reload brings, even the same", data.asLoading(), data, false},
+      {"a failure after the reload", data.asLoading(), failed, false},
+      {"a reload carrying another request", data, Detail::data(changed).asLoading(), false},
+      {"a reload that carries no request", data, Detail::loading(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quoteRequestReloadKeepsShown(c.shown, c.next), c.kept) << c.what;
 }
 
 TEST(QuoteRequestRulesTest, TheApplyQuestionNamesTheQuoteAppliedSoFar) {
