@@ -3,9 +3,14 @@
 #include <glib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
@@ -73,7 +78,40 @@ TEST(SecretCredentialStoreInsideASession, KeepsSessionsInTheKeyringAcrossClients
             std::nullopt);
 }
 
-// A private session bus with a fresh login keyring, unlocked with a test password, runs the test above.
+// HOME and the XDG folders of one run of the keyring daemon, made fresh and removed with this object.
+class PrivateKeyringFolders {
+ public:
+  PrivateKeyringFolders() {
+    std::string templ = (std::filesystem::temp_directory_path() / "tessarel-keyring-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("cannot create the keyring folder");
+    root_ = templ;
+    for (const auto& [variable, path] : variables()) std::filesystem::create_directories(path);
+    // A runtime folder is its owner's alone.
+    std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
+  }
+  ~PrivateKeyringFolders() {
+    // A daemon still shutting down may hold a socket here; the sandbox removal at exit catches what is left.
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  PrivateKeyringFolders(const PrivateKeyringFolders&) = delete;
+  PrivateKeyringFolders& operator=(const PrivateKeyringFolders&) = delete;
+
+  [[nodiscard]] std::vector<std::pair<const char*, std::filesystem::path>> variables() const {
+    return {{"HOME", root_ / "home"},
+            {"XDG_DATA_HOME", root_ / "data"},
+            {"XDG_CONFIG_HOME", root_ / "config"},
+            {"XDG_CACHE_HOME", root_ / "cache"},
+            {"XDG_RUNTIME_DIR", root_ / "runtime"}};
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// A private session bus with a fresh login keyring, unlocked with a test password, runs the test above. The
+// daemon claims the secret service's bus name only after it has forked away; a store call before that would have
+// the bus start a second daemon beside it, so the test waits for the name first.
 TEST(SecretCredentialStore, WorksAgainstTheRealSecretServiceUnderDbusRunSession) {
   gchar* dbusRunSession = g_find_program_in_path("dbus-run-session");
   gchar* keyringDaemon = g_find_program_in_path("gnome-keyring-daemon");
@@ -82,15 +120,22 @@ TEST(SecretCredentialStore, WorksAgainstTheRealSecretServiceUnderDbusRunSession)
   g_free(keyringDaemon);
   if (!available) GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed (scripts/deps.txt)";
 
+  // The keyring daemon keeps its keyrings under XDG_DATA_HOME and its control socket under XDG_RUNTIME_DIR: both
+  // go in a folder of this run alone, so parallel runs never meet each other's keyring or the developer's own.
+  const PrivateKeyringFolders folders;
   gchar* self = g_file_read_link("/proc/self/exe", nullptr);
   const std::string script =
       "printf %s \"$0\" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 90; "
+      "gdbus wait --session --timeout 60 org.freedesktop.secrets || exit 91; "
       "exec \"$1\" --gtest_filter=SecretCredentialStoreInsideASession.*";
   const gchar* argv[] = {"timeout", "90",           "dbus-run-session",      "--", "sh",
                          "-c",      script.c_str(), "test-keyring-password", self, nullptr};
   gchar** environment = g_get_environ();
   environment = g_environ_setenv(environment, kInsideSessionVariable, "1", TRUE);
   environment = g_environ_unsetenv(environment, "DBUS_SESSION_BUS_ADDRESS");
+  for (const auto& [variable, path] : folders.variables()) {
+    environment = g_environ_setenv(environment, variable, path.c_str(), TRUE);
+  }
   gchar* output = nullptr;
   gchar* errors = nullptr;
   gint status = 0;
@@ -105,6 +150,7 @@ TEST(SecretCredentialStore, WorksAgainstTheRealSecretServiceUnderDbusRunSession)
   g_free(output);
   g_free(errors);
   ASSERT_NE(WEXITSTATUS(status), 90) << "gnome-keyring-daemon could not unlock a fresh keyring:\n" << err;
+  ASSERT_NE(WEXITSTATUS(status), 91) << "gnome-keyring-daemon never offered the secret service:\n" << err;
   EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << out << err;
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out << err;
 }
