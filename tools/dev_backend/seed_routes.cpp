@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "shared/src/utils/split_text.h"
 #include "tools/dev_backend/clarification_replies.h"
 #include "tools/dev_backend/customer_quote_replies.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
@@ -163,7 +164,20 @@ class Evaluation {
   Conditions conditions(const Json& reply, const Json* record) const {
     Conditions where;
     if (const Json* given = readObject(reply, "where")) {
-      for (const auto& [path, value] : given->items()) where.emplace_back(path, resolve(value, record));
+      for (const auto& [path, value] : given->items()) {
+        const Json* oneOf = value.is_object() ? findValue(value, "oneOf") : nullptr;
+        if (oneOf == nullptr) {
+          where.emplace_back(path, resolve(value, record));
+          continue;
+        }
+        // A list the client leaves out filters nothing.
+        const Json listed = resolve(*oneOf, record);
+        if (!listed.is_string()) continue;
+        const std::string text = listed.get<std::string>();
+        Json values = Json::array();
+        for (const std::string_view piece : splitText(text, ',')) values.push_back(std::string(piece));
+        where.emplace_back(path, Json{{"$oneOf", values}});
+      }
     }
     return where;
   }

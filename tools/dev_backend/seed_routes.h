@@ -20,7 +20,8 @@ namespace tessarel::devbackend {
 //
 // A reply is one of these objects (T is a template, or an object of templates: ":name" a path parameter, "?name" a
 // query parameter, "$path" a field of the record being embedded into, anything else itself; W is {"dotted.path": T,
-// ...}):
+// ...}, where T may also be {"oneOf": T}: the field is one of the comma-separated values of that text, and no
+// condition at all when the text is absent):
 //   {"value": any}                        the value as it stands
 //   {"record": C, "id": T}                the record of collection C with that id (404 without one)
 //   {"first": C, "where": W}              the first record that matches (404 without one, unless "ifNone": any

@@ -12,6 +12,7 @@ namespace tessarel::devbackend {
 namespace {
 
 constexpr const char* kRefKey = "$ref";
+constexpr const char* kOneOfKey = "$oneOf";
 
 std::string idOf(const Json& record) {
   const Json* id = findValue(record, "id");
@@ -22,6 +23,9 @@ bool matches(const Json& record, const Conditions& where) {
   return std::all_of(where.begin(), where.end(), [&record](const auto& condition) {
     const Json* value = SeedStore::at(record, condition.first);
     if (condition.second.is_null()) return value == nullptr;
+    if (const Json* oneOf = condition.second.is_object() ? findValue(condition.second, kOneOfKey) : nullptr) {
+      return value != nullptr && std::find(oneOf->begin(), oneOf->end(), *value) != oneOf->end();
+    }
     return value != nullptr && *value == condition.second;
   });
 }

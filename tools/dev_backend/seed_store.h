@@ -27,7 +27,8 @@ class SeedError : public std::runtime_error {
 [[nodiscard]] Json readSeedFile(const std::filesystem::path& file);
 
 // Field values a query compares records with, by dotted path into the record ("assessment.id"). A null value
-// matches a record where the path is absent or null.
+// matches a record where the path is absent or null; an object {"$oneOf": [values]} matches a record whose field
+// equals one of the values.
 using Conditions = std::vector<std::pair<std::string, Json>>;
 
 // The records of the development backend, one collection per file of the seed's records folder: "images.json"

@@ -50,6 +50,7 @@
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
+#include "shared/src/crm/contact.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/annotation.h"
@@ -465,6 +466,40 @@ TEST_F(DevBackendTest, TheLineItemTreeIsPricedAndEditsArePricedAgain) {
   EXPECT_NEAR(edited[0]["cost"].get<double>(), 40 * 21 / 0.8, 0.005);
   const Json after = treeOf(runUntilComplete(client->get(treeUrl), kBound));
   EXPECT_NEAR(after["allItems"][4]["cost"].get<double>(), (12 * 24 + 40 * 21) / 0.8, 0.005);
+}
+
+TEST_F(DevBackendTest, ContactsAreFilteredByTheCategoriesTheClientAsksFor) {
+  const auto client = signedInClient();
+  constexpr auto supplier = ContactCategory::supplier;
+  constexpr auto subcontractor = ContactCategory::subcontractor;
+  const struct {
+    std::vector<std::string> categories;
+    std::multiset<ContactCategory> expected;
+  } cases[] = {
+      {{"SUPPLIER"}, {supplier, supplier, supplier}},
+      {{"SUBCONTRACTOR"}, {subcontractor, subcontractor, subcontractor, subcontractor, subcontractor, subcontractor}},
+      // The supplier picker's own filter: every seeded supplier and subcontractor.
+      {{"SUPPLIER", "SUBCONTRACTOR"},
+       {supplier, supplier, supplier, subcontractor, subcontractor, subcontractor, subcontractor, subcontractor,
+        subcontractor}},
+      {{"CLIENT"}, {}},
+      // No category asked for, as the add contractor dialog asks: everyone.
+      {{},
+       {supplier, supplier, supplier, subcontractor, subcontractor, subcontractor, subcontractor, subcontractor,
+        subcontractor}},
+  };
+  for (const auto& each : cases) {
+    const ContactsFilters filters{.categories = each.categories, .offset = 0, .limit = 100};
+    const std::string url = Config::goRestUrl() + "/go-api/marketing/contacts?" + filters.toQuery();
+    const std::optional<Json> reply = runUntilComplete(client->get(url), kBound).json();
+    ASSERT_TRUE(reply && reply->is_object()) << filters.toQuery();
+    std::multiset<ContactCategory> categories;
+    for (const Contact& contact : ContactPage::fromJson(*reply).items) {
+      ASSERT_TRUE(contact.category) << contact.displayName;
+      categories.insert(*contact.category);
+    }
+    EXPECT_EQ(categories, each.expected) << filters.toQuery();
+  }
 }
 
 TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {
