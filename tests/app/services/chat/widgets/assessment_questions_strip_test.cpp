@@ -37,15 +37,6 @@ Json question(const std::string& id, const std::string& kind, const std::string&
           {"updatedAt", "2025-05-13T01:10:00.000Z"}};
 }
 
-void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
-  if (widget.get_name() == "toast_text") {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.push_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
-  }
-}
-
 class AssessmentQuestionsStripTest : public test::AssessmentBackendTest {
  protected:
   void SetUp() override {
@@ -121,11 +112,7 @@ class AssessmentQuestionsStripTest : public test::AssessmentBackendTest {
       for (Gtk::Widget* child : container->get_children()) collect(*child, name, found);
     }
   }
-  std::vector<std::string> toasts() {
-    std::vector<std::string> texts;
-    if (window_) collectToastTexts(*window_, texts);
-    return texts;
-  }
+  std::vector<std::string> toasts() { return window_ ? test::toastTexts(*window_) : std::vector<std::string>{}; }
   bool toasted(const std::string& wanted) {
     return test::runLoopUntil([&] {
       const std::vector<std::string> shown = toasts();

@@ -1,36 +1,16 @@
 #pragma once
 
-// What the image views' window tests share: the texts of the toasts shown under a widget, two frames of a window's
-// clock, a key press, and the backend's answers to a new photo.
+// What the image views' window tests share: two frames of a window's clock, a key press, and the backend's answers
+// to a new photo. Toast texts come from the shared test::toastTexts.
 
-#include <gtkmm/container.h>
-#include <gtkmm/label.h>
 #include <gtkmm/window.h>
-
-#include <string>
-#include <vector>
 
 #include "platform/json/json_reader.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
-
-inline std::vector<std::string> toastTexts(Gtk::Widget& root) {
-  std::vector<std::string> texts;
-  std::vector<Gtk::Widget*> pending{&root};
-  while (!pending.empty()) {
-    Gtk::Widget* widget = pending.back();
-    pending.pop_back();
-    if (auto* label = dynamic_cast<Gtk::Label*>(widget); label && label->get_name() == "toast_text") {
-      texts.push_back(label->get_text());
-    }
-    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
-    }
-  }
-  return texts;
-}
 
 // Lets `window` draw two frames, in real time; each reads the virtual clock, so an animation shows where the clock
 // has put it.

@@ -33,22 +33,6 @@ struct LogsRecorded {
   LogsRecorded() { test::useTelemetryInThisTest("1.0.0"); }
 };
 
-// The texts of the toasts shown under `root`.
-inline std::vector<std::string> toastTexts(Gtk::Widget& root) {
-  std::vector<std::string> texts;
-  std::vector<Gtk::Widget*> pending{&root};
-  while (!pending.empty()) {
-    Gtk::Widget* widget = pending.back();
-    pending.pop_back();
-    if (auto* label = dynamic_cast<Gtk::Label*>(widget); label && label->get_name() == "toast_text")
-      texts.push_back(label->get_text());
-    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
-    }
-  }
-  return texts;
-}
-
 inline Json lineItem(const std::string& id, const std::string& name, std::vector<std::string> annotationIds = {},
                      Json children = Json::array()) {
   Json refs = Json::array();
