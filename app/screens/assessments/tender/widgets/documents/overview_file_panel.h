@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/overview_file_panel_rules.h"
+#include "app/widgets/files/files_source_action.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
@@ -20,13 +21,6 @@ namespace tessarel {
 
 class AssessmentFile;
 class S3Object;
-
-// A further way of adding files, shown beside the upload action; the handler gets the widget it was chosen on.
-struct FilesSourceAction {
-  std::string label;
-  std::string icon;
-  std::function<void(Gtk::Widget& context)> onSelected;
-};
 
 // What the owner hands the panel. Absent callbacks are what the user may not do.
 struct OverviewFilePanelInputs {
