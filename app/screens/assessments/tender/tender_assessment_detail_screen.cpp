@@ -35,7 +35,6 @@
 #include "app/screens/assessments/tender/material_list_tab.h"
 #include "app/screens/assessments/tender/overview_tab.h"
 #include "app/screens/assessments/tender/tender_action_texts.h"
-#include "app/screens/assessments/tender/tender_existing_file_sources.h"
 #include "app/screens/assessments/tender/tender_header.h"
 #include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/image_measurement_content.h"
@@ -59,6 +58,7 @@
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/files_tab_view.h"
 #include "app/widgets/layouts/tab_bar.h"
@@ -810,7 +810,8 @@ void TenderAssessmentDetailScreen::updateOverview(const TenderAssessmentState& s
     for (const auto& file : state.files) {
       if (file && file->id) held.insert(*file->id);
     }
-    inputs.sourceActions = tenderExistingFileSources(held, scope_);
+    inputs.sourceActions = existingFileSourceActions(
+        std::move(held), [this](PickableFiles files) { attachExistingFiles(std::move(files)); }, container_, scope_);
   }
   overview_->update(std::move(inputs));
 }

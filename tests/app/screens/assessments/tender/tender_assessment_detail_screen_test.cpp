@@ -477,7 +477,7 @@ TEST_F(TenderAssessmentDetailScreenTest, TheWideRunIsTheRunMenuAndTheFailedChips
   EXPECT_EQ(Json::parse(run->body).value("customPrompt", std::string()), "roof only");
 }
 
-TEST_F(TenderAssessmentDetailScreenTest, AnEditorMayAttachFilesFromAssessmentsAndRecordsAReaderMayNot) {
+TEST_F(TenderAssessmentDetailScreenTest, AnEditorAttachesFilesPickedFromAssessmentsAndRecordsAReaderMayNot) {
   files = Json::array({test::fileJson("f1"), test::fileJson("f2", "QUEUED")});
   summaryAnswer = test::FakeResponse{.body = R"({"summary":"The depot needs a new roof."})"};
   showLoaded();
@@ -485,21 +485,45 @@ TEST_F(TenderAssessmentDetailScreenTest, AnEditorMayAttachFilesFromAssessmentsAn
   const auto labelOf = [this](const std::string& name) { return labelTexts(*find(name)); };
   EXPECT_NE(labelOf("overview_file_panel_source_0").find("From Assessments"), std::string::npos);
   EXPECT_NE(labelOf("overview_file_panel_source_1").find("From Records"), std::string::npos);
+  backend_.respond("GET", "/go-api/user/assessment-files", 200,
+                   R"({"files":[{"id":"f1","name":"Held.pdf","assessmentId":"a9","assessmentName":"Other job"},)"
+                   R"({"id":"o1","name":"Other plan.pdf","assessmentId":"a9","assessmentName":"Other job"}]})");
+  backend_.respond("GET", "/go-api/user/records", 200,
+                   R"({"records":[{"id":"f2","name":"Held call","transcriptJson":"{}"},)"
+                   R"({"id":"r1","name":"Site walk","transcriptJson":"{}"}]})");
+  backend_.respond("POST", "/go-api/assessments/a1/files/attach", 200, "{}");
   struct Case {
     const char* button;
-    const char* dialog;
-    const char* view;
+    const char* held;
+    const char* pick;
+    const char* confirm;
+    const char* attached;
   };
-  for (const Case& c : {Case{"overview_file_panel_source_0", "assessment_file_picker", "AssessmentFilePickerDialog"},
-                        Case{"overview_file_panel_source_1", "record_file_picker", "RecordFilePickerDialog"}}) {
-    SCOPED_TRACE(c.view);
+  std::size_t attaches = 0;
+  for (const Case& c :
+       {Case{"overview_file_panel_source_0", "assessment_file_picker_file_f1", "assessment_file_picker_file_o1",
+             "assessment_file_picker_confirm", R"({"assessmentFileIds":["o1"]})"},
+        Case{"overview_file_panel_source_1", "record_file_picker_record_f2", "record_file_picker_record_r1", nullptr,
+             R"({"assessmentFileIds":["r1"]})"}}) {
+    SCOPED_TRACE(c.pick);
+    ASSERT_TRUE(test::runLoopUntil([&] { return find(c.button) != nullptr; }));
     test::findWidgetAs<Gtk::Button>(*window_, c.button)->clicked();
-    ASSERT_TRUE(test::runLoopUntil([&] { return find(std::string(c.dialog) + "_cancel") != nullptr; }));
-    const std::string body = labelOf(std::string(c.dialog) + "_body");
-    EXPECT_NE(body.find(c.view), std::string::npos) << body;
-    EXPECT_NE(body.find("excludedFileIds: f1, f2"), std::string::npos) << "the tender's own files are left out";
-    test::findWidgetAs<Gtk::Button>(*window_, std::string(c.dialog) + "_cancel")->clicked();
-    ASSERT_TRUE(test::runLoopUntil([&] { return find(std::string(c.dialog) + "_cancel") == nullptr; }));
+    ASSERT_TRUE(test::runLoopUntil([&] { return find(c.pick) != nullptr; }));
+    EXPECT_EQ(find(c.held), nullptr) << "the tender's own files are left out";
+    if (c.confirm) {
+      test::findWidgetAs<Gtk::CheckButton>(*window_, c.pick)->set_active(true);
+      test::findWidgetAs<Gtk::Button>(*window_, c.confirm)->clicked();
+    } else {
+      test::findWidgetAs<Gtk::Button>(*window_, c.pick)->clicked();
+    }
+    ++attaches;
+    ASSERT_TRUE(test::runLoopUntil(
+        [&] { return backend_.requestCount("POST", "/go-api/assessments/a1/files/attach") == attaches; }));
+    const std::vector<test::FakeRequest> requests = backend_.requests();
+    const auto attach = std::find_if(requests.rbegin(), requests.rend(),
+                                     [](const auto& r) { return r.path == "/go-api/assessments/a1/files/attach"; });
+    EXPECT_EQ(Json::parse(attach->body), Json::parse(c.attached));
+    ASSERT_TRUE(test::runLoopUntil([&] { return find(c.pick) == nullptr; }));
   }
 
   assessmentAnswer.body = othersTender();
