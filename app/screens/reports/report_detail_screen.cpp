@@ -14,7 +14,6 @@
 #include "app/core/record_permissions.h"
 #include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
 #include "app/screens/reports/report_empty_start_view.h"
-#include "app/screens/reports/report_files_lane_picker.h"
 #include "app/screens/reports/report_files_lane_rules.h"
 #include "app/screens/reports/report_html_body.h"
 #include "app/screens/reports/report_share.h"
@@ -25,6 +24,7 @@
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/layouts/files_tab_view.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
@@ -592,9 +592,7 @@ OverviewFilePanelInputs ReportDetailScreen::filesPanelInputs() {
   inputs.onDelete = [this](std::shared_ptr<AssessmentFile> file) { detachReportFile(std::move(file)); };
   inputs.onUpload = [this] { pickAndUploadReportFiles(); };
   inputs.onDropFiles = [this](std::vector<std::string> paths) { uploadDroppedReportFiles(std::move(paths)); };
-  inputs.extraActions = {{.label = "From Assessments", .icon = "folder_open", .onSelected = [this](Gtk::Widget&) {
-                            attachFromAssessments();
-                          }}};
+  inputs.extraActions = existingFileActions();
   return inputs;
 }
 
@@ -616,21 +614,22 @@ ReportEmptyStartInputs ReportDetailScreen::startViewInputs() {
   return inputs;
 }
 
-void ReportDetailScreen::attachFromAssessments() {
-  if (!controller_.state().report || controller_.state().fileActionBusy) return;
-  platform::spawn(scope_, runAttachFromAssessments(this, scope_.token()));
+std::vector<FilesSourceAction> ReportDetailScreen::existingFileActions() {
+  const std::shared_ptr<const Report>& report = controller_.state().report;
+  return existingFileSourceActions(
+      report ? reportFileIds(*report) : std::set<std::string>{},
+      [this](PickableFiles files) {
+        std::vector<std::string> ids;
+        for (const auto& file : files) ids.push_back(file->id.value_or(""));
+        // Nothing for an empty list or while another file action runs.
+        platform::spawn(scope_, controller_.attachExistingFiles(std::move(ids)));
+      },
+      container_, scope_);
 }
 
-platform::Future<void> ReportDetailScreen::runAttachFromAssessments(ReportDetailScreen* self,
-                                                                    platform::CancellationToken token) {
-  platform::Future<ReportAssessmentFilesPicker::Files> picking =
-      pickReportAssessmentFiles(*self, self->container_, reportFileIds(*self->controller_.state().report));
-  const ReportAssessmentFilesPicker::Files picked = co_await picking;
-  if (token.isCancelled() || picked.empty()) co_return;
-  std::vector<std::string> ids;
-  for (const auto& file : picked) ids.push_back(file->id.value_or(""));
-  platform::Future<void> attaching = self->controller_.attachExistingFiles(std::move(ids));
-  co_await attaching;
+void ReportDetailScreen::attachFromAssessments() {
+  if (!controller_.state().report || controller_.state().fileActionBusy) return;
+  existingFileActions().front().onSelected(*this);
 }
 
 void ReportDetailScreen::sizeFilesSplit(int width) {

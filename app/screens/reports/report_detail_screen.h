@@ -48,6 +48,7 @@ class ReportSettingsTab;
 class SplitView;
 class SplitViewController;
 class TabBar;
+struct FilesSourceAction;
 struct OverviewFilePanelInputs;
 
 // The report workspace at "/reports/<id>" and "/assessments/<id>/reports/<id>" ("report_detail_screen"): while the
@@ -77,7 +78,7 @@ class ReportDetailScreen : public Gtk::Box {
   void uploadDroppedReportFiles(std::vector<std::string> paths);
   // Asks "Remove file" (`Remove "<name>" from the report?`, "Cancel" / "Remove"), then takes the file off the report.
   void detachReportFile(std::shared_ptr<const AssessmentFile> file);
-  // "From Assessments": picks files of the user's assessments and attaches them.
+  // "From Assessments": picks files of the user's assessments and attaches them, as the lane's first extra action.
   void attachFromAssessments();
   // Opens the file in the file preview.
   void openReportFile(const std::shared_ptr<AssessmentFile>& file);
@@ -102,6 +103,8 @@ class ReportDetailScreen : public Gtk::Box {
   void placeTitle(bool mobile);
   void refreshMobilePages(bool mobile);
   [[nodiscard]] OverviewFilePanelInputs filesPanelInputs();
+  // "From Assessments" and "From Records", leaving out the report's own files; what is picked is attached.
+  [[nodiscard]] std::vector<FilesSourceAction> existingFileActions();
   [[nodiscard]] ReportEmptyStartInputs startViewInputs();
   // Sizes the files pane for the split's width, after the frame.
   void sizeFilesSplit(int width);
@@ -118,8 +121,6 @@ class ReportDetailScreen : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> runDetach(ReportDetailScreen* self,
                                                         std::shared_ptr<const AssessmentFile> file,
                                                         platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runAttachFromAssessments(ReportDetailScreen* self,
-                                                                       platform::CancellationToken token);
   void showShareDialog();
   [[nodiscard]] static platform::Future<void> runShare(ReportDetailScreen* self, platform::CancellationToken token);
   void deleteReport();

@@ -56,22 +56,6 @@ std::set<std::string> reportFileIds(const Report& report) {
   return ids;
 }
 
-std::vector<AttachableAssessmentFiles> attachableAssessmentFiles(
-    const std::vector<std::shared_ptr<Assessment>>& assessments, const std::set<std::string>& attachedIds) {
-  std::vector<AttachableAssessmentFiles> offered;
-  std::set<std::string> listed;
-  for (const auto& assessment : assessments) {
-    if (!assessment) continue;
-    AttachableAssessmentFiles group{.assessment = assessment, .files = {}};
-    for (const auto& file : assessment->files) {
-      if (!file || !file->id || attachedIds.contains(*file->id) || !listed.insert(*file->id).second) continue;
-      group.files.push_back(file);
-    }
-    if (!group.files.empty()) offered.push_back(std::move(group));
-  }
-  return offered;
-}
-
 bool isRemovableReportFile(const Report& report, const AssessmentFile& file) {
   return std::any_of(report.files.begin(), report.files.end(),
                      [&file](const std::shared_ptr<AssessmentFile>& own) { return own && own->id == file.id; });

@@ -10,7 +10,6 @@
 
 namespace tessarel {
 
-class Assessment;
 class AssessmentFile;
 class Report;
 
@@ -19,16 +18,6 @@ class Report;
 [[nodiscard]] std::vector<std::shared_ptr<AssessmentFile>> visibleReportFiles(const Report& report);
 // The ids of the files attached to the report itself.
 [[nodiscard]] std::set<std::string> reportFileIds(const Report& report);
-
-// The files of one assessment that "From Assessments" offers.
-struct AttachableAssessmentFiles {
-  std::shared_ptr<Assessment> assessment;
-  std::vector<std::shared_ptr<AssessmentFile>> files;
-};
-// The user's assessments' files that are not attached already, by assessment in their order; an assessment left
-// with none is left out.
-[[nodiscard]] std::vector<AttachableAssessmentFiles> attachableAssessmentFiles(
-    const std::vector<std::shared_ptr<Assessment>>& assessments, const std::set<std::string>& attachedIds);
 
 // Only the report's own files can be removed; its assessment's cannot.
 [[nodiscard]] bool isRemovableReportFile(const Report& report, const AssessmentFile& file);

@@ -294,19 +294,19 @@ TEST_F(ReportDetailScreenTest, AManagerAddsFilesFromAssessmentsAndOthersGetNoFil
                   shown("overview_file_panel_upload"),
               manages);
   }
-  backend_.respond("POST", "/go-api/assessments", 200,
-                   R"([{"id":"a1","name":"12 Harbour St","files":[{"id":"f1","name":"roof.pdf"},)"
-                   R"({"id":"f3","name":"eaves.jpg"}]},{"id":"a2","name":"Shed","files":[{"id":"f1"}]}])");
+  backend_.respond("GET", "/go-api/user/assessment-files", 200,
+                   R"({"files":[{"id":"f1","name":"roof.pdf","assessmentId":"a1","assessmentName":"12 Harbour St"},)"
+                   R"({"id":"f3","name":"eaves.jpg","assessmentId":"a1","assessmentName":"12 Harbour St"}]})");
   backend_.respond("POST", "/go-api/reports/r1/files/attach", 200, "{}");
   screen_->attachFromAssessments();
   ASSERT_TRUE(test::runLoopUntil(
-      [this] { return test::findWidgetByName(*window_, "report_assessment_files_picker_file_f3") != nullptr; }));
+      [this] { return test::findWidgetByName(*window_, "assessment_file_picker_file_f3") != nullptr; }));
   settle();
-  EXPECT_FALSE(test::findWidgetByName(*window_, "report_assessment_files_picker_file_f1")) << "attached already";
-  auto* add = test::findWidgetAs<Gtk::Button>(*window_, "report_assessment_files_picker_add");
+  EXPECT_FALSE(test::findWidgetByName(*window_, "assessment_file_picker_file_f1")) << "attached already";
+  auto* add = test::findWidgetAs<Gtk::Button>(*window_, "assessment_file_picker_confirm");
   ASSERT_NE(add, nullptr);
   EXPECT_FALSE(add->get_sensitive());
-  test::findWidgetAs<Gtk::CheckButton>(*window_, "report_assessment_files_picker_file_f3")->set_active(true);
+  test::findWidgetAs<Gtk::CheckButton>(*window_, "assessment_file_picker_file_f3")->set_active(true);
   settle();
   ASSERT_TRUE(test::saveScreenshot(*window_, "report_workspace_files_from_assessments"));
   add->clicked();
@@ -319,14 +319,14 @@ TEST_F(ReportDetailScreenTest, AScreenClosedWhileFromAssessmentsStillLoadsSendsS
   backend_.respond("GET", "/go-api/reports/r1", 200,
                    R"({"id":"r1","name":"Roof report","contentFormat":"HTML",)"
                    R"("userRoles":[{"id":"role-1","role":"OWNER","user":{"id":"user-a"}}]})");
-  backend_.on("POST", "/go-api/assessments", [hold = hold_](const test::FakeRequest&) {
+  backend_.on("GET", "/go-api/user/assessment-files", [hold = hold_](const test::FakeRequest&) {
     return test::FakeResponse{
-        .status = 200, .body = R"([{"id":"a1","files":[{"id":"f3","name":"eaves.jpg"}]}])", .hold = hold};
+        .status = 200, .body = R"({"files":[{"id":"f3","name":"eaves.jpg","assessmentId":"a1"}]})", .hold = hold};
   });
   show(1280);
   screen_->attachFromAssessments();
   ASSERT_TRUE(test::runLoopUntil([this] { return hold_.held() == 1; }));
-  EXPECT_TRUE(test::findWidgetByName(*window_, "report_assessment_files_picker_loading"));
+  EXPECT_TRUE(test::findWidgetByName(*window_, "assessment_file_picker_loading"));
   const std::size_t logLines = loggedMessages().size();
   const std::size_t requests = backend_.requests().size();
   closeWhileHeld();

@@ -35,22 +35,10 @@ TEST(ReportFilesLaneRulesTest, TheLaneListsTheAssessmentsFilesThenTheReportsOwnE
   EXPECT_EQ(namesOf(visibleReportFiles(alone)), (std::vector<std::string>{"quote"}));
 }
 
-TEST(ReportFilesLaneRulesTest, FromAssessmentsOffersEachUnattachedFileOnceUnderItsFirstAssessment) {
-  const Report report = reportFrom(R"({"id":"r1","files":[{"id":"f1","name":"plan"}]})");
+TEST(ReportFilesLaneRulesTest, TheReportsOwnFilesAreTheOnesThePickersLeaveOut) {
+  const Report report = reportFrom(R"({"id":"r1","assessment":{"id":"a1","files":[{"id":"f2","name":"photo"}]},
+      "files":[{"id":"f1","name":"plan"}]})");
   EXPECT_EQ(reportFileIds(report), (std::set<std::string>{"f1"}));
-  std::vector<std::shared_ptr<Assessment>> assessments;
-  for (const char* json : {R"({"id":"a1","files":[{"id":"f1","name":"plan"},{"id":"f2","name":"photo"}]})",
-                           R"({"id":"a2","files":[{"id":"f1","name":"plan"}]})",
-                           R"({"id":"a3","files":[{"id":"f2","name":"photo"},{"id":"f3","name":"quote"}]})"}) {
-    assessments.push_back(std::make_shared<Assessment>(Assessment::fromJson(Json::parse(json))));
-  }
-  const std::vector<AttachableAssessmentFiles> offered = attachableAssessmentFiles(assessments, reportFileIds(report));
-  ASSERT_EQ(offered.size(), 2U) << "an assessment with nothing left to add is left out";
-  EXPECT_EQ(offered[0].assessment->id, "a1");
-  EXPECT_EQ(namesOf(offered[0].files), (std::vector<std::string>{"photo"}));
-  EXPECT_EQ(offered[1].assessment->id, "a3");
-  EXPECT_EQ(namesOf(offered[1].files), (std::vector<std::string>{"quote"}));
-  EXPECT_TRUE(attachableAssessmentFiles({}, {}).empty());
 }
 
 TEST(ReportFilesLaneRulesTest, OnlyTheReportsImageExtensionsAttachAsImages) {
