@@ -25,7 +25,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 27> kReplyKinds = {"value",
+constexpr std::array<const char*, 28> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -51,7 +51,8 @@ constexpr std::array<const char*, 27> kReplyKinds = {"value",
                                                      "startIndexing",
                                                      "answerClarification",
                                                      "customerQuote",
-                                                     "quoteRequest"};
+                                                     "quoteRequest",
+                                                     "attachCopies"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -333,6 +334,11 @@ class Evaluation {
     if (const auto collection = readString(reply, "record")) {
       const Json* found = store_.find(*collection, idOf(reply, record));
       if (found == nullptr) return {404, std::nullopt};
+      // "pick": one field of the record rather than the record, as a list names its parent.
+      if (const auto pick = readString(reply, "pick")) {
+        const Json* field = SeedStore::at(*found, *pick);
+        return {200, field != nullptr ? *field : Json()};
+      }
       return {200, present(*collection, reply, *found)};
     }
     if (const auto collection = readString(reply, "first")) {
@@ -390,6 +396,7 @@ class Evaluation {
     if (const auto collection = readString(reply, "updateListed")) return updateListed(*collection, reply, record);
     if (const auto collection = readString(reply, "annotationLink")) return annotationLink(*collection, reply, record);
     if (const auto collection = readString(reply, "batchUpdate")) return batchUpdate(*collection, reply);
+    if (const auto collection = readString(reply, "attachCopies")) return attachCopies(*collection, reply, record);
     if (const auto collection = readString(reply, "lineItemTree")) {
       return {200, lineItemTree(selected(*collection, reply, record))};
     }
@@ -543,6 +550,39 @@ class Evaluation {
       }
     }
     return {200, Json{{itemsKey, updated}}};
+  }
+
+  // Files the account holds elsewhere attached to a record: a copy of each listed id (under "idsKey" of the body)
+  // found in one of the "from" collections is created in `collection` under a fresh id, with the route's "set".
+  // Unknown ids are skipped; the reply lists the copies.
+  Outcome attachCopies(const std::string& collection, const Json& reply, const Json* record) {
+    const std::string idsKey = readString(reply, "idsKey").value_or("ids");
+    const Json* ids = readArray(body_, idsKey);
+    if (ids == nullptr) return {400, Json{{"error", "The body must hold a list under \"" + idsKey + "\""}}};
+    std::vector<std::string> from;
+    if (const Json* sources = readArray(reply, "from")) {
+      for (const Json& source : *sources) {
+        if (source.is_string()) from.push_back(source.get<std::string>());
+      }
+    }
+    Json copies = Json::array();
+    for (const Json& id : *ids) {
+      if (!id.is_string()) continue;
+      std::optional<Json> copy;
+      for (const std::string& source : from) {
+        if (const Json* found = store_.find(source, id.get<std::string>())) {
+          copy = *found;
+          break;
+        }
+      }
+      if (!copy) continue;
+      if (const Json* set = readObject(reply, "set")) {
+        for (const auto& [key, value] : set->items()) (*copy)[key] = resolve(value, record);
+      }
+      (*copy)["id"] = store_.freshUid(collection);
+      copies.push_back(store_.create(collection, std::move(*copy)));
+    }
+    return {200, Json{{"files", copies}}};
   }
 
   SeedStore& store_;

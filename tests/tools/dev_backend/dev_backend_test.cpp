@@ -1390,5 +1390,34 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   EXPECT_THROW(runUntilComplete(files.delete_(*uid), kBound), ApiError) << "a deleted file is gone";
 }
 
+TEST_F(DevBackendTest, ThePickersFindFilesUnderTheirAssessmentsNamesAndRecordingsAndAttachCopiesOfThem) {
+  std::shared_ptr<HttpClientWrapper> client = signedInClient();
+  const UserFilesApi files(client);
+  const AssessmentFileList visible = runUntilComplete(files.listAssessmentFiles(), kBound);
+  ASSERT_EQ(visible.size(), 21u);
+  EXPECT_EQ(visible[0]->id, "file-1001-1");
+  EXPECT_EQ(visible[0]->assessmentId, "asm-1001");
+  EXPECT_EQ(visible[0]->assessmentName, "Storm damage — 14 Kurrajong St, North Parramatta");
+
+  const AssessmentFileList records = runUntilComplete(files.listRecords(), kBound);
+  ASSERT_EQ(records.size(), 3u);
+  const auto transcribed = std::count_if(records.begin(), records.end(),
+                                         [](const auto& record) { return record->transcriptJson.has_value(); });
+  EXPECT_EQ(transcribed, 2) << "one recording is still being transcribed";
+
+  runUntilComplete(AssessmentFilesApi(client).attachExistingFiles("tender-2001", {"file-1002-1", "rec-3001", "none"}),
+                   kBound);
+  const AssessmentFilesData attached =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("tender-2001"), kBound);
+  std::vector<std::string> names;
+  for (const auto& file : attached.files) names.push_back(file->name.value_or(""));
+  ASSERT_EQ(names.size(), 7u);
+  EXPECT_EQ(names[5], "Strata leak report — SP 41127.pdf");
+  EXPECT_EQ(names[6], "Site walk — 14 Kurrajong St roof");
+  EXPECT_NE(attached.files[5]->id, "file-1002-1") << "a copy of its own";
+  EXPECT_EQ(runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1002"), kBound).files.size(), 1u)
+      << "the original stays where it was";
+}
+
 }  // namespace
 }  // namespace tessarel::devbackend
