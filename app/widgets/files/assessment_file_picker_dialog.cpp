@@ -67,8 +67,7 @@ AssessmentFilePickerDialog::AssessmentFilePickerDialog(platform::ProviderContain
   });
   column->pack_start(*search_, Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-  list_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  list_->set_name(partName("list"));
+  list_ = Gtk::make_managed<ExistingFilePickerList>(kPrefix);
   column->pack_start(*list_, Gtk::PACK_EXPAND_WIDGET);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -79,12 +78,8 @@ AssessmentFilePickerDialog::AssessmentFilePickerDialog(platform::ProviderContain
   confirm_->signal_clicked().connect([this] {
     if (!selected_.empty()) complete_(confirmedAssessmentFiles(loaded_, selected_));
   });
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel->set_name(partName("cancel"));
-  cancel->set_relief(Gtk::RELIEF_NONE);
-  cancel->signal_clicked().connect([this] { complete_({}); });
   actions->pack_end(*confirm_, Gtk::PACK_SHRINK);
-  actions->pack_end(*cancel, Gtk::PACK_SHRINK);
+  actions->pack_end(*makeExistingFilePickerCancel(kPrefix, [this] { complete_({}); }), Gtk::PACK_SHRINK);
   column->pack_start(*actions, Gtk::PACK_SHRINK);
   placeExistingFilePickerCard(*this, *column, size);
   refreshConfirm();
@@ -104,26 +99,15 @@ AssessmentFilePickerDialog::~AssessmentFilePickerDialog() {
   platform::unbindProviders(*list_);
 }
 
-void AssessmentFilePickerDialog::setListContent(Gtk::Widget* content) {
-  // The old content may hold the button being handled (a retry): it goes in a later turn.
-  if (listContent_) {
-    list_->remove(*listContent_);
-    platform::destroyLater(std::move(listContent_));
-  }
-  listContent_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  listContent_->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
-  list_->pack_start(*listContent_, Gtk::PACK_EXPAND_WIDGET);
-  listContent_->show_all();
-}
-
 void AssessmentFilePickerDialog::rebuildList() {
-  if (load_ == Load::loading) return setListContent(makeExistingFilePickerLoading(kPrefix));
+  if (load_ == Load::loading) return list_->setContent(makeExistingFilePickerLoading(kPrefix));
   if (load_ == Load::error) {
-    return setListContent(makeExistingFilePickerError(kPrefix, "Could not load assessment files", [this] { retry(); }));
+    return list_->setContent(
+        makeExistingFilePickerError(kPrefix, "Could not load assessment files", [this] { retry(); }));
   }
   const std::vector<AssessmentFileGroup> groups = buildAssessmentFileGroups(loaded_, excludedFileIds_, query_);
   if (groups.empty()) {
-    return setListContent(makeExistingFilePickerEmpty(kPrefix, kIcon, "No assessment files available"));
+    return list_->setContent(makeExistingFilePickerEmpty(kPrefix, kIcon, "No assessment files available"));
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -133,7 +117,7 @@ void AssessmentFilePickerDialog::rebuildList() {
     rows->pack_start(*makeGroup(group, expanded), Gtk::PACK_SHRINK);
   }
   scroller->add(*rows);
-  setListContent(scroller);
+  list_->setContent(scroller);
 }
 
 Gtk::Widget* AssessmentFilePickerDialog::makeGroup(const AssessmentFileGroup& group, bool expanded) {

@@ -51,7 +51,6 @@ class AssessmentFilePickerDialog : public Gtk::Box {
   enum class Load { loading, error, data };
 
   void rebuildList();
-  void setListContent(Gtk::Widget* content);
   [[nodiscard]] Gtk::Widget* makeGroup(const AssessmentFileGroup& group, bool expanded);
   void toggle(const std::string& fileId, bool selected);
   void refreshConfirm();
@@ -69,9 +68,7 @@ class AssessmentFilePickerDialog : public Gtk::Box {
   // Sections the user opened or closed, by assessment id, for as long as the dialog lives.
   std::map<std::string, bool> expanded_;
   Gtk::Entry* search_ = nullptr;
-  Gtk::Box* list_ = nullptr;
-  // Unmanaged, so that taking it out of the list does not free it inside its own signal handler.
-  std::unique_ptr<Gtk::Box> listContent_;
+  ExistingFilePickerList* list_ = nullptr;
   Gtk::Button* confirm_ = nullptr;
 };
 

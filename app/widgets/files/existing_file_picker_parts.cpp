@@ -104,6 +104,31 @@ Gtk::Widget* makeExistingFilePickerLoading(const std::string& prefix) {
   return spinner;
 }
 
+Gtk::Widget* makeExistingFilePickerCancel(const std::string& prefix, std::function<void()> onCancel) {
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel->set_name(prefix + "_cancel");
+  cancel->set_relief(Gtk::RELIEF_NONE);
+  cancel->signal_clicked().connect([onCancel = std::move(onCancel)] { onCancel(); });
+  return cancel;
+}
+
+ExistingFilePickerList::ExistingFilePickerList(const std::string& prefix) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  set_name(prefix + "_list");
+}
+
+ExistingFilePickerList::~ExistingFilePickerList() = default;
+
+void ExistingFilePickerList::setContent(Gtk::Widget* content) {
+  if (content_) {
+    remove(*content_);
+    platform::destroyLater(std::move(content_));
+  }
+  content_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  content_->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*content_, Gtk::PACK_EXPAND_WIDGET);
+  content_->show_all();
+}
+
 platform::Future<void> ignoringFailure(platform::Future<void> work) {
   (void)co_await platform::failureOf(std::move(work));
 }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include <gtkmm/box.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/async/future.h"
-
-namespace Gtk {
-class Box;
-class Widget;
-}  // namespace Gtk
 
 namespace tessarel {
 
@@ -27,6 +25,23 @@ namespace tessarel {
                                                        std::function<void()> onRetry);
 // A progress ring centred in the list area.
 [[nodiscard]] Gtk::Widget* makeExistingFilePickerLoading(const std::string& prefix);
+// The flat "Cancel" ("<prefix>_cancel") that runs `onCancel`.
+[[nodiscard]] Gtk::Widget* makeExistingFilePickerCancel(const std::string& prefix, std::function<void()> onCancel);
+
+// The list area of a picker ("<prefix>_list"), showing one content at a time. The content it replaces goes in a
+// later turn, so a button inside it (a retry) may replace it from its own handler.
+class ExistingFilePickerList : public Gtk::Box {
+ public:
+  explicit ExistingFilePickerList(const std::string& prefix);
+  ~ExistingFilePickerList() override;
+
+  // Takes the managed `content`.
+  void setContent(Gtk::Widget* content);
+
+ private:
+  // Unmanaged, so that taking it out does not free it inside its own signal handler.
+  std::unique_ptr<Gtk::Box> content_;
+};
 
 // Completes when `work` has, whatever its outcome: a retry whose failure shows as the list's error anyway.
 [[nodiscard]] platform::Future<void> ignoringFailure(platform::Future<void> work);

@@ -53,50 +53,33 @@ RecordFilePickerDialog::RecordFilePickerDialog(platform::ProviderContainer& cont
   column->pack_start(*makeExistingFilePickerHeader(kPrefix, kIcon, "From Records", [this] { complete_({}); }),
                      Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-  list_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  list_->set_name(partName("list"));
+  list_ = Gtk::make_managed<ExistingFilePickerList>(kPrefix);
   column->pack_start(*list_, Gtk::PACK_EXPAND_WIDGET);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   actions->property_margin() = 12;
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel->set_name(partName("cancel"));
-  cancel->set_relief(Gtk::RELIEF_NONE);
-  cancel->signal_clicked().connect([this] { complete_({}); });
-  actions->pack_end(*cancel, Gtk::PACK_SHRINK);
+  actions->pack_end(*makeExistingFilePickerCancel(kPrefix, [this] { complete_({}); }), Gtk::PACK_SHRINK);
   column->pack_start(*actions, Gtk::PACK_SHRINK);
   placeExistingFilePickerCard(*this, *column, size);
   show_all();
   using Records = platform::AsyncValue<AssessmentFileList>;
   platform::bindProvider(*list_, container_, userRecordsProvider, [this](const Records& value) {
     if (value.hasError()) {
-      return setListContent(makeExistingFilePickerError(kPrefix, "Could not load records", [this] { retry(); }));
+      return list_->setContent(makeExistingFilePickerError(kPrefix, "Could not load records", [this] { retry(); }));
     }
     const AssessmentFileList* records = value.value();
-    if (!records) return setListContent(makeExistingFilePickerLoading(kPrefix));
+    if (!records) return list_->setContent(makeExistingFilePickerLoading(kPrefix));
     const PickableFiles pickable = pickableRecords(*records, excludedFileIds_);
     if (pickable.empty()) {
-      return setListContent(makeExistingFilePickerEmpty(kPrefix, "mic_off", "No completed records available"));
+      return list_->setContent(makeExistingFilePickerEmpty(kPrefix, "mic_off", "No completed records available"));
     }
-    setListContent(makeRecordList(pickable));
+    list_->setContent(makeRecordList(pickable));
   });
 }
 
 RecordFilePickerDialog::~RecordFilePickerDialog() {
   scope_.cancel();
   platform::unbindProviders(*list_);
-}
-
-void RecordFilePickerDialog::setListContent(Gtk::Widget* content) {
-  // The old content may hold the button being handled (a retry): it goes in a later turn.
-  if (listContent_) {
-    list_->remove(*listContent_);
-    platform::destroyLater(std::move(listContent_));
-  }
-  listContent_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  listContent_->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
-  list_->pack_start(*listContent_, Gtk::PACK_EXPAND_WIDGET);
-  listContent_->show_all();
 }
 
 Gtk::Widget* RecordFilePickerDialog::makeRecordList(const PickableFiles& records) {

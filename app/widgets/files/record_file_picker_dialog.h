@@ -40,7 +40,6 @@ class RecordFilePickerDialog : public Gtk::Box {
   ~RecordFilePickerDialog() override;
 
  private:
-  void setListContent(Gtk::Widget* content);
   [[nodiscard]] Gtk::Widget* makeRecordList(const PickableFiles& records);
   void retry();
 
@@ -48,9 +47,7 @@ class RecordFilePickerDialog : public Gtk::Box {
   std::set<std::string> excludedFileIds_;
   std::function<void(Result)> complete_;
   platform::CancellationScope scope_;
-  Gtk::Box* list_ = nullptr;
-  // Unmanaged, so that taking it out of the list does not free it inside its own signal handler.
-  std::unique_ptr<Gtk::Box> listContent_;
+  ExistingFilePickerList* list_ = nullptr;
 };
 
 }  // namespace tessarel
