@@ -7,18 +7,18 @@
 
 namespace tessarel {
 
-LineItemChip::LineItemChip() : DecoratedBox(BoxDecoration{}), row_(Gtk::ORIENTATION_HORIZONTAL) {
+// The icon and the text sit in the chip itself rather than in a row of their own: a list shows a few chips per row,
+// and every widget adds to the size requests and the painting of each frame.
+LineItemChip::LineItemChip() : DecoratedBox(BoxDecoration{}) {
+  set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_CENTER);
-  row_.set_valign(Gtk::ALIGN_CENTER);
   label_.set_single_line_mode(true);
   label_.set_xalign(0);
   ensureIconFont();
   icon_.get_style_context()->add_class("material-icon");
-  row_.pack_start(icon_, Gtk::PACK_SHRINK);
-  row_.pack_start(label_, Gtk::PACK_SHRINK);
-  pack_start(row_, Gtk::PACK_SHRINK);
-  row_.show();
+  pack_start(icon_, Gtk::PACK_SHRINK);
+  pack_start(label_, Gtk::PACK_SHRINK);
   sealLineItemView(*this);
 }
 
@@ -35,11 +35,7 @@ void LineItemChip::bind(const LineItemChipLook& look) {
     label_.set_visible(!look.markup.empty());
   }
   if (!bound_ || look.decoration != look_.decoration) setDecoration(look.decoration);
-  row_.set_spacing(look.gap);
-  row_.set_margin_start(look.paddingX);
-  row_.set_margin_end(look.paddingX);
-  row_.set_margin_top(look.paddingY);
-  row_.set_margin_bottom(look.paddingY);
+  pad(look);
   if (!bound_ || look.tooltip != look_.tooltip) {
     if (look.tooltip.empty()) {
       set_has_tooltip(false);
@@ -55,6 +51,28 @@ void LineItemChip::bind(const LineItemChipLook& look) {
   look_ = look;
   bound_ = true;
   if (widthChanged) queue_resize();
+}
+
+// The padding around what is shown, as margins of the outer views and the gap between them; a chip showing nothing
+// keeps the padding's size.
+void LineItemChip::pad(const LineItemChipLook& look) {
+  const bool icon = icon_.get_visible();
+  const bool text = label_.get_visible();
+  set_spacing(look.gap);
+  icon_.set_margin_start(look.paddingX);
+  icon_.set_margin_end(text ? 0 : look.paddingX);
+  label_.set_margin_start(icon ? 0 : look.paddingX);
+  label_.set_margin_end(look.paddingX);
+  for (Gtk::Label* view : {&icon_, &label_}) {
+    view->set_margin_top(look.paddingY);
+    view->set_margin_bottom(look.paddingY);
+  }
+  const int border = static_cast<int>(get_border_width());
+  if (icon || text) {
+    set_size_request(-1, -1);
+  } else {
+    set_size_request(2 * (look.paddingX + border), 2 * (look.paddingY + border));
+  }
 }
 
 void LineItemChip::get_preferred_width_vfunc(int& minimum, int& natural) const {

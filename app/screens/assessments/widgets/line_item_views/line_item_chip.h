@@ -45,7 +45,8 @@ class LineItemChip : public DecoratedBox {
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
-  Gtk::Box row_;
+  void pad(const LineItemChipLook& look);
+
   // Kept across binds: alternate rows switch badge icons, and a glyph change costs less than a new label.
   Gtk::Label icon_;
   Gtk::Label label_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_uid_label.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_width_switch.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/ui_preferences_controller.h"
@@ -91,6 +93,57 @@ TEST_F(LineItemChipTest, RebindingChangesTheIconGlyphInTheSameLabelAndHidesItWit
   ASSERT_EQ(icons().size(), 1U);
   EXPECT_EQ(icons().front(), first);
   EXPECT_EQ(first->get_text(), "engineering");
+}
+
+// A chip is its padding around the icon and the text it shows, the gap between them, and the padding alone when it
+// shows neither.
+TEST_F(LineItemChipTest, AChipIsItsPaddingAroundWhatItShows) {
+  struct Case {
+    const char* name;
+    LineItemChipLook look;
+  };
+  const Case cases[] = {
+      {"icon and text", {.markup = "Labour", .icon = "engineering", .paddingX = 6, .paddingY = 2, .gap = 4}},
+      {"text alone", {.markup = "Margin 20.0%", .paddingX = 8, .paddingY = 3, .gap = 4}},
+      {"icon alone", {.icon = "sell", .paddingX = 5, .paddingY = 1, .gap = 6}},
+      {"nothing", {.paddingX = 6, .paddingY = 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineItemChip chip(c.look);
+    // The same texts in labels of their own, unpadded, beside it in the window.
+    Gtk::Label icon;
+    icon.get_style_context()->add_class("material-icon");
+    if (!c.look.icon.empty()) icon.set_markup(materialIconMarkup(c.look.icon, c.look.iconSize, c.look.iconColor));
+    Gtk::Label text;
+    text.set_markup(c.look.markup);
+    Gtk::Box row(Gtk::ORIENTATION_HORIZONTAL);
+    row.pack_start(chip, Gtk::PACK_SHRINK);
+    row.pack_start(icon, Gtk::PACK_SHRINK);
+    row.pack_start(text, Gtk::PACK_SHRINK);
+    show(row, 300);
+    int iconWidth = 0, iconHeight = 0, textWidth = 0, textHeight = 0, ignored = 0;
+    const bool hasIcon = !c.look.icon.empty();
+    const bool hasText = !c.look.markup.empty();
+    if (hasIcon) {
+      icon.get_preferred_width(ignored, iconWidth);
+      icon.get_preferred_height(ignored, iconHeight);
+    }
+    if (hasText) {
+      text.get_preferred_width(ignored, textWidth);
+      text.get_preferred_height(ignored, textHeight);
+    }
+    const int gap = hasIcon && hasText ? c.look.gap : 0;
+    EXPECT_EQ(chip.get_allocated_width(), 2 * c.look.paddingX + iconWidth + gap + textWidth);
+    EXPECT_EQ(chip.get_allocated_height(), 2 * c.look.paddingY + std::max(iconHeight, textHeight));
+    for (Gtk::Label* label : test::shownOfType<Gtk::Label>(chip)) {
+      const bool isIcon = label->get_style_context()->has_class("material-icon");
+      int x = 0, y = 0;
+      ASSERT_TRUE(label->translate_coordinates(chip, 0, 0, x, y));
+      EXPECT_EQ(x, isIcon ? c.look.paddingX : c.look.paddingX + iconWidth + gap) << label->get_text();
+      EXPECT_EQ(label->get_allocated_height(), std::max(iconHeight, textHeight)) << label->get_text();
+    }
+  }
 }
 
 class LineItemCardTest : public test::LineItemViewWindowTest {
