@@ -1069,7 +1069,7 @@ void HierarchicalLineItemsList::stepScroll(double progress) {
   const double target = rowScrollOffset(
       viewportTop, rowTop, viewportTop, adjustment->get_page_size(), scrollAlignment_, adjustment->get_lower(),
       std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size()));
-  const double eased = 1 - std::pow(1 - progress, 3);
+  const double eased = easeOutCubic(progress);
   adjustment->set_value(scrollFrom_ + (target - scrollFrom_) * eased);
   if (progress < 1) return;
   rowList_.layoutNow();

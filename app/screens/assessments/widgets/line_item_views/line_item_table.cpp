@@ -8,8 +8,6 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
-#include <cmath>
-
 #include "app/screens/assessments/widgets/line_item_views/line_item_evidence_chips.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
@@ -972,7 +970,7 @@ void LineItemTable::revealCell(const LineItemTableCellAddress& cell) {
 }
 
 void LineItemTable::stepScroll(double progress) {
-  const double eased = 1 - std::pow(1 - progress, 3);
+  const double eased = easeOutCubic(progress);
   scroller_.get_hadjustment()->set_value(scrollFrom_[0] + (scrollTo_[0] - scrollFrom_[0]) * eased);
   if (!options_.embedded)
     rowsScroller_.get_vadjustment()->set_value(scrollFrom_[1] + (scrollTo_[1] - scrollFrom_[1]) * eased);
