@@ -1,7 +1,8 @@
 #pragma once
 
 // A window the benchmarks of views show and paint by hand: laid out, its pending events run, and drawn once into an
-// image surface, so that a frame's cost is measured without waiting on the display's frame clock.
+// image surface, so that a frame's cost is measured without waiting on the display's frame clock, and each frame is
+// painted once, as the application paints it.
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
@@ -38,6 +39,7 @@ struct PaintedWindow {
   }
   // Lays out what is pending (then what `settle` asks for, say a list's own layout) and paints the window once.
   void frame(const std::function<void()>& settle = {}) {
+    holdClockPaints();
     window.check_resize();
     pump();
     if (settle) {
@@ -47,6 +49,16 @@ struct PaintedWindow {
     auto cr = Cairo::Context::create(surface);
     gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
   }
+
+ private:
+  // While the loop runs, the frame clock would paint what a change invalidated as well: a second paint of the same
+  // frame, which the application never makes. Holding the window's updates leaves the one paint by hand.
+  void holdClockPaints() {
+    if (held_ || !window.get_window()) return;
+    window.get_window()->freeze_updates();
+    held_ = true;
+  }
+  bool held_ = false;
 };
 
 }  // namespace tessarel::bench
