@@ -113,8 +113,10 @@ TEST_F(SummaryHtmlBodyTest, TheMeasuredBodyFollowsTheContentHeightAndRunsNoAgent
   EXPECT_GT(measured, 300.0);
   EXPECT_EQ(run("return document.title;"), "\"\"");
   EXPECT_EQ(run("return document.querySelectorAll('script').length;"), "1");
-  runPendingEvents();
-  EXPECT_EQ(body_->get_allocated_height(), static_cast<int>(std::ceil(measured)));
+  // The new height is laid out on a later frame of the toolkit's, which a loaded machine may not have reached yet.
+  const int expected = static_cast<int>(std::ceil(measured));
+  EXPECT_TRUE(runLoopUntil([&] { return body_->get_allocated_height() == expected; }, 5s))
+      << body_->get_allocated_height() << " high, not " << expected;
   saveScreenshot(*window_, "summary_html_body_light_1280");
   window_->resize(700, 900);
   ASSERT_TRUE(waitForLayoutAtViewWidth(body_->webView()));
