@@ -19,10 +19,14 @@ RecyclingRowList::~RecyclingRowList() {
   if (tick_ != 0) remove_tick_callback(tick_);
   if (marginTick_ != 0) remove_tick_callback(marginTick_);
   // The widgets are removed before the layout goes, so GTK never holds one that its owner has freed.
-  for (auto& [index, row] : bound_) remove(*row.widget);
-  if (aside_) remove(*aside_->second.widget);
+  const auto take = [this](Gtk::Box& slot, Gtk::Widget& widget) {
+    slot.remove(widget);
+    remove(slot);
+  };
+  for (auto& [index, row] : bound_) take(*row.slot, *row.widget);
+  if (aside_) take(*aside_->second.slot, *aside_->second.widget);
   for (auto& [kind, pool] : pools_) {
-    for (auto& widget : pool) remove(*widget);
+    for (auto& pooled : pool) take(*pooled.slot, *pooled.widget);
   }
 }
 
@@ -144,9 +148,13 @@ void RecyclingRowList::releaseHold() {
   if (!aside_) return;
   auto [index, row] = std::move(*aside_);
   aside_.reset();
+  pool(index, std::move(row));
+}
+
+void RecyclingRowList::pool(std::size_t index, Bound row) {
   source_.unbind(*row.widget, index);
   row.widget->hide();
-  pools_[row.kind].push_back(std::move(row.widget));
+  pools_[row.kind].push_back(Pooled{std::move(row.slot), std::move(row.widget)});
 }
 
 void RecyclingRowList::release(std::size_t index) {
@@ -156,14 +164,12 @@ void RecyclingRowList::release(std::size_t index) {
   bound_.erase(found);
   if (row.widget.get() == held_) {
     // Still shown, so the drag keeps its source, but far above the rows.
-    move(*row.widget, 0, -100000);
+    move(*row.slot, 0, -100000);
     row.y = -100000;
     aside_.emplace(index, std::move(row));
     return;
   }
-  source_.unbind(*row.widget, index);
-  row.widget->hide();
-  pools_[row.kind].push_back(std::move(row.widget));
+  pool(index, std::move(row));
 }
 
 void RecyclingRowList::on_size_allocate(Gtk::Allocation& allocation) {
@@ -180,6 +186,16 @@ void RecyclingRowList::on_size_allocate(Gtk::Allocation& allocation) {
       return;
     }
   }
+}
+
+int RecyclingRowList::embeddedHeight(double viewTop, double page) const {
+  const std::int64_t total = std::min<std::int64_t>(totalHeight(), INT32_MAX - kEmbeddedHeightStep);
+  // Embedded, measured heights replacing estimates change the total on nearly every scroll step, and a new height
+  // makes the owner paint all it shows again. Far from the end the height asked for is rounded up, so it changes
+  // once in many steps; near the end, where what lies below the list comes into view, it is exact.
+  const bool nearEnd = pinnedToEnd_ || viewTop + 2 * page + kEmbeddedHeightStep >= static_cast<double>(total);
+  if (nearEnd) return static_cast<int>(total);
+  return static_cast<int>((total + kEmbeddedHeightStep - 1) / kEmbeddedHeightStep * kEmbeddedHeightStep);
 }
 
 int RecyclingRowList::measure(Gtk::Widget& widget) const {
@@ -278,16 +294,19 @@ void RecyclingRowList::layoutNow() {
         sameKey = false;
       }
       if (found == bound_.end()) {
-        auto& pool = pools_[kind];
-        std::unique_ptr<Gtk::Widget> widget;
-        if (pool.empty()) {
-          widget = source_.create(kind);
-          put(*widget, 0, 0);
+        auto& spare = pools_[kind];
+        Pooled pooled;
+        if (spare.empty()) {
+          pooled.widget = source_.create(kind);
+          pooled.slot = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+          pooled.slot->pack_start(*pooled.widget, Gtk::PACK_EXPAND_WIDGET);
+          pooled.slot->show();
+          put(*pooled.slot, 0, 0);
         } else {
-          widget = std::move(pool.back());
-          pool.pop_back();
+          pooled = std::move(spare.back());
+          spare.pop_back();
         }
-        found = bound_.emplace(i, Bound{kind, std::move(widget), {}, {}, 0, -1}).first;
+        found = bound_.emplace(i, Bound{kind, std::move(pooled.widget), std::move(pooled.slot), {}, {}, 0, -1}).first;
       }
       Gtk::Widget& widget = *found->second.widget;
       if (!sameKey) {
@@ -320,10 +339,11 @@ void RecyclingRowList::layoutNow() {
   for (auto& [index, row] : bound_) {
     const auto y = static_cast<int>(offsets_[index]);
     if (row.y == y) continue;
-    move(*row.widget, 0, y);
+    move(*row.slot, 0, y);
     row.y = y;
   }
-  const auto total = static_cast<int>(std::min<std::int64_t>(totalHeight(), INT32_MAX));
+  const int total =
+      outer_ ? embeddedHeight(viewportTop(), page) : static_cast<int>(std::min<std::int64_t>(totalHeight(), INT32_MAX));
   // Setting the same size again still reconfigures the adjustment, whose scrollbar then lays the window out anew:
   // a layout that changed no height would cost a whole window's layout and paint.
   if (outer_) set_size_request(-1, total);

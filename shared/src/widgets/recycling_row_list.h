@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/box.h>
 #include <gtkmm/layout.h>
 
 #include <cstddef>
@@ -43,7 +44,8 @@ class RecyclingRowSource {
 //
 // Two forms. Own scroll: put the list in a Gtk::ScrolledWindow; it scrolls through its own adjustment. Embedded:
 // call embedIn with the owner's vertical adjustment and the widget that adjustment scrolls; the list then requests
-// its estimated full height and binds what the owner's viewport shows of it.
+// its estimated full height (rounded up while the owner's viewport is far from its end) and binds what the owner's
+// viewport shows of it.
 //
 // Layout runs when the scroll value changes, on the frame after the width or the rows change, or when asked
 // (layoutNow). Main loop only; the source must outlive the list.
@@ -88,9 +90,18 @@ class RecyclingRowList : public Gtk::Layout {
   [[nodiscard]] double offsetInScrolledContent() const;
 
  private:
+  // A row's widget sits in a slot of its own that stays shown: showing or hiding a child of the list would ask the
+  // whole list to be painted again, which an owner's pixel cache then repaints in full on every scroll step.
+  struct Pooled {
+    std::unique_ptr<Gtk::Box> slot;
+    std::unique_ptr<Gtk::Widget> widget;
+  };
+  static constexpr std::int64_t kEmbeddedHeightStep = 4096;
+
   struct Bound {
     int kind = 0;
     std::unique_ptr<Gtk::Widget> widget;
+    std::unique_ptr<Gtk::Box> slot;
     std::string key;
     std::string content;
     int width = 0;  // the width it was sized and measured at
@@ -103,7 +114,10 @@ class RecyclingRowList : public Gtk::Layout {
   [[nodiscard]] std::size_t indexAt(std::int64_t y) const;
   [[nodiscard]] int heightFor(std::size_t index, const std::string& key) const;
   [[nodiscard]] int measure(Gtk::Widget& widget) const;
+  // The height an embedded list asks its owner for, from the rows' total and where the owner's viewport is.
+  [[nodiscard]] int embeddedHeight(double viewTop, double page) const;
   void release(std::size_t index);
+  void pool(std::size_t index, Bound row);
   void connectAdjustment(const Glib::RefPtr<Gtk::Adjustment>& adjustment);
 
   RecyclingRowSource& source_;
@@ -118,7 +132,7 @@ class RecyclingRowList : public Gtk::Layout {
   // By width, then key: a lookup per row on every change then builds no "key@width" string.
   std::unordered_map<int, std::unordered_map<std::string, int>> measured_;
   std::unordered_map<std::size_t, Bound> bound_;
-  std::unordered_map<int, std::vector<std::unique_ptr<Gtk::Widget>>> pools_;
+  std::unordered_map<int, std::vector<Pooled>> pools_;
   Glib::RefPtr<Gtk::Adjustment> outer_;
   Gtk::Widget* scrolledContent_ = nullptr;
   sigc::connection adjustmentChanged_;

@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
 
 #include "tests/support/gtk_test_helpers.h"
@@ -226,7 +227,7 @@ TEST_F(RecyclingRowListTest, AHeldWidgetKeepsItsRowWhileItIsRecycledAwayAndRetur
   EXPECT_FALSE(list.isBound(3));
   EXPECT_EQ(held->get_text().substr(0, 6), "Card 3");
   EXPECT_TRUE(held->get_visible()) << "a drag's source stays realized";
-  EXPECT_EQ(held->get_parent(), &list);
+  EXPECT_EQ(held->get_ancestor(GTK_TYPE_LAYOUT), &list);
   const int created = rows.created[0];
   list.releaseHold();
   EXPECT_FALSE(held->get_visible());
@@ -287,6 +288,99 @@ TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwner
   outer->set_value(300 + 40.0 * 2500);
   expectBoundWithinTwoScreens(list, outer->get_value() - list.offsetInScrolledContent(), page);
   EXPECT_LT(list.boundCount(), 60u);
+}
+
+// A viewport keeps what it painted and repaints what the list invalidates in it.
+TEST_F(RecyclingRowListTest, RebindingARowBelowTheOwnersViewportLeavesWhatItShowsAsPainted) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  RecyclingRowList list(rows);
+  column.pack_start(list, Gtk::PACK_SHRINK);
+  scroller.add(column);
+  window.add(scroller);
+  list.embedIn(scroller.get_vadjustment(), column);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  const double page = scroller.get_vadjustment()->get_page_size();
+  std::size_t below = 0;
+  const auto boundBelow = [&] {
+    for (below = 0; below < kRows; ++below) {
+      if (list.isBound(below) && *list.rowTop(below) > page + 50) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(test::runLoopUntil(boundBelow)) << "a row in the margin below the viewport is bound";
+  test::pumpEvents();
+
+  auto* viewport = dynamic_cast<Gtk::Viewport*>(scroller.get_child());
+  ASSERT_NE(viewport, nullptr);
+  static std::vector<Gdk::Rectangle> invalidated;
+  invalidated.clear();
+  gdk_window_set_invalidate_handler(
+      viewport->get_bin_window()->gobj(), +[](GdkWindow*, cairo_region_t* region) {
+        cairo_rectangle_int_t extents;
+        cairo_region_get_extents(region, &extents);
+        invalidated.emplace_back(extents.x, extents.y, extents.width, extents.height);
+      });
+  rows.revisions[below] = 1;  // another widget of its pool takes the row, and the old one is hidden
+  list.setRowCount(kRows);
+  list.layoutNow();
+  // Rows beside the viewport are bound on the next frame.
+  EXPECT_TRUE(test::runLoopUntil([&] { return rows.binds[below] == 2; }));
+  test::pumpEvents();
+  gdk_window_set_invalidate_handler(viewport->get_bin_window()->gobj(), nullptr);
+  for (const Gdk::Rectangle& area : invalidated) {
+    EXPECT_GE(area.get_y(), page) << "an area from " << area.get_y() << ", " << area.get_height() << " high";
+  }
+}
+
+// Measured heights replace estimates on every step, but a new height would make the owner paint all it shows again.
+TEST_F(RecyclingRowListTest, EmbeddedFarFromItsEndTheOwnersRangeHoldsWhileRowsAreMeasuredAndAtTheEndItIsExact) {
+  TreeRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label header("Header above the rows");
+  header.set_size_request(-1, 300);
+  Gtk::Label footer("Below the rows");
+  footer.set_size_request(-1, 50);
+  RecyclingRowList list(rows);
+  column.pack_start(header, Gtk::PACK_SHRINK);
+  column.pack_start(list, Gtk::PACK_SHRINK);
+  column.pack_start(footer, Gtk::PACK_SHRINK);
+  scroller.add(column);
+  window.add(scroller);
+  list.embedIn(scroller.get_vadjustment(), column);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  auto outer = scroller.get_vadjustment();
+  const auto step = [&](double value) {
+    outer->set_value(value);
+    list.layoutNow();
+    test::pumpEvents();
+  };
+  step(40.0 * 2000);
+  const double upper = outer->get_upper();
+  const std::int64_t measuredBefore = list.totalHeight();
+  for (int i = 1; i <= 4; ++i) step(40.0 * 2000 + 240 * i);
+  ASSERT_NE(list.totalHeight(), measuredBefore) << "the steps measured rows whose estimates were off";
+  EXPECT_EQ(outer->get_upper(), upper);
+  EXPECT_GE(list.get_allocated_height(), list.totalHeight());
+
+  for (int i = 0; i < 400 && outer->get_value() + outer->get_page_size() < outer->get_upper(); ++i) {
+    step(outer->get_upper() - outer->get_page_size());
+  }
+  // The toolkit lays the new height out on a later frame.
+  EXPECT_TRUE(test::runLoopUntil([&] { return list.get_allocated_height() == list.totalHeight(); }))
+      << list.get_allocated_height() << " for rows " << list.totalHeight() << " high";
+  EXPECT_EQ(footer.get_allocation().get_y(), list.get_allocation().get_y() + list.totalHeight())
+      << "what lies below the list follows its last row";
 }
 
 TEST_F(RecyclingRowListTest, RowsChangedWhileTheListMovesToAnotherParentAreBoundOnceItIsBackAtTheSameWidth) {
