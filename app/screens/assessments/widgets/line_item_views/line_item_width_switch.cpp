@@ -13,9 +13,10 @@ Gtk::Widget& LineItemWidthSwitch::layout(bool wide) const {
   Gtk::Widget*& made = made_[wide ? 1 : 0];
   if (made) return *made;
   made = &make_(wide);
+  // Hidden before it has a parent: inserted shown into a shown row, it would be mapped only to be unmapped.
+  made->set_child_visible(wide == wide_);
   auto* self = const_cast<LineItemWidthSwitch*>(this);
   self->insertChild(*made, wide && made_[0] ? 1 : 0);
-  made->set_child_visible(wide == wide_);
   return *made;
 }
 

@@ -146,6 +146,30 @@ TEST_F(LineItemChipTest, AChipIsItsPaddingAroundWhatItShows) {
   }
 }
 
+class LineItemWidthSwitchTest : public test::LineItemViewWindowTest {};
+
+// A width asked while measuring makes its layout; only an allocation of that width shows it.
+TEST_F(LineItemWidthSwitchTest, ALayoutMadeWhileMeasuringIsMappedOnlyOnceAnAllocationShowsIt) {
+  Gtk::Label narrow("narrow");
+  Gtk::Label wide("wide");
+  narrow.show();
+  wide.show();
+  int wideMaps = 0;
+  wide.signal_map().connect([&] { ++wideMaps; });
+  LineItemWidthSwitch widthSwitch([&](bool isWide) -> Gtk::Widget& { return isWide ? wide : narrow; }, {}, {});
+  show(widthSwitch, 400);
+  ASSERT_TRUE(narrow.get_mapped());
+  int minimum = 0;
+  int natural = 0;
+  widthSwitch.get_preferred_height_for_width(1000, minimum, natural);
+  EXPECT_EQ(wide.get_parent(), &widthSwitch);
+  EXPECT_EQ(wideMaps, 0);
+  show(widthSwitch, 1000);
+  EXPECT_TRUE(wide.get_mapped());
+  EXPECT_EQ(wideMaps, 1);
+  EXPECT_FALSE(narrow.get_mapped());
+}
+
 class LineItemCardTest : public test::LineItemViewWindowTest {
  protected:
   LineItemCardInputs inputs() {
