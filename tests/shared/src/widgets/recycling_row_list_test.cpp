@@ -43,6 +43,28 @@ class TreeRows : public RecyclingRowSource {
 
 constexpr std::size_t kRows = 5000;
 
+// A list embedded in a scrolled page, below a header `headerHeight` high (none for 0), with `below` under it.
+struct EmbeddedPage {
+  EmbeddedPage(RecyclingRowSource& rows, int headerHeight, Gtk::Widget* below = nullptr) : list(rows) {
+    window.set_default_size(600, 600);
+    header.set_size_request(-1, headerHeight);
+    if (headerHeight > 0) column.pack_start(header, Gtk::PACK_SHRINK);
+    column.pack_start(list, Gtk::PACK_SHRINK);
+    if (below) column.pack_start(*below, Gtk::PACK_SHRINK);
+    scroller.add(column);
+    window.add(scroller);
+    list.embedIn(scroller.get_vadjustment(), column);
+    list.setRowCount(kRows);
+    window.show_all();
+  }
+
+  Gtk::Window window;
+  Gtk::ScrolledWindow scroller;
+  Gtk::Box column{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Label header{"Header above the rows"};
+  RecyclingRowList list;
+};
+
 class RecyclingRowListTest : public testing::Test {
  protected:
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
@@ -260,20 +282,9 @@ TEST_F(RecyclingRowListTest, ABoundRowThatGrowsOnItsOwnMovesTheRowsBelowIt) {
 
 TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwnersViewportShows) {
   TreeRows rows(kRows);
-  Gtk::Window window;
-  window.set_default_size(600, 600);
-  Gtk::ScrolledWindow scroller;
-  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
-  Gtk::Label header("Header above the rows");
-  header.set_size_request(-1, 300);
-  RecyclingRowList list(rows);
-  column.pack_start(header, Gtk::PACK_SHRINK);
-  column.pack_start(list, Gtk::PACK_SHRINK);
-  scroller.add(column);
-  window.add(scroller);
-  list.embedIn(scroller.get_vadjustment(), column);
-  list.setRowCount(kRows);
-  window.show_all();
+  EmbeddedPage shown(rows, 300);
+  RecyclingRowList& list = shown.list;
+  Gtk::ScrolledWindow& scroller = shown.scroller;
   ASSERT_TRUE(test::waitForPaintedFrame(list));
   list.layoutNow();
   test::pumpEvents();
@@ -293,17 +304,9 @@ TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwner
 // A viewport keeps what it painted and repaints what the list invalidates in it.
 TEST_F(RecyclingRowListTest, RebindingARowBelowTheOwnersViewportLeavesWhatItShowsAsPainted) {
   TreeRows rows(kRows);
-  Gtk::Window window;
-  window.set_default_size(600, 600);
-  Gtk::ScrolledWindow scroller;
-  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
-  RecyclingRowList list(rows);
-  column.pack_start(list, Gtk::PACK_SHRINK);
-  scroller.add(column);
-  window.add(scroller);
-  list.embedIn(scroller.get_vadjustment(), column);
-  list.setRowCount(kRows);
-  window.show_all();
+  EmbeddedPage shown(rows, 0);
+  RecyclingRowList& list = shown.list;
+  Gtk::ScrolledWindow& scroller = shown.scroller;
   ASSERT_TRUE(test::waitForPaintedFrame(list));
   const double page = scroller.get_vadjustment()->get_page_size();
   std::size_t below = 0;
@@ -341,25 +344,12 @@ TEST_F(RecyclingRowListTest, RebindingARowBelowTheOwnersViewportLeavesWhatItShow
 // Measured heights replace estimates on every step, but a new height would make the owner paint all it shows again.
 TEST_F(RecyclingRowListTest, EmbeddedFarFromItsEndTheOwnersRangeHoldsWhileRowsAreMeasuredAndAtTheEndItIsExact) {
   TreeRows rows(kRows);
-  Gtk::Window window;
-  window.set_default_size(600, 600);
-  Gtk::ScrolledWindow scroller;
-  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
-  Gtk::Label header("Header above the rows");
-  header.set_size_request(-1, 300);
   Gtk::Label footer("Below the rows");
   footer.set_size_request(-1, 50);
-  RecyclingRowList list(rows);
-  column.pack_start(header, Gtk::PACK_SHRINK);
-  column.pack_start(list, Gtk::PACK_SHRINK);
-  column.pack_start(footer, Gtk::PACK_SHRINK);
-  scroller.add(column);
-  window.add(scroller);
-  list.embedIn(scroller.get_vadjustment(), column);
-  list.setRowCount(kRows);
-  window.show_all();
+  EmbeddedPage shown(rows, 300, &footer);
+  RecyclingRowList& list = shown.list;
   ASSERT_TRUE(test::waitForPaintedFrame(list));
-  auto outer = scroller.get_vadjustment();
+  auto outer = shown.scroller.get_vadjustment();
   const auto step = [&](double value) {
     outer->set_value(value);
     list.layoutNow();
