@@ -40,6 +40,23 @@ namespace {
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
+// A text view is costly to make and most cards show no description: it is made when an item first has one, third
+// in `box`.
+void bindDescription(MarkdownView*& view, Gtk::Box& box, int marginTop, bool shown, const std::string& text,
+                     const ThemeData& theme) {
+  if (shown && !view) {
+    view = Gtk::make_managed<MarkdownView>();
+    view->set_margin_top(marginTop);
+    box.pack_start(*view, Gtk::PACK_SHRINK);
+    box.reorder_child(*view, 2);
+  }
+  if (!view) return;
+  view->set_visible(shown);
+  if (!shown) return;
+  view->setOptions(lineItemDescriptionMarkdownOptions(theme));
+  view->setMarkdown(text);
+}
+
 }  // namespace
 
 // What one bind decides once for every layout.
@@ -156,10 +173,8 @@ class LineItemCard::Wide : public Gtk::Box {
     titleLine.pack_start(parts.grounding, Gtk::PACK_SHRINK);
     titleLine.pack_start(parts.warning, Gtk::PACK_SHRINK);
     titleLine.pack_start(parts.tags, Gtk::PACK_SHRINK);
-    description.set_margin_top(4);
     main.pack_start(uid, Gtk::PACK_SHRINK);
     main.pack_start(titleLine, Gtk::PACK_SHRINK);
-    main.pack_start(description, Gtk::PACK_SHRINK);
     pack_start(main, Gtk::PACK_EXPAND_WIDGET);
     pricingChips.set_margin_start(16);
     pricingChips.set_valign(Gtk::ALIGN_CENTER);
@@ -189,12 +204,8 @@ class LineItemCard::Wide : public Gtk::Box {
     nameStyle.fontWeight = 600;
     setLineItemMarkup(name, styledText(f.title, nameStyle, theme.colorScheme.onSurface));
     parts.bindEvidence(theme, f.id, "line_item_card_", f.grounding, item.warningMessage.value_or(""), 1, f.tags);
-    const bool describe = hasText(item.name) && hasText(item.description);
-    description.set_visible(describe);
-    if (describe) {
-      description.setOptions(lineItemDescriptionMarkdownOptions(theme));
-      description.setMarkdown(*item.description);
-    }
+    bindDescription(description, main, 4, hasText(item.name) && hasText(item.description),
+                    item.description.value_or(""), theme);
     const bool pricing = in.config.showPricingChips;
     pricingChips.set_visible(pricing);
     parts.bindPricing(
@@ -234,7 +245,7 @@ class LineItemCard::Wide : public Gtk::Box {
   LineItemRowParts parts;
   LineItemUidAndModifiedByRow uid;
   Gtk::Label name;
-  MarkdownView description;
+  MarkdownView* description = nullptr;
   LineItemGstPricing gst;
   LineItemRowActionButtons actions;
 };
@@ -263,12 +274,10 @@ class LineItemCard::Classic : public Gtk::Box {
     header.pack_start(parts.tags, Gtk::PACK_SHRINK);
     header.pack_start(dependencies, Gtk::PACK_SHRINK);
     header.pack_start(costBadge, Gtk::PACK_SHRINK);
-    description.set_margin_top(6);
     chips.set_margin_top(8);
     actions.set_halign(Gtk::ALIGN_END);
     pack_start(uid, Gtk::PACK_SHRINK);
     pack_start(header, Gtk::PACK_SHRINK);
-    pack_start(description, Gtk::PACK_SHRINK);
     pack_start(chips, Gtk::PACK_SHRINK);
     pack_start(actions, Gtk::PACK_SHRINK);
     show_all();
@@ -301,12 +310,8 @@ class LineItemCard::Classic : public Gtk::Box {
           LineItemsComponents::dependencyBadgeLook(theme, static_cast<int>(item.dependencyLineItems.size())));
     }
     costBadge.bind(LineItemsComponents::costBadgeLook(theme, f.symbol, f.cost));
-    const bool describe = config.showDescription && hasText(item.description);
-    description.set_visible(describe);
-    if (describe) {
-      description.setOptions(lineItemDescriptionMarkdownOptions(theme));
-      description.setMarkdown(*item.description);
-    }
+    bindDescription(description, *this, 6, config.showDescription && hasText(item.description),
+                    item.description.value_or(""), theme);
     chips.bind(item,
                {.margin = config.showMargin,
                 .quantity = config.showQuantity,
@@ -336,7 +341,7 @@ class LineItemCard::Classic : public Gtk::Box {
   Gtk::Label name;
   LineItemChip dependencies;
   LineItemChip costBadge;
-  MarkdownView description;
+  MarkdownView* description = nullptr;
   LineItemDetailChips chips;
   LineItemRowActionButtons actions;
 };

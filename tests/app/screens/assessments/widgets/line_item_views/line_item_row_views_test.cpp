@@ -21,6 +21,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/markdown_view.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
 namespace tessarel {
@@ -431,6 +432,33 @@ TEST_F(LineItemCardTest, TheClassicLayoutNamesUnnamedItemsAndOffersItsActionButt
   EXPECT_EQ(calls_, (std::vector<std::string>{"edit li-1", "details", "delete li-1"}));
   card_.bind(itemFrom(R"({"id":"li-1","name":""})"), in);
   EXPECT_EQ(card_.title(), "");
+}
+
+// In either layout a description shows below the item's name, and goes when the card takes an item without one.
+TEST_F(LineItemCardTest, ADescriptionShowsBelowTheNameAndGoesWithAnItemWithoutOne) {
+  LineItemCardInputs classic = inputs();
+  classic.config.showTypeBadge = false;
+  classic.config.showTaxPricing = false;
+  classic.config.showDescription = true;
+  for (const auto& [in, width] : {std::pair{inputs(), 1000}, std::pair{classic, 700}}) {
+    card_.bind(itemFrom(R"({"id":"li-1","name":"Studs","description":"Treated pine"})"), in);
+    show(card_, width);
+    const std::vector<MarkdownView*> shown = test::shownOfType<MarkdownView>(card_);
+    ASSERT_EQ(shown.size(), 1u) << width;
+    EXPECT_EQ(shown.front()->get_buffer()->get_text(), "Treated pine");
+    std::vector<Gtk::Label*> labels = test::shownOfType<Gtk::Label>(card_);
+    const auto name =
+        std::find_if(labels.begin(), labels.end(), [](Gtk::Label* l) { return l->get_text() == "Studs"; });
+    ASSERT_NE(name, labels.end());
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(shown.front()->translate_coordinates(**name, 0, 0, x, y));
+    EXPECT_GE(y, (*name)->get_allocated_height()) << width;
+
+    card_.bind(itemFrom(R"({"id":"li-2","name":"Nails"})"), in);
+    settle();
+    EXPECT_TRUE(test::shownOfType<MarkdownView>(card_).empty()) << width;
+  }
 }
 
 TEST_F(LineItemCardTest, MoneyFollowsTheCurrencyScopeItSitsIn) {
