@@ -6,6 +6,8 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -58,10 +60,16 @@ bool ensureIconFont() {
 Gtk::Label* makeMaterialIcon(const std::string& name, int size) {
   ensureIconFont();
   auto* icon = Gtk::make_managed<Gtk::Label>();
-  icon->set_markup("<span font=\"" + std::string(kMaterialIconsFamily) + " " + std::to_string(size) + "px\">" +
-                   Glib::Markup::escape_text(name) + "</span>");
+  setMaterialIcon(*icon, name, size);
   icon->get_style_context()->add_class("material-icon");
   return icon;
+}
+
+void setMaterialIcon(Gtk::Label& icon, const std::string& name, int size, double alpha) {
+  const int fgalpha = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 65535));
+  icon.set_markup("<span font=\"" + std::string(kMaterialIconsFamily) + " " + std::to_string(size) + "px\"" +
+                  (fgalpha < 65535 ? " fgalpha=\"" + std::to_string(std::max(1, fgalpha)) + "\"" : std::string()) +
+                  ">" + Glib::Markup::escape_text(name) + "</span>");
 }
 
 std::string materialIconMarkup(const std::string& name, int size, Color color) {

@@ -20,6 +20,9 @@ bool ensureIconFont();
 // A label that draws the icon `name` at `size` pixels in the icon font, with style class "material-icon" so that
 // the chrome's sheet colours it like text.
 [[nodiscard]] Gtk::Label* makeMaterialIcon(const std::string& name, int size);
+// Shows `name` in an icon label, its glyph drawn at `alpha`: cheaper than the label's opacity, which paints it
+// through a group of its own every frame.
+void setMaterialIcon(Gtk::Label& icon, const std::string& name, int size, double alpha = 1);
 
 // The markup that draws the icon `name` at `size` pixels in `color` (without its opacity), for an icon label that
 // shows a colour of its own rather than the sheet's.

@@ -59,7 +59,7 @@ void LineItemIconButton::bind(const std::string& icon, Color color, double opaci
     color_ = color;
   }
   if (opacity != opacity_) {
-    glyph_->set_opacity(opacity);
+    setMaterialIcon(*glyph_, icon, iconSize_, opacity);
     opacity_ = opacity;
   }
   if (tooltip == tooltip_) return;
