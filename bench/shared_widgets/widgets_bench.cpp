@@ -7,6 +7,7 @@
 #include "shared/src/widgets/app_chrome_scope.h"
 #include "shared/src/widgets/appearance_settings_panel.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
+#include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {
 namespace {
@@ -109,6 +110,64 @@ void BM_PaintSidebarPiece(benchmark::State& state) {
   canvas()->flush();
 }
 BENCHMARK(BM_PaintSidebarPiece)->Unit(benchmark::kMicrosecond);
+
+// A frame of the line-item list's decorations: 20 cards of 1200 px across, 40 to 80 px tall, with translucent
+// tints, 12 px corners and a 1 px border, each holding three chips (6 px corners or pills, some with a half-pixel
+// border), painted into an image of 1280 x 1400.
+struct DecoratedFrame {
+  struct Piece {
+    PaintRect rect;
+    BoxDecoration decoration;
+  };
+  std::vector<Piece> pieces;
+  Cairo::RefPtr<Cairo::ImageSurface> image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 1280, 1400);
+
+  DecoratedFrame() {
+    const Color tint{0xFF3A6EA5}, warning{0xFFB3541E};
+    double top = 8;
+    for (int i = 0; i < 20; ++i) {
+      const double height = 40 + 10 * (i % 5);
+      pieces.push_back({{40, top, 1200, height},
+                        BoxDecoration{.color = tint.withOpacity(0.08),
+                                      .border = BoxBorder{tint.withOpacity(0.25), 1},
+                                      .radius = BorderRadius::circular(12)}});
+      for (int j = 0; j < 3; ++j) {
+        BoxDecoration chip{.color = (j == 2 ? warning : tint).withOpacity(0.12),
+                           .radius = BorderRadius::circular(j == 1 ? 999 : 6)};
+        if (j != 1) chip.border = BoxBorder{(j == 2 ? warning : tint).withOpacity(0.3), j == 2 ? 0.5 : 1};
+        pieces.push_back({{60 + 80.0 * j, top + 10, 72, 22}, chip});
+      }
+      top += height + 8;
+    }
+  }
+};
+
+void BM_PaintDecoratedFrame(benchmark::State& state) {
+  DecoratedFrame frame;
+  auto cr = Cairo::Context::create(frame.image);
+  const auto raster = state.range(0) == 0 ? DecorationRaster::pixelSplit : DecorationRaster::wholeShape;
+  for (auto _ : state) {
+    for (const auto& piece : frame.pieces) paintBoxDecoration(cr, piece.rect, piece.decoration, raster);
+  }
+  frame.image->flush();
+  state.SetLabel(state.range(0) == 0 ? "split on the pixel grid" : "whole shapes");
+}
+BENCHMARK(BM_PaintDecoratedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The bare baseline: the same boxes as plain filled rectangles.
+void BM_PaintPlainRectangleFrame(benchmark::State& state) {
+  DecoratedFrame frame;
+  auto cr = Cairo::Context::create(frame.image);
+  for (auto _ : state) {
+    for (const auto& piece : frame.pieces) {
+      setColorSource(cr, piece.decoration.color);
+      cr->rectangle(piece.rect.x, piece.rect.y, piece.rect.width, piece.rect.height);
+      cr->fill();
+    }
+  }
+  frame.image->flush();
+}
+BENCHMARK(BM_PaintPlainRectangleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tessarel

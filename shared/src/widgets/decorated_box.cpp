@@ -1,8 +1,11 @@
 #include "shared/src/widgets/decorated_box.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace tessarel {
 namespace {
@@ -45,6 +48,144 @@ void paintShadow(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
   }
 }
 
+// A decorated rectangle on whole device pixels: user space reaches the device by a whole-pixel translation alone, the
+// rectangle's edges fall on pixel edges, and the squares of whole pixels holding its four corners leave a straight
+// run of side between them. Cairo fills pixel-aligned rectangles without anti-aliasing, whereas every anti-aliased
+// fill walks each pixel row of its shape, so such a shape is painted as its straight-sided rest plus the corner
+// squares, copied from a small image of the same corners (see cornerTile).
+struct PixelSplit {
+  PaintRect rect;
+  // The side of each corner's square: the corner's radius as the path limits it, rounded up to whole pixels, in the
+  // order top left, top right, bottom right, bottom left.
+  std::array<double, 4> corner{};
+  // The radii as the path limits them.
+  BorderRadius radius;
+};
+
+bool whole(double value) { return value == std::floor(value); }
+
+std::optional<PixelSplit> pixelSplit(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
+                                     const BoxDecoration& decoration) {
+  // Another operator may change pixels outside what is painted, which the split would then touch once per piece.
+  if (decoration.circle || cr->get_operator() != Cairo::OPERATOR_OVER) return std::nullopt;
+  if (rect.width <= 0 || rect.height <= 0 || !whole(rect.width) || !whole(rect.height)) return std::nullopt;
+  double ax = 1, ay = 0, bx = 0, by = 1, ox = rect.x, oy = rect.y;
+  cr->user_to_device_distance(ax, ay);
+  cr->user_to_device_distance(bx, by);
+  cr->user_to_device(ox, oy);
+  if (ax != 1 || ay != 0 || bx != 0 || by != 1 || !whole(ox) || !whole(oy)) return std::nullopt;
+  // The same limit as roundedRectanglePath.
+  const double limit = std::min(rect.width, rect.height) / 2;
+  const auto limited = [limit](double r) { return std::clamp(r, 0.0, limit); };
+  const BorderRadius& r = decoration.radius;
+  PixelSplit split{rect, {}, {limited(r.topLeft), limited(r.topRight), limited(r.bottomRight), limited(r.bottomLeft)}};
+  split.corner = {std::ceil(split.radius.topLeft), std::ceil(split.radius.topRight),
+                  std::ceil(split.radius.bottomRight), std::ceil(split.radius.bottomLeft)};
+  const auto [tl, tr, br, bl] = split.corner;
+  if (tl + tr > rect.width || bl + br > rect.width || tl + bl > rect.height || tr + br > rect.height) {
+    return std::nullopt;
+  }
+  return split;
+}
+
+// A border of whole pixels is split too: its straight runs cover whole pixels. A thinner one is anti-aliased along
+// its length and is stroked whole.
+bool bordersSplit(const PixelSplit& split, const BoxBorder& border) {
+  return whole(border.width) && 2 * border.width < std::min(split.rect.width, split.rect.height);
+}
+
+void fillWhole(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect, const BoxDecoration& decoration) {
+  shapePath(cr, rect, decoration);
+  setColorSource(cr, decoration.color);
+  cr->fill();
+}
+
+// The border is stroked along the shape inset by half its width, so that it lies inside the shape.
+void strokeWhole(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect, const BoxDecoration& decoration) {
+  const BoxBorder& border = *decoration.border;
+  const double half = border.width / 2;
+  BoxDecoration inner = decoration;
+  inner.radius = grown(decoration.radius, -half);
+  shapePath(cr, inflated(rect, -half), inner);
+  setColorSource(cr, border.color);
+  cr->set_line_width(border.width);
+  cr->stroke();
+}
+
+// The corners of a look (fill, border when it is split, limited radii) painted whole over transparent pixels, in a
+// square image just large enough that the four corner squares do not meet. A corner square of the image holds what
+// the whole shape paints there, whatever the size of the rectangle, and is copied onto it in one composite. A frame
+// paints a few looks many times, so the last few images are kept (on the main loop, which alone paints).
+Cairo::RefPtr<Cairo::ImageSurface> cornerTile(const BoxDecoration& look, double side) {
+  static std::vector<std::pair<BoxDecoration, Cairo::RefPtr<Cairo::ImageSurface>>> tiles;
+  constexpr std::size_t kKept = 64;
+  for (const auto& [kept, tile] : tiles) {
+    if (kept == look && tile->get_width() == side) return tile;
+  }
+  auto tile = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(side), static_cast<int>(side));
+  auto cr = Cairo::Context::create(tile);
+  fillWhole(cr, {0, 0, side, side}, look);
+  if (look.border) strokeWhole(cr, {0, 0, side, side}, look);
+  tile->flush();
+  if (tiles.size() >= kKept) tiles.erase(tiles.begin());
+  tiles.emplace_back(look, tile);
+  return tile;
+}
+
+void paintSplit(const Cairo::RefPtr<Cairo::Context>& cr, const PixelSplit& split, const BoxDecoration& decoration) {
+  const PaintRect& rect = split.rect;
+  const auto [tl, tr, br, bl] = split.corner;
+  const double x = rect.x, y = rect.y, w = rect.width, h = rect.height, right = x + w, bottom = y + h;
+  // The rectangle less its corner squares: a rectilinear path, which cairo fills as pixel-aligned boxes.
+  cr->move_to(x + tl, y);
+  cr->line_to(right - tr, y);
+  cr->line_to(right - tr, y + tr);
+  cr->line_to(right, y + tr);
+  cr->line_to(right, bottom - br);
+  cr->line_to(right - br, bottom - br);
+  cr->line_to(right - br, bottom);
+  cr->line_to(x + bl, bottom);
+  cr->line_to(x + bl, bottom - bl);
+  cr->line_to(x, bottom - bl);
+  cr->line_to(x, y + tl);
+  cr->line_to(x + tl, y + tl);
+  cr->close_path();
+  setColorSource(cr, decoration.color);
+  cr->fill();
+
+  const bool border = decoration.border && decoration.border->width > 0;
+  const bool bands = border && bordersSplit(split, *decoration.border);
+  if (bands) {
+    // The straight runs between the corner squares, one path, so that where two meet at a square corner they are
+    // painted once.
+    const double width = decoration.border->width;
+    cr->rectangle(x + tl, y, w - tl - tr, width);
+    cr->rectangle(right - width, y + tr, width, h - tr - br);
+    cr->rectangle(x + bl, bottom - width, w - bl - br, width);
+    cr->rectangle(x, y + tl, width, h - tl - bl);
+    setColorSource(cr, decoration.border->color);
+    cr->fill();
+  }
+
+  const double side = std::max({2 * *std::max_element(split.corner.begin(), split.corner.end()),
+                                bands ? 2 * decoration.border->width + 2 : 0.0, 1.0});
+  BoxDecoration look{.color = decoration.color, .radius = split.radius};
+  if (bands) look.border = decoration.border;
+  const auto tile = cornerTile(look, side);
+  const std::array<std::array<double, 4>, 4> squares = {{{x, y, 0, 0},
+                                                         {right - tr, y, side - tr, 0},
+                                                         {right - br, bottom - br, side - br, side - br},
+                                                         {x, bottom - bl, 0, side - bl}}};
+  for (std::size_t i = 0; i < squares.size(); ++i) {
+    const auto [sx, sy, tx, ty] = squares[i];
+    if (split.corner[i] <= 0) continue;
+    cr->set_source(tile, sx - tx, sy - ty);
+    cr->rectangle(sx, sy, split.corner[i], split.corner[i]);
+    cr->fill();
+  }
+  if (border && !bands) strokeWhole(cr, rect, decoration);
+}
+
 bool pointInShape(double px, double py, const PaintRect& rect, const BoxDecoration& decoration) {
   if (px < rect.x || py < rect.y || px > rect.x + rect.width || py > rect.y + rect.height) return false;
   if (decoration.circle) {
@@ -77,23 +218,23 @@ bool rectInShape(const Gdk::Rectangle& inner, const PaintRect& rect, const BoxDe
 
 }  // namespace
 
-void paintBoxDecoration(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
-                        const BoxDecoration& decoration) {
+void paintBoxDecoration(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect, const BoxDecoration& decoration,
+                        DecorationRaster raster) {
   cr->save();
   for (const BoxShadow& shadow : decoration.shadows) paintShadow(cr, rect, decoration, shadow);
-  shapePath(cr, rect, decoration);
-  setColorSource(cr, decoration.color);
-  cr->fill();
-  if (decoration.border && decoration.border->width > 0) {
-    const double half = decoration.border->width / 2;
-    BoxDecoration inner = decoration;
-    inner.radius = grown(decoration.radius, -half);
-    shapePath(cr, inflated(rect, -half), inner);
-    setColorSource(cr, decoration.border->color);
-    cr->set_line_width(decoration.border->width);
-    cr->stroke();
+  const auto split = raster == DecorationRaster::pixelSplit ? pixelSplit(cr, rect, decoration) : std::nullopt;
+  if (split) {
+    paintSplit(cr, *split, decoration);
+  } else {
+    fillWhole(cr, rect, decoration);
+    if (decoration.border && decoration.border->width > 0) strokeWhole(cr, rect, decoration);
   }
   cr->restore();
+}
+
+bool splitsOnPixelGrid(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
+                       const BoxDecoration& decoration) {
+  return pixelSplit(cr, rect, decoration).has_value();
 }
 
 int shadowExtent(const BoxDecoration& decoration) {
@@ -157,11 +298,8 @@ bool DecoratedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   Gtk::Box::on_draw(cr);
   if (clip) cr->restore();
   if (wash_.alpha() > 0) {
-    cr->save();
-    shapePath(cr, rect, decoration_);
-    setColorSource(cr, wash_);
-    cr->fill();
-    cr->restore();
+    paintBoxDecoration(cr, rect,
+                       BoxDecoration{.color = wash_, .radius = decoration_.radius, .circle = decoration_.circle});
   }
   return true;
 }

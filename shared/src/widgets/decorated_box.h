@@ -7,9 +7,19 @@
 
 namespace tessarel {
 
+// How a decoration's fill and border reach the rasteriser. `pixelSplit` paints what lies on whole device pixels as
+// rectangles and rasterises only the rounded corners, where it can do so exactly, and the whole shape elsewhere;
+// `wholeShape` always rasterises the whole shape, the reference the split is checked against.
+enum class DecorationRaster { pixelSplit, wholeShape };
+
 // Paints `decoration` (shadows, fill, border) over `rect`.
-void paintBoxDecoration(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
-                        const BoxDecoration& decoration);
+void paintBoxDecoration(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect, const BoxDecoration& decoration,
+                        DecorationRaster raster = DecorationRaster::pixelSplit);
+
+// Whether `pixelSplit` splits the fill of `decoration` over `rect` on `cr`'s pixel grid (a border of whole pixels
+// is then split as well).
+[[nodiscard]] bool splitsOnPixelGrid(const Cairo::RefPtr<Cairo::Context>& cr, const PaintRect& rect,
+                                     const BoxDecoration& decoration);
 
 // How far the decoration's shadows reach beyond its box, rounded up to whole pixels.
 [[nodiscard]] int shadowExtent(const BoxDecoration& decoration);
