@@ -271,17 +271,28 @@ PaintRect DecoratedBox::decoratedRect() const {
 }
 
 bool DecoratedBox::childrenInsideShape() const {
-  const PaintRect rect = decoratedRect();
-  const Gtk::Allocation own = get_allocation();
-  for (const Gtk::Widget* child : get_children()) {
-    if (!child->get_visible()) continue;
-    // Where the child paints, shadows and outlines included, in this box's coordinates.
-    Gtk::Allocation area = child->get_clip();
-    area.set_x(area.get_x() - own.get_x());
-    area.set_y(area.get_y() - own.get_y());
-    if (!rectInShape(area, rect, decoration_)) return false;
-  }
-  return true;
+  struct Walk {
+    PaintRect rect;
+    const BoxDecoration& decoration;
+    GtkAllocation own;
+    bool inside = true;
+  } walk{decoratedRect(), decoration_, {}};
+  auto* self = const_cast<GtkWidget*>(GTK_WIDGET(gobj()));
+  gtk_widget_get_allocation(self, &walk.own);
+  // Through the C walk, which neither copies the child list nor wraps each child: this runs on every frame.
+  gtk_container_foreach(
+      GTK_CONTAINER(self),
+      [](GtkWidget* child, gpointer data) {
+        auto& w = *static_cast<Walk*>(data);
+        if (!w.inside || !gtk_widget_get_visible(child)) return;
+        // Where the child paints, shadows and outlines included, in this box's coordinates.
+        GtkAllocation clip;
+        gtk_widget_get_clip(child, &clip);
+        w.inside = rectInShape(Gdk::Rectangle(clip.x - w.own.x, clip.y - w.own.y, clip.width, clip.height), w.rect,
+                               w.decoration);
+      },
+      &walk);
+  return walk.inside;
 }
 
 bool DecoratedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
