@@ -85,6 +85,9 @@ std::optional<PixelSplit> pixelSplit(const Cairo::RefPtr<Cairo::Context>& cr, co
   if (tl + tr > rect.width || bl + br > rect.width || tl + bl > rect.height || tr + br > rect.height) {
     return std::nullopt;
   }
+  // Larger corners (a rounded panel) are few, and their images would hold many kept pixels.
+  constexpr double kLargestSplitCorner = 48;
+  if (std::max({tl, tr, br, bl}) > kLargestSplitCorner) return std::nullopt;
   return split;
 }
 

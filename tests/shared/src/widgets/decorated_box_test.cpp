@@ -183,6 +183,7 @@ TEST(DecoratedBoxRasterTest, ASplitDecorationPaintsTheSamePixelsAsItsWholeShape)
        true},
       {"a rect moved by whole pixels", {2, 3, 170, 90}, card(12, translucent, BoxBorder{ink, 1}), true, {8, 7}},
       {"a pill of odd height", {12, 10, 120, 21}, card(999, translucent, BoxBorder{line, 1}), false},
+      {"corners too large to keep an image of", {12, 10, 170, 120}, card(50, ink, BoxBorder{line, 1}), false},
       {"a circle",
        {12, 10, 90, 90},
        BoxDecoration{.color = ink, .border = BoxBorder{line, 1}, .circle = true},
