@@ -7,9 +7,10 @@
 
 namespace tessarel {
 
-// How a decoration's fill and border reach the rasteriser. `pixelSplit` paints what lies on whole device pixels as
-// rectangles and rasterises only the rounded corners, where it can do so exactly, and the whole shape elsewhere;
-// `wholeShape` always rasterises the whole shape, the reference the split is checked against.
+// How a decoration's fill and border reach the rasteriser. `pixelSplit` paints a decoration that lies on whole device
+// pixels as pixel-aligned rectangles plus its rounded corners copied from a small cached image of the same look, and
+// rasterises the whole shape otherwise; `wholeShape` always rasterises the whole shape, the reference the split is
+// checked against.
 enum class DecorationRaster { pixelSplit, wholeShape };
 
 // Paints `decoration` (shadows, fill, border) over `rect`.
