@@ -3,7 +3,9 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace tessarel::platform {
 namespace {
@@ -35,11 +37,26 @@ void push(GThreadPool* pool, std::function<void()> task) {
   }
 }
 
+GThreadPool* sharedPool = nullptr;
+
+// The process's statics go at exit while a job may still use them (tables of the HTML sanitiser, say), so exit
+// waits for the jobs already handed over, as a WorkerQueue does when it goes. Their results are posted to a loop
+// that no longer runs.
+void finishSharedPool() { g_thread_pool_free(std::exchange(sharedPool, nullptr), FALSE, TRUE); }
+
 }  // namespace
 
 void detail::submitToSharedPool(std::function<void()> task) {
-  static GThreadPool* pool = newPool(std::max(2, static_cast<int>(g_get_num_processors())));
-  push(pool, std::move(task));
+  static const bool made = [] {
+    sharedPool = newPool(std::max(2, static_cast<int>(g_get_num_processors())));
+    std::atexit(&finishSharedPool);
+    return true;
+  }();
+  if (made && sharedPool) {
+    push(sharedPool, std::move(task));
+  } else {
+    task();  // handed over by a static's destructor, once the pool is gone
+  }
 }
 
 WorkerQueue::WorkerQueue() : pool_(newPool(1)) {}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -40,6 +44,25 @@ TEST(Worker, RunOnWorkerRunsTheJobOnAnotherThreadAndCompletesOnTheMainThread) {
 TEST(Worker, AnExceptionOfTheJobFailsTheFuture) {
   Future<int> work = runOnWorker([](int) -> int { throw std::invalid_argument("bad input"); }, 1);
   EXPECT_THROW(runUntilComplete(work), std::invalid_argument);
+}
+
+TEST(WorkerDeathTest, AProcessThatExitsWaitsForTheJobsItHandedOver) {
+  const std::filesystem::path marker = std::filesystem::path(testing::TempDir()) / "worker-exit-marker";
+  std::filesystem::remove(marker);
+  EXPECT_EXIT(
+      {
+        (void)runOnWorker(
+            [](std::filesystem::path path) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+              std::ofstream(path) << "done";
+              return 0;
+            },
+            marker);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  std::filesystem::remove(marker);
 }
 
 TEST(WorkerQueue, RunsJobsOneAtATimeInSubmissionOrder) {
