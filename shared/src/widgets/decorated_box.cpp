@@ -309,7 +309,7 @@ bool DecoratedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     shapePath(cr, rect, decoration_);
     cr->clip();
   }
-  Gtk::Box::on_draw(cr);
+  paintContent(cr);
   if (clip) cr->restore();
   if (wash_.alpha() > 0) {
     paintBoxDecoration(cr, rect,
@@ -317,5 +317,7 @@ bool DecoratedBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   return true;
 }
+
+void DecoratedBox::paintContent(const Cairo::RefPtr<Cairo::Context>& cr) { Gtk::Box::on_draw(cr); }
 
 }  // namespace tessarel

@@ -41,6 +41,8 @@ class DecoratedBox : public Gtk::Box {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  // What the box shows over its decoration and under its wash: its children, unless a box paints its own.
+  virtual void paintContent(const Cairo::RefPtr<Cairo::Context>& cr);
 
  private:
   [[nodiscard]] bool childrenInsideShape() const;

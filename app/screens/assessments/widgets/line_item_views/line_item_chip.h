@@ -1,7 +1,6 @@
 #pragma once
 
-#include <gtkmm/box.h>
-#include <gtkmm/label.h>
+#include <pangomm/layout.h>
 
 #include <optional>
 #include <string>
@@ -30,7 +29,9 @@ struct LineItemChipLook {
   bool operator==(const LineItemChipLook&) const = default;
 };
 
-// One chip. Rebinding with another look changes only what differs, so a recycled row rebinds its chips cheaply.
+// One chip. It lays out and paints its icon and text itself, as two labels in a box would show them: a list shows a
+// few chips per row, and every widget adds to what each frame measures and paints. Rebinding with another look changes
+// only what differs, so a recycled row rebinds its chips cheaply.
 class LineItemChip : public DecoratedBox {
  public:
   LineItemChip();
@@ -39,19 +40,42 @@ class LineItemChip : public DecoratedBox {
   void bind(const LineItemChipLook& look);
   [[nodiscard]] const LineItemChipLook& look() const { return look_; }
   // The text as shown, without markup.
-  [[nodiscard]] std::string text() const { return label_.get_text(); }
+  [[nodiscard]] std::string text() const;
 
  protected:
+  [[nodiscard]] Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_style_updated() override;
+  void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
+  void paintContent(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  void pad(const LineItemChipLook& look);
+  // A line's logical extent in whole pixels, as a label measures it.
+  struct Extent {
+    int x = 0;
+    int width = 0;
+    int height = 0;
+  };
 
-  // Kept across binds: alternate rows switch badge icons, and a glyph change costs less than a new label.
-  Gtk::Label icon_;
-  Gtk::Label label_;
+  // The layouts follow the widget's font: made on first use, dropped when the font or the screen changes.
+  [[nodiscard]] const Glib::RefPtr<Pango::Layout>& iconLayout() const;
+  [[nodiscard]] const Glib::RefPtr<Pango::Layout>& textLayout() const;
+  [[nodiscard]] bool showsIcon() const { return !look_.icon.empty(); }
+  [[nodiscard]] bool showsText() const { return !look_.markup.empty(); }
+  [[nodiscard]] static Extent extentOf(const Glib::RefPtr<Pango::Layout>& layout);
+  [[nodiscard]] int contentHeight() const;
+  void dropLayouts();
+
   LineItemChipLook look_;
   bool bound_ = false;
+  mutable Glib::RefPtr<Pango::Layout> icon_;
+  mutable Glib::RefPtr<Pango::Layout> text_;
+  int textWidth_ = -1;  // the width the text is ellipsised to, in pixels; -1 for none
+  std::string font_;    // the font the layouts were made with
 };
 
 }  // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include <gtkmm/label.h>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_chip.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_chip_looks.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_cost_text.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_price_views.h"
@@ -25,6 +26,10 @@ constexpr int kPadding = 10;
 
 void collectTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
   if (!widget.get_visible()) return;
+  if (auto* chip = dynamic_cast<LineItemChip*>(&widget)) {
+    if (!chip->text().empty()) texts.push_back(chip->text());
+    return;
+  }
   if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
     if (!label->get_style_context()->has_class("material-icon") && !label->get_text().empty()) {
       texts.push_back(label->get_text());

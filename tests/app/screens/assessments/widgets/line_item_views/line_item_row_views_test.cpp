@@ -19,9 +19,12 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/markdown_view.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
 namespace tessarel {
@@ -66,34 +69,107 @@ void activate(LineItemRowMenuButton& button, const std::string& value) {
 
 using LineItemChipTest = test::LineItemViewWindowTest;
 
-// Recycled rows switch badge icons often: the chip keeps one icon label and changes its glyph.
-TEST_F(LineItemChipTest, RebindingChangesTheIconGlyphInTheSameLabelAndHidesItWithoutAnIcon) {
-  LineItemChip chip(LineItemChipLook{.markup = "Labour", .icon = "engineering"});
-  show(chip, 300);
-  auto icons = [&] {
-    std::vector<Gtk::Label*> found;
-    for (Gtk::Label* label : test::shownOfType<Gtk::Label>(chip)) {
-      if (label->get_style_context()->has_class("material-icon")) found.push_back(label);
+// The icon and the text two labels in a decorated box would show, laid out as the chip lays them out.
+class LabelledChip : public DecoratedBox {
+ public:
+  explicit LabelledChip(const LineItemChipLook& look) : DecoratedBox(look.decoration) {
+    set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+    set_halign(Gtk::ALIGN_START);
+    set_valign(Gtk::ALIGN_CENTER);
+    set_spacing(look.gap);
+    const bool hasIcon = !look.icon.empty();
+    const bool hasText = !look.markup.empty();
+    icon_.get_style_context()->add_class("material-icon");
+    icon_.set_markup(materialIconMarkup(look.icon, look.iconSize, look.iconColor));
+    icon_.set_margin_start(look.paddingX);
+    icon_.set_margin_end(hasText ? 0 : look.paddingX);
+    text_.set_single_line_mode(true);
+    text_.set_xalign(0);
+    text_.set_markup(look.markup);
+    text_.set_margin_start(hasIcon ? 0 : look.paddingX);
+    text_.set_margin_end(look.paddingX);
+    for (Gtk::Label* label : {&icon_, &text_}) {
+      label->set_margin_top(look.paddingY);
+      label->set_margin_bottom(look.paddingY);
     }
-    return found;
+    if (hasIcon) pack_start(icon_, Gtk::PACK_SHRINK);
+    if (hasText) pack_start(text_, Gtk::PACK_SHRINK);
+    show_all();
+  }
+
+ private:
+  Gtk::Label icon_;
+  Gtk::Label text_;
+};
+
+// A chip paints itself: its pixels are those of the same icon and text in labels of their own, whatever it shows and
+// however it was bound before.
+TEST_F(LineItemChipTest, AChipPaintsWhatLabelsOfItsIconAndTextWould) {
+  const ThemeData theme = AppTheme::build(std::nullopt, Brightness::light, AppStyle::cupertino, 1.0);
+  const BoxDecoration pill{.color = theme.colorScheme.primary.withOpacity(0.12), .radius = BorderRadius::circular(6)};
+  const LineItemChipLook looks[] = {
+      {.markup = "Labour", .icon = "engineering", .iconColor = theme.colorScheme.primary, .decoration = pill},
+      {.markup = styledText("Margin 20.0%", TextStyle{.fontSize = 10, .fontWeight = 600}, theme.colorScheme.error),
+       .decoration = pill,
+       .paddingX = 8,
+       .paddingY = 3},
+      {.icon = "sell", .iconSize = 14, .decoration = pill, .paddingX = 5, .paddingY = 1, .gap = 6},
+      {.markup = "Warnings <b>2</b>", .icon = "warning_amber", .iconSize = 16, .decoration = pill, .gap = 2},
   };
-  ASSERT_EQ(icons().size(), 1U);
-  Gtk::Label* first = icons().front();
-  EXPECT_EQ(first->get_text(), "engineering");
-  chip.bind(LineItemChipLook{.markup = "Material", .icon = "inventory_2"});
+  LineItemChip recycled(looks[3]);
+  Gtk::Box row(Gtk::ORIENTATION_VERTICAL);
+  row.pack_start(recycled, Gtk::PACK_SHRINK);
+  show(row, 300);
+  for (const LineItemChipLook& look : looks) {
+    SCOPED_TRACE(look.markup + "|" + look.icon);
+    recycled.bind(look);
+    LabelledChip reference(look);
+    row.pack_start(reference, Gtk::PACK_SHRINK);
+    settle();
+    const auto painted = test::renderWidget(recycled);
+    const auto expected = test::renderWidget(reference);
+    ASSERT_TRUE(painted && expected);
+    ASSERT_EQ(painted->get_width(), expected->get_width());
+    ASSERT_EQ(painted->get_height(), expected->get_height());
+    int differing = 0;
+    for (int y = 0; y < painted->get_height(); ++y) {
+      for (int x = 0; x < painted->get_width(); ++x) {
+        if (test::pixelAt(painted, x, y) != test::pixelAt(expected, x, y)) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    row.remove(reference);
+  }
+  EXPECT_EQ(recycled.text(), "Warnings 2");
+}
+
+// A chip measures its text again when its font changes, and again when the font comes back.
+TEST_F(LineItemChipTest, AChipFollowsItsFont) {
+  LineItemChip chip(LineItemChipLook{.markup = "Labour"});
+  show(chip, 300);
+  const int before = chip.get_allocated_width();
+  auto larger = Gtk::CssProvider::create();
+  larger->load_from_data("* { font-size: 24px; }");
+  chip.get_style_context()->add_provider(larger, GTK_STYLE_PROVIDER_PRIORITY_USER);
   settle();
-  ASSERT_EQ(icons().size(), 1U);
-  EXPECT_EQ(icons().front(), first);
-  EXPECT_EQ(first->get_text(), "inventory_2");
-  EXPECT_EQ(chip.text(), "Material");
-  chip.bind(LineItemChipLook{.markup = "Plain"});
+  EXPECT_GT(chip.get_allocated_width(), before);
+  chip.get_style_context()->remove_provider(larger);
   settle();
-  EXPECT_TRUE(icons().empty());
-  chip.bind(LineItemChipLook{.markup = "Labour", .icon = "engineering"});
-  settle();
-  ASSERT_EQ(icons().size(), 1U);
-  EXPECT_EQ(icons().front(), first);
-  EXPECT_EQ(first->get_text(), "engineering");
+  EXPECT_EQ(chip.get_allocated_width(), before);
+}
+
+// A chip with a width limit ellipsises its text to the room its padding and icon leave.
+TEST_F(LineItemChipTest, ALimitedChipEllipsisesItsTextWithinItsWidth) {
+  LineItemChip chip(LineItemChipLook{.markup = "A long tag name that does not fit", .icon = "sell", .maxWidth = 90});
+  show(chip, 300);
+  EXPECT_EQ(chip.get_allocated_width(), 90);
+  EXPECT_EQ(chip.text(), "A long tag name that does not fit");
+  const auto painted = test::renderWidget(chip);
+  ASSERT_TRUE(painted);
+  // Nothing is painted in the right padding: the text stops where its room does.
+  for (int y = 0; y < painted->get_height(); ++y) {
+    for (int x = 90 - 6; x < 90; ++x) EXPECT_EQ(test::pixelAt(painted, x, y) >> 24, 0u) << x << "," << y;
+  }
 }
 
 // A chip is its padding around the icon and the text it shows, the gap between them, and the padding alone when it

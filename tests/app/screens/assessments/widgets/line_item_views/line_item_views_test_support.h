@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/widgets/line_item_views/line_item_chip.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -157,6 +158,10 @@ class LineItemViewWindowTest : public testing::Test {
  private:
   static void collect(Gtk::Widget& widget, std::vector<std::string>& texts) {
     if (!widget.get_visible() || !widget.get_child_visible()) return;
+    if (auto* chip = dynamic_cast<LineItemChip*>(&widget)) {
+      if (!chip->text().empty()) texts.push_back(chip->text());
+      return;
+    }
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
       if (!label->get_style_context()->has_class("material-icon") && !label->get_text().empty()) {
         texts.push_back(label->get_text());
