@@ -43,6 +43,17 @@ struct Window : bench::PaintedWindow {
   }
 };
 
+// Shown lists settle as a user sees them before a step: what a change left to the display's next frames (the rows
+// beside the viewport, bound on a frame-clock tick, which comes only a frame's time after the last) is done, so that
+// a step's figure holds the step alone.
+template <class Shown>
+void settle(Shown& shown) {
+  for (int frame = 0; frame < 6; ++frame) {
+    shown.frame();
+    g_usleep(20'000);
+  }
+}
+
 struct ShownList : Window {
   platform::ProviderContainer container;
   std::unique_ptr<HierarchicalLineItemsList> list;
@@ -207,7 +218,7 @@ void BM_StillFrame(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
   ShownList shown;
   shown.list->state().expandAll();
-  shown.frame();
+  settle(shown);
   for (auto _ : state) shown.frame();
 }
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMillisecond);
@@ -217,7 +228,7 @@ void BM_ScrollFrame(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
   ShownList shown;
   shown.list->state().expandAll();
-  shown.frame();
+  settle(shown);
   const Glib::RefPtr<Gtk::Adjustment> adjustment = shown.list->rowList().scrollAdjustment();
   for (auto _ : state) {
     double next = adjustment->get_value() + 240;
@@ -256,7 +267,7 @@ void BM_EmbeddedScrollFrame(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
   EmbeddedList shown;
   shown.list->state().expandAll();
-  shown.frame();
+  settle(shown);
   const Glib::RefPtr<Gtk::Adjustment> adjustment = shown.page.get_vadjustment();
   for (auto _ : state) {
     double next = adjustment->get_value() + 240;
