@@ -66,6 +66,16 @@ void RecyclingRowList::setRowCount(std::size_t count) {
   scheduleLayout();
 }
 
+void RecyclingRowList::rebindChangedKeys() {
+  std::vector<std::size_t> stale;
+  for (const auto& [index, row] : bound_) {
+    if (source_.keyOf(index) != row.key) stale.push_back(index);
+  }
+  if (stale.empty()) return;
+  for (std::size_t index : stale) release(index);
+  scheduleLayout();
+}
+
 void RecyclingRowList::setPinnedToEnd(bool pinned) {
   if (pinnedToEnd_ == pinned) return;
   pinnedToEnd_ = pinned;

@@ -58,6 +58,9 @@ class RecyclingRowList : public Gtk::Layout {
   void setFixedRowHeight(std::optional<int> height);
   // The rows changed (count, order or content). Rows whose key is unchanged keep their widget and height.
   void setRowCount(std::size_t count);
+  // Some rows' keys changed but not the rows (say, which one is marked): the bound rows whose key changed are bound
+  // again, and every other row keeps its widget and height.
+  void rebindChangedKeys();
   void embedIn(const Glib::RefPtr<Gtk::Adjustment>& outer, Gtk::Widget& scrolledContent);
   // Pinned, the list binds and measures its last rows as if scrolled to its end, and keeps there (its own scroll)
   // or leaves the owner to follow its new height there (embedded), so that a list kept at its end, as a

@@ -174,7 +174,7 @@ TEST_F(RecyclingRowListTest, AMeasuredHeightOutlivesItsRowsBindingUntilTheRowsKe
   EXPECT_EQ(heightOf(3), 40) << "a new key starts from the estimate";
 }
 
-TEST_F(RecyclingRowListTest, ARowWhoseKeyIsUnchangedIsNotBoundAgain) {
+TEST_F(RecyclingRowListTest, ARowWhoseKeyIsUnchangedIsNotBoundAgainWhetherTheRowsOrOnlyKeysChanged) {
   TreeRows rows(kRows);
   Gtk::Window window;
   window.set_default_size(600, 600);
@@ -195,6 +195,18 @@ TEST_F(RecyclingRowListTest, ARowWhoseKeyIsUnchangedIsNotBoundAgain) {
     EXPECT_EQ(rows.binds[i], before.at(i) + (i == 3 ? 1 : 0));
   }
   EXPECT_EQ(static_cast<Gtk::Label*>(list.boundWidget(3))->get_text().substr(0, 6), "Card 3");
+
+  // Only keys changed: the rows keep their places.
+  const std::map<std::size_t, int> rebound = rows.binds;
+  const std::int64_t total = list.totalHeight();
+  rows.revisions[5] = 1;
+  list.rebindChangedKeys();
+  list.layoutNow();
+  for (std::size_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows.binds[i], rebound.at(i) + (i == 5 ? 1 : 0));
+  }
+  EXPECT_EQ(list.totalHeight(), total);
 }
 
 // A reconfigured adjustment makes its scrollbar queue a resize, which lays the whole window out again.

@@ -392,7 +392,12 @@ void HierarchicalLineItemsList::setHighlights(std::set<std::string> highlights, 
 void HierarchicalLineItemsList::rebuild() {
   if (inRebuild_) return;
   if (activeOnly_) {
-    bindOutline();
+    // A scroll moved the active node alone: the shown rail marks it without binding every node again.
+    if (rail_.get_visible() && !reviewLayout_.on) {
+      rail_.select(state_.activeOutlineId());
+    } else {
+      bindOutline();
+    }
     return;
   }
   inRebuild_ = true;

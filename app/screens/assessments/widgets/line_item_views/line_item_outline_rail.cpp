@@ -103,6 +103,23 @@ void LineItemOutlineRail::bind(LineItemOutlineSpec spec) {
   if (activeChanged) revealActiveNode();
 }
 
+void LineItemOutlineRail::select(const std::optional<std::string>& id) {
+  if (!spec_ || spec_->selectedId == id) return;
+  spec_->selectedId = id;
+  const std::size_t open = expanded_.size();
+  if (id) {
+    if (auto path = outlineAncestorIds(spec_->nodes, *id)) expanded_.insert(path->begin(), path->end());
+  }
+  if (expanded_.size() != open) {
+    controls_.bind(
+        spec_->nodes, expanded_, [this] { bindTree(); }, spec_->keyPrefix);
+    bindTree();
+  } else {
+    tree_.rowList().rebindChangedKeys();
+  }
+  revealActiveNode();
+}
+
 void LineItemOutlineRail::bindTree() {
   if (spec_) tree_.bindNodes(*spec_, expanded_, spec_->onSelect);
 }

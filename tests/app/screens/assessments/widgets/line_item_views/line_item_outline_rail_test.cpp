@@ -108,6 +108,7 @@ TEST_F(LineItemOutlineRailTest, ARefreshOpensNewGroupsButKeepsThoseTheUserShut) 
   EXPECT_TRUE(shown("line_item_outline_node_frames"));
 }
 
+// Whether a bind brings the new active node or a scroll step selects it alone.
 TEST_F(LineItemOutlineRailTest, ANewActiveNodeOpensItsPathAndComesToTheMiddleOver200Milliseconds) {
   std::string many = R"([)";
   for (int i = 0; i < 40; ++i) {
@@ -115,34 +116,42 @@ TEST_F(LineItemOutlineRailTest, ANewActiveNodeOpensItsPathAndComesToTheMiddleOve
             R"(, "childLineItems": [{"id": "c)" + std::to_string(i) + R"(", "lineItemType": "GROUP"}]},)";
   }
   many.back() = ']';
-  LineItemOutlineRail rail([] {});
-  rail.set_size_request(-1, 400);
-  rail.bind(specOf(many.c_str()));
-  show(rail, 1280, 400);
-  // Only the rows in view are made: the user scrolls down to shut g30, then back to the top.
-  auto adjustment = rail.scroller().get_vadjustment();
-  LineItemOutlineTree& tree = rail.tree();
-  adjustment->set_value(static_cast<double>(tree.rowList().rowTop(tree.indexOf("g30").value()).value()));
-  settle();
-  ASSERT_NE(find("line_item_outline_node_g30_toggle"), nullptr);
-  findAs<Gtk::Button>("line_item_outline_node_g30_toggle")->clicked();
-  settle();
-  adjustment->set_value(0);
-  settle();
-  EXPECT_FALSE(find("line_item_outline_node_c30"));
-  rail.bind(specOf(many.c_str(), "c30"));
-  settle();
-  EXPECT_TRUE(rail.expanded().contains("g30"));
-  advance(std::chrono::milliseconds(100));
-  const double halfway = adjustment->get_value();
-  advance(std::chrono::milliseconds(150));
-  const double settled = adjustment->get_value();
-  EXPECT_GT(settled, 0);
-  EXPECT_LE(halfway, settled);
-  int x = 0;
-  int rowTop = 0;
-  ASSERT_TRUE(find("line_item_outline_node_c30")->translate_coordinates(rail.scroller(), 0, 0, x, rowTop));
-  EXPECT_NEAR(rowTop, rail.scroller().get_allocated_height() / 2, 2);
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "selected" : "bound");
+    LineItemOutlineRail rail([] {});
+    rail.set_size_request(-1, 400);
+    rail.bind(specOf(many.c_str()));
+    show(rail, 1280, 400);
+    // Only the rows in view are made: the user scrolls down to shut g30, then back to the top.
+    auto adjustment = rail.scroller().get_vadjustment();
+    LineItemOutlineTree& tree = rail.tree();
+    adjustment->set_value(static_cast<double>(tree.rowList().rowTop(tree.indexOf("g30").value()).value()));
+    settle();
+    ASSERT_NE(find("line_item_outline_node_g30_toggle"), nullptr);
+    findAs<Gtk::Button>("line_item_outline_node_g30_toggle")->clicked();
+    settle();
+    adjustment->set_value(0);
+    settle();
+    EXPECT_FALSE(find("line_item_outline_node_c30"));
+    if (selected) {
+      rail.select("c30");
+    } else {
+      rail.bind(specOf(many.c_str(), "c30"));
+    }
+    settle();
+    EXPECT_TRUE(rail.expanded().contains("g30"));
+    advance(std::chrono::milliseconds(100));
+    const double halfway = adjustment->get_value();
+    advance(std::chrono::milliseconds(150));
+    const double settled = adjustment->get_value();
+    EXPECT_GT(settled, 0);
+    EXPECT_LE(halfway, settled);
+    int x = 0;
+    int rowTop = 0;
+    ASSERT_TRUE(find("line_item_outline_node_c30")->translate_coordinates(rail.scroller(), 0, 0, x, rowTop));
+    EXPECT_NEAR(rowTop, rail.scroller().get_allocated_height() / 2, 2);
+    content_.remove(rail);
+  }
 }
 
 }  // namespace
