@@ -164,7 +164,7 @@ void RecyclingRowList::releaseHold() {
 void RecyclingRowList::pool(std::size_t index, Bound row) {
   source_.unbind(*row.widget, index);
   row.widget->hide();
-  pools_[row.kind].push_back(Pooled{std::move(row.slot), std::move(row.widget)});
+  pools_[row.kind].push_back(std::move(static_cast<Pooled&>(row)));
 }
 
 void RecyclingRowList::release(std::size_t index) {
@@ -316,7 +316,7 @@ void RecyclingRowList::layoutNow() {
           pooled = std::move(spare.back());
           spare.pop_back();
         }
-        found = bound_.emplace(i, Bound{kind, std::move(pooled.widget), std::move(pooled.slot), {}, {}, 0, -1}).first;
+        found = bound_.emplace(i, Bound{std::move(pooled), kind, {}, {}, 0, -1}).first;
       }
       Gtk::Widget& widget = *found->second.widget;
       if (!sameKey) {

@@ -101,10 +101,9 @@ class RecyclingRowList : public Gtk::Layout {
   };
   static constexpr std::int64_t kEmbeddedHeightStep = 4096;
 
-  struct Bound {
+  // A pooled widget bound to a row.
+  struct Bound : Pooled {
     int kind = 0;
-    std::unique_ptr<Gtk::Widget> widget;
-    std::unique_ptr<Gtk::Box> slot;
     std::string key;
     std::string content;
     int width = 0;  // the width it was sized and measured at
