@@ -473,7 +473,9 @@ TEST_F(DemoWorkspaceTest, ADrawnBoxBecomesADamageItemWhoseDetailsEditAndDeleteGo
   EXPECT_EQ(text(chip + "_pill"), "UNKNOWN");
   EXPECT_EQ(text(chip + "_type"), "Type: impact");
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
-  if (Gtk::Widget* row = find("damage_tag_row")) EXPECT_TRUE(test::saveScreenshot(*row, "demo_damage_chip_row"));
+  if (Gtk::Widget* row = find("damage_tag_row")) {
+    EXPECT_TRUE(test::saveScreenshot(*row, "demo_damage_chip_row"));
+  }
   ASSERT_TRUE(test::tapDamageChip(*window_, id));
   ASSERT_TRUE(runLoopUntil([&] { return find("damage_item_details") != nullptr; }, kBound));
   EXPECT_EQ(text("damage_item_details_id"), "ID: " + id);

@@ -173,7 +173,7 @@ TEST_F(LineItemsTabTest, TheDetailsFollowTheTreeAndAFailedSaveSaysSoAndRollsBack
   EXPECT_EQ(item("r")->description, std::nullopt) << "rolled back";
 
   tree["allItems"][0]["name"] = "Roofing (revised)";
-  container_.refresh(assessmentLineItemsProvider("a1"));
+  (void)container_.refresh(assessmentLineItemsProvider("a1"));
   ASSERT_TRUE(test::runLoopUntil([this] { return text("line_item_details_title") == "Roofing (revised)"; }));
   EXPECT_EQ(tab_->selectedId(), "r");
 }
@@ -208,7 +208,7 @@ TEST_F(LineItemsTabTest, NarrowItShowsTheCompactBarAndTheSearchRowAndOpensTheDet
   EXPECT_EQ(find("line_items_tab_split"), nullptr);
   EXPECT_TRUE(test::saveScreenshot(*window_, "line_items_tab_details_700"));
   tree["allItems"][1]["childLineItems"][0]["name"] = "Box gutter, 150 mm";
-  container_.refresh(assessmentLineItemsProvider("a1"));
+  (void)container_.refresh(assessmentLineItemsProvider("a1"));
   EXPECT_TRUE(test::runLoopUntil([this] { return text("line_item_details_title") == "Box gutter, 150 mm"; }))
       << "the dialog follows the tree";
   test::findWidgetAs<Gtk::Button>(*window_, "item_details_dialog_close")->clicked();
@@ -235,7 +235,9 @@ TEST_F(LineItemsTabTest, NarrowTableModeHidesTheBarOnlyOnAWritableTab) {
     ASSERT_TRUE(test::runLoopUntil([this] { return find("line_items_tab_narrow_search") != nullptr; }));
     auto* bar = test::findWidgetAs<LineItemTotalBar>(*window_, "line_items_tab_total_bar");
     EXPECT_EQ(bar != nullptr, c.bar);
-    if (bar) EXPECT_EQ(bar->inputs().beforeMarginTotal, c.beforeMargin);
+    if (bar) {
+      EXPECT_EQ(bar->inputs().beforeMarginTotal, c.beforeMargin);
+    }
   }
 }
 
