@@ -45,11 +45,14 @@ LineItemIconButton::LineItemIconButton(const std::string& icon, int iconSize, in
 }
 
 void LineItemIconButton::bind(const std::string& icon, Color color, double opacity, const std::string& tooltip) {
-  if (!glyph_ || icon != icon_) {
-    delete glyph_;  // leaves the button as it goes
+  if (!glyph_) {
     glyph_ = makeMaterialIcon(icon, iconSize_);
     add(*glyph_);
     glyph_->show();
+  }
+  // Another icon takes the same label, from the theme's colour as a new label would.
+  if (icon != icon_) {
+    if (color_) glyph_->unset_color();
     icon_ = icon;
     color_.reset();
     opacity_ = -1;

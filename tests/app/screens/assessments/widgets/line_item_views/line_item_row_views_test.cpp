@@ -172,6 +172,27 @@ TEST_F(LineItemChipTest, ALimitedChipEllipsisesItsTextWithinItsWidth) {
   }
 }
 
+using LineItemIconButtonTest = test::LineItemViewWindowTest;
+
+// An icon button shows another icon in the same glyph label, which drops a colour the last icon was given.
+TEST_F(LineItemIconButtonTest, AnIconButtonChangesItsGlyphInPlaceAndFromTheThemesColour) {
+  LineItemIconButton button("chevron_right", 16, 24);
+  show(button, 300);
+  auto glyphs = [&] { return test::shownOfType<Gtk::Label>(button); };
+  ASSERT_EQ(glyphs().size(), 1U);
+  Gtk::Label* glyph = glyphs().front();
+  const Gdk::RGBA themed = glyph->get_style_context()->get_color(glyph->get_state_flags());
+  button.bind("chevron_right", Color{0xFFFF0000}, 1, "Expand line item");
+  settle();
+  EXPECT_EQ(glyph->get_style_context()->get_color(glyph->get_state_flags()).to_string(), "rgb(255,0,0)");
+  button.bind("expand_more", kTransparent, 1, "Collapse line item");
+  settle();
+  ASSERT_EQ(glyphs().size(), 1U);
+  EXPECT_EQ(glyphs().front(), glyph);
+  EXPECT_EQ(glyph->get_text(), "expand_more");
+  EXPECT_EQ(glyph->get_style_context()->get_color(glyph->get_state_flags()).to_string(), themed.to_string());
+}
+
 // A chip is its padding around the icon and the text it shows, the gap between them, and the padding alone when it
 // shows neither.
 TEST_F(LineItemChipTest, AChipIsItsPaddingAroundWhatItShows) {
