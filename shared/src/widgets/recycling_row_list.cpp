@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/async/owned_work.h"
+
 namespace tessarel {
 
 RecyclingRowList::RecyclingRowList(RecyclingRowSource& source) : source_(source) {
@@ -263,6 +265,7 @@ void RecyclingRowList::layoutNow() {
     const bool anyInBand = count_ > 0 && high > 0 && low < totalHeight();
     const std::size_t first = anyInBand ? indexAt(low) : 0;
     const std::size_t last = anyInBand ? indexAt(high) : 0;
+    bandFirst_ = anyInBand ? first : count_;
     const std::size_t viewFirst = anchor;
     const std::size_t viewLast = indexAt(static_cast<std::int64_t>(std::ceil(viewTop + page)));
 
@@ -307,11 +310,7 @@ void RecyclingRowList::layoutNow() {
         auto& spare = pools_[kind];
         Pooled pooled;
         if (spare.empty()) {
-          pooled.widget = source_.create(kind);
-          pooled.slot = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-          pooled.slot->pack_start(*pooled.widget, Gtk::PACK_EXPAND_WIDGET);
-          pooled.slot->show();
-          put(*pooled.slot, 0, 0);
+          pooled = makeWidget(kind);
         } else {
           pooled = std::move(spare.back());
           spare.pop_back();
@@ -375,6 +374,60 @@ void RecyclingRowList::layoutNow() {
       return false;
     });
   }
+  if (!bound_.empty()) scheduleWidgetsAhead();
+}
+
+RecyclingRowList::Pooled RecyclingRowList::makeWidget(int kind) {
+  Pooled made{std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL), source_.create(kind)};
+  made.slot->pack_start(*made.widget, Gtk::PACK_EXPAND_WIDGET);
+  made.slot->show();
+  put(*made.slot, 0, 0);
+  return made;
+}
+
+void RecyclingRowList::scheduleWidgetsAhead() {
+  if (aheadDone_ || aheadPending_ || fixedHeight_ || !source_.makesWidgetsAhead()) return;
+  aheadPending_ = true;
+  platform::runAfterFrame(scope_, [this] {
+    aheadPending_ = false;
+    makeWidgetAhead();
+  });
+}
+
+void RecyclingRowList::makeWidgetAhead() {
+  // A layout still to come moves the band, and asks again when it is done.
+  if (inLayout_ || tick_ != 0 || marginTick_ != 0 || width_ <= 1 || !get_mapped()) return;
+  const std::optional<std::size_t> row = rowWantingWidget();
+  if (!row) {
+    aheadDone_ = true;
+    return;
+  }
+  const int kind = source_.kindOf(*row);
+  Pooled made = makeWidget(kind);
+  // Bound and measured once while hidden, the widget has built and styled what its rows show.
+  made.widget->hide();
+  source_.bind(*made.widget, *row);
+  made.widget->set_size_request(width_, -1);
+  (void)measure(*made.widget);
+  source_.unbind(*made.widget, *row);
+  pools_[kind].push_back(std::move(made));
+  scheduleWidgetsAhead();
+}
+
+std::optional<std::size_t> RecyclingRowList::rowWantingWidget() const {
+  if (bandFirst_ >= count_) return std::nullopt;
+  const double page = page_ > 0 ? page_ : get_allocated_height();
+  std::unordered_map<int, std::size_t> have;
+  for (const auto& [index, row] : bound_) ++have[row.kind];
+  for (const auto& [kind, pool] : pools_) have[kind] += pool.size();
+  // The viewport and half a screen either side, as the band is once the list fills the viewport.
+  const std::int64_t end = offsets_[bandFirst_] + static_cast<std::int64_t>(std::ceil(2 * page));
+  std::unordered_map<int, std::size_t> taken;
+  for (std::size_t i = bandFirst_; i < count_ && offsets_[i] < end; ++i) {
+    const int kind = source_.kindOf(i);
+    if (++taken[kind] > have[kind] && !bound_.contains(i)) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tessarel

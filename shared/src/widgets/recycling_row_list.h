@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
+
 namespace tessarel {
 
 // What a RecyclingRowList shows: rows by index, each of a kind whose widgets are interchangeable. The list asks
@@ -33,6 +35,10 @@ class RecyclingRowSource {
   virtual void unbind(Gtk::Widget& /*widget*/, std::size_t /*index*/) {}
   // A guess for rows never measured at this width.
   [[nodiscard]] virtual int estimateHeight(std::size_t index, int width) const = 0;
+  // Whether the list may make, once the loop is idle after it first binds rows, the widgets a band of rows filling
+  // its whole viewport takes (each bound to such a row and measured once, then pooled). Only for rows whose binding
+  // starts no outside work.
+  [[nodiscard]] virtual bool makesWidgetsAhead() const { return false; }
 };
 
 // A vertical list that binds only the rows in its viewport and one more screen (half above, half below), pooling
@@ -120,6 +126,13 @@ class RecyclingRowList : public Gtk::Layout {
   [[nodiscard]] int embeddedHeight(double viewTop, double page) const;
   void release(std::size_t index);
   void pool(std::size_t index, Bound row);
+  [[nodiscard]] Pooled makeWidget(int kind);
+  // An embedded list first binds only the rows below its owner's header, and the scroll steps that bring it into
+  // full view would make the rest of its widgets inside their frames; they are made while the loop is idle instead.
+  void scheduleWidgetsAhead();
+  void makeWidgetAhead();
+  // A row of a full band from the first bound row whose kind has fewer widgets than such a band takes.
+  [[nodiscard]] std::optional<std::size_t> rowWantingWidget() const;
   void connectAdjustment(const Glib::RefPtr<Gtk::Adjustment>& adjustment);
 
   RecyclingRowSource& source_;
@@ -149,6 +162,11 @@ class RecyclingRowList : public Gtk::Layout {
   // next allocation lays out even at the old width.
   bool layoutOwed_ = false;
   bool pinnedToEnd_ = false;
+  // The first row the last layout bound or left to the next frame.
+  std::size_t bandFirst_ = 0;
+  bool aheadPending_ = false;
+  bool aheadDone_ = false;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

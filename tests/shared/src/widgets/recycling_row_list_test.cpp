@@ -413,6 +413,48 @@ TEST_F(RecyclingRowListTest, RowsChangedWhileTheListMovesToAnotherParentAreBound
   EXPECT_EQ(rows.binds[0], 2);
 }
 
+// Rows whose widgets may be made ahead, and come shown.
+class RowsMadeAhead : public TreeRows {
+ public:
+  using TreeRows::TreeRows;
+  bool makesWidgetsAhead() const override { return true; }
+  std::unique_ptr<Gtk::Widget> create(int kind) override {
+    std::unique_ptr<Gtk::Widget> made = TreeRows::create(kind);
+    made->show();
+    return made;
+  }
+};
+
+// Below a header, an embedded list first binds only the rows under it; the rest of the widgets a viewport full of rows
+// takes are made while the loop is idle, hidden, so the steps that bring the list into view make none.
+TEST_F(RecyclingRowListTest, WidgetsForAFullViewportAreMadeAheadUnseenAndTheStepsIntoViewMakeNone) {
+  RowsMadeAhead rows(kRows);
+  EmbeddedPage shown(rows, 500);
+  RecyclingRowList& list = shown.list;
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(test::waitForPaintedFrame(list));
+  test::pumpEvents();
+  const std::size_t boundAtFirst = list.boundCount();
+  const std::map<int, int> made = rows.created;
+  int madeInAll = 0;
+  for (const auto& [kind, count] : made) madeInAll += count;
+  EXPECT_GT(madeInAll, static_cast<int>(boundAtFirst)) << "more widgets than the rows below the header";
+  // What is not bound is not shown.
+  int shownWidgets = 0;
+  for (Gtk::Widget* slot : list.get_children()) {
+    for (Gtk::Widget* widget : static_cast<Gtk::Box*>(slot)->get_children()) shownWidgets += widget->get_visible();
+  }
+  EXPECT_EQ(shownWidgets, static_cast<int>(list.boundCount()));
+  auto outer = shown.scroller.get_vadjustment();
+  for (int step = 1; step <= 6; ++step) {
+    outer->set_value(100.0 * step);
+    ASSERT_TRUE(test::waitForPaintedFrame(list));
+    ASSERT_TRUE(test::waitForPaintedFrame(list));
+  }
+  EXPECT_GT(list.boundCount(), boundAtFirst);
+  EXPECT_EQ(rows.created, made) << "the steps into view made no widget";
+}
+
 TEST_F(RecyclingRowListTest, FixedHeightRowsAreNeitherEstimatedNorMeasured) {
   TreeRows rows(100);
   Gtk::Window window;

@@ -140,6 +140,7 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   void bind(Gtk::Widget& widget, std::size_t index) override;
   void unbind(Gtk::Widget& widget, std::size_t index) override;
   [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
+  [[nodiscard]] bool makesWidgetsAhead() const override { return true; }
 
   void rebuild();
   void bindBulkBar();
