@@ -47,12 +47,12 @@ void finishSharedPool() { g_thread_pool_free(std::exchange(sharedPool, nullptr),
 }  // namespace
 
 void detail::submitToSharedPool(std::function<void()> task) {
-  static const bool made = [] {
+  [[maybe_unused]] static const bool made = [] {
     sharedPool = newPool(std::max(2, static_cast<int>(g_get_num_processors())));
     std::atexit(&finishSharedPool);
     return true;
   }();
-  if (made && sharedPool) {
+  if (sharedPool) {
     push(sharedPool, std::move(task));
   } else {
     task();  // handed over by a static's destructor, once the pool is gone

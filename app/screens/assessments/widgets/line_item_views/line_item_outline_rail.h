@@ -31,7 +31,7 @@ class LineItemOutlineRail : public Gtk::Box {
   ~LineItemOutlineRail() override;
 
   void bind(LineItemOutlineSpec spec);
-  // Marks another node active, as a bind with only the spec's selected id changed would: its ancestors open and it
+  // Marks another node active, as a bind with only the selected id changed would: its ancestors open and it
   // comes to the middle. Without binding every node again, as it happens on scroll steps.
   void select(const std::optional<std::string>& id);
 
