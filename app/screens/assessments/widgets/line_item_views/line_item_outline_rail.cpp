@@ -96,24 +96,24 @@ void LineItemOutlineRail::bind(LineItemOutlineSpec spec) {
   const bool retitled = !spec_ || spec_->title != spec.title;
   spec_ = std::move(spec);
   close_.set_name(spec_->keyPrefix + "close");
+  if (retitled) bindTitle();
+  bindNodes();
+  if (activeChanged) revealActiveNode();
+}
+
+void LineItemOutlineRail::bindNodes() {
   controls_.bind(
       spec_->nodes, expanded_, [this] { bindTree(); }, spec_->keyPrefix);
-  if (retitled) bindTitle();
   bindTree();
-  if (activeChanged) revealActiveNode();
 }
 
 void LineItemOutlineRail::select(const std::optional<std::string>& id) {
   if (!spec_ || spec_->selectedId == id) return;
-  spec_->selectedId = id;
   const std::size_t open = expanded_.size();
-  if (id) {
-    if (auto path = outlineAncestorIds(spec_->nodes, *id)) expanded_.insert(path->begin(), path->end());
-  }
+  (void)updateOutlineExpandedIds(expanded_, nullptr, spec_->nodes, spec_->selectedId, id, false);
+  spec_->selectedId = id;
   if (expanded_.size() != open) {
-    controls_.bind(
-        spec_->nodes, expanded_, [this] { bindTree(); }, spec_->keyPrefix);
-    bindTree();
+    bindNodes();
   } else {
     tree_.rowList().rebindChangedKeys();
   }

@@ -46,6 +46,8 @@ class LineItemOutlineRail : public Gtk::Box {
   void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
 
  private:
+  // The level controls and the tree, from the outline and the open set.
+  void bindNodes();
   void bindTree();
   void toggle(const std::string& id);
   void revealActiveNode();
