@@ -1,5 +1,35 @@
 # The helpers through which every folder declares its targets, so that no central file lists sources.
 
+# Unity builds: each library and test program compiles its sources in batches of files included into one translation
+# unit, so that the headers they share are read once a batch instead of once a file. Files of one batch share their
+# file-scope names: two files defining one helper of the same name in an anonymous namespace fail to compile, and the
+# error names both files; rename the helper of one (or fold the two into a shared one). A batch is a run of files in
+# sorted order, so a new file may bring two others into one batch. TESSAREL_UNITY_BUILD=OFF compiles every file alone.
+option(TESSAREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
+set(TESSAREL_UNITY_BATCH_SIZE 8 CACHE STRING "Source files in one batch of a folder library")
+set(TESSAREL_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Source files in one batch of a test program")
+
+# Test code is compiled for a quick build: it needs no optimisation to test the optimised product code it links, and
+# a failing test names its file and line without debug information. The sanitizer build keeps the line tables that
+# its reports need.
+if(TESSAREL_SANITIZE)
+  set(TESSAREL_TEST_COMPILE_OPTIONS -Og -g1)
+else()
+  set(TESSAREL_TEST_COMPILE_OPTIONS -Og -g0)
+endif()
+
+# Sets the unity batches of TARGET, BATCH files each.
+function(tessarel_unity target batch)
+  if(TESSAREL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
+# Compiles TARGET as test code.
+function(tessarel_test_code target)
+  target_compile_options(${target} PRIVATE ${TESSAREL_TEST_COMPILE_OPTIONS})
+endfunction()
+
 # Adds every folder below DIR (DIR itself excluded) that holds a CMakeLists.txt, in sorted order. Folder files never add
 # their own children: a new folder needs nothing but its own CMakeLists.txt.
 function(tessarel_add_subdirectories dir)
@@ -53,8 +83,11 @@ function(_tessarel_precompile target gtkmm json)
   if(NOT TARGET ${host})
     set(source ${CMAKE_BINARY_DIR}/tessarel_pch_host.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+    # The programs that precompile headers are the test programs: their copy is compiled as test code, since a
+    # precompiled header serves only files compiled with the same optimisation.
     if(type STREQUAL EXECUTABLE)
       add_executable(${host} ${source})
+      tessarel_test_code(${host})
     else()
       add_library(${host} OBJECT ${source})
     endif()
@@ -62,6 +95,8 @@ function(_tessarel_precompile target gtkmm json)
     target_precompile_headers(${host} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
+  # A precompiled header that does not fit a file's flags is silently ignored, and the file takes seconds longer.
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
 # The layer of every source folder, from cmake/folder_layers.txt (the list scripts/check-includes reads too): one
@@ -150,11 +185,19 @@ function(tessarel_library name)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   endif()
   _tessarel_place_library(${name} "${A_DEPS}")
+  # The C files are generated resources, one to a library, that share no headers with anything: they compile alone
+  # and without the C++ precompiled header.
+  set(c_sources ${A_SOURCES})
+  list(FILTER c_sources INCLUDE REGEX "\\.c$")
+  if(c_sources)
+    set_source_files_properties(${c_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   _tessarel_link_packages(${name} PUBLIC "${A_GTKMM}" "${A_JSON}")
   _tessarel_precompile(${name} "${A_GTKMM}" "${A_JSON}")
+  tessarel_unity(${name} ${TESSAREL_UNITY_BATCH_SIZE})
   if(NOT A_NO_APPCORE)
     set_property(GLOBAL APPEND PROPERTY TESSAREL_APPCORE_LIBS ${name})
   endif()
@@ -188,7 +231,9 @@ function(tessarel_tests name)
     target_link_libraries(${exe} PRIVATE ${name})
   endif()
   _tessarel_link_packages(${exe} PRIVATE "${A_GTKMM}" "${A_JSON}")
+  tessarel_test_code(${exe})
   _tessarel_precompile(${exe} "${A_GTKMM}" "${A_JSON}")
+  tessarel_unity(${exe} ${TESSAREL_TEST_UNITY_BATCH_SIZE})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_compile_definitions(${exe} PRIVATE
     TESSAREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -258,6 +303,7 @@ function(tessarel_plugin name)
   add_library(${target} SHARED ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC engine PRIVATE ${A_DEPS})
+  tessarel_unity(${target} ${TESSAREL_UNITY_BATCH_SIZE})
   tessarel_bundle_library(${target})
   set_property(GLOBAL APPEND PROPERTY TESSAREL_PLUGINS ${target})
 endfunction()

@@ -39,7 +39,7 @@ using platform::Future;
 
 namespace {
 
-const char* flag(bool value) { return value ? "true" : "false"; }
+const char* tessarelAppFlag(bool value) { return value ? "true" : "false"; }
 
 const User* signedInUser(const platform::AsyncValue<std::shared_ptr<User>>& state) {
   const std::shared_ptr<User>* user = state.value();
@@ -197,10 +197,11 @@ void TessarelApp::handleResume(std::optional<std::int64_t> backgroundedMillis) {
   const std::shared_ptr<platform::Router> router = container_.read(authRouterProvider)->current();
   const std::string location = router->location();
   const std::string path = location.substr(0, location.find_first_of("?#"));
-  logInfo("[Lifecycle] resumed: route=\"" + path + "\" auth(hasValue=" + flag(auth.hasValue()) +
-          ",loading=" + flag(auth.isLoading()) + ",error=" + flag(auth.hasError()) +
-          ") theme(hasValue=" + flag(theme.hasValue()) + ",loading=" + flag(theme.isLoading()) +
-          ") prefs(hasValue=" + flag(preferences.hasValue()) + ",loading=" + flag(preferences.isLoading()) +
+  logInfo("[Lifecycle] resumed: route=\"" + path + "\" auth(hasValue=" + tessarelAppFlag(auth.hasValue()) +
+          ",loading=" + tessarelAppFlag(auth.isLoading()) + ",error=" + tessarelAppFlag(auth.hasError()) +
+          ") theme(hasValue=" + tessarelAppFlag(theme.hasValue()) + ",loading=" + tessarelAppFlag(theme.isLoading()) +
+          ") prefs(hasValue=" + tessarelAppFlag(preferences.hasValue()) +
+          ",loading=" + tessarelAppFlag(preferences.isLoading()) +
           ") backgrounded=" + std::to_string(backgroundedMillis.value_or(-1)) + "ms");
   if (get_parent()) {
     applyTheme();

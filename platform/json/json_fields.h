@@ -21,13 +21,14 @@ namespace tessarel {
 
 // The one codec of the records. A record declares its fields once, in the order its JSON form writes them:
 //
-//   constexpr auto kFields = recordFields(
+//   constexpr auto kPolicyFields = recordFields(
 //       field("id", &Policy::id, text, {.required = true}),
 //       field("name", &Policy::name, text),
 //       field("documents", &Policy::documents, recordList<S3Object>),
 //       kDateFields);
 //
-// and readFields, writeFields, mapFields and mergeFields give its fromJson, toJson, toMap and updateFromJson. The
+// (named after the record: the records of a folder are compiled in batches, where file-local names meet) and
+// readFields, writeFields, mapFields and mergeFields give its fromJson, toJson, toMap and updateFromJson. The
 // value rules of every layer are in json_rules.h; the records' own (dates, the base classes' fields) beside them.
 // Each field names its wire key, its member and its rule (how one value is read and written), and states its
 // special cases where it has one: written always or never, a second spelling of the key, a value shown in

@@ -118,7 +118,7 @@ std::string hexDigest(GChecksumType type, const std::string& data) {
   return result;
 }
 
-std::string hmac(const std::string& key, const std::string& data) {
+std::string fakeObjectStoreHmac(const std::string& key, const std::string& data) {
   GHmac* mac = g_hmac_new(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(key.data()), key.size());
   g_hmac_update(mac, reinterpret_cast<const guchar*>(data.data()), static_cast<gssize>(data.size()));
   guint8 digest[32];
@@ -168,7 +168,7 @@ struct Rejection {
   std::string details;  // further elements, already XML
 };
 
-FakeResponse errorResponse(const Rejection& rejection, bool withBody) {
+FakeResponse fakeObjectStoreErrorResponse(const Rejection& rejection, bool withBody) {
   FakeResponse response;
   response.status = rejection.status;
   response.contentType = "application/xml";
@@ -242,7 +242,7 @@ struct FakeObjectStore::State {
 
   FakeResponse reject(const Rejection& rejection, const FakeRequest& request) {
     rejections.push_back(rejection.code);
-    return errorResponse(rejection, request.method != "HEAD");
+    return fakeObjectStoreErrorResponse(rejection, request.method != "HEAD");
   }
 
   // The canonical request and string to sign the service computes, and the signature they give.
@@ -272,9 +272,10 @@ struct FakeObjectStore::State {
                                 payloadHash;
     expected.stringToSign =
         "AWS4-HMAC-SHA256\n" + amzDate + "\n" + scope + "\n" + hexDigest(G_CHECKSUM_SHA256, expected.canonicalRequest);
-    const std::string dateKey = hmac("AWS4" + secret, amzDate.substr(0, 8));
-    const std::string signingKey = hmac(hmac(hmac(dateKey, region), "s3"), "aws4_request");
-    expected.signature = toHex(hmac(signingKey, expected.stringToSign));
+    const std::string dateKey = fakeObjectStoreHmac("AWS4" + secret, amzDate.substr(0, 8));
+    const std::string signingKey =
+        fakeObjectStoreHmac(fakeObjectStoreHmac(fakeObjectStoreHmac(dateKey, region), "s3"), "aws4_request");
+    expected.signature = toHex(fakeObjectStoreHmac(signingKey, expected.stringToSign));
     return expected;
   }
 

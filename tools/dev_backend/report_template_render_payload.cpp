@@ -8,7 +8,7 @@
 namespace tessarel::devbackend {
 namespace {
 
-std::string text(const Json& record, const char* key) {
+std::string reportTemplateRenderPayloadText(const Json& record, const char* key) {
   const auto found = record.find(key);
   return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
@@ -16,10 +16,11 @@ std::string text(const Json& record, const char* key) {
 }  // namespace
 
 Json reportTemplateRenderPayload(const Json& reportTemplate) {
-  const std::string html = text(reportTemplate, "body");
-  std::string uid = text(reportTemplate, "uid");
+  const std::string html = reportTemplateRenderPayloadText(reportTemplate, "body");
+  std::string uid = reportTemplateRenderPayloadText(reportTemplate, "uid");
   // The seed's templates have readable ids; the renderer wants a uid.
-  if (!uid.starts_with("0x")) uid = "0x" + platform::sha256Hex(text(reportTemplate, "id")).substr(0, 24);
+  if (!uid.starts_with("0x"))
+    uid = "0x" + platform::sha256Hex(reportTemplateRenderPayloadText(reportTemplate, "id")).substr(0, 24);
   Json payload{{"documentUid", uid},
                {"documentKind", "report-template"},
                {"contentFormat", "HTML"},

@@ -22,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
-std::string escaped(const std::string& text) {
+std::string seedDocumentsEscaped(const std::string& text) {
   gchar* markup = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
   std::string result = markup;
   g_free(markup);
@@ -99,7 +99,8 @@ class WorkbookWriter {
   [[nodiscard]] std::string sharedStrings() const {
     std::string xml = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" +
                       std::to_string(strings_.size()) + "\" uniqueCount=\"" + std::to_string(strings_.size()) + "\">";
-    for (const std::string& text : strings_) xml += "<si><t xml:space=\"preserve\">" + escaped(text) + "</t></si>";
+    for (const std::string& text : strings_)
+      xml += "<si><t xml:space=\"preserve\">" + seedDocumentsEscaped(text) + "</t></si>";
     return xml + "</sst>";
   }
 
@@ -152,7 +153,8 @@ std::string renderWorkbook(const Json& spec) {
     if (rows == nullptr) throw SeedError("A seed workbook sheet needs \"rows\"");
     const std::string number = std::to_string(i + 1);
     const std::string name = readString(sheet, "name").value_or("Sheet" + number);
-    book += "<sheet name=\"" + escaped(name) + "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
+    book +=
+        "<sheet name=\"" + seedDocumentsEscaped(name) + "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
     rels += "<Relationship Id=\"rId" + number +
             "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
             "Target=\"worksheets/sheet" +
@@ -188,7 +190,7 @@ std::string renderWordDocument(const Json& spec) {
   auto paragraph = [](const std::string& text, const char* style) {
     std::string xml = "<w:p>";
     if (style != nullptr) xml += std::string("<w:pPr><w:pStyle w:val=\"") + style + "\"/></w:pPr>";
-    return xml + "<w:r><w:t xml:space=\"preserve\">" + escaped(text) + "</w:t></w:r></w:p>";
+    return xml + "<w:r><w:t xml:space=\"preserve\">" + seedDocumentsEscaped(text) + "</w:t></w:r></w:p>";
   };
   std::string body;
   for (const Json& block : *blocks) {

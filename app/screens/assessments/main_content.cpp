@@ -37,7 +37,7 @@
 namespace tessarel {
 namespace {
 
-bool onImage(const DamageItem& item, const AssessmentImage& image) {
+bool mainContentOnImage(const DamageItem& item, const AssessmentImage& image) {
   return item.assessmentImage && item.assessmentImage->id == image.id;
 }
 
@@ -194,9 +194,9 @@ Gtk::Widget* MainContent::buildViewer() {
   const AssessmentImage& image = *inputs_.selectedImage;
   ImageViewerInputs given = ImageViewerInputs::forImage(inputs_.selectedImage);
   for (const auto& item : inputs_.damageItems) {
-    if (item && onImage(*item, image)) given.damageItems.push_back(item);
+    if (item && mainContentOnImage(*item, image)) given.damageItems.push_back(item);
   }
-  if (inputs_.selectedDamageItem && onImage(*inputs_.selectedDamageItem, image)) {
+  if (inputs_.selectedDamageItem && mainContentOnImage(*inputs_.selectedDamageItem, image)) {
     given.selectedDamageItem = inputs_.selectedDamageItem;
   }
   given.isBoxCreationMode = boxMode_;

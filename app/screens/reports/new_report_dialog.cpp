@@ -22,9 +22,10 @@
 namespace tessarel {
 namespace {
 
-constexpr int kWidth = 520;
+constexpr int kNewReportDialogWidth = 520;
 
-Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
+Gtk::Label* newReportDialogTextLabel(const std::string& text, const TextStyle& style, Color color,
+                                     const std::string& name = {}) {
   return makeReportLabel(text, style, color, {.maxWidthChars = 56, .name = name});
 }
 
@@ -35,7 +36,7 @@ Gtk::Widget* sectionLabel(const std::string& icon, const std::string& text, cons
   row->pack_start(*glyph, false, false);
   TextStyle style = theme.textTheme.labelLarge;
   style.fontWeight = 600;
-  row->pack_start(*textLabel(text, style, theme.colorScheme.onSurface), false, false);
+  row->pack_start(*newReportDialogTextLabel(text, style, theme.colorScheme.onSurface), false, false);
   return row;
 }
 
@@ -58,7 +59,7 @@ NewReportDialog::NewReportDialog(platform::ProviderContainer& container, std::op
   auto* card = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  card->set_size_request(kWidth, -1);
+  card->set_size_request(kNewReportDialogWidth, -1);
   pack_start(*card, true, true);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -66,14 +67,14 @@ NewReportDialog::NewReportDialog(platform::ProviderContainer& container, std::op
   header->set_margin_end(12);
   header->set_margin_top(20);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  titles->pack_start(
-      *textLabel("New report", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "new_report_dialog_title"),
-      false, false);
+  titles->pack_start(*newReportDialogTextLabel("New report", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
+                                               "new_report_dialog_title"),
+                     false, false);
   const std::string subtitle =
       startFrom ? "Starting from " + option_.title() + ". You can change its layout and wording afterwards."
                 : "Once created, the report guides you through a starting point, its material, and a first draft.";
-  titles->pack_start(*textLabel(subtitle, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant,
-                                "new_report_dialog_subtitle"),
+  titles->pack_start(*newReportDialogTextLabel(subtitle, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant,
+                                               "new_report_dialog_subtitle"),
                      false, false);
   header->pack_start(*titles, true, true);
   auto* closeButton = Gtk::make_managed<Gtk::Button>();
@@ -100,9 +101,10 @@ NewReportDialog::NewReportDialog(platform::ProviderContainer& container, std::op
   auto* assessmentLabel = sectionLabel("home_work", "Assessment (optional)", theme);
   assessmentLabel->set_margin_top(12);
   body->pack_start(*assessmentLabel, false, false);
-  body->pack_start(*textLabel("Link an assessment so the report can draw on its schedule, evidence, and pricing.",
-                              theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
-                   false, false);
+  body->pack_start(
+      *newReportDialogTextLabel("Link an assessment so the report can draw on its schedule, evidence, and pricing.",
+                                theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
+      false, false);
   link_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   body->pack_start(*link_, false, false);
   card->pack_start(*body, false, false);

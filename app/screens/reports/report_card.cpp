@@ -44,7 +44,7 @@ Color toneColor(ReportPillTone tone, const ThemeData& theme) {
   return theme.colorScheme.onSurfaceVariant;
 }
 
-Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, int lines = 1) {
+Gtk::Label* reportCardTextLabel(const std::string& text, const TextStyle& style, Color color, int lines = 1) {
   return makeReportLabel(text, style, color, {.lines = lines});
 }
 
@@ -55,7 +55,7 @@ Gtk::Widget* pill(const std::string& text, Color color, const ThemeData& theme, 
   box->set_name(name);
   TextStyle style = theme.textTheme.labelSmall;
   style.fontWeight = 600;
-  auto* label = textLabel(text, style, color);
+  auto* label = reportCardTextLabel(text, style, color);
   label->set_name(name + "_text");
   label->set_margin_start(8);
   label->set_margin_end(8);
@@ -129,20 +129,20 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
     column->set_margin_bottom(12);
     column->set_margin_end(12);
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* title = textLabel(report_->displayTitle(), titleStyle, colors.onSurface, 2);
+    auto* title = reportCardTextLabel(report_->displayTitle(), titleStyle, colors.onSurface, 2);
     title->set_name("report_title_" + id);
     title->set_valign(Gtk::ALIGN_START);
     top->pack_start(*title, true, true);
     if (report_->updatedAt) {
-      auto* date = textLabel(formatReportRelativeDate(*report_->updatedAt, now), theme.textTheme.labelSmall,
-                             colors.onSurfaceVariant);
+      auto* date = reportCardTextLabel(formatReportRelativeDate(*report_->updatedAt, now), theme.textTheme.labelSmall,
+                                       colors.onSurfaceVariant);
       date->set_name("report_date_" + id);
       date->set_valign(Gtk::ALIGN_START);
       top->pack_start(*date, false, false);
     }
     top->pack_start(*menuButton, false, false);
     column->pack_start(*top, false, false);
-    auto* sub = textLabel(subtitle, theme.textTheme.bodySmall, colors.onSurfaceVariant);
+    auto* sub = reportCardTextLabel(subtitle, theme.textTheme.bodySmall, colors.onSurfaceVariant);
     sub->set_name("report_subtitle_" + id);
     column->pack_start(*sub, false, false);
     auto* bottom = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -156,10 +156,10 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
     auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     text->set_margin_top(10);
     text->set_margin_bottom(10);
-    auto* title = textLabel(report_->displayTitle(), titleStyle, colors.onSurface);
+    auto* title = reportCardTextLabel(report_->displayTitle(), titleStyle, colors.onSurface);
     title->set_name("report_title_" + id);
     text->pack_start(*title, false, false);
-    auto* sub = textLabel(subtitle, theme.textTheme.bodySmall, colors.onSurfaceVariant);
+    auto* sub = reportCardTextLabel(subtitle, theme.textTheme.bodySmall, colors.onSurfaceVariant);
     sub->set_name("report_subtitle_" + id);
     text->pack_start(*sub, false, false);
     if (report_->updatedAt) {
@@ -167,8 +167,8 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
       auto* icon = makeMaterialIcon("schedule", 12);
       icon->set_markup(materialIconMarkup("schedule", 12, colors.onSurfaceVariant));
       updated->pack_start(*icon, false, false);
-      auto* date = textLabel("Updated " + formatReportRelativeDate(*report_->updatedAt, now),
-                             theme.textTheme.labelSmall, colors.onSurfaceVariant);
+      auto* date = reportCardTextLabel("Updated " + formatReportRelativeDate(*report_->updatedAt, now),
+                                       theme.textTheme.labelSmall, colors.onSurfaceVariant);
       date->set_name("report_date_" + id);
       updated->pack_start(*date, false, false);
       text->pack_start(*updated, false, false);

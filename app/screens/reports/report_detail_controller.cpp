@@ -32,7 +32,7 @@ void throwIfCancelled(const platform::CancellationToken& token) {
   if (token.isCancelled()) throw platform::CancelledError();
 }
 
-std::string trimmedName(const std::shared_ptr<Report>& report) {
+std::string reportDetailControllerTrimmedName(const std::shared_ptr<Report>& report) {
   if (!report || !report->name) return {};
   return std::string(trimText(*report->name));
 }
@@ -64,7 +64,7 @@ ReportDetailController::ReportDetailController(platform::ProviderContainer& cont
                                                std::shared_ptr<Report> initial)
     : container_(container), reportId_(std::move(reportId)) {
   if (initial) {
-    state_.nameText = trimmedName(initial);
+    state_.nameText = reportDetailControllerTrimmedName(initial);
     state_.report = std::move(initial);
     state_.isLoading = false;
   }
@@ -128,7 +128,7 @@ platform::Future<void> ReportDetailController::runLoad(ReportDetailController* s
   auto report = std::make_shared<Report>(std::move(*loaded));
   state.report = report;
   state.loadError.reset();
-  if (!(preserveNameEdit && state.isEditingName)) state.nameText = trimmedName(report);
+  if (!(preserveNameEdit && state.isEditingName)) state.nameText = reportDetailControllerTrimmedName(report);
   state.isLoading = false;
   self->changed();
   self->putIntoList(report);
@@ -144,7 +144,7 @@ void ReportDetailController::applyLoadedReport(std::shared_ptr<Report> report) {
 
 void ReportDetailController::applyStartedReport(std::shared_ptr<Report> report) {
   if (!report) return;
-  state_.nameText = trimmedName(report);
+  state_.nameText = reportDetailControllerTrimmedName(report);
   state_.report = std::move(report);
   changed();
 }
@@ -194,7 +194,7 @@ void ReportDetailController::retryConversion() {
 void ReportDetailController::startEditingName() {
   if (state_.isSavingName) return;
   state_.isEditingName = true;
-  state_.nameText = trimmedName(state_.report);
+  state_.nameText = reportDetailControllerTrimmedName(state_.report);
   changed();
 }
 
@@ -206,7 +206,7 @@ void ReportDetailController::nameFocusLost() {
 
 platform::Future<void> ReportDetailController::submitName() {
   const std::string name(trimText(state_.nameText));
-  const std::string current = trimmedName(state_.report);
+  const std::string current = reportDetailControllerTrimmedName(state_.report);
   state_.isEditingName = false;
   if (name.empty() || name == current) {
     changed();
@@ -243,7 +243,7 @@ platform::Future<void> ReportDetailController::runRename(ReportDetailController*
   }
   auto report = std::make_shared<Report>(std::move(*renamed));
   state.report = report;
-  state.nameText = trimmedName(report);
+  state.nameText = reportDetailControllerTrimmedName(report);
   self->changed();
   self->putIntoList(report);
   self->showToast(UserNotificationSeverity::success, "Report name saved.");

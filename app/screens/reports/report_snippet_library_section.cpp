@@ -25,7 +25,7 @@
 namespace tessarel {
 namespace {
 
-const ThemeData& theme() { return ThemeStyleProvider::currentTheme(); }
+const ThemeData& reportSnippetLibrarySectionTheme() { return ThemeStyleProvider::currentTheme(); }
 
 Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, const std::string& name) {
   auto* button = Gtk::make_managed<Gtk::Button>();
@@ -46,10 +46,11 @@ ReportSnippetLibrarySection::ReportSnippetLibrarySection(platform::ProviderConta
   set_margin_start(inset);
   set_margin_end(inset);
   auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  TextStyle title = theme().textTheme.titleMedium;
+  TextStyle title = reportSnippetLibrarySectionTheme().textTheme.titleMedium;
   title.fontWeight = 600;
   heading->pack_start(
-      *makeReportLabel("Terms & disclosures", title, theme().colorScheme.onSurface, {.name = "report_snippets_title"}),
+      *makeReportLabel("Terms & disclosures", title, reportSnippetLibrarySectionTheme().colorScheme.onSurface,
+                       {.name = "report_snippets_title"}),
       true, true);
   if (canWrite_) {
     auto* create = Gtk::make_managed<Gtk::Button>("New version");
@@ -61,7 +62,8 @@ ReportSnippetLibrarySection::ReportSnippetLibrarySection(platform::ProviderConta
   pack_start(*heading, Gtk::PACK_SHRINK);
   pack_start(*makeReportLabel("Saved blocks you can insert into any report. Terms open their own page; disclosures "
                               "print beside the schedule totals.",
-                              theme().textTheme.bodySmall, theme().colorScheme.onSurfaceVariant),
+                              reportSnippetLibrarySectionTheme().textTheme.bodySmall,
+                              reportSnippetLibrarySectionTheme().colorScheme.onSurfaceVariant),
              Gtk::PACK_SHRINK);
   list_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   pack_start(*list_, Gtk::PACK_SHRINK);
@@ -72,7 +74,7 @@ ReportSnippetLibrarySection::~ReportSnippetLibrarySection() = default;
 
 void ReportSnippetLibrarySection::showLibrary() {
   discardChildren(*list_);
-  const ColorScheme& scheme = theme().colorScheme;
+  const ColorScheme& scheme = reportSnippetLibrarySectionTheme().colorScheme;
   container_.read(reportSnippetsProvider)
       .when(
           [&](const ReportSnippetLibrary& library) {
@@ -81,7 +83,7 @@ void ReportSnippetLibrarySection::showLibrary() {
                   *makeReportLabel(canWrite_ ? "Nothing saved yet. Add your terms & conditions or a set of estimate "
                                                "disclosures."
                                              : "Nothing saved yet.",
-                                   theme().textTheme.bodyMedium, scheme.onSurfaceVariant,
+                                   reportSnippetLibrarySectionTheme().textTheme.bodyMedium, scheme.onSurfaceVariant,
                                    {.centred = true, .name = "report_snippets_empty"}),
                   Gtk::PACK_SHRINK);
               return;
@@ -91,10 +93,10 @@ void ReportSnippetLibrarySection::showLibrary() {
             }
           },
           [&](const platform::AsyncError& error) {
-            list_->pack_start(
-                *makeReportLabel("Failed to load terms & disclosures: " + error.message(), theme().textTheme.bodyMedium,
-                                 scheme.error, {.name = "report_snippets_error"}),
-                Gtk::PACK_SHRINK);
+            list_->pack_start(*makeReportLabel("Failed to load terms & disclosures: " + error.message(),
+                                               reportSnippetLibrarySectionTheme().textTheme.bodyMedium, scheme.error,
+                                               {.name = "report_snippets_error"}),
+                              Gtk::PACK_SHRINK);
           },
           [&] {
             auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -110,16 +112,17 @@ Gtk::Widget* ReportSnippetLibrarySection::buildKindGroup(const ReportSnippetLibr
   if (rows.empty()) return nullptr;
   auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   group->set_name("report_snippet_group_" + ReportSnippetKinds::normalize(kind));
-  group->pack_start(*makeReportLabel(ReportSnippetKinds::label(kind), theme().textTheme.labelLarge,
-                                     theme().colorScheme.onSurfaceVariant,
-                                     {.name = "report_snippet_group_label_" + ReportSnippetKinds::normalize(kind)}),
-                    Gtk::PACK_SHRINK);
+  group->pack_start(
+      *makeReportLabel(ReportSnippetKinds::label(kind), reportSnippetLibrarySectionTheme().textTheme.labelLarge,
+                       reportSnippetLibrarySectionTheme().colorScheme.onSurfaceVariant,
+                       {.name = "report_snippet_group_label_" + ReportSnippetKinds::normalize(kind)}),
+      Gtk::PACK_SHRINK);
   for (const ReportSnippet& snippet : rows) group->pack_start(*buildSnippetRow(snippet), Gtk::PACK_SHRINK);
   return group;
 }
 
 Gtk::Widget* ReportSnippetLibrarySection::buildSnippetRow(const ReportSnippet& snippet) {
-  const ColorScheme& scheme = theme().colorScheme;
+  const ColorScheme& scheme = reportSnippetLibrarySectionTheme().colorScheme;
   auto* card = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = scheme.surfaceContainerLowest, .radius = BorderRadius::circular(12)});
   card->set_name("report_snippet_row_" + snippet.id);
@@ -133,16 +136,17 @@ Gtk::Widget* ReportSnippetLibrarySection::buildSnippetRow(const ReportSnippet& s
   icon->set_valign(Gtk::ALIGN_START);
   card->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  TextStyle medium = theme().textTheme.bodyMedium;
+  TextStyle medium = reportSnippetLibrarySectionTheme().textTheme.bodyMedium;
   medium.fontWeight = 500;
   texts->pack_start(*makeReportLabel(snippet.displayLabel(), medium, scheme.onSurface,
                                      {.name = "report_snippet_label_" + snippet.id}),
                     Gtk::PACK_SHRINK);
   const std::string preview = snippetPreview(snippet.body);
   if (!preview.empty()) {
-    texts->pack_start(*makeReportLabel(preview, theme().textTheme.bodySmall, scheme.onSurfaceVariant,
-                                       {.lines = 2, .name = "report_snippet_preview_" + snippet.id}),
-                      Gtk::PACK_SHRINK);
+    texts->pack_start(
+        *makeReportLabel(preview, reportSnippetLibrarySectionTheme().textTheme.bodySmall, scheme.onSurfaceVariant,
+                         {.lines = 2, .name = "report_snippet_preview_" + snippet.id}),
+        Gtk::PACK_SHRINK);
   }
   card->pack_start(*texts, true, true);
   if (snippet.isDefault) {
@@ -151,7 +155,8 @@ Gtk::Widget* ReportSnippetLibrarySection::buildSnippetRow(const ReportSnippet& s
     chip->set_name("report_snippet_default_chip_" + snippet.id);
     chip->set_valign(Gtk::ALIGN_CENTER);
     chip->set_border_width(4);
-    chip->pack_start(*makeReportLabel("Default", theme().textTheme.labelSmall, scheme.onSecondaryContainer),
+    chip->pack_start(*makeReportLabel("Default", reportSnippetLibrarySectionTheme().textTheme.labelSmall,
+                                      scheme.onSecondaryContainer),
                      Gtk::PACK_SHRINK);
     card->pack_start(*chip, Gtk::PACK_SHRINK);
   }

@@ -15,7 +15,7 @@ namespace tessarel {
 
 namespace {
 
-std::chrono::microseconds since(platform::Clock::TimePoint start) {
+std::chrono::microseconds lineItemEditServiceSince(platform::Clock::TimePoint start) {
   return std::chrono::duration_cast<std::chrono::microseconds>(platform::Clock::current().now() - start);
 }
 
@@ -46,12 +46,13 @@ platform::Future<std::vector<Json>> batchEdit(std::shared_ptr<HttpClientWrapper>
     platform::Future<HttpResponse> sending = client->put(endpoint, "batchEditLineItems", Json(body.dump()));
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
-    LogUtils::logApiCall(endpoint, "PUT", since(start), status >= 200 && status <= 299, status);
+    LogUtils::logApiCall(endpoint, "PUT", lineItemEditServiceSince(start), status >= 200 && status <= 299, status);
     co_return editedItems(response);
   } catch (...) {
     failure = std::current_exception();
   }
-  CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt, since(start));
+  CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt,
+                                                     lineItemEditServiceSince(start));
   std::rethrow_exception(failure);
 }
 

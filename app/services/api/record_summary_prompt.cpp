@@ -6,7 +6,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kRecordSummaryPromptFields =
     recordFields(field("name", &RecordSummaryPrompt::name, text), field("title", &RecordSummaryPrompt::title, text),
                  field("description", &RecordSummaryPrompt::description, text));
 
@@ -14,7 +14,7 @@ constexpr auto kFields =
 
 RecordSummaryPrompt RecordSummaryPrompt::fromJson(const Json& object) {
   RecordSummaryPrompt prompt;
-  readFields<kFields>(prompt, expectObject(object, "RecordSummaryPrompt"));
+  readFields<kRecordSummaryPromptFields>(prompt, expectObject(object, "RecordSummaryPrompt"));
   return prompt;
 }
 

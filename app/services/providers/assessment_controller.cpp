@@ -9,6 +9,7 @@
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/assessment_ordering.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -33,10 +34,6 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr const char* kAssessmentsEndpoint = "/go-api/assessments";
 constexpr const char* kOperationFailed = "Assessment operation failed";
-
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 Milliseconds since(platform::Clock::TimePoint start) { return platform::Clock::current().now() - start; }
 
@@ -119,15 +116,15 @@ platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_p
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) std::rethrow_exception(failure);
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   const Milliseconds duration = since(start);
   CentralizedErrorHandler::instance().handleApiError(kAssessmentsEndpoint, failure, std::nullopt, std::nullopt,
                                                      duration);
-  logError(kAssessmentFetchFailedLog, {{"error", failureText(failure)}, {"duration", duration.count()}});
+  logError(kAssessmentFetchFailedLog, {{"error", describeException(failure).text}, {"duration", duration.count()}});
   LogUtils::logApiCall(kAssessmentsEndpoint, "POST", std::chrono::duration_cast<std::chrono::microseconds>(duration),
                        false);
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
-  throw ApiError("Failed to fetch assessments: " + failureText(failure), "ASSESSMENT_FETCH_ERROR", failure);
+  throw ApiError("Failed to fetch assessments: " + describeException(failure).text, "ASSESSMENT_FETCH_ERROR", failure);
 }
 
 platform::Future<std::shared_ptr<Assessment>> AssessmentController::createAssessment(
@@ -212,9 +209,10 @@ platform::Future<void> AssessmentController::runUpdate(Self self, platform::Ref 
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) std::rethrow_exception(failure);
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
-  const ApiError error("Failed to update assessment: " + failureText(failure), "ASSESSMENT_UPDATE_ERROR", failure);
+  const ApiError error("Failed to update assessment: " + describeException(failure).text, "ASSESSMENT_UPDATE_ERROR",
+                       failure);
   self->setState(State::error(platform::AsyncError{std::make_exception_ptr(error), {}}));
   // The caller that archived or re-dated an assessment would otherwise take the error for a success.
   throw error;
@@ -251,10 +249,10 @@ platform::Future<void> AssessmentController::runDelete(Self self, platform::Ref 
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) std::rethrow_exception(failure);
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
-  logError(kAssessmentDeleteFailedLog + failureText(failure));
-  throw ApiError("Failed to delete assessment: " + failureText(failure), "ASSESSMENT_DELETE_ERROR", failure);
+  logError(kAssessmentDeleteFailedLog + describeException(failure).text);
+  throw ApiError("Failed to delete assessment: " + describeException(failure).text, "ASSESSMENT_DELETE_ERROR", failure);
 }
 
 }  // namespace tessarel

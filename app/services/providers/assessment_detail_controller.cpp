@@ -9,6 +9,7 @@
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -31,11 +32,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr const char* kOperationFailed = "Assessment detail operation failed";
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
+constexpr const char* kAssessmentDetailControllerOperationFailed = "Assessment detail operation failed";
 
 // The failure as the ApiError family has it.
 std::shared_ptr<const ApiError> mapped(const std::exception_ptr& failure) {
@@ -126,21 +123,21 @@ platform::Future<void> AssessmentDetailController::loadWithRetry(Self self, plat
                                                                  std::string assessmentId) {
   platform::Future<std::exception_ptr> loading = failureOf(runLoad(self, ref, assessmentId));
   const std::exception_ptr failure = co_await loading;
-  if (!failure || self->disposed_ || isCancellation(failure)) co_return;
-  CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
+  if (!failure || self->disposed_ || platform::isCancellation(failure)) co_return;
+  CentralizedErrorHandler::instance().handleException(failure, kAssessmentDetailControllerOperationFailed);
   const std::shared_ptr<const ApiError> error = mapped(failure);
   if (!isTokenExpired(*error)) {
     self->write([&failure](AssessmentDetailState& state) {
       state.isLoading = false;
-      state.error = failureText(failure);
+      state.error = describeException(failure).text;
     });
     co_return;
   }
   logInfo(kAssessmentLoadRetryLog);
   platform::Future<std::exception_ptr> reloading = failureOf(runLoad(self, ref, assessmentId));
   const std::exception_ptr retryFailure = co_await reloading;
-  if (!retryFailure || self->disposed_ || isCancellation(retryFailure)) co_return;
-  logError("❌ Retry after token refresh failed: " + failureText(retryFailure));
+  if (!retryFailure || self->disposed_ || platform::isCancellation(retryFailure)) co_return;
+  logError("❌ Retry after token refresh failed: " + describeException(retryFailure).text);
   const std::string message = mapped(retryFailure)->message();
   self->write([&message](AssessmentDetailState& state) {
     state.isLoading = false;
@@ -201,15 +198,15 @@ platform::Future<void> AssessmentDetailController::selectWithRetry(Self self, pl
                                                                    bool forceRefresh) {
   platform::Future<std::exception_ptr> selecting = failureOf(runSelect(self, ref, image, forceRefresh));
   const std::exception_ptr failure = co_await selecting;
-  if (!failure || self->disposed_ || isCancellation(failure)) co_return;
-  CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
-  std::string errorText = failureText(failure);
+  if (!failure || self->disposed_ || platform::isCancellation(failure)) co_return;
+  CentralizedErrorHandler::instance().handleException(failure, kAssessmentDetailControllerOperationFailed);
+  std::string errorText = describeException(failure).text;
   if (isTokenExpired(*mapped(failure))) {
     logWarning("Token expired in selectImage, retrying once...");
     platform::Future<std::exception_ptr> reselecting = failureOf(runSelect(self, ref, image, forceRefresh));
     const std::exception_ptr retryFailure = co_await reselecting;
-    if (!retryFailure || self->disposed_ || isCancellation(retryFailure)) co_return;
-    logError("Retry selectImage after token refresh failed: " + failureText(retryFailure));
+    if (!retryFailure || self->disposed_ || platform::isCancellation(retryFailure)) co_return;
+    logError("Retry selectImage after token refresh failed: " + describeException(retryFailure).text);
     errorText = mapped(retryFailure)->message();
   }
   self->write([&image, &errorText](AssessmentDetailState& state) {
@@ -290,9 +287,9 @@ platform::Future<AssessmentDetailController::DamageItems> AssessmentDetailContro
         platform::Future<DamageItems> fetching = fetchDamageItemsForImage(self, ref, image);
         fetched = co_await fetching;
       } catch (...) {
-        if (isCancellation(std::current_exception())) throw;
+        if (platform::isCancellation(std::current_exception())) throw;
         const std::string where = namesLocation ? " in location \"" + locationKey(*target) + "\"" : "";
-        logWarning(warningText + idOf(image) + where + ": " + failureText(std::current_exception()));
+        logWarning(warningText + idOf(image) + where + ": " + describeException(std::current_exception()).text);
         continue;
       }
     } else {
@@ -361,8 +358,8 @@ platform::Future<void> AssessmentDetailController::runRefreshDamageItems(Self se
     const DamageItems items = co_await fetching;
     self->write([&items](AssessmentDetailState& state) { state.damageItems = items; });
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
-      logWarning("Failed to refresh damage items: " + failureText(std::current_exception()));
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logWarning("Failed to refresh damage items: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -387,9 +384,9 @@ platform::Future<void> AssessmentDetailController::runUpdateDamageItem(Self self
   } catch (...) {
     failure = std::current_exception();
   }
-  if (self->disposed_ || isCancellation(failure)) co_return;
-  CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
-  self->write([&failure](AssessmentDetailState& state) { state.error = failureText(failure); });
+  if (self->disposed_ || platform::isCancellation(failure)) co_return;
+  CentralizedErrorHandler::instance().handleException(failure, kAssessmentDetailControllerOperationFailed);
+  self->write([&failure](AssessmentDetailState& state) { state.error = describeException(failure).text; });
 }
 
 void AssessmentDetailController::updateImagesMetadata(const Images& images) {
@@ -464,11 +461,11 @@ platform::Future<void> AssessmentDetailController::runDelete(Self self, platform
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self->disposed_ && !isCancellation(failure)) {
-    CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
+  if (!self->disposed_ && !platform::isCancellation(failure)) {
+    CentralizedErrorHandler::instance().handleException(failure, kAssessmentDetailControllerOperationFailed);
     self->write([&failure](AssessmentDetailState& state) {
       state.isLoading = false;
-      state.error = failureText(failure);
+      state.error = describeException(failure).text;
     });
   }
   std::rethrow_exception(failure);
@@ -489,8 +486,8 @@ platform::Future<AssessmentDetailController::LineItems> AssessmentDetailControll
     logInfo("🔍 getAllLineItems: Got " + std::to_string(tree.totalCount) + " total items");
     co_return tree.allItems;
   } catch (...) {
-    if (!isCancellation(std::current_exception())) {
-      logError("Error getting all line items: " + failureText(std::current_exception()));
+    if (!platform::isCancellation(std::current_exception())) {
+      logError("Error getting all line items: " + describeException(std::current_exception()).text);
     }
   }
   co_return LineItems{};

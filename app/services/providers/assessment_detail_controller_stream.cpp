@@ -13,6 +13,7 @@
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/reports_version_provider.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/main_loop.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
@@ -30,11 +31,9 @@ namespace tessarel {
 
 namespace {
 
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
-std::string idOf(const std::shared_ptr<AssessmentImage>& image) { return image && image->id ? *image->id : ""; }
+std::string assessmentDetailControllerStreamIdOf(const std::shared_ptr<AssessmentImage>& image) {
+  return image && image->id ? *image->id : "";
+}
 
 bool isFinished(ProcessingStatus status) {
   return status == ProcessingStatus::succeeded || status == ProcessingStatus::errored;
@@ -98,7 +97,7 @@ platform::Future<void> AssessmentDetailController::pollProcessingStatus(Self sel
     std::size_t completed = 0;
     for (const auto& image : files.images) {
       if (!image->status) continue;
-      const std::string id = idOf(image);
+      const std::string id = assessmentDetailControllerStreamIdOf(image);
       statuses.insert_or_assign(id, *image->status);
       const auto previous = old.find(id);
       if (previous == old.end() || previous->second != *image->status) changed = true;
@@ -124,8 +123,8 @@ platform::Future<void> AssessmentDetailController::pollProcessingStatus(Self sel
     }
     if (!self->current_.hasActiveProcessing()) self->poll_.stop();
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
-      logError("Polling error: " + failureText(std::current_exception()));
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logError("Polling error: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -162,15 +161,15 @@ platform::Future<void> AssessmentDetailController::refreshAfterCompletion(Self s
         ref.container().invalidate(allAssessmentsProvider);
       } catch (...) {
         logError("AssessmentDetail: Failed to refresh assessment-scoped providers: " +
-                 failureText(std::current_exception()));
+                 describeException(std::current_exception()).text);
       }
     });
     logInfo("AssessmentDetail: Completed refreshing assessment data after processing completion");
     co_return;
   } catch (...) {
-    if (self->disposed_ || isCancellation(std::current_exception())) co_return;
+    if (self->disposed_ || platform::isCancellation(std::current_exception())) co_return;
     logError("AssessmentDetail: Failed to refresh assessment data after completion: " +
-             failureText(std::current_exception()));
+             describeException(std::current_exception()).text);
   }
   if (const std::shared_ptr<AssessmentImage> selected = self->current_.selectedImage) {
     platform::Future<void> reselecting = selectWithRetry(self, ref, fetchedWithId(selected), true);
@@ -193,8 +192,8 @@ platform::Future<void> AssessmentDetailController::startAssessmentSseStream(Self
         });
     if (co_await opening) logInfo("Assessment SSE stream connected for assessment " + assessmentId);
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
-      logWarning("Failed to connect assessment SSE stream: " + failureText(std::current_exception()));
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logWarning("Failed to connect assessment SSE stream: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -245,8 +244,8 @@ platform::Future<void> AssessmentDetailController::handleImageAnalysis(Self self
                  image->metadataAnalysisError.value_or(image->measurementAnalysisError.value_or("Analysis failed")));
       self->updateImageInState(image);
     } catch (...) {
-      if (!self->disposed_ && !isCancellation(std::current_exception())) {
-        logError("Failed to fetch image after analysis failure: " + failureText(std::current_exception()));
+      if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+        logError("Failed to fetch image after analysis failure: " + describeException(std::current_exception()).text);
       }
     }
     co_return;
@@ -260,15 +259,16 @@ platform::Future<void> AssessmentDetailController::handleImageAnalysis(Self self
           ImageMeasurementResultsApi(client).listForAssessmentImage(data.imageId);
       const auto results = co_await measuring;
       for (const auto& image : self->current_.images) {
-        if (idOf(image) == data.imageId) image->imageMeasurementResults = results;
+        if (assessmentDetailControllerStreamIdOf(image) == data.imageId) image->imageMeasurementResults = results;
       }
       if (self->disposed_) co_return;
       self->write([&](AssessmentDetailState& state) {
-        if (idOf(state.selectedImage) == data.imageId) state.measurements = results;
+        if (assessmentDetailControllerStreamIdOf(state.selectedImage) == data.imageId) state.measurements = results;
       });
     } catch (...) {
-      if (!self->disposed_ && !isCancellation(std::current_exception())) {
-        logError("Failed to refetch measurement results after SSE: " + failureText(std::current_exception()));
+      if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+        logError("Failed to refetch measurement results after SSE: " +
+                 describeException(std::current_exception()).text);
       }
     }
     co_return;
@@ -279,13 +279,13 @@ platform::Future<void> AssessmentDetailController::handleImageAnalysis(Self self
     const std::shared_ptr<AssessmentImage> image = co_await refreshing;
     if (!image || self->disposed_) co_return;
     self->updateImageInState(image);
-    if (idOf(self->current_.selectedImage) == data.imageId) {
+    if (assessmentDetailControllerStreamIdOf(self->current_.selectedImage) == data.imageId) {
       platform::Future<void> reselecting = selectWithRetry(self, ref, image, true);
       co_await reselecting;
     }
   } catch (...) {
-    if (!self->disposed_ && !isCancellation(std::current_exception())) {
-      logError("Failed to refetch image after SSE analysis event: " + failureText(std::current_exception()));
+    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
+      logError("Failed to refetch image after SSE analysis event: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -304,13 +304,14 @@ platform::Future<std::shared_ptr<AssessmentImage>> AssessmentDetailController::r
   std::shared_ptr<AssessmentImage> found;
   self->write([&](AssessmentDetailState& state) {
     for (const auto& image : files.images) {
-      if (image->status) state.processingStatus.insert_or_assign(idOf(image), *image->status);
+      if (image->status)
+        state.processingStatus.insert_or_assign(assessmentDetailControllerStreamIdOf(image), *image->status);
       if (state.selectedImage && image->id == state.selectedImage->id) state.selectedImage = image;
     }
     state.images = files.images;
   });
   for (const auto& image : files.images) {
-    if (idOf(image) == imageId) found = image;
+    if (assessmentDetailControllerStreamIdOf(image) == imageId) found = image;
   }
   co_return found;
 }

@@ -9,6 +9,7 @@
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/file_validation_helper.h"
 #include "app/services/providers/image_pick_context.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -29,10 +30,6 @@
 namespace tessarel {
 
 namespace {
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
 
 bool isGiven(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -59,7 +56,8 @@ platform::Future<void> triggerAnalysis(std::shared_ptr<HttpClientWrapper> client
     co_await triggering;
     logInfo("Metadata analysis triggered for image " + imageId);
   } catch (...) {
-    logWarning("Failed to trigger metadata analysis for " + imageId + ": " + failureText(std::current_exception()));
+    logWarning("Failed to trigger metadata analysis for " + imageId + ": " +
+               describeException(std::current_exception()).text);
   }
 }
 
@@ -95,8 +93,8 @@ platform::Future<void> AssessmentDetailController::runPickAndUpload(
         FilePickerLock::pickFiles(context->fileSelector(), PickFilesOptions{.type = PickerFileType::image});
     files = co_await picking;
   } catch (...) {
-    if (!isCancellation(std::current_exception())) {
-      logError("FilePicker failed: " + failureText(std::current_exception()));
+    if (!platform::isCancellation(std::current_exception())) {
+      logError("FilePicker failed: " + describeException(std::current_exception()).text);
     }
     co_return;
   }
@@ -203,9 +201,9 @@ platform::Future<void> AssessmentDetailController::processFileUpload(
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) co_return;
-  logError("Upload failed for " + upload.file.name() + ": " + failureText(failure));
-  self->updatePendingUpload(upload.id, ImageUploadPhase::error, failureText(failure));
+  if (platform::isCancellation(failure)) co_return;
+  logError("Upload failed for " + upload.file.name() + ": " + describeException(failure).text);
+  self->updatePendingUpload(upload.id, ImageUploadPhase::error, describeException(failure).text);
 }
 
 void AssessmentDetailController::addUploadedImageToState(const platform::Ref& ref,
@@ -241,7 +239,7 @@ platform::Future<void> AssessmentDetailController::runBackgroundAnalysis(
     score = authenticity;
   } catch (...) {
     metadataText.reset();
-    logWarning("EXIF extraction failed for " + file.name() + ": " + failureText(std::current_exception()));
+    logWarning("EXIF extraction failed for " + file.name() + ": " + describeException(std::current_exception()).text);
   }
   try {
     const std::optional<std::string> context = assessmentContext(*assessment, location);
@@ -253,9 +251,9 @@ platform::Future<void> AssessmentDetailController::runBackgroundAnalysis(
     self->startPollingIfNeeded();
     co_return;
   } catch (...) {
-    if (!isCancellation(std::current_exception())) {
+    if (!platform::isCancellation(std::current_exception())) {
       logWarning("Background analysis trigger failed for " + file.name() + ": " +
-                 failureText(std::current_exception()));
+                 describeException(std::current_exception()).text);
     }
   }
   self->updatePendingUpload(uploadId, ImageUploadPhase::completed);

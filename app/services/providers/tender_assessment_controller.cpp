@@ -10,6 +10,7 @@
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
@@ -33,8 +34,6 @@
 namespace tessarel {
 
 namespace {
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 // The fetched record's roles, with the given record's roles it lacks appended in their order, when it has fewer.
 void keepGivenRoles(Assessment& fetched, const Assessment& given) {
@@ -96,7 +95,7 @@ void TenderAssessmentController::write(const std::function<void(TenderAssessment
 void TenderAssessmentController::recordFailure(const std::exception_ptr& failure) {
   write([&failure](TenderAssessmentState& state) {
     state.isLoading = false;
-    state.error = failureText(failure);
+    state.error = describeException(failure).text;
   });
 }
 
@@ -282,7 +281,7 @@ platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self,
     self->write([&files](TenderAssessmentState& state) { state.files = files; });
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logWarning("Failed to fetch file summaries: " + failureText(std::current_exception()));
+      logWarning("Failed to fetch file summaries: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -313,7 +312,7 @@ TenderAssessmentController::fetchAssessmentSummary(Self self, platform::Ref ref,
     co_return result;
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logError(kSummaryFetchFailedLog + failureText(std::current_exception()));
+      logError(kSummaryFetchFailedLog + describeException(std::current_exception()).text);
     }
   }
   co_return std::nullopt;
@@ -335,7 +334,7 @@ platform::Future<void> TenderAssessmentController::loadSummaryInBackground(Self 
     platform::spawn(self->lifetime_, startChangeStream(self, ref, assessmentId));
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logWarning("Failed to load summary in background: " + failureText(std::current_exception()));
+      logWarning("Failed to load summary in background: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -374,7 +373,7 @@ platform::Future<std::optional<AssessmentRunDispatch>> TenderAssessmentControlle
   }
   if (platform::isCancellation(failure)) co_return std::nullopt;
   if (flagged) self->write([](TenderAssessmentState& state) { state.isSummaryGenerating = false; });
-  logError(kSummaryRunFailedLog + failureText(failure));
+  logError(kSummaryRunFailedLog + describeException(failure).text);
   co_return std::nullopt;
 }
 
@@ -398,7 +397,7 @@ platform::Future<void> TenderAssessmentController::syncLineItemsFromTree(Self se
     self->write([&tree](TenderAssessmentState& state) { state.lineItems = tree.allItems; });
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logError("Error reading line items from provider: " + failureText(std::current_exception()));
+      logError("Error reading line items from provider: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -420,7 +419,7 @@ platform::Future<void> TenderAssessmentController::refreshLineItemsFromApi(Self 
     self->write([&data](TenderAssessmentState& state) { state.lineItems = data.allItems; });
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logError("Error refreshing line items from API: " + failureText(std::current_exception()));
+      logError("Error refreshing line items from API: " + describeException(std::current_exception()).text);
     }
   }
 }

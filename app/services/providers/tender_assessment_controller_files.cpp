@@ -8,6 +8,7 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
@@ -27,8 +28,6 @@
 namespace tessarel {
 
 namespace {
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 // The part after the name's last ".", in lower case; empty without one.
 std::string lowerExtensionOf(std::string_view name) {
@@ -96,7 +95,7 @@ platform::Future<void> TenderAssessmentController::uploadEach(Self self, platfor
         co_await indexing;
       } catch (...) {
         if (platform::isCancellation(std::current_exception())) throw;
-        logWarning(kIndexingFailedLog + fileId + ", will retry: " + failureText(std::current_exception()));
+        logWarning(kIndexingFailedLog + fileId + ", will retry: " + describeException(std::current_exception()).text);
       }
     }
     if (self->disposed_) co_return;
@@ -162,7 +161,7 @@ platform::Future<void> TenderAssessmentController::runRetryIndexFile(Self self, 
     failure = std::current_exception();
   }
   if (!platform::isCancellation(failure)) {
-    logError(kIndexRetryFailedLog + fileId + ": " + failureText(failure));
+    logError(kIndexRetryFailedLog + fileId + ": " + describeException(failure).text);
     self->setFileStatus(fileId, ProcessingStatus::errored);
   }
   std::rethrow_exception(failure);
@@ -210,7 +209,7 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
     failure = std::current_exception();
   }
   if (!platform::isCancellation(failure)) {
-    logError("Error deleting file: " + failureText(failure));
+    logError("Error deleting file: " + describeException(failure).text);
     CentralizedErrorHandler::instance().handleException(failure, "Failed to delete file");
   }
   std::rethrow_exception(failure);
@@ -275,7 +274,7 @@ platform::Future<void> attachExistingFilesToAssessment(std::string assessmentId,
       co_await indexing;
     } catch (...) {
       if (platform::isCancellation(std::current_exception())) throw;
-      logWarning(kAppendedIndexingFailedLog + fileId + ": " + failureText(std::current_exception()));
+      logWarning(kAppendedIndexingFailedLog + fileId + ": " + describeException(std::current_exception()).text);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "app/services/providers/line_item_tree_arithmetic.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
@@ -27,8 +28,6 @@
 namespace tessarel {
 
 namespace {
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 bool isPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -229,7 +228,7 @@ platform::Future<void> TenderAssessmentController::runUpdateLineItem(Self self, 
     co_await syncing;
   }
   if (!platform::isCancellation(failure)) {
-    logError(kLineItemUpdateFailedLog + failureText(failure));
+    logError(kLineItemUpdateFailedLog + describeException(failure).text);
     CentralizedErrorHandler::instance().handleException(failure, "Failed to update line item");
   }
   std::rethrow_exception(failure);
@@ -258,7 +257,7 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
   }
   if (!failure) co_return;
   if (!platform::isCancellation(failure)) {
-    logError(kLineItemDeleteFailedLog + failureText(failure));
+    logError(kLineItemDeleteFailedLog + describeException(failure).text);
     CentralizedErrorHandler::instance().handleException(failure, "Failed to delete line item");
   }
   // The screen tells the user; a success toast after a refusal would be wrong.

@@ -6,6 +6,7 @@
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -17,8 +18,6 @@
 namespace tessarel {
 
 namespace {
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 // The backend is generating the scope of line items.
 bool isScopeGenerating(const std::shared_ptr<Assessment>& assessment) {
@@ -76,7 +75,7 @@ platform::Future<void> TenderAssessmentController::pollStep(Self self, platform:
     if (!self->current_.hasProcessingFiles() && !isScopeGenerating(self->current_.assessment)) self->poll_.stop();
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logError(kPollingErrorLog + failureText(std::current_exception()));
+      logError(kPollingErrorLog + describeException(std::current_exception()).text);
     }
   }
 }
@@ -97,7 +96,7 @@ platform::Future<void> TenderAssessmentController::startChangeStream(Self self, 
     if (co_await opening) logInfo("Tender assessment SSE stream connected for " + assessmentId);
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logWarning("Failed to connect tender assessment SSE stream: " + failureText(std::current_exception()));
+      logWarning("Failed to connect tender assessment SSE stream: " + describeException(std::current_exception()).text);
     }
   }
 }
@@ -126,7 +125,7 @@ platform::Future<void> TenderAssessmentController::handleChangeEvent(Self self, 
       });
     } catch (...) {
       if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-        logWarning("Failed to refetch summary after SSE event: " + failureText(std::current_exception()));
+        logWarning("Failed to refetch summary after SSE event: " + describeException(std::current_exception()).text);
       }
     }
   }

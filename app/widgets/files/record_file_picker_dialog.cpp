@@ -20,19 +20,22 @@ namespace tessarel {
 
 namespace {
 
-constexpr const char* kPrefix = "record_file_picker";
-constexpr const char* kIcon = "mic";
-constexpr int kMaxWidth = 520;
-constexpr double kHeightShare = 0.7;
+constexpr const char* kRecordFilePickerDialogPrefix = "record_file_picker";
+constexpr const char* kRecordFilePickerDialogIcon = "mic";
+constexpr int kRecordFilePickerDialogMaxWidth = 520;
+constexpr double kRecordFilePickerDialogHeightShare = 0.7;
 
-std::string partName(const std::string& part) { return std::string(kPrefix) + "_" + part; }
+std::string recordFilePickerDialogPartName(const std::string& part) {
+  return std::string(kRecordFilePickerDialogPrefix) + "_" + part;
+}
 
 }  // namespace
 
 platform::Future<RecordFilePickerDialog::Result> RecordFilePickerDialog::show(Gtk::Widget& context,
                                                                               platform::ProviderContainer& container,
                                                                               std::set<std::string> excludedFileIds) {
-  const ExistingFilePickerSize size = existingFilePickerSize(context, kMaxWidth, kHeightShare);
+  const ExistingFilePickerSize size =
+      existingFilePickerSize(context, kRecordFilePickerDialogMaxWidth, kRecordFilePickerDialogHeightShare);
   using Picked = std::shared_ptr<AssessmentFile>;
   OverlayDialogBuilder<Picked> builder = [&container, excluded = std::move(excludedFileIds), size](auto complete) {
     return std::unique_ptr<Gtk::Widget>(new RecordFilePickerDialog(
@@ -48,30 +51,34 @@ RecordFilePickerDialog::RecordFilePickerDialog(platform::ProviderContainer& cont
       container_(container),
       excludedFileIds_(std::move(excludedFileIds)),
       complete_(std::move(complete)) {
-  set_name(kPrefix);
+  set_name(kRecordFilePickerDialogPrefix);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->pack_start(*makeExistingFilePickerHeader(kPrefix, kIcon, "From Records", [this] { complete_({}); }),
+  column->pack_start(*makeExistingFilePickerHeader(kRecordFilePickerDialogPrefix, kRecordFilePickerDialogIcon,
+                                                   "From Records", [this] { complete_({}); }),
                      Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-  list_ = Gtk::make_managed<ExistingFilePickerList>(kPrefix);
+  list_ = Gtk::make_managed<ExistingFilePickerList>(kRecordFilePickerDialogPrefix);
   column->pack_start(*list_, Gtk::PACK_EXPAND_WIDGET);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   actions->property_margin() = 12;
-  actions->pack_end(*makeExistingFilePickerCancel(kPrefix, [this] { complete_({}); }), Gtk::PACK_SHRINK);
+  actions->pack_end(*makeExistingFilePickerCancel(kRecordFilePickerDialogPrefix, [this] { complete_({}); }),
+                    Gtk::PACK_SHRINK);
   column->pack_start(*actions, Gtk::PACK_SHRINK);
   placeExistingFilePickerCard(*this, *column, size);
   show_all();
   using Records = platform::AsyncValue<AssessmentFileList>;
   platform::bindProvider(*list_, container_, userRecordsProvider, [this](const Records& value) {
     if (value.hasError()) {
-      return list_->setContent(makeExistingFilePickerError(kPrefix, "Could not load records", [this] { retry(); }));
+      return list_->setContent(
+          makeExistingFilePickerError(kRecordFilePickerDialogPrefix, "Could not load records", [this] { retry(); }));
     }
     const AssessmentFileList* records = value.value();
-    if (!records) return list_->setContent(makeExistingFilePickerLoading(kPrefix));
+    if (!records) return list_->setContent(makeExistingFilePickerLoading(kRecordFilePickerDialogPrefix));
     const PickableFiles pickable = pickableRecords(*records, excludedFileIds_);
     if (pickable.empty()) {
-      return list_->setContent(makeExistingFilePickerEmpty(kPrefix, "mic_off", "No completed records available"));
+      return list_->setContent(
+          makeExistingFilePickerEmpty(kRecordFilePickerDialogPrefix, "mic_off", "No completed records available"));
     }
     list_->setContent(makeRecordList(pickable));
   });
@@ -91,13 +98,13 @@ Gtk::Widget* RecordFilePickerDialog::makeRecordList(const PickableFiles& records
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::shared_ptr<AssessmentFile>& record = records[i];
     if (i > 0) rows->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-    const std::string name = partName("record_" + record->id.value_or(""));
+    const std::string name = recordFilePickerDialogPartName("record_" + record->id.value_or(""));
     auto* row = Gtk::make_managed<Gtk::Button>();
     row->set_name(name);
     row->set_relief(Gtk::RELIEF_NONE);
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     line->property_margin() = 6;
-    line->pack_start(*makeColoredIcon(kIcon, 24, scheme.primary), Gtk::PACK_SHRINK);
+    line->pack_start(*makeColoredIcon(kRecordFilePickerDialogIcon, 24, scheme.primary), Gtk::PACK_SHRINK);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     texts->set_valign(Gtk::ALIGN_CENTER);
     texts->pack_start(*makeSingleLineLabel(assessmentFileDisplayName(*record), theme.textTheme.bodyLarge,

@@ -14,8 +14,6 @@ namespace {
 
 bool hasLink(const std::optional<std::string>& link) { return link && !link->empty(); }
 
-std::string errorText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
 }  // namespace
 
 ShareDialogController::ShareDialogController(ShareConfig config, ToastSink toast)
@@ -54,7 +52,7 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
     failure = std::current_exception();
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) logWarning(kShareLoadFailedLog + errorText(failure));
+  if (failure) logWarning(kShareLoadFailedLog + describeException(failure).text);
   self->changed();
 }
 
@@ -96,7 +94,7 @@ platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* s
   if (failure) {
     // The mode never changed, so the menu shows the previous one again.
     self->changed();
-    self->toast(UserNotificationSeverity::error, "Failed to update link: " + errorText(failure));
+    self->toast(UserNotificationSeverity::error, "Failed to update link: " + describeException(failure).text);
     co_return;
   }
   self->mode_ = mode;
@@ -134,7 +132,7 @@ platform::Future<std::optional<std::string>> ShareDialogController::runCopy(Shar
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return std::nullopt;
   if (failure) {
-    self->toast(UserNotificationSeverity::error, "Failed to copy link: " + errorText(failure));
+    self->toast(UserNotificationSeverity::error, "Failed to copy link: " + describeException(failure).text);
     co_return std::nullopt;
   }
   if (!hasLink(url)) {

@@ -59,7 +59,8 @@ bool matches(const User* user, const std::string& query) {
          lowered(user->email.value_or("")).find(query) != std::string::npos;
 }
 
-Gtk::Label* label(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
+Gtk::Label* userRoleTeamPanelLabel(const std::string& text, const TextStyle& style, Color color,
+                                   const std::string& name = {}) {
   auto* made = Gtk::make_managed<Gtk::Label>();
   made->set_markup(styledText(text, style, color));
   made->set_halign(Gtk::ALIGN_START);
@@ -69,8 +70,6 @@ Gtk::Label* label(const std::string& text, const TextStyle& style, Color color, 
   return made;
 }
 
-std::string errorText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
 }  // namespace
 
 UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
@@ -78,15 +77,16 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   set_name("user_role_team_panel");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   if (!options_.embedded) {
-    pack_start(*label(options_.texts.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface,
-                      "user_role_team_panel_title"),
+    pack_start(*userRoleTeamPanelLabel(options_.texts.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface,
+                                       "user_role_team_panel_title"),
                false, false);
-    pack_start(*label(options_.canManage ? options_.texts.manageSubtitle : options_.texts.viewSubtitle,
-                      theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant, "user_role_team_panel_subtitle"),
+    pack_start(*userRoleTeamPanelLabel(options_.canManage ? options_.texts.manageSubtitle : options_.texts.viewSubtitle,
+                                       theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
+                                       "user_role_team_panel_subtitle"),
                false, false);
   } else if (!options_.canManage) {
-    auto* badge = label("View only", theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant,
-                        "user_role_team_panel_read_only");
+    auto* badge = userRoleTeamPanelLabel("View only", theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant,
+                                         "user_role_team_panel_read_only");
     pack_start(*badge, false, false);
   }
 
@@ -111,7 +111,8 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     addButton_->signal_clicked().connect([this] { addSelected(); });
     adding->pack_start(*addButton_, false, false);
     pack_start(*adding, false, false);
-    addError_ = label("", theme.textTheme.bodySmall, theme.colorScheme.error, "user_role_team_panel_add_error");
+    addError_ = userRoleTeamPanelLabel("", theme.textTheme.bodySmall, theme.colorScheme.error,
+                                       "user_role_team_panel_add_error");
     addError_->set_no_show_all(true);
     pack_start(*addError_, false, false);
     candidateList_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -159,12 +160,13 @@ void UserRoleTeamPanel::rebuildRows() {
     row->set_name("user_role_team_panel_row_" + id);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     const std::string name = personName(role->user.get());
-    names->pack_start(
-        *label(name.empty() ? "Unknown user" : name, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), false,
-        false);
+    names->pack_start(*userRoleTeamPanelLabel(name.empty() ? "Unknown user" : name, theme.textTheme.bodyMedium,
+                                              theme.colorScheme.onSurface),
+                      false, false);
     if (role->user && role->user->email && *role->user->email != name) {
-      names->pack_start(*label(*role->user->email, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
-                        false, false);
+      names->pack_start(
+          *userRoleTeamPanelLabel(*role->user->email, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
+          false, false);
     }
     row->pack_start(*names, true, true);
     const Role current = role->role.value_or(Role::guest);
@@ -190,16 +192,17 @@ void UserRoleTeamPanel::rebuildRows() {
       remove->signal_clicked().connect([this, role] { askRemoval(role); });
       row->pack_start(*remove, false, false);
     } else {
-      row->pack_start(*label(roleLabel(current), theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant),
-                      false, false);
+      row->pack_start(
+          *userRoleTeamPanelLabel(roleLabel(current), theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant),
+          false, false);
     }
     rows_->pack_start(*row, false, false);
   }
   if (shown == 0) {
-    rows_->pack_start(
-        *label(query.empty() ? options_.texts.emptyText : "No users match your search", theme.textTheme.bodyMedium,
-               theme.colorScheme.onSurfaceVariant, "user_role_team_panel_empty"),
-        false, false);
+    rows_->pack_start(*userRoleTeamPanelLabel(query.empty() ? options_.texts.emptyText : "No users match your search",
+                                              theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant,
+                                              "user_role_team_panel_empty"),
+                      false, false);
   }
   rows_->show_all();
 }
@@ -260,7 +263,7 @@ platform::Future<void> UserRoleTeamPanel::runLoadCandidates(UserRoleTeamPanel* s
     failure = std::current_exception();
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) logWarning("UserRoleTeamPanel: candidates load error: " + errorText(failure));
+  if (failure) logWarning("UserRoleTeamPanel: candidates load error: " + describeException(failure).text);
   self->rebuildCandidates();
 }
 
@@ -276,20 +279,23 @@ platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
-    logWarning("UserRoleTeamPanel: invitations load error: " + errorText(failure));
+    logWarning("UserRoleTeamPanel: invitations load error: " + describeException(failure).text);
     co_return;
   }
   std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });
   if (invites.empty()) co_return;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  self->invites_->pack_start(*label("Pending invitations", theme.textTheme.titleSmall, theme.colorScheme.onSurface),
-                             false, false);
+  self->invites_->pack_start(
+      *userRoleTeamPanelLabel("Pending invitations", theme.textTheme.titleSmall, theme.colorScheme.onSurface), false,
+      false);
   for (const ShareInvite& invite : invites) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_name("user_role_team_panel_invite_" + invite.id);
-    row->pack_start(*label(invite.invitedEmail, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), true, true);
-    row->pack_start(*label(roleLabel(Role::fromString(invite.role)), theme.textTheme.labelMedium,
-                           theme.colorScheme.onSurfaceVariant),
+    row->pack_start(
+        *userRoleTeamPanelLabel(invite.invitedEmail, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), true,
+        true);
+    row->pack_start(*userRoleTeamPanelLabel(roleLabel(Role::fromString(invite.role)), theme.textTheme.labelMedium,
+                                            theme.colorScheme.onSurfaceVariant),
                     false, false);
     self->invites_->pack_start(*row, false, false);
   }
@@ -327,7 +333,7 @@ platform::Future<void> UserRoleTeamPanel::runAdd(UserRoleTeamPanel* self, std::v
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->busy_ = false;
   if (failure) {
-    self->addError_->set_text(errorText(failure));
+    self->addError_->set_text(describeException(failure).text);
     self->addError_->show();
   } else {
     self->addField_->set_text("");
@@ -373,7 +379,7 @@ platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->busy_ = false;
   if (failure) {
-    showErrorToast(*self, "Error removing user: " + errorText(failure));
+    showErrorToast(*self, "Error removing user: " + describeException(failure).text);
   } else {
     showSuccessToast(*self, "User removed successfully");
   }
@@ -398,7 +404,7 @@ platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self,
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->busy_ = false;
   if (failure) {
-    showErrorToast(*self, "Error updating role: " + errorText(failure));
+    showErrorToast(*self, "Error updating role: " + describeException(failure).text);
   } else {
     showSuccessToast(*self, "User role updated successfully");
   }

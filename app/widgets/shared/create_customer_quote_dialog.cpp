@@ -99,12 +99,10 @@ class CustomerQuoteFormCard : public QuoteFormCard {
   QuoteFormField* emailField_ = nullptr;
 };
 
-platform::Future<std::optional<CustomerQuoteDialogResult>> runShow(Gtk::Widget* context,
-                                                                   platform::CancellationToken callerGone,
-                                                                   platform::ProviderContainer* container,
-                                                                   std::vector<std::shared_ptr<LineItem>> lineItems,
-                                                                   std::string assessmentId,
-                                                                   std::vector<std::string> preselectedIds) {
+platform::Future<std::optional<CustomerQuoteDialogResult>> createCustomerQuoteDialogRunShow(
+    Gtk::Widget* context, platform::CancellationToken callerGone, platform::ProviderContainer* container,
+    std::vector<std::shared_ptr<LineItem>> lineItems, std::string assessmentId,
+    std::vector<std::string> preselectedIds) {
   platform::Future<std::optional<Prepared>> asking = showQuoteFormCard<CustomerQuoteFormCard, Prepared>(
       *context, *container, std::move(lineItems), std::move(assessmentId), std::move(preselectedIds), kMaxWidth,
       kMaxHeight);
@@ -121,8 +119,8 @@ platform::Future<std::optional<CustomerQuoteDialogResult>> runShow(Gtk::Widget* 
 platform::Future<std::optional<CustomerQuoteDialogResult>> CreateCustomerQuoteDialog::show(
     Gtk::Widget& context, platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
     std::string assessmentId, std::vector<std::string> preselectedIds) {
-  return runShow(&context, platform::widgetScope(context).token(), &container, std::move(lineItems),
-                 std::move(assessmentId), std::move(preselectedIds));
+  return createCustomerQuoteDialogRunShow(&context, platform::widgetScope(context).token(), &container,
+                                          std::move(lineItems), std::move(assessmentId), std::move(preselectedIds));
 }
 
 }  // namespace tessarel

@@ -20,8 +20,8 @@ namespace tessarel {
 
 namespace {
 
-constexpr int kMaxWidth = 540;
-constexpr int kMaxHeight = 640;
+constexpr int kCreateQuoteRequestDialogMaxWidth = 540;
+constexpr int kCreateQuoteRequestDialogMaxHeight = 640;
 
 class QuoteRequestFormCard : public QuoteFormCard {
  public:
@@ -64,14 +64,13 @@ class QuoteRequestFormCard : public QuoteFormCard {
   QuoteFormField* titleField_ = nullptr;
 };
 
-platform::Future<std::optional<QuoteRequest>> runShow(Gtk::Widget* context, platform::CancellationToken callerGone,
-                                                      platform::ProviderContainer* container,
-                                                      std::vector<std::shared_ptr<LineItem>> lineItems,
-                                                      std::string assessmentId,
-                                                      std::vector<std::string> preselectedIds) {
+platform::Future<std::optional<QuoteRequest>> createQuoteRequestDialogRunShow(
+    Gtk::Widget* context, platform::CancellationToken callerGone, platform::ProviderContainer* container,
+    std::vector<std::shared_ptr<LineItem>> lineItems, std::string assessmentId,
+    std::vector<std::string> preselectedIds) {
   platform::Future<std::optional<QuoteRequest>> asking = showQuoteFormCard<QuoteRequestFormCard, QuoteRequest>(
-      *context, *container, std::move(lineItems), std::move(assessmentId), std::move(preselectedIds), kMaxWidth,
-      kMaxHeight);
+      *context, *container, std::move(lineItems), std::move(assessmentId), std::move(preselectedIds),
+      kCreateQuoteRequestDialogMaxWidth, kCreateQuoteRequestDialogMaxHeight);
   std::optional<QuoteRequest> created = co_await asking;
   if (callerGone.isCancelled()) co_return std::nullopt;
   co_return created;
@@ -82,8 +81,8 @@ platform::Future<std::optional<QuoteRequest>> runShow(Gtk::Widget* context, plat
 platform::Future<std::optional<QuoteRequest>> CreateQuoteRequestDialog::show(
     Gtk::Widget& context, platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
     std::string assessmentId, std::vector<std::string> preselectedIds) {
-  return runShow(&context, platform::widgetScope(context).token(), &container, std::move(lineItems),
-                 std::move(assessmentId), std::move(preselectedIds));
+  return createQuoteRequestDialogRunShow(&context, platform::widgetScope(context).token(), &container,
+                                         std::move(lineItems), std::move(assessmentId), std::move(preselectedIds));
 }
 
 platform::Future<bool> quoteRequestMade(platform::Future<std::optional<QuoteRequest>> asking) {

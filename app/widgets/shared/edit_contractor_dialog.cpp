@@ -28,7 +28,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr int kWidth = 380;
+constexpr int kEditContractorDialogWidth = 380;
 
 class EditContractorCard : public DecoratedBox {
  public:
@@ -46,7 +46,7 @@ class EditContractorCard : public DecoratedBox {
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
     column->property_margin() = 20;
-    column->set_size_request(kWidth, -1);
+    column->set_size_request(kEditContractorDialogWidth, -1);
     for (Gtk::Label* label : {&heading_, &hint_, &nameLabel_, &emailLabel_, &error_}) {
       label->set_xalign(0);
       label->set_line_wrap(true);
@@ -155,9 +155,11 @@ class EditContractorCard : public DecoratedBox {
   platform::CancellationScope work_;
 };
 
-platform::Future<std::optional<bool>> runShow(Gtk::Widget* context, platform::CancellationToken callerGone,
-                                              platform::ProviderContainer* container, std::string assessmentId,
-                                              ContractorQuote quote, std::string quoteRequestId) {
+platform::Future<std::optional<bool>> editContractorDialogRunShow(Gtk::Widget* context,
+                                                                  platform::CancellationToken callerGone,
+                                                                  platform::ProviderContainer* container,
+                                                                  std::string assessmentId, ContractorQuote quote,
+                                                                  std::string quoteRequestId) {
   OverlayDialogBuilder<bool> builder = [container, assessmentId = std::move(assessmentId), quote = std::move(quote),
                                         quoteRequestId =
                                             std::move(quoteRequestId)](OverlayDialogComplete<bool> complete) {
@@ -185,8 +187,8 @@ platform::Future<std::optional<bool>> EditContractorDialog::show(Gtk::Widget& co
                                                                  platform::ProviderContainer& container,
                                                                  std::string assessmentId, ContractorQuote quote,
                                                                  std::string quoteRequestId) {
-  return runShow(&context, platform::widgetScope(context).token(), &container, std::move(assessmentId),
-                 std::move(quote), std::move(quoteRequestId));
+  return editContractorDialogRunShow(&context, platform::widgetScope(context).token(), &container,
+                                     std::move(assessmentId), std::move(quote), std::move(quoteRequestId));
 }
 
 }  // namespace tessarel

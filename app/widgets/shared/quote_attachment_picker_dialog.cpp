@@ -51,8 +51,8 @@ void toggleQuoteAttachmentId(std::vector<std::string>& ids, const std::string& i
 
 namespace {
 
-constexpr int kMaxWidth = 620;
-constexpr int kMaxHeight = 700;
+constexpr int kQuoteAttachmentPickerDialogMaxWidth = 620;
+constexpr int kQuoteAttachmentPickerDialogMaxHeight = 700;
 
 using Result = QuoteAttachmentSelection;
 
@@ -68,7 +68,7 @@ class PickerCard : public DecoratedBox {
       : DecoratedBox(BoxDecoration{}), chosen_(std::move(initial)), complete_(std::move(complete)) {
     set_name("quote_attachment_picker");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
-    set_size_request(kMaxWidth, std::min(height, kMaxHeight));
+    set_size_request(kQuoteAttachmentPickerDialogMaxWidth, std::min(height, kQuoteAttachmentPickerDialogMaxHeight));
 
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
     header->set_border_width(16);
@@ -246,7 +246,7 @@ platform::Future<std::optional<QuoteAttachmentSelection>> QuoteAttachmentPickerD
     Gtk::Widget& context, platform::ProviderContainer& container, std::string assessmentId,
     QuoteAttachmentSelection initial) {
   const Gtk::Widget* window = context.get_toplevel();
-  const int height = window ? window->get_allocated_height() - 48 : kMaxHeight;
+  const int height = window ? window->get_allocated_height() - 48 : kQuoteAttachmentPickerDialogMaxHeight;
   OverlayDialogBuilder<Result> builder = [&container, assessmentId = std::move(assessmentId),
                                           initial = std::move(initial),
                                           height](OverlayDialogComplete<Result> complete) {

@@ -8,23 +8,23 @@ namespace tessarel {
 namespace {
 
 // The user is read in full but written as a reference to the account, never the account itself.
-constexpr auto kFields = recordFields(kRequiredId, field("user", &Activity::user, reference<User>),
-                                      field("action", &Activity::action, wireValue<ActivityAction>),
-                                      field("description", &Activity::description, text),
-                                      field("relatedEntityId", &Activity::relatedEntityId, text),
-                                      field("relatedEntityType", &Activity::relatedEntityType, text),
-                                      field("metadata", &Activity::metadata, text), kDateFields);
+constexpr auto kActivityFields = recordFields(kRequiredId, field("user", &Activity::user, reference<User>),
+                                              field("action", &Activity::action, wireValue<ActivityAction>),
+                                              field("description", &Activity::description, text),
+                                              field("relatedEntityId", &Activity::relatedEntityId, text),
+                                              field("relatedEntityType", &Activity::relatedEntityType, text),
+                                              field("metadata", &Activity::metadata, text), kDateFields);
 
 }  // namespace
 
 Activity Activity::fromJson(const Json& object) {
   Activity activity;
-  readFields<kFields>(activity, expectObject(object, "Activity"));
+  readFields<kActivityFields>(activity, expectObject(object, "Activity"));
   return activity;
 }
 
-Json Activity::toJson() const { return writeFields<kFields>(*this); }
+Json Activity::toJson() const { return writeFields<kActivityFields>(*this); }
 
-FieldMap Activity::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Activity::toMap() const { return mapFields<kActivityFields>(*this); }
 
 }  // namespace tessarel

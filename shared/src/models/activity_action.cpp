@@ -8,7 +8,7 @@ namespace {
 
 using enum ActivityAction::Value;
 
-constexpr auto kMembers = wireTable<ActivityAction>(
+constexpr auto kActivityActionMembers = wireTable<ActivityAction>(
     "ActivityAction",
     {
         {userRegistered, "USER_REGISTERED", "userRegistered"},
@@ -98,13 +98,15 @@ constexpr auto kMembers = wireTable<ActivityAction>(
 
 }  // namespace
 
-ActivityAction ActivityAction::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+ActivityAction ActivityAction::fromString(std::optional<std::string_view> text) {
+  return kActivityActionMembers.parse(text);
+}
 
-std::span<const ActivityAction> ActivityAction::values() { return kMembers.values(); }
+std::span<const ActivityAction> ActivityAction::values() { return kActivityActionMembers.values(); }
 
-std::string_view ActivityAction::toJson() const { return kMembers[*this].wire; }
+std::string_view ActivityAction::toJson() const { return kActivityActionMembers[*this].wire; }
 
-std::string ActivityAction::toString() const { return kMembers.memberText(*this); }
+std::string ActivityAction::toString() const { return kActivityActionMembers.memberText(*this); }
 
 void to_json(Json& json, ActivityAction value) { json = value.toJson(); }
 

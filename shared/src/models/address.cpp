@@ -7,7 +7,7 @@ namespace tessarel {
 namespace {
 
 // The two heights take a number or decimal text; text that is no number reads as none.
-constexpr auto kFields = recordFields(
+constexpr auto kAddressFields = recordFields(
     field("id", &Address::id, text, {.required = true}), field("sourceId", &Address::sourceId, text),
     field("houseNumber", &Address::houseNumber, text), field("unitNumber", &Address::unitNumber, text),
     field("houseName", &Address::houseName, text), field("streetName", &Address::streetName, text),
@@ -32,10 +32,10 @@ constexpr auto kFields = recordFields(
 
 Address Address::fromJson(const Json& object) {
   Address address;
-  readFields<kFields>(address, expectObject(object, "Address"));
+  readFields<kAddressFields>(address, expectObject(object, "Address"));
   return address;
 }
 
-Json Address::toJson() const { return writeFields<kFields>(*this); }
+Json Address::toJson() const { return writeFields<kAddressFields>(*this); }
 
 }  // namespace tessarel

@@ -8,7 +8,7 @@ namespace {
 
 using enum AnnotationType::Value;
 
-constexpr auto kMembers = wireTable<AnnotationType>(
+constexpr auto kAnnotationTypeMembers = wireTable<AnnotationType>(
     "AnnotationType",
     {
         {line, "AnnotationType.line", "line", "Line", {}, "Linear measurement between two points"},
@@ -22,15 +22,17 @@ constexpr auto kMembers = wireTable<AnnotationType>(
 
 }  // namespace
 
-AnnotationType AnnotationType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+AnnotationType AnnotationType::fromString(std::optional<std::string_view> text) {
+  return kAnnotationTypeMembers.parse(text);
+}
 
-std::span<const AnnotationType> AnnotationType::values() { return kMembers.values(); }
+std::span<const AnnotationType> AnnotationType::values() { return kAnnotationTypeMembers.values(); }
 
-std::string_view AnnotationType::toJson() const { return kMembers[*this].wire; }
+std::string_view AnnotationType::toJson() const { return kAnnotationTypeMembers[*this].wire; }
 
-std::string_view AnnotationType::label() const { return kMembers[*this].label; }
+std::string_view AnnotationType::label() const { return kAnnotationTypeMembers[*this].label; }
 
-std::string_view AnnotationType::phrase() const { return kMembers[*this].detail; }
+std::string_view AnnotationType::phrase() const { return kAnnotationTypeMembers[*this].detail; }
 
 void to_json(Json& json, AnnotationType value) { json = value.toJson(); }
 

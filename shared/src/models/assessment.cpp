@@ -65,7 +65,7 @@ struct ReportsRule : ListRule<std::shared_ptr<Report>> {
 // Rates take numbers or numeric text and never fail; through fromJson no constructor default applies. The lists
 // are written after the scalars, but the map has the photos and files after the category and the claim, the
 // property, the metadata, the reports and the line items after the tags. "slug" and "damageValue" are read only.
-constexpr auto kFields = recordFields(
+constexpr auto kAssessmentFields = recordFields(
     kRequiredId, kStatusFields, kDateFieldsWhenSet, field("name", &Assessment::name, text),
     field("description", &Assessment::description, text), field("summary", &Assessment::summary, text),
     field("category", &Assessment::category, text), field("dateInspected", &Assessment::dateInspected, date),
@@ -106,13 +106,13 @@ Assessment::Assessment(std::string id) : BaseModelWithStatus(std::move(id)) {}
 
 Assessment Assessment::fromJson(const Json& object) {
   Assessment assessment("");
-  readFields<kFields>(assessment, expectObject(object, "Assessment"));
+  readFields<kAssessmentFields>(assessment, expectObject(object, "Assessment"));
   return assessment;
 }
 
-Json Assessment::toJson() const { return writeFields<kFields>(*this); }
+Json Assessment::toJson() const { return writeFields<kAssessmentFields>(*this); }
 
-FieldMap Assessment::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Assessment::toMap() const { return mapFields<kAssessmentFields>(*this); }
 
 std::vector<std::shared_ptr<User>> Assessment::adminUsers() const {
   std::vector<std::shared_ptr<User>> users;

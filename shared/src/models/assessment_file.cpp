@@ -51,7 +51,7 @@ struct SpeakerLabelsRule {
 };
 
 // "isChecked" is always written, null for none; the labels as the JSON text of their object, when there are any.
-constexpr auto kFields = recordFields(
+constexpr auto kAssessmentFileFields = recordFields(
     kIdOrEmpty, kStatusFields, kDateFieldsWhenSet, field("name", &AssessmentFile::name, text),
     field("description", &AssessmentFile::description, text), field("location", &AssessmentFile::location, text),
     field("path", &AssessmentFile::path, text), field("summary", &AssessmentFile::summary, text),
@@ -80,13 +80,13 @@ AssessmentFile::AssessmentFile(std::shared_ptr<S3Object> file, std::optional<std
 
 AssessmentFile AssessmentFile::fromJson(const Json& object) {
   AssessmentFile result;
-  readFields<kFields>(result, expectObject(object, "AssessmentFile"));
+  readFields<kAssessmentFileFields>(result, expectObject(object, "AssessmentFile"));
   return result;
 }
 
-Json AssessmentFile::toJson() const { return writeFields<kFields>(*this); }
+Json AssessmentFile::toJson() const { return writeFields<kAssessmentFileFields>(*this); }
 
-FieldMap AssessmentFile::toMap() const { return mapFields<kFields>(*this); }
+FieldMap AssessmentFile::toMap() const { return mapFields<kAssessmentFileFields>(*this); }
 
 AssessmentFile::AssessmentFile(AssessmentFile&&) noexcept = default;
 AssessmentFile::~AssessmentFile() = default;

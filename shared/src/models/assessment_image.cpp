@@ -13,7 +13,7 @@ namespace tessarel {
 namespace {
 
 // "isChecked" is always written, null for none; the map puts the location after the description.
-constexpr auto kFields = recordFields(
+constexpr auto kAssessmentImageFields = recordFields(
     kIdOrEmpty, kStatusFields, kDateFieldsWhenSet, field("name", &AssessmentImage::name, text),
     field("location", &AssessmentImage::location, text, {.mapAfter = "description"}),
     field("description", &AssessmentImage::description, text), field("summary", &AssessmentImage::summary, text),
@@ -36,7 +36,7 @@ constexpr auto kFields = recordFields(
 
 AssessmentImage AssessmentImage::fromJson(const Json& object) {
   AssessmentImage result;
-  readFields<kFields>(result, expectObject(object, "AssessmentImage"));
+  readFields<kAssessmentImageFields>(result, expectObject(object, "AssessmentImage"));
   return result;
 }
 
@@ -45,9 +45,9 @@ AssessmentImage AssessmentImage::fromCreateResponse(const std::optional<Json>& b
   return fromJson(expectObject(*body, "response"));
 }
 
-Json AssessmentImage::toJson() const { return writeFields<kFields>(*this); }
+Json AssessmentImage::toJson() const { return writeFields<kAssessmentImageFields>(*this); }
 
-FieldMap AssessmentImage::toMap() const { return mapFields<kFields>(*this); }
+FieldMap AssessmentImage::toMap() const { return mapFields<kAssessmentImageFields>(*this); }
 
 AssessmentImage::AssessmentImage(AssessmentImage&&) noexcept = default;
 AssessmentImage::~AssessmentImage() = default;

@@ -8,7 +8,7 @@ namespace {
 
 using enum AssessmentType::Value;
 
-constexpr auto kMembers = wireTable<AssessmentType>(
+constexpr auto kAssessmentTypeMembers = wireTable<AssessmentType>(
     "AssessmentType",
     {
         {basicAssessment, "BASICASSESSMENT", "basicAssessment", "Rapid Assessment"},
@@ -21,15 +21,17 @@ constexpr auto kMembers = wireTable<AssessmentType>(
 
 }  // namespace
 
-AssessmentType AssessmentType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+AssessmentType AssessmentType::fromString(std::optional<std::string_view> text) {
+  return kAssessmentTypeMembers.parse(text);
+}
 
-std::span<const AssessmentType> AssessmentType::values() { return kMembers.values(); }
+std::span<const AssessmentType> AssessmentType::values() { return kAssessmentTypeMembers.values(); }
 
-std::string_view AssessmentType::toJson() const { return kMembers[*this].wire; }
+std::string_view AssessmentType::toJson() const { return kAssessmentTypeMembers[*this].wire; }
 
 std::string AssessmentType::toString() const { return std::string(label()); }
 
-std::string_view AssessmentType::label() const { return kMembers[*this].label; }
+std::string_view AssessmentType::label() const { return kAssessmentTypeMembers[*this].label; }
 
 void to_json(Json& json, AssessmentType value) { json = value.toJson(); }
 

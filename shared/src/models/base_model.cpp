@@ -6,11 +6,12 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields = recordFields(field("id", &BaseModel::id, text, {.write = Write::always}), kDateFields);
+constexpr auto kBaseModelFields =
+    recordFields(field("id", &BaseModel::id, text, {.write = Write::always}), kDateFields);
 
 }  // namespace
 
-Json BaseModel::toJson() const { return writeFields<kFields>(*this); }
+Json BaseModel::toJson() const { return writeFields<kBaseModelFields>(*this); }
 
 void BaseModel::updateFromJson(const Json& object) {
   SkeletonModel::updateFromJson(object);

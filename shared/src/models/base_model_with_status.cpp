@@ -6,12 +6,12 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kBaseModelWithStatusFields =
     recordFields(field("id", &BaseModelWithStatus::id, text, {.write = Write::always}), kStatusFields, kDateFields);
 
 }  // namespace
 
-Json BaseModelWithStatus::toJson() const { return writeFields<kFields>(*this); }
+Json BaseModelWithStatus::toJson() const { return writeFields<kBaseModelWithStatusFields>(*this); }
 
 void BaseModelWithStatus::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);

@@ -12,7 +12,7 @@ namespace {
 
 using platform::Future;
 
-constexpr auto kFields =
+constexpr auto kBrandLogoFields =
     recordFields(field("id", &BrandLogo::id, text, {.required = true}), field("name", &BrandLogo::name, text),
                  field("imageUrl", &BrandLogo::imageUrl, text));
 
@@ -31,11 +31,11 @@ BrandLogo BrandLogo::fromJson(const Json& object) {
     throw FormatError("BrandLogo id cannot be null. Received JSON: " + excerptOfValue(object));
   }
   BrandLogo logo;
-  readFields<kFields>(logo, object);
+  readFields<kBrandLogoFields>(logo, object);
   return logo;
 }
 
-Json BrandLogo::toJson() const { return writeFields<kFields>(*this); }
+Json BrandLogo::toJson() const { return writeFields<kBrandLogoFields>(*this); }
 
 Future<std::vector<BrandLogo>> BrandLogo::list() {
   Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();

@@ -9,7 +9,7 @@ namespace {
 
 // Scores take numbers or numeric text (other text reads as none); "metadata" an object or its JSON text, never
 // failing, and it is written as JSON text when not empty.
-constexpr auto kFields = recordFields(
+constexpr auto kClaimPhotoFields = recordFields(
     kIdOrEmpty, kStatusFields, kDateFieldsWhenSet, field("name", &ClaimPhoto::name, text),
     field("description", &ClaimPhoto::description, text), field("s3Object", &ClaimPhoto::s3Object, record<S3Object>),
     field("userFeedback", &ClaimPhoto::userFeedback, text), field("isRelevant", &ClaimPhoto::isRelevant, flag),
@@ -21,13 +21,13 @@ constexpr auto kFields = recordFields(
 
 ClaimPhoto ClaimPhoto::fromJson(const Json& object) {
   ClaimPhoto photo;
-  readFields<kFields>(photo, expectObject(object, "ClaimPhoto"));
+  readFields<kClaimPhotoFields>(photo, expectObject(object, "ClaimPhoto"));
   return photo;
 }
 
-Json ClaimPhoto::toJson() const { return writeFields<kFields>(*this); }
+Json ClaimPhoto::toJson() const { return writeFields<kClaimPhotoFields>(*this); }
 
-FieldMap ClaimPhoto::toMap() const { return mapFields<kFields>(*this); }
+FieldMap ClaimPhoto::toMap() const { return mapFields<kClaimPhotoFields>(*this); }
 
 std::string ClaimPhoto::displayName() const {
   if (name) return *name;

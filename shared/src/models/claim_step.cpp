@@ -8,7 +8,7 @@ namespace {
 
 using enum ClaimStep::Value;
 
-constexpr auto kMembers = wireTable<ClaimStep>(
+constexpr auto kClaimStepMembers = wireTable<ClaimStep>(
     "ClaimStep",
     {
         {describe,
@@ -46,15 +46,15 @@ constexpr auto kMembers = wireTable<ClaimStep>(
 
 }  // namespace
 
-ClaimStep ClaimStep::fromJsonString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+ClaimStep ClaimStep::fromJsonString(std::optional<std::string_view> text) { return kClaimStepMembers.parse(text); }
 
-std::span<const ClaimStep> ClaimStep::values() { return kMembers.values(); }
+std::span<const ClaimStep> ClaimStep::values() { return kClaimStepMembers.values(); }
 
-std::string_view ClaimStep::toJson() const { return kMembers[*this].wire; }
+std::string_view ClaimStep::toJson() const { return kClaimStepMembers[*this].wire; }
 
-std::string ClaimStep::toString() const { return kMembers.memberText(*this); }
+std::string ClaimStep::toString() const { return kClaimStepMembers.memberText(*this); }
 
-std::string_view ClaimStep::description() const { return kMembers[*this].detail; }
+std::string_view ClaimStep::description() const { return kClaimStepMembers[*this].detail; }
 
 void to_json(Json& json, ClaimStep value) { json = value.toJson(); }
 

@@ -8,7 +8,7 @@ namespace {
 
 // "source", the links and the dates are checked, not kept: the answer time only for its type, so a text that is no
 // date is accepted there.
-constexpr auto kFields = recordFields(
+constexpr auto kClarificationFields = recordFields(
     field("id", &Clarification::id, text, {.required = true}),
     field("kind", &Clarification::kind, text, {.required = true}),
     field("severity", &Clarification::severity, text.orElse("info")),
@@ -24,7 +24,7 @@ constexpr auto kFields = recordFields(
 
 Clarification Clarification::fromJson(const Json& object) {
   Clarification record;
-  readFields<kFields>(record, expectObject(object, "clarification"));
+  readFields<kClarificationFields>(record, expectObject(object, "clarification"));
   return record;
 }
 

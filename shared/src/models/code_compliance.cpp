@@ -35,7 +35,7 @@ std::string nullOr(const std::optional<T>& value) {
 }
 
 // "id" is answered before the map, so the map leaves it out.
-constexpr auto kFields =
+constexpr auto kCodeComplianceFields =
     recordFields(field("id", &CodeCompliance::id, text.orElse(""), {.write = Write::always, .map = InMap::never}),
                  field("code", &CodeCompliance::code, text), field("description", &CodeCompliance::description, text),
                  field("category", &CodeCompliance::category, wireValue<ComplianceCategory>),
@@ -65,15 +65,15 @@ std::string ComplianceCategory::toString() const { return kCategories.memberText
 
 CodeCompliance CodeCompliance::fromJson(const Json& object) {
   CodeCompliance compliance;
-  readFields<kFields>(compliance, expectObject(object, "CodeCompliance"));
+  readFields<kCodeComplianceFields>(compliance, expectObject(object, "CodeCompliance"));
   // A member's own text is the typed category already.
   if (compliance.rawCategory && kCategories.find(*compliance.rawCategory)) compliance.rawCategory.reset();
   return compliance;
 }
 
-Json CodeCompliance::toJson() const { return writeFields<kFields>(*this); }
+Json CodeCompliance::toJson() const { return writeFields<kCodeComplianceFields>(*this); }
 
-FieldMap CodeCompliance::toMap() const { return mapFields<kFields>(*this); }
+FieldMap CodeCompliance::toMap() const { return mapFields<kCodeComplianceFields>(*this); }
 
 std::string CodeCompliance::toString() const {
   return "CodeCompliance(code: " + code + ", description: " + nullOr(description) + ", category: " + nullOr(category) +

@@ -8,22 +8,24 @@ namespace {
 
 using enum ContentFormat::Value;
 
-constexpr auto kMembers = wireTable<ContentFormat>("ContentFormat",
-                                                   {
-                                                       {markdown, "MARKDOWN", "markdown"},
-                                                       {html, "HTML", "html"},
-                                                   },
-                                                   {.fallback = markdown});
+constexpr auto kContentFormatMembers = wireTable<ContentFormat>("ContentFormat",
+                                                                {
+                                                                    {markdown, "MARKDOWN", "markdown"},
+                                                                    {html, "HTML", "html"},
+                                                                },
+                                                                {.fallback = markdown});
 
 }  // namespace
 
-ContentFormat ContentFormat::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+ContentFormat ContentFormat::fromString(std::optional<std::string_view> text) {
+  return kContentFormatMembers.parse(text);
+}
 
-std::span<const ContentFormat> ContentFormat::values() { return kMembers.values(); }
+std::span<const ContentFormat> ContentFormat::values() { return kContentFormatMembers.values(); }
 
-std::string_view ContentFormat::toJson() const { return kMembers[*this].wire; }
+std::string_view ContentFormat::toJson() const { return kContentFormatMembers[*this].wire; }
 
-std::string ContentFormat::toString() const { return kMembers.memberText(*this); }
+std::string ContentFormat::toString() const { return kContentFormatMembers.memberText(*this); }
 
 void to_json(Json& json, ContentFormat value) { json = value.toJson(); }
 

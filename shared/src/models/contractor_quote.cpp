@@ -7,7 +7,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kStatuses =
+constexpr auto kContractorQuoteStatuses =
     wireTable<ContractorQuoteStatus>("ContractorQuoteStatus",
                                      {
                                          {ContractorQuoteStatus::open, "OPEN", "open"},
@@ -18,19 +18,19 @@ constexpr auto kStatuses =
 }  // namespace
 
 ContractorQuoteStatus ContractorQuoteStatus::fromString(std::optional<std::string_view> text) {
-  return kStatuses.parse(text);
+  return kContractorQuoteStatuses.parse(text);
 }
 
-std::span<const ContractorQuoteStatus> ContractorQuoteStatus::values() { return kStatuses.values(); }
+std::span<const ContractorQuoteStatus> ContractorQuoteStatus::values() { return kContractorQuoteStatuses.values(); }
 
-std::string_view ContractorQuoteStatus::toJson() const { return kStatuses[*this].wire; }
+std::string_view ContractorQuoteStatus::toJson() const { return kContractorQuoteStatuses[*this].wire; }
 
-std::string ContractorQuoteStatus::toString() const { return kStatuses.memberText(*this); }
+std::string ContractorQuoteStatus::toString() const { return kContractorQuoteStatuses.memberText(*this); }
 
 namespace {
 
 // The contact is read from "contactUID", else "contactUid", written as "contactUID" and mapped as "contactUid".
-constexpr auto kFields = recordFields(
+constexpr auto kContractorQuoteFields = recordFields(
     field("id", &ContractorQuote::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
     field("contractorName", &ContractorQuote::contractorName, text),
     field("contractorEmail", &ContractorQuote::contractorEmail, text),
@@ -45,12 +45,12 @@ constexpr auto kFields = recordFields(
 
 ContractorQuote ContractorQuote::fromJson(const Json& object) {
   ContractorQuote quote;
-  readFields<kFields>(quote, expectObject(object, "ContractorQuote"));
+  readFields<kContractorQuoteFields>(quote, expectObject(object, "ContractorQuote"));
   return quote;
 }
 
-Json ContractorQuote::toJson() const { return writeFields<kFields>(*this); }
+Json ContractorQuote::toJson() const { return writeFields<kContractorQuoteFields>(*this); }
 
-FieldMap ContractorQuote::toMap() const { return mapFields<kFields>(*this); }
+FieldMap ContractorQuote::toMap() const { return mapFields<kContractorQuoteFields>(*this); }
 
 }  // namespace tessarel

@@ -10,22 +10,22 @@ namespace {
 
 using enum CostType::Value;
 
-constexpr auto kMembers = wireTable<CostType>("CostType",
-                                              {
-                                                  {labour, "LABOUR", "labour", "Labour"},
-                                                  {materials, "MATERIALS", "materials", "Materials"},
-                                                  {subcontract, "SUBCONTRACT", "subcontract", "Subcontract"},
-                                                  {plant, "PLANT", "plant", "Plant"},
-                                                  {overhead, "OVERHEAD", "overhead", "Overhead"},
-                                              },
-                                              {.ignoreCase = false, .trimmed = true});
+constexpr auto kCostTypeMembers = wireTable<CostType>("CostType",
+                                                      {
+                                                          {labour, "LABOUR", "labour", "Labour"},
+                                                          {materials, "MATERIALS", "materials", "Materials"},
+                                                          {subcontract, "SUBCONTRACT", "subcontract", "Subcontract"},
+                                                          {plant, "PLANT", "plant", "Plant"},
+                                                          {overhead, "OVERHEAD", "overhead", "Overhead"},
+                                                      },
+                                                      {.ignoreCase = false, .trimmed = true});
 
 }  // namespace
 
 std::optional<CostType> CostType::maybeFromJson(const Json& value) {
   // No text form of a number, list or map can equal a wire value, so only texts are compared.
   if (!value.is_string()) return std::nullopt;
-  return kMembers.find(value.get_ref<const std::string&>());
+  return kCostTypeMembers.find(value.get_ref<const std::string&>());
 }
 
 CostType CostType::fromJson(const Json& value) {
@@ -33,13 +33,13 @@ CostType CostType::fromJson(const Json& value) {
   throw FormatError("Unsupported cost type: " + excerptOfValue(value));
 }
 
-std::span<const CostType> CostType::values() { return kMembers.values(); }
+std::span<const CostType> CostType::values() { return kCostTypeMembers.values(); }
 
-std::string_view CostType::value() const { return kMembers[*this].wire; }
+std::string_view CostType::value() const { return kCostTypeMembers[*this].wire; }
 
-std::string_view CostType::label() const { return kMembers[*this].label; }
+std::string_view CostType::label() const { return kCostTypeMembers[*this].label; }
 
-std::string CostType::toString() const { return kMembers.memberText(*this); }
+std::string CostType::toString() const { return kCostTypeMembers.memberText(*this); }
 
 void to_json(Json& json, CostType value) { json = value.value(); }
 

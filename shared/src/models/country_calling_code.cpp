@@ -12,50 +12,51 @@ namespace {
 
 using enum CountryCallingCode::Value;
 
-constexpr auto kMembers = wireTable<CountryCallingCode>("CountryCallingCode",
-                                                        {
-                                                            {us, "+1", "us", "US / Canada"},
-                                                            {eg, "+20", "eg", "Egypt"},
-                                                            {za, "+27", "za", "South Africa"},
-                                                            {nl, "+31", "nl", "Netherlands"},
-                                                            {be, "+32", "be", "Belgium"},
-                                                            {fr, "+33", "fr", "France"},
-                                                            {es, "+34", "es", "Spain"},
-                                                            {it, "+39", "it", "Italy"},
-                                                            {ch, "+41", "ch", "Switzerland"},
-                                                            {at, "+43", "at", "Austria"},
-                                                            {uk, "+44", "uk", "United Kingdom"},
-                                                            {dk, "+45", "dk", "Denmark"},
-                                                            {se, "+46", "se", "Sweden"},
-                                                            {no, "+47", "no", "Norway"},
-                                                            {pl, "+48", "pl", "Poland"},
-                                                            {de, "+49", "de", "Germany"},
-                                                            {pe, "+51", "pe", "Peru"},
-                                                            {mx, "+52", "mx", "Mexico"},
-                                                            {ar, "+54", "ar", "Argentina"},
-                                                            {br, "+55", "br", "Brazil"},
-                                                            {cl, "+56", "cl", "Chile"},
-                                                            {co, "+57", "co", "Colombia"},
-                                                            {my, "+60", "my", "Malaysia"},
-                                                            {au, "+61", "au", "Australia"},
-                                                            {id, "+62", "id", "Indonesia"},
-                                                            {ph, "+63", "ph", "Philippines"},
-                                                            {nz, "+64", "nz", "New Zealand"},
-                                                            {sg, "+65", "sg", "Singapore"},
-                                                            {th, "+66", "th", "Thailand"},
-                                                            {jp, "+81", "jp", "Japan"},
-                                                            {kr, "+82", "kr", "South Korea"},
-                                                            {vn, "+84", "vn", "Vietnam"},
-                                                            {ng, "+234", "ng", "Nigeria"},
-                                                            {ie, "+353", "ie", "Ireland"},
-                                                            {fi, "+358", "fi", "Finland"},
-                                                            {cz, "+420", "cz", "Czech Republic"},
-                                                            {fj, "+679", "fj", "Fiji"},
-                                                            {sa, "+966", "sa", "Saudi Arabia"},
-                                                            {ae, "+971", "ae", "United Arab Emirates"},
-                                                            {il, "+972", "il", "Israel"},
-                                                        },
-                                                        {});
+constexpr auto kCountryCallingCodeMembers =
+    wireTable<CountryCallingCode>("CountryCallingCode",
+                                  {
+                                      {us, "+1", "us", "US / Canada"},
+                                      {eg, "+20", "eg", "Egypt"},
+                                      {za, "+27", "za", "South Africa"},
+                                      {nl, "+31", "nl", "Netherlands"},
+                                      {be, "+32", "be", "Belgium"},
+                                      {fr, "+33", "fr", "France"},
+                                      {es, "+34", "es", "Spain"},
+                                      {it, "+39", "it", "Italy"},
+                                      {ch, "+41", "ch", "Switzerland"},
+                                      {at, "+43", "at", "Austria"},
+                                      {uk, "+44", "uk", "United Kingdom"},
+                                      {dk, "+45", "dk", "Denmark"},
+                                      {se, "+46", "se", "Sweden"},
+                                      {no, "+47", "no", "Norway"},
+                                      {pl, "+48", "pl", "Poland"},
+                                      {de, "+49", "de", "Germany"},
+                                      {pe, "+51", "pe", "Peru"},
+                                      {mx, "+52", "mx", "Mexico"},
+                                      {ar, "+54", "ar", "Argentina"},
+                                      {br, "+55", "br", "Brazil"},
+                                      {cl, "+56", "cl", "Chile"},
+                                      {co, "+57", "co", "Colombia"},
+                                      {my, "+60", "my", "Malaysia"},
+                                      {au, "+61", "au", "Australia"},
+                                      {id, "+62", "id", "Indonesia"},
+                                      {ph, "+63", "ph", "Philippines"},
+                                      {nz, "+64", "nz", "New Zealand"},
+                                      {sg, "+65", "sg", "Singapore"},
+                                      {th, "+66", "th", "Thailand"},
+                                      {jp, "+81", "jp", "Japan"},
+                                      {kr, "+82", "kr", "South Korea"},
+                                      {vn, "+84", "vn", "Vietnam"},
+                                      {ng, "+234", "ng", "Nigeria"},
+                                      {ie, "+353", "ie", "Ireland"},
+                                      {fi, "+358", "fi", "Finland"},
+                                      {cz, "+420", "cz", "Czech Republic"},
+                                      {fj, "+679", "fj", "Fiji"},
+                                      {sa, "+966", "sa", "Saudi Arabia"},
+                                      {ae, "+971", "ae", "United Arab Emirates"},
+                                      {il, "+972", "il", "Israel"},
+                                  },
+                                  {});
 
 // The country codes that map to each member; Canada's is the only one that maps to another country's member.
 constexpr auto kByCountryCode = std::to_array<std::pair<std::string_view, CountryCallingCode::Value>>({
@@ -93,12 +94,12 @@ std::optional<CountryCallingCode::Split> CountryCallingCode::split(std::string_v
   return std::nullopt;
 }
 
-std::span<const CountryCallingCode> CountryCallingCode::values() { return kMembers.values(); }
+std::span<const CountryCallingCode> CountryCallingCode::values() { return kCountryCallingCodeMembers.values(); }
 
-std::string_view CountryCallingCode::dialCode() const { return kMembers[*this].wire; }
+std::string_view CountryCallingCode::dialCode() const { return kCountryCallingCodeMembers[*this].wire; }
 
-std::string_view CountryCallingCode::displayName() const { return kMembers[*this].label; }
+std::string_view CountryCallingCode::displayName() const { return kCountryCallingCodeMembers[*this].label; }
 
-std::string CountryCallingCode::toString() const { return kMembers.memberText(*this); }
+std::string CountryCallingCode::toString() const { return kCountryCallingCodeMembers.memberText(*this); }
 
 }  // namespace tessarel

@@ -45,7 +45,7 @@ Json CustomFieldOption::toJson() const {
 namespace {
 
 // A merge keeps the name and the type for null; "options" is kept as its JSON text.
-constexpr auto kFields = recordFields(
+constexpr auto kCustomFieldDefinitionFields = recordFields(
     kIdOrEmpty, kDateFieldsWhenSet, field("name", &CustomFieldDefinition::name, text, {.merge = Merge::whenNotNull}),
     field("fieldType", &CustomFieldDefinition::fieldType, wireValue<CustomFieldType>, {.merge = Merge::whenNotNull}),
     field("options", &CustomFieldDefinition::options, text),
@@ -55,15 +55,15 @@ constexpr auto kFields = recordFields(
 
 CustomFieldDefinition CustomFieldDefinition::fromJson(const Json& object) {
   CustomFieldDefinition definition;
-  readFields<kFields>(definition, expectObject(object, "CustomFieldDefinition"));
+  readFields<kCustomFieldDefinitionFields>(definition, expectObject(object, "CustomFieldDefinition"));
   return definition;
 }
 
-Json CustomFieldDefinition::toJson() const { return writeFields<kFields>(*this); }
+Json CustomFieldDefinition::toJson() const { return writeFields<kCustomFieldDefinitionFields>(*this); }
 
 void CustomFieldDefinition::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);
-  mergeFields<kFields>(*this, object);
+  mergeFields<kCustomFieldDefinitionFields>(*this, object);
 }
 
 std::vector<CustomFieldOption> CustomFieldDefinition::optionsList() const {
@@ -81,6 +81,6 @@ std::vector<CustomFieldOption> CustomFieldDefinition::optionsList() const {
   return list;
 }
 
-FieldMap CustomFieldDefinition::toMap() const { return mapFields<kFields>(*this); }
+FieldMap CustomFieldDefinition::toMap() const { return mapFields<kCustomFieldDefinitionFields>(*this); }
 
 }  // namespace tessarel

@@ -22,7 +22,7 @@ constexpr auto kStatuses =
                                    },
                                    {.fallback = CustomerQuoteStatus::draft});
 // A quote and its row read their ids from "uid", else "id"; an absent revision is 1 and an absent creation now.
-constexpr auto kFields = recordFields(
+constexpr auto kCustomerQuoteFields = recordFields(
     field("id", &CustomerQuote::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
     field("title", &CustomerQuote::title, text), field("notes", &CustomerQuote::notes, text),
     field("status", &CustomerQuote::status, wireValue<CustomerQuoteStatus>),
@@ -67,13 +67,13 @@ CustomerQuote::CustomerQuote() : SkeletonModel(std::string()), createdAt(localNo
 
 CustomerQuote CustomerQuote::fromJson(const Json& object) {
   CustomerQuote quote;
-  readFields<kFields>(quote, expectObject(object, "CustomerQuote"));
+  readFields<kCustomerQuoteFields>(quote, expectObject(object, "CustomerQuote"));
   return quote;
 }
 
-Json CustomerQuote::toJson() const { return writeFields<kFields>(*this); }
+Json CustomerQuote::toJson() const { return writeFields<kCustomerQuoteFields>(*this); }
 
-FieldMap CustomerQuote::toMap() const { return mapFields<kFields>(*this); }
+FieldMap CustomerQuote::toMap() const { return mapFields<kCustomerQuoteFields>(*this); }
 
 CustomerQuoteSummary::CustomerQuoteSummary() : createdAt(localNow()) {}
 

@@ -54,7 +54,7 @@ struct BoundingBoxRule : ArrayRule<double> {
 
 // "isChecked" is always written; the two lists and the box only when not empty. The map puts the line items after
 // the materials.
-constexpr auto kFields = recordFields(
+constexpr auto kDamageItemFields = recordFields(
     kRequiredId, kStatusFields, kDateFieldsWhenSet, field("isChecked", &DamageItem::isChecked, flag.orElse(true)),
     field("damageType", &DamageItem::damageType, wireValue<DamageType>),
     field("damageCause", &DamageItem::damageCause, wireValue<DamageCause>),
@@ -98,13 +98,13 @@ std::string PolicyPayoutType::toString() const { return kPayoutTypes.memberText(
 
 DamageItem DamageItem::fromJson(const Json& object) {
   DamageItem item("");
-  readFields<kFields>(item, expectObject(object, "DamageItem"));
+  readFields<kDamageItemFields>(item, expectObject(object, "DamageItem"));
   return item;
 }
 
-Json DamageItem::toJson() const { return writeFields<kFields>(*this); }
+Json DamageItem::toJson() const { return writeFields<kDamageItemFields>(*this); }
 
-FieldMap DamageItem::toMap() const { return mapFields<kFields>(*this); }
+FieldMap DamageItem::toMap() const { return mapFields<kDamageItemFields>(*this); }
 
 std::uint32_t DamageItem::colorHash(std::string_view id) {
   std::uint32_t h = 0;

@@ -10,7 +10,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields = recordFields(
+constexpr auto kDefaultConfigsFields = recordFields(
     kRequiredId, field("country", &DefaultConfigs::country, text, {.required = true}),
     field("labourRate", &DefaultConfigs::labourRate, number), field("marginRate", &DefaultConfigs::marginRate, number),
     field("materialRate", &DefaultConfigs::materialRate, number), field("taxRate", &DefaultConfigs::taxRate, number),
@@ -46,13 +46,13 @@ platform::Future<std::shared_ptr<HttpClientWrapper>> readClient(std::shared_ptr<
 
 DefaultConfigs DefaultConfigs::fromJson(const Json& object) {
   DefaultConfigs configs;
-  readFields<kFields>(configs, expectObject(object, "DefaultConfigs"));
+  readFields<kDefaultConfigsFields>(configs, expectObject(object, "DefaultConfigs"));
   return configs;
 }
 
-Json DefaultConfigs::toJson() const { return writeFields<kFields>(*this); }
+Json DefaultConfigs::toJson() const { return writeFields<kDefaultConfigsFields>(*this); }
 
-FieldMap DefaultConfigs::toMap() const { return mapFields<kFields>(*this); }
+FieldMap DefaultConfigs::toMap() const { return mapFields<kDefaultConfigsFields>(*this); }
 
 platform::Future<std::optional<DefaultConfigs>> DefaultConfigs::getByCountry(
     std::string country, std::shared_ptr<HttpClientWrapper> httpClient, platform::CancellationToken cancellation) {

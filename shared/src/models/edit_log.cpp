@@ -8,21 +8,21 @@ namespace tessarel {
 namespace {
 
 // The dates are written in their own zone; the user only when its object carries an "id".
-constexpr auto kFields = recordFields(kIdOrEmpty, field("user", &EditLog::user, record<User>.withIdOnly()),
-                                      field("createdAt", &EditLog::createdAt, dateAsHeld),
-                                      field("updatedAt", &EditLog::updatedAt, dateAsHeld),
-                                      field("deletedAt", &EditLog::deletedAt, dateAsHeld));
+constexpr auto kEditLogFields = recordFields(kIdOrEmpty, field("user", &EditLog::user, record<User>.withIdOnly()),
+                                             field("createdAt", &EditLog::createdAt, dateAsHeld),
+                                             field("updatedAt", &EditLog::updatedAt, dateAsHeld),
+                                             field("deletedAt", &EditLog::deletedAt, dateAsHeld));
 
 }  // namespace
 
 EditLog EditLog::fromJson(const Json& object) {
   EditLog log;
-  readFields<kFields>(log, expectObject(object, "EditLog"));
+  readFields<kEditLogFields>(log, expectObject(object, "EditLog"));
   return log;
 }
 
-Json EditLog::toJson() const { return writeFields<kFields>(*this); }
+Json EditLog::toJson() const { return writeFields<kEditLogFields>(*this); }
 
-FieldMap EditLog::toMap() const { return mapFields<kFields>(*this); }
+FieldMap EditLog::toMap() const { return mapFields<kEditLogFields>(*this); }
 
 }  // namespace tessarel

@@ -11,7 +11,7 @@ namespace tessarel {
 namespace {
 
 // The map holds the base entries first, so a date that is set keeps its place there; an unset one comes last.
-constexpr auto kFields = recordFields(
+constexpr auto kEventFields = recordFields(
     kRequiredId, kStatusFields, kDateFieldsWhenSet, field("name", &Event::name, text),
     field("claimNumber", &Event::claimNumber, text), field("eventType", &Event::eventType, wireValue<EventType>),
     field("dateOfClaim", &Event::dateOfClaim, date), field("dateOfLoss", &Event::dateOfLoss, date),
@@ -35,13 +35,13 @@ constexpr auto kFields = recordFields(
 
 Event Event::fromJson(const Json& object) {
   Event event;
-  readFields<kFields>(event, expectObject(object, "Event"));
+  readFields<kEventFields>(event, expectObject(object, "Event"));
   return event;
 }
 
-Json Event::toJson() const { return writeFields<kFields>(*this); }
+Json Event::toJson() const { return writeFields<kEventFields>(*this); }
 
-FieldMap Event::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Event::toMap() const { return mapFields<kEventFields>(*this); }
 
 Json Event::extractedDetailsMap() const {
   if (!extractedDetails || extractedDetails->empty()) return Json::object();

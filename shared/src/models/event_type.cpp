@@ -8,7 +8,7 @@ namespace {
 
 using enum EventType::Value;
 
-constexpr auto kMembers = wireTable<EventType>(
+constexpr auto kEventTypeMembers = wireTable<EventType>(
     "EventType",
     {
         {property,
@@ -51,16 +51,16 @@ constexpr auto kMembers = wireTable<EventType>(
 
 // The words claimants and the backend use for a kind are its aliases; only a missing text is property.
 EventType EventType::fromString(std::optional<std::string_view> text) {
-  return text ? kMembers.parse(*text) : EventType(property);
+  return text ? kEventTypeMembers.parse(*text) : EventType(property);
 }
 
-std::span<const EventType> EventType::values() { return kMembers.values(); }
+std::span<const EventType> EventType::values() { return kEventTypeMembers.values(); }
 
-std::string_view EventType::toJson() const { return kMembers[*this].wire; }
+std::string_view EventType::toJson() const { return kEventTypeMembers[*this].wire; }
 
-std::string EventType::toString() const { return kMembers.memberText(*this); }
+std::string EventType::toString() const { return kEventTypeMembers.memberText(*this); }
 
-std::string_view EventType::description() const { return kMembers[*this].detail; }
+std::string_view EventType::description() const { return kEventTypeMembers[*this].detail; }
 
 void to_json(Json& json, EventType value) { json = value.toJson(); }
 

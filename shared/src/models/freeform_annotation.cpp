@@ -22,7 +22,7 @@ double distance(Point2D a, Point2D b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-constexpr auto kFields =
+constexpr auto kFreeformAnnotationFields =
     annotationFields(false, field("points", &FreeformAnnotation::points, pointsRule, kRequiredShapeValue),
                      field("isClosed", &FreeformAnnotation::isClosed, flag, kShapeValue),
                      field("expectedPerimeter", &FreeformAnnotation::expectedPerimeter, number, kShapeValue),
@@ -36,13 +36,13 @@ FreeformAnnotation::FreeformAnnotation(std::string id, AnnotationPaint paint, st
 
 FreeformAnnotation FreeformAnnotation::fromJson(const Json& object) {
   FreeformAnnotation annotation("", {}, {}, false);
-  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  readFields<kFreeformAnnotationFields>(annotation, expectObject(object, "annotation"));
   return annotation;
 }
 
-Json FreeformAnnotation::toJson() const { return writeFields<kFields>(*this); }
+Json FreeformAnnotation::toJson() const { return writeFields<kFreeformAnnotationFields>(*this); }
 
-FieldMap FreeformAnnotation::toMap() const { return mapFields<kFields>(*this); }
+FieldMap FreeformAnnotation::toMap() const { return mapFields<kFreeformAnnotationFields>(*this); }
 
 Rect2D FreeformAnnotation::getBoundingBox() const {
   if (points.empty()) return {};

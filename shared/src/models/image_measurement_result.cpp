@@ -40,7 +40,7 @@ struct AnnotationsRule : ListRule<std::shared_ptr<Annotation>> {
 
 // Snake-case keys and the "scale_reference" object are read where the camel-case key is missing or null; a
 // missing "id" takes the clock's epoch milliseconds and a missing "method" is "AI analysis".
-constexpr auto kFields = recordFields(
+constexpr auto kImageMeasurementResultFields = recordFields(
     field("id", &ImageMeasurementResult::id, text.orElse(nextClockId), {.write = Write::always, .merge = Merge::never}),
     kStatusFields, kDateFieldsWhenSet, field("method", &ImageMeasurementResult::method, text.orElse("AI analysis")),
     field("overallConfidence", &ImageMeasurementResult::overallConfidence, integer, {.otherKey = "overall_confidence"}),
@@ -64,14 +64,14 @@ constexpr auto kFields = recordFields(
 
 ImageMeasurementResult ImageMeasurementResult::fromJson(const Json& object) {
   ImageMeasurementResult result;
-  readFields<kFields>(result, expectObject(object, "ImageMeasurementResult"));
+  readFields<kImageMeasurementResultFields>(result, expectObject(object, "ImageMeasurementResult"));
   if (!result.pdfPageId && result.pdfPage) result.pdfPageId = result.pdfPage->id;
   return result;
 }
 
-Json ImageMeasurementResult::toJson() const { return writeFields<kFields>(*this); }
+Json ImageMeasurementResult::toJson() const { return writeFields<kImageMeasurementResultFields>(*this); }
 
-FieldMap ImageMeasurementResult::toMap() const { return mapFields<kFields>(*this); }
+FieldMap ImageMeasurementResult::toMap() const { return mapFields<kImageMeasurementResultFields>(*this); }
 
 ImageMeasurementResult::ImageMeasurementResult(ImageMeasurementResult&&) noexcept = default;
 ImageMeasurementResult::~ImageMeasurementResult() = default;

@@ -176,7 +176,7 @@ struct CitationsRule : ListRule<LineItemCitation> {
 // The own keys follow the base ones in the order the wire writes them. The map shows the cost rule's result,
 // and so does the JSON form, in place of the stored cost; a merge takes its keys in the order of the refresh
 // that sends them, numbers also as decimal text, and leaves out "materialName", "brand" and "sourceUrl".
-constexpr auto kFields = recordFields(
+constexpr auto kLineItemFields = recordFields(
     kIdOrEmpty, kStatusFields, kDateFieldsWhenSet,
     field("isChecked", &LineItem::isChecked, flag.orElse(true), {.merge = Merge::nullRefused}),
     field("isSelected", &LineItem::isSelected, flag), field("name", &LineItem::name, text),
@@ -236,20 +236,20 @@ constexpr auto kFields = recordFields(
 
 LineItem LineItem::fromJson(const Json& object) {
   LineItem item("");
-  readFields<kFields>(item, expectObject(object, "LineItem"));
+  readFields<kLineItemFields>(item, expectObject(object, "LineItem"));
   // A cost that is not finite could never be written back, so the record could be neither cached nor sent.
   if (const std::optional<double> cost = item.cost(); cost && !std::isfinite(*cost)) refuseNonFinite("cost", *cost);
   flagPricingOutsideBounds(item);
   return item;
 }
 
-Json LineItem::toJson() const { return writeFields<kFields>(*this); }
+Json LineItem::toJson() const { return writeFields<kLineItemFields>(*this); }
 
-FieldMap LineItem::toMap() const { return mapFields<kFields>(*this); }
+FieldMap LineItem::toMap() const { return mapFields<kLineItemFields>(*this); }
 
 void LineItem::updateFromJson(const Json& changes) {
   BaseModelWithStatus::updateFromJson(changes);
-  mergeFields<kFields>(*this, changes);
+  mergeFields<kLineItemFields>(*this, changes);
 }
 
 std::optional<double> LineItem::cost() const {

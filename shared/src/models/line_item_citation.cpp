@@ -14,7 +14,7 @@ namespace tessarel {
 namespace {
 
 // "id" is written only when not empty.
-constexpr auto kFields = recordFields(
+constexpr auto kLineItemCitationFields = recordFields(
     field("id", &LineItemCitation::id, text, {.write = Write::whenNotEmpty}),
     field("type", &LineItemCitation::type, text), field("label", &LineItemCitation::label, text),
     field("excerpt", &LineItemCitation::excerpt, text), field("sourceUrl", &LineItemCitation::sourceUrl, text),
@@ -46,11 +46,11 @@ bool hasScheme(GUri* uri, const char* scheme) {
 
 LineItemCitation LineItemCitation::fromJson(const Json& object) {
   LineItemCitation citation;
-  readFields<kFields>(citation, expectObject(object, "LineItemCitation"));
+  readFields<kLineItemCitationFields>(citation, expectObject(object, "LineItemCitation"));
   return citation;
 }
 
-Json LineItemCitation::toJson() const { return writeFields<kFields>(*this); }
+Json LineItemCitation::toJson() const { return writeFields<kLineItemCitationFields>(*this); }
 
 std::optional<LineItemCitation> LineItemCitation::fromDeepLink(std::string_view link, std::string_view text) {
   const auto uri = parseUri(link);

@@ -8,36 +8,36 @@ namespace {
 
 using enum LineItemType::Value;
 
-constexpr auto kMembers = wireTable<LineItemType>("LineItemType",
-                                                  {
-                                                      {SOQ, "SOQ", "SOQ"},
-                                                      {MATERIAL, "MATERIAL", "MATERIAL"},
-                                                      {PRODUCT, "PRODUCT", "PRODUCT"},
-                                                      {LABOUR, "LABOUR", "LABOUR"},
-                                                      {EQUIPMENT, "EQUIPMENT", "EQUIPMENT"},
-                                                      {SUBCONTRACT, "SUBCONTRACT", "SUBCONTRACT"},
-                                                      {OVERHEAD, "OVERHEAD", "OVERHEAD"},
-                                                      {SITESERVICE, "SITESERVICE", "SITESERVICE"},
-                                                      {GROUP, "GROUP", "GROUP"},
-                                                      {EPIC, "EPIC", "EPIC"},
-                                                      {SPRINT, "SPRINT", "SPRINT"},
-                                                      {STORY, "STORY", "STORY"},
-                                                      {TASK, "TASK", "TASK"},
-                                                      {BUG, "BUG", "BUG"},
-                                                      {FEATURE, "FEATURE", "FEATURE"},
-                                                      {MILESTONE, "MILESTONE", "MILESTONE"},
-                                                  },
-                                                  {.fallback = MATERIAL});
+constexpr auto kLineItemTypeMembers = wireTable<LineItemType>("LineItemType",
+                                                              {
+                                                                  {SOQ, "SOQ", "SOQ"},
+                                                                  {MATERIAL, "MATERIAL", "MATERIAL"},
+                                                                  {PRODUCT, "PRODUCT", "PRODUCT"},
+                                                                  {LABOUR, "LABOUR", "LABOUR"},
+                                                                  {EQUIPMENT, "EQUIPMENT", "EQUIPMENT"},
+                                                                  {SUBCONTRACT, "SUBCONTRACT", "SUBCONTRACT"},
+                                                                  {OVERHEAD, "OVERHEAD", "OVERHEAD"},
+                                                                  {SITESERVICE, "SITESERVICE", "SITESERVICE"},
+                                                                  {GROUP, "GROUP", "GROUP"},
+                                                                  {EPIC, "EPIC", "EPIC"},
+                                                                  {SPRINT, "SPRINT", "SPRINT"},
+                                                                  {STORY, "STORY", "STORY"},
+                                                                  {TASK, "TASK", "TASK"},
+                                                                  {BUG, "BUG", "BUG"},
+                                                                  {FEATURE, "FEATURE", "FEATURE"},
+                                                                  {MILESTONE, "MILESTONE", "MILESTONE"},
+                                                              },
+                                                              {.fallback = MATERIAL});
 
 }  // namespace
 
-LineItemType LineItemType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+LineItemType LineItemType::fromString(std::optional<std::string_view> text) { return kLineItemTypeMembers.parse(text); }
 
-std::span<const LineItemType> LineItemType::values() { return kMembers.values(); }
+std::span<const LineItemType> LineItemType::values() { return kLineItemTypeMembers.values(); }
 
-std::string_view LineItemType::toJson() const { return kMembers[*this].wire; }
+std::string_view LineItemType::toJson() const { return kLineItemTypeMembers[*this].wire; }
 
-std::string LineItemType::toString() const { return kMembers.memberText(*this); }
+std::string LineItemType::toString() const { return kLineItemTypeMembers.memberText(*this); }
 
 bool LineItemType::isEstimating() const { return value_ <= GROUP; }
 

@@ -10,7 +10,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kLinearAnnotationFields =
     annotationFields(true, field("startPoint", &LinearAnnotation::startPoint, pointRule, kRequiredShapeValue),
                      field("endPoint", &LinearAnnotation::endPoint, pointRule, kRequiredShapeValue),
                      field("expectedLength", &LinearAnnotation::expectedLength, number, kShapeValue));
@@ -23,13 +23,13 @@ LinearAnnotation::LinearAnnotation(std::string id, AnnotationPaint paint, Annota
 
 LinearAnnotation LinearAnnotation::fromJson(const Json& object) {
   LinearAnnotation annotation("", {}, AnnotationType::line, {}, {});
-  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  readFields<kLinearAnnotationFields>(annotation, expectObject(object, "annotation"));
   return annotation;
 }
 
-Json LinearAnnotation::toJson() const { return writeFields<kFields>(*this); }
+Json LinearAnnotation::toJson() const { return writeFields<kLinearAnnotationFields>(*this); }
 
-FieldMap LinearAnnotation::toMap() const { return mapFields<kFields>(*this); }
+FieldMap LinearAnnotation::toMap() const { return mapFields<kLinearAnnotationFields>(*this); }
 
 Rect2D LinearAnnotation::getBoundingBox() const {
   return {std::min(startPoint.x, endPoint.x), std::min(startPoint.y, endPoint.y), std::max(startPoint.x, endPoint.x),

@@ -7,7 +7,7 @@ namespace tessarel {
 namespace {
 
 // A missing or empty date reads as the time of reading.
-constexpr auto kFields = recordFields(
+constexpr auto kLinkedProjectSummaryFields = recordFields(
     field("id", &LinkedProjectSummary::id, text), field("name", &LinkedProjectSummary::name, text),
     field("description", &LinkedProjectSummary::description, text),
     field("category", &LinkedProjectSummary::category, text), field("status", &LinkedProjectSummary::status, text),
@@ -18,10 +18,10 @@ constexpr auto kFields = recordFields(
 
 LinkedProjectSummary LinkedProjectSummary::fromJson(const Json& object) {
   LinkedProjectSummary summary;
-  readFields<kFields>(summary, expectObject(object, "LinkedProjectSummary"));
+  readFields<kLinkedProjectSummaryFields>(summary, expectObject(object, "LinkedProjectSummary"));
   return summary;
 }
 
-Json LinkedProjectSummary::toJson() const { return writeFields<kFields>(*this); }
+Json LinkedProjectSummary::toJson() const { return writeFields<kLinkedProjectSummaryFields>(*this); }
 
 }  // namespace tessarel

@@ -6,7 +6,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields = recordFields(
+constexpr auto kMeasurementRefFields = recordFields(
     field("annotationId", &MeasurementRef::annotationId, text), field("label", &MeasurementRef::label, text),
     field("resultId", &MeasurementRef::resultId, text), field("source", &MeasurementRef::source, text),
     field("pageId", &MeasurementRef::pageId, text), field("pageNumber", &MeasurementRef::pageNumber, truncatedInteger),
@@ -17,10 +17,10 @@ constexpr auto kFields = recordFields(
 
 MeasurementRef MeasurementRef::fromJson(const Json& object) {
   MeasurementRef ref;
-  readFields<kFields>(ref, expectObject(object, "MeasurementRef"));
+  readFields<kMeasurementRefFields>(ref, expectObject(object, "MeasurementRef"));
   return ref;
 }
 
-Json MeasurementRef::toJson() const { return writeFields<kFields>(*this); }
+Json MeasurementRef::toJson() const { return writeFields<kMeasurementRefFields>(*this); }
 
 }  // namespace tessarel

@@ -25,7 +25,7 @@ constexpr Headline kHeadlines[] = {
 // holds only the set fields after the headline, and no perimeter or edge lengths.
 constexpr FieldOptions kMappedWhenSet{.map = InMap::whenSet};
 constexpr FieldOptions kDate{.map = InMap::whenSet, .merge = Merge::never};
-constexpr auto kFields = recordFields(
+constexpr auto kMeasurementResultFields = recordFields(
     field("id", &MeasurementResult::id, text.orElse(nextClockId), {.write = Write::never, .merge = Merge::never}),
     field("type", &MeasurementResult::type, text, {.read = false}),
     field("description", &MeasurementResult::description, text, {.read = false}),
@@ -81,12 +81,12 @@ MeasurementResult MeasurementResult::fromJson(const Json& object) {
     result.value = readFiniteDouble(object, "value").value_or(0);
     result.unit = readString(object, "unit").value_or("cm");
   }
-  readFields<kFields>(result, object);
+  readFields<kMeasurementResultFields>(result, object);
   return result;
 }
 
-Json MeasurementResult::toJson() const { return writeFields<kFields>(*this); }
+Json MeasurementResult::toJson() const { return writeFields<kMeasurementResultFields>(*this); }
 
-FieldMap MeasurementResult::toMap() const { return mapFields<kFields>(*this); }
+FieldMap MeasurementResult::toMap() const { return mapFields<kMeasurementResultFields>(*this); }
 
 }  // namespace tessarel

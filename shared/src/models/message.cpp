@@ -7,7 +7,7 @@ namespace tessarel {
 namespace {
 
 // "metadata" takes an object or its JSON text and never fails; it is written as JSON text, when not empty.
-constexpr auto kFields =
+constexpr auto kMessageFields =
     recordFields(kRequiredId, kDateFieldsWhenSet, field("content", &Message::content, text),
                  field("sender", &Message::sender, text), field("messageType", &Message::messageType, text),
                  field("photoIds", &Message::photoIds, textList), field("metadata", &Message::metadata, objectAsText));
@@ -16,12 +16,12 @@ constexpr auto kFields =
 
 Message Message::fromJson(const Json& object) {
   Message message("");
-  readFields<kFields>(message, expectObject(object, "Message"));
+  readFields<kMessageFields>(message, expectObject(object, "Message"));
   return message;
 }
 
-Json Message::toJson() const { return writeFields<kFields>(*this); }
+Json Message::toJson() const { return writeFields<kMessageFields>(*this); }
 
-FieldMap Message::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Message::toMap() const { return mapFields<kMessageFields>(*this); }
 
 }  // namespace tessarel

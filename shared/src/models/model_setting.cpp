@@ -7,7 +7,7 @@ namespace tessarel {
 namespace {
 
 // Neither read nor written: the dates.
-constexpr auto kFields = recordFields(
+constexpr auto kModelSettingFields = recordFields(
     kRequiredId, field("name", &ModelSetting::name, text, {.required = true}),
     field("modelName", &ModelSetting::modelName, text, {.required = true}),
     field("modelType", &ModelSetting::modelType, text, {.required = true}),
@@ -22,12 +22,12 @@ constexpr auto kFields = recordFields(
 
 ModelSetting ModelSetting::fromJson(const Json& object) {
   ModelSetting setting;
-  readFields<kFields>(setting, expectObject(object, "ModelSetting"));
+  readFields<kModelSettingFields>(setting, expectObject(object, "ModelSetting"));
   return setting;
 }
 
-Json ModelSetting::toJson() const { return writeFields<kFields>(*this); }
+Json ModelSetting::toJson() const { return writeFields<kModelSettingFields>(*this); }
 
-FieldMap ModelSetting::toMap() const { return mapFields<kFields>(*this); }
+FieldMap ModelSetting::toMap() const { return mapFields<kModelSettingFields>(*this); }
 
 }  // namespace tessarel

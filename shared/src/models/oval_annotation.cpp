@@ -10,7 +10,7 @@ namespace {
 // The agent was given areas with this value of pi; they stay comparable.
 constexpr double kPi = 3.14159;
 
-constexpr auto kFields =
+constexpr auto kOvalAnnotationFields =
     annotationFields(false, field("boundingRect", &OvalAnnotation::boundingRect, rectRule, kRequiredShapeValue),
                      field("expectedRadius", &OvalAnnotation::expectedRadius, number, kShapeValue));
 
@@ -21,13 +21,13 @@ OvalAnnotation::OvalAnnotation(std::string id, AnnotationPaint paint, Rect2D bou
 
 OvalAnnotation OvalAnnotation::fromJson(const Json& object) {
   OvalAnnotation annotation("", {}, {});
-  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  readFields<kOvalAnnotationFields>(annotation, expectObject(object, "annotation"));
   return annotation;
 }
 
-Json OvalAnnotation::toJson() const { return writeFields<kFields>(*this); }
+Json OvalAnnotation::toJson() const { return writeFields<kOvalAnnotationFields>(*this); }
 
-FieldMap OvalAnnotation::toMap() const { return mapFields<kFields>(*this); }
+FieldMap OvalAnnotation::toMap() const { return mapFields<kOvalAnnotationFields>(*this); }
 
 std::vector<Point2D> OvalAnnotation::toAbsoluteCoordinates(Size2D size) const {
   const double left = boundingRect.left * size.width;

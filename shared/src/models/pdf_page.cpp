@@ -11,7 +11,7 @@ namespace tessarel {
 namespace {
 
 // "pageNumber" is always written; the map puts the file last.
-constexpr auto kFields = recordFields(
+constexpr auto kPdfPageFields = recordFields(
     kIdOrEmpty, kStatusFields, kDateFieldsWhenSet, field("pageNumber", &PDFPage::pageNumber, integer),
     field("fileName", &PDFPage::fileName, text),
     field("assessmentFile", &PDFPage::assessmentFile, record<AssessmentFile>, {.mapAfter = "scaleConfidence"}),
@@ -27,13 +27,13 @@ constexpr auto kFields = recordFields(
 
 PDFPage PDFPage::fromJson(const Json& object) {
   PDFPage page;
-  readFields<kFields>(page, expectObject(object, "PDFPage"));
+  readFields<kPdfPageFields>(page, expectObject(object, "PDFPage"));
   return page;
 }
 
-Json PDFPage::toJson() const { return writeFields<kFields>(*this); }
+Json PDFPage::toJson() const { return writeFields<kPdfPageFields>(*this); }
 
-FieldMap PDFPage::toMap() const { return mapFields<kFields>(*this); }
+FieldMap PDFPage::toMap() const { return mapFields<kPdfPageFields>(*this); }
 
 PDFPage::PDFPage(PDFPage&&) noexcept = default;
 PDFPage::~PDFPage() = default;

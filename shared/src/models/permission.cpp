@@ -8,45 +8,46 @@ namespace {
 
 using enum Permission::Value;
 
-constexpr auto kMembers = wireTable<Permission>("Permission",
-                                                {
-                                                    {viewAssessments, "VIEWASSESSMENTS", "viewAssessments"},
-                                                    {createAssessments, "CREATEASSESSMENTS", "createAssessments"},
-                                                    {editAssessments, "EDITASSESSMENTS", "editAssessments"},
-                                                    {deleteAssessments, "DELETEASSESSMENTS", "deleteAssessments"},
-                                                    {viewProperties, "VIEWPROPERTIES", "viewProperties"},
-                                                    {createProperties, "CREATEPROPERTIES", "createProperties"},
-                                                    {editProperties, "EDITPROPERTIES", "editProperties"},
-                                                    {deleteProperties, "DELETEPROPERTIES", "deleteProperties"},
-                                                    {viewReports, "VIEWREPORTS", "viewReports"},
-                                                    {createReports, "CREATEREPORTS", "createReports"},
-                                                    {editReports, "EDITREPORTS", "editReports"},
-                                                    {deleteReports, "DELETEREPORTS", "deleteReports"},
-                                                    {exportReports, "EXPORTREPORTS", "exportReports"},
-                                                    {viewDamageItems, "VIEWDAMAGEITEMS", "viewDamageItems"},
-                                                    {createDamageItems, "CREATEDAMAGEITEMS", "createDamageItems"},
-                                                    {editDamageItems, "EDITDAMAGEITEMS", "editDamageItems"},
-                                                    {deleteDamageItems, "DELETEDAMAGEITEMS", "deleteDamageItems"},
-                                                    {viewUsers, "VIEWUSERS", "viewUsers"},
-                                                    {createUsers, "CREATEUSERS", "createUsers"},
-                                                    {editUsers, "EDITUSERS", "editUsers"},
-                                                    {deleteUsers, "DELETEUSERS", "deleteUsers"},
-                                                    {viewCompany, "VIEWCOMPANY", "viewCompany"},
-                                                    {editCompany, "EDITCOMPANY", "editCompany"},
-                                                    {manageCompanyUsers, "MANAGECOMPANYUSERS", "manageCompanyUsers"},
-                                                    {viewAnalytics, "VIEWANALYTICS", "viewAnalytics"},
-                                                    {exportAnalytics, "EXPORTANALYTICS", "exportAnalytics"},
-                                                    {viewSystemSettings, "VIEWSYSTEMSETTINGS", "viewSystemSettings"},
-                                                    {editSystemSettings, "EDITSYSTEMSETTINGS", "editSystemSettings"},
-                                                    {viewAuditLogs, "VIEWAUDITLOGS", "viewAuditLogs"},
-                                                    {bypassApproval, "BYPASSAPPROVAL", "bypassApproval"},
-                                                    {emergencyAccess, "EMERGENCYACCESS", "emergencyAccess"},
-                                                },
-                                                {.ignoreCase = false});
+constexpr auto kPermissionMembers =
+    wireTable<Permission>("Permission",
+                          {
+                              {viewAssessments, "VIEWASSESSMENTS", "viewAssessments"},
+                              {createAssessments, "CREATEASSESSMENTS", "createAssessments"},
+                              {editAssessments, "EDITASSESSMENTS", "editAssessments"},
+                              {deleteAssessments, "DELETEASSESSMENTS", "deleteAssessments"},
+                              {viewProperties, "VIEWPROPERTIES", "viewProperties"},
+                              {createProperties, "CREATEPROPERTIES", "createProperties"},
+                              {editProperties, "EDITPROPERTIES", "editProperties"},
+                              {deleteProperties, "DELETEPROPERTIES", "deleteProperties"},
+                              {viewReports, "VIEWREPORTS", "viewReports"},
+                              {createReports, "CREATEREPORTS", "createReports"},
+                              {editReports, "EDITREPORTS", "editReports"},
+                              {deleteReports, "DELETEREPORTS", "deleteReports"},
+                              {exportReports, "EXPORTREPORTS", "exportReports"},
+                              {viewDamageItems, "VIEWDAMAGEITEMS", "viewDamageItems"},
+                              {createDamageItems, "CREATEDAMAGEITEMS", "createDamageItems"},
+                              {editDamageItems, "EDITDAMAGEITEMS", "editDamageItems"},
+                              {deleteDamageItems, "DELETEDAMAGEITEMS", "deleteDamageItems"},
+                              {viewUsers, "VIEWUSERS", "viewUsers"},
+                              {createUsers, "CREATEUSERS", "createUsers"},
+                              {editUsers, "EDITUSERS", "editUsers"},
+                              {deleteUsers, "DELETEUSERS", "deleteUsers"},
+                              {viewCompany, "VIEWCOMPANY", "viewCompany"},
+                              {editCompany, "EDITCOMPANY", "editCompany"},
+                              {manageCompanyUsers, "MANAGECOMPANYUSERS", "manageCompanyUsers"},
+                              {viewAnalytics, "VIEWANALYTICS", "viewAnalytics"},
+                              {exportAnalytics, "EXPORTANALYTICS", "exportAnalytics"},
+                              {viewSystemSettings, "VIEWSYSTEMSETTINGS", "viewSystemSettings"},
+                              {editSystemSettings, "EDITSYSTEMSETTINGS", "editSystemSettings"},
+                              {viewAuditLogs, "VIEWAUDITLOGS", "viewAuditLogs"},
+                              {bypassApproval, "BYPASSAPPROVAL", "bypassApproval"},
+                              {emergencyAccess, "EMERGENCYACCESS", "emergencyAccess"},
+                          },
+                          {.ignoreCase = false});
 
 PermissionSet allPermissions() {
   PermissionSet all;
-  for (const Permission permission : kMembers.values()) all.insert(permission);
+  for (const Permission permission : kPermissionMembers.values()) all.insert(permission);
   return all;
 }
 
@@ -58,11 +59,11 @@ PermissionSet allBut(std::initializer_list<Permission> excluded) {
 
 }  // namespace
 
-std::span<const Permission> Permission::values() { return kMembers.values(); }
+std::span<const Permission> Permission::values() { return kPermissionMembers.values(); }
 
-std::string Permission::toJson() const { return std::string(kMembers[*this].wire); }
+std::string Permission::toJson() const { return std::string(kPermissionMembers[*this].wire); }
 
-std::string Permission::toString() const { return kMembers.memberText(*this); }
+std::string Permission::toString() const { return kPermissionMembers.memberText(*this); }
 
 const std::map<Role, PermissionSet>& RolePermissions::rolePermissions() {
   using P = Permission;

@@ -7,7 +7,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kPolicyFields =
     recordFields(kRequiredId, field("name", &Policy::name, text), field("description", &Policy::description, text),
                  field("documents", &Policy::documents, recordList<S3Object>), kDateFields);
 
@@ -15,13 +15,13 @@ constexpr auto kFields =
 
 Policy Policy::fromJson(const Json& object) {
   Policy policy;
-  readFields<kFields>(policy, expectObject(object, "Policy"));
+  readFields<kPolicyFields>(policy, expectObject(object, "Policy"));
   return policy;
 }
 
-Json Policy::toJson() const { return writeFields<kFields>(*this); }
+Json Policy::toJson() const { return writeFields<kPolicyFields>(*this); }
 
-FieldMap Policy::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Policy::toMap() const { return mapFields<kPolicyFields>(*this); }
 
 Policy::Policy(Policy&&) noexcept = default;
 Policy::~Policy() = default;

@@ -8,41 +8,44 @@ namespace {
 
 using enum ProcessingStatus::Value;
 
-constexpr auto kMembers = wireTable<ProcessingStatus>("ProcessingStatus",
-                                                      {
-                                                          {notStarted, "NOT_STARTED", "notStarted"},
-                                                          {itemExisted, "ITEM_EXISTED", "itemExisted"},
-                                                          {queued, "QUEUED", "queued", {}, "PENDING"},
-                                                          {inPreProcessing, "IN_PREPROCESSING", "inPreProcessing"},
-                                                          {inProgress, "IN_PROGRESS", "inProgress", {}, "PROCESSING"},
-                                                          {indexing, "INDEXING", "indexing"},
-                                                          {summarizing, "SUMMARIZING", "summarizing"},
-                                                          {preprocessed, "PREPROCESSED", "preprocessed"},
-                                                          {succeeded, "SUCCEEDED", "succeeded"},
-                                                          {errored, "ERRORED", "errored", {}, "FAILED"},
-                                                          {cancelled, "CANCELLED", "cancelled"},
-                                                          {expired, "EXPIRED", "expired"},
-                                                          {draft, "DRAFT", "draft"},
-                                                          {archived, "ARCHIVED", "archived"},
-                                                          {published, "PUBLISHED", "published"},
-                                                          {submitted, "SUBMITTED", "submitted"},
-                                                          {approved, "APPROVED", "approved"},
-                                                          {underReview, "UNDER_REVIEW", "underReview"},
-                                                          {rejected, "REJECTED", "rejected"},
-                                                          {todayActive, "TODAY_ACTIVE", "todayActive"},
-                                                          {backlog, "BACKLOG", "backlog"},
-                                                      },
-                                                      {.fallback = notStarted});
+constexpr auto kProcessingStatusMembers =
+    wireTable<ProcessingStatus>("ProcessingStatus",
+                                {
+                                    {notStarted, "NOT_STARTED", "notStarted"},
+                                    {itemExisted, "ITEM_EXISTED", "itemExisted"},
+                                    {queued, "QUEUED", "queued", {}, "PENDING"},
+                                    {inPreProcessing, "IN_PREPROCESSING", "inPreProcessing"},
+                                    {inProgress, "IN_PROGRESS", "inProgress", {}, "PROCESSING"},
+                                    {indexing, "INDEXING", "indexing"},
+                                    {summarizing, "SUMMARIZING", "summarizing"},
+                                    {preprocessed, "PREPROCESSED", "preprocessed"},
+                                    {succeeded, "SUCCEEDED", "succeeded"},
+                                    {errored, "ERRORED", "errored", {}, "FAILED"},
+                                    {cancelled, "CANCELLED", "cancelled"},
+                                    {expired, "EXPIRED", "expired"},
+                                    {draft, "DRAFT", "draft"},
+                                    {archived, "ARCHIVED", "archived"},
+                                    {published, "PUBLISHED", "published"},
+                                    {submitted, "SUBMITTED", "submitted"},
+                                    {approved, "APPROVED", "approved"},
+                                    {underReview, "UNDER_REVIEW", "underReview"},
+                                    {rejected, "REJECTED", "rejected"},
+                                    {todayActive, "TODAY_ACTIVE", "todayActive"},
+                                    {backlog, "BACKLOG", "backlog"},
+                                },
+                                {.fallback = notStarted});
 
 }  // namespace
 
-ProcessingStatus ProcessingStatus::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+ProcessingStatus ProcessingStatus::fromString(std::optional<std::string_view> text) {
+  return kProcessingStatusMembers.parse(text);
+}
 
-std::span<const ProcessingStatus> ProcessingStatus::values() { return kMembers.values(); }
+std::span<const ProcessingStatus> ProcessingStatus::values() { return kProcessingStatusMembers.values(); }
 
-std::string_view ProcessingStatus::toJson() const { return kMembers[*this].wire; }
+std::string_view ProcessingStatus::toJson() const { return kProcessingStatusMembers[*this].wire; }
 
-std::string ProcessingStatus::toString() const { return kMembers.memberText(*this); }
+std::string ProcessingStatus::toString() const { return kProcessingStatusMembers.memberText(*this); }
 
 void to_json(Json& json, ProcessingStatus value) { json = value.toJson(); }
 

@@ -21,7 +21,7 @@ struct StockRule : ScalarRule<std::int64_t, readInt> {
   }
 };
 
-constexpr auto kFields = recordFields(
+constexpr auto kProductFields = recordFields(
     kRequiredId, field("sourceId", &Product::sourceId, text), field("sourceSite", &Product::sourceSite, text),
     field("country", &Product::country, text), field("name", &Product::name, text),
     field("brand", &Product::brand, text), field("category", &Product::category, text),
@@ -38,17 +38,17 @@ constexpr auto kFields = recordFields(
 
 Product Product::fromJson(const Json& object) {
   Product product;
-  readFields<kFields>(product, expectObject(object, "Product"));
+  readFields<kProductFields>(product, expectObject(object, "Product"));
   return product;
 }
 
-Json Product::toJson() const { return writeFields<kFields>(*this); }
+Json Product::toJson() const { return writeFields<kProductFields>(*this); }
 
-FieldMap Product::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Product::toMap() const { return mapFields<kProductFields>(*this); }
 
 void Product::updateFromJson(const Json& changes) {
   BaseModel::updateFromJson(changes);
-  mergeFields<kFields>(*this, changes);
+  mergeFields<kProductFields>(*this, changes);
 }
 
 }  // namespace tessarel

@@ -11,7 +11,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields = recordFields(
+constexpr auto kPromptFields = recordFields(
     kRequiredId, field("name", &Prompt::name, text, {.required = true}), field("content", &Prompt::content, text),
     field("modelSetting", &Prompt::modelSetting, record<ModelSetting>),
     field("temperature", &Prompt::temperature, number), field("thinkingBudget", &Prompt::thinkingBudget, integer),
@@ -30,13 +30,13 @@ platform::Future<Prompt> fetchPrompt(std::string name) {
 
 Prompt Prompt::fromJson(const Json& object) {
   Prompt prompt;
-  readFields<kFields>(prompt, expectObject(object, "Prompt"));
+  readFields<kPromptFields>(prompt, expectObject(object, "Prompt"));
   return prompt;
 }
 
-Json Prompt::toJson() const { return writeFields<kFields>(*this); }
+Json Prompt::toJson() const { return writeFields<kPromptFields>(*this); }
 
-FieldMap Prompt::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Prompt::toMap() const { return mapFields<kPromptFields>(*this); }
 
 platform::Future<Prompt> Prompt::getPrompt(std::string name) { return fetchPrompt(std::move(name)); }
 

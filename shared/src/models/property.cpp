@@ -45,7 +45,7 @@ struct RoomHeightRule : ScalarRule<double, readFiniteDouble> {
 
 // "propertyType" and "roomHeight" are always written (the height as null when unset); the map puts the year
 // built, the policy number and the policy type elsewhere than the wire.
-constexpr auto kFields = recordFields(
+constexpr auto kPropertyFields = recordFields(
     kRequiredId, field("name", &Property::name, text), field("address", &Property::address, text),
     field("latitude", &Property::latitude, numberOrLooseText),
     field("longitude", &Property::longitude, numberOrLooseText), field("insurer", &Property::insurer, text),
@@ -85,13 +85,13 @@ std::string memberRoleUrl(const UserRole& role) {
 
 Property Property::fromJson(const Json& object) {
   Property property;
-  readFields<kFields>(property, expectObject(object, "Property"));
+  readFields<kPropertyFields>(property, expectObject(object, "Property"));
   return property;
 }
 
-Json Property::toJson() const { return writeFields<kFields>(*this); }
+Json Property::toJson() const { return writeFields<kPropertyFields>(*this); }
 
-FieldMap Property::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Property::toMap() const { return mapFields<kPropertyFields>(*this); }
 
 std::vector<std::shared_ptr<User>> Property::adminUsers() const {
   std::vector<std::shared_ptr<User>> users;

@@ -8,23 +8,23 @@ namespace {
 
 using enum PropertyType::Value;
 
-constexpr auto kMembers = wireTable<PropertyType>("PropertyType",
-                                                  {
-                                                      {residential, "RESIDENTIAL", "residential"},
-                                                      {commercial, "COMMERCIAL", "commercial"},
-                                                      {industrial, "INDUSTRIAL", "industrial"},
-                                                  },
-                                                  {.fallback = residential});
+constexpr auto kPropertyTypeMembers = wireTable<PropertyType>("PropertyType",
+                                                              {
+                                                                  {residential, "RESIDENTIAL", "residential"},
+                                                                  {commercial, "COMMERCIAL", "commercial"},
+                                                                  {industrial, "INDUSTRIAL", "industrial"},
+                                                              },
+                                                              {.fallback = residential});
 
 }  // namespace
 
-PropertyType PropertyType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+PropertyType PropertyType::fromString(std::optional<std::string_view> text) { return kPropertyTypeMembers.parse(text); }
 
-std::span<const PropertyType> PropertyType::values() { return kMembers.values(); }
+std::span<const PropertyType> PropertyType::values() { return kPropertyTypeMembers.values(); }
 
-std::string_view PropertyType::toJson() const { return kMembers[*this].wire; }
+std::string_view PropertyType::toJson() const { return kPropertyTypeMembers[*this].wire; }
 
-std::string PropertyType::toString() const { return kMembers.memberText(*this); }
+std::string PropertyType::toString() const { return kPropertyTypeMembers.memberText(*this); }
 
 void to_json(Json& json, PropertyType value) { json = value.toJson(); }
 

@@ -7,7 +7,7 @@ namespace tessarel {
 namespace {
 
 // Ids are read from "uid", else "id", and written as "id". An absent "isAdHoc" follows from the source (fromJson).
-constexpr auto kFields = recordFields(
+constexpr auto kQuoteLineFields = recordFields(
     field("id", &QuoteLine::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
     field("sourceLineItemId", &QuoteLine::sourceLineItemId, text, {.preferredKey = "sourceLineItemUID"}),
     field("unitPrice", &QuoteLine::unitPrice, number), field("quantity", &QuoteLine::quantity, number),
@@ -19,14 +19,14 @@ constexpr auto kFields = recordFields(
 
 QuoteLine QuoteLine::fromJson(const Json& object) {
   QuoteLine line;
-  readFields<kFields>(line, expectObject(object, "QuoteLine"));
+  readFields<kQuoteLineFields>(line, expectObject(object, "QuoteLine"));
   // A line without the flag is ad hoc exactly when it prices no scope line item.
   if (!findValue(object, "isAdHoc")) line.isAdHoc = line.sourceLineItemId.empty();
   return line;
 }
 
-Json QuoteLine::toJson() const { return writeFields<kFields>(*this); }
+Json QuoteLine::toJson() const { return writeFields<kQuoteLineFields>(*this); }
 
-FieldMap QuoteLine::toMap() const { return mapFields<kFields>(*this); }
+FieldMap QuoteLine::toMap() const { return mapFields<kQuoteLineFields>(*this); }
 
 }  // namespace tessarel

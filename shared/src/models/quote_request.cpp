@@ -63,7 +63,7 @@ struct CalendarDateRule {
 
 // Ids are read from "uid", else "id"; the scope from "scopeLineItems" (even empty), else "lineItems"; a missing
 // date is now.
-constexpr auto kFields = recordFields(
+constexpr auto kQuoteRequestFields = recordFields(
     field("id", &QuoteRequest::id, text.orElse("").noneAs(""), {.write = Write::always, .preferredKey = "uid"}),
     field("title", &QuoteRequest::title, text), field("notes", &QuoteRequest::notes, text),
     field("status", &QuoteRequest::status, wireValue<QuoteRequestStatus>),
@@ -89,13 +89,13 @@ constexpr auto kSummaryFields =
 
 QuoteRequest QuoteRequest::fromJson(const Json& object) {
   QuoteRequest request;
-  readFields<kFields>(request, expectObject(object, "QuoteRequest"));
+  readFields<kQuoteRequestFields>(request, expectObject(object, "QuoteRequest"));
   return request;
 }
 
-Json QuoteRequest::toJson() const { return writeFields<kFields>(*this); }
+Json QuoteRequest::toJson() const { return writeFields<kQuoteRequestFields>(*this); }
 
-FieldMap QuoteRequest::toMap() const { return mapFields<kFields>(*this); }
+FieldMap QuoteRequest::toMap() const { return mapFields<kQuoteRequestFields>(*this); }
 
 std::optional<CalendarDate> QuoteRequest::parseDateOnly(std::optional<std::string_view> text) {
   if (!text) return std::nullopt;

@@ -33,7 +33,7 @@ constexpr auto kCoverageFields =
                  field("lastObservedAt", &SupplierRateCoverage::lastObservedAt, lenientDateOfAnyValue));
 
 // List elements that are no objects are skipped.
-constexpr auto kSummaryFields =
+constexpr auto kRateBookSupplierSummarySummaryFields =
     recordFields(field("total", &RateBookSupplierSummary::total, truncatedInteger),
                  field("unattributed", &RateBookSupplierSummary::unattributed, truncatedInteger),
                  field("suppliers", &RateBookSupplierSummary::suppliers, objectEntries<SupplierRateCoverage>),
@@ -55,7 +55,7 @@ SupplierRateCoverage SupplierRateCoverage::fromJson(const Json& object) {
 
 RateBookSupplierSummary RateBookSupplierSummary::fromJson(const Json& object) {
   RateBookSupplierSummary summary;
-  readFields<kSummaryFields>(summary, expectObject(object, "RateBookSupplierSummary"));
+  readFields<kRateBookSupplierSummarySummaryFields>(summary, expectObject(object, "RateBookSupplierSummary"));
   return summary;
 }
 

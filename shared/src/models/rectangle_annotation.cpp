@@ -7,7 +7,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kRectangleAnnotationFields =
     annotationFields(false, field("rectangle", &RectangleAnnotation::rectangle, rectRule, kRequiredShapeValue),
                      field("expectedWidth", &RectangleAnnotation::expectedWidth, number, kShapeValue),
                      field("expectedHeight", &RectangleAnnotation::expectedHeight, number, kShapeValue));
@@ -19,13 +19,13 @@ RectangleAnnotation::RectangleAnnotation(std::string id, AnnotationPaint paint, 
 
 RectangleAnnotation RectangleAnnotation::fromJson(const Json& object) {
   RectangleAnnotation annotation("", {}, {});
-  readFields<kFields>(annotation, expectObject(object, "annotation"));
+  readFields<kRectangleAnnotationFields>(annotation, expectObject(object, "annotation"));
   return annotation;
 }
 
-Json RectangleAnnotation::toJson() const { return writeFields<kFields>(*this); }
+Json RectangleAnnotation::toJson() const { return writeFields<kRectangleAnnotationFields>(*this); }
 
-FieldMap RectangleAnnotation::toMap() const { return mapFields<kFields>(*this); }
+FieldMap RectangleAnnotation::toMap() const { return mapFields<kRectangleAnnotationFields>(*this); }
 
 std::vector<Point2D> RectangleAnnotation::toAbsoluteCoordinates(Size2D size) const {
   const double left = rectangle.left * size.width;

@@ -105,7 +105,7 @@ struct BrandLogoRule {
 // "hideItems" is written as JSON text, "renderTheme" and "renderLayout" always. The event code and the category
 // come from the nested assessment and a markdown report without sections gets them from the older fields (all in
 // fromJson); the map leaves out the assessment and the event code.
-constexpr auto kFields = recordFields(
+constexpr auto kReportFields = recordFields(
     kRequiredId, kStatusFields, kDateFieldsWhenSet, field("name", &Report::name, text),
     field("reportContent", &Report::reportContent, text), field("renderedMarkdown", &Report::renderedMarkdown, text),
     field("reportObject", &Report::reportObject, record<S3Object>),
@@ -126,14 +126,14 @@ constexpr auto kFields = recordFields(
     field("metadata", &Report::metadata, ObjectOrTextOrNoneRule{}),
     field("brandLogo", &Report::brandLogo, BrandLogoRule{}));
 
-bool isBlank(char c) { return std::string_view(" \t\n\r\f\v").find(c) != std::string_view::npos; }
+bool reportIsBlank(char c) { return std::string_view(" \t\n\r\f\v").find(c) != std::string_view::npos; }
 
 // After trimming: a leading heading marker and the blanks after it dropped, a wholly bold line unwrapped.
 std::string readableLine(std::string_view line) {
   line = trimText(line);
   std::size_t hashes = 0;
   while (hashes < line.size() && line[hashes] == '#') ++hashes;
-  if (hashes >= 1 && hashes <= 6 && hashes < line.size() && isBlank(line[hashes])) {
+  if (hashes >= 1 && hashes <= 6 && hashes < line.size() && reportIsBlank(line[hashes])) {
     line = trimText(line.substr(hashes));
   }
   if (line.size() >= 4 && line.starts_with("**") && line.ends_with("**")) line = line.substr(2, line.size() - 4);
@@ -156,7 +156,7 @@ std::optional<std::string> firstReadableLine(const std::optional<std::string>& t
 
 Report Report::fromJson(const Json& object) {
   Report report;
-  readFields<kFields>(report, expectObject(object, "Report"));
+  readFields<kReportFields>(report, expectObject(object, "Report"));
   if (report.sections.empty() && report.contentFormat != ContentFormat::html) {
     report.sections = sectionsFromOlderFields(object);
   }
@@ -168,9 +168,9 @@ Report Report::fromJson(const Json& object) {
   return report;
 }
 
-Json Report::toJson() const { return writeFields<kFields>(*this); }
+Json Report::toJson() const { return writeFields<kReportFields>(*this); }
 
-FieldMap Report::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Report::toMap() const { return mapFields<kReportFields>(*this); }
 
 bool Report::hasContent() const {
   if (contentFormat == ContentFormat::html) return !isBlankText(reportContent);

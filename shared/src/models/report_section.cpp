@@ -30,7 +30,7 @@ std::string_view ReportSectionPlacement::wire() const { return kPlacements[*this
 namespace {
 
 // The placement is written only when not flow, the page break only when true, the snippet keys only when not empty.
-constexpr auto kFields = recordFields(
+constexpr auto kReportSectionFields = recordFields(
     field("key", &ReportSection::key, text), field("title", &ReportSection::title, text),
     field("order", &ReportSection::order, integer), field("markdown", &ReportSection::markdown, text),
     field("placement", &ReportSection::placement,
@@ -44,10 +44,10 @@ constexpr auto kFields = recordFields(
 
 ReportSection ReportSection::fromJson(const Json& object) {
   ReportSection section;
-  readFields<kFields>(section, expectObject(object, "ReportSection"));
+  readFields<kReportSectionFields>(section, expectObject(object, "ReportSection"));
   return section;
 }
 
-Json ReportSection::toJson() const { return writeFields<kFields>(*this); }
+Json ReportSection::toJson() const { return writeFields<kReportSectionFields>(*this); }
 
 }  // namespace tessarel

@@ -8,27 +8,27 @@ namespace {
 
 using enum Role::Value;
 
-constexpr auto kMembers = wireTable<Role>("Role",
-                                          {
-                                              {owner, "OWNER", "owner"},
-                                              {admin, "ADMIN", "admin"},
-                                              {user, "USER", "user"},
-                                              {guest, "GUEST", "guest"},
-                                              {editor, "EDITOR", "editor"},
-                                              {manager, "MANAGER", "manager"},
-                                              {viewer, "VIEWER", "viewer"},
-                                          },
-                                          {.fallback = guest});
+constexpr auto kRoleMembers = wireTable<Role>("Role",
+                                              {
+                                                  {owner, "OWNER", "owner"},
+                                                  {admin, "ADMIN", "admin"},
+                                                  {user, "USER", "user"},
+                                                  {guest, "GUEST", "guest"},
+                                                  {editor, "EDITOR", "editor"},
+                                                  {manager, "MANAGER", "manager"},
+                                                  {viewer, "VIEWER", "viewer"},
+                                              },
+                                              {.fallback = guest});
 
 }  // namespace
 
-Role Role::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+Role Role::fromString(std::optional<std::string_view> text) { return kRoleMembers.parse(text); }
 
-std::span<const Role> Role::values() { return kMembers.values(); }
+std::span<const Role> Role::values() { return kRoleMembers.values(); }
 
-std::string_view Role::toJson() const { return kMembers[*this].wire; }
+std::string_view Role::toJson() const { return kRoleMembers[*this].wire; }
 
-std::string Role::toString() const { return kMembers.memberText(*this); }
+std::string Role::toString() const { return kRoleMembers.memberText(*this); }
 
 void to_json(Json& json, Role value) { json = value.toJson(); }
 

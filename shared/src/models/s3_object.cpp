@@ -20,7 +20,7 @@ bool isNotFound(const ApiError& error) { return error.code() == "HTTP_404"; }
 
 // A missing bucket is the configured one (fromJson). The map holds the address and type of the content only when
 // they are set; a merge keeps the bucket and key for null.
-constexpr auto kFields = recordFields(
+constexpr auto kS3ObjectFields = recordFields(
     kRequiredId, field("bucket", &S3Object::bucket, text, {.merge = Merge::whenNotNull}),
     field("key", &S3Object::key, text, {.required = true, .merge = Merge::whenNotNull}),
     field("url", &S3Object::url, text, {.map = InMap::whenSet}),
@@ -53,18 +53,18 @@ S3Object S3Object::fromJson(const Json& object) {
         ", Config.bucket: " + configured + ". Received JSON: " + excerptOfValue(object));
   }
   S3Object record;
-  readFields<kFields>(record, object);
+  readFields<kS3ObjectFields>(record, object);
   record.bucket = bucket;
   return record;
 }
 
-Json S3Object::toJson() const { return writeFields<kFields>(*this); }
+Json S3Object::toJson() const { return writeFields<kS3ObjectFields>(*this); }
 
-FieldMap S3Object::toMap() const { return mapFields<kFields>(*this); }
+FieldMap S3Object::toMap() const { return mapFields<kS3ObjectFields>(*this); }
 
 void S3Object::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);
-  mergeFields<kFields>(*this, object);
+  mergeFields<kS3ObjectFields>(*this, object);
 }
 
 Future<std::shared_ptr<S3Object>> S3Object::create(Json body) {

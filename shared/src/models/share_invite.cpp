@@ -34,7 +34,7 @@ constexpr auto kStatuses = wireTable<ShareInviteStatus>("ShareInviteStatus",
 ShareInviteStatus parseStatus(std::optional<std::string_view> text) { return kStatuses.parse(text); }
 
 // The other texts and the e-mail match are checked, not kept; an expiry that is no date is none.
-constexpr auto kFields = recordFields(
+constexpr auto kShareInviteFields = recordFields(
     checked("token", text), checked("link", text), checked("entityType", text), checked("entityId", text),
     field("invitedEmail", &ShareInvite::invitedEmail, text), field("role", &ShareInvite::role, text),
     checked("invitedByName", text), checked("requireEmailMatch", flag),
@@ -113,7 +113,7 @@ ShareInvite ShareInvite::fromJson(const Json& value) {
   }
   ShareInvite invite;
   invite.id = id->get<std::string>();
-  readFields<kFields>(invite, object);
+  readFields<kShareInviteFields>(invite, object);
   return invite;
 }
 

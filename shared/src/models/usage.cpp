@@ -7,7 +7,7 @@ namespace tessarel {
 namespace {
 
 // "deletedAt" is neither read nor written; "reasoning" is written after the dates but mapped before them.
-constexpr auto kFields = recordFields(
+constexpr auto kUsageFields = recordFields(
     kRequiredId, field("cacheCreationInputTokens", &Usage::cacheCreationInputTokens, integer),
     field("cacheReadInputTokens", &Usage::cacheReadInputTokens, integer),
     field("inputTokens", &Usage::inputTokens, integer), field("outputTokens", &Usage::outputTokens, integer),
@@ -23,13 +23,13 @@ constexpr auto kFields = recordFields(
 
 Usage Usage::fromJson(const Json& object) {
   Usage usage;
-  readFields<kFields>(usage, expectObject(object, "Usage"));
+  readFields<kUsageFields>(usage, expectObject(object, "Usage"));
   return usage;
 }
 
-Json Usage::toJson() const { return writeFields<kFields>(*this); }
+Json Usage::toJson() const { return writeFields<kUsageFields>(*this); }
 
-FieldMap Usage::toMap() const { return mapFields<kFields>(*this); }
+FieldMap Usage::toMap() const { return mapFields<kUsageFields>(*this); }
 
 Usage::Usage(Usage&&) noexcept = default;
 Usage::~Usage() = default;

@@ -28,7 +28,7 @@ namespace {
 
 // "records" is written but neither mapped nor merged. A merge keeps the avatar for null and takes its keys in
 // the order the account screens send them.
-constexpr auto kFields = recordFields(
+constexpr auto kUserFields = recordFields(
     kRequiredId, field("cognitoId", &User::cognitoId, text), field("email", &User::email, text),
     field("firstName", &User::firstName, text), field("lastName", &User::lastName, text),
     field("avatar", &User::avatar, record<S3Object>, {.merge = Merge::whenNotNull}),
@@ -97,17 +97,17 @@ User::User(std::optional<std::string> id, std::optional<std::string> email, std:
 
 User User::fromJson(const Json& object) {
   User user;
-  readFields<kFields>(user, expectObject(object, "User"));
+  readFields<kUserFields>(user, expectObject(object, "User"));
   return user;
 }
 
-Json User::toJson() const { return writeFields<kFields>(*this); }
+Json User::toJson() const { return writeFields<kUserFields>(*this); }
 
-FieldMap User::toMap() const { return mapFields<kFields>(*this); }
+FieldMap User::toMap() const { return mapFields<kUserFields>(*this); }
 
 void User::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);
-  mergeFields<kFields>(*this, object);
+  mergeFields<kUserFields>(*this, object);
 }
 
 std::optional<std::string> User::name() const {

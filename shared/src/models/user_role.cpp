@@ -13,7 +13,7 @@ namespace {
 
 // The id is read from "id", else "uid", and always written as "id". A missing role or type reads as the
 // fallback member; a missing status as none.
-constexpr auto kFields = recordFields(
+constexpr auto kUserRoleFields = recordFields(
     field("id", &UserRole::id, text.orElse(""), {.write = Write::always, .merge = Merge::never, .otherKey = "uid"}),
     field("user", &UserRole::user, record<User>), field("role", &UserRole::role, wireValue<Role>.orFallback()),
     field("userRoleType", &UserRole::userRoleType, wireValue<UserRoleType>.orFallback()),
@@ -27,12 +27,12 @@ constexpr auto kFields = recordFields(
 
 UserRole UserRole::fromJson(const Json& object) {
   UserRole role;
-  readFields<kFields>(role, expectObject(object, "UserRole"));
+  readFields<kUserRoleFields>(role, expectObject(object, "UserRole"));
   return role;
 }
 
-Json UserRole::toJson() const { return writeFields<kFields>(*this); }
+Json UserRole::toJson() const { return writeFields<kUserRoleFields>(*this); }
 
-FieldMap UserRole::toMap() const { return mapFields<kFields>(*this); }
+FieldMap UserRole::toMap() const { return mapFields<kUserRoleFields>(*this); }
 
 }  // namespace tessarel

@@ -8,25 +8,25 @@ namespace {
 
 using enum UserRoleStatus::Value;
 
-constexpr auto kMembers = wireTable<UserRoleStatus>("UserRoleStatus",
-                                                    {
-                                                        {active, "ACTIVE", "active"},
-                                                        {pending, "PENDING", "pending"},
-                                                        {declined, "DECLINED", "declined"},
-                                                    },
-                                                    {});
+constexpr auto kUserRoleStatusMembers = wireTable<UserRoleStatus>("UserRoleStatus",
+                                                                  {
+                                                                      {active, "ACTIVE", "active"},
+                                                                      {pending, "PENDING", "pending"},
+                                                                      {declined, "DECLINED", "declined"},
+                                                                  },
+                                                                  {});
 
 }  // namespace
 
 std::optional<UserRoleStatus> UserRoleStatus::fromString(std::optional<std::string_view> text) {
-  return text ? kMembers.find(*text) : std::nullopt;
+  return text ? kUserRoleStatusMembers.find(*text) : std::nullopt;
 }
 
-std::span<const UserRoleStatus> UserRoleStatus::values() { return kMembers.values(); }
+std::span<const UserRoleStatus> UserRoleStatus::values() { return kUserRoleStatusMembers.values(); }
 
-std::string_view UserRoleStatus::toJson() const { return kMembers[*this].wire; }
+std::string_view UserRoleStatus::toJson() const { return kUserRoleStatusMembers[*this].wire; }
 
-std::string UserRoleStatus::toString() const { return kMembers.memberText(*this); }
+std::string UserRoleStatus::toString() const { return kUserRoleStatusMembers.memberText(*this); }
 
 void to_json(Json& json, UserRoleStatus value) { json = value.toJson(); }
 

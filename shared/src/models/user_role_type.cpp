@@ -8,25 +8,25 @@ namespace {
 
 using enum UserRoleType::Value;
 
-constexpr auto kMembers = wireTable<UserRoleType>("UserRoleType",
-                                                  {
-                                                      {property, "PROPERTY", "property"},
-                                                      {entity, "ENTITY", "entity"},
-                                                      {assessment, "ASSESSMENT", "assessment"},
-                                                      {report, "REPORT", "report"},
-                                                      {assessmentFile, "ASSESSMENTFILE", "assessmentFile"},
-                                                  },
-                                                  {.fallback = property});
+constexpr auto kUserRoleTypeMembers = wireTable<UserRoleType>("UserRoleType",
+                                                              {
+                                                                  {property, "PROPERTY", "property"},
+                                                                  {entity, "ENTITY", "entity"},
+                                                                  {assessment, "ASSESSMENT", "assessment"},
+                                                                  {report, "REPORT", "report"},
+                                                                  {assessmentFile, "ASSESSMENTFILE", "assessmentFile"},
+                                                              },
+                                                              {.fallback = property});
 
 }  // namespace
 
-UserRoleType UserRoleType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+UserRoleType UserRoleType::fromString(std::optional<std::string_view> text) { return kUserRoleTypeMembers.parse(text); }
 
-std::span<const UserRoleType> UserRoleType::values() { return kMembers.values(); }
+std::span<const UserRoleType> UserRoleType::values() { return kUserRoleTypeMembers.values(); }
 
-std::string_view UserRoleType::toJson() const { return kMembers[*this].wire; }
+std::string_view UserRoleType::toJson() const { return kUserRoleTypeMembers[*this].wire; }
 
-std::string UserRoleType::toString() const { return kMembers.memberText(*this); }
+std::string UserRoleType::toString() const { return kUserRoleTypeMembers.memberText(*this); }
 
 void to_json(Json& json, UserRoleType value) { json = value.toJson(); }
 

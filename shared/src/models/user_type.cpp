@@ -8,7 +8,7 @@ namespace {
 
 using enum UserType::Value;
 
-constexpr auto kMembers =
+constexpr auto kUserTypeMembers =
     wireTable<UserType>("UserType",
                         {
                             {company, "COMPANY", "company"},
@@ -28,13 +28,13 @@ constexpr auto kMembers =
 
 }  // namespace
 
-UserType UserType::fromString(std::optional<std::string_view> text) { return kMembers.parse(text); }
+UserType UserType::fromString(std::optional<std::string_view> text) { return kUserTypeMembers.parse(text); }
 
-std::span<const UserType> UserType::values() { return kMembers.values(); }
+std::span<const UserType> UserType::values() { return kUserTypeMembers.values(); }
 
-std::string_view UserType::toJson() const { return kMembers[*this].wire; }
+std::string_view UserType::toJson() const { return kUserTypeMembers[*this].wire; }
 
-std::string UserType::toString() const { return kMembers.memberText(*this); }
+std::string UserType::toString() const { return kUserTypeMembers.memberText(*this); }
 
 void to_json(Json& json, UserType value) { json = value.toJson(); }
 

@@ -8,7 +8,7 @@ namespace {
 using Field = Color AppSemanticColors::*;
 
 // Field order; the dark palette and the interpolation map over it.
-constexpr Field kFields[] = {
+constexpr Field kAppSemanticColorsFields[] = {
     &AppSemanticColors::amber,
     &AppSemanticColors::blue,
     &AppSemanticColors::violet,
@@ -29,12 +29,12 @@ constexpr Field kFields[] = {
     &AppSemanticColors::typeTender,
     &AppSemanticColors::typeProjectManagement,
 };
-static_assert(std::size(kFields) * sizeof(Color) == sizeof(AppSemanticColors));
+static_assert(std::size(kAppSemanticColorsFields) * sizeof(Color) == sizeof(AppSemanticColors));
 
 template <typename Op>
 AppSemanticColors mapFields(const AppSemanticColors& a, const AppSemanticColors& b, Op op) {
   AppSemanticColors out = a;
-  for (Field field : kFields) out.*field = op(a.*field, b.*field);
+  for (Field field : kAppSemanticColorsFields) out.*field = op(a.*field, b.*field);
   return out;
 }
 

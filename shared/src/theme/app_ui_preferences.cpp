@@ -12,7 +12,7 @@ namespace tessarel {
 namespace {
 
 // The shared keys with the application's accent, then its own keys.
-constexpr auto kFields =
+constexpr auto kAppUiPreferencesFields =
     recordFields(accentColorField(AppUIPreferences::kDefaultAccent), kUIPreferencesFieldsAfterAccent,
                  field("compactMode", &AppUIPreferences::compactMode, flag),
                  field("showSidebarIconsOnly", &AppUIPreferences::showSidebarIconsOnly, flag),
@@ -28,11 +28,11 @@ constexpr auto kFields =
 
 AppUIPreferences AppUIPreferences::fromJson(const Json& object) {
   AppUIPreferences record;
-  readFields<kFields>(record, expectObject(object, "ui_preferences"));
+  readFields<kAppUiPreferencesFields>(record, expectObject(object, "ui_preferences"));
   return record;
 }
 
-Json AppUIPreferences::toJson() const { return writeFields<kFields>(*this); }
+Json AppUIPreferences::toJson() const { return writeFields<kAppUiPreferencesFields>(*this); }
 
 AppUIPreferences AppUIPreferences::copyWith(const UIPreferencesChanges& changes,
                                             std::optional<bool> showSidebarIconsOnly) const {

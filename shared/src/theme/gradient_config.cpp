@@ -47,7 +47,7 @@ struct DirectionRule {
 };
 
 // All four keys always, null for absent stops and preset name.
-constexpr auto kFields =
+constexpr auto kGradientConfigFields =
     recordFields(field("colors", &GradientConfig::colors, ColorListRule{}, {.required = true, .write = Write::always}),
                  field("stops", &GradientConfig::stops, StopsRule{}, {.write = Write::always}),
                  field("direction", &GradientConfig::direction, DirectionRule{}),
@@ -75,11 +75,11 @@ std::string gradientDirectionText(GradientDirection direction) {
 
 GradientConfig GradientConfig::fromJson(const Json& object) {
   GradientConfig config;
-  readFields<kFields>(config, object);
+  readFields<kGradientConfigFields>(config, object);
   return config;
 }
 
-Json GradientConfig::toJson() const { return writeFields<kFields>(*this); }
+Json GradientConfig::toJson() const { return writeFields<kGradientConfigFields>(*this); }
 
 bool GradientConfig::isValid() const {
   return colors.size() >= 2 && colors.size() <= 6 && (!stops || stops->size() == colors.size());

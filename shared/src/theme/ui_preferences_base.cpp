@@ -18,18 +18,18 @@ AppStyle storedAppStyle(std::optional<std::string_view> name) {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kUiPreferencesBaseFields =
     recordFields(accentColorField(UIPreferencesBase::kDefaultAccent), kUIPreferencesFieldsAfterAccent);
 
 }  // namespace
 
 UIPreferencesBase UIPreferencesBase::fromJson(const Json& object) {
   UIPreferencesBase record;
-  readFields<kFields>(record, expectObject(object, "ui_preferences"));
+  readFields<kUiPreferencesBaseFields>(record, expectObject(object, "ui_preferences"));
   return record;
 }
 
-Json UIPreferencesBase::toJson() const { return writeFields<kFields>(*this); }
+Json UIPreferencesBase::toJson() const { return writeFields<kUiPreferencesBaseFields>(*this); }
 
 void UIPreferencesBase::applyBaseChanges(const UIPreferencesChanges& changes) {
   if (changes.accentColor) accentColor = *changes.accentColor;

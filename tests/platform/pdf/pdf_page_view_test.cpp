@@ -16,7 +16,7 @@ namespace {
 
 using test::runLoopUntil;
 
-std::shared_ptr<const PdfDocument::Bytes> bytesOf(std::vector<std::uint8_t> bytes) {
+std::shared_ptr<const PdfDocument::Bytes> pdfPageViewBytesOf(std::vector<std::uint8_t> bytes) {
   return std::make_shared<const PdfDocument::Bytes>(std::move(bytes));
 }
 
@@ -50,7 +50,7 @@ class PdfPageViewTest : public ::testing::Test {
   }
 
   void openAndWait(std::vector<std::uint8_t> pdf, int initialPage = 0) {
-    view_->open({"", bytesOf(std::move(pdf))}, initialPage);
+    view_->open({"", pdfPageViewBytesOf(std::move(pdf))}, initialPage);
     ASSERT_TRUE(runLoopUntil([this] { return view_->isReady() && view_->rendersInFlight() == 0; }));
   }
 
@@ -154,14 +154,14 @@ TEST_F(PdfPageViewTest, TheWheelPansAndWithControlZoomsOnlyWhileGesturesAreOn) {
 
 TEST_F(PdfPageViewTest, BytesThatAreNoPdfReportARenderFailure) {
   const std::vector<std::uint8_t> junk{'n', 'o', 't', ' ', 'a', ' ', 'p', 'd', 'f'};
-  view_->open({"", bytesOf(junk)});
+  view_->open({"", pdfPageViewBytesOf(junk)});
   ASSERT_TRUE(runLoopUntil([this] { return !events_.failures.empty(); }));
   EXPECT_FALSE(view_->isReady());
   EXPECT_TRUE(events_.opened.empty());
 }
 
 TEST_F(PdfPageViewTest, DestroyedWhileOpeningItReportsNothing) {
-  auto pdf = bytesOf(test::makePdf(3));
+  auto pdf = pdfPageViewBytesOf(test::makePdf(3));
   view_->open({"page-view-destroyed", pdf});
   bool reported = false;
   view_->signalDocumentOpened().connect([&](int) { reported = true; });

@@ -38,7 +38,7 @@ struct Filter {
 inline const auto filterProvider = StateProvider<Filter>("filterProvider", [](Ref&) { return Filter{}; });
 
 int disposedResources = 0;
-inline const auto resourceProvider = Provider<int>("resourceProvider", [](Ref& ref) {
+inline const auto providerContainerResourceProvider = Provider<int>("resourceProvider", [](Ref& ref) {
   ref.onDispose([] { ++disposedResources; });
   return 1;
 });
@@ -161,9 +161,9 @@ TEST(ProviderContainer, InvalidateRebuildsAndRunsTheOnDisposeOfTheOldState) {
   ProviderContainer container;
   disposedResources = 0;
   int notified = 0;
-  auto subscription = container.listen(resourceProvider, [&](const int*, const int&) { ++notified; });
+  auto subscription = container.listen(providerContainerResourceProvider, [&](const int*, const int&) { ++notified; });
 
-  container.invalidate(resourceProvider);
+  container.invalidate(providerContainerResourceProvider);
   pumpEvents();
 
   EXPECT_EQ(disposedResources, 1);
@@ -173,13 +173,13 @@ TEST(ProviderContainer, InvalidateRebuildsAndRunsTheOnDisposeOfTheOldState) {
 TEST(ProviderContainer, DisposeRunsOnDisposeCallbacksAndLaterReadsFail) {
   ProviderContainer container;
   disposedResources = 0;
-  EXPECT_EQ(container.read(resourceProvider), 1);
+  EXPECT_EQ(container.read(providerContainerResourceProvider), 1);
 
   container.dispose();
 
   EXPECT_EQ(disposedResources, 1);
-  EXPECT_FALSE(container.exists(resourceProvider));
-  EXPECT_THROW((void)container.read(resourceProvider), StateError);
+  EXPECT_FALSE(container.exists(providerContainerResourceProvider));
+  EXPECT_THROW((void)container.read(providerContainerResourceProvider), StateError);
 }
 
 std::vector<int> heardByRef;

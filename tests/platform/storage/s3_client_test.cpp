@@ -31,9 +31,9 @@ using platform::S3ClientConfig;
 using platform::S3Error;
 using platform::S3NotFoundError;
 
-constexpr const char* kRegion = "ap-southeast-2";
-constexpr const char* kBucket = "tessarel-files";
-constexpr std::int64_t kStart = 1767225600000;  // 2026-01-01T00:00:00Z
+constexpr const char* kS3ClientRegion = "ap-southeast-2";
+constexpr const char* kS3ClientBucket = "tessarel-files";
+constexpr std::int64_t kS3ClientStart = 1767225600000;  // 2026-01-01T00:00:00Z
 constexpr std::int64_t kHour = 3600 * 1000;
 
 AwsCredentials temporaryCredentials(const std::string& suffix, std::int64_t expiration) {
@@ -72,35 +72,35 @@ std::pair<unsigned, std::string> fetchPlainly(const std::string& url) {
 class S3ClientTest : public ::testing::Test {
  protected:
   S3ClientTest() {
-    store.createBucket(kBucket);
+    store.createBucket(kS3ClientBucket);
     store.addCredentials(credentials);
   }
 
   [[nodiscard]] S3ClientConfig config() const {
-    return S3ClientConfig{.region = kRegion, .endpoint = backend.baseUrl(), .pathStyle = true};
+    return S3ClientConfig{.region = kS3ClientRegion, .endpoint = backend.baseUrl(), .pathStyle = true};
   }
 
-  platform::VirtualClock clock{kStart};
+  platform::VirtualClock clock{kS3ClientStart};
   platform::ScopedClock scopedClock{clock};
   FakeBackend backend;
-  FakeObjectStore store{backend, kRegion};
-  AwsCredentials credentials = temporaryCredentials("A", kStart + kHour);
+  FakeObjectStore store{backend, kS3ClientRegion};
+  AwsCredentials credentials = temporaryCredentials("A", kS3ClientStart + kHour);
   FakeCredentialsProvider provider{credentials};
 };
 
 TEST_F(S3ClientTest, AnObjectPutIsReadBackByGetAndHeadThroughTheSignatureCheck) {
   S3Client client(config(), provider);
   const std::string key = "reports/plan v2+final (1)&é.pdf";
-  runUntilComplete(client.putObject(kBucket, key, bytesOf("%PDF-1.7 body"), "application/pdf"));
+  runUntilComplete(client.putObject(kS3ClientBucket, key, bytesOf("%PDF-1.7 body"), "application/pdf"));
 
-  EXPECT_EQ(textOf(runUntilComplete(client.getObject(kBucket, key))), "%PDF-1.7 body");
-  const platform::S3ObjectInfo info = runUntilComplete(client.headObject(kBucket, key));
+  EXPECT_EQ(textOf(runUntilComplete(client.getObject(kS3ClientBucket, key))), "%PDF-1.7 body");
+  const platform::S3ObjectInfo info = runUntilComplete(client.headObject(kS3ClientBucket, key));
   EXPECT_EQ(info.size, 13u);
   EXPECT_EQ(info.contentType, "application/pdf");
-  ASSERT_TRUE(store.object(kBucket, key).has_value());
-  EXPECT_EQ(info.etag, store.object(kBucket, key)->etag);
+  ASSERT_TRUE(store.object(kS3ClientBucket, key).has_value());
+  EXPECT_EQ(info.etag, store.object(kS3ClientBucket, key)->etag);
   EXPECT_TRUE(store.rejections().empty());
-  EXPECT_EQ(backend.requests().front().path, std::string("/") + kBucket + "/" + key);
+  EXPECT_EQ(backend.requests().front().path, std::string("/") + kS3ClientBucket + "/" + key);
   EXPECT_EQ(provider.calls(), 1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(S3ClientTest, KeysWithDotSegmentsReachTheServiceExactlyAsSigned) {
     std::string key;
     std::string wirePath;
   };
-  const std::string prefix = std::string("/") + kBucket + "/";
+  const std::string prefix = std::string("/") + kS3ClientBucket + "/";
   const std::vector<Case> cases = {
       {"a/./b/../c.txt", prefix + "a/./b/../c.txt"},
       {"./lead", prefix + "./lead"},
@@ -121,14 +121,14 @@ TEST_F(S3ClientTest, KeysWithDotSegmentsReachTheServiceExactlyAsSigned) {
   };
   for (const Case& c : cases) {
     backend.clearRequests();
-    runUntilComplete(client.putObject(kBucket, c.key, bytesOf("body of " + c.key)));
-    EXPECT_EQ(textOf(runUntilComplete(client.getObject(kBucket, c.key))), "body of " + c.key) << c.key;
-    EXPECT_TRUE(store.object(kBucket, c.key).has_value()) << c.key;
+    runUntilComplete(client.putObject(kS3ClientBucket, c.key, bytesOf("body of " + c.key)));
+    EXPECT_EQ(textOf(runUntilComplete(client.getObject(kS3ClientBucket, c.key))), "body of " + c.key) << c.key;
+    EXPECT_TRUE(store.object(kS3ClientBucket, c.key).has_value()) << c.key;
     ASSERT_EQ(backend.requests().size(), 2u) << c.key;
     for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.rawPath, c.wirePath) << c.key;
   }
   EXPECT_TRUE(store.rejections().empty());
-  EXPECT_FALSE(store.object(kBucket, "a/c.txt").has_value());
+  EXPECT_FALSE(store.object(kS3ClientBucket, "a/c.txt").has_value());
 }
 
 TEST_F(S3ClientTest, ADownloadGoesToItsFileAndAMissingOrCutObjectLeavesNoFile) {
@@ -138,36 +138,36 @@ TEST_F(S3ClientTest, ADownloadGoesToItsFileAndAMissingOrCutObjectLeavesNoFile) {
   const std::filesystem::path target = folder / "plan.pdf";
   std::string body(5 * 1024 * 1024 + 3, '\0');
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7919) >> 3);
-  store.putObject(kBucket, "plans/plan.pdf", body);
-  runUntilComplete(client.downloadObject(kBucket, "plans/plan.pdf", target));
+  store.putObject(kS3ClientBucket, "plans/plan.pdf", body);
+  runUntilComplete(client.downloadObject(kS3ClientBucket, "plans/plan.pdf", target));
   std::ifstream in(target, std::ios::binary);
   EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == body) << "the file differs from the object";
   std::filesystem::remove(target);
 
-  (void)errorAs<S3NotFoundError>(failureOf(client.downloadObject(kBucket, "plans/missing.pdf", target)));
+  (void)errorAs<S3NotFoundError>(failureOf(client.downloadObject(kS3ClientBucket, "plans/missing.pdf", target)));
   store.setFault([&body](const FakeRequest& request) -> std::optional<FakeResponse> {
     if (request.method != "GET") return std::nullopt;
     return FakeResponse{.body = body, .fault = FakeFault::cutBody};
   });
-  EXPECT_EQ(errorAs<S3Error>(failureOf(client.downloadObject(kBucket, "plans/plan.pdf", target))).code(),
+  EXPECT_EQ(errorAs<S3Error>(failureOf(client.downloadObject(kS3ClientBucket, "plans/plan.pdf", target))).code(),
             "RequestFailed");
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing stays after a failed download";
 }
 
 TEST_F(S3ClientTest, WithoutAContentTypeNoneIsSent) {
   S3Client client(config(), provider);
-  runUntilComplete(client.putObject(kBucket, "content/sha256/ab", bytesOf("x")));
+  runUntilComplete(client.putObject(kS3ClientBucket, "content/sha256/ab", bytesOf("x")));
   EXPECT_FALSE(backend.requests().back().headers.has("Content-Type"));
-  EXPECT_EQ(store.object(kBucket, "content/sha256/ab")->contentType, "binary/octet-stream");
+  EXPECT_EQ(store.object(kS3ClientBucket, "content/sha256/ab")->contentType, "binary/octet-stream");
 }
 
 TEST_F(S3ClientTest, AMissingObjectFailsWithATypedNotFoundError) {
   S3Client client(config(), provider);
-  const S3NotFoundError get = errorAs<S3NotFoundError>(failureOf(client.getObject(kBucket, "missing")));
+  const S3NotFoundError get = errorAs<S3NotFoundError>(failureOf(client.getObject(kS3ClientBucket, "missing")));
   EXPECT_EQ(get.code(), "NoSuchKey");
   EXPECT_EQ(get.status(), 404u);
   EXPECT_EQ(get.message(), "The specified key does not exist.");
-  const S3NotFoundError head = errorAs<S3NotFoundError>(failureOf(client.headObject(kBucket, "missing")));
+  const S3NotFoundError head = errorAs<S3NotFoundError>(failureOf(client.headObject(kS3ClientBucket, "missing")));
   EXPECT_EQ(head.code(), "NotFound");
 }
 
@@ -179,7 +179,7 @@ TEST_F(S3ClientTest, ALargeBodyGoesUpInPartsOfAtLeastFiveMebibytes) {
   Bytes body(12 * platform::kMebibyte);
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
 
-  runUntilComplete(client.putObject(kBucket, "big.bin", body, "application/octet-stream"), 30s);
+  runUntilComplete(client.putObject(kS3ClientBucket, "big.bin", body, "application/octet-stream"), 30s);
 
   std::vector<std::string> calls;
   for (const RecordedRequest& request : backend.requests()) {
@@ -187,7 +187,7 @@ TEST_F(S3ClientTest, ALargeBodyGoesUpInPartsOfAtLeastFiveMebibytes) {
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"POST 0", "PUT 5242880", "PUT 5242880", "PUT 2097152",
                                              "POST " + std::to_string(backend.requests().back().body.size())}));
-  const std::optional<FakeStoredObject> stored = store.object(kBucket, "big.bin");
+  const std::optional<FakeStoredObject> stored = store.object(kS3ClientBucket, "big.bin");
   ASSERT_TRUE(stored.has_value());
   EXPECT_TRUE(stored->body == std::string(body.begin(), body.end()));
   EXPECT_TRUE(stored->etag.ends_with("-3\"")) << stored->etag;
@@ -213,12 +213,12 @@ TEST_F(S3ClientTest, AFailedPartAbortsTheMultipartUpload) {
   });
 
   const S3Error error =
-      errorAs<S3Error>(failureOf(client.putObject(kBucket, "big.bin", Bytes(11 * platform::kMebibyte))));
+      errorAs<S3Error>(failureOf(client.putObject(kS3ClientBucket, "big.bin", Bytes(11 * platform::kMebibyte))));
   EXPECT_EQ(error.code(), "InternalError");
   EXPECT_EQ(error.status(), 500u);
   EXPECT_EQ(backend.requests().back().method, "DELETE");
   EXPECT_EQ(store.openUploads(), 0u);
-  EXPECT_FALSE(store.object(kBucket, "big.bin").has_value());
+  EXPECT_FALSE(store.object(kS3ClientBucket, "big.bin").has_value());
 }
 
 TEST_F(S3ClientTest, ACancelledMultipartUploadSendsNothingMoreNotEvenItsAbort) {
@@ -233,7 +233,7 @@ TEST_F(S3ClientTest, ACancelledMultipartUploadSendsNothingMoreNotEvenItsAbort) {
   });
 
   (void)errorAs<platform::CancelledError>(
-      failureOf(client.putObject(kBucket, "big.bin", Bytes(11 * platform::kMebibyte), {}, scope.token())));
+      failureOf(client.putObject(kS3ClientBucket, "big.bin", Bytes(11 * platform::kMebibyte), {}, scope.token())));
   runLoopUntil([] { return !g_main_context_pending(nullptr); });
 
   std::vector<std::string> calls;
@@ -248,7 +248,7 @@ TEST_F(S3ClientTest, AWrongSecretIsRejectedAsSignatureDoesNotMatchWithoutEchoing
   FakeCredentialsProvider wrongProvider(wrong);
   S3Client client(config(), wrongProvider);
 
-  const S3Error error = errorAs<S3Error>(failureOf(client.putObject(kBucket, "a.txt", bytesOf("a"))));
+  const S3Error error = errorAs<S3Error>(failureOf(client.putObject(kS3ClientBucket, "a.txt", bytesOf("a"))));
   EXPECT_EQ(error.code(), "SignatureDoesNotMatch");
   EXPECT_EQ(error.status(), 403u);
   EXPECT_EQ(error.message(),
@@ -264,46 +264,47 @@ TEST_F(S3ClientTest, AWrongSecretIsRejectedAsSignatureDoesNotMatchWithoutEchoing
 
 TEST_F(S3ClientTest, CredentialsAreCachedAndAskedForAnewOnceTheyExpire) {
   S3Client client(config(), provider);
-  store.putObject(kBucket, "a.txt", "a");
-  runUntilComplete(client.getObject(kBucket, "a.txt"));
-  runUntilComplete(client.getObject(kBucket, "a.txt"));
+  store.putObject(kS3ClientBucket, "a.txt", "a");
+  runUntilComplete(client.getObject(kS3ClientBucket, "a.txt"));
+  runUntilComplete(client.getObject(kS3ClientBucket, "a.txt"));
   EXPECT_EQ(provider.calls(), 1);
 
   clock.advance(std::chrono::hours(2));
-  const AwsCredentials renewed = temporaryCredentials("B", kStart + 4 * kHour);
+  const AwsCredentials renewed = temporaryCredentials("B", kS3ClientStart + 4 * kHour);
   store.addCredentials(renewed);
   provider.set(renewed);
-  EXPECT_EQ(textOf(runUntilComplete(client.getObject(kBucket, "a.txt"))), "a");
+  EXPECT_EQ(textOf(runUntilComplete(client.getObject(kS3ClientBucket, "a.txt"))), "a");
   EXPECT_EQ(provider.calls(), 2);
   EXPECT_TRUE(store.rejections().empty());
 }
 
 TEST_F(S3ClientTest, CredentialsTheServiceCallsExpiredAreAskedForAnewByTheNextRequest) {
-  store.addCredentials(temporaryCredentials("C", kStart - 1));  // the service's view: already expired
-  FakeCredentialsProvider stale(temporaryCredentials("C", kStart + kHour));
+  store.addCredentials(temporaryCredentials("C", kS3ClientStart - 1));  // the service's view: already expired
+  FakeCredentialsProvider stale(temporaryCredentials("C", kS3ClientStart + kHour));
   S3Client client(config(), stale);
-  store.putObject(kBucket, "a.txt", "a");
-  EXPECT_EQ(errorAs<S3Error>(failureOf(client.getObject(kBucket, "a.txt"))).code(), "ExpiredToken");
+  store.putObject(kS3ClientBucket, "a.txt", "a");
+  EXPECT_EQ(errorAs<S3Error>(failureOf(client.getObject(kS3ClientBucket, "a.txt"))).code(), "ExpiredToken");
 
   stale.set(credentials);
-  EXPECT_EQ(textOf(runUntilComplete(client.getObject(kBucket, "a.txt"))), "a");
+  EXPECT_EQ(textOf(runUntilComplete(client.getObject(kS3ClientBucket, "a.txt"))), "a");
   EXPECT_EQ(stale.calls(), 2);
 }
 
 TEST_F(S3ClientTest, ARegionGivenForOneDownloadSignsForThatRegion) {
   S3Client client(config(), provider);
-  store.putObject(kBucket, "a.txt", "a");
-  const S3Error error = errorAs<S3Error>(failureOf(client.getObject(kBucket, "a.txt", "us-west-2")));
+  store.putObject(kS3ClientBucket, "a.txt", "a");
+  const S3Error error = errorAs<S3Error>(failureOf(client.getObject(kS3ClientBucket, "a.txt", "us-west-2")));
   EXPECT_EQ(error.code(), "AuthorizationHeaderMalformed");
   EXPECT_NE(error.message().find("the region 'us-west-2' is wrong"), std::string::npos) << error.message();
 }
 
 TEST_F(S3ClientTest, APresignedUrlWorksForAPlainClientUntilItExpires) {
   S3Client client(config(), provider);
-  store.putObject(kBucket, "shared/photo 1.jpg", "jpeg bytes", "image/jpeg");
+  store.putObject(kS3ClientBucket, "shared/photo 1.jpg", "jpeg bytes", "image/jpeg");
   const std::string url =
-      runUntilComplete(client.presignGetUrl(kBucket, "shared/photo 1.jpg", std::chrono::seconds(60)));
-  EXPECT_TRUE(url.starts_with(backend.baseUrl() + "/" + kBucket + "/shared/photo%201.jpg?X-Amz-Algorithm=")) << url;
+      runUntilComplete(client.presignGetUrl(kS3ClientBucket, "shared/photo 1.jpg", std::chrono::seconds(60)));
+  EXPECT_TRUE(url.starts_with(backend.baseUrl() + "/" + kS3ClientBucket + "/shared/photo%201.jpg?X-Amz-Algorithm="))
+      << url;
 
   EXPECT_EQ(fetchPlainly(url), std::make_pair(200u, std::string("jpeg bytes")));
 
@@ -332,18 +333,19 @@ TEST(S3ClientAddressingTest, AVirtualHostedPresignedUrlMatchesTheS3Documentation
 }
 
 TEST_F(S3ClientTest, DestroyingTheClientCancelsARequestInFlight) {
-  store.putObject(kBucket, "a.txt", "a");
+  store.putObject(kS3ClientBucket, "a.txt", "a");
   auto client = std::make_unique<S3Client>(config(), provider);
-  platform::Future<Bytes> reading = client->getObject(kBucket, "a.txt");
+  platform::Future<Bytes> reading = client->getObject(kS3ClientBucket, "a.txt");
   client.reset();
   EXPECT_NO_THROW(errorAs<platform::CancelledError>(failureOf(reading)));
 }
 
 TEST(S3ClientConfigTest, PartsSmallerThanFiveMebibytesAndNonHttpEndpointsAreRefused) {
-  FakeCredentialsProvider provider(temporaryCredentials("A", kStart));
-  EXPECT_THROW(S3Client(S3ClientConfig{.region = kRegion, .partSize = platform::kMinimumPartSize - 1}, provider),
-               std::invalid_argument);
-  EXPECT_THROW(S3Client(S3ClientConfig{.region = kRegion, .endpoint = "ftp://127.0.0.1"}, provider),
+  FakeCredentialsProvider provider(temporaryCredentials("A", kS3ClientStart));
+  EXPECT_THROW(
+      S3Client(S3ClientConfig{.region = kS3ClientRegion, .partSize = platform::kMinimumPartSize - 1}, provider),
+      std::invalid_argument);
+  EXPECT_THROW(S3Client(S3ClientConfig{.region = kS3ClientRegion, .endpoint = "ftp://127.0.0.1"}, provider),
                std::invalid_argument);
 }
 

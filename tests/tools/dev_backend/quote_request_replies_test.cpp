@@ -10,11 +10,11 @@
 namespace tessarel::devbackend {
 namespace {
 
-const std::filesystem::path kSeed = TESSAREL_DEV_BACKEND_SEED;
+const std::filesystem::path kQuoteRequestRepliesSeed = TESSAREL_DEV_BACKEND_SEED;
 
 class QuoteRequestRepliesTest : public testing::Test {
  protected:
-  SeedStore store_ = SeedStore::load(kSeed / "records");
+  SeedStore store_ = SeedStore::load(kQuoteRequestRepliesSeed / "records");
   QuoteRequestReplies replies_{store_};
 
   QuoteRequest detail(const std::string& id) {

@@ -16,7 +16,7 @@
 namespace tessarel::devbackend {
 namespace {
 
-const std::filesystem::path kSeed = TESSAREL_DEV_BACKEND_SEED;
+const std::filesystem::path kSeedSeed = TESSAREL_DEV_BACKEND_SEED;
 
 // A folder holding one file `name` with `text`.
 std::filesystem::path folderWith(const std::string& folder, const std::string& name, const std::string& text) {
@@ -49,7 +49,7 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 }
 
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
-  const SeedStore store = SeedStore::load(kSeed / "records");
+  const SeedStore store = SeedStore::load(kSeedSeed / "records");
   const std::pair<const char*, std::size_t> families[] = {{"users", 2},
                                                           {"companies", 1},
                                                           {"assessments", 10},
@@ -71,7 +71,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;
   }
-  EXPECT_GT(SeedRoutes::load(kSeed / "routes").size(), 30u);
+  EXPECT_GT(SeedRoutes::load(kSeedSeed / "routes").size(), 30u);
 }
 
 std::string partOf(const std::string& archive, const std::string& name) {

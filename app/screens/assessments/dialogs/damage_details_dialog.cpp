@@ -25,7 +25,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr int kMaxWidth = 450;
+constexpr int kDamageDetailsDialogMaxWidth = 450;
 
 Gtk::Widget* metadataCell(const std::string& caption, const std::string& value, const std::string& name,
                           const ThemeData& theme) {
@@ -127,7 +127,7 @@ std::unique_ptr<Gtk::Widget> buildDamageDetailsDialog(DamageDetailsDialogInputs 
                             maxHeight, close = std::move(close)](const ThemeData& theme) {
     fill(*shown, inputs, symbol, maxHeight, close, theme);
   });
-  requestDrawnSize(*card, kMaxWidth, -1);
+  requestDrawnSize(*card, kDamageDetailsDialogMaxWidth, -1);
   return card;
 }
 

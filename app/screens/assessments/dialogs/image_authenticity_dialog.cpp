@@ -45,8 +45,8 @@ Gtk::Button* actionButton(const std::string& name, const std::string& text, cons
   return button;
 }
 
-void fill(DecoratedBox& card, const ImageAuthenticityDialogInputs& inputs, const std::function<void()>& close,
-          const ThemeData& theme) {
+void imageAuthenticityDialogFill(DecoratedBox& card, const ImageAuthenticityDialogInputs& inputs,
+                                 const std::function<void()>& close, const ThemeData& theme) {
   discardChildren(card);
   const ColorScheme& scheme = theme.colorScheme;
   const AppSemanticColors semantic = semanticColors(theme);
@@ -186,8 +186,8 @@ std::unique_ptr<Gtk::Widget> buildImageAuthenticityDialog(ImageAuthenticityDialo
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
   card->set_halign(Gtk::ALIGN_CENTER);
   card->set_valign(Gtk::ALIGN_CENTER);
-  followScreenTheme(*card, [shown = card.get(), inputs = std::move(inputs),
-                            close = std::move(close)](const ThemeData& theme) { fill(*shown, inputs, close, theme); });
+  followScreenTheme(*card, [shown = card.get(), inputs = std::move(inputs), close = std::move(close)](
+                               const ThemeData& theme) { imageAuthenticityDialogFill(*shown, inputs, close, theme); });
   requestDrawnSize(*card, kCardWidth, -1);
   return card;
 }

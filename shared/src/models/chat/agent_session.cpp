@@ -34,7 +34,7 @@ struct TextsRule {
 constexpr TextsRule texts{};
 
 // The dates and the worker keys are checked, not kept.
-constexpr auto kFields = recordFields(
+constexpr auto kAgentSessionFields = recordFields(
     field("session_id", &AgentSession::sessionId, text, {.required = true}), field("name", &AgentSession::name, text),
     field("agent_type", &AgentSession::agentType, wireValue<AgentType>),
     field("skill", &AgentSession::skill, wireValue<SkillType>),
@@ -50,7 +50,7 @@ constexpr auto kFields = recordFields(
 
 AgentSession AgentSession::fromJson(const Json& object) {
   AgentSession session;
-  readFields<kFields>(session, object);
+  readFields<kAgentSessionFields>(session, object);
   return session;
 }
 

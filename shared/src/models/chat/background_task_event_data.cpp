@@ -17,7 +17,7 @@ struct CountIfPresentRule {
 
 // Read from the metadata with the tolerant readers: where several keys are named, the first one that is not null
 // counts. Without a "subagent_session_id" the session is named after the task (fromJson).
-constexpr auto kFields = recordFields(
+constexpr auto kBackgroundTaskEventDataFields = recordFields(
     field("background_task_id", &BackgroundTaskEventData::taskId, coercedText.orUnder("task_id")),
     field("subagent_session_id", &BackgroundTaskEventData::subagentSessionId, coercedText),
     field("description", &BackgroundTaskEventData::description, coercedText),
@@ -42,7 +42,7 @@ BackgroundTaskEventData BackgroundTaskEventData::fromJson(const Json& eventData)
   const Json* state = findValue(eventData, "state");
   const Json* found = state && state->is_object() ? findValue(*state, "metadata") : nullptr;
   BackgroundTaskEventData data;
-  readFields<kFields>(data, found && found->is_object() ? *found : kEmpty);
+  readFields<kBackgroundTaskEventDataFields>(data, found && found->is_object() ? *found : kEmpty);
   if (data.subagentSessionId.empty() && !data.taskId.empty()) data.subagentSessionId = "subagent_" + data.taskId;
   return data;
 }

@@ -7,12 +7,12 @@ namespace tessarel {
 namespace {
 
 // Written only, every field always.
-constexpr auto kFields =
+constexpr auto kChatAttachmentFields =
     recordFields(field("uid", &ChatAttachment::uid, text), field("name", &ChatAttachment::name, text),
                  field("isImage", &ChatAttachment::isImage, flag));
 
 }  // namespace
 
-Json ChatAttachment::toJson() const { return writeFields<kFields>(*this); }
+Json ChatAttachment::toJson() const { return writeFields<kChatAttachmentFields>(*this); }
 
 }  // namespace tessarel

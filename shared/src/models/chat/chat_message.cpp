@@ -12,7 +12,7 @@ namespace tessarel {
 namespace {
 
 // Written only: "id", "role" and "content" always, then the set fields (the timestamp in the UTC wire form).
-constexpr auto kFields = recordFields(
+constexpr auto kChatMessageFields = recordFields(
     field("id", &ChatMessage::id, text), field("role", &ChatMessage::role, text),
     field("content", &ChatMessage::content, text), field("timestamp", &ChatMessage::timestamp, date),
     field("metadata", &ChatMessage::metadata, keptObject), field("parts", &ChatMessage::parts, valueList<Part>));
@@ -28,7 +28,7 @@ bool isOwnReasoning(const Part& part) {
 
 }  // namespace
 
-Json ChatMessage::toJson() const { return writeFields<kFields>(*this); }
+Json ChatMessage::toJson() const { return writeFields<kChatMessageFields>(*this); }
 
 ChatMessage ChatMessage::copyWith(std::vector<Part> newParts) const {
   ChatMessage copy = *this;

@@ -17,7 +17,7 @@ DateTime timeOr(const Json& object, std::string_view key, const DateTime& now) {
 }
 
 // The times are read after these, against one reading of the clock.
-constexpr auto kFields = recordFields(
+constexpr auto kPeerSessionFields = recordFields(
     field("session_id", &PeerSession::sessionId, text), field("user_uid", &PeerSession::userUid, text),
     field("user_name", &PeerSession::userName, text), field("user_email", &PeerSession::userEmail, text),
     field("first_name", &PeerSession::firstName, trimmedText),
@@ -32,7 +32,7 @@ std::string beforeAt(const std::string& email) { return email.substr(0, email.fi
 
 PeerSession PeerSession::fromJson(const Json& object) {
   PeerSession session;
-  readFields<kFields>(session, object);
+  readFields<kPeerSessionFields>(session, object);
   // Both times default to the same reading of the clock.
   const DateTime now = DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, false);
   session.createdAt = timeOr(object, "created_at", now);

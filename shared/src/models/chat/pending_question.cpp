@@ -7,7 +7,7 @@ namespace tessarel {
 namespace {
 
 // Every "options" element must be a text. The source is always askUser.
-constexpr auto kFields = recordFields(
+constexpr auto kPendingQuestionFields = recordFields(
     field("id", &PendingQuestion::id, text), field("question", &PendingQuestion::question, text),
     field("options", &PendingQuestion::options, textList), field("multi_select", &PendingQuestion::multiSelect, flag),
     field("header", &PendingQuestion::header, text), field("context", &PendingQuestion::context, text));
@@ -16,7 +16,7 @@ constexpr auto kFields = recordFields(
 
 PendingQuestion PendingQuestion::fromJson(const Json& object) {
   PendingQuestion question;
-  readFields<kFields>(question, object);
+  readFields<kPendingQuestionFields>(question, object);
   return question;
 }
 

@@ -6,7 +6,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kQueuedMessageDataFields =
     recordFields(field("id", &QueuedMessageData::id, text), field("content", &QueuedMessageData::content, text),
                  field("position", &QueuedMessageData::position, integer),
                  field("enqueued_at", &QueuedMessageData::enqueuedAt, lenientDate));
@@ -15,7 +15,7 @@ constexpr auto kFields =
 
 QueuedMessageData QueuedMessageData::fromJson(const Json& object) {
   QueuedMessageData entry;
-  readFields<kFields>(entry, object);
+  readFields<kQueuedMessageDataFields>(entry, object);
   return entry;
 }
 

@@ -52,7 +52,7 @@ constexpr QueueRule queue{};
 
 // A present "version" must be a number, "pending_question" an object and every "messages" entry an object; the
 // token counts are coerced; lists and records of the wrong kind give none.
-constexpr auto kFields =
+constexpr auto kSessionStateBufferFields =
     recordFields(field("version", &SessionStateBuffer::version, version),
                  field("messages", &SessionStateBuffer::messages, valueList<ClientMessage>),
                  field("status", &SessionStateBuffer::status, wireValue<SessionRuntimeStatus>),
@@ -90,7 +90,7 @@ TokenUsage tokenUsageOf(const Json& object) {
 
 SessionStateBuffer SessionStateBuffer::fromJson(const Json& object) {
   SessionStateBuffer buffer;
-  readFields<kFields>(buffer, object);
+  readFields<kSessionStateBufferFields>(buffer, object);
   return buffer;
 }
 

@@ -7,23 +7,24 @@ namespace tessarel {
 namespace {
 
 // Optional texts are trimmed and blank ones are none; the times are coerced.
-constexpr auto kFields = recordFields(field("subagent_session_id", &SubagentRosterEntry::subagentSessionId, text),
-                                      field("teammate_id", &SubagentRosterEntry::teammateId, trimmedText),
-                                      field("agent_type", &SubagentRosterEntry::agentType, trimmedText),
-                                      field("skill_name", &SubagentRosterEntry::skillName, trimmedText),
-                                      field("status", &SubagentRosterEntry::status, wireValue<SessionRuntimeStatus>),
-                                      field("task_status", &SubagentRosterEntry::taskStatus, trimmedText),
-                                      field("background_task_id", &SubagentRosterEntry::backgroundTaskId, trimmedText),
-                                      field("result_preview", &SubagentRosterEntry::resultPreview, trimmedText),
-                                      field("error", &SubagentRosterEntry::error, trimmedText),
-                                      field("created_at", &SubagentRosterEntry::createdAt, coercedDate),
-                                      field("updated_at", &SubagentRosterEntry::updatedAt, coercedDate));
+constexpr auto kSubagentRosterEntryFields =
+    recordFields(field("subagent_session_id", &SubagentRosterEntry::subagentSessionId, text),
+                 field("teammate_id", &SubagentRosterEntry::teammateId, trimmedText),
+                 field("agent_type", &SubagentRosterEntry::agentType, trimmedText),
+                 field("skill_name", &SubagentRosterEntry::skillName, trimmedText),
+                 field("status", &SubagentRosterEntry::status, wireValue<SessionRuntimeStatus>),
+                 field("task_status", &SubagentRosterEntry::taskStatus, trimmedText),
+                 field("background_task_id", &SubagentRosterEntry::backgroundTaskId, trimmedText),
+                 field("result_preview", &SubagentRosterEntry::resultPreview, trimmedText),
+                 field("error", &SubagentRosterEntry::error, trimmedText),
+                 field("created_at", &SubagentRosterEntry::createdAt, coercedDate),
+                 field("updated_at", &SubagentRosterEntry::updatedAt, coercedDate));
 
 }  // namespace
 
 SubagentRosterEntry SubagentRosterEntry::fromJson(const Json& object) {
   SubagentRosterEntry entry;
-  readFields<kFields>(entry, object);
+  readFields<kSubagentRosterEntryFields>(entry, object);
   return entry;
 }
 

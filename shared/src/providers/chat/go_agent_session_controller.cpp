@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
@@ -15,8 +16,6 @@
 namespace tessarel {
 
 namespace {
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 bool isAuthRequired(const std::exception_ptr& failure) {
   try {
@@ -165,7 +164,7 @@ platform::Future<void> GoAgentSessionController::createNewSession(Self self, Cha
   if (!failure || isAuthRequired(failure) || platform::isCancellation(failure) || !self->isCurrent(generation)) {
     co_return;
   }
-  const std::string text = failureText(failure);
+  const std::string text = describeException(failure).text;
   logError("Failed to initialize session", {{"error", text}});
   self->update({.error = text});
   std::rethrow_exception(failure);
@@ -229,7 +228,8 @@ platform::Future<void> GoAgentSessionController::resumeSession(Self self) {
     if (failure) {
       if (platform::isCancellation(failure)) std::rethrow_exception(failure);
       if (!self->isCurrent(generation)) co_return;
-      logWarning("Failed to sync session data, continuing with cached state", {{"error", failureText(failure)}});
+      logWarning("Failed to sync session data, continuing with cached state",
+                 {{"error", describeException(failure).text}});
     }
   }
 
@@ -237,7 +237,7 @@ platform::Future<void> GoAgentSessionController::resumeSession(Self self) {
   platform::Future<std::exception_ptr> outcome = platform::failureOf(connecting);
   const std::exception_ptr failure = co_await outcome;
   if (!failure || !self->isCurrent(generation)) co_return;
-  logWarning("Failed to reconnect SSE, will retry later", {{"error", failureText(failure)}});
+  logWarning("Failed to reconnect SSE, will retry later", {{"error", describeException(failure).text}});
 }
 
 // The stream.
@@ -262,7 +262,7 @@ platform::Future<void> GoAgentSessionController::performConnectSse(Self self) {
   const std::exception_ptr failure = co_await outcome;
   if (failure) {
     // The server no longer knows the session.
-    if (failureText(failure).find("404") == std::string::npos) std::rethrow_exception(failure);
+    if (describeException(failure).text.find("404") == std::string::npos) std::rethrow_exception(failure);
     if (!self->isCurrent(generation)) co_return;
     platform::Future<void> recreating = recreateSession(self, generation);
     co_await recreating;
@@ -309,7 +309,7 @@ platform::Future<void> GoAgentSessionController::recreateSession(Self self, std:
   }
   if (!failure) co_return;
   if (!platform::isCancellation(failure) && self->isCurrent(generation)) {
-    logError("Failed to recreate session", {{"error", failureText(failure)}});
+    logError("Failed to recreate session", {{"error", describeException(failure).text}});
   }
   std::rethrow_exception(failure);
 }
@@ -400,7 +400,7 @@ platform::Future<void> GoAgentSessionController::runReconnect(Self self) {
   platform::Future<std::exception_ptr> outcome = platform::failureOf(connecting);
   const std::exception_ptr failure = co_await outcome;
   if (!failure || !self->isCurrent(generation)) co_return;
-  logWarning("Failed to reconnect SSE", {{"error", failureText(failure)}});
+  logWarning("Failed to reconnect SSE", {{"error", describeException(failure).text}});
   self->update({.isConnected = false,
                 .phase = GoAgentSessionPhase::disconnected,
                 .connectionStatus = SseConnectionStatus::disconnected});
@@ -492,7 +492,7 @@ platform::Future<void> GoAgentSessionController::runWorkerPoll(Self self) {
     failure = std::current_exception();
   }
   if (!failure || platform::isCancellation(failure) || !self->isCurrent(generation)) co_return;
-  logWarning("Failed to refresh worker status: " + failureText(failure));
+  logWarning("Failed to refresh worker status: " + describeException(failure).text);
 }
 
 // The fingerprint poll.
@@ -557,7 +557,7 @@ platform::Future<void> GoAgentSessionController::runFingerprintPoll(Self self, b
     failure = std::current_exception();
   }
   if (!failure || platform::isCancellation(failure) || !self->isCurrent(generation)) co_return;
-  logError("Fingerprint poll failed: " + failureText(failure));
+  logError("Fingerprint poll failed: " + describeException(failure).text);
 }
 
 // The cancel-suppression gate.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/state_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -20,8 +21,6 @@
 namespace tessarel {
 
 namespace {
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 // "ready" of "GoAgentSessionPhase.ready".
 template <class E>
@@ -143,7 +142,7 @@ platform::Future<void> GoAgentSessionCommands::send(Self self, std::string text,
   }
   if (!failure) co_return;
   if (!platform::isCancellation(failure) && self->isCurrent(generation)) {
-    const std::string raw = failureText(failure);
+    const std::string raw = describeException(failure).text;
     logError("Failed to send message", {{"error", raw}});
     self->addSystemMessage(ErrorMessageFormatter::format(raw));
     self->update({.error = raw});
@@ -186,7 +185,7 @@ platform::Future<void> GoAgentSessionCommands::clear(Self self) {
   platform::Future<std::exception_ptr> outcome = platform::failureOf(clearing);
   const std::exception_ptr failure = co_await outcome;
   if (!self->isCurrent(generation)) co_return;
-  if (failure) logWarning("Failed to clear session", {{"error", failureText(failure)}});
+  if (failure) logWarning("Failed to clear session", {{"error", describeException(failure).text}});
   applyLocalChatClear(*self);
 }
 
@@ -242,7 +241,7 @@ platform::Future<GoAgentCompactionResult> GoAgentSessionCommands::compact(Self s
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  const std::string raw = failureText(failure);
+  const std::string raw = describeException(failure).text;
   const std::string shown = "Failed to compact: " + raw;
   if (self->isCurrent(generation)) {
     logError("Failed to compact session", {{"error", raw}});
@@ -264,7 +263,7 @@ platform::Future<void> GoAgentSessionCommands::removeQueued(Self self, std::stri
   platform::Future<std::exception_ptr> outcome = platform::failureOf(removing);
   const std::exception_ptr failure = co_await outcome;
   if (failure) {
-    if (self->isCurrent(generation)) logError("Failed to dequeue message: " + failureText(failure));
+    if (self->isCurrent(generation)) logError("Failed to dequeue message: " + describeException(failure).text);
     std::rethrow_exception(failure);
   }
   // Gone at the server already (404) counts as removed.
@@ -306,7 +305,7 @@ platform::Future<void> GoAgentSessionCommands::cancel(Self self) {
     co_return;
   }
   self->clearCancelSuppression();
-  const std::string raw = failureText(failure);
+  const std::string raw = describeException(failure).text;
   logError("Failed to cancel agent", {{"error", raw}});
   self->update({.error = "Failed to cancel: " + raw});
 }
@@ -328,7 +327,7 @@ platform::Future<void> GoAgentSessionCommands::rewind(Self self, std::string mes
     co_return;
   }
   if (self->isCurrent(generation)) {
-    const std::string raw = failureText(failure);
+    const std::string raw = describeException(failure).text;
     logError("Failed to rewind session", {{"sessionId", sessionId}, {"messageId", messageId}, {"error", raw}});
     self->update({.error = "Failed to rewind: " + raw});
   }
@@ -358,7 +357,7 @@ platform::Future<void> GoAgentSessionCommands::answer(Self self, std::string ans
   const std::exception_ptr failure = co_await outcome;
   if (!failure) co_return;
   if (self->isCurrent(generation)) {
-    const std::string raw = failureText(failure);
+    const std::string raw = describeException(failure).text;
     logError("Failed to answer question", {{"error", raw}});
     self->update({.error = raw});
   }
@@ -385,7 +384,7 @@ platform::Future<void> GoAgentSessionCommands::resolve(Self self, std::string la
   platform::Future<std::exception_ptr> outcome = platform::failureOf(resolving);
   const std::exception_ptr failure = co_await outcome;
   if (!failure) co_return;
-  if (self->mounted()) logError("Failed to resolve permission", {{"error", failureText(failure)}});
+  if (self->mounted()) logError("Failed to resolve permission", {{"error", describeException(failure).text}});
   std::rethrow_exception(failure);
 }
 
@@ -406,7 +405,7 @@ platform::Future<void> GoAgentSessionCommands::toggleAutoAnswer(Self self) {
   if (!failure || !self->isCurrent(generation)) co_return;
   // Only this toggle's own value goes back: a later toggle is the user's newer wish.
   if (self->state().autoAnswer == enabled) self->update({.autoAnswer = !enabled});
-  logError("Failed to set auto-answer: " + failureText(failure));
+  logError("Failed to set auto-answer: " + describeException(failure).text);
 }
 
 platform::Future<void> GoAgentSessionController::pauseGoal() {
@@ -433,7 +432,7 @@ platform::Future<void> GoAgentSessionCommands::goal(Self self, std::string actio
   const std::exception_ptr failure = co_await outcome;
   // The goal itself comes with the server's next state or snapshot.
   if (!failure || !self->isCurrent(generation)) co_return;
-  const std::string raw = failureText(failure);
+  const std::string raw = describeException(failure).text;
   logError("Failed to execute goal command", {{"action", action}, {"error", raw}});
   self->update({.error = "Failed to " + action + " goal: " + raw});
 }

@@ -26,7 +26,7 @@ using Subagents = std::map<std::string, SubagentRuntimeState>;
 
 constexpr platform::Clock::Duration kLegacyBootstrapDelay = 1s;
 
-DateTime nowLocal() {
+DateTime goAgentSessionControllerProjectionsNowLocal() {
   return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, false);
 }
 
@@ -80,7 +80,7 @@ AgentStatus agentStatusForSessionStatus(SessionRuntimeStatus runtime, AgentStatu
 Subagents mergeRosterRuntimeStates(const std::optional<std::vector<SubagentRosterEntry>>& roster,
                                    const Subagents& current) {
   if (!roster) return current;
-  const DateTime now = nowLocal();
+  const DateTime now = goAgentSessionControllerProjectionsNowLocal();
   Subagents merged;
   for (const SubagentRosterEntry& entry : *roster) {
     if (entry.subagentSessionId.empty()) continue;

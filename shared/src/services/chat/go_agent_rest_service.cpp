@@ -3,6 +3,7 @@
 #include <chrono>
 #include <type_traits>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/http/url_encoding.h"
 #include "platform/identity/pkce.h"
@@ -82,8 +83,6 @@ Json acceptedReply(const HttpResponse& response, std::string_view operation) {
   }
 }
 
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
 // A call whose failures the central error handler records, with the time since `start` when given, before they
 // pass on.
 template <class T>
@@ -99,7 +98,7 @@ platform::Future<T> recorded(platform::Future<T> running, std::string url, std::
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!isCancellation(failure)) {
+  if (!platform::isCancellation(failure)) {
     CentralizedErrorHandler::instance().handleApiError(
         url, failure, std::nullopt, std::nullopt, start ? std::optional<Milliseconds>(since(*start)) : std::nullopt);
   }
@@ -154,7 +153,7 @@ platform::Future<AgentSession> createSessionCall(Client client, std::string url,
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!isCancellation(failure)) {
+  if (!platform::isCancellation(failure)) {
     LogProperties properties{{"endpoint", url}};
     if (options.skill) properties.emplace_back("skill", std::string(options.skill->toJson()));
     properties.emplace_back("agentType", std::string(agentType.toJson()));

@@ -27,16 +27,6 @@ bool isAuthFailure(const std::exception_ptr& failure) {
   }
 }
 
-bool isCancellation(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const platform::CancelledError&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 // The path segment after the first "sessions" segment of the URL, if any.
@@ -149,7 +139,7 @@ platform::Future<void> GoAgentSseService::openStream(Self self, std::string url,
   platform::Future<std::exception_ptr> establishing = establishOutcome(self, generation);
   const std::exception_ptr failure = co_await establishing;
   if (!failure) co_return;
-  if (isCancellation(failure)) std::rethrow_exception(failure);
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   logError("SSE connection failed", {{"error", failureText(failure)}});
   self->handleDisconnect(isAuthFailure(failure));
   std::rethrow_exception(failure);
@@ -214,7 +204,7 @@ void GoAgentSseService::trackReconnect(const char* failureText) {
 platform::Future<void> GoAgentSseService::reconnectAttempt(Self self, std::uint64_t generation, std::string prefix) {
   platform::Future<std::exception_ptr> establishing = establishOutcome(self, generation);
   const std::exception_ptr failure = co_await establishing;
-  if (!failure || isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   logWarning(prefix + failureText(failure));
   self->handleDisconnect(isAuthFailure(failure));
 }

@@ -14,7 +14,7 @@ struct UnitMember {
   std::chrono::seconds duration;
 };
 
-constexpr std::array<UnitMember, AgentTriggerDelayUnit::kCount> kMembers{{
+constexpr std::array<UnitMember, AgentTriggerDelayUnit::kCount> kAgentTriggerDelayUnitMembers{{
     {"seconds", "Seconds", std::chrono::seconds(1)},
     {"minutes", "Minutes", std::chrono::seconds(60)},
     {"hours", "Hours", std::chrono::seconds(3600)},
@@ -22,14 +22,14 @@ constexpr std::array<UnitMember, AgentTriggerDelayUnit::kCount> kMembers{{
 
 }  // namespace
 
-std::string_view AgentTriggerDelayUnit::unit() const { return kMembers[value_].name; }
+std::string_view AgentTriggerDelayUnit::unit() const { return kAgentTriggerDelayUnitMembers[value_].name; }
 
-std::string_view AgentTriggerDelayUnit::label() const { return kMembers[value_].label; }
+std::string_view AgentTriggerDelayUnit::label() const { return kAgentTriggerDelayUnitMembers[value_].label; }
 
-std::chrono::seconds AgentTriggerDelayUnit::duration() const { return kMembers[value_].duration; }
+std::chrono::seconds AgentTriggerDelayUnit::duration() const { return kAgentTriggerDelayUnitMembers[value_].duration; }
 
 std::string AgentTriggerDelayUnit::toString() const {
-  return memberText("AgentTriggerDelayUnit", kMembers[value_].name);
+  return memberText("AgentTriggerDelayUnit", kAgentTriggerDelayUnitMembers[value_].name);
 }
 
 }  // namespace tessarel

@@ -16,7 +16,7 @@ struct StateMember {
   bool isMutable;
 };
 
-constexpr std::array<StateMember, AgentTriggerState::kCount> kMembers{{
+constexpr std::array<StateMember, AgentTriggerState::kCount> kAgentTriggerStateMembers{{
     {"active", "ACTIVE", "Active", true},
     {"paused", "PAUSED", "Paused", true},
     {"firing", "FIRING", "Running", false},
@@ -32,18 +32,20 @@ AgentTriggerState AgentTriggerState::fromJson(std::optional<std::string_view> te
   if (text) {
     const std::string wanted = upperText(trimText(*text));
     for (std::size_t i = 0; i < kCount; ++i) {
-      if (kMembers[i].wire == wanted) return static_cast<Value>(i);
+      if (kAgentTriggerStateMembers[i].wire == wanted) return static_cast<Value>(i);
     }
   }
   throw FormatError("Unknown agent trigger state: " + (text ? std::string(*text) : std::string("null")));
 }
 
-std::string_view AgentTriggerState::toJson() const { return kMembers[value_].wire; }
+std::string_view AgentTriggerState::toJson() const { return kAgentTriggerStateMembers[value_].wire; }
 
-std::string_view AgentTriggerState::label() const { return kMembers[value_].label; }
+std::string_view AgentTriggerState::label() const { return kAgentTriggerStateMembers[value_].label; }
 
-std::string AgentTriggerState::toString() const { return memberText("AgentTriggerState", kMembers[value_].name); }
+std::string AgentTriggerState::toString() const {
+  return memberText("AgentTriggerState", kAgentTriggerStateMembers[value_].name);
+}
 
-bool AgentTriggerState::isMutable() const { return kMembers[value_].isMutable; }
+bool AgentTriggerState::isMutable() const { return kAgentTriggerStateMembers[value_].isMutable; }
 
 }  // namespace tessarel

@@ -56,7 +56,7 @@ Gtk::Label* plainLabel(const std::string& text, const std::string& name = {}) {
   return label;
 }
 
-Gtk::Button* iconButton(const std::string& name, const char* icon, const char* tooltip) {
+Gtk::Button* chatHistoryPanelIconButton(const std::string& name, const char* icon, const char* tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
@@ -180,7 +180,7 @@ ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatH
   count_->set_no_show_all(true);
   titles->pack_start(*count_, false, false);
   header->pack_start(*titles, true, true);
-  auto* close = iconButton("chat_history_close_button", "window-close-symbolic", "Close history");
+  auto* close = chatHistoryPanelIconButton("chat_history_close_button", "window-close-symbolic", "Close history");
   close->set_valign(Gtk::ALIGN_CENTER);
   close->signal_clicked().connect([this] { onClose_(); });
   header->pack_end(*close, false, false);
@@ -305,8 +305,8 @@ void ChatHistoryPanel::showPane(Pane pane, const platform::AsyncValue<AgentMessa
                                                                   : "Couldn't load chat history");
     text->set_name("chat_history_error_text");
     error->pack_start(*text, false, false);
-    auto* retry = iconButton(pane == Pane::user ? "chat_history_user_retry" : "chat_history_retry",
-                             "view-refresh-symbolic", "Retry");
+    auto* retry = chatHistoryPanelIconButton(pane == Pane::user ? "chat_history_user_retry" : "chat_history_retry",
+                                             "view-refresh-symbolic", "Retry");
     retry->set_halign(Gtk::ALIGN_CENTER);
     retry->signal_clicked().connect([this, pane] {
       container_.invalidate(goAgentMessageHistoryProvider(pane == Pane::user ? userRequest() : transcriptRequest()));
@@ -436,7 +436,7 @@ Gtk::Widget* ChatHistoryPanel::buildPager(Pane pane, const AgentMessageHistoryPa
   column->set_border_width(8);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   row->set_halign(Gtk::ALIGN_CENTER);
-  auto* previous = iconButton(prefix + "_previous_page", "go-previous-symbolic", "Previous page");
+  auto* previous = chatHistoryPanelIconButton(prefix + "_previous_page", "go-previous-symbolic", "Previous page");
   previous->set_sensitive(page.page >= 2);
   previous->signal_clicked().connect([this, pane, page = page.page] { selectPage(pane, page - 1); });
   auto* input = Gtk::make_managed<Gtk::Entry>();
@@ -450,9 +450,9 @@ Gtk::Widget* ChatHistoryPanel::buildPager(Pane pane, const AgentMessageHistoryPa
   (pane == Pane::user ? userInput_ : transcriptInput_) = input;
   Gtk::Label* of = plainLabel("of " + std::to_string(page.totalPages), prefix + "_page_count");
   of->get_style_context()->add_class("chat_history_muted");
-  auto* go = iconButton(prefix + "_go_to_page", "go-jump-symbolic", "Go to page");
+  auto* go = chatHistoryPanelIconButton(prefix + "_go_to_page", "go-jump-symbolic", "Go to page");
   go->signal_clicked().connect([this, pane, last = page.totalPages] { submitPage(pane, last); });
-  auto* next = iconButton(prefix + "_next_page", "go-next-symbolic", "Next page");
+  auto* next = chatHistoryPanelIconButton(prefix + "_next_page", "go-next-symbolic", "Next page");
   next->set_sensitive(page.page < page.totalPages);
   next->signal_clicked().connect([this, pane, page = page.page] { selectPage(pane, page + 1); });
   for (Gtk::Widget* part :

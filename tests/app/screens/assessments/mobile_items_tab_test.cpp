@@ -18,7 +18,7 @@ namespace {
 
 using test::runLoopUntil;
 
-Json leaf(const std::string& id, double cost) { return {{"id", id}, {"name", id}, {"cost", cost}}; }
+Json mobileItemsTabLeaf(const std::string& id, double cost) { return {{"id", id}, {"name", id}, {"cost", cost}}; }
 
 class MobileItemsTabTest : public test::WorkspaceTest {
  protected:
@@ -28,8 +28,9 @@ class MobileItemsTabTest : public test::WorkspaceTest {
     Json group = {{"id", "g"},
                   {"name", "Roof"},
                   {"lineItemType", "GROUP"},
-                  {"childLineItems", Json::array({leaf("c1", 100), leaf("c2", 100), leaf("c3", 100)})}};
-    group["childLineItems"][0]["dependencyLineItems"] = Json::array({leaf("d1", 50)});
+                  {"childLineItems", Json::array({mobileItemsTabLeaf("c1", 100), mobileItemsTabLeaf("c2", 100),
+                                                  mobileItemsTabLeaf("c3", 100)})}};
+    group["childLineItems"][0]["dependencyLineItems"] = Json::array({mobileItemsTabLeaf("d1", 50)});
     tree = {{"allItems", Json::array({group})}};
   }
   void showItems() {
@@ -118,7 +119,7 @@ TEST_F(MobileItemsTabTest, CrossingTheBreakpointReturnsEachLayoutToItsLastPage) 
 }
 
 TEST_F(MobileItemsTabTest, TheHeaderIsPinnedAtTheTopOnceItsPlaceScrolledAwayAndReturnsAfter) {
-  for (int i = 0; i < 40; ++i) tree["allItems"].push_back(leaf("x" + std::to_string(i), 10));
+  for (int i = 0; i < 40; ++i) tree["allItems"].push_back(mobileItemsTabLeaf("x" + std::to_string(i), 10));
   showItems();
   auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(find("mobile_items_pinned_slot")->get_parent()->get_children()[0]);
   ASSERT_TRUE(scroll);

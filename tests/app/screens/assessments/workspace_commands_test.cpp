@@ -22,14 +22,14 @@ namespace {
 using test::runLoopUntil;
 
 constexpr const char* kStylesPath = "/go-api/reports/report-styles";
-constexpr const char* kTemplatesPath = "/go-api/report-templates";
+constexpr const char* kWorkspaceCommandsTemplatesPath = "/go-api/report-templates";
 constexpr const char* kCreateReportPath = "/go-api/assessments/a1/reports";
 constexpr const char* kCommandPath = "/go-api/agent/sessions/s1/command";
 
 class WorkspaceCommandsTest : public test::WorkspaceTest {
  protected:
   WorkspaceCommandsTest() {
-    backend_.respond("GET", kTemplatesPath, 200, R"({"templates":[]})");
+    backend_.respond("GET", kWorkspaceCommandsTemplatesPath, 200, R"({"templates":[]})");
     backend_.respond("GET", "/go-api/custom-prompts", 200, R"({"customPrompts":[]})");
   }
 
@@ -169,7 +169,7 @@ TEST_F(WorkspaceCommandsTest, GeneratingAReportListsTheStylesAsksForTheOptionsAn
       R"({"styles":[{"id":"s1","name":"insurance","title":"Insurance assessment","source":"system"},)"
       R"({"id":"s2","name":"sow","title":"Scope of works","renderTemplate":"scope-of-works","source":"company"},)"
       R"({"id":"s3","name":"notes","title":"My notes","source":"user"}]})");
-  backend_.respond("GET", kTemplatesPath, 200,
+  backend_.respond("GET", kWorkspaceCommandsTemplatesPath, 200,
                    R"({"templates":[{"id":"t1","name":"roof","title":"Roof report","description":"Roofs only."},)"
                    R"({"id":"t2","name":"plain","title":""}]})");
   backend_.respond("POST", kCreateReportPath, 200, R"({"id":"r-new","status":"NOT_STARTED"})");

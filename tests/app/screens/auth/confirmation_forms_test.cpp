@@ -10,15 +10,15 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kPending = "pending@example.com";
+constexpr const char* kConfirmationFormsPending = "pending@example.com";
 
 class ConfirmationFormsTest : public test::AuthScreenTest {
  protected:
   void SetUp() override {
     AuthScreenTest::SetUp();
     if (IsSkipped()) return;
-    identity_.addUser(kPending, "Pending-123", {{"email", kPending}}, false);
-    test::runUntilComplete(clients_->identity()->resendConfirmationCode(kPending));
+    identity_.addUser(kConfirmationFormsPending, "Pending-123", {{"email", kConfirmationFormsPending}}, false);
+    test::runUntilComplete(clients_->identity()->resendConfirmationCode(kConfirmationFormsPending));
   }
   void showConfirm(const std::string& email, int width = 1280) {
     show(Gtk::make_managed<CustomConfirmSignUpForm>(
@@ -29,7 +29,7 @@ class ConfirmationFormsTest : public test::AuthScreenTest {
     show(Gtk::make_managed<VerificationForm>(
         email, [this] { ++confirmed_; }, [this] { ++back_; }));
   }
-  [[nodiscard]] std::string code() const { return identity_.user(kPending)->confirmationCode; }
+  [[nodiscard]] std::string code() const { return identity_.user(kConfirmationFormsPending)->confirmationCode; }
   [[nodiscard]] std::vector<std::string> confirmedUsernames() const {
     std::vector<std::string> names;
     for (const Json& call : identityCalls("ConfirmSignUp")) names.push_back(call["Username"].get<std::string>());
@@ -41,7 +41,7 @@ class ConfirmationFormsTest : public test::AuthScreenTest {
 };
 
 TEST_F(ConfirmationFormsTest, AFiveCharacterCodeIsRefusedBeforeAnyCallAndSixCharactersReachTheService) {
-  showConfirm(kPending);
+  showConfirm(kConfirmationFormsPending);
   type("confirm_sign_up_code", "12345");
   click("confirm_sign_up_button");
   EXPECT_EQ(text("confirm_sign_up_code_error"), "Code must be 6 digits");
@@ -67,13 +67,13 @@ TEST_F(ConfirmationFormsTest, TheConfirmStepLowerCasesTheEmailAndTheVerification
   type("confirm_sign_up_code", code());
   click("confirm_sign_up_button");
   ASSERT_TRUE(waitFor([&] { return confirmed_ == 1; }));
-  EXPECT_EQ(confirmedUsernames(), std::vector<std::string>{kPending});
+  EXPECT_EQ(confirmedUsernames(), std::vector<std::string>{kConfirmationFormsPending});
 
   showVerification(" Pending@Example.com ");
   type("verification_code", " 123456 ");
   click("verification_button");
   ASSERT_TRUE(waitFor([&] { return !text("verification_error_text").empty(); }));
-  EXPECT_EQ(confirmedUsernames(), (std::vector<std::string>{kPending, "Pending@Example.com"}));
+  EXPECT_EQ(confirmedUsernames(), (std::vector<std::string>{kConfirmationFormsPending, "Pending@Example.com"}));
   EXPECT_EQ(identityCalls("ConfirmSignUp").back()["ConfirmationCode"], "123456");
 }
 
@@ -83,7 +83,7 @@ TEST_F(ConfirmationFormsTest, ResendingWithoutAnEmailAsksForItAndWithOneShowsThe
   EXPECT_EQ(text("confirm_sign_up_error_text"), "Please enter your email address first");
   EXPECT_TRUE(identityCalls("ResendConfirmationCode").size() == 1u);
 
-  showConfirm(kPending);
+  showConfirm(kConfirmationFormsPending);
   click("confirm_sign_up_resend");
   ASSERT_TRUE(waitFor([&] { return !toastText().empty(); }));
   EXPECT_EQ(toastText(), "Verification code resent successfully");
@@ -91,7 +91,7 @@ TEST_F(ConfirmationFormsTest, ResendingWithoutAnEmailAsksForItAndWithOneShowsThe
   showVerification("  ");
   click("verification_button");
   EXPECT_EQ(text("verification_error_text"), "Email is required");
-  showVerification(kPending);
+  showVerification(kConfirmationFormsPending);
   click("verification_button");
   EXPECT_EQ(text("verification_error_text"), "Verification code is required");
   click("verification_sign_in");
@@ -99,7 +99,7 @@ TEST_F(ConfirmationFormsTest, ResendingWithoutAnEmailAsksForItAndWithOneShowsThe
 }
 
 TEST_F(ConfirmationFormsTest, ExactlyNineHundredPixelsShowsTheTwoColumnLayout) {
-  showConfirm(kPending, 900);
+  showConfirm(kConfirmationFormsPending, 900);
   pumpUi();
   EXPECT_TRUE(shown("brand_panel"));
   resize(899);

@@ -16,7 +16,7 @@ namespace {
 using namespace test::api_test_names;
 
 // A valid payload of an empty body.
-const std::string kPayload =
+const std::string kReportsApiPayload =
     R"({"reportUid":"0xAbC","assessmentUid":"","markdown":"","contentFormat":"HTML",)"
     R"("bodySha256":"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855","defaultTemplate":"classic"})";
 
@@ -37,7 +37,7 @@ std::string roleText(const UserRole& role) {
   return "role " + role.id.value_or("-") + " " + std::string(role.role ? role.role->toJson() : "-");
 }
 
-std::string linkText(const ReportShareLink& link) { return "link '" + link.link + "'"; }
+std::string reportsApiLinkText(const ReportShareLink& link) { return "link '" + link.link + "'"; }
 
 class ReportsApiTest : public test::ApiClientTest {
  protected:
@@ -178,15 +178,15 @@ TEST_F(ReportsApiTest, EveryReportCallSendsItsRequestAndDecodesItsReply) {
        R"({"toEmail":"a@b.nz","message":"See this","mode":"PUBLIC","role":"VIEWER"})", reply(200),
        share(ShareLinkMode::public_), "done"},
       {"a share link answered with an empty object is the empty link", "POST", "/go-api/reports/r1/share-link", "", "",
-       reply(200, "{}"), [](ClientPtr c) { return described(ReportsApi(c).createShareLink("r1"), linkText); },
+       reply(200, "{}"), [](ClientPtr c) { return described(ReportsApi(c).createShareLink("r1"), reportsApiLinkText); },
        "link ''"},
       {"a public share link", "POST", "/go-api/reports/r1/public-share-link", "", "",
        reply(200, R"({"link":"https://s/x","shareRef":"x","type":"PUBLIC","authMode":"NONE"})"),
-       [](ClientPtr c) { return described(ReportsApi(c).createPublicShareLink("r1"), linkText); },
+       [](ClientPtr c) { return described(ReportsApi(c).createPublicShareLink("r1"), reportsApiLinkText); },
        "link 'https://s/x'"},
       {"a number for the link is a decoding error", "POST", "/go-api/reports/r1/public-share-link", "", "",
        reply(200, R"({"link":5})"),
-       [](ClientPtr c) { return described(ReportsApi(c).createPublicShareLink("r1"), linkText); },
+       [](ClientPtr c) { return described(ReportsApi(c).createPublicShareLink("r1"), reportsApiLinkText); },
        "JsonTypeError link"},
       {"the public link state of an empty object is inactive without a link", "GET",
        "/go-api/reports/r1/public-share-link", "", "", reply(200, "{}"), publicState, "inactive no link"},
@@ -194,14 +194,14 @@ TEST_F(ReportsApiTest, EveryReportCallSendsItsRequestAndDecodesItsReply) {
        reply(200, R"({"active":true,"link":"https://s/y","expiresAt":"soon"})"), publicState, "active https://s/y"},
       {"revokePublicShareLink", "DELETE", "/go-api/reports/r1/public-share-link", "", "", reply(204),
        [](ClientPtr c) { return done(ReportsApi(c).revokePublicShareLink("r1")); }, "done"},
-      {"the render payload is validated", "GET", "/go-api/reports/r1/render-payload", "", "", reply(200, kPayload),
-       payload, "payload 0xAbC"},
+      {"the render payload is validated", "GET", "/go-api/reports/r1/render-payload", "", "",
+       reply(200, kReportsApiPayload), payload, "payload 0xAbC"},
       {"a render payload that is no object is a format error", "GET", "/go-api/reports/r1/render-payload", "", "",
        reply(200, "[]"), payload, "FormatError"},
       {"a public token is trimmed and travels as one segment", "GET", "/go-api/public/reports/a/b/render-payload", "",
-       "", reply(200, kPayload), publicPayload, "payload 0xAbC"},
+       "", reply(200, kReportsApiPayload), publicPayload, "payload 0xAbC"},
       {"a question mark in a public token stays in the path", "GET", "/go-api/public/reports/a?b=%2F/render-payload",
-       "", "", reply(200, kPayload),
+       "", "", reply(200, kReportsApiPayload),
        [](ClientPtr c) {
          return described(ReportsApi(c).getPublicRenderPayload("a?b=%2F"),
                           [](const ReportRenderPayload& p) { return "payload " + p.reportUid(); });
@@ -214,7 +214,7 @@ TEST_F(ReportsApiTest, EveryReportCallSendsItsRequestAndDecodesItsReply) {
 TEST_F(ReportsApiTest, RenderPayloadFailuresCarryTheirMessages) {
   backend_.respond("GET", "/go-api/reports/r1/render-payload", 200, "");
   EXPECT_EQ(failureMessage(ReportsApi(client_).getHtmlRenderPayload("r1")), "HTML render payload must be an object");
-  Json invalid = Json::parse(kPayload);
+  Json invalid = Json::parse(kReportsApiPayload);
   invalid["markdown"] = "# old";
   backend_.respond("GET", "/go-api/reports/r2/render-payload", 200, invalid.dump());
   EXPECT_EQ(failureMessage(ReportsApi(client_).getHtmlRenderPayload("r2")), "HTML render payload metadata is invalid");

@@ -13,13 +13,13 @@ namespace {
 using namespace std::chrono_literals;
 using Files = platform::AsyncValue<AssessmentFilesData>;
 
-constexpr const char* kFilesPath = "/go-api/assessments/a1/files";
+constexpr const char* kAssessmentFilesProviderFilesPath = "/go-api/assessments/a1/files";
 
 class AssessmentFilesProviderTest : public test::ProvidersTest {
  protected:
   AssessmentFilesProviderTest() {
     clock_.setAutoAdvance(false);
-    backend_.on("GET", kFilesPath, [this](const test::FakeRequest&) {
+    backend_.on("GET", kAssessmentFilesProviderFilesPath, [this](const test::FakeRequest&) {
       return test::FakeResponse{.status = status, .body = Json{{"images", Json::array()}, {"files", files}}.dump()};
     });
   }
@@ -27,7 +27,7 @@ class AssessmentFilesProviderTest : public test::ProvidersTest {
   void waitForFetches(std::size_t count) {
     ASSERT_TRUE(test::runLoopUntil([&] {
       const Files& value = container_.read(assessmentFilesProvider("a1"));
-      return backend_.requestCount("GET", kFilesPath) >= count && !value.isLoading();
+      return backend_.requestCount("GET", kAssessmentFilesProviderFilesPath) >= count && !value.isLoading();
     }));
   }
 
@@ -42,7 +42,7 @@ TEST_F(AssessmentFilesProviderTest, AnUnfinishedFileIsFetchedAgainEvery5SecondsU
   waitForFetches(1);
   EXPECT_TRUE(container_.read(assessmentFileIndexPendingProvider("a1")));
   clock_.advance(4999ms);
-  EXPECT_EQ(backend_.requestCount("GET", kFilesPath), 1U);
+  EXPECT_EQ(backend_.requestCount("GET", kAssessmentFilesProviderFilesPath), 1U);
   clock_.advance(1ms);
   waitForFetches(2);
 
@@ -53,7 +53,7 @@ TEST_F(AssessmentFilesProviderTest, AnUnfinishedFileIsFetchedAgainEvery5SecondsU
   EXPECT_FALSE(container_.read(assessmentFileIndexPendingProvider("a1")));
   EXPECT_FALSE(clock_.hasPendingTimers());
   clock_.advance(60s);
-  EXPECT_EQ(backend_.requestCount("GET", kFilesPath), 3U);
+  EXPECT_EQ(backend_.requestCount("GET", kAssessmentFilesProviderFilesPath), 3U);
 }
 
 TEST_F(AssessmentFilesProviderTest, ARefreshLeavesTheOlderTimerWithoutEffectAndAFailureStopsRefetching) {
@@ -65,7 +65,8 @@ TEST_F(AssessmentFilesProviderTest, ARefreshLeavesTheOlderTimerWithoutEffectAndA
   (void)test::runUntilComplete(container_.refresh(assessmentFilesProvider("a1")));
   clock_.advance(2s);
   test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-  EXPECT_EQ(backend_.requestCount("GET", kFilesPath), 2U) << "the first load's timer came to nothing";
+  EXPECT_EQ(backend_.requestCount("GET", kAssessmentFilesProviderFilesPath), 2U)
+      << "the first load's timer came to nothing";
   clock_.advance(3s);
   waitForFetches(3);
 

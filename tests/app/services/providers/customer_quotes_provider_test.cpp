@@ -18,14 +18,15 @@ namespace {
 using List = platform::AsyncValue<std::vector<CustomerQuoteSummary>>;
 using Detail = platform::AsyncValue<CustomerQuote>;
 
-constexpr const char* kListPath = "/go-api/assessments/a1/customer-quotes";
+constexpr const char* kCustomerQuotesProviderListPath = "/go-api/assessments/a1/customer-quotes";
 constexpr const char* kDetailPath = "/go-api/customer-quotes/q1";
 constexpr const char* kQuote = R"({"uid":"q1","title":"Roof","status":"SENT","createdAt":"2025-03-07T09:00:00Z"})";
 
 class CustomerQuotesProviderTest : public test::ProvidersTest {
  protected:
   CustomerQuotesProviderTest() {
-    backend_.respond("GET", kListPath, 200, std::string(R"({"customerQuotes":[)") + kQuote + "]}");
+    backend_.respond("GET", kCustomerQuotesProviderListPath, 200,
+                     std::string(R"({"customerQuotes":[)") + kQuote + "]}");
     backend_.respond("GET", kDetailPath, 200, kQuote);
   }
 
@@ -43,7 +44,7 @@ class CustomerQuotesProviderTest : public test::ProvidersTest {
   // The reads the entries made once the mutation's invalidations settled.
   std::pair<std::size_t, std::size_t> rereads() {
     test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-    return {backend_.requestCount("GET", kListPath), backend_.requestCount("GET", kDetailPath)};
+    return {backend_.requestCount("GET", kCustomerQuotesProviderListPath), backend_.requestCount("GET", kDetailPath)};
   }
 
   platform::ProviderSubscription list_;
@@ -51,7 +52,7 @@ class CustomerQuotesProviderTest : public test::ProvidersTest {
 };
 
 TEST_F(CustomerQuotesProviderTest, TheListKeepsTheServersOrderAndAMissingKeyIsAnEmptyList) {
-  backend_.respond("GET", kListPath, 200,
+  backend_.respond("GET", kCustomerQuotesProviderListPath, 200,
                    R"({"customerQuotes":[{"id":"q2","title":"B"},{"id":"q1","title":"A","status":"declined"}]})");
   auto watching = watch(customerQuotesProvider("a1"));
   test::runLoopUntil([this] { return !container_.read(customerQuotesProvider("a1")).isLoading(); });
@@ -63,22 +64,22 @@ TEST_F(CustomerQuotesProviderTest, TheListKeepsTheServersOrderAndAMissingKeyIsAn
   EXPECT_EQ(customerQuotesProvider("a1").name(), "customerQuotesProvider(a1)");
   EXPECT_EQ(customerQuoteDetailProvider({"a1", "q1"}).name(), "customerQuoteDetailProvider(a1, q1)");
 
-  backend_.respond("GET", kListPath, 200, "{}");
+  backend_.respond("GET", kCustomerQuotesProviderListPath, 200, "{}");
   container_.invalidate(customerQuotesProvider("a1"));
-  test::runLoopUntil([this] { return backend_.requestCount("GET", kListPath) == 2; });
+  test::runLoopUntil([this] { return backend_.requestCount("GET", kCustomerQuotesProviderListPath) == 2; });
   test::runLoopUntil([this] { return !container_.read(customerQuotesProvider("a1")).isLoading(); });
   ASSERT_TRUE(container_.read(customerQuotesProvider("a1")).value());
   EXPECT_TRUE(container_.read(customerQuotesProvider("a1")).value()->empty());
 }
 
 TEST_F(CustomerQuotesProviderTest, AFailedReadIsTheEntrysErrorAndIsNotRetried) {
-  backend_.respond("GET", kListPath, 200, R"({"customerQuotes":[7]})");
+  backend_.respond("GET", kCustomerQuotesProviderListPath, 200, R"({"customerQuotes":[7]})");
   auto watching = watch(customerQuotesProvider("a1"));
   test::runLoopUntil([this] { return !container_.read(customerQuotesProvider("a1")).isLoading(); });
   EXPECT_TRUE(container_.read(customerQuotesProvider("a1")).hasError());
   clock_.advance(std::chrono::seconds(60));
   test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-  EXPECT_EQ(backend_.requestCount("GET", kListPath), 1U);
+  EXPECT_EQ(backend_.requestCount("GET", kCustomerQuotesProviderListPath), 1U);
 }
 
 TEST_F(CustomerQuotesProviderTest, TheDetailIsReadByQuoteIdAloneAndKeyedByBothIds) {

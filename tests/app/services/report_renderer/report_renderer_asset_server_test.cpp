@@ -35,7 +35,7 @@ LoopbackAssetServerOptions onAnyPort() {
   return options;
 }
 
-std::uint16_t portOf(const std::string& uri) {
+std::uint16_t reportRendererAssetServerPortOf(const std::string& uri) {
   const std::size_t colon = uri.find(':', uri.find("//"));
   return static_cast<std::uint16_t>(std::stoi(uri.substr(colon + 1)));
 }
@@ -67,7 +67,7 @@ TEST(ReportRendererAssetServerTest, TheEmbeddedModeIsTheOnlyQuery) {
 TEST(ReportRendererAssetServerTest, ServesThePackagedPageUnderItsSecurityPolicy) {
   LoopbackAssetServer server(onAnyPort());
   const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
-  const std::uint16_t port = portOf(uri);
+  const std::uint16_t port = reportRendererAssetServerPortOf(uri);
   const std::string host = "127.0.0.1:" + std::to_string(port);
   EXPECT_EQ(uri, "http://" + host + "/html-host.html?embedded=1&nativeHost=1");
 

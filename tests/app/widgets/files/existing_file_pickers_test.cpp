@@ -39,7 +39,7 @@ constexpr const char* kRecords =
     R"({"id":"r3","name":"Newer call","transcriptJson":"{}","summary":"",)"
     R"("createdAt":"2025-03-04T12:00:00.000Z"}]})";
 
-std::string idsOf(const PickableFiles& files) {
+std::string existingFilePickersIdsOf(const PickableFiles& files) {
   std::string ids;
   for (const auto& each : files) ids += (ids.empty() ? "" : " ") + each->id.value_or("");
   return ids;
@@ -73,7 +73,8 @@ class ExistingFilePickersTest : public test::QuoteDialogsTest {
   // The entries as a host makes them, counting what reaches the host.
   std::vector<FilesSourceAction> actions() {
     return existingFileSourceActions(
-        {"held"}, [this](PickableFiles files) { picked_.push_back(idsOf(files)); }, container_, scope_);
+        {"held"}, [this](PickableFiles files) { picked_.push_back(existingFilePickersIdsOf(files)); }, container_,
+        scope_);
   }
 
   platform::CancellationScope scope_;
@@ -127,7 +128,7 @@ TEST_F(ExistingFilePickersTest, AssessmentFilesAreGroupedAndASearchThatHidesASel
   press("assessment_file_picker_confirm");
   const AssessmentFilePickerDialog::Result result = test::runUntilComplete(std::move(answer));
   ASSERT_TRUE(result);
-  EXPECT_EQ(idsOf(*result), "f2 f3") << "in list order, the hidden f3 included";
+  EXPECT_EQ(existingFilePickersIdsOf(*result), "f2 f3") << "in list order, the hidden f3 included";
 }
 
 TEST_F(ExistingFilePickersTest, OneAssessmentOpensItsSectionAndAFailedLoadRetries) {

@@ -19,7 +19,7 @@
 namespace tessarel::test {
 namespace {
 
-constexpr const char* kShell =
+constexpr const char* kInteractiveHtmlWebViewShell =
     "<!DOCTYPE html><html data-tessarel-summary-shell=\"1\"><head><title>S</title></head><body>"
     "<div class=\"masthead-tools\"><button id=\"theme-toggle\">T</button></div>"
     "<nav><button class=\"tab\" data-panel=\"scope\">Scope</button>"
@@ -79,7 +79,7 @@ class InteractiveHtmlWebViewTest : public ::testing::Test {
 };
 
 TEST_F(InteractiveHtmlWebViewTest, TheTabProgramAloneRunsAndSwitchesThePanels) {
-  const InteractiveHtmlSnapshotDocument snapshot = interactiveHtmlSnapshotDocument(kShell);
+  const InteractiveHtmlSnapshotDocument snapshot = interactiveHtmlSnapshotDocument(kInteractiveHtmlWebViewShell);
   ASSERT_TRUE(snapshot.summaryShell);
   load(snapshot.html);
   EXPECT_EQ(run("return document.title;"), "\"S\"");

@@ -22,7 +22,7 @@ struct WriterCase {
 
 void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
 
-Block marked(std::vector<TextSegment> segments) { return Block::paragraph(text(std::move(segments))); }
+Block markdownWriterMarked(std::vector<TextSegment> segments) { return Block::paragraph(text(std::move(segments))); }
 
 class MarkdownWriterTest : public testing::TestWithParam<WriterCase> {};
 
@@ -31,26 +31,26 @@ TEST_P(MarkdownWriterTest, WritesTheBlocksAsTheirMarkdown) {
 }
 
 const WriterCase kCases[] = {
-    {"bold", {marked({{"b", marks({bold})}})}, "**b**"},
-    {"bold and italic", {marked({{"bi", marks({bold, italic})}})}, "***bi***"},
-    {"italic", {marked({{"i", marks({italic})}})}, "_i_"},
-    {"strikethrough", {marked({{"s", marks({strikethrough})}})}, "~~s~~"},
-    {"underline", {marked({{"u", marks({underline})}})}, "<u>u</u>"},
-    {"inline code", {marked({{"c", marks({code})}})}, "`c`"},
-    {"link", {marked({{"t", marks({}, "href")}})}, "[t](href)"},
+    {"bold", {markdownWriterMarked({{"b", marks({bold})}})}, "**b**"},
+    {"bold and italic", {markdownWriterMarked({{"bi", marks({bold, italic})}})}, "***bi***"},
+    {"italic", {markdownWriterMarked({{"i", marks({italic})}})}, "_i_"},
+    {"strikethrough", {markdownWriterMarked({{"s", marks({strikethrough})}})}, "~~s~~"},
+    {"underline", {markdownWriterMarked({{"u", marks({underline})}})}, "<u>u</u>"},
+    {"inline code", {markdownWriterMarked({{"c", marks({code})}})}, "`c`"},
+    {"link", {markdownWriterMarked({{"t", marks({}, "href")}})}, "[t](href)"},
     {"every mark, opened in order and closed the other way",
-     {marked({{"t", marks({bold, italic, strikethrough, underline, code}, "h")}})},
+     {markdownWriterMarked({{"t", marks({bold, italic, strikethrough, underline, code}, "h")}})},
      "***~~<u>`[t](h)`</u>~~***"},
-    {"bold over strikethrough", {marked({{"x", marks({bold, strikethrough})}})}, "**~~x~~**"},
-    {"italic over underline", {marked({{"x", marks({italic, underline})}})}, "_<u>x</u>_"},
-    {"strikethrough over code", {marked({{"x", marks({strikethrough, code})}})}, "~~`x`~~"},
+    {"bold over strikethrough", {markdownWriterMarked({{"x", marks({bold, strikethrough})}})}, "**~~x~~**"},
+    {"italic over underline", {markdownWriterMarked({{"x", marks({italic, underline})}})}, "_<u>x</u>_"},
+    {"strikethrough over code", {markdownWriterMarked({{"x", marks({strikethrough, code})}})}, "~~`x`~~"},
     {"a bare segment between marked ones",
-     {marked({{"a", marks({bold})}, {" and ", {}}, {"b", marks({italic})}})},
+     {markdownWriterMarked({{"a", marks({bold})}, {" and ", {}}, {"b", marks({italic})}})},
      "**a** and _b_"},
     {"white space at a marked segment's ends stands outside its marks",
-     {marked({{"plain ", {}}, {" bold ", marks({bold})}, {"x", {}}})},
+     {markdownWriterMarked({{"plain ", {}}, {" bold ", marks({bold})}, {"x", {}}})},
      "plain  **bold** x"},
-    {"a backtick inside code", {marked({{"a`b", marks({code})}})}, "``a`b``"},
+    {"a backtick inside code", {markdownWriterMarked({{"a`b", marks({code})}})}, "``a`b``"},
     {"heading level 1", {test::heading(1, "Title")}, "# Title"},
     {"heading level 3", {test::heading(3, "Small")}, "### Small"},
     {"heading without a level", {test::heading(0, "Bare")}, "# Bare"},

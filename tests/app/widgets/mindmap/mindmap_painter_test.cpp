@@ -11,7 +11,7 @@
 namespace tessarel {
 namespace {
 
-MindmapNode node(std::string label, std::vector<MindmapNode> children = {}) {
+MindmapNode mindmapPainterNode(std::string label, std::vector<MindmapNode> children = {}) {
   return {std::move(label), std::move(children)};
 }
 
@@ -49,7 +49,7 @@ void expectNear(Color actual, Color expected, const char* what) {
 }
 
 TEST(MindmapPainterTest, TheRootIsFilledInThePrimaryContainer) {
-  const Painted p = paint(node("Site visit", {node("Roof")}));
+  const Painted p = paint(mindmapPainterNode("Site visit", {mindmapPainterNode("Roof")}));
   const MindmapLayoutNode& root = p.layout->nodes[0];
   expectNear(pixel(p, root.x + 4, root.y + root.height / 2), kColors.primaryContainer,
              "inside the root, left of its label");
@@ -57,7 +57,7 @@ TEST(MindmapPainterTest, TheRootIsFilledInThePrimaryContainer) {
 }
 
 TEST(MindmapPainterTest, OtherChipsAreWashedAndOutlinedInTheirBranchColour) {
-  const Painted p = paint(node("R", {node("Roof")}));
+  const Painted p = paint(mindmapPainterNode("R", {mindmapPainterNode("Roof")}));
   const MindmapLayoutNode& chip = p.layout->nodes[1];
   const Color branch = branchPalette(AppSemanticColors::light())[0];
   expectNear(pixel(p, chip.x + 4, chip.y + chip.height / 2), branch.withOpacity(0.12).over(kWhite), "the wash");
@@ -72,7 +72,7 @@ TEST(MindmapPainterTest, OtherChipsAreWashedAndOutlinedInTheirBranchColour) {
 }
 
 TEST(MindmapPainterTest, ABranchRunsFromTheParentsRightEdgeToTheChildsLeftEdge) {
-  const Painted p = paint(node("R", {node("A"), node("B")}));
+  const Painted p = paint(mindmapPainterNode("R", {mindmapPainterNode("A"), mindmapPainterNode("B")}));
   const MindmapLayoutNode& root = p.layout->nodes[0];
   const MindmapLayoutNode& b = p.layout->nodes[2];
   // Just left of B's left edge, at its middle, the curve arrives horizontally.
@@ -87,7 +87,7 @@ TEST(MindmapPainterTest, ABranchRunsFromTheParentsRightEdgeToTheChildsLeftEdge) 
 }
 
 TEST(MindmapPainterTest, ItRepaintsForANewLayoutColoursOrScaling) {
-  const MindmapNode root = node("R");
+  const MindmapNode root = mindmapPainterNode("R");
   const MindmapLayoutEngine engine(1.0, branchPalette(AppSemanticColors::light()), kBlack);
   const auto layout = computeMindmapLayout(root, engine);
   const MindmapPainter painter(layout, kColors, 1.0);

@@ -9,7 +9,7 @@
 namespace tessarel {
 namespace {
 
-MindmapNode node(std::string label, std::vector<MindmapNode> children = {}) {
+MindmapNode mindmapParserNode(std::string label, std::vector<MindmapNode> children = {}) {
   return {std::move(label), std::move(children)};
 }
 
@@ -42,20 +42,24 @@ TEST_P(MindmapParserTest, ReadsTheTree) {
 
 const ParseCase kMaps[] = {
     {"the site visit tree", "mindmap\n  root((Site visit))\n    Roof\n      Flashing\n    Walls",
-     node("Site visit", {node("Roof", {node("Flashing")}), node("Walls")})},
-    {"a tab counts as two blanks", "mindmap\n  root\n\tA\n  B", node("root", {node("A"), node("B")})},
-    {"a tab deeper than a blank", "mindmap\n root\n\tA", node("root", {node("A")})},
+     mindmapParserNode("Site visit",
+                       {mindmapParserNode("Roof", {mindmapParserNode("Flashing")}), mindmapParserNode("Walls")})},
+    {"a tab counts as two blanks", "mindmap\n  root\n\tA\n  B",
+     mindmapParserNode("root", {mindmapParserNode("A"), mindmapParserNode("B")})},
+    {"a tab deeper than a blank", "mindmap\n root\n\tA", mindmapParserNode("root", {mindmapParserNode("A")})},
     {"a second node at the smallest indentation is the root's last child", "mindmap\nA\n  A1\nB\n  B1",
-     node("A", {node("A1"), node("B", {node("B1")})})},
-    {"CR LF line ends", "mindmap\r\n  R\r\n    C\r\n", node("R", {node("C")})},
-    {"a trailing icon directive goes", "mindmap\n  R\n    Roof ::icon(fa fa-home)", node("R", {node("Roof")})},
+     mindmapParserNode("A", {mindmapParserNode("A1"), mindmapParserNode("B", {mindmapParserNode("B1")})})},
+    {"CR LF line ends", "mindmap\r\n  R\r\n    C\r\n", mindmapParserNode("R", {mindmapParserNode("C")})},
+    {"a trailing icon directive goes", "mindmap\n  R\n    Roof ::icon(fa fa-home)",
+     mindmapParserNode("R", {mindmapParserNode("Roof")})},
     {"a line of only an icon directive is dropped", "mindmap\n  R\n    A\n  ::icon(fa fa-book)\n    B",
-     node("R", {node("A"), node("B")})},
+     mindmapParserNode("R", {mindmapParserNode("A"), mindmapParserNode("B")})},
     {"comments anywhere, also before the header", "%% a note\nmindmap\n%% another\n  R\n    %% x\n    C",
-     node("R", {node("C")})},
-    {"blank lines are dropped", "\n\nmindmap\n\n  R\n\n    C\n", node("R", {node("C")})},
-    {"a header in any case with text after it", "  MindMap something\n  R", node("R")},
-    {"ids other than root stay in the label", "mindmap\n  R\n    a[Label]", node("R", {node("a[Label]")})},
+     mindmapParserNode("R", {mindmapParserNode("C")})},
+    {"blank lines are dropped", "\n\nmindmap\n\n  R\n\n    C\n", mindmapParserNode("R", {mindmapParserNode("C")})},
+    {"a header in any case with text after it", "  MindMap something\n  R", mindmapParserNode("R")},
+    {"ids other than root stay in the label", "mindmap\n  R\n    a[Label]",
+     mindmapParserNode("R", {mindmapParserNode("a[Label]")})},
 };
 
 // Text that is no mind map.

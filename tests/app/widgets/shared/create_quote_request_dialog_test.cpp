@@ -17,7 +17,7 @@ namespace {
 
 using Answer = platform::Future<std::optional<QuoteRequest>>;
 
-constexpr const char* kCreatePath = "/go-api/assessments/asm-1/quote-requests";
+constexpr const char* kCreateQuoteRequestDialogCreatePath = "/go-api/assessments/asm-1/quote-requests";
 
 class CreateQuoteRequestDialogTest : public test::QuoteDialogsTest {
  protected:
@@ -71,7 +71,7 @@ TEST_F(CreateQuoteRequestDialogTest, ReTickingMovesAnIdLastAndNoneTickedSendsNot
   }
   EXPECT_EQ(text("create_quote_request_badge_text"), "2 / 5");
   test::findWidgetAs<Gtk::TextView>(*window_, "create_quote_request_notes")->get_buffer()->set_text("   ");
-  backend_.respond("POST", kCreatePath, 200, R"({"uid":"qr-9"})");
+  backend_.respond("POST", kCreateQuoteRequestDialogCreatePath, 200, R"({"uid":"qr-9"})");
   press("create_quote_request_submit");
   const std::optional<QuoteRequest> created = answer();
   ASSERT_TRUE(created);
@@ -83,7 +83,7 @@ TEST_F(CreateQuoteRequestDialogTest, ReTickingMovesAnIdLastAndNoneTickedSendsNot
 }
 
 TEST_F(CreateQuoteRequestDialogTest, AFailureShowsItsTextWithoutTheExceptionPrefixAndKeepsTheForm) {
-  backend_.respond("POST", kCreatePath, 500, R"({"message":"Quote limit reached"})");
+  backend_.respond("POST", kCreateQuoteRequestDialogCreatePath, 500, R"({"message":"Quote limit reached"})");
   open({"li-0", "li-3"});
   EXPECT_EQ(text("create_quote_request_preselected_text"), "2 line items selected");
   type("create_quote_request_title", "Roof");
@@ -92,14 +92,14 @@ TEST_F(CreateQuoteRequestDialogTest, AFailureShowsItsTextWithoutTheExceptionPref
   const std::string error = text("create_quote_request_error");
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(error.find("Exception: "), std::string::npos) << error;
-  EXPECT_EQ(backend_.requestCount("POST", kCreatePath), 1U);
+  EXPECT_EQ(backend_.requestCount("POST", kCreateQuoteRequestDialogCreatePath), 1U);
   EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "create_quote_request_title")->get_text(), "Roof");
   EXPECT_TRUE(find("create_quote_request_submit")->get_sensitive());
 }
 
 TEST_F(CreateQuoteRequestDialogTest, WhileCreatingItCannotBeClosedAndTheButtonSpins) {
   test::FakeHold hold;
-  backend_.on("POST", kCreatePath, [hold](const test::FakeRequest&) {
+  backend_.on("POST", kCreateQuoteRequestDialogCreatePath, [hold](const test::FakeRequest&) {
     return test::FakeResponse{.status = 200, .body = R"({"uid":"qr-9"})", .hold = hold};
   });
   open({"li-0"});

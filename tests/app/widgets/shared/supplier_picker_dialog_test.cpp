@@ -14,8 +14,8 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kContactsPath = "/go-api/marketing/contacts";
-constexpr const char* kContacts =
+constexpr const char* kSupplierPickerDialogContactsPath = "/go-api/marketing/contacts";
+constexpr const char* kSupplierPickerDialogContacts =
     R"({"items":[{"uid":"c-2","displayName":"Second Choice","category":"SUPPLIER","supplierPreferenceRank":2,)"
     R"("supplierPreferenceScope":["Roofing","Plumbing"]},)"
     R"({"uid":"c-beta","displayName":"beta","category":"SUBCONTRACTOR"},)"
@@ -27,11 +27,13 @@ using Answer = std::optional<SupplierSelection>;
 
 class SupplierPickerDialogTest : public test::QuoteDialogsTest {
  protected:
-  void open(std::optional<std::string> current, const std::string& contacts = kContacts, unsigned status = 200) {
-    backend_.respond("GET", kContactsPath, status, contacts);
+  void open(std::optional<std::string> current, const std::string& contacts = kSupplierPickerDialogContacts,
+            unsigned status = 200) {
+    backend_.respond("GET", kSupplierPickerDialogContactsPath, status, contacts);
     openWindow();
     answer_.emplace(SupplierPickerDialog::show(*overlay_, container_, std::move(current), "Supplier for Roof tiles"));
-    ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("GET", kContactsPath) >= 1; }));
+    ASSERT_TRUE(
+        test::runLoopUntil([this] { return backend_.requestCount("GET", kSupplierPickerDialogContactsPath) >= 1; }));
     ASSERT_TRUE(test::runLoopUntil([this] { return find("supplier_picker_spinner") == nullptr; }));
     settle();
     (void)test::waitForPaintedFrame(*overlay_);
@@ -58,7 +60,7 @@ class SupplierPickerDialogTest : public test::QuoteDialogsTest {
 
 TEST_F(SupplierPickerDialogTest, OneReadListsPreferredSuppliersFirstAndAPickGivesItsIdAndName) {
   open("c-2");
-  ASSERT_EQ(backend_.requestCount("GET", kContactsPath), 1U);
+  ASSERT_EQ(backend_.requestCount("GET", kSupplierPickerDialogContactsPath), 1U);
   EXPECT_EQ(backend_.requests().back().query, "category=SUPPLIER%2CSUBCONTRACTOR&offset=0&limit=100");
   EXPECT_EQ(text("supplier_picker_title"), "Supplier for Roof tiles");
   EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "supplier-picker-search")->get_placeholder_text(),
@@ -83,7 +85,7 @@ TEST_F(SupplierPickerDialogTest, OneReadListsPreferredSuppliersFirstAndAPickGive
   search("first");
   press("supplier-picker-contact-c-1");
   EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), Answer(SupplierSelection{"c-1", "First Choice"}));
-  EXPECT_EQ(backend_.requestCount("GET", kContactsPath), 1U);
+  EXPECT_EQ(backend_.requestCount("GET", kSupplierPickerDialogContactsPath), 1U);
 }
 
 TEST_F(SupplierPickerDialogTest, WithoutACurrentSupplierNoSupplierIsSelectedAndGivesTheEmptySelection) {
@@ -111,8 +113,8 @@ TEST_F(SupplierPickerDialogTest, AFailedReadSaysSoAndCancelGivesNothing) {
 
 TEST_F(SupplierPickerDialogTest, AWindowClosedWhileTheContactsLoadGivesNothingAndLogsNothing) {
   test::FakeHold hold;
-  backend_.on("GET", kContactsPath, [hold](const test::FakeRequest&) {
-    return test::FakeResponse{.status = 200, .body = kContacts, .hold = hold};
+  backend_.on("GET", kSupplierPickerDialogContactsPath, [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = kSupplierPickerDialogContacts, .hold = hold};
   });
   openWindow();
   answer_.emplace(SupplierPickerDialog::show(*overlay_, container_, std::nullopt, "Supplier"));

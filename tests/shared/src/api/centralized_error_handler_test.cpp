@@ -29,7 +29,7 @@ class CentralizedErrorHandlerTest : public testing::Test {
 };
 
 template <class E>
-std::exception_ptr thrown(E error) {
+std::exception_ptr centralizedErrorHandlerThrown(E error) {
   return std::make_exception_ptr(std::move(error));
 }
 
@@ -65,9 +65,9 @@ TEST_F(CentralizedErrorHandlerTest, AFailureThatIsNoApiErrorIsRecordedAsTelemetr
 }
 
 TEST_F(CentralizedErrorHandlerTest, AFailedRestCallIsRecordedAsAnApiErrorWithWholeMilliseconds) {
-  CentralizedErrorHandler::instance().handleApiError("/go-api/assessments",
-                                                     thrown(ServerError("down", 503, "SERVER_ERROR")), 503, "busy",
-                                                     std::chrono::duration<double, std::milli>(1999.9));
+  CentralizedErrorHandler::instance().handleApiError(
+      "/go-api/assessments", centralizedErrorHandlerThrown(ServerError("down", 503, "SERVER_ERROR")), 503, "busy",
+      std::chrono::duration<double, std::milli>(1999.9));
   const Json* record = test::lastTelemetryRecord("exception");
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((*record)["context"], "API Error: /go-api/assessments");
@@ -103,14 +103,16 @@ TEST_F(CentralizedErrorHandlerTest, AShownFailureGoesToThePresenterAndWithoutOne
   int view = 0;
   ViewContext& where = *reinterpret_cast<ViewContext*>(&view);
   auto& handler = CentralizedErrorHandler::instance();
-  handler.handleException(thrown(ApiError("unseen")), "Before", {.showToUser = true, .viewContext = &where});
+  handler.handleException(centralizedErrorHandlerThrown(ApiError("unseen")), "Before",
+                          {.showToUser = true, .viewContext = &where});
   std::vector<std::pair<ViewContext*, std::string>> shown;
   const ErrorPresenter previous = handler.setPresenter([&](ViewContext& context, const std::string& message) {
     shown.emplace_back(&context, message);
     return true;
   });
-  handler.handleException(thrown(NetworkError("offline", "NETWORK_ERROR")), "Loading", {.viewContext = &where});
-  handler.handleException(thrown(NetworkError("offline", "NETWORK_ERROR")), "Loading",
+  handler.handleException(centralizedErrorHandlerThrown(NetworkError("offline", "NETWORK_ERROR")), "Loading",
+                          {.viewContext = &where});
+  handler.handleException(centralizedErrorHandlerThrown(NetworkError("offline", "NETWORK_ERROR")), "Loading",
                           {.showToUser = true, .viewContext = &where});
   (void)handler.setPresenter(previous);
   ASSERT_EQ(shown.size(), 1U);

@@ -11,11 +11,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes zipArchiveBytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST(ZipArchiveTest, AnEncodedArchiveReadsBackInOrderWithDirectories) {
-  const std::vector<ZipArchiveEntry> entries = {
-      {"xl/", true, {}}, {"xl/styles.xml", false, bytesOf("<styleSheet/>")}, {"[Content_Types].xml", false, {}}};
+  const std::vector<ZipArchiveEntry> entries = {{"xl/", true, {}},
+                                                {"xl/styles.xml", false, zipArchiveBytesOf("<styleSheet/>")},
+                                                {"[Content_Types].xml", false, {}}};
   const Bytes archive = ZipArchive::encode(entries, 1'700'000'000);
   const std::vector<ZipArchiveEntry> read = ZipArchive::read(archive);
   ASSERT_EQ(read.size(), 3U);
@@ -55,7 +56,7 @@ TEST(ZipArchiveTest, ArchivesPastABoundOrNotZipAtAllFailWithAClearError) {
       EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << c.label << ": " << error.what();
     }
   }
-  EXPECT_THROW((void)ZipArchive::read(bytesOf("name,qty\nCafe,2\n")), ZipArchiveError);
+  EXPECT_THROW((void)ZipArchive::read(zipArchiveBytesOf("name,qty\nCafe,2\n")), ZipArchiveError);
   EXPECT_THROW((void)ZipArchive::read(Bytes{}), ZipArchiveError);
 }
 

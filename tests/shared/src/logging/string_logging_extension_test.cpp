@@ -10,8 +10,8 @@
 #include "shared/src/logging/logging_methods.h"
 #include "shared/src/logging/provider_error_logging_observer.h"
 #include "shared/src/logging/user_notification_logger.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -19,8 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-AppLoggingService& service() { return AppLoggingService::instance(); }
-const std::deque<Json>& records() { return service().bufferedRecords(); }
+AppLoggingService& stringLoggingExtensionService() { return AppLoggingService::instance(); }
+const std::deque<Json>& records() { return stringLoggingExtensionService().bufferedRecords(); }
 
 TEST(LogCallsBeforeInitialisationTest, NothingIsKeptBeforeTelemetryIsInitialised) {
   AppLoggingService::resetInstance();
@@ -153,7 +153,7 @@ TEST_F(LogCallsTest, AProviderWithoutANameIsLoggedUnderItsReadableRunTimeType) {
 
 TEST_F(LogCallsTest, TheFacadeReachedThroughTheContainerLogsInformation) {
   platform::ProviderContainer container;
-  EXPECT_EQ(container.read(appLoggingServiceProvider), &service());
+  EXPECT_EQ(container.read(appLoggingServiceProvider), &stringLoggingExtensionService());
   container.read(loggingMethodsProvider).info("Application initializing", {{"step", 1}});
   const auto mine = made();
   ASSERT_EQ(mine.size(), 1U);

@@ -8,19 +8,19 @@
 namespace tessarel {
 namespace {
 
-AssessmentImage decode(const char* wire) { return AssessmentImage::fromJson(Json::parse(wire)); }
+AssessmentImage assessmentImageDecode(const char* wire) { return AssessmentImage::fromJson(Json::parse(wire)); }
 
 TEST(AssessmentImageTest, AnEmptyObjectWritesIdAndANullCheckMark) {
-  const AssessmentImage image = decode("{}");
+  const AssessmentImage image = assessmentImageDecode("{}");
   EXPECT_EQ(image.toJson().dump(), R"({"id":"","isChecked":null})");
   EXPECT_TRUE(image.damageItems.empty());
   EXPECT_EQ(image.assessment, nullptr);
 }
 
 TEST(AssessmentImageTest, ScoresTakeNumbersOnlyAndStoredImagesMustBeComplete) {
-  EXPECT_EQ(decode(R"({"authenticity":1})").authenticity, 1.0);
-  EXPECT_THROW((void)decode(R"({"authenticity":"1"})"), JsonTypeError);
-  EXPECT_ANY_THROW((void)decode(R"({"image":{"id":"s"}})"));
+  EXPECT_EQ(assessmentImageDecode(R"({"authenticity":1})").authenticity, 1.0);
+  EXPECT_THROW((void)assessmentImageDecode(R"({"authenticity":"1"})"), JsonTypeError);
+  EXPECT_ANY_THROW((void)assessmentImageDecode(R"({"image":{"id":"s"}})"));
 }
 
 TEST(AssessmentImageTest, TheWireFormRoundTripsWithNestedDamageAndLineItems) {
@@ -31,7 +31,7 @@ TEST(AssessmentImageTest, TheWireFormRoundTripsWithNestedDamageAndLineItems) {
       R"("assessment":{"id":"a"},"authenticity":0.5,"relevanceScore":0.9,"suggestions":"x",)"
       R"("metadataAnalysisStatus":"IN_PROGRESS","metadataAnalysisError":"e","measurementAnalysisStatus":"DONE",)"
       R"("measurementAnalysisError":"f"})";
-  const AssessmentImage image = decode(wire);
+  const AssessmentImage image = assessmentImageDecode(wire);
   EXPECT_EQ(image.toJson().dump(), wire);
   ASSERT_TRUE(image.damageItems[0]->lineItems.has_value());
   EXPECT_EQ(image.damageItems[0]->lineItems->size(), 2u);

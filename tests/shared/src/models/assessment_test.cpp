@@ -16,7 +16,7 @@
 namespace tessarel {
 namespace {
 
-Assessment decode(const std::string& wire) { return Assessment::fromJson(Json::parse(wire)); }
+Assessment assessmentDecode(const std::string& wire) { return Assessment::fromJson(Json::parse(wire)); }
 
 std::shared_ptr<UserRole> role(Role::Value value, std::optional<std::string> userId) {
   auto userRole = std::make_shared<UserRole>("r");
@@ -26,7 +26,7 @@ std::shared_ptr<UserRole> role(Role::Value value, std::optional<std::string> use
 }
 
 TEST(AssessmentTest, AnIdAloneDecodesWithoutDefaultsWhileCodeGetsThem) {
-  const Assessment decoded = decode(R"({"id":"a"})");
+  const Assessment decoded = assessmentDecode(R"({"id":"a"})");
   EXPECT_TRUE(decoded.images.empty());
   EXPECT_TRUE(decoded.lineItems.empty());
   EXPECT_EQ(decoded.labourRate, std::nullopt);
@@ -53,29 +53,31 @@ TEST(AssessmentTest, RatesReadNumbersOrNumericTextAndNeverFail) {
       {R"(" 65.5 ")", 65.5}, {"65", 65.0}, {R"("abc")", std::nullopt}, {"true", std::nullopt}, {"{}", std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
-    EXPECT_EQ(decode(std::string(R"({"id":"a","labourRate":)") + c.rate + "}").labourRate, c.value);
+    EXPECT_EQ(assessmentDecode(std::string(R"({"id":"a","labourRate":)") + c.rate + "}").labourRate, c.value);
   }
-  EXPECT_EQ(decode(R"({"id":"a","contractSumCents":12.7})").contractSumCents, 12);
+  EXPECT_EQ(assessmentDecode(R"({"id":"a","contractSumCents":12.7})").contractSumCents, 12);
 }
 
 TEST(AssessmentTest, TheDamageValueSumsTheImagesPricedLineItems) {
   const std::string images =
       R"("images":[{"id":"i1","lineItems":[{"cost":100}]},)"
       R"({"id":"i2","lineItems":[{"unitPrice":10,"quantity":3,"margin":0.25,"discount":0.1},{"name":"unpriced"}]}])";
-  EXPECT_NEAR(*decode(R"({"id":"a",)" + images + "}").damageValue, 136.0, 1e-9);
-  EXPECT_EQ(decode(R"({"id":"a","damageValue":7,"images":[{"id":"i","lineItems":[{"cost":0}]}]})").damageValue, 7.0);
+  EXPECT_NEAR(*assessmentDecode(R"({"id":"a",)" + images + "}").damageValue, 136.0, 1e-9);
   EXPECT_EQ(
-      decode(
+      assessmentDecode(R"({"id":"a","damageValue":7,"images":[{"id":"i","lineItems":[{"cost":0}]}]})").damageValue,
+      7.0);
+  EXPECT_EQ(
+      assessmentDecode(
           R"({"id":"a","damageValue":"7","images":[{"id":"i","lineItems":[{"unitPrice":5,"quantity":1,"margin":1}]}]})")
           .damageValue,
       7.0);
-  const Assessment assessment = decode(R"({"id":"a",)" + images + "}");
+  const Assessment assessment = assessmentDecode(R"({"id":"a",)" + images + "}");
   EXPECT_FALSE(assessment.toJson().contains("damageValue"));
   EXPECT_FALSE(assessment["damageValue"].has_value());
 }
 
 TEST(AssessmentTest, ADecodedRecordWritesBackOnlyWhatItRead) {
-  EXPECT_EQ(decode(R"({"id":"a","name":"n"})").toJson().dump(), R"({"id":"a","name":"n"})");
+  EXPECT_EQ(assessmentDecode(R"({"id":"a","name":"n"})").toJson().dump(), R"({"id":"a","name":"n"})");
   const char* full =
       R"({"id":"a","status":"IN_PROGRESS","name":"n","description":"d","summary":"s","category":"c",)"
       R"("dateInspected":"2024-05-01T10:00:00.000Z","weather":"w","tags":"t","labourRate":60.0,"materialRate":1.0,)"
@@ -85,16 +87,17 @@ TEST(AssessmentTest, ADecodedRecordWritesBackOnlyWhatItRead) {
       R"("snapshots":[{"id":"s","name":"old"}],"quoteRequests":[{"id":"q","title":"","status":"OPEN",)"
       R"("createdAt":"2024-05-01T10:00:00.000Z","contractorCount":0,"submittedCount":0}],)"
       R"("submittedAt":"2024-05-02T10:00:00.000Z","warningMessage":"x","batchJobId":"b","starred":true})";
-  const Assessment assessment = decode(full);
+  const Assessment assessment = assessmentDecode(full);
   const Json json = assessment.toJson();
   EXPECT_EQ(json["reports"][0]["id"], "r");
   EXPECT_EQ(json["snapshots"][0].dump(), R"({"id":"s","name":"old"})");
-  EXPECT_EQ(decode(json.dump()).toJson(), json);
+  EXPECT_EQ(assessmentDecode(json.dump()).toJson(), json);
   EXPECT_EQ(std::any_cast<std::string>(assessment["currency"]), "AUD");
 }
 
 TEST(AssessmentTest, ASingleReportWinsOverTheList) {
-  const Assessment assessment = decode(R"({"id":"a","report":{"id":"one"},"reports":[{"id":"x"},{"id":"y"}]})");
+  const Assessment assessment =
+      assessmentDecode(R"({"id":"a","report":{"id":"one"},"reports":[{"id":"x"},{"id":"y"}]})");
   ASSERT_EQ(assessment.reports.size(), 1u);
   EXPECT_EQ(assessment.reports[0]->id, "one");
 }
@@ -110,13 +113,13 @@ TEST(AssessmentTest, MalformedInputFailsTheDecode) {
                                R"({"id":"a","event":"e"})"};
   for (const char* wire : wires) {
     SCOPED_TRACE(wire);
-    EXPECT_THROW((void)decode(wire), JsonTypeError);
+    EXPECT_THROW((void)assessmentDecode(wire), JsonTypeError);
   }
-  EXPECT_THROW((void)decode(R"({"id":"a","dateInspected":"yesterday"})"), DateFormatError);
+  EXPECT_THROW((void)assessmentDecode(R"({"id":"a","dateInspected":"yesterday"})"), DateFormatError);
 }
 
 TEST(AssessmentTest, AnImageThatHoldsItsAssessmentIsWrittenBackById) {
-  auto assessment = std::make_shared<Assessment>(decode(R"({"id":"a"})"));
+  auto assessment = std::make_shared<Assessment>(assessmentDecode(R"({"id":"a"})"));
   auto image = std::make_shared<AssessmentImage>();
   image->id = "i";
   image->assessment = assessment;

@@ -5,15 +5,16 @@
 namespace tessarel {
 namespace {
 
-CustomerQuote decode(const char* wire) { return CustomerQuote::fromJson(Json::parse(wire)); }
+CustomerQuote customerQuoteDecode(const char* wire) { return CustomerQuote::fromJson(Json::parse(wire)); }
 
 TEST(CustomerQuoteTest, DefaultsAreWrittenWhereTheyAreAlwaysWritten) {
-  const CustomerQuote quote = decode(R"({"uid":"q","id":"i","createdAt":"2024-05-01T10:00:00Z","lineItems":[]})");
+  const CustomerQuote quote =
+      customerQuoteDecode(R"({"uid":"q","id":"i","createdAt":"2024-05-01T10:00:00Z","lineItems":[]})");
   EXPECT_EQ(
       quote.toJson().dump(),
       R"({"id":"q","title":"","status":"DRAFT","customerName":"","revision":1,"createdAt":"2024-05-01T10:00:00.000Z"})");
-  EXPECT_EQ(decode(R"({"revision":2.0})").revision, 2);
-  EXPECT_EQ(decode(R"({"taxRate":15})").taxRate, 15.0);
+  EXPECT_EQ(customerQuoteDecode(R"({"revision":2.0})").revision, 2);
+  EXPECT_EQ(customerQuoteDecode(R"({"taxRate":15})").taxRate, 15.0);
   EXPECT_EQ(quote.toMap().size(), 18u);
 }
 
@@ -29,9 +30,9 @@ TEST(CustomerQuoteTest, MistypedValuesFail) {
                                R"({"lineItems":{}})", R"({"files":[1]})"};
   for (const char* wire : wires) {
     SCOPED_TRACE(wire);
-    EXPECT_THROW((void)decode(wire), JsonTypeError);
+    EXPECT_THROW((void)customerQuoteDecode(wire), JsonTypeError);
   }
-  EXPECT_THROW((void)decode(R"({"sentAt":"later"})"), DateFormatError);
+  EXPECT_THROW((void)customerQuoteDecode(R"({"sentAt":"later"})"), DateFormatError);
 }
 
 TEST(CustomerQuoteTest, ASummaryCarriesNoListsOrLink) {

@@ -7,16 +7,16 @@
 namespace tessarel {
 namespace {
 
-DamageItem decode(const char* wire) { return DamageItem::fromJson(Json::parse(wire)); }
+DamageItem damageItemDecode(const char* wire) { return DamageItem::fromJson(Json::parse(wire)); }
 
 TEST(DamageItemTest, AnIdAloneGivesACheckedItemWithoutLists) {
-  const DamageItem item = decode(R"({"id":"d"})");
+  const DamageItem item = damageItemDecode(R"({"id":"d"})");
   EXPECT_TRUE(item.isChecked);
   EXPECT_EQ(item.lineItems, std::nullopt);
   EXPECT_EQ(item.codeCompliances, std::nullopt);
   EXPECT_EQ(item.boundingBox, std::nullopt);
   EXPECT_EQ(item.toJson().dump(), R"({"id":"d","isChecked":true})");
-  EXPECT_THROW((void)decode("{}"), JsonTypeError);
+  EXPECT_THROW((void)damageItemDecode("{}"), JsonTypeError);
 }
 
 TEST(DamageItemTest, TheColourIsPickedByAStableHashOfTheId) {
@@ -30,7 +30,7 @@ TEST(DamageItemTest, TheColourIsPickedByAStableHashOfTheId) {
 }
 
 TEST(DamageItemTest, TheBoundingBoxAndFixAreaNeverFailTheDecode) {
-  const DamageItem item = decode(R"({"id":"d","boundingBox":[10,"20",null,"x"],"fixArea":" 12.5 "})");
+  const DamageItem item = damageItemDecode(R"({"id":"d","boundingBox":[10,"20",null,"x"],"fixArea":" 12.5 "})");
   EXPECT_EQ(item.boundingBox, (std::vector<double>{10.0, 20.0, 0.0, 0.0}));
   EXPECT_EQ(item.fixArea, 12.5);
   const struct {
@@ -44,7 +44,7 @@ TEST(DamageItemTest, TheBoundingBoxAndFixAreaNeverFailTheDecode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wire);
-    const DamageItem decoded = decode(c.wire);
+    const DamageItem decoded = damageItemDecode(c.wire);
     EXPECT_EQ(decoded.boundingBox.has_value(), c.hasBox);
     EXPECT_EQ(decoded.fixArea, c.fixArea);
     EXPECT_FALSE(decoded.toJson().contains("boundingBox"));
@@ -52,9 +52,9 @@ TEST(DamageItemTest, TheBoundingBoxAndFixAreaNeverFailTheDecode) {
 }
 
 TEST(DamageItemTest, ConfidenceTakesNumericTextButNotAFlag) {
-  EXPECT_EQ(decode(R"({"id":"d","confidenceScore":"0.7"})").confidenceScore, 0.7);
-  EXPECT_EQ(decode(R"({"id":"d","confidenceScore":"high"})").confidenceScore, std::nullopt);
-  EXPECT_THROW((void)decode(R"({"id":"d","confidenceScore":true})"), JsonTypeError);
+  EXPECT_EQ(damageItemDecode(R"({"id":"d","confidenceScore":"0.7"})").confidenceScore, 0.7);
+  EXPECT_EQ(damageItemDecode(R"({"id":"d","confidenceScore":"high"})").confidenceScore, std::nullopt);
+  EXPECT_THROW((void)damageItemDecode(R"({"id":"d","confidenceScore":true})"), JsonTypeError);
 }
 
 TEST(DamageItemTest, EnumerationsParseUpperCasedAndFallBack) {
@@ -66,13 +66,15 @@ TEST(DamageItemTest, EnumerationsParseUpperCasedAndFallBack) {
   EXPECT_EQ(PolicyPayoutType::fromString("SuDdEn"), PolicyPayoutType::sudden);
   EXPECT_EQ(DamageType(DamageType::expansionContraction).toString(), "Expansion & Contraction");
   EXPECT_EQ(DamageCause(DamageCause::wearAndTear).toString(), "DamageCause.wearAndTear");
-  const DamageItem item = decode(R"({"id":"d","damageType":"fire","damageCause":"GRADUAL","policyPayoutType":"x"})");
+  const DamageItem item =
+      damageItemDecode(R"({"id":"d","damageType":"fire","damageCause":"GRADUAL","policyPayoutType":"x"})");
   EXPECT_EQ(item.toJson().dump(),
             R"({"id":"d","isChecked":true,"damageType":"FIRE","damageCause":"GRADUAL","policyPayoutType":"GRADUAL"})");
 }
 
 TEST(DamageItemTest, LineItemsSurviveARoundTrip) {
-  const DamageItem item = decode(R"({"id":"d","lineItems":[{"id":"a"},{"id":"b"}],"codeCompliances":[{"code":"E2"}]})");
+  const DamageItem item =
+      damageItemDecode(R"({"id":"d","lineItems":[{"id":"a"},{"id":"b"}],"codeCompliances":[{"code":"E2"}]})");
   const DamageItem back = DamageItem::fromJson(item.toJson());
   ASSERT_TRUE(back.lineItems.has_value());
   ASSERT_EQ(back.lineItems->size(), 2u);

@@ -14,17 +14,17 @@
 namespace tessarel {
 namespace {
 
-S3Object decode(const char* wire) { return S3Object::fromJson(Json::parse(wire)); }
+S3Object s3ObjectDecode(const char* wire) { return S3Object::fromJson(Json::parse(wire)); }
 
 TEST(S3ObjectTest, ARecordWithIdBucketAndKeyWritesExactlyThose) {
-  EXPECT_EQ(decode(R"({"id":"s","bucket":"b","key":"content/sha256/ab"})").toJson().dump(),
+  EXPECT_EQ(s3ObjectDecode(R"({"id":"s","bucket":"b","key":"content/sha256/ab"})").toJson().dump(),
             R"({"id":"s","bucket":"b","key":"content/sha256/ab"})");
 }
 
 TEST(S3ObjectTest, AMissingBucketTakesTheConfiguredOne) {
-  EXPECT_EQ(decode(R"({"id":"s","key":"k"})").bucket, Config::bucket());
-  EXPECT_EQ(decode(R"({"id":"s","bucket":null,"key":"k"})").bucket, Config::bucket());
-  EXPECT_EQ(decode(R"({"id":"s","bucket":"  ","key":"k"})").bucket, "  ");
+  EXPECT_EQ(s3ObjectDecode(R"({"id":"s","key":"k"})").bucket, Config::bucket());
+  EXPECT_EQ(s3ObjectDecode(R"({"id":"s","bucket":null,"key":"k"})").bucket, Config::bucket());
+  EXPECT_EQ(s3ObjectDecode(R"({"id":"s","bucket":"  ","key":"k"})").bucket, "  ");
 }
 
 TEST(S3ObjectTest, DecodingRejectsMissingPartsWithTheirMessages) {
@@ -47,8 +47,8 @@ TEST(S3ObjectTest, DecodingRejectsMissingPartsWithTheirMessages) {
       EXPECT_EQ(error.what(), c.message);
     }
   }
-  EXPECT_THROW((void)decode(R"({"id":"s","key":"k","size":"12"})"), JsonTypeError);
-  EXPECT_THROW((void)decode(R"({"id":"s","key":"k","size":1.5})"), JsonTypeError);
+  EXPECT_THROW((void)s3ObjectDecode(R"({"id":"s","key":"k","size":"12"})"), JsonTypeError);
+  EXPECT_THROW((void)s3ObjectDecode(R"({"id":"s","key":"k","size":1.5})"), JsonTypeError);
 }
 
 // A file nested in a record from outside fails as every other decoder does, so the error table shows the user its
@@ -62,7 +62,7 @@ TEST(S3ObjectTest, AFileOrLogoOrInviteWithoutItsIdReachesTheErrorTableAsMalforme
   };
   for (const auto& decode : decoders) {
     try {
-      decode();
+      s3ObjectDecode();
       ADD_FAILURE() << "decoded";
     } catch (...) {
       const auto mapped = ApiErrorHandler::handleException(std::current_exception());
@@ -76,11 +76,11 @@ TEST(S3ObjectTest, EveryFieldRoundTripsInKeyOrder) {
   const char* wire =
       R"({"id":"s","bucket":"b","key":"k","url":"https://x","contentType":"image/png","fileHash":"ab",)"
       R"("size":12,"totalPages":3,"sourceFileId":"f","pageIndex":1,"createdAt":"2024-05-01T10:00:00.000Z"})";
-  EXPECT_EQ(decode(wire).toJson().dump(), wire);
+  EXPECT_EQ(s3ObjectDecode(wire).toJson().dump(), wire);
 }
 
 TEST(S3ObjectTest, MergingKeepsBucketAndKeyOnNullAndClearsTheRest) {
-  S3Object record = decode(R"({"id":"s","bucket":"b","key":"k","url":"https://x","size":12})");
+  S3Object record = s3ObjectDecode(R"({"id":"s","bucket":"b","key":"k","url":"https://x","size":12})");
   record.updateFromJson(Json::parse(R"({"bucket":null,"key":"k2","url":null,"fileHash":"ab"})"));
   EXPECT_EQ(record.bucket, "b");
   EXPECT_EQ(record.key, "k2");
@@ -90,7 +90,7 @@ TEST(S3ObjectTest, MergingKeepsBucketAndKeyOnNullAndClearsTheRest) {
 }
 
 TEST(S3ObjectTest, TheFieldMapListsTheOptionalHeadOnlyWhenSet) {
-  const FieldMap map = decode(R"({"id":"s","bucket":"b","key":"k","size":5})").toMap();
+  const FieldMap map = s3ObjectDecode(R"({"id":"s","bucket":"b","key":"k","size":5})").toMap();
   std::vector<std::string> keys;
   for (const auto& [key, value] : map) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "bucket", "key", "size", "totalPages", "sourceFileId", "pageIndex",

@@ -45,12 +45,12 @@ TEST(ChromeGradientRenderTest, EqualValuesAskForNoRepaint) {
   EXPECT_TRUE(render.setWindowSize(800, 601));
 }
 
-struct GtkFirst {
+struct ChromeGradientSurfaceGtkFirst {
   bool gtkReady = test::ensureGtk();
 };
 
 // A window of 600 x 400: a header band of two surfaces side by side, below it a sidebar surface and plain content.
-class ChromeWindowTest : public testing::Test, protected GtkFirst {
+class ChromeWindowTest : public testing::Test, protected ChromeGradientSurfaceGtkFirst {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();

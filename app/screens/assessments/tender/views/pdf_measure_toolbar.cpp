@@ -25,7 +25,7 @@ constexpr std::array<ToolMark, 4> kTools{{
     {PdfMeasureTool::polygon, "polygon", "non-starred-symbolic", "Polygon"},
 }};
 
-void makeIconButton(Gtk::Button& button, const char* name, const char* icon, const char* tooltip) {
+void pdfMeasureToolbarMakeIconButton(Gtk::Button& button, const char* name, const char* icon, const char* tooltip) {
   button.set_name(name);
   button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button.set_relief(Gtk::RELIEF_NONE);
@@ -50,7 +50,8 @@ PdfMeasureToolbar::PdfMeasureToolbar(PdfMeasurementEditorController& editor, Pdf
   for (std::size_t i = 0; i < kTools.size(); ++i) {
     const ToolMark& mark = kTools[i];
     Gtk::ToggleButton& button = toolButtons_[i];
-    makeIconButton(button, (std::string("pdf_measure_tool_") + mark.key).c_str(), mark.icon, mark.tooltip);
+    pdfMeasureToolbarMakeIconButton(button, (std::string("pdf_measure_tool_") + mark.key).c_str(), mark.icon,
+                                    mark.tooltip);
     button.signal_toggled().connect([this, tool = mark.tool] {
       if (updating_) return;
       editor_.setTool(tool);
@@ -65,11 +66,11 @@ PdfMeasureToolbar::PdfMeasureToolbar(PdfMeasurementEditorController& editor, Pdf
   finishButton_.set_image_from_icon_name("object-select-symbolic", Gtk::ICON_SIZE_BUTTON);
   finishButton_.set_always_show_image(true);
   finishButton_.signal_clicked().connect([this] { editor_.closePolygon(); });
-  makeIconButton(undoButton_, "pdf_measure_undo", "edit-undo-symbolic", "Undo");
-  makeIconButton(redoButton_, "pdf_measure_redo", "edit-redo-symbolic", "Redo");
-  makeIconButton(renameButton_, "pdf_measure_rename", "document-edit-symbolic", "Rename");
-  makeIconButton(linkButton_, "pdf_measure_link", "insert-link-symbolic", "Link to line item");
-  makeIconButton(deleteButton_, "pdf_measure_delete", "user-trash-symbolic", "Delete");
+  pdfMeasureToolbarMakeIconButton(undoButton_, "pdf_measure_undo", "edit-undo-symbolic", "Undo");
+  pdfMeasureToolbarMakeIconButton(redoButton_, "pdf_measure_redo", "edit-redo-symbolic", "Redo");
+  pdfMeasureToolbarMakeIconButton(renameButton_, "pdf_measure_rename", "document-edit-symbolic", "Rename");
+  pdfMeasureToolbarMakeIconButton(linkButton_, "pdf_measure_link", "insert-link-symbolic", "Link to line item");
+  pdfMeasureToolbarMakeIconButton(deleteButton_, "pdf_measure_delete", "user-trash-symbolic", "Delete");
   undoButton_.signal_clicked().connect([this] { editor_.undo(); });
   redoButton_.signal_clicked().connect([this] { editor_.redo(); });
   renameButton_.signal_clicked().connect([this] {

@@ -35,10 +35,12 @@ constexpr int kCardWidth = 500;
 constexpr int kCardMaxHeight = 700;
 constexpr int kFieldGap = 20;
 constexpr double kEditorHeight = 200;
-constexpr const char* kName = "damage_item_input_dialog";
+constexpr const char* kDamageItemInputDialogName = "damage_item_input_dialog";
 constexpr const char* kNoChoice = "none";
 
-std::string part(const char* suffix) { return std::string(kName) + "_" + suffix; }
+std::string damageItemInputDialogPart(const char* suffix) {
+  return std::string(kDamageItemInputDialogName) + "_" + suffix;
+}
 
 Gtk::Label* leftLabel(const std::string& name) {
   auto* label = Gtk::make_managed<Gtk::Label>();
@@ -48,7 +50,7 @@ Gtk::Label* leftLabel(const std::string& name) {
   return label;
 }
 
-Gtk::Button* iconButton(const std::string& name, const char* icon, const char* tooltip) {
+Gtk::Button* damageItemInputDialogIconButton(const std::string& name, const char* icon, const char* tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
@@ -100,7 +102,7 @@ DamageItemInputDialog::DamageItemInputDialog(platform::ProviderContainer& contai
       narrow_(narrow),
       onCancel_(std::move(onCancel)),
       onConfirm_(std::move(onConfirm)) {
-  set_name(kName);
+  set_name(kDamageItemInputDialogName);
   set_can_focus(true);
   const DamageItemFormValues initial = initialDamageItemForm(inputs.damageItem.get());
   description_ = std::make_unique<MarkdownRichEditorController>(initial.descriptionMarkdown);
@@ -137,13 +139,13 @@ void DamageItemInputDialog::build(const DamageItemFormValues& initial, bool edit
     pack_start(*entry_, true, true);
   }
 
-  title_ = leftLabel(part("title"));
+  title_ = leftLabel(damageItemInputDialogPart("title"));
   title_->set_text(std::string(texts.title));
-  close_ = iconButton(part("close"), "close", "Close");
+  close_ = damageItemInputDialogIconButton(damageItemInputDialogPart("close"), "close", "Close");
   close_->signal_clicked().connect([this] { cancel(); });
   if (area) {
     areaBadge_ = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
-    area_ = leftLabel(part("area"));
+    area_ = leftLabel(damageItemInputDialogPart("area"));
     area_->set_text(*area);
     area_->set_margin_start(8);
     area_->set_margin_end(8);
@@ -166,14 +168,14 @@ void DamageItemInputDialog::build(const DamageItemFormValues& initial, bool edit
     iconTile_->set_size_request(44, 44);
     iconTile_->set_valign(Gtk::ALIGN_START);
     auto* tileIcon = makeMaterialIcon("report_problem", 24);
-    tileIcon->set_name(part("icon"));
+    tileIcon->set_name(damageItemInputDialogPart("icon"));
     tileIcon->set_halign(Gtk::ALIGN_CENTER);
     tileIcon->set_valign(Gtk::ALIGN_CENTER);
     iconTile_->pack_start(*tileIcon, true, true);
     header->pack_start(*iconTile_, Gtk::PACK_SHRINK);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     titles->pack_start(*title_, Gtk::PACK_SHRINK);
-    subtitle_ = leftLabel(part("subtitle"));
+    subtitle_ = leftLabel(damageItemInputDialogPart("subtitle"));
     subtitle_->set_text(std::string(texts.subtitle));
     titles->pack_start(*subtitle_, Gtk::PACK_SHRINK);
     if (areaBadge_ != nullptr) titles->pack_start(*areaBadge_, Gtk::PACK_SHRINK);
@@ -205,34 +207,34 @@ void DamageItemInputDialog::build(const DamageItemFormValues& initial, bool edit
   };
 
   name_ = Gtk::make_managed<Gtk::Entry>();
-  name_->set_name(part("name"));
+  name_->set_name(damageItemInputDialogPart("name"));
   name_->set_placeholder_text("Enter issue name");
   name_->set_text(initial.name);
   name_->signal_changed().connect([this] { nameError_->hide(); });
-  rewriteName_ = LineItemDialogParts::rewriteButton(part("rewrite_name"));
+  rewriteName_ = LineItemDialogParts::rewriteButton(damageItemInputDialogPart("rewrite_name"));
   rewriteName_->signal_clicked().connect([this] { rewriteName(); });
   auto* nameRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   nameRow->pack_start(*name_, Gtk::PACK_EXPAND_WIDGET);
   nameRow->pack_start(*rewriteName_, Gtk::PACK_SHRINK);
   Gtk::Box* nameColumn = field("Damage Name *", *nameRow);
-  nameError_ = leftLabel(part("name_error"));
+  nameError_ = leftLabel(damageItemInputDialogPart("name_error"));
   nameError_->set_no_show_all(true);
   nameColumn->pack_start(*nameError_, Gtk::PACK_SHRINK);
 
   editor_ = new MarkdownRichEditor(*description_, true, kEditorHeight);
-  editor_->set_name(part("description"));
-  rewriteDescription_ = LineItemDialogParts::rewriteButton(part("rewrite_description"));
+  editor_->set_name(damageItemInputDialogPart("description"));
+  rewriteDescription_ = LineItemDialogParts::rewriteButton(damageItemInputDialogPart("rewrite_description"));
   rewriteDescription_->signal_clicked().connect([this] { rewriteDescription(); });
   field("Description *", *editor_, rewriteDescription_);
 
   type_ = Gtk::make_managed<Gtk::ComboBoxText>();
-  type_->set_name(part("type"));
+  type_->set_name(damageItemInputDialogPart("type"));
   for (DamageType type : DamageType::values()) type_->append(std::string(type.toJson()), type.toString());
   type_->set_active_id(std::string(initial.damageType.toJson()));
   field("Assessment Type *", *type_);
 
   cause_ = Gtk::make_managed<Gtk::ComboBoxText>();
-  cause_->set_name(part("cause"));
+  cause_->set_name(damageItemInputDialogPart("cause"));
   cause_->set_tooltip_text("Select damage cause (optional)");
   cause_->append(kNoChoice, "Select cause");
   for (DamageCause cause : DamageCause::values()) {
@@ -242,14 +244,14 @@ void DamageItemInputDialog::build(const DamageItemFormValues& initial, bool edit
   field("Assessment Cause", *cause_);
 
   severity_ = Gtk::make_managed<Gtk::ComboBoxText>();
-  severity_->set_name(part("severity"));
+  severity_->set_name(damageItemInputDialogPart("severity"));
   for (std::string_view level : kDamageSeverityLevels) severity_->append(std::string(level), std::string(level));
   severity_->set_active_id(initial.severity);
   showDots(*severity_, [](const std::string& id) -> std::optional<Color> { return Color{severityDotColor(id)}; });
   field("Severity Level", *severity_);
 
   payout_ = Gtk::make_managed<Gtk::ComboBoxText>();
-  payout_->set_name(part("payout"));
+  payout_->set_name(damageItemInputDialogPart("payout"));
   payout_->set_tooltip_text("Select payout type (optional)");
   payout_->append(kNoChoice, "Select payout type");
   payout_->append(std::string(PolicyPayoutType(PolicyPayoutType::gradual).toJson()), "GRADUAL");
@@ -265,7 +267,7 @@ void DamageItemInputDialog::build(const DamageItemFormValues& initial, bool edit
   field("Policy Payout Type", *payout_);
 
   materials_ = Gtk::make_managed<Gtk::Entry>();
-  materials_->set_name(part("materials"));
+  materials_->set_name(damageItemInputDialogPart("materials"));
   materials_->set_placeholder_text("e.g., Drywall, Paint, Flooring");
   materials_->set_text(initial.materials);
   field("Materials Affected", *materials_);
@@ -280,9 +282,9 @@ void DamageItemInputDialog::build(const DamageItemFormValues& initial, bool edit
   scroller->add(*form);
   card_->pack_start(*scroller, true, true);
 
-  cancel_ = faceButton(part("cancel"), "close", "Cancel");
+  cancel_ = faceButton(damageItemInputDialogPart("cancel"), "close", "Cancel");
   cancel_->signal_clicked().connect([this] { cancel(); });
-  confirm_ = faceButton(part("confirm"), "check", std::string(texts.confirmLabel));
+  confirm_ = faceButton(damageItemInputDialogPart("confirm"), "check", std::string(texts.confirmLabel));
   confirm_->get_style_context()->add_class("suggested-action");
   confirm_->signal_clicked().connect([this] { confirm(); });
   if (narrow_) {
@@ -294,7 +296,7 @@ void DamageItemInputDialog::build(const DamageItemFormValues& initial, bool edit
     return;
   }
   hintBox_ = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
-  hint_ = leftLabel(part("hint"));
+  hint_ = leftLabel(damageItemInputDialogPart("hint"));
   hint_->set_text(std::string(texts.keyboardHint));
   hint_->set_xalign(0.5);
   hint_->set_margin_top(8);

@@ -21,7 +21,7 @@ namespace tessarel {
 namespace {
 
 constexpr int kChipSpacing = 8;
-constexpr int kInset = 16;
+constexpr int kDamageTagsInset = 16;
 constexpr Color kAmber{0xFFF59E0B};
 
 Gtk::Label* textLabel(const std::string& name, const std::string& text, const TextStyle& style, Color color) {
@@ -44,8 +44,8 @@ Color payoutColor(PayoutPillTone tone, const ThemeData& theme) {
   return theme.colorScheme.onSurfaceVariant;
 }
 
-Gtk::Button* iconButton(const std::string& name, const char* icon, Color color, const DamageTagAction& action,
-                        const DamageTag& tag) {
+Gtk::Button* damageTagsIconButton(const std::string& name, const char* icon, Color color, const DamageTagAction& action,
+                                  const DamageTag& tag) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
@@ -84,10 +84,10 @@ DamageTagsInputs damageTagsInputsOf(const std::vector<std::shared_ptr<DamageItem
 
 DamageTags::DamageTags(DamageTagsInputs inputs) : WrapBox(kChipSpacing, kChipSpacing), inputs_(std::move(inputs)) {
   // The wrap box lays out its children over its whole allocation: the inset goes on as margins.
-  set_margin_start(kInset);
-  set_margin_end(kInset);
-  set_margin_top(kInset);
-  set_margin_bottom(kInset);
+  set_margin_start(kDamageTagsInset);
+  set_margin_end(kDamageTagsInset);
+  set_margin_top(kDamageTagsInset);
+  set_margin_bottom(kDamageTagsInset);
   followScreenTheme(*this, [this](const ThemeData& theme) { build(theme); });
 }
 
@@ -143,13 +143,15 @@ void DamageTags::build(const ThemeData& theme) {
 
     auto* icons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     icons->set_valign(Gtk::ALIGN_CENTER);
-    icons->pack_start(*iconButton(name + "_details", "info_outline", scheme.primary, inputs_.onShowDetails, tag),
-                      Gtk::PACK_SHRINK);
+    icons->pack_start(
+        *damageTagsIconButton(name + "_details", "info_outline", scheme.primary, inputs_.onShowDetails, tag),
+        Gtk::PACK_SHRINK);
     if (inputs_.onEdit) {
-      icons->pack_start(*iconButton(name + "_edit", "edit", scheme.primary, inputs_.onEdit, tag), Gtk::PACK_SHRINK);
+      icons->pack_start(*damageTagsIconButton(name + "_edit", "edit", scheme.primary, inputs_.onEdit, tag),
+                        Gtk::PACK_SHRINK);
     }
     if (inputs_.onDelete) {
-      icons->pack_start(*iconButton(name + "_delete", "delete_outline", scheme.error, inputs_.onDelete, tag),
+      icons->pack_start(*damageTagsIconButton(name + "_delete", "delete_outline", scheme.error, inputs_.onDelete, tag),
                         Gtk::PACK_SHRINK);
     }
     row->pack_start(*icons, Gtk::PACK_SHRINK);

@@ -21,12 +21,14 @@ namespace tessarel {
 
 namespace {
 
-constexpr int kCardWidth = 420;
-constexpr const char* kName = "delete_damage_item_dialog";
+constexpr int kDeleteDamageItemDialogCardWidth = 420;
+constexpr const char* kDeleteDamageItemDialogName = "delete_damage_item_dialog";
 
-std::string part(const char* suffix) { return std::string(kName) + "_" + suffix; }
+std::string deleteDamageItemDialogPart(const char* suffix) {
+  return std::string(kDeleteDamageItemDialogName) + "_" + suffix;
+}
 
-Gtk::Label* textLabel(const std::string& name, std::string_view text) {
+Gtk::Label* deleteDamageItemDialogTextLabel(const std::string& name, std::string_view text) {
   auto* label = Gtk::make_managed<Gtk::Label>(std::string(text));
   label->set_name(name);
   label->set_xalign(0);
@@ -44,14 +46,14 @@ void restyle(Gtk::Label& label, const TextStyle& style, Color color) {
 
 DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::function<void(bool)> close)
     : DialogEntryCard(DialogEntryKind::deleteDamageItem), close_(std::move(close)) {
-  set_name(kName);
+  set_name(kDeleteDamageItemDialogName);
   set_can_focus(true);
   add_events(Gdk::KEY_PRESS_MASK);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* card = Gtk::make_managed<DecoratedBox>(dec(theme).cardElevated());
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   const int shadow = shadowExtent(dec(theme).cardElevated());
-  column->set_size_request(kCardWidth - 2 * 20, -1);
+  column->set_size_request(kDeleteDamageItemDialogCardWidth - 2 * 20, -1);
   column->set_margin_start(shadow + 20);
   column->set_margin_end(shadow + 20);
   column->set_margin_top(shadow + 20);
@@ -61,8 +63,9 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   Gtk::Label* trash = makeMaterialIcon("delete", 24);
   header->pack_start(*trash, Gtk::PACK_SHRINK);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  Gtk::Label* title = textLabel(part("title"), kDeleteDamageItemTitle);
-  Gtk::Label* subtitle = textLabel(part("subtitle"), kDeleteDamageItemSubtitle);
+  Gtk::Label* title = deleteDamageItemDialogTextLabel(deleteDamageItemDialogPart("title"), kDeleteDamageItemTitle);
+  Gtk::Label* subtitle =
+      deleteDamageItemDialogTextLabel(deleteDamageItemDialogPart("subtitle"), kDeleteDamageItemSubtitle);
   titles->pack_start(*title, Gtk::PACK_SHRINK);
   titles->pack_start(*subtitle, Gtk::PACK_SHRINK);
   header->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
@@ -79,22 +82,25 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   itemRow->pack_start(*bar, Gtk::PACK_SHRINK);
   auto* itemTexts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   itemTexts->set_valign(Gtk::ALIGN_CENTER);
-  Gtk::Label* itemName = textLabel(part("name"), tag.name);
-  Gtk::Label* summary = textLabel(part("summary"), deleteDamageItemSummary(tag));
+  Gtk::Label* itemName = deleteDamageItemDialogTextLabel(deleteDamageItemDialogPart("name"), tag.name);
+  Gtk::Label* summary =
+      deleteDamageItemDialogTextLabel(deleteDamageItemDialogPart("summary"), deleteDamageItemSummary(tag));
   itemTexts->pack_start(*itemName, Gtk::PACK_SHRINK);
   itemTexts->pack_start(*summary, Gtk::PACK_SHRINK);
   itemRow->pack_start(*itemTexts, Gtk::PACK_EXPAND_WIDGET);
   item->pack_start(*itemRow, Gtk::PACK_SHRINK);
   column->pack_start(*item, Gtk::PACK_SHRINK);
 
-  Gtk::Label* question = textLabel(part("question"), kDeleteDamageItemQuestion);
+  Gtk::Label* question =
+      deleteDamageItemDialogTextLabel(deleteDamageItemDialogPart("question"), kDeleteDamageItemQuestion);
   column->pack_start(*question, Gtk::PACK_SHRINK);
   std::vector<std::pair<Gtk::Label*, Gtk::Label*>> consequences;
   int index = 0;
   for (std::string_view consequence : kDeleteDamageItemConsequences) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     Gtk::Label* icon = makeMaterialIcon("remove_circle_outline", 16);
-    Gtk::Label* text = textLabel(part(("consequence_" + std::to_string(index++)).c_str()), consequence);
+    Gtk::Label* text = deleteDamageItemDialogTextLabel(
+        deleteDamageItemDialogPart(("consequence_" + std::to_string(index++)).c_str()), consequence);
     line->pack_start(*icon, Gtk::PACK_SHRINK);
     line->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
     column->pack_start(*line, Gtk::PACK_SHRINK);
@@ -105,7 +111,7 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   actions->set_homogeneous(true);
   actions->set_margin_top(8);
   cancelButton_ = Gtk::make_managed<Gtk::Button>();
-  cancelButton_->set_name(part("cancel"));
+  cancelButton_->set_name(deleteDamageItemDialogPart("cancel"));
   auto* cancelFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   cancelFace->set_halign(Gtk::ALIGN_CENTER);
   cancelFace->pack_start(*makeMaterialIcon("close", 18), Gtk::PACK_SHRINK);
@@ -113,18 +119,18 @@ DeleteDamageItemDialog::DeleteDamageItemDialog(const DamageTag& tag, std::functi
   cancelButton_->add(*cancelFace);
   cancelButton_->signal_clicked().connect([this] { cancel(); });
   deleteButton_ = Gtk::make_managed<Gtk::Button>();
-  deleteButton_->set_name(part("delete"));
+  deleteButton_->set_name(deleteDamageItemDialogPart("delete"));
   auto css = Gtk::CssProvider::create();
   deleteButton_->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   auto* deleteFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   deleteFace->set_halign(Gtk::ALIGN_CENTER);
   deleteIcon_ = makeMaterialIcon("delete", 18);
   spinner_ = Gtk::make_managed<Gtk::Spinner>();
-  spinner_->set_name(part("spinner"));
+  spinner_->set_name(deleteDamageItemDialogPart("spinner"));
   spinner_->set_size_request(18, 18);
   spinner_->set_no_show_all(true);
   deleteLabel_ = Gtk::make_managed<Gtk::Label>(std::string(state_.deleteLabel()));
-  deleteLabel_->set_name(part("delete_label"));
+  deleteLabel_->set_name(deleteDamageItemDialogPart("delete_label"));
   deleteFace->pack_start(*deleteIcon_, Gtk::PACK_SHRINK);
   deleteFace->pack_start(*spinner_, Gtk::PACK_SHRINK);
   deleteFace->pack_start(*deleteLabel_, Gtk::PACK_SHRINK);

@@ -64,7 +64,8 @@ constexpr int kHeaderRowEstimate = 84;
 constexpr auto kSelectionBarSlide = std::chrono::milliseconds(180);
 constexpr auto kGroupHoverFade = std::chrono::milliseconds(200);
 
-std::string coloured(const std::string& text, Color color, const char* size = "medium", const char* weight = "normal") {
+std::string groupedImagePanelColoured(const std::string& text, Color color, const char* size = "medium",
+                                      const char* weight = "normal") {
   return "<span foreground=\"" + color.css() + "\" size=\"" + size + "\" weight=\"" + weight + "\">" +
          Glib::Markup::escape_text(text) + "</span>";
 }
@@ -81,7 +82,7 @@ DecoratedBox* makeChip(const std::string& name, const std::string& text, Color f
   auto* chip = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = fill, .radius = BorderRadius::circular(6)});
   chip->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   chip->set_name(name);
-  auto* label = markupLabel(name + "_text", coloured(text, foreground, "small", "bold"));
+  auto* label = markupLabel(name + "_text", groupedImagePanelColoured(text, foreground, "small", "bold"));
   label->set_margin_start(6);
   label->set_margin_end(6);
   label->set_margin_top(2);
@@ -289,7 +290,7 @@ void GroupedImagePanel::buildLegend() {
     dot->set_size_request(10, 10);
     dot->set_valign(Gtk::ALIGN_CENTER);
     row->pack_start(*dot, false, false);
-    auto* label = markupLabel({}, coloured(text, theme.colorScheme.onSurfaceVariant, "small"));
+    auto* label = markupLabel({}, groupedImagePanelColoured(text, theme.colorScheme.onSurfaceVariant, "small"));
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     label->set_xalign(0);
     row->pack_start(*label, true, true);
@@ -331,8 +332,9 @@ void GroupedImagePanel::buildDropOverlay() {
   auto* icon = markupLabel({}, materialIconMarkup("upload_file", 36, theme.colorScheme.primary));
   icon->set_margin_top(20);
   card->pack_start(*icon, false, false);
-  auto* text = markupLabel("image_panel_drop_text",
-                           coloured("Drop images to upload", theme.colorScheme.onSurface, "medium", "bold"));
+  auto* text =
+      markupLabel("image_panel_drop_text",
+                  groupedImagePanelColoured("Drop images to upload", theme.colorScheme.onSurface, "medium", "bold"));
   text->set_margin_start(24);
   text->set_margin_end(24);
   text->set_margin_bottom(20);
@@ -368,8 +370,9 @@ void GroupedImagePanel::buildHeader() {
   header_.set_margin_start(12);
   header_.set_margin_end(8);
   header_.set_margin_top(8);
-  auto* title = markupLabel("grouped_image_panel_title",
-                            coloured("Images by Location", theme.colorScheme.onSurface, "large", "bold"));
+  auto* title =
+      markupLabel("grouped_image_panel_title",
+                  groupedImagePanelColoured("Images by Location", theme.colorScheme.onSurface, "large", "bold"));
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   title->set_xalign(0);
   header_.pack_start(*title, true, true);
@@ -398,10 +401,11 @@ void GroupedImagePanel::build() {
     empty->set_name("grouped_image_panel_empty");
     empty->set_margin_top(48);
     empty->pack_start(*markupLabel({}, materialIconMarkup("image", 48, theme.colorScheme.outline)), false, false);
-    empty->pack_start(*markupLabel({}, coloured("No Images Yet", theme.colorScheme.onSurface, "medium", "bold")), false,
-                      false);
-    empty->pack_start(*markupLabel({}, coloured("Click \"Upload\" to add images to this assessment",
-                                                theme.colorScheme.onSurfaceVariant, "small")),
+    empty->pack_start(
+        *markupLabel({}, groupedImagePanelColoured("No Images Yet", theme.colorScheme.onSurface, "medium", "bold")),
+        false, false);
+    empty->pack_start(*markupLabel({}, groupedImagePanelColoured("Click \"Upload\" to add images to this assessment",
+                                                                 theme.colorScheme.onSurfaceVariant, "small")),
                       false, false);
     emptyState_.pack_start(*empty, false, false);
     emptyState_.set_no_show_all(false);
@@ -545,7 +549,8 @@ void GroupedImagePanel::bindHeader(ImageGroupCardRow& row, const ImageLocationGr
   head->pack_start(*markupLabel({}, materialIconMarkup(group.name == kNoLocationGroup ? "location_off" : "location_on",
                                                        18, theme.colorScheme.primary)),
                    false, false);
-  auto* name = markupLabel("image_group_name", coloured(group.name, theme.colorScheme.onSurface, "medium", "bold"));
+  auto* name = markupLabel("image_group_name",
+                           groupedImagePanelColoured(group.name, theme.colorScheme.onSurface, "medium", "bold"));
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   name->set_lines(2);
   name->set_xalign(0);
@@ -739,9 +744,9 @@ void GroupedImagePanel::buildPendingSection() {
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   spinner->start();
   head->pack_start(*spinner, false, false);
-  head->pack_start(
-      *markupLabel("image_pending_title", coloured("Uploading", theme.colorScheme.onSurface, "medium", "bold")), false,
-      false);
+  head->pack_start(*markupLabel("image_pending_title",
+                                groupedImagePanelColoured("Uploading", theme.colorScheme.onSurface, "medium", "bold")),
+                   false, false);
   head->pack_start(*makeChip("image_pending_count", imageCountText(pendingUploads_.size()),
                              theme.colorScheme.onSecondaryContainer, theme.colorScheme.secondaryContainer),
                    false, false);
@@ -786,7 +791,8 @@ Gtk::Widget* GroupedImagePanel::buildPendingTile(const PendingImageUpload& uploa
   centre->set_halign(Gtk::ALIGN_CENTER);
   centre->set_valign(Gtk::ALIGN_CENTER);
   const auto status = [&](const std::string& text) {
-    centre->pack_start(*markupLabel("image_pending_status", coloured(text, kWhite, "small", "bold")), false, false);
+    centre->pack_start(*markupLabel("image_pending_status", groupedImagePanelColoured(text, kWhite, "small", "bold")),
+                       false, false);
   };
   switch (upload.phase) {
     case ImageUploadPhase::uploading:
@@ -831,8 +837,9 @@ void GroupedImagePanel::buildSelectionBar() {
   }
   for (Gtk::Widget* child : selectionBar_.get_children()) selectionBar_.remove(*child);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* count = markupLabel("image_selection_count", coloured(std::to_string(selected_.size()) + " selected",
-                                                              theme.colorScheme.onSurface, "medium", "bold"));
+  auto* count =
+      markupLabel("image_selection_count", groupedImagePanelColoured(std::to_string(selected_.size()) + " selected",
+                                                                     theme.colorScheme.onSurface, "medium", "bold"));
   count->set_ellipsize(Pango::ELLIPSIZE_END);
   count->set_margin_start(12);
   selectionBar_.pack_start(*count, true, true);

@@ -23,7 +23,7 @@
 namespace tessarel {
 namespace {
 
-constexpr int kWidth = 600;
+constexpr int kEditLineItemDialogWidth = 600;
 
 // An ApiError's own message; any other failure's text.
 std::string failureMessage(const std::exception_ptr& failure) {
@@ -192,7 +192,7 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   if (form_.group()) discountColumn->set_tooltip_text(EditLineItemForm::kGroupDiscountHint);
   form->pack_start(*discountColumn, false, false);
 
-  LineItemDialogParts::addScrolledForm(*card, *form, full, kWidth);
+  LineItemDialogParts::addScrolledForm(*card, *form, full, kEditLineItemDialogWidth);
   auto* actions = LineItemDialogParts::addActionBar(*card, margin);
   cancel_ = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel_->set_name("edit_line_item_cancel");
@@ -302,7 +302,7 @@ void showEditLineItemDialog(Gtk::Widget& context, platform::ProviderContainer& c
   const Gtk::Widget* window = context.get_toplevel();
   EditLineItemDialog::Options options{
       .currencySymbol = currencySymbol(context), .unitSystem = std::move(unitSystem), .fullScreen = isMobile(context)};
-  const int width = window ? window->get_allocated_width() : kWidth;
+  const int width = window ? window->get_allocated_width() : kEditLineItemDialogWidth;
   const int height = window ? window->get_allocated_height() : 700;
   platform::Future<std::optional<bool>> shown =
       showOverlayDialog<bool>(context, [&container, item = std::move(item), options = std::move(options),

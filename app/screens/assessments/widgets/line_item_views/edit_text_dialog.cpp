@@ -20,7 +20,7 @@
 namespace tessarel {
 namespace {
 
-constexpr int kWidth = 600;
+constexpr int kEditTextDialogWidth = 600;
 constexpr int kMinimumLines = 15;
 
 }  // namespace
@@ -32,7 +32,7 @@ EditTextDialog::EditTextDialog(platform::ProviderContainer& container, const std
   set_name("edit_text_dialog");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* card = LineItemDialogParts::addDialogCard(*this, fullPage);
-  if (!fullPage) set_size_request(kWidth, -1);
+  if (!fullPage) set_size_request(kEditTextDialogWidth, -1);
   const int margin = fullPage ? 16 : 24;
 
   auto* header = LineItemDialogParts::dialogHeader(fullPage, margin);
@@ -183,7 +183,7 @@ platform::Future<std::optional<std::string>> showEditTextDialog(Gtk::Widget& con
                                                                 const std::string& initialText) {
   const Gtk::Widget* window = context.get_toplevel();
   const bool fullPage = isMobile(context);
-  const int width = window ? window->get_allocated_width() : kWidth;
+  const int width = window ? window->get_allocated_width() : kEditTextDialogWidth;
   const int height = window ? window->get_allocated_height() : 700;
   platform::Future<std::optional<std::optional<std::string>>> shown = showOverlayDialog<std::optional<std::string>>(
       context, [&](OverlayDialogComplete<std::optional<std::string>> complete) {

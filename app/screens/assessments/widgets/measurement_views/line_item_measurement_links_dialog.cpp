@@ -36,7 +36,7 @@ using Tree = platform::AsyncValue<LineItemsGroupedData>;
 constexpr int kContentWidth = 440;
 constexpr const char* kName = "line_item_measurement_links_dialog";
 
-std::string part(const std::string& suffix) { return std::string(kName) + "_" + suffix; }
+std::string lineItemMeasurementLinksDialogPart(const std::string& suffix) { return std::string(kName) + "_" + suffix; }
 
 class MeasurementLinksCard : public DecoratedBox {
  public:
@@ -54,15 +54,15 @@ class MeasurementLinksCard : public DecoratedBox {
     auto* column = makeLineItemDialogColumn();
     column->set_size_request(kContentWidth, -1);
     const std::string name = lineItem.name ? *lineItem.name : lineItemId_;
-    column->pack_start(
-        *measurementLinkLabel(part("title"), styledText("Measurements \u2014 " + name, theme_.textTheme.titleLarge,
+    column->pack_start(*measurementLinkLabel(lineItemMeasurementLinksDialogPart("title"),
+                                             styledText("Measurements \u2014 " + name, theme_.textTheme.titleLarge,
                                                         theme_.colorScheme.onSurface)),
-        Gtk::PACK_SHRINK);
+                       Gtk::PACK_SHRINK);
     column->pack_start(rows_, Gtk::PACK_SHRINK);
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     actions->set_halign(Gtk::ALIGN_END);
     auto* close = Gtk::make_managed<Gtk::Button>("Close");
-    close->set_name(part("close"));
+    close->set_name(lineItemMeasurementLinksDialogPart("close"));
     close->set_relief(Gtk::RELIEF_NONE);
     close->signal_clicked().connect([complete = complete_] { complete(true); });
     actions->pack_start(*close, Gtk::PACK_SHRINK);
@@ -97,7 +97,7 @@ class MeasurementLinksCard : public DecoratedBox {
     const ColorScheme& scheme = theme_.colorScheme;
     if (shown_.empty()) {
       auto* empty = new Gtk::Label();
-      empty->set_name(part("empty"));
+      empty->set_name(lineItemMeasurementLinksDialogPart("empty"));
       empty->set_markup(styledText("No measurement links", theme_.textTheme.bodyMedium, scheme.onSurfaceVariant));
       empty->set_margin_top(16);
       empty->set_margin_bottom(16);
@@ -113,7 +113,7 @@ class MeasurementLinksCard : public DecoratedBox {
     const bool agent = isAgentSource(ref.source);
     const std::string row = "row_" + std::to_string(index);
     auto* line = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12);
-    line->set_name(part(row));
+    line->set_name(lineItemMeasurementLinksDialogPart(row));
     line->set_margin_top(6);
     line->set_margin_bottom(6);
     Gtk::Label* icon = makeMaterialIcon("straighten", 20);
@@ -121,26 +121,28 @@ class MeasurementLinksCard : public DecoratedBox {
     line->pack_start(*icon, Gtk::PACK_SHRINK);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    heading->pack_start(
-        *measurementLinkLabel(part(row + "_title"), styledText(ref.label ? *ref.label : ref.annotationId,
-                                                               theme_.textTheme.bodyLarge, scheme.onSurface)),
-        Gtk::PACK_SHRINK);
-    heading->pack_start(
-        *measurementLinkLabel(part(row + "_badge"), styledText(agent ? "Agent" : "Drawn", theme_.textTheme.labelSmall,
-                                                               agent ? scheme.tertiary : scheme.onSurfaceVariant)),
-        Gtk::PACK_SHRINK);
+    heading->pack_start(*measurementLinkLabel(lineItemMeasurementLinksDialogPart(row + "_title"),
+                                              styledText(ref.label ? *ref.label : ref.annotationId,
+                                                         theme_.textTheme.bodyLarge, scheme.onSurface)),
+                        Gtk::PACK_SHRINK);
+    heading->pack_start(*measurementLinkLabel(lineItemMeasurementLinksDialogPart(row + "_badge"),
+                                              styledText(agent ? "Agent" : "Drawn", theme_.textTheme.labelSmall,
+                                                         agent ? scheme.tertiary : scheme.onSurfaceVariant)),
+                        Gtk::PACK_SHRINK);
     texts->pack_start(*heading, Gtk::PACK_SHRINK);
-    texts->pack_start(
-        *measurementLinkLabel(part(row + "_subtitle"), styledText(measurementRefSubtitle(ref),
-                                                                  theme_.textTheme.bodySmall, scheme.onSurfaceVariant)),
-        Gtk::PACK_SHRINK);
+    texts->pack_start(*measurementLinkLabel(
+                          lineItemMeasurementLinksDialogPart(row + "_subtitle"),
+                          styledText(measurementRefSubtitle(ref), theme_.textTheme.bodySmall, scheme.onSurfaceVariant)),
+                      Gtk::PACK_SHRINK);
     line->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
     if (onShowOnDrawing_) {
-      Gtk::Button* show = iconButton(part(row + "_show"), "my_location", "Show on drawing");
+      Gtk::Button* show =
+          iconButton(lineItemMeasurementLinksDialogPart(row + "_show"), "my_location", "Show on drawing");
       show->signal_clicked().connect([this, index] { showOnDrawing(index); });
       line->pack_start(*show, Gtk::PACK_SHRINK);
     }
-    Gtk::Button* unlink = iconButton(part(row + "_unlink"), "link_off", "Unlink from line item");
+    Gtk::Button* unlink =
+        iconButton(lineItemMeasurementLinksDialogPart(row + "_unlink"), "link_off", "Unlink from line item");
     unlink->signal_clicked().connect([this, index] {
       if (index < shown_.size()) platform::spawn(scope_, this->unlink(shown_[index]));
     });

@@ -35,31 +35,33 @@ namespace {
 using Items = std::vector<std::shared_ptr<LineItem>>;
 using Complete = OverlayDialogComplete<LinkAnnotationResult>;
 
-constexpr int kContentWidth = 400;
+constexpr int kLinkAnnotationDialogContentWidth = 400;
 constexpr int kContentHeight = 480;
-constexpr const char* kName = "link_annotation_dialog";
+constexpr const char* kLinkAnnotationDialogName = "link_annotation_dialog";
 
-std::string part(const std::string& suffix) { return std::string(kName) + "_" + suffix; }
+std::string linkAnnotationDialogPart(const std::string& suffix) {
+  return std::string(kLinkAnnotationDialogName) + "_" + suffix;
+}
 
 // One row of the list; a press picks it unless it is linked already.
 class PickRow : public Gtk::EventBox {
  public:
   PickRow(const LineItem& item, bool linked, int index, const ThemeData& theme, Complete complete)
       : id_(item.id.value_or("")), linked_(linked), complete_(std::move(complete)) {
-    set_name(part("row_" + std::to_string(index)));
+    set_name(linkAnnotationDialogPart("row_" + std::to_string(index)));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_margin_start(12);
     row->set_margin_end(12);
     row->set_margin_top(8);
     row->set_margin_bottom(8);
     Gtk::Label* label =
-        measurementLinkLabel(part("row_" + std::to_string(index) + "_title"),
+        measurementLinkLabel(linkAnnotationDialogPart("row_" + std::to_string(index) + "_title"),
                              styledText(lineItemNameOrId(item), theme.textTheme.bodyMedium,
                                         linked ? theme.colorScheme.onSurfaceVariant : theme.colorScheme.onSurface));
     row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
     if (linked) {
       Gtk::Label* icon = makeMaterialIcon("link", 18);
-      icon->set_name(part("row_" + std::to_string(index) + "_linked"));
+      icon->set_name(linkAnnotationDialogPart("row_" + std::to_string(index) + "_linked"));
       icon->override_color(Gdk::RGBA(theme.colorScheme.primary.css()));
       row->pack_start(*icon, Gtk::PACK_SHRINK);
     }
@@ -87,21 +89,21 @@ class LinkAnnotationCard : public DecoratedBox {
         theme_(ThemeStyleProvider::currentTheme()),
         flat_(flatLineItems(allItems)),
         complete_(std::move(complete)) {
-    set_name(kName);
+    set_name(kLinkAnnotationDialogName);
     for (const auto& item : linkedItems) {
       if (item && item->id) linkedIds_.insert(*item->id);
     }
     const ColorScheme& scheme = theme_.colorScheme;
     auto* column = makeLineItemDialogColumn();
     auto* title = Gtk::make_managed<Gtk::Label>();
-    title->set_name(part("title"));
+    title->set_name(linkAnnotationDialogPart("title"));
     title->set_xalign(0);
     title->set_markup(styledText("Link to line item", theme_.textTheme.titleLarge, scheme.onSurface));
     column->pack_start(*title, Gtk::PACK_SHRINK);
 
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    content->set_size_request(kContentWidth, kContentHeight);
-    search_.set_name(part("search"));
+    content->set_size_request(kLinkAnnotationDialogContentWidth, kContentHeight);
+    search_.set_name(linkAnnotationDialogPart("search"));
     search_.set_placeholder_text("Search line items...");
     search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
     search_.signal_changed().connect([this] { rebuildList(); });
@@ -109,7 +111,7 @@ class LinkAnnotationCard : public DecoratedBox {
 
     if (!linkedItems.empty()) {
       auto* caption = Gtk::make_managed<Gtk::Label>();
-      caption->set_name(part("linked_caption"));
+      caption->set_name(linkAnnotationDialogPart("linked_caption"));
       caption->set_xalign(0);
       caption->set_markup(styledText("Currently linked", theme_.textTheme.labelMedium, scheme.onSurfaceVariant));
       content->pack_start(*caption, Gtk::PACK_SHRINK);
@@ -121,7 +123,7 @@ class LinkAnnotationCard : public DecoratedBox {
       content->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
     }
 
-    scroller_.set_name(part("content"));
+    scroller_.set_name(linkAnnotationDialogPart("content"));
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller_.add(list_);
     content->pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
@@ -130,7 +132,7 @@ class LinkAnnotationCard : public DecoratedBox {
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     actions->set_halign(Gtk::ALIGN_END);
     auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-    cancel->set_name(part("cancel"));
+    cancel->set_name(linkAnnotationDialogPart("cancel"));
     cancel->set_relief(Gtk::RELIEF_NONE);
     cancel->signal_clicked().connect([complete = complete_] { complete(std::nullopt); });
     actions->pack_start(*cancel, Gtk::PACK_SHRINK);
@@ -148,17 +150,17 @@ class LinkAnnotationCard : public DecoratedBox {
     const ChipThemeData& style = theme_.chipTheme;
     auto* chip = Gtk::make_managed<DecoratedBox>(
         BoxDecoration{.color = style.backgroundColor, .border = style.side, .radius = style.shape});
-    chip->set_name(part("chip_" + std::to_string(index)));
+    chip->set_name(linkAnnotationDialogPart("chip_" + std::to_string(index)));
     chip->get_style_context()->add_class("measurement-link-chip");
     chip->set_halign(Gtk::ALIGN_START);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
     // The close button's own height and inner space stand for the chip's vertical padding and its end.
     row->set_margin_start(static_cast<int>(style.padding.left));
     auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_name(part("chip_" + std::to_string(index) + "_label"));
+    label->set_name(linkAnnotationDialogPart("chip_" + std::to_string(index) + "_label"));
     label->set_markup(styledText(lineItemNameOrId(item), style.labelStyle, theme_.colorScheme.onSurface));
     auto* remove = Gtk::make_managed<Gtk::Button>();
-    remove->set_name(part("chip_" + std::to_string(index) + "_remove"));
+    remove->set_name(linkAnnotationDialogPart("chip_" + std::to_string(index) + "_remove"));
     remove->set_relief(Gtk::RELIEF_NONE);
     remove->set_focus_on_click(false);
     remove->set_valign(Gtk::ALIGN_CENTER);

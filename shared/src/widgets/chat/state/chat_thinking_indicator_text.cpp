@@ -107,7 +107,7 @@ std::string labelOf(std::string_view tool, std::string_view verb) {
   return std::string(thinkingToolLabel(tool).value_or(verb));
 }
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool chatThinkingIndicatorTextHasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ std::span<const std::pair<std::string_view, std::string_view>> thinkingToolLabel
 std::optional<std::string_view> thinkingToolLabel(std::string_view tool) { return lookUp(kToolLabels, tool); }
 
 bool shouldUseSpinnerVerb(const ChatThinkingIndicatorInputs& inputs) {
-  if (inputs.isSubagentActive || hasText(inputs.currentTool)) return false;
+  if (inputs.isSubagentActive || chatThinkingIndicatorTextHasText(inputs.currentTool)) return false;
   if (!inputs.status) return true;
   const std::string& status = *inputs.status;
   if (status == "thinking" || status == "processing") return true;
@@ -127,13 +127,15 @@ bool shouldUseSpinnerVerb(const ChatThinkingIndicatorInputs& inputs) {
 
 std::string thinkingDisplayText(const ChatThinkingIndicatorInputs& inputs, std::string_view verb) {
   if (inputs.isSubagentActive) {
-    if (hasText(inputs.subagentTool)) return "Subagent: " + labelOf(*inputs.subagentTool, verb) + "...";
+    if (chatThinkingIndicatorTextHasText(inputs.subagentTool))
+      return "Subagent: " + labelOf(*inputs.subagentTool, verb) + "...";
     if (auto text = lookUp(kSubagentStatusTexts, inputs.subagentStatus.value_or(""))) return std::string(*text);
     return "Subagent: " + std::string(verb) + "...";
   }
-  if (hasText(inputs.currentTool)) {
+  if (chatThinkingIndicatorTextHasText(inputs.currentTool)) {
     const std::string label = labelOf(*inputs.currentTool, verb);
-    if (hasText(inputs.currentToolContext)) return label + ": " + *inputs.currentToolContext + "...";
+    if (chatThinkingIndicatorTextHasText(inputs.currentToolContext))
+      return label + ": " + *inputs.currentToolContext + "...";
     const std::optional<std::int64_t> parallel = metadataInt(inputs, "parallel_count");
     if (parallel && *parallel > 1) return label + " (" + std::to_string(*parallel) + " parallel)...";
     return label + "...";

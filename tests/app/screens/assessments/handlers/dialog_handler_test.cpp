@@ -13,7 +13,7 @@ namespace tessarel::test {
 namespace {
 
 constexpr const char* kCreatePath = "/go-api/damage-items";
-constexpr const char* kItemPath = "/go-api/damage-items/d1";
+constexpr const char* kDialogHandlerItemPath = "/go-api/damage-items/d1";
 constexpr const char* kImagePath = "/go-api/assessment-images/i1";
 
 class DialogHandlerTest : public HandlersTest {
@@ -132,7 +132,8 @@ TEST_F(DialogHandlerTest, AWindowGoneWhileTheItemIsSentShowsAndLogsNothingMore) 
 }
 
 TEST_F(DialogHandlerTest, AnEditSendsTheFieldsInOrderAndATagWhoseItemWentDoesNothing) {
-  backend_.on("PATCH", kItemPath, [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d1"})"}; });
+  backend_.on("PATCH", kDialogHandlerItemPath,
+              [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"d1"})"}; });
   DamageTag gone = tagOf("d1");
   gone.id = "d404";
   handler().showEditDamageItemDialog(
@@ -150,7 +151,7 @@ TEST_F(DialogHandlerTest, AnEditSendsTheFieldsInOrderAndATagWhoseItemWentDoesNot
   describe("Brown ring");
   ASSERT_TRUE(press("damage_item_input_dialog_confirm"));
   ASSERT_TRUE(waitWithTimePassing([&done] { return done == 1; }));
-  const Json* body = lastBody("PATCH", kItemPath);
+  const Json* body = lastBody("PATCH", kDialogHandlerItemPath);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->dump(), R"({"name":"Water stain","description":"Brown ring","damageType":"IMPACT",)"
                           R"("damageCause":null,"severity":"Medium","materials":"","policyPayoutType":"GRADUAL"})");
@@ -170,12 +171,12 @@ TEST_F(DialogHandlerTest, DeletingATagRemovesTheItemItNamesWhateverTheOrder) {
   ASSERT_TRUE(press("delete_damage_item_dialog_delete"));
   ASSERT_TRUE(waitWithTimePassing([&deleted] { return deleted == 1; }));
   EXPECT_EQ(requestsTo("DELETE", "/go-api/damage-items/d2"), 1U);
-  EXPECT_EQ(requestsTo("DELETE", kItemPath), 0U);
+  EXPECT_EQ(requestsTo("DELETE", kDialogHandlerItemPath), 0U);
   EXPECT_EQ(toast(), "Issue deleted successfully");
 }
 
 TEST_F(DialogHandlerTest, AFailedDeleteSaysSo) {
-  backend_.respond("DELETE", kItemPath, 400, R"({"error":"locked"})");
+  backend_.respond("DELETE", kDialogHandlerItemPath, 400, R"({"error":"locked"})");
   handler().showDeleteDamageItemDialog(
       items(), [] {}, tagOf("d1"));
   ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_dialog") != nullptr; }));

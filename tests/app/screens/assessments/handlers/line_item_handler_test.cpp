@@ -12,7 +12,7 @@
 namespace tessarel::test {
 namespace {
 
-constexpr const char* kCreatePath = "/go-api/line-items";
+constexpr const char* kLineItemHandlerCreatePath = "/go-api/line-items";
 constexpr const char* kBatchPath = "/go-api/line-items/batch-edit";
 constexpr const char* kDeletePath = "/go-api/line-items/l1";
 
@@ -73,10 +73,11 @@ class LineItemHandlerTest : public HandlersTest {
 };
 
 TEST_F(LineItemHandlerTest, AddingPostsOnTheSelectedImageReloadsItAndToasts) {
-  backend_.on("POST", kCreatePath, [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"l9"})"}; });
+  backend_.on("POST", kLineItemHandlerCreatePath,
+              [](const FakeRequest&) { return FakeResponse{.body = R"({"id":"l9"})"}; });
   const std::size_t reloads = requestsTo("GET", kDamageItemsPath);
   complete(handler().addLineItem(newItem("LABOUR")));
-  const Json* body = lastBody("POST", kCreatePath);
+  const Json* body = lastBody("POST", kLineItemHandlerCreatePath);
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["assessmentImage"], Json({{"id", "i1"}}));
   EXPECT_FALSE(body->contains("parentLineItem"));
@@ -89,7 +90,7 @@ TEST_F(LineItemHandlerTest, AddingPostsOnTheSelectedImageReloadsItAndToasts) {
 
 TEST_F(LineItemHandlerTest, AChildNamesItsParentAfterTheImageBehindTheChildProgressText) {
   FakeHold hold;
-  backend_.on("POST", kCreatePath,
+  backend_.on("POST", kLineItemHandlerCreatePath,
               [hold](const FakeRequest&) { return FakeResponse{.body = R"({"id":"l9"})", .hold = hold}; });
   platform::Future<void> adding = handler().addChildLineItem(newItem("MATERIAL"), treeItem("l1"));
   ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));
@@ -98,7 +99,7 @@ TEST_F(LineItemHandlerTest, AChildNamesItsParentAfterTheImageBehindTheChildProgr
   EXPECT_TRUE(saveScreenshot(*window_, "progress_dialog"));
   hold.release();
   complete(std::move(adding));
-  const Json* body = lastBody("POST", kCreatePath);
+  const Json* body = lastBody("POST", kLineItemHandlerCreatePath);
   ASSERT_TRUE(body);
   std::vector<std::string> keys;
   for (const auto& [key, value] : body->items()) keys.push_back(key);
@@ -116,7 +117,7 @@ TEST_F(LineItemHandlerTest, AddingWithoutASelectedImageSendsNothingAndNamesTheCa
     return state;
   }());
   complete(handler().addLineItem(newItem("LABOUR")));
-  EXPECT_EQ(requestsTo("POST", kCreatePath), 0U);
+  EXPECT_EQ(requestsTo("POST", kLineItemHandlerCreatePath), 0U);
   EXPECT_EQ(toast(), "Error creating line item: No image selected");
   EXPECT_FALSE(find("progress_dialog_card"));
 }
@@ -208,7 +209,7 @@ TEST_F(LineItemHandlerTest, TheDeleteQuestionNamesTheDescriptionOrThisItem) {
 
 TEST_F(LineItemHandlerTest, AScreenGoneMidCreationClosesTheProgressAndShowsNothingMore) {
   FakeHold hold;
-  backend_.on("POST", kCreatePath,
+  backend_.on("POST", kLineItemHandlerCreatePath,
               [hold](const FakeRequest&) { return FakeResponse{.body = R"({"id":"l9"})", .hold = hold}; });
   platform::Future<void> adding = handler().addLineItem(newItem("LABOUR"));
   ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }));

@@ -14,7 +14,7 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kDetailPath = "/go-api/customer-quotes/cq-2";
+constexpr const char* kCustomerQuoteDetailScreenDetailPath = "/go-api/customer-quotes/cq-2";
 constexpr const char* kProjectPath = "/go-api/assessments/asm-1/project";
 
 std::string quoteJson(const std::string& status, const std::string& extra = "") {
@@ -53,7 +53,8 @@ class CustomerQuoteDetailScreenTest : public test::QuoteDialogsTest {
 };
 
 TEST_F(CustomerQuoteDetailScreenTest, ASentQuoteShowsItsLinkActionsFilesAndScope) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("SENT", R"(,"notes":"Includes flashing")"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200,
+                   quoteJson("SENT", R"(,"notes":"Includes flashing")"));
   auto summary = std::make_shared<CustomerQuoteSummary>();
   summary->title = "Roof (summary)";
   open(summary);
@@ -85,7 +86,7 @@ TEST_F(CustomerQuoteDetailScreenTest, ASentQuoteShowsItsLinkActionsFilesAndScope
 
 TEST_F(CustomerQuoteDetailScreenTest, WithoutASummaryTheTitleWaitsForTheQuote) {
   test::FakeHold hold;
-  backend_.on("GET", kDetailPath, [hold](const test::FakeRequest&) {
+  backend_.on("GET", kCustomerQuoteDetailScreenDetailPath, [hold](const test::FakeRequest&) {
     return test::FakeResponse{
         .status = 200, .body = quoteJson("DRAFT", R"(,"files":[],"images":[],"lineItems":[])"), .hold = hold};
   });
@@ -105,7 +106,8 @@ TEST_F(CustomerQuoteDetailScreenTest, WithoutASummaryTheTitleWaitsForTheQuote) {
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, ADeclinedQuoteShowsItsReasonAndOnlyAModification) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("DECLINED", R"(,"declineReason":"Too dear","currency":"eur")"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200,
+                   quoteJson("DECLINED", R"(,"declineReason":"Too dear","currency":"eur")"));
   open();
   EXPECT_EQ(text("customer_quote_decline_heading"), "Decline reason");
   EXPECT_EQ(text("customer_quote_decline_reason"), "Too dear");
@@ -117,7 +119,7 @@ TEST_F(CustomerQuoteDetailScreenTest, ADeclinedQuoteShowsItsReasonAndOnlyAModifi
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, AnAcceptedQuoteWithoutProjectCreatesOne) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("ACCEPTED"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("ACCEPTED"));
   backend_.respond("GET", kProjectPath, 200, R"({"project":null})");
   backend_.respond("POST", kProjectPath, 200, R"({"id":"p-7","name":"Roof works","description":"From asm-1"})");
   open();
@@ -133,7 +135,7 @@ TEST_F(CustomerQuoteDetailScreenTest, AnAcceptedQuoteWithoutProjectCreatesOne) {
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, AFailedProjectReadSaysSoAndARefreshThatTurnsAcceptedLoadsIt) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("ACCEPTED"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("ACCEPTED"));
   backend_.respond("GET", kProjectPath, 500, R"({"message":"down"})");
   open();
   test::runLoopUntil([this] { return find("customer_quote_project_error") != nullptr; });
@@ -143,11 +145,11 @@ TEST_F(CustomerQuoteDetailScreenTest, AFailedProjectReadSaysSoAndARefreshThatTur
   window_.reset();
   test::pumpEvents();
   settle();
-  backend_.respond("GET", kDetailPath, 200, quoteJson("SENT"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
   backend_.respond("GET", kProjectPath, 200, R"({"project":{"id":"p-1","name":"Roof works"}})");
   open();
   EXPECT_EQ(find("customer_quote_project_card"), nullptr);
-  backend_.respond("GET", kDetailPath, 200, quoteJson("ACCEPTED"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("ACCEPTED"));
   press("customer_quote_detail_refresh");
   EXPECT_EQ(toast(), "Refreshing…");
   test::runLoopUntil([this] { return find("customer_quote_project_name") != nullptr; });
@@ -155,7 +157,7 @@ TEST_F(CustomerQuoteDetailScreenTest, AFailedProjectReadSaysSoAndARefreshThatTur
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, ResendAsksThenOpensTheReminderAndAClosedComposeSaysTheLinkWasExtended) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("SENT"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
   backend_.respond("POST", "/go-api/customer-quotes/cq-2/resend", 200, R"({"link":"https://quotes.example/cq-2"})");
   open();
   press("customer_quote_resend");
@@ -170,7 +172,7 @@ TEST_F(CustomerQuoteDetailScreenTest, ResendAsksThenOpensTheReminderAndAClosedCo
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, ResendWithABlankEmailOnlyWarns) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("SENT", R"(,"customerEmail":"   ")"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT", R"(,"customerEmail":"   ")"));
   open();
   backend_.clearRequests();
   press("customer_quote_resend");
@@ -180,7 +182,7 @@ TEST_F(CustomerQuoteDetailScreenTest, ResendWithABlankEmailOnlyWarns) {
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, AModificationWithoutAMailboxShowsOnlyTheSetupDialog) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("SENT"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
   backend_.respond("POST", "/go-api/customer-quotes/cq-2/revise", 200, R"({"uid":"cq-5"})");
   backend_.respond("POST", "/go-api/customer-quotes/cq-5/send", 200,
                    R"({"link":"https://quotes.example/cq-5","emailError":"No mailbox to send from",)"
@@ -195,7 +197,7 @@ TEST_F(CustomerQuoteDetailScreenTest, AModificationWithoutAMailboxShowsOnlyTheSe
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, AModificationWhoseEmailFailedWarnsAndCopiesTheNewLink) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("DECLINED"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("DECLINED"));
   backend_.respond("POST", "/go-api/customer-quotes/cq-2/revise", 200, R"({"uid":"cq-5"})");
   backend_.respond("POST", "/go-api/customer-quotes/cq-5/send", 200,
                    R"({"link":"https://quotes.example/cq-5","emailError":"Mailbox rejected the address"})");
@@ -207,7 +209,7 @@ TEST_F(CustomerQuoteDetailScreenTest, AModificationWhoseEmailFailedWarnsAndCopie
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, KeepSendsNothingAndCancelQuoteCancelsIt) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("SENT"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
   backend_.respond("POST", "/go-api/customer-quotes/cq-2/cancel", 200, "{}");
   open();
   press("customer_quote_cancel");
@@ -216,7 +218,7 @@ TEST_F(CustomerQuoteDetailScreenTest, KeepSendsNothingAndCancelQuoteCancelsIt) {
   press("customer_quote_cancel_confirmation_cancel");
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/customer-quotes/cq-2/cancel"), 0U);
   press("customer_quote_cancel");
-  backend_.respond("GET", kDetailPath, 200, quoteJson("CANCELLED"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("CANCELLED"));
   press("customer_quote_cancel_confirmation_confirm");
   test::runLoopUntil(
       [this] { return find("customer_quote_status_text") && text("customer_quote_status_text") == "CANCELLED"; });
@@ -225,7 +227,7 @@ TEST_F(CustomerQuoteDetailScreenTest, KeepSendsNothingAndCancelQuoteCancelsIt) {
 }
 
 TEST_F(CustomerQuoteDetailScreenTest, APageThatGoesDuringAModificationSendsAndShowsNothingMore) {
-  backend_.respond("GET", kDetailPath, 200, quoteJson("SENT"));
+  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
   test::FakeHold hold;
   backend_.on("POST", "/go-api/customer-quotes/cq-2/revise", [hold](const test::FakeRequest&) {
     return test::FakeResponse{.status = 200, .body = R"({"uid":"cq-5"})", .hold = hold};

@@ -12,7 +12,7 @@ namespace tessarel {
 namespace {
 
 constexpr const char* kListPath = "/go-api/assessments/asm-1/customer-quotes";
-constexpr const char* kQuotes = R"({"customerQuotes":[
+constexpr const char* kCustomerQuotesTabQuotes = R"({"customerQuotes":[
   {"id":"cq-2","title":"Roof","customerName":"Jo Bloggs","customerEmail":"jo@firm.com.au","status":"SENT",
    "revision":2,"totalAmount":1234.5,"currency":"AUD","createdAt":"2025-03-07T09:00:00Z"},
   {"id":"cq-3","title":"Fence","customerName":"Sam","status":"DECLINED","revision":1,"declineReason":"Too dear",
@@ -36,7 +36,7 @@ class CustomerQuotesTabTest : public test::QuoteDialogsTest {
 };
 
 TEST_F(CustomerQuotesTabTest, RowsShowTitleStatusCustomerRevisionAndTotal) {
-  backend_.respond("GET", kListPath, 200, kQuotes);
+  backend_.respond("GET", kListPath, 200, kCustomerQuotesTabQuotes);
   open();
   EXPECT_EQ(text("customer_quotes_count"), "3 customer quotes");
   EXPECT_EQ(text("customer_quotes_hint"), "Use the Line Items tab · select items · Send to Customer");
@@ -78,7 +78,7 @@ TEST_F(CustomerQuotesTabTest, AFailedReadOffersRetryWhichReadsAgain) {
   test::runLoopUntil([this] { return find("customer_quotes_error") != nullptr; });
   EXPECT_EQ(text("customer_quotes_error_title"), "Failed to load customer quotes");
   const std::size_t reads = backend_.requestCount("GET", kListPath);
-  backend_.respond("GET", kListPath, 200, kQuotes);
+  backend_.respond("GET", kListPath, 200, kCustomerQuotesTabQuotes);
   press("customer_quotes_retry");
   loaded();
   EXPECT_GT(backend_.requestCount("GET", kListPath), reads);

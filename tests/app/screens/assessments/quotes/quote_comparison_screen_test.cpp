@@ -25,7 +25,7 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kDetailPath = "/go-api/quote-requests/qr-1";
+constexpr const char* kQuoteComparisonScreenDetailPath = "/go-api/quote-requests/qr-1";
 constexpr const char* kAssessmentPath = "/go-api/assessments/asm-1";
 constexpr const char* kContractorQuotesPath = "/go-api/assessments/asm-1/contractor-quotes";
 
@@ -163,7 +163,7 @@ class QuoteComparisonScreenTest : public test::QuoteScreensTest {
 };
 
 TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLowestTie) {
-  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   open(std::make_shared<Assessment>("asm-1"));
   EXPECT_EQ(backend_.requestCount("GET", kAssessmentPath), 0U) << "a preloaded assessment is not fetched";
   EXPECT_EQ(text("quote_comparison_title"), "Painting");
@@ -217,7 +217,7 @@ TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLo
 }
 
 TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEveryRowAndRebuiltRowsStartThere) {
-  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   open(std::make_shared<Assessment>("asm-1"));
   Gtk::Viewport* footer = region("quote_comparison_footer");
   ASSERT_NE(footer, nullptr);
@@ -250,7 +250,7 @@ TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEve
 }
 
 TEST_F(QuoteComparisonScreenTest, ASidewaysWheelTurnOverAnyRowScrollsTheGridAndAPlainTurnIsLeftToTheList) {
-  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   open(std::make_shared<Assessment>("asm-1"));
   Gtk::Viewport* row = region("quote_comparison_row_l-5");
   ASSERT_NE(row, nullptr);
@@ -358,7 +358,7 @@ TEST_F(QuoteComparisonScreenTest, ARowBuiltAfterTheOthersWentStartsAtTheKeptOffs
 }
 
 TEST_F(QuoteComparisonScreenTest, ApplyAsksNamingTheAppliedQuoteSpinsEveryColumnThenToasts) {
-  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   test::FakeHold hold;
   backend_.on("POST", "/go-api/contractor-quotes/cq-a/apply",
               [hold](const test::FakeRequest&) { return test::FakeResponse{.status = 200, .body = "", .hold = hold}; });
@@ -389,7 +389,7 @@ TEST_F(QuoteComparisonScreenTest, ApplyAsksNamingTheAppliedQuoteSpinsEveryColumn
 }
 
 TEST_F(QuoteComparisonScreenTest, AFailedApplyToastsItsTextWithoutTheExceptionWordAndALeavingGridShowsNothing) {
-  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   backend_.respond("POST", "/go-api/contractor-quotes/cq-c/apply", 400,
                    R"({"message":"Exception: The request is closed"})");
   open(std::make_shared<Assessment>("asm-1"));
@@ -417,13 +417,14 @@ TEST_F(QuoteComparisonScreenTest, AFailedApplyToastsItsTextWithoutTheExceptionWo
 }
 
 TEST_F(QuoteComparisonScreenTest, FailedLoadsOfferRetryAndAMissingAssessmentIsSaid) {
-  backend_.respond("GET", kDetailPath, 404, R"({"message":"gone"})");
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 404, R"({"message":"gone"})");
   backend_.respond("GET", kAssessmentPath, 404, R"({"message":"no such assessment"})");
   open(nullptr, false);
   loaded("quote_comparison_error");
   EXPECT_EQ(text("quote_comparison_error_title"), "Failed to load quote request");
   EXPECT_EQ(text("quote_comparison_title"), "Quote comparison");
-  backend_.respond("GET", kDetailPath, 200, requestJson("[" + submitted("cq-open", "Open Only", "", "OPEN") + "]"));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200,
+                   requestJson("[" + submitted("cq-open", "Open Only", "", "OPEN") + "]"));
   press("quote_comparison_retry");
   loaded("quote_comparison_assessment_error");
   EXPECT_EQ(text("quote_comparison_assessment_error_title"), "Failed to load assessment");
@@ -435,7 +436,8 @@ TEST_F(QuoteComparisonScreenTest, FailedLoadsOfferRetryAndAMissingAssessmentIsSa
 }
 
 TEST_F(QuoteComparisonScreenTest, OnlyOpenQuotesLeaveNothingToCompare) {
-  backend_.respond("GET", kDetailPath, 200, requestJson("[" + submitted("cq-open", "Open Only", "", "OPEN") + "]"));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200,
+                   requestJson("[" + submitted("cq-open", "Open Only", "", "OPEN") + "]"));
   open(std::make_shared<Assessment>("asm-1"), false);
   loaded("quote_comparison_empty");
   EXPECT_EQ(text("quote_comparison_empty"), "No submitted quotes to compare");
@@ -443,7 +445,7 @@ TEST_F(QuoteComparisonScreenTest, OnlyOpenQuotesLeaveNothingToCompare) {
 }
 
 TEST_F(QuoteComparisonScreenTest, TheRequestPageShowsTheGridSideBySideAtItsHeight) {
-  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   openRequestPageSideBySide();
   Gtk::Widget* grid = find("QuoteComparisonView");
   ASSERT_NE(dynamic_cast<QuoteComparisonView*>(grid), nullptr);
@@ -478,16 +480,16 @@ class QuoteGridRefreshTest : public QuoteComparisonScreenTest, public ::testing:
 };
 
 TEST_P(QuoteGridRefreshTest, OneRefreshOfTheRequestBuildsTheGridOnceWithWhatItBrings) {
-  backend_.respond("GET", kDetailPath, 200, requestJson(wideQuotes()));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   showGrid();
   ASSERT_EQ(text("quote_comparison_header_cq-c_name"), "Cole Coatings");
   std::string renamed = wideQuotes();
   renamed.replace(renamed.find("Cole Coatings"), 13, "Cole Finishes");
-  backend_.respond("GET", kDetailPath, 200, requestJson(renamed));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(renamed));
   const GridBuildCounter counter;
   container_.invalidate(quoteRequestDetailProvider("qr-1"));
   ASSERT_TRUE(test::runLoopUntil([this] {
-    return backend_.requestCount("GET", kDetailPath) == 2 &&
+    return backend_.requestCount("GET", kQuoteComparisonScreenDetailPath) == 2 &&
            !container_.read(quoteRequestDetailProvider("qr-1")).isLoading();
   }));
   loaded("quote_comparison_header");

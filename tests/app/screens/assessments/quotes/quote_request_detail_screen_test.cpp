@@ -15,9 +15,9 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kDetailPath = "/go-api/quote-requests/qr-1";
+constexpr const char* kQuoteRequestDetailScreenDetailPath = "/go-api/quote-requests/qr-1";
 
-std::string requestJson(const std::string& status = "OPEN", const std::string& quotes = "") {
+std::string quoteRequestDetailScreenRequestJson(const std::string& status = "OPEN", const std::string& quotes = "") {
   const std::string contractors =
       quotes.empty()
           ? R"([{"uid":"cq-a","contractorName":"Ace Roofing","contractorEmail":"ace@roof.nz","status":"SUBMITTED",)"
@@ -72,7 +72,7 @@ class QuoteRequestDetailScreenTest : public test::QuoteDialogsTest {
 };
 
 TEST_F(QuoteRequestDetailScreenTest, TheRequestShowsItsDatesFilesScopeAndContractorsWithASubmissionOpen) {
-  backend_.respond("GET", kDetailPath, 200, requestJson());
+  backend_.respond("GET", kQuoteRequestDetailScreenDetailPath, 200, quoteRequestDetailScreenRequestJson());
   open();
   EXPECT_EQ(text("quote_request_detail_title"), "Roof repairs");
   EXPECT_EQ(text("quote_request_status_text"), "OPEN");
@@ -114,7 +114,8 @@ TEST_F(QuoteRequestDetailScreenTest, TheRequestShowsItsDatesFilesScopeAndContrac
 }
 
 TEST_F(QuoteRequestDetailScreenTest, ASummaryTitleWinsEvenEmptyAndAClosedRequestOffersNoClose) {
-  backend_.respond("GET", kDetailPath, 200, requestJson("CLOSED", "[]"));
+  backend_.respond("GET", kQuoteRequestDetailScreenDetailPath, 200,
+                   quoteRequestDetailScreenRequestJson("CLOSED", "[]"));
   auto summary = std::make_shared<QuoteRequestSummary>();
   summary->title = "";
   open(std::make_shared<Assessment>("asm-1"), summary);
@@ -127,12 +128,12 @@ TEST_F(QuoteRequestDetailScreenTest, ASummaryTitleWinsEvenEmptyAndAClosedRequest
 }
 
 TEST_F(QuoteRequestDetailScreenTest, AFailedLoadOffersRetryAndRefreshTellsItReadsThePricesAgain) {
-  backend_.respond("GET", kDetailPath, 404, R"({"message":"gone"})");
+  backend_.respond("GET", kQuoteRequestDetailScreenDetailPath, 404, R"({"message":"gone"})");
   open(nullptr, nullptr, false);
   ASSERT_TRUE(test::runLoopUntil([this] { return find("quote_request_detail_error") != nullptr; }));
   EXPECT_EQ(text("quote_request_detail_error_title"), "Failed to load quote request");
   EXPECT_EQ(text("quote_request_detail_title"), "Quote Request");
-  backend_.respond("GET", kDetailPath, 200, requestJson());
+  backend_.respond("GET", kQuoteRequestDetailScreenDetailPath, 200, quoteRequestDetailScreenRequestJson());
   press("quote_request_detail_retry");
   loaded();
   press("quote_request_refresh");
@@ -141,7 +142,7 @@ TEST_F(QuoteRequestDetailScreenTest, AFailedLoadOffersRetryAndRefreshTellsItRead
 }
 
 TEST_F(QuoteRequestDetailScreenTest, CloseAsksThenClosesAndApplyNamesTheQuoteAppliedSoFar) {
-  backend_.respond("GET", kDetailPath, 200, requestJson());
+  backend_.respond("GET", kQuoteRequestDetailScreenDetailPath, 200, quoteRequestDetailScreenRequestJson());
   backend_.respond("POST", "/go-api/quote-requests/qr-1/close", 200, "");
   backend_.respond("POST", "/go-api/contractor-quotes/cq-a/apply", 200, "");
   open();
@@ -166,7 +167,7 @@ TEST_F(QuoteRequestDetailScreenTest, CloseAsksThenClosesAndApplyNamesTheQuoteApp
 }
 
 TEST_F(QuoteRequestDetailScreenTest, SendEmailWithoutAnAddressWarnsAndALeavingScreenShowsNoToast) {
-  backend_.respond("GET", kDetailPath, 200, requestJson());
+  backend_.respond("GET", kQuoteRequestDetailScreenDetailPath, 200, quoteRequestDetailScreenRequestJson());
   test::FakeHold hold;
   backend_.on("DELETE", "/go-api/contractor-quotes/cq-b",
               [hold](const test::FakeRequest&) { return test::FakeResponse{.status = 200, .body = "", .hold = hold}; });

@@ -12,9 +12,9 @@
 namespace tessarel {
 namespace {
 
-std::shared_ptr<LineItem> item(const std::string& id, std::optional<std::string> name,
-                               std::vector<std::shared_ptr<LineItem>> children = {},
-                               std::optional<double> quantity = std::nullopt) {
+std::shared_ptr<LineItem> quoteRequestRulesItem(const std::string& id, std::optional<std::string> name,
+                                                std::vector<std::shared_ptr<LineItem>> children = {},
+                                                std::optional<double> quantity = std::nullopt) {
   auto made = std::make_shared<LineItem>(id);
   made->name = std::move(name);
   made->childLineItems = std::move(children);
@@ -22,8 +22,9 @@ std::shared_ptr<LineItem> item(const std::string& id, std::optional<std::string>
   return made;
 }
 
-QuoteLine line(const std::string& source, std::optional<double> unit, std::optional<double> quantity = std::nullopt,
-               std::optional<double> total = std::nullopt, bool adHoc = false) {
+QuoteLine quoteRequestRulesLine(const std::string& source, std::optional<double> unit,
+                                std::optional<double> quantity = std::nullopt,
+                                std::optional<double> total = std::nullopt, bool adHoc = false) {
   QuoteLine made;
   made.sourceLineItemId = source;
   made.unitPrice = unit;
@@ -60,7 +61,7 @@ TEST(QuoteRequestRulesTest, OnlyAReloadCarryingTheRequestOnScreenKeepsThePageAsI
   QuoteRequest shownRequest;
   shownRequest.id = "qr-1";
   shownRequest.title = "Painting";
-  shownRequest.lineItems = {item("l-1", "Walls")};
+  shownRequest.lineItems = {quoteRequestRulesItem("l-1", "Walls")};
   ContractorQuote quote;
   quote.id = "cq-a";
   quote.contractorName = "Ace";
@@ -118,14 +119,16 @@ TEST(QuoteRequestRulesTest, TheApplyQuestionNamesTheQuoteAppliedSoFar) {
 
 TEST(QuoteRequestRulesTest, TheSubmissionLaysThePricesOverTheScope) {
   const std::vector<std::shared_ptr<LineItem>> scope = {
-      item("g", std::nullopt,
-           {item("l1", "Sheets", {}, 3), item("l2", "Flashing"), item("g2", "Inner", {item("l3", std::nullopt)})}),
-      item("l4", "Gutters", {}, 5)};
+      quoteRequestRulesItem("g", std::nullopt,
+                            {quoteRequestRulesItem("l1", "Sheets", {}, 3), quoteRequestRulesItem("l2", "Flashing"),
+                             quoteRequestRulesItem("g2", "Inner", {quoteRequestRulesItem("l3", std::nullopt)})}),
+      quoteRequestRulesItem("l4", "Gutters", {}, 5)};
   ContractorQuote quote;
-  QuoteLine adHoc = line("", 40, 2);
+  QuoteLine adHoc = quoteRequestRulesLine("", 40, 2);
   adHoc.name = "Skip bin";
   adHoc.description = "  ";
-  quote.quoteLines = {line("l1", 12.5), line("l3", 10, 2.25), adHoc, line("l4", std::nullopt, 2, 99, true)};
+  quote.quoteLines = {quoteRequestRulesLine("l1", 12.5), quoteRequestRulesLine("l3", 10, 2.25), adHoc,
+                      quoteRequestRulesLine("l4", std::nullopt, 2, 99, true)};
   quote.inclusions = "  Scaffold \n";
   quote.exclusions = "   ";
   quote.notes = "  as discussed";

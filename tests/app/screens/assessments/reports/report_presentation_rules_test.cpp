@@ -28,13 +28,13 @@ INSTANTIATE_TEST_SUITE_P(Names, ScopeOfWorksNameTest,
                                          NameCase{"", false}, NameCase{"classic", false},
                                          NameCase{std::nullopt, false}));
 
-ReportLineItemDisplayOptions taxed() {
+ReportLineItemDisplayOptions reportPresentationRulesTaxed() {
   return ReportLineItemDisplayOptions().copyWith(
       {.includeTotalWithTax = true, .showDiscount = true, .taxName = "GST", .taxRate = 0.15});
 }
 
 TEST(ConstrainReportLineItemOptionsTest, AScopeOfWorksReportShowsNoPricesAndNoTaxTotal) {
-  const ReportLineItemDisplayOptions options = constrainReportLineItemOptions(taxed(), true);
+  const ReportLineItemDisplayOptions options = constrainReportLineItemOptions(reportPresentationRulesTaxed(), true);
   EXPECT_FALSE(options.showUnitPrice());
   EXPECT_FALSE(options.showDiscount());
   EXPECT_FALSE(options.showTotalPrice());
@@ -44,12 +44,13 @@ TEST(ConstrainReportLineItemOptionsTest, AScopeOfWorksReportShowsNoPricesAndNoTa
 }
 
 TEST(ConstrainReportLineItemOptionsTest, ShownTotalsWithATaxRateComeBackUnchanged) {
-  ASSERT_TRUE(taxed().includeTotalWithTax());
-  EXPECT_EQ(constrainReportLineItemOptions(taxed(), false), taxed());
+  ASSERT_TRUE(reportPresentationRulesTaxed().includeTotalWithTax());
+  EXPECT_EQ(constrainReportLineItemOptions(reportPresentationRulesTaxed(), false), reportPresentationRulesTaxed());
 }
 
 TEST(ConstrainReportLineItemOptionsTest, AHiddenTotalPriceAsksForNoTaxTotal) {
-  const ReportLineItemDisplayOptions hidden = taxed().withFieldVisibility(ReportLineItemField::totalPrice, false);
+  const ReportLineItemDisplayOptions hidden =
+      reportPresentationRulesTaxed().withFieldVisibility(ReportLineItemField::totalPrice, false);
   const ReportLineItemDisplayOptions options = constrainReportLineItemOptions(hidden, false);
   EXPECT_FALSE(options.includeTotalWithTax());
   EXPECT_TRUE(options.showUnitPrice());

@@ -12,9 +12,9 @@ namespace {
 
 using Status = std::optional<ProcessingStatus>;
 using Stage = AssessmentLifecycleStage;
-constexpr auto kSucceeded = ProcessingStatus::succeeded;
+constexpr auto kGuidedCardRulesSucceeded = ProcessingStatus::succeeded;
 constexpr auto kErrored = ProcessingStatus::errored;
-constexpr auto kQueued = ProcessingStatus::queued;
+constexpr auto kGuidedCardRulesQueued = ProcessingStatus::queued;
 
 TEST(GuidedCardRules, TheInputsChipCountsInWords) {
   EXPECT_EQ(inputsChipLabel(0), "0 inputs");
@@ -44,34 +44,39 @@ TEST_P(PipelineCardTitleTest, TheHeaderFollowsTheStageAndTheFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, PipelineCardTitleTest,
     testing::Values(
-        TitleCase{"one arrived", Stage::addInputs, {kQueued}, "INPUTS RECEIVED", "1 input has arrived"},
-        TitleCase{"two arrived", Stage::addInputs, {kQueued, std::nullopt}, "INPUTS RECEIVED", "2 inputs have arrived"},
+        TitleCase{"one arrived", Stage::addInputs, {kGuidedCardRulesQueued}, "INPUTS RECEIVED", "1 input has arrived"},
+        TitleCase{"two arrived",
+                  Stage::addInputs,
+                  {kGuidedCardRulesQueued, std::nullopt},
+                  "INPUTS RECEIVED",
+                  "2 inputs have arrived"},
         TitleCase{"four arrived",
                   Stage::addInputs,
-                  {kQueued, kQueued, kQueued, kQueued},
+                  {kGuidedCardRulesQueued, kGuidedCardRulesQueued, kGuidedCardRulesQueued, kGuidedCardRulesQueued},
                   "INPUTS RECEIVED",
                   "4 inputs have arrived"},
         TitleCase{"two of five usable",
                   Stage::indexing,
-                  {kSucceeded, kSucceeded, ProcessingStatus::indexing, kQueued, kErrored},
+                  {kGuidedCardRulesSucceeded, kGuidedCardRulesSucceeded, ProcessingStatus::indexing,
+                   kGuidedCardRulesQueued, kErrored},
                   "SOURCE PROCESSING",
                   "2 of 5 inputs are usable"},
         TitleCase{"one of three usable",
                   Stage::indexing,
-                  {kSucceeded, kErrored, kQueued},
+                  {kGuidedCardRulesSucceeded, kErrored, kGuidedCardRulesQueued},
                   "SOURCE PROCESSING",
                   "1 of 3 inputs are usable"},
         TitleCase{"all indexed",
                   Stage::ready,
-                  {kSucceeded},
+                  {kGuidedCardRulesSucceeded},
                   "INDEXING COMPLETE · NO RUN QUEUED",
                   "Inputs are ready; no assessment has run"}));
 
 TEST(GuidedCardRules, EachStatusHasItsChip) {
   const std::vector<std::pair<Status, const char*>> cases = {
-      {kSucceeded, "Ready"},
+      {kGuidedCardRulesSucceeded, "Ready"},
       {kErrored, "Failed"},
-      {kQueued, "Queued"},
+      {kGuidedCardRulesQueued, "Queued"},
       {ProcessingStatus::notStarted, "Queued"},
       {std::nullopt, "Queued"},
       {ProcessingStatus::inProgress, "Indexing"},
@@ -84,9 +89,9 @@ TEST(GuidedCardRules, EachStatusHasItsChip) {
 }
 
 TEST(GuidedCardRules, AFileWithoutANameIsUntitled) {
-  EXPECT_EQ(fileStateRowLabel(*test::tenderFile(kQueued, std::nullopt)), "Untitled file");
-  EXPECT_EQ(fileStateRowLabel(*test::tenderFile(kQueued, "")), "Untitled file");
-  EXPECT_EQ(fileStateRowLabel(*test::tenderFile(kQueued, "A-101.pdf")), "A-101.pdf");
+  EXPECT_EQ(fileStateRowLabel(*test::tenderFile(kGuidedCardRulesQueued, std::nullopt)), "Untitled file");
+  EXPECT_EQ(fileStateRowLabel(*test::tenderFile(kGuidedCardRulesQueued, "")), "Untitled file");
+  EXPECT_EQ(fileStateRowLabel(*test::tenderFile(kGuidedCardRulesQueued, "A-101.pdf")), "A-101.pdf");
 }
 
 TEST(GuidedCardRules, PastEightRowsTheRestIsCounted) {
@@ -96,10 +101,11 @@ TEST(GuidedCardRules, PastEightRowsTheRestIsCounted) {
 }
 
 TEST(GuidedCardRules, StartOrQueueOnlyWhileALiveFileIsIndexing) {
-  EXPECT_TRUE(pipelineIsIndexing(test::tenderFiles({kSucceeded, std::nullopt})));
+  EXPECT_TRUE(pipelineIsIndexing(test::tenderFiles({kGuidedCardRulesSucceeded, std::nullopt})));
   EXPECT_TRUE(pipelineIsIndexing(test::tenderFiles({ProcessingStatus::inProgress})));
-  EXPECT_FALSE(pipelineIsIndexing(test::tenderFiles({kSucceeded, kErrored})));
-  EXPECT_FALSE(pipelineIsIndexing({test::tenderFile(kQueued, "gone.pdf", true), test::tenderFile(kSucceeded)}))
+  EXPECT_FALSE(pipelineIsIndexing(test::tenderFiles({kGuidedCardRulesSucceeded, kErrored})));
+  EXPECT_FALSE(pipelineIsIndexing(
+      {test::tenderFile(kGuidedCardRulesQueued, "gone.pdf", true), test::tenderFile(kGuidedCardRulesSucceeded)}))
       << "a deleted file that never finished";
   EXPECT_EQ(startActionsHeading(true), "Start or queue");
   EXPECT_EQ(startActionsHeading(false), "Start now");

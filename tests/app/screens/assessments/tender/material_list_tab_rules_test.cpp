@@ -15,8 +15,10 @@ std::shared_ptr<LineItem> group(std::string id, std::string name, std::vector<st
   return made;
 }
 
-std::shared_ptr<LineItem> purchase(std::string id, std::string name, std::optional<std::string> brand,
-                                   std::optional<std::string> customFields, double unitPrice, double quantity) {
+std::shared_ptr<LineItem> materialListTabRulesPurchase(std::string id, std::string name,
+                                                       std::optional<std::string> brand,
+                                                       std::optional<std::string> customFields, double unitPrice,
+                                                       double quantity) {
   auto made = std::make_shared<LineItem>(std::move(id));
   made->name = std::move(name);
   made->brand = std::move(brand);
@@ -32,14 +34,15 @@ std::shared_ptr<LineItem> purchase(std::string id, std::string name, std::option
 MaterialListData sampleData() {
   return buildMaterialListData({
       group("walls", "Internal walls",
-            {purchase("p1", "Plasterboard 13mm", "Gyplan", R"({"product_id":"PB13","supplier":"Northside Supply"})",
-                      10.00, 4),
-             purchase("s1", "Wall screws", "Fixmate", std::nullopt, 0.10, 200)}),
+            {materialListTabRulesPurchase("p1", "Plasterboard 13mm", "Gyplan",
+                                          R"({"product_id":"PB13","supplier":"Northside Supply"})", 10.00, 4),
+             materialListTabRulesPurchase("s1", "Wall screws", "Fixmate", std::nullopt, 0.10, 200)}),
       group("ceiling", "Ceilings",
-            {purchase("p2", "Plasterboard 13mm", "Gyplan", R"({"product_id":"PB13","supplier":"Northside Supply"})",
-                      12.00, 3),
-             purchase("s2", "wall screws ", "FIXMATE", std::nullopt, 0.10, 100)}),
-      group("paint", "Painting", {purchase("c1", "Ceiling white", "Huecraft", R"({"product_id":"CW"})", 40, 2)}),
+            {materialListTabRulesPurchase("p2", "Plasterboard 13mm", "Gyplan",
+                                          R"({"product_id":"PB13","supplier":"Northside Supply"})", 12.00, 3),
+             materialListTabRulesPurchase("s2", "wall screws ", "FIXMATE", std::nullopt, 0.10, 100)}),
+      group("paint", "Painting",
+            {materialListTabRulesPurchase("c1", "Ceiling white", "Huecraft", R"({"product_id":"CW"})", 40, 2)}),
   });
 }
 

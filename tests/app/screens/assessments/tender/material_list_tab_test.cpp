@@ -30,7 +30,7 @@ constexpr const char* kPricedTree = R"({"allItems":[
     {"id":"c1","name":"Ceiling white","brand":"Huecraft","lineItemType":"PRODUCT","unitPrice":40,"quantity":2}]}],
   "totalCount":6})";
 
-constexpr const char* kBatchEditPath = "/go-api/line-items/batch-edit";
+constexpr const char* kMaterialListTabBatchEditPath = "/go-api/line-items/batch-edit";
 
 class MaterialListTabTest : public test::TenderAssessmentTest {
  protected:
@@ -171,7 +171,7 @@ TEST_F(MaterialListTabTest, AProductEditGoesToItsFirstPurchaseAndAFailureSaysSo)
   load();
   show();
   ASSERT_TRUE(test::runLoopUntil([this] { return list() != nullptr; }));
-  backend_.respond("PUT", kBatchEditPath, 500, R"({"message":"Down"})");
+  backend_.respond("PUT", kMaterialListTabBatchEditPath, 500, R"({"message":"Down"})");
   auto first = std::make_shared<LineItem>("b1");
   platform::Future<void> updating = tab_->persistPurchaseUpdate(first, Json{{"quantity", 5}});
   ASSERT_TRUE(waitWithTimePassing([&updating] { return updating.isReady(); }));

@@ -19,7 +19,7 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kCreatePath = "/go-api/line-items";
+constexpr const char* kTenderLineItemActionsCreatePath = "/go-api/line-items";
 
 class TenderLineItemActionsTest : public test::TenderAssessmentTest {
  protected:
@@ -27,7 +27,7 @@ class TenderLineItemActionsTest : public test::TenderAssessmentTest {
     TESSAREL_REQUIRE_DISPLAY();
     tree = Json::parse(R"({"allItems":[{"id":"g","name":"External","childLineItems":[{"id":"b","name":"Gutter"}]}],
                            "totalCount":2})");
-    backend_.on("POST", kCreatePath, [this](const test::FakeRequest& request) {
+    backend_.on("POST", kTenderLineItemActionsCreatePath, [this](const test::FakeRequest& request) {
       posted.push_back(Json::parse(request.body));
       return test::FakeResponse{
           .status = createStatus,

@@ -50,11 +50,11 @@ std::shared_ptr<ReportTemplate> roofTemplate(std::string title = "Roof") {
   return made;
 }
 
-void collectLabels(Gtk::Widget& widget, std::vector<std::string>& texts) {
+void reportTemplateHtmlBodyCollectLabels(Gtk::Widget& widget, std::vector<std::string>& texts) {
   if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_mapped())
     texts.push_back(label->get_text());
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectLabels(*child, texts);
+    for (Gtk::Widget* child : container->get_children()) reportTemplateHtmlBodyCollectLabels(*child, texts);
   }
 }
 
@@ -86,7 +86,7 @@ class ReportTemplateHtmlBodyTest : public test::GoAgentSessionTest {
   [[nodiscard]] std::vector<std::string> emptyStateTexts() {
     std::vector<std::string> texts;
     if (Gtk::Widget* empty = test::findWidgetByName(*window_, "report_template_html_preview_empty")) {
-      collectLabels(*empty, texts);
+      reportTemplateHtmlBodyCollectLabels(*empty, texts);
     }
     return texts;
   }

@@ -11,7 +11,7 @@
 namespace tessarel {
 namespace {
 
-Json parsed(const char* text) { return Json::parse(text); }
+Json agentReplyRecordsParsed(const char* text) { return Json::parse(text); }
 
 TEST(AgentReplyRecordsTest, AnEmptyStateBodyGivesTheDefaults) {
   const SessionStateBuffer buffer = SessionStateBuffer::fromJson(Json::object());
@@ -25,7 +25,7 @@ TEST(AgentReplyRecordsTest, AnEmptyStateBodyGivesTheDefaults) {
 }
 
 TEST(AgentReplyRecordsTest, TheStateReadsTokensLenientlyAndListsOfObjectsOnly) {
-  const SessionStateBuffer buffer = SessionStateBuffer::fromJson(parsed(
+  const SessionStateBuffer buffer = SessionStateBuffer::fromJson(agentReplyRecordsParsed(
       R"({"version":12,"llm_input_tokens":0,"llm_output_tokens":"17","token_usage":{"last_input_tokens":900,"x":"1"},
           "todos":[{"content":"a"},"b"],"taskLineItems":"no","plan":{"name":"p"},"goal":[],"streaming_text_offset":4.6,
           "pending_messages":[{"id":"q"}],"subagents":[{"subagent_session_id":" s ","skill_name":"  "}]})"));
@@ -43,24 +43,24 @@ TEST(AgentReplyRecordsTest, TheStateReadsTokensLenientlyAndListsOfObjectsOnly) {
   EXPECT_EQ(buffer.subagents->front().subagentSessionId, " s ");
   EXPECT_FALSE(buffer.subagents->front().skillName);
   for (const char* body : {R"({"version":"1"})", R"({"pending_question":"q"})", R"({"messages":[1]})"}) {
-    EXPECT_THROW((void)SessionStateBuffer::fromJson(parsed(body)), JsonTypeError) << body;
+    EXPECT_THROW((void)SessionStateBuffer::fromJson(agentReplyRecordsParsed(body)), JsonTypeError) << body;
   }
 }
 
 TEST(AgentReplyRecordsTest, AChangePageTakesItsCurrentRevisionsFromTheProjectionWhenAbsent) {
-  const ChatSyncChangePage page = ChatSyncChangePage::fromJson(parsed(
+  const ChatSyncChangePage page = ChatSyncChangePage::fromJson(agentReplyRecordsParsed(
       R"({"changes":[{"revisions":{"event":4.9}},7],"projection_revisions":{"event":5,"transcript":"x"},"has_more":true})"));
   ASSERT_EQ(page.changes.size(), 1U);
   EXPECT_EQ(page.changes[0].revisions.event, 4);
   EXPECT_EQ(page.currentRevisions.event, 5);
   EXPECT_EQ(page.currentRevisions.transcript, 0);
   EXPECT_TRUE(page.hasMore);
-  EXPECT_THROW((void)ChatSyncChangePage::fromJson(parsed(R"({"next_cursor":3})")), JsonTypeError);
+  EXPECT_THROW((void)ChatSyncChangePage::fromJson(agentReplyRecordsParsed(R"({"next_cursor":3})")), JsonTypeError);
   EXPECT_STREQ(ChatSyncResetRequiredException().what(), "Chat sync reset required: cursor_gap");
 }
 
 TEST(AgentReplyRecordsTest, ATriggerReadsItsTypeStateAndDatesOrFailsWithTheirText) {
-  const AgentSessionTrigger trigger = AgentSessionTrigger::fromJson(parsed(
+  const AgentSessionTrigger trigger = AgentSessionTrigger::fromJson(agentReplyRecordsParsed(
       R"({"id":"t1","type":"assessment_file_index_succeeded","state":"paused","message":{"content":"c","label":"  "},
           "created_at":"2024-05-01T10:00:00Z","updated_at":"2024-05-01T10:00:00Z","run_at":"","files_total":3})"));
   EXPECT_EQ(trigger.type, AgentTriggerType::assessmentFileIndexFinished);
@@ -82,7 +82,7 @@ TEST(AgentReplyRecordsTest, ATriggerReadsItsTypeStateAndDatesOrFailsWithTheirTex
   };
   for (const auto& c : failing) {
     try {
-      (void)AgentSessionTrigger::fromJson(parsed(c.json));
+      (void)AgentSessionTrigger::fromJson(agentReplyRecordsParsed(c.json));
       ADD_FAILURE() << c.json;
     } catch (const FormatError& error) {
       EXPECT_STREQ(error.what(), c.message);
@@ -120,12 +120,12 @@ TEST(AgentReplyRecordsTest, APeerSessionNamesItsOwnerFromWhatItHas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    const PeerSession session = PeerSession::fromJson(parsed(c.json));
+    const PeerSession session = PeerSession::fromJson(agentReplyRecordsParsed(c.json));
     EXPECT_EQ(session.displayName(), c.displayName);
     EXPECT_EQ(session.firstNameLabel(), c.firstNameLabel);
     EXPECT_EQ(session.createdAt.microsecondsSinceEpoch(), 1714557600000000);
   }
-  EXPECT_ANY_THROW((void)PeerSession::fromJson(parsed(R"({"updated_at":"whenever"})")));
+  EXPECT_ANY_THROW((void)PeerSession::fromJson(agentReplyRecordsParsed(R"({"updated_at":"whenever"})")));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace tessarel {
 namespace {
 
-Json parsed(const char* text) { return Json::parse(text); }
+Json agentWireRecordsParsed(const char* text) { return Json::parse(text); }
 
 TEST(AgentWireRecordsTest, EnumerationsMatchTheirWireValuesExactlyAndFallBack) {
   EXPECT_EQ(AgentStatus::fromString("tool_calling"), AgentStatus::toolCalling);
@@ -37,17 +37,17 @@ TEST(AgentWireRecordsTest, EnumerationsMatchTheirWireValuesExactlyAndFallBack) {
 }
 
 TEST(AgentWireRecordsTest, APartReadsItsFieldsAndWritesTheSetOnesBack) {
-  const Part part = Part::fromJson(parsed(
+  const Part part = Part::fromJson(agentWireRecordsParsed(
       R"({"id":"p1","message_id":"m1","type":"step_finish","status":"completed","text":"done","step":"2",
           "tool":{"tool_call_id":"t1","name":"measure","arguments":"{\"x\":1}","output":"ok"},"metadata":{"k":1}})"));
   EXPECT_EQ(part.type, PartType::stepFinish);
   EXPECT_EQ(part.status, ToolPartState::completed);
-  EXPECT_EQ(part.tool->arguments, parsed(R"({"x":1})"));
+  EXPECT_EQ(part.tool->arguments, agentWireRecordsParsed(R"({"x":1})"));
   EXPECT_EQ(part.toJson().dump(),
             R"({"id":"p1","message_id":"m1","type":"step_finish","status":"completed","text":"done",)"
             R"("tool":{"tool_call_id":"t1","name":"measure","arguments":{"x":1},"output":"ok"},"step":"2",)"
             R"("metadata":{"k":1}})");
-  const Part bare = Part::fromJson(parsed(R"({"status":null,"tool":null})"));
+  const Part bare = Part::fromJson(agentWireRecordsParsed(R"({"status":null,"tool":null})"));
   EXPECT_FALSE(bare.status);
   EXPECT_FALSE(bare.tool);
   EXPECT_EQ(bare.toJson().dump(), R"({"id":"","type":"text"})");
@@ -69,16 +69,16 @@ TEST(AgentWireRecordsTest, ToolCallsReadBothShapesAndDropArgumentsThatAreNoObjec
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    EXPECT_EQ(ToolPartData::fromJson(parsed(c.json)).toJson().dump(), c.flat);
+    EXPECT_EQ(ToolPartData::fromJson(agentWireRecordsParsed(c.json)).toJson().dump(), c.flat);
   }
 }
 
 TEST(AgentWireRecordsTest, StrictlyReadKeysOfAnotherTypeFailTheParse) {
-  EXPECT_THROW((void)Part::fromJson(parsed(R"({"id":7})")), JsonTypeError);
-  EXPECT_THROW((void)Part::fromJson(parsed(R"({"tool":"x"})")), JsonTypeError);
-  EXPECT_THROW((void)AgentMessage::fromJson(parsed(R"({"parts":["x"]})")), JsonTypeError);
-  EXPECT_THROW((void)PendingQuestion::fromJson(parsed(R"({"options":["a",1]})")), JsonTypeError);
-  EXPECT_THROW((void)QueuedMessageData::fromJson(parsed(R"({"position":1.5})")), JsonTypeError);
+  EXPECT_THROW((void)Part::fromJson(agentWireRecordsParsed(R"({"id":7})")), JsonTypeError);
+  EXPECT_THROW((void)Part::fromJson(agentWireRecordsParsed(R"({"tool":"x"})")), JsonTypeError);
+  EXPECT_THROW((void)AgentMessage::fromJson(agentWireRecordsParsed(R"({"parts":["x"]})")), JsonTypeError);
+  EXPECT_THROW((void)PendingQuestion::fromJson(agentWireRecordsParsed(R"({"options":["a",1]})")), JsonTypeError);
+  EXPECT_THROW((void)QueuedMessageData::fromJson(agentWireRecordsParsed(R"({"position":1.5})")), JsonTypeError);
 }
 
 TEST(AgentWireRecordsTest, KeptObjectsNestingPastTheBoundAreRefusedOrDroppedBeforeAnyCopy) {
@@ -100,30 +100,31 @@ TEST(AgentWireRecordsTest, KeptObjectsNestingPastTheBoundAreRefusedOrDroppedBefo
 }
 
 TEST(AgentWireRecordsTest, MessagesTakeTheirDefaultsAndCoerceTheSequence) {
-  const AgentMessage message =
-      AgentMessage::fromJson(parsed(R"({"sequence":"12","created_at":"nope","parts":[{"type":"reasoning"}]})"));
+  const AgentMessage message = AgentMessage::fromJson(
+      agentWireRecordsParsed(R"({"sequence":"12","created_at":"nope","parts":[{"type":"reasoning"}]})"));
   EXPECT_EQ(message.role, "assistant");
   EXPECT_EQ(message.sequence, 12);
   EXPECT_FALSE(message.createdAt);
   EXPECT_EQ(message.parts->at(0).type, PartType::reasoning);
-  const AgentMessageHistoryPage page =
-      AgentMessageHistoryPage::fromJson(parsed(R"({"messages":[{"id":"a"},"skip",{"id":"b"}],"page":2.7})"));
+  const AgentMessageHistoryPage page = AgentMessageHistoryPage::fromJson(
+      agentWireRecordsParsed(R"({"messages":[{"id":"a"},"skip",{"id":"b"}],"page":2.7})"));
   ASSERT_EQ(page.messages.size(), 2U);
   EXPECT_EQ(page.messages[1].id, "b");
   EXPECT_EQ(page.page, 2);
 }
 
 TEST(AgentWireRecordsTest, AQueueIsNumberedInOrderWhateverItsPositions) {
-  const auto queue = QueuedMessageData::listFromJson(parsed(R"([{"id":"a","position":7},"text",{"id":"b"}])"));
+  const auto queue =
+      QueuedMessageData::listFromJson(agentWireRecordsParsed(R"([{"id":"a","position":7},"text",{"id":"b"}])"));
   ASSERT_EQ(queue.size(), 2U);
   EXPECT_EQ(queue[0].id, "a");
   EXPECT_EQ(queue[0].position, 1);
   EXPECT_EQ(queue[1].position, 2);
-  EXPECT_EQ(QueuedMessageData::fromJson(parsed(R"({"position":7})")).position, 7);
+  EXPECT_EQ(QueuedMessageData::fromJson(agentWireRecordsParsed(R"({"position":7})")).position, 7);
 }
 
 TEST(AgentWireRecordsTest, ASessionNeedsItsIdAndValidDatesButKeepsNeither) {
-  const AgentSession session = AgentSession::fromJson(parsed(
+  const AgentSession session = AgentSession::fromJson(agentWireRecordsParsed(
       R"({"session_id":"s1","created_at":"2024-05-01T10:00:00Z","expires_at":"2024-05-02T10:00:00Z",
           "skill":"","status":"Waiting","dispatch_policy":"byo_required","worker_capabilities":["a"]})"));
   EXPECT_EQ(session.sessionId, "s1");
@@ -145,13 +146,13 @@ TEST(AgentWireRecordsTest, ASessionNeedsItsIdAndValidDatesButKeepsNeither) {
        "a capability that is no text"},
   };
   for (const auto& c : failing) {
-    EXPECT_ANY_THROW((void)AgentSession::fromJson(parsed(c.json))) << c.why;
+    EXPECT_ANY_THROW((void)AgentSession::fromJson(agentWireRecordsParsed(c.json))) << c.why;
   }
 }
 
 TEST(AgentWireRecordsTest, SlashCommandsKeepOnlyTextAliasesAndObjectTokens) {
-  const AgentSlashCommandSpec command = AgentSlashCommandSpec::fromJson(
-      parsed(R"({"name":"goal","aliases":["g",3],"hidden":"true","options":[{"name":"x","takes_value":true},"y"]})"));
+  const AgentSlashCommandSpec command = AgentSlashCommandSpec::fromJson(agentWireRecordsParsed(
+      R"({"name":"goal","aliases":["g",3],"hidden":"true","options":[{"name":"x","takes_value":true},"y"]})"));
   EXPECT_EQ(command.aliases, std::vector<std::string>{"g"});
   EXPECT_FALSE(command.hidden);
   ASSERT_EQ(command.options.size(), 1U);
@@ -164,9 +165,9 @@ TEST(AgentWireRecordsTest, BigIntegersReadDecimalAndHexLiteralsAndNumbersExactly
   EXPECT_EQ(BigInteger::parse("+007")->toString(), "7");
   EXPECT_EQ(BigInteger::parse("0xffffffffffffffffffff")->toString(), "1208925819614629174706175");
   for (const char* text : {"", "-", "12a", "0x", "0xg", " 1", "1.5"}) EXPECT_FALSE(BigInteger::parse(text)) << text;
-  EXPECT_EQ(BigInteger::fromJson(parsed("1e25"), "v").toString(), "10000000000000000905969664");
-  EXPECT_EQ(BigInteger::fromJson(parsed("-7.9"), "v").toString(), "-7");
-  EXPECT_THROW((void)BigInteger::fromJson(parsed("\"1\""), "v"), JsonTypeError);
+  EXPECT_EQ(BigInteger::fromJson(agentWireRecordsParsed("1e25"), "v").toString(), "10000000000000000905969664");
+  EXPECT_EQ(BigInteger::fromJson(agentWireRecordsParsed("-7.9"), "v").toString(), "-7");
+  EXPECT_THROW((void)BigInteger::fromJson(agentWireRecordsParsed("\"1\""), "v"), JsonTypeError);
   EXPECT_LT(*BigInteger::parse("-10"), *BigInteger::parse("-9"));
   EXPECT_LT(*BigInteger::parse("99"), *BigInteger::parse("100"));
 }

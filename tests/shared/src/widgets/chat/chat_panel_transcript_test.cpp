@@ -48,7 +48,7 @@ class RecordingAdapter final : public ChatDomainAdapter {
   std::shared_ptr<std::vector<std::string>> notices = std::make_shared<std::vector<std::string>>();
 };
 
-Json message(const std::string& id, const std::string& content, const std::string& role) {
+Json chatPanelTranscriptMessage(const std::string& id, const std::string& content, const std::string& role) {
   return {{"id", id}, {"role", role}, {"content", content}};
 }
 
@@ -123,9 +123,10 @@ TEST_F(ChatPanelTranscriptTest, ATurnStreamsIntoTheStreamingBubbleThenTheTranscr
   EXPECT_EQ(adapter_->citations->at(0),
             std::make_pair(std::string(kCitation), std::string("Insurer instructions, p. 1")));
 
-  send("transcript.snapshot",
-       {{"complete", true},
-        {"messages", {message("u1", "Price the roof.", "user"), message("m1", reply, "assistant")}}});
+  send("transcript.snapshot", {{"complete", true},
+                               {"messages",
+                                {chatPanelTranscriptMessage("u1", "Price the roof.", "user"),
+                                 chatPanelTranscriptMessage("m1", reply, "assistant")}}});
   frames();
   EXPECT_FALSE(visible("chat_streaming_message"));
   EXPECT_EQ(transcript().bubbleCount(), 2U);
@@ -191,8 +192,8 @@ Json toolPart(const std::string& id, const std::string& name, Json arguments, co
 // An earlier turn as the agent stores it: reasoning and three finished tools, an answered question, a failed rate
 // lookup, then the answer.
 Json storedTurn() {
-  Json answer =
-      message("m1", "The roof needs 42 m² of tiles; the rate table was offline, so I used last month's.", "assistant");
+  Json answer = chatPanelTranscriptMessage(
+      "m1", "The roof needs 42 m² of tiles; the rate table was offline, so I used last month's.", "assistant");
   answer["parts"] = Json::array(
       {{{"id", "r1"}, {"type", "reasoning"}, {"text", "The user wants the roof priced. I need the roof area first."}},
        toolPart("p1", "read", {{"path", "roof-plan.pdf"}}, "Roof plan\nArea: 42 m²\nPitch: 30°", 400),
@@ -202,7 +203,7 @@ Json storedTurn() {
        toolPart("p5", "do_rate_search", {{"query", "concrete roof tiles"}},
                 R"({"success": false, "message": "Rate table offline"})", 300),
        {{"id", "x1"}, {"type", "text"}, {"text", answer["content"]}}});
-  return Json::array({message("u1", "Price the roof.", "user"), answer});
+  return Json::array({chatPanelTranscriptMessage("u1", "Price the roof.", "user"), answer});
 }
 
 TEST_F(ChatPanelTranscriptTest, AStoredTurnShowsItsFoldQuestionFailureAndTriggerUnderTheirKeys) {
@@ -244,8 +245,9 @@ TEST_F(ChatPanelTranscriptTest, AStoredTurnShowsItsFoldQuestionFailureAndTrigger
 Json longConversation(int count) {
   Json messages = storedTurn();
   for (int i = 0; i < count; ++i) {
-    messages.push_back(message("n" + std::to_string(i), "Note " + std::to_string(i) + " on the gutters and downpipes.",
-                               i % 2 == 0 ? "user" : "assistant"));
+    messages.push_back(chatPanelTranscriptMessage("n" + std::to_string(i),
+                                                  "Note " + std::to_string(i) + " on the gutters and downpipes.",
+                                                  i % 2 == 0 ? "user" : "assistant"));
   }
   return messages;
 }

@@ -23,11 +23,11 @@ namespace {
 
 constexpr const char* kName = "image_measurement_content";
 
-std::string partName(const std::string& part) { return std::string(kName) + "_" + part; }
+std::string imageMeasurementContentPartName(const std::string& part) { return std::string(kName) + "_" + part; }
 
 std::unique_ptr<Gtk::Box> centredColumn(const std::string& name) {
   auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  column->set_name(partName(name));
+  column->set_name(imageMeasurementContentPartName(name));
   column->set_halign(Gtk::ALIGN_CENTER);
   column->set_valign(Gtk::ALIGN_CENTER);
   return column;
@@ -97,7 +97,7 @@ void ImageMeasurementContent::rebuild() {
       viewOptions.onEditScale = [this] { showEditScaleDialog(); };
       viewOptions.container = options_.container;
       view_ = std::make_unique<ImageMeasurementView>(std::move(viewOptions));
-      view_->set_name(partName("view"));
+      view_->set_name(imageMeasurementContentPartName("view"));
       pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
       view_->show_all();
       return;
@@ -113,7 +113,7 @@ std::unique_ptr<Gtk::Widget> ImageMeasurementContent::buildLoadingView(const std
   spinner->set_size_request(32, 32);
   spinner->start();
   auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_name(partName("loading_text"));
+  text->set_name(imageMeasurementContentPartName("loading_text"));
   column->pack_start(*spinner, Gtk::PACK_SHRINK);
   column->pack_start(*text, Gtk::PACK_SHRINK);
   followScreenTheme(*text, [text, message](const ThemeData& theme) {
@@ -126,11 +126,11 @@ std::unique_ptr<Gtk::Widget> ImageMeasurementContent::buildErrorView() {
   std::unique_ptr<Gtk::Box> column = centredColumn("error");
   auto* icon = Gtk::make_managed<Gtk::Label>();
   auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_name(partName("error_text"));
+  text->set_name(imageMeasurementContentPartName("error_text"));
   text->set_line_wrap(true);
   text->set_justify(Gtk::JUSTIFY_CENTER);
   auto* retry = Gtk::make_managed<Gtk::Button>();
-  retry->set_name(partName("retry"));
+  retry->set_name(imageMeasurementContentPartName("retry"));
   retry->set_halign(Gtk::ALIGN_CENTER);
   auto* retryContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   retryContent->pack_start(*makeMaterialIcon("refresh", 18), Gtk::PACK_SHRINK);
@@ -151,7 +151,7 @@ std::unique_ptr<Gtk::Widget> ImageMeasurementContent::buildErrorView() {
 
 std::unique_ptr<Gtk::Widget> ImageMeasurementContent::buildScaleRequiredBar() {
   auto bar = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  bar->set_name(partName("scale_bar"));
+  bar->set_name(imageMeasurementContentPartName("scale_bar"));
   auto* strip = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_margin_start(16);
@@ -160,13 +160,13 @@ std::unique_ptr<Gtk::Widget> ImageMeasurementContent::buildScaleRequiredBar() {
   row->set_margin_bottom(8);
   auto* icon = Gtk::make_managed<Gtk::Label>();
   auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_name(partName("scale_bar_text"));
+  text->set_name(imageMeasurementContentPartName("scale_bar_text"));
   text->set_xalign(0);
   text->set_ellipsize(Pango::ELLIPSIZE_END);
 
   // A flat button around a filled box: the fill takes the theme's error colour, which no button style carries.
   auto* setScale = Gtk::make_managed<Gtk::Button>();
-  setScale->set_name(partName("set_scale"));
+  setScale->set_name(imageMeasurementContentPartName("set_scale"));
   setScale->set_relief(Gtk::RELIEF_NONE);
   setScale->set_valign(Gtk::ALIGN_CENTER);
   auto* fill = Gtk::make_managed<DecoratedBox>(BoxDecoration{});

@@ -22,7 +22,7 @@
 namespace tessarel {
 namespace {
 
-platform::Future<MsgPreview> loadFromBackend(std::string assessmentId, std::string fileId) {
+platform::Future<MsgPreview> msgFileViewerLoadFromBackend(std::string assessmentId, std::string fileId) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
   MsgPreviewApi api(client);
@@ -54,7 +54,7 @@ MsgFileViewer::MsgFileViewer(std::string assessmentId, std::shared_ptr<Assessmen
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       assessmentId_(std::move(assessmentId)),
       file_(std::move(file)),
-      loader_(loader ? std::move(loader) : PreviewLoader(&loadFromBackend)) {
+      loader_(loader ? std::move(loader) : PreviewLoader(&msgFileViewerLoadFromBackend)) {
   set_name("msg_file_viewer");
   ensureIconFont();
   pack_start(toolbarSlot_, Gtk::PACK_SHRINK);

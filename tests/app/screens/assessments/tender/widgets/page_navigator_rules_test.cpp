@@ -10,8 +10,10 @@
 namespace tessarel {
 namespace {
 
-std::shared_ptr<AssessmentFile> fileNamed(std::optional<std::string> name, std::optional<std::string> contentType = {},
-                                          std::string key = "", bool withPreview = false, std::string id = "f1") {
+std::shared_ptr<AssessmentFile> pageNavigatorRulesFileNamed(std::optional<std::string> name,
+                                                            std::optional<std::string> contentType = {},
+                                                            std::string key = "", bool withPreview = false,
+                                                            std::string id = "f1") {
   std::shared_ptr<S3Object> object;
   if (contentType || !key.empty()) {
     object = std::make_shared<S3Object>(std::nullopt, "bucket", key);
@@ -69,16 +71,19 @@ TEST(PageNavigatorRules, TheKindComesFromTheNameAndTheStoredObjectNotThePreview)
     bool spreadsheet, paged, renderable;
   };
   const Case cases[] = {
-      {"pdf", fileNamed("plans.pdf", "application/pdf", "k/plans.pdf"), SupportedFileType::pdf, false, true, true},
-      {"pdf without an object", fileNamed("plans.pdf"), SupportedFileType::pdf, false, true, true},
-      {"xlsx", fileNamed("rates.xlsx"), SupportedFileType::xlsx, true, true, false},
-      {"xls", fileNamed("rates.xls"), SupportedFileType::xls, true, true, false},
-      {"csv is a spreadsheet but not paged", fileNamed("rates.csv"), SupportedFileType::csv, true, false, false},
-      {"cad without a preview", fileNamed("site.dwg"), SupportedFileType::cad, false, true, false},
-      {"cad with a preview", fileNamed("site.dwg", {}, "", true), SupportedFileType::cad, false, true, true},
-      {"a preview does not make an image paged", fileNamed("photo.jpg", {}, "", true), SupportedFileType::image, false,
+      {"pdf", pageNavigatorRulesFileNamed("plans.pdf", "application/pdf", "k/plans.pdf"), SupportedFileType::pdf, false,
+       true, true},
+      {"pdf without an object", pageNavigatorRulesFileNamed("plans.pdf"), SupportedFileType::pdf, false, true, true},
+      {"xlsx", pageNavigatorRulesFileNamed("rates.xlsx"), SupportedFileType::xlsx, true, true, false},
+      {"xls", pageNavigatorRulesFileNamed("rates.xls"), SupportedFileType::xls, true, true, false},
+      {"csv is a spreadsheet but not paged", pageNavigatorRulesFileNamed("rates.csv"), SupportedFileType::csv, true,
        false, false},
-      {"word", fileNamed("spec.docx"), SupportedFileType::docx, false, false, false},
+      {"cad without a preview", pageNavigatorRulesFileNamed("site.dwg"), SupportedFileType::cad, false, true, false},
+      {"cad with a preview", pageNavigatorRulesFileNamed("site.dwg", {}, "", true), SupportedFileType::cad, false, true,
+       true},
+      {"a preview does not make an image paged", pageNavigatorRulesFileNamed("photo.jpg", {}, "", true),
+       SupportedFileType::image, false, false, false},
+      {"word", pageNavigatorRulesFileNamed("spec.docx"), SupportedFileType::docx, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -91,9 +96,9 @@ TEST(PageNavigatorRules, TheKindComesFromTheNameAndTheStoredObjectNotThePreview)
 }
 
 TEST(PageNavigatorRules, TheHeaderCountsTheStatesPagesWhenRenderableElseTheHosts) {
-  const PageNavigatorFileKind pdf = PageNavigatorRules::kindOf(*fileNamed("a.pdf"));
-  const PageNavigatorFileKind sheets = PageNavigatorRules::kindOf(*fileNamed("a.xlsx"));
-  const PageNavigatorFileKind cad = PageNavigatorRules::kindOf(*fileNamed("a.dwg"));
+  const PageNavigatorFileKind pdf = PageNavigatorRules::kindOf(*pageNavigatorRulesFileNamed("a.pdf"));
+  const PageNavigatorFileKind sheets = PageNavigatorRules::kindOf(*pageNavigatorRulesFileNamed("a.xlsx"));
+  const PageNavigatorFileKind cad = PageNavigatorRules::kindOf(*pageNavigatorRulesFileNamed("a.dwg"));
   EXPECT_EQ(PageNavigatorRules::pagesHeaderLabel(pdf, PageNavigatorRules::displayedCount(pdf, 6, 2)), "Pages (6)");
   EXPECT_EQ(PageNavigatorRules::pagesHeaderLabel(sheets, PageNavigatorRules::displayedCount(sheets, 1, 3)),
             "Sheets (3)");
@@ -116,21 +121,21 @@ TEST(PageNavigatorRules, ThumbnailsTakeTrimmedNonBlankNamesAndSheetRowsTakeThemU
 }
 
 TEST(PageNavigatorRules, AFileWithoutANameIsUnnamedAndThisFileInTheQuestion) {
-  const auto named = fileNamed("plans.pdf");
-  const auto unnamed = fileNamed(std::nullopt);
+  const auto named = pageNavigatorRulesFileNamed("plans.pdf");
+  const auto unnamed = pageNavigatorRulesFileNamed(std::nullopt);
   EXPECT_EQ(PageNavigatorRules::selectorTooltip(*named), "Select file: plans.pdf");
   EXPECT_EQ(PageNavigatorRules::selectorTooltip(*unnamed), "Select file: Unnamed file");
   EXPECT_EQ(PageNavigatorRules::deleteQuestion(*named), "Are you sure you want to delete \"plans.pdf\"?");
   EXPECT_EQ(PageNavigatorRules::deleteQuestion(*unnamed), "Are you sure you want to delete \"this file\"?");
-  const auto csv = fileNamed("rates.csv");
+  const auto csv = pageNavigatorRulesFileNamed("rates.csv");
   EXPECT_EQ(PageNavigatorRules::fileInformationTooltip(PageNavigatorRules::kindOf(*csv), *csv),
             FileTypeUtils::fileTypeLabel(SupportedFileType::csv) + ": rates.csv");
 }
 
 TEST(PageNavigatorRules, SelectingAnIdTakesTheFirstMatchElseTheOpenFile) {
-  const auto open = fileNamed("open.pdf", {}, "", false, "f0");
-  const auto first = fileNamed("a.pdf", {}, "", false, "f2");
-  const auto second = fileNamed("b.pdf", {}, "", false, "f2");
+  const auto open = pageNavigatorRulesFileNamed("open.pdf", {}, "", false, "f0");
+  const auto first = pageNavigatorRulesFileNamed("a.pdf", {}, "", false, "f2");
+  const auto second = pageNavigatorRulesFileNamed("b.pdf", {}, "", false, "f2");
   EXPECT_EQ(PageNavigatorRules::fileWithId({open, first, second}, "f2", open), first);
   EXPECT_EQ(PageNavigatorRules::fileWithId({first, second}, "missing", open), open);
 }

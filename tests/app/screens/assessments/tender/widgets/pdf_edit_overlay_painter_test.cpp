@@ -14,7 +14,7 @@ using Kind = OverlayPaintOp::Kind;
 constexpr Color kArea{0xFFFFA000};
 constexpr Color kDistance{0xFF1E88E5};
 constexpr Color kSelection{0xFF6750A4};
-constexpr Size2D kPage{1000, 1000};
+constexpr Size2D kPdfEditOverlayPainterPage{1000, 1000};
 
 struct Editor {
   PdfMeasurementEditorController controller{[] {}};
@@ -23,7 +23,7 @@ struct Editor {
   explicit Editor(std::optional<std::string> format = "A3") {
     controller.startSession({}, {"P1", 1, std::move(format), std::nullopt, 100.0});
   }
-  [[nodiscard]] std::vector<OverlayPaintOp> ops() const { return painter.plan(kPage); }
+  [[nodiscard]] std::vector<OverlayPaintOp> ops() const { return painter.plan(kPdfEditOverlayPainterPage); }
 };
 
 std::vector<OverlayPaintOp> ofKind(const std::vector<OverlayPaintOp>& ops, Kind kind) {
@@ -100,7 +100,7 @@ TEST(PdfEditOverlayPainter, TheSelectedAnnotationShowsAHandleOnEachOfItsPoints) 
   // It paints on a real canvas without trouble.
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1000, 1000);
   cairo_t* cr = cairo_create(surface);
-  editor.painter.paint(cr, kPage);
+  editor.painter.paint(cr, kPdfEditOverlayPainterPage);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 }

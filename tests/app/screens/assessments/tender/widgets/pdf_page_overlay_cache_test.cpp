@@ -19,9 +19,9 @@ namespace {
 
 using test::runLoopUntil;
 
-constexpr const char* kPage = "/go-api/assessment/A/file/F/page/";
+constexpr const char* kPdfPageOverlayCachePage = "/go-api/assessment/A/file/F/page/";
 
-std::string pagePath(int page) { return kPage + std::to_string(page); }
+std::string pagePath(int page) { return kPdfPageOverlayCachePage + std::to_string(page); }
 
 Json lineJson(const std::string& id) {
   return LinearAnnotation(id, AnnotationPaint{0xFFFF0000, 3, PaintStyle::stroke}, AnnotationType::line,
@@ -52,7 +52,8 @@ class PdfPageOverlayCacheTest : public ::testing::Test {
     Config::overrideRestBaseUrl(backend_.baseUrl());
     const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
     client_ = std::make_shared<HttpClientWrapper>(token, token);
-    backend_.onPrefix("GET", kPage, [](const test::FakeRequest&) { return test::FakeResponse{.status = 404}; });
+    backend_.onPrefix("GET", kPdfPageOverlayCachePage,
+                      [](const test::FakeRequest&) { return test::FakeResponse{.status = 404}; });
     makeCache();
   }
 

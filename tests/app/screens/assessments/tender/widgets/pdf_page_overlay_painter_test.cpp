@@ -15,17 +15,20 @@ namespace {
 
 using Kind = OverlayPaintOp::Kind;
 
-constexpr Color kArea{0xFFFFA000};
-constexpr Color kDistance{0xFF1E88E5};
+constexpr Color kPdfPageOverlayPainterArea{0xFFFFA000};
+constexpr Color kPdfPageOverlayPainterDistance{0xFF1E88E5};
 constexpr Color kHighlight{0xFF6750A4};
-constexpr Color kRed{0xFFFF0000};
+constexpr Color kPdfPageOverlayPainterRed{0xFFFF0000};
 
-AnnotationPaint stroke(float width = 3, Color color = kRed) { return {color.argb, width, PaintStyle::stroke}; }
+AnnotationPaint stroke(float width = 3, Color color = kPdfPageOverlayPainterRed) {
+  return {color.argb, width, PaintStyle::stroke};
+}
 
-std::shared_ptr<Annotation> line(std::string id, Point2D a, Point2D b, float width = 3) {
+std::shared_ptr<Annotation> pdfPageOverlayPainterLine(std::string id, Point2D a, Point2D b, float width = 3) {
   return std::make_shared<LinearAnnotation>(std::move(id), stroke(width), AnnotationType::line, a, b);
 }
-std::shared_ptr<Annotation> rectangle(std::string id, Rect2D r, std::optional<std::string> label = {}) {
+std::shared_ptr<Annotation> pdfPageOverlayPainterRectangle(std::string id, Rect2D r,
+                                                           std::optional<std::string> label = {}) {
   auto annotation = std::make_shared<RectangleAnnotation>(std::move(id), stroke(), r);
   annotation->label = std::move(label);
   return annotation;
@@ -66,7 +69,8 @@ constexpr Rect2D kSquarePage{0, 0, 1000, 1000};
 std::vector<OverlayPaintOp> planOf(const PdfPageOverlayData& data, const PdfPageOverlayHighlight& highlight = {},
                                    bool labels = true, Rect2D rect = kSquarePage,
                                    std::optional<std::string> units = {}) {
-  return PdfPageOverlayPainter::plan(rect, kArea, data, kDistance, labels, 1, units, highlight);
+  return PdfPageOverlayPainter::plan(rect, kPdfPageOverlayPainterArea, data, kPdfPageOverlayPainterDistance, labels, 1,
+                                     units, highlight);
 }
 
 TEST(PdfPageOverlayPainter, TheEdgeCasesDrawWhatTheyShould) {
@@ -83,12 +87,12 @@ TEST(PdfPageOverlayPainter, TheEdgeCasesDrawWhatTheyShould) {
     return data;
   };
   auto indexed = [](PdfPageOverlayData data) {
-    data.indexAnnotations = {line("I", {0.1, 0.5}, {0.2, 0.5})};
+    data.indexAnnotations = {pdfPageOverlayPainterLine("I", {0.1, 0.5}, {0.2, 0.5})};
     return data;
   };
   auto cadRoom = [] {
     PdfPageOverlayData data = page();
-    data.annotations = {rectangle("R", {0.1, 0.1, 0.3, 0.2}, "Room")};
+    data.annotations = {pdfPageOverlayPainterRectangle("R", {0.1, 0.1, 0.3, 0.2}, "Room")};
     data.cadAnnotationIds = {"R"};
     return data;
   };
@@ -150,18 +154,23 @@ TEST(PdfPageOverlayPainter, TheEdgeCasesDrawWhatTheyShould) {
        {Kind::path, Kind::label, Kind::label, Kind::label, Kind::label},
        {"16.80 m", "12.60 m", "21.00 m", "105.84 m²"}},
       {"rectangle 4 × 300 gets its labels",
-       with(page(), {rectangle("R", {0.1, 0.1, 0.104, 0.4})}),
+       with(page(), {pdfPageOverlayPainterRectangle("R", {0.1, 0.1, 0.104, 0.4})}),
        {},
        true,
        {Kind::rectangle, Kind::label, Kind::label, Kind::label, Kind::label, Kind::label},
        {"0.168 m", "0.168 m", "12.60 m", "12.60 m", "2.12 m²"}},
       {"rectangle 4 × 4 gets none",
-       with(page(), {rectangle("R", {0.1, 0.1, 0.104, 0.104})}),
+       with(page(), {pdfPageOverlayPainterRectangle("R", {0.1, 0.1, 0.104, 0.104})}),
        {},
        true,
        {Kind::rectangle},
        {}},
-      {"line of 4 gets none", with(page(), {line("L", {0.1, 0.1}, {0.104, 0.1})}), {}, true, {Kind::segment}, {}},
+      {"line of 4 gets none",
+       with(page(), {pdfPageOverlayPainterLine("L", {0.1, 0.1}, {0.104, 0.1})}),
+       {},
+       true,
+       {Kind::segment},
+       {}},
       {"named CAD rectangle: the mark on the area alone",
        cadRoom(),
        {},
@@ -203,7 +212,7 @@ TEST(PdfPageOverlayPainter, TheEdgeCasesDrawWhatTheyShould) {
 
 TEST(PdfPageOverlayPainter, AHighlightedLineIsWiderOverAGlowOnlyWithAHighlightColour) {
   PdfPageOverlayData data = page();
-  data.annotations = {line("L", {0.1, 0.5}, {0.9, 0.5}, 2)};
+  data.annotations = {pdfPageOverlayPainterLine("L", {0.1, 0.5}, {0.9, 0.5}, 2)};
   const std::set<std::string> ids{"L"};
   const std::vector<OverlayPaintOp> glowing = planOf(data, {kHighlight, ids}, false);
   ASSERT_EQ(glowing.size(), 2u);
@@ -215,24 +224,24 @@ TEST(PdfPageOverlayPainter, AHighlightedLineIsWiderOverAGlowOnlyWithAHighlightCo
   const std::vector<OverlayPaintOp> plain = planOf(data, {std::nullopt, ids}, false);
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(plain[0].width, 6);
-  EXPECT_EQ(plain[0].color, kRed);
+  EXPECT_EQ(plain[0].color, kPdfPageOverlayPainterRed);
 }
 
 TEST(PdfPageOverlayPainter, OnAnA1LandscapePageAt1To100LengthsAndAreasReadAsMeasuredOnPaper) {
   const Rect2D a1{0, 0, 2383.94, 1683.78};
   PdfPageOverlayData data = page(100.0, "A1");
-  data.annotations = {line("L", {0.1, 0.5}, {0.6, 0.5})};
+  data.annotations = {pdfPageOverlayPainterLine("L", {0.1, 0.5}, {0.6, 0.5})};
   EXPECT_EQ(labelsOf(planOf(data, {}, true, a1)), std::vector<std::string>{"42.05 m"});
   EXPECT_EQ(labelsOf(planOf(data, {}, true, a1, "Imperial")), std::vector<std::string>{"138.0 ft"});
 
-  data.annotations = {rectangle("R", {0.1, 0.1, 0.3, 0.3})};
+  data.annotations = {pdfPageOverlayPainterRectangle("R", {0.1, 0.1, 0.3, 0.3})};
   EXPECT_EQ(labelsOf(planOf(data, {}, true, a1)),
             (std::vector<std::string>{"16.82 m", "16.82 m", "11.88 m", "11.88 m", "199.82 m²"}));
 }
 
 TEST(PdfPageOverlayPainter, StrokesKeepTheirScreenWidthAndLandOnThePageAtAnyZoom) {
   PdfPageOverlayData data = page();
-  data.annotations = {line("L", {0.1, 0.5}, {0.9, 0.5}, 4)};
+  data.annotations = {pdfPageOverlayPainterLine("L", {0.1, 0.5}, {0.9, 0.5}, 4)};
   for (double zoom : {0.0, 1.0, 2.0, 4.0}) {
     SCOPED_TRACE(zoom);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
@@ -241,14 +250,15 @@ TEST(PdfPageOverlayPainter, StrokesKeepTheirScreenWidthAndLandOnThePageAtAnyZoom
     cairo_t* cr = cairo_create(surface.get());
     const double z = PdfPageOverlayPainter::effectiveZoom(zoom);
     cairo_scale(cr, z, z);
-    PdfPageOverlayPainter::paint(cr, {0, 0, 100 / z, 100 / z}, kArea, data, kDistance, false, zoom, std::nullopt);
+    PdfPageOverlayPainter::paint(cr, {0, 0, 100 / z, 100 / z}, kPdfPageOverlayPainterArea, data,
+                                 kPdfPageOverlayPainterDistance, false, zoom, std::nullopt);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     auto at = [&](int x, int y) { return *reinterpret_cast<const std::uint32_t*>(pixels + y * stride + x * 4); };
-    EXPECT_EQ(at(50, 50), kRed.argb);
-    EXPECT_EQ(at(50, 51), kRed.argb);
+    EXPECT_EQ(at(50, 50), kPdfPageOverlayPainterRed.argb);
+    EXPECT_EQ(at(50, 51), kPdfPageOverlayPainterRed.argb);
     EXPECT_EQ(at(50, 53), 0u);  // 4 wide on screen, about y = 50
     EXPECT_EQ(at(5, 50), 0u);
   }

@@ -27,7 +27,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // Roof (r1 keyed 1000, r2 keyed 3000), then the top-level leaves L1, L2, L3 keyed 1000 apart.
-constexpr const char* kTree = R"([
+constexpr const char* kHierarchicalLineItemsListWritesTree = R"([
   {"id":"G","lineItemType":"GROUP","name":"Roof","orderKey":1000,"childLineItems":[
     {"id":"r1","name":"Sheets","orderKey":1000,"parentLineItem":{"id":"G"}},
     {"id":"r2","name":"Flashing","orderKey":3000,"parentLineItem":{"id":"G"}}]},
@@ -41,7 +41,7 @@ class HierarchicalLineItemsListWritesTest : public test::SignedInLineItemViewWin
     options.onLineItemsChanged = [this] { ++changed_; };
     auto list = std::make_unique<HierarchicalLineItemsList>(container_, "asm-1", std::move(options));
     list->set_size_request(-1, 460);
-    list->setLineItems(test::itemsFrom(kTree));
+    list->setLineItems(test::itemsFrom(kHierarchicalLineItemsListWritesTree));
     list->state().expandAll();
     show(*list, width, 560);
     return list;
@@ -213,7 +213,7 @@ TEST_F(HierarchicalLineItemsListWritesTest, ARealPressOnAHandleDragsItsRowWhichT
   ASSERT_TRUE(test::runLoopUntil([&] { return began; })) << "the press on the handle starts a GTK drag";
   EXPECT_TRUE(list->rowList().holds(*from));
   // A reload that changes the dragged item rebinds its row: the row takes another widget, the source keeps L1.
-  std::string renamed = kTree;
+  std::string renamed = kHierarchicalLineItemsListWritesTree;
   renamed.replace(renamed.find("Skip bin"), 8, "Skip hire");
   list->setLineItems(test::itemsFrom(renamed));
   settle();

@@ -37,8 +37,8 @@ Texts describe(const std::vector<LineItemVisibleRow>& rows) {
   return texts;
 }
 
-struct Fixture {
-  explicit Fixture(const char* json, HierarchicalLineItemsListState::Options options = {})
+struct HierarchicalLineItemsListStateFixture {
+  explicit HierarchicalLineItemsListStateFixture(const char* json, HierarchicalLineItemsListState::Options options = {})
       : items(itemsFrom(json)), state(options) {
     state.setOnRebuild([this] { ++rebuilds; });
     state.setOnSelectionPublished([this](std::vector<std::string> ids) { published.push_back(std::move(ids)); });
@@ -53,7 +53,7 @@ struct Fixture {
 };
 
 TEST(HierarchicalLineItemsListStateTest, TheFirstItemsOpenTheirGroupLayersAndLeaveInnermostParentsShut) {
-  Fixture f(kNested);
+  HierarchicalLineItemsListStateFixture f(kNested);
   EXPECT_TRUE(f.state.isExpanded("A"));
   EXPECT_FALSE(f.state.isExpanded("B"));
   EXPECT_EQ(f.rows(), (Texts{"A@0", "B@1 plain-parent", "C@1 plain-parent last"}));
@@ -73,7 +73,7 @@ TEST(HierarchicalLineItemsListStateTest, AListThatStartsEmptyExpandsOnceWhenItsI
 }
 
 TEST(HierarchicalLineItemsListStateTest, ChildrenComeBeforeTheDependencyBannerAndDependenciesSitOneLevelDeeper) {
-  Fixture f(kWithDependencies);
+  HierarchicalLineItemsListStateFixture f(kWithDependencies);
   f.state.expandAll();
   EXPECT_EQ(f.rows(), (Texts{"P@0", "K1@1", "K2@1", "banner:P@0", "X@1 dep", "Y@1 dep", "Y1@2 plain-parent last", "Q@0",
                              "banner:Q@0", "Z@1 dep last"}));
@@ -99,7 +99,7 @@ TEST(HierarchicalLineItemsListStateTest, TogglingFollowsTheOpenAndShutCases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Fixture f(kWithDependencies);
+    HierarchicalLineItemsListStateFixture f(kWithDependencies);
     c.before(f.state);
     const int before = f.rebuilds;
     f.state.toggleParentExpansion(c.id);
@@ -110,7 +110,7 @@ TEST(HierarchicalLineItemsListStateTest, TogglingFollowsTheOpenAndShutCases) {
 }
 
 TEST(HierarchicalLineItemsListStateTest, UnknownIdsAndEmptyLevelsChangeNothingAndDoNotRebuild) {
-  Fixture f(kNested);
+  HierarchicalLineItemsListStateFixture f(kNested);
   f.state.toggleParentExpansion("nope");
   f.state.onCheckboxChanged("nope", true);
   f.state.expandAll();
@@ -126,7 +126,7 @@ TEST(HierarchicalLineItemsListStateTest, UnknownIdsAndEmptyLevelsChangeNothingAn
 }
 
 TEST(HierarchicalLineItemsListStateTest, LevelsOpenAndShutOneDepthAtATime) {
-  Fixture f(kNested);
+  HierarchicalLineItemsListStateFixture f(kNested);
   f.state.collapseAll();
   EXPECT_EQ(f.state.maxExpandLevel(), 2);
   EXPECT_EQ(f.state.currentExpandLevel(), 0);
@@ -141,14 +141,14 @@ TEST(HierarchicalLineItemsListStateTest, LevelsOpenAndShutOneDepthAtATime) {
 }
 
 TEST(HierarchicalLineItemsListStateTest, ExpandAllOpensDependencyItemsToo) {
-  Fixture f(kWithDependencies);
+  HierarchicalLineItemsListStateFixture f(kWithDependencies);
   f.state.expandAll();
   EXPECT_TRUE(f.state.isExpanded("Y")) << "a dependency item's own children";
   EXPECT_TRUE(f.state.isDependencyExpanded("P"));
 }
 
 TEST(HierarchicalLineItemsListStateTest, TheAncestorsOfAnItemOpenButNotTheItemItself) {
-  Fixture f(kNested);
+  HierarchicalLineItemsListStateFixture f(kNested);
   f.state.collapseAll();
   EXPECT_TRUE(f.state.expandAncestorsOf("D", f.items));
   EXPECT_TRUE(f.state.isExpanded("A"));
@@ -158,7 +158,7 @@ TEST(HierarchicalLineItemsListStateTest, TheAncestorsOfAnItemOpenButNotTheItemIt
 }
 
 TEST(HierarchicalLineItemsListStateTest, TickingAParentTicksItsDescendantsButNotItsDependencyItems) {
-  Fixture f(kWithDependencies);
+  HierarchicalLineItemsListStateFixture f(kWithDependencies);
   f.state.onCheckboxChanged("P", true);
   EXPECT_EQ(f.state.selectedIds(), (Texts{"P", "K1", "K2"}));
   EXPECT_EQ(f.state.selectionStateFor(*f.items[0]), LineItemCheckState(true));
@@ -181,7 +181,7 @@ TEST(HierarchicalLineItemsListStateTest, ParentsReadPartlyTickedWhenTheirBranchI
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Fixture f(kNested);
+    HierarchicalLineItemsListStateFixture f(kNested);
     for (const auto& [id, value] : c.ticks) f.state.onCheckboxChanged(id, value);
     const LineItem& a = *f.items[0];
     EXPECT_EQ(f.state.selectionStateFor(a), c.a);
@@ -190,7 +190,7 @@ TEST(HierarchicalLineItemsListStateTest, ParentsReadPartlyTickedWhenTheirBranchI
 }
 
 TEST(HierarchicalLineItemsListStateTest, AnIdRemovedInTheChatUnticksAndOneAddedTicksNothing) {
-  Fixture f(kNested);
+  HierarchicalLineItemsListStateFixture f(kNested);
   f.state.onCheckboxChanged("B", true);  // B, D
   const int before = f.rebuilds;
   f.state.pruneSelectionTo({"B", "D", "C"});
@@ -203,7 +203,7 @@ TEST(HierarchicalLineItemsListStateTest, AnIdRemovedInTheChatUnticksAndOneAddedT
 }
 
 TEST(HierarchicalLineItemsListStateTest, TappingALeafReplacesTheSelectionAndPublishesIt) {
-  Fixture f(kNested);
+  HierarchicalLineItemsListStateFixture f(kNested);
   f.state.onCheckboxChanged("B", true);  // B, D
   f.state.replaceSelectionWith("C");
   EXPECT_EQ(f.state.selectedIds(), (Texts{"C"}));
@@ -216,7 +216,7 @@ TEST(HierarchicalLineItemsListStateTest, TappingALeafReplacesTheSelectionAndPubl
 }
 
 TEST(HierarchicalLineItemsListStateTest, SelectedRootsLeaveOutItemsWhoseAncestorIsTicked) {
-  Fixture f(kNested);
+  HierarchicalLineItemsListStateFixture f(kNested);
   auto roots = f.state.rootSelectedItems({"B", "D", "C"});
   EXPECT_EQ(test::idsOf(roots), (Texts{"B", "C"}));
   EXPECT_EQ(test::idsOf(f.state.rootSelectedItems({"A", "D"})), (Texts{"A"}));
@@ -230,7 +230,7 @@ TEST(HierarchicalLineItemsListStateTest, SelectionNeedsAWritableListUnlessAllowe
 }
 
 TEST(HierarchicalLineItemsListStateTest, EveryWalkEndsOnACyclicTree) {
-  Fixture f(kWithDependencies);
+  HierarchicalLineItemsListStateFixture f(kWithDependencies);
   auto& p = f.items[0];
   auto& y = p->dependencyLineItems[1];
   test::CycleLink throughDependencies(y->dependencyLineItems, p);

@@ -15,7 +15,7 @@ namespace {
 using test::itemFrom;
 using Texts = std::vector<std::string>;
 
-Texts idsOf(const std::vector<LineItemCitation>& citations) {
+Texts lineItemCitationsIdsOf(const std::vector<LineItemCitation>& citations) {
   Texts ids;
   for (const auto& citation : citations) ids.push_back(citation.id);
   return ids;
@@ -29,7 +29,7 @@ TEST(LineItemCitationsTest, CitationsComeFirstThenOneCitationPerNewlyMeasuredAnn
       "measurementRefs": [{"annotationId": "m1", "label": "first"}, {"annotationId": "cited"}, {"label": "none"},
                           {"annotationId": "m1", "label": "second"}, {"annotationId": "m2"}]})");
   const auto citations = lineItemCitationsForDisplay(*item);
-  EXPECT_EQ(idsOf(citations), (Texts{"c1", "c2", "measurement_m1", "measurement_m2"}));
+  EXPECT_EQ(lineItemCitationsIdsOf(citations), (Texts{"c1", "c2", "measurement_m1", "measurement_m2"}));
   EXPECT_EQ(citations[2].label, "first");
   EXPECT_EQ(item->citations.size(), 2u);
 }
@@ -111,12 +111,12 @@ TEST(LineItemCitationsTest, AnUnreadableCitationIsSkippedWithAWarningAndTheItemS
   const auto item = itemFrom(R"({"id": "i", "name": "Kept",
       "citations": [{"id": "c1"}, {"id": "bad", "pageNumber": "three"}, "not an object", {"id": "c2"}]})");
   EXPECT_EQ(item->name, "Kept");
-  EXPECT_EQ(idsOf(lineItemCitationsForDisplay(*item)), (Texts{"c1", "c2"}));
+  EXPECT_EQ(lineItemCitationsIdsOf(lineItemCitationsForDisplay(*item)), (Texts{"c1", "c2"}));
   ASSERT_EQ(records.size(), before + 2);
   EXPECT_TRUE(test::LogLine({.level = "warn", .holds = {"citation"}}).matches(records.back()));
 
   item->updateFromJson(Json::parse(R"({"citations": [{"label": 1}, {"id": "c3"}]})"));
-  EXPECT_EQ(idsOf(item->citations), Texts{"c3"});
+  EXPECT_EQ(lineItemCitationsIdsOf(item->citations), Texts{"c3"});
   EXPECT_EQ(records.size(), before + 3);
 }
 

@@ -12,7 +12,7 @@ using test::itemsFrom;
 using IdSet = std::unordered_set<std::string>;
 
 // A root leaf holding a group, and a group holding a leaf that holds a group and a plain leaf.
-const char* const kTree = R"([
+const char* const kLineItemOutlineTree = R"([
   {"id": "leafRoot", "orderKey": 1000, "childLineItems": [
     {"id": "hoisted", "lineItemType": "GROUP", "name": "Hoisted", "childLineItems": [{"id": "l1"}]}]},
   {"id": "outer", "lineItemType": "GROUP", "orderKey": 2000, "description": "Outer works", "childLineItems": [
@@ -24,7 +24,7 @@ const char* const kTree = R"([
 ])";
 
 TEST(LineItemOutlineTest, OnlyGroupsBecomeNodesAndGroupsInsideLeavesAreHoisted) {
-  const auto roots = itemsFrom(kTree);
+  const auto roots = itemsFrom(kLineItemOutlineTree);
   const auto outline = buildLineItemOutline(roots);
 
   ASSERT_EQ(outline.size(), 2u);
@@ -48,14 +48,14 @@ TEST(LineItemOutlineTest, OnlyGroupsBecomeNodesAndGroupsInsideLeavesAreHoisted) 
 }
 
 TEST(LineItemOutlineTest, FlatteningListsEachNodeBeforeItsChildren) {
-  const auto outline = buildLineItemOutline(itemsFrom(kTree));
+  const auto outline = buildLineItemOutline(itemsFrom(kLineItemOutlineTree));
   std::vector<std::string> ids;
   for (const auto* node : flattenLineItemOutline(outline)) ids.push_back(node->id);
   EXPECT_EQ(ids, (std::vector<std::string>{"hoisted", "outer", "inner"}));
 }
 
 TEST(LineItemOutlineTest, AncestorsAreThePathFromTheRootWithoutTheTarget) {
-  const auto outline = buildLineItemOutline(itemsFrom(kTree));
+  const auto outline = buildLineItemOutline(itemsFrom(kLineItemOutlineTree));
   EXPECT_EQ(outlineAncestorIds(outline, "inner"), IdSet{"outer"});
   EXPECT_EQ(outlineAncestorIds(outline, "outer"), IdSet{});
   EXPECT_EQ(outlineAncestorIds(outline, "outer", {"start"}), IdSet{"start"});
@@ -76,7 +76,7 @@ TEST(LineItemOutlineTest, AGroupThatContainsItselfIsOneNodeAndTheBuildEnds) {
 }
 
 TEST(LineItemOutlineTest, OutlineLevelsRunOverTheChildNodes) {
-  const auto outline = buildLineItemOutline(itemsFrom(kTree));
+  const auto outline = buildLineItemOutline(itemsFrom(kLineItemOutlineTree));
   const auto levels = outlineExpandLevels(outline);
   EXPECT_EQ(levels.maxLevel(), 1);
   EXPECT_EQ(levels.allParentIds(), (std::vector<std::string>{"outer"}));

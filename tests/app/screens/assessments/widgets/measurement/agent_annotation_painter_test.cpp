@@ -19,11 +19,11 @@ std::shared_ptr<const Annotation> named(std::shared_ptr<Annotation> annotation, 
   return annotation;
 }
 
-std::shared_ptr<Annotation> line(Point2D from, Point2D to) {
+std::shared_ptr<Annotation> agentAnnotationPainterLine(Point2D from, Point2D to) {
   return std::make_shared<LinearAnnotation>("l", AnnotationPaint{}, AnnotationType::line, from, to);
 }
 
-std::shared_ptr<Annotation> rectangle(Rect2D rect) {
+std::shared_ptr<Annotation> agentAnnotationPainterRectangle(Rect2D rect) {
   return std::make_shared<RectangleAnnotation>("r", AnnotationPaint{}, rect);
 }
 
@@ -39,9 +39,9 @@ TEST(AgentAnnotationPainterTest, LinesAndWideRectanglesShowMeasurementsAndThinOn
   const auto plan =
       AgentAnnotationPainter(
           inputs({
-              named(line({0, 0.5}, {0.05, 0.5}), "Ridge"),
-              named(rectangle({0.5, 0.5, 0.5 + 3.0 / 800, 0.5 + 40.0 / 600}), {}),
-              named(rectangle({0.1, 0.1, 0.15, 0.1 + 40.0 / 600}), {}),
+              named(agentAnnotationPainterLine({0, 0.5}, {0.05, 0.5}), "Ridge"),
+              named(agentAnnotationPainterRectangle({0.5, 0.5, 0.5 + 3.0 / 800, 0.5 + 40.0 / 600}), {}),
+              named(agentAnnotationPainterRectangle({0.1, 0.1, 0.15, 0.1 + 40.0 / 600}), {}),
               named(std::make_shared<OvalAnnotation>("o", AnnotationPaint{}, Rect2D{0.2, 0.2, 0.3, 0.3}), "Oval"),
           }))
           .plan(kArea);
@@ -56,13 +56,13 @@ TEST(AgentAnnotationPainterTest, LinesAndWideRectanglesShowMeasurementsAndThinOn
 
 TEST(AgentAnnotationPainterTest, AHoveredOrLabelledAnnotationShowsItsNameInsteadOfItsMeasurement) {
   const std::vector<std::shared_ptr<const Annotation>> annotations{
-      named(line({0, 0.5}, {0.05, 0.5}), "Ridge"),
+      named(agentAnnotationPainterLine({0, 0.5}, {0.05, 0.5}), "Ridge"),
       named(std::make_shared<FreeformAnnotation>("f", AnnotationPaint{},
                                                  std::vector<Point2D>{{0.5, 0.5}, {0.6, 0.5}, {0.6, 0.7}}, true),
             "Roof"),
       named(std::make_shared<FreeformAnnotation>("g", AnnotationPaint{}, std::vector<Point2D>{{0.1, 0.1}}, false),
             "Dot"),
-      named(rectangle({0.1, 0.1, 0.15, 0.2}), ""),
+      named(agentAnnotationPainterRectangle({0.1, 0.1, 0.15, 0.2}), ""),
   };
   AgentAnnotationPainter::Inputs hovered = inputs(annotations);
   hovered.hoveredIndex = 0;

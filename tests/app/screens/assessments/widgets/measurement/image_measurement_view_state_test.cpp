@@ -18,9 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Paint kUserPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
+const Paint kImageMeasurementViewStateUserPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
 
-int countContaining(const std::vector<std::string>& lines, const std::string& text) {
+int imageMeasurementViewStateCountContaining(const std::vector<std::string>& lines, const std::string& text) {
   int count = 0;
   for (const std::string& line : lines) count += line.find(text) != std::string::npos;
   return count;
@@ -41,7 +41,7 @@ class ImageMeasurementViewStateTest : public ::testing::Test {
   }
 
   DrawablePtr addLine(Point2D at, double length = 100) {
-    auto line = std::make_shared<const LineDrawable>(at, length, kUserPaint);
+    auto line = std::make_shared<const LineDrawable>(at, length, kImageMeasurementViewStateUserPaint);
     canvas().addDrawables({line});
     state_->drawableCreated();
     return line;
@@ -207,7 +207,9 @@ TEST_F(ImageMeasurementViewStateTest, AFailingImageLogsAndReportsOnceAndLeavesTh
       [&errors](const std::string& message) { errors.push_back(message); });
   test::runUntilComplete(resolving);
   EXPECT_EQ(errors, std::vector<std::string>{"Failed to load image details: not an image"});
-  EXPECT_EQ(countContaining(test::bufferedLogMessages(), "Failed to resolve image size: not an image"), 1);
+  EXPECT_EQ(imageMeasurementViewStateCountContaining(test::bufferedLogMessages(),
+                                                     "Failed to resolve image size: not an image"),
+            1);
   EXPECT_FALSE(state_->imageSize());
 }
 

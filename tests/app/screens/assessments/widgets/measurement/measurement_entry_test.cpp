@@ -13,14 +13,18 @@
 namespace tessarel {
 namespace {
 
-const Paint kPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
+const Paint kMeasurementEntryPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
 
 // One view pixel is 52.5 mm: a 4000 x 3000 photo filling 800 x 600 as an A3 sheet at 1:100.
 const MeasurementEntryScale kScale{
     .scaleDenominator = 100, .paperFormat = "A3", .imageSize = Size2D{4000, 3000}, .viewSize = Size2D{800, 600}};
 
-DrawablePtr line(double length) { return std::make_shared<const LineDrawable>(Point2D{100, 100}, length, kPaint); }
-DrawablePtr rectangle(Size2D size) { return std::make_shared<const RectangleDrawable>(kPaint, Point2D{0, 0}, size); }
+DrawablePtr measurementEntryLine(double length) {
+  return std::make_shared<const LineDrawable>(Point2D{100, 100}, length, kMeasurementEntryPaint);
+}
+DrawablePtr measurementEntryRectangle(Size2D size) {
+  return std::make_shared<const RectangleDrawable>(kMeasurementEntryPaint, Point2D{0, 0}, size);
+}
 DrawablePtr stroke(double endsApart, Point2D start = {100, 100}) {
   return std::make_shared<const FreeStyleDrawable>(
       std::vector<Point2D>{
@@ -43,11 +47,14 @@ TEST(MeasurementEntryTest, EntriesAreNumberedWithinTheirKindAndFreeformsAndPolyg
   };
   const std::vector<Point2D> triangle{{0, 0}, {40, 0}, {40, 40}};
   const Case cases[] = {
-      {"line, rectangle, line", {line(40), rectangle({40, 20}), line(10)}, {}, {"Line 1", "Rectangle 1", "Line 2"}},
+      {"line, rectangle, line",
+       {measurementEntryLine(40), measurementEntryRectangle({40, 20}), measurementEntryLine(10)},
+       {},
+       {"Line 1", "Rectangle 1", "Line 2"}},
       {"two freeforms and a polygon", {stroke(10), stroke(30)}, {triangle}, {"Freeform 1", "Freeform 2", "Polygon 3"}},
       {"an open stroke, a dot and an oval get none",
        {stroke(31), std::make_shared<const FreeStyleDrawable>(std::vector<Point2D>{{0, 0}, {5, 5}}, 3, kBlack),
-        std::make_shared<const OvalDrawable>(kPaint, Point2D{0, 0}, Size2D{10, 10})},
+        std::make_shared<const OvalDrawable>(kMeasurementEntryPaint, Point2D{0, 0}, Size2D{10, 10})},
        {},
        {}},
   };
@@ -58,7 +65,7 @@ TEST(MeasurementEntryTest, EntriesAreNumberedWithinTheirKindAndFreeformsAndPolyg
 }
 
 TEST(MeasurementEntryTest, SummariesGiveLengthsSizesAndAreasOrNothingWithoutAScale) {
-  const DrawableList drawables{line(40), rectangle({40, -40}), stroke(30)};
+  const DrawableList drawables{measurementEntryLine(40), measurementEntryRectangle({40, -40}), stroke(30)};
   const auto entries = rebuildMeasurementEntries(drawables, {}, {}, kScale, {});
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].summary, "2.10 m");
@@ -78,7 +85,7 @@ TEST(MeasurementEntryTest, SummariesGiveLengthsSizesAndAreasOrNothingWithoutASca
 
 TEST(MeasurementEntryTest, PolygonEdgesGetNoEntryAndARestoredPolygonLinksToItsClosedLoop) {
   const std::vector<Point2D> square{{200, 200}, {300, 200}, {300, 300}, {200, 300}};
-  const DrawableList drawables{line(40), stroke(0, {201, 200}), line(50)};
+  const DrawableList drawables{measurementEntryLine(40), stroke(0, {201, 200}), measurementEntryLine(50)};
   const auto entries = rebuildMeasurementEntries(drawables, {2}, {square, {{0, 0}, {9, 0}, {9, 9}}}, kScale, {});
   ASSERT_EQ(labels(entries), (std::vector<std::string>{"Line 1", "Polygon 1", "Polygon 2"}));
   EXPECT_EQ(entries[1].drawableIndex, 1);
@@ -89,10 +96,10 @@ TEST(MeasurementEntryTest, PolygonEdgesGetNoEntryAndARestoredPolygonLinksToItsCl
 }
 
 TEST(MeasurementEntryTest, CustomNamesFollowTheLabelAndSavedNamesReturnByPosition) {
-  auto entries = rebuildMeasurementEntries({line(40), line(50)}, {}, {}, kScale, {});
+  auto entries = rebuildMeasurementEntries({measurementEntryLine(40), measurementEntryLine(50)}, {}, {}, kScale, {});
   entries[1].customName = "Ridge";
   // The first line goes: the second takes over "Line 1", but the name stays under "Line 2".
-  auto after = rebuildMeasurementEntries({line(50), line(60)}, {}, {}, kScale, entries);
+  auto after = rebuildMeasurementEntries({measurementEntryLine(50), measurementEntryLine(60)}, {}, {}, kScale, entries);
   EXPECT_EQ(after[0].customName, std::nullopt);
   EXPECT_EQ(after[1].shownName(), "Ridge");
 
@@ -107,7 +114,8 @@ TEST(MeasurementEntryTest, CustomNamesFollowTheLabelAndSavedNamesReturnByPositio
 
 TEST(MeasurementEntryTest, ATappedLabelFindsItsEntryAndTheMenuAndDialogReadAsTheUserTypedThem) {
   const std::vector<Point2D> triangle{{0, 0}, {40, 0}, {40, 40}};
-  auto entries = rebuildMeasurementEntries({line(40), rectangle({5, 5})}, {}, {triangle}, kScale, {});
+  auto entries = rebuildMeasurementEntries({measurementEntryLine(40), measurementEntryRectangle({5, 5})}, {},
+                                           {triangle}, kScale, {});
   EXPECT_EQ(entryForTarget(entries, {.drawableIndex = 1}), 1u);
   EXPECT_EQ(entryForTarget(entries, {.drawableIndex = -1, .polygonIndex = 0}), 2u);
   EXPECT_EQ(entryForTarget(entries, {.drawableIndex = 7}), std::nullopt);
@@ -133,8 +141,8 @@ TEST(MeasurementEntryTest, DeletingANewPolygonRemovesItsEdgesAndDeletingALineRem
   MeasurementPainterMixin painter(nullptr);
   painter.initializePainter();
   PainterController& canvas = *painter.painterController();
-  const DrawablePtr kept = line(40);
-  canvas.addDrawables({kept, line(60)});
+  const DrawablePtr kept = measurementEntryLine(40);
+  canvas.addDrawables({kept, measurementEntryLine(60)});
   painter.onToolPolygon();
   for (Point2D point : {Point2D{0, 0}, Point2D{100, 0}, Point2D{100, 100}, Point2D{1, 1}}) {
     painter.handleTapDown(point);

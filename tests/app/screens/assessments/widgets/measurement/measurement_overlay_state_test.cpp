@@ -14,7 +14,7 @@
 namespace tessarel {
 namespace {
 
-const Paint kPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
+const Paint kMeasurementOverlayStatePaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
 
 MeasurementOverlayParams measurable(std::string tool = "select") {
   return MeasurementOverlayParams{.tool = std::move(tool),
@@ -43,8 +43,9 @@ class MeasurementOverlayStateTest : public ::testing::Test {
 TEST_F(MeasurementOverlayStateTest, LinesAreHitWithinTwelvePixelsAndRectanglesInTheirGrownBox) {
   // A horizontal line from (100,100) to (300,100), drawn at half length and twice the scale; a 100 x 60 rectangle
   // centred on (500,300) at scale 1, so spanning x 450..550 and y 270..330.
-  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 100, kPaint, 0, 2),
-                        std::make_shared<const RectangleDrawable>(kPaint, Point2D{500, 300}, Size2D{100, 60})});
+  canvas_.addDrawables(
+      {std::make_shared<const LineDrawable>(Point2D{200, 100}, 100, kMeasurementOverlayStatePaint, 0, 2),
+       std::make_shared<const RectangleDrawable>(kMeasurementOverlayStatePaint, Point2D{500, 300}, Size2D{100, 60})});
   struct Case {
     const char* name;
     Point2D point;
@@ -73,8 +74,8 @@ TEST_F(MeasurementOverlayStateTest, LinesAreHitWithinTwelvePixelsAndRectanglesIn
 TEST_F(MeasurementOverlayStateTest, EdgeLinesAreNeverHitAndALineWinsOverAPolygonEdge) {
   const std::vector<Point2D> triangle{{100, 100}, {300, 100}, {300, 300}};
   // The polygon's first edge as a canvas line, then a user line crossing the polygon's right edge.
-  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kPaint),
-                        std::make_shared<const LineDrawable>(Point2D{300, 200}, 100, kPaint)});
+  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kMeasurementOverlayStatePaint),
+                        std::make_shared<const LineDrawable>(Point2D{300, 200}, 100, kMeasurementOverlayStatePaint)});
   MeasurementOverlayParams params = measurable();
   params.completedPolygons = {triangle};
   params.polygonEdgeIndices = {0};
@@ -91,10 +92,11 @@ TEST_F(MeasurementOverlayStateTest, OnlyMeasuredFreeHandLoopsAreHitAndOtherKinds
   const std::vector<Point2D> loop{{100, 100}, {200, 100}, {200, 200}, {110, 120}};
   const std::vector<Point2D> open{{400, 100}, {500, 100}, {500, 200}, {400, 300}};
   const std::vector<Point2D> closedExactly{{100, 400}, {200, 400}, {200, 500}, {100, 400}};
-  canvas_.addDrawables({std::make_shared<const FreeStyleDrawable>(loop, 3, kBlack),
-                        std::make_shared<const FreeStyleDrawable>(open, 3, kBlack),
-                        std::make_shared<const FreeStyleDrawable>(closedExactly, 3, kBlack),
-                        std::make_shared<const OvalDrawable>(kPaint, Point2D{700, 500}, Size2D{50, 50})});
+  canvas_.addDrawables(
+      {std::make_shared<const FreeStyleDrawable>(loop, 3, kBlack),
+       std::make_shared<const FreeStyleDrawable>(open, 3, kBlack),
+       std::make_shared<const FreeStyleDrawable>(closedExactly, 3, kBlack),
+       std::make_shared<const OvalDrawable>(kMeasurementOverlayStatePaint, Point2D{700, 500}, Size2D{50, 50})});
   EXPECT_EQ(overlay_.hitTestMeasurements({150, 150}), (LabelHitTarget{.drawableIndex = 0}));
   EXPECT_EQ(overlay_.hitTestMeasurements({88, 88}), (LabelHitTarget{.drawableIndex = 0}));
   EXPECT_EQ(overlay_.hitTestMeasurements({212, 150}), std::nullopt);
@@ -104,7 +106,7 @@ TEST_F(MeasurementOverlayStateTest, OnlyMeasuredFreeHandLoopsAreHitAndOtherKinds
 }
 
 TEST_F(MeasurementOverlayStateTest, WithoutAnyOfTheFourScaleInputsNothingIsHitTrackedOrHovered) {
-  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kPaint)});
+  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kMeasurementOverlayStatePaint)});
   const std::function<void(MeasurementOverlayParams&)> drops[] = {
       [](MeasurementOverlayParams& p) { p.scaleDenominator.reset(); },
       [](MeasurementOverlayParams& p) { p.paperFormat.reset(); },
@@ -172,7 +174,7 @@ TEST_F(MeasurementOverlayStateTest, AStrokeReleasedWithItsEndsFarApartLosesItsLi
 }
 
 TEST_F(MeasurementOverlayStateTest, HoverFollowsTheMeasurementUnderThePointerAndLeavingClearsIt) {
-  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kPaint)});
+  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kMeasurementOverlayStatePaint)});
   MeasurementOverlayParams params = measurable();
   params.completedPolygons = {{{100, 300}, {300, 300}, {300, 500}}};
   overlay_.update(std::move(params), &canvas_);
@@ -199,13 +201,13 @@ TEST_F(MeasurementOverlayStateTest, HoverFollowsTheMeasurementUnderThePointerAnd
 TEST_F(MeasurementOverlayStateTest, ChangesOfTheCanvasRebuildAndTheListenerMovesWithTheController) {
   PainterController other{PainterControllerValue(std::make_shared<const PainterSettings>())};
   int before = rebuilds_;
-  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kPaint)});
+  canvas_.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kMeasurementOverlayStatePaint)});
   EXPECT_GT(rebuilds_, before);
   overlay_.update(measurable(), &other);
   before = rebuilds_;
   canvas_.clearDrawables();
   EXPECT_EQ(rebuilds_, before);
-  other.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kPaint)});
+  other.addDrawables({std::make_shared<const LineDrawable>(Point2D{200, 100}, 200, kMeasurementOverlayStatePaint)});
   EXPECT_GT(rebuilds_, before);
 }
 

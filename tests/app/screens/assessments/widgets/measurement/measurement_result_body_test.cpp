@@ -16,18 +16,21 @@ using Annotations = std::vector<std::shared_ptr<Annotation>>;
 
 constexpr Size2D kImage{4000, 3000};  // on A3: 0.105 mm of paper per pixel
 const std::string kNow = "2024-05-01T10:00:00.000Z";
-const AnnotationPaint kPaint{.color = 0xFF2563EB, .strokeWidth = 3, .style = PaintStyle::stroke};
+const AnnotationPaint kMeasurementResultBodyPaint{.color = 0xFF2563EB, .strokeWidth = 3, .style = PaintStyle::stroke};
 
-std::shared_ptr<Annotation> line(Point2D from, Point2D to, AnnotationType type = AnnotationType::line,
-                                 std::string id = "annotation_0_1") {
-  return std::make_shared<LinearAnnotation>(std::move(id), kPaint, type, from, to);
+std::shared_ptr<Annotation> measurementResultBodyLine(Point2D from, Point2D to,
+                                                      AnnotationType type = AnnotationType::line,
+                                                      std::string id = "annotation_0_1") {
+  return std::make_shared<LinearAnnotation>(std::move(id), kMeasurementResultBodyPaint, type, from, to);
 }
 
-std::shared_ptr<Annotation> rectangle(Rect2D box) { return std::make_shared<RectangleAnnotation>("r", kPaint, box); }
+std::shared_ptr<Annotation> measurementResultBodyRectangle(Rect2D box) {
+  return std::make_shared<RectangleAnnotation>("r", kMeasurementResultBodyPaint, box);
+}
 
 std::shared_ptr<Annotation> freeform(std::vector<Point2D> points, bool closed, bool polygon,
                                      std::optional<std::string> label = {}) {
-  auto annotation = std::make_shared<FreeformAnnotation>("f", kPaint, std::move(points), closed);
+  auto annotation = std::make_shared<FreeformAnnotation>("f", kMeasurementResultBodyPaint, std::move(points), closed);
   if (polygon) annotation->metadata = Json{{"type", "polygon"}};
   annotation->label = std::move(label);
   return annotation;
@@ -53,7 +56,7 @@ std::vector<std::string> names(const Json& records) {
 }
 
 TEST(MeasurementResultBodyTest, ALineIsARealLengthInMillimetresOrFeet) {
-  const Annotations annotations{line({0.1, 0.2}, {0.4, 0.6})};
+  const Annotations annotations{measurementResultBodyLine({0.1, 0.2}, {0.4, 0.6})};
   const Json metric = measure(annotations).at(0);
   EXPECT_EQ(keys(metric), (std::vector<std::string>{"type", "description", "value", "unit", "name", "confidence",
                                                     "createdAt", "updatedAt"}));
@@ -74,7 +77,7 @@ TEST(MeasurementResultBodyTest, ALineIsARealLengthInMillimetresOrFeet) {
 }
 
 TEST(MeasurementResultBodyTest, ARectangleIsARealAreaWithItsSides) {
-  const Annotations annotations{rectangle({0, 0, 0.5, 0.5})};
+  const Annotations annotations{measurementResultBodyRectangle({0, 0, 0.5, 0.5})};
   const Json metric = measure(annotations).at(0);
   EXPECT_EQ(keys(metric), (std::vector<std::string>{"type", "description", "value", "unit", "name", "width", "height",
                                                     "area", "confidence", "createdAt", "updatedAt"}));
@@ -93,7 +96,7 @@ TEST(MeasurementResultBodyTest, ARectangleIsARealAreaWithItsSides) {
   EXPECT_NEAR(imperial["width"].get<double>(), 68.90, 0.005);
   EXPECT_NEAR(imperial["height"].get<double>(), 51.67, 0.005);
 
-  const Json reversed = measure({rectangle({0.5, 0.5, 0, 0})}).at(0);
+  const Json reversed = measure({measurementResultBodyRectangle({0.5, 0.5, 0, 0})}).at(0);
   EXPECT_NEAR(reversed["value"].get<double>(), 330.75, 1e-9) << "sides are lengths, whatever the corners' order";
 }
 
@@ -133,21 +136,24 @@ TEST(MeasurementResultBodyTest, AnOpenFreeformCountsAsClosedWithinThirtyImagePix
 TEST(MeasurementResultBodyTest, WhatMeasuresNothingGetsNoRecordAndTakesNoName) {
   auto text = freeform({{0.5, 0.5}}, false, false, "Door");
   text->metadata = Json{{"type", "text"}, {"text", "Door"}};
-  const Annotations annotations{line({0, 0}, {1, 1}, AnnotationType::arrow),
-                                line({0, 0}, {1, 1}, AnnotationType::doubleArrow),
-                                std::make_shared<OvalAnnotation>("o", kPaint, Rect2D{0, 0, 1, 1}),
+  const Annotations annotations{measurementResultBodyLine({0, 0}, {1, 1}, AnnotationType::arrow),
+                                measurementResultBodyLine({0, 0}, {1, 1}, AnnotationType::doubleArrow),
+                                std::make_shared<OvalAnnotation>("o", kMeasurementResultBodyPaint, Rect2D{0, 0, 1, 1}),
                                 text,
                                 freeform({{0, 0}, {0.5, 0.5}}, true, true),
                                 freeform({{0, 0}, {0.5, 0}, {0.5, 0.5}}, false, false),
-                                line({0, 0}, {1, 0})};
+                                measurementResultBodyLine({0, 0}, {1, 0})};
   EXPECT_EQ(names(measure(annotations)), (std::vector<std::string>{"Line 1"}));
 }
 
 TEST(MeasurementResultBodyTest, DefaultNamesCountLinesRectanglesAndAreasApartInListOrder) {
-  const Annotations annotations{
-      rectangle({0, 0, 0.1, 0.1}),   rectangle({0, 0, 0.2, 0.2}),    line({0, 0}, {1, 0}),
-      freeform(kSquare, true, true), freeform(kSquare, true, false), freeform(kSquare, true, true),
-      line({0, 0}, {0, 1})};
+  const Annotations annotations{measurementResultBodyRectangle({0, 0, 0.1, 0.1}),
+                                measurementResultBodyRectangle({0, 0, 0.2, 0.2}),
+                                measurementResultBodyLine({0, 0}, {1, 0}),
+                                freeform(kSquare, true, true),
+                                freeform(kSquare, true, false),
+                                freeform(kSquare, true, true),
+                                measurementResultBodyLine({0, 0}, {0, 1})};
   EXPECT_EQ(names(measure(annotations)), (std::vector<std::string>{"Rectangle 1", "Rectangle 2", "Line 1", "Polygon 1",
                                                                    "Freeform 2", "Polygon 3", "Line 2"}));
   EXPECT_EQ(names(measure(annotations, {}, {{"Line 1", "North wall"}, {"Polygon 3", "Floor"}})),
@@ -156,7 +162,8 @@ TEST(MeasurementResultBodyTest, DefaultNamesCountLinesRectanglesAndAreasApartInL
 }
 
 TEST(MeasurementResultBodyTest, WithoutAKnownScaleThereAreNoMeasurementsButStillEveryAnnotation) {
-  const Annotations annotations{line({0, 0}, {1, 0}), rectangle({0, 0, 1, 1})};
+  const Annotations annotations{measurementResultBodyLine({0, 0}, {1, 0}),
+                                measurementResultBodyRectangle({0, 0, 1, 1})};
   const struct {
     const char* name;
     std::optional<std::string_view> paper;
@@ -174,9 +181,10 @@ TEST(MeasurementResultBodyTest, WithoutAKnownScaleThereAreNoMeasurementsButStill
 }
 
 TEST(MeasurementResultBodyTest, AnAnnotationRecordCarriesItsWholeFormAndOnlyABackendId) {
-  auto labelled = line({0.1, 0.2}, {0.3, 0.4}, AnnotationType::line, "0x1f");
+  auto labelled = measurementResultBodyLine({0.1, 0.2}, {0.3, 0.4}, AnnotationType::line, "0x1f");
   labelled->label = "Wall";
-  const Annotations annotations{labelled, line({0, 0}, {1, 1}, AnnotationType::doubleArrow, "annotation_3_17")};
+  const Annotations annotations{
+      labelled, measurementResultBodyLine({0, 0}, {1, 1}, AnnotationType::doubleArrow, "annotation_3_17")};
   const Json records = buildAnnotationsInput(annotations, kNow);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(keys(records[0]), (std::vector<std::string>{"id", "type", "label", "metadata", "createdAt", "updatedAt"}));
@@ -196,17 +204,22 @@ TEST(MeasurementResultBodyTest, AnAnnotationRecordCarriesItsWholeFormAndOnlyABac
 }
 
 TEST(MeasurementResultBodyTest, LabelsNameTheMeasurementsOfClosedShapesLinesAndRectangles) {
-  auto oval = std::make_shared<OvalAnnotation>("o", kPaint, Rect2D{0, 0, 1, 1});
+  auto oval = std::make_shared<OvalAnnotation>("o", kMeasurementResultBodyPaint, Rect2D{0, 0, 1, 1});
   oval->label = "Round window";
-  auto arrow = line({0, 0}, {1, 1}, AnnotationType::arrow);
+  auto arrow = measurementResultBodyLine({0, 0}, {1, 1}, AnnotationType::arrow);
   arrow->label = "North";
-  auto named = line({0, 0}, {1, 0});
+  auto named = measurementResultBodyLine({0, 0}, {1, 0});
   named->label = "Ridge";
-  auto blank = line({0, 0}, {0, 1});
+  auto blank = measurementResultBodyLine({0, 0}, {0, 1});
   blank->label = "";
   auto nearlyClosed = freeform({{0.1, 0.1}, {0.3, 0.1}, {0.3, 0.3}, {0.1, 0.1}}, false, false, "Open");
-  const Annotations annotations{
-      oval, arrow, named, blank, nearlyClosed, freeform(kSquare, true, true, "Floor"), rectangle({0, 0, 1, 1})};
+  const Annotations annotations{oval,
+                                arrow,
+                                named,
+                                blank,
+                                nearlyClosed,
+                                freeform(kSquare, true, true, "Floor"),
+                                measurementResultBodyRectangle({0, 0, 1, 1})};
   EXPECT_EQ(customNamesFromLabels(annotations), (MeasurementNames{{"Line 1", "Ridge"}, {"Polygon 1", "Floor"}}));
   EXPECT_EQ(names(measure(annotations, {}, customNamesFromLabels(annotations))),
             (std::vector<std::string>{"Ridge", "Line 2", "Freeform 1", "Polygon 2", "Rectangle 1"}))

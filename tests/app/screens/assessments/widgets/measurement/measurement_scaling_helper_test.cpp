@@ -15,11 +15,11 @@ namespace {
 
 using Helper = MeasurementScalingHelper;
 
-constexpr Size2D kImage{4000, 3000};
-const Paint kPaint{.strokeWidth = 4, .style = PaintStyle::stroke};
+constexpr Size2D kMeasurementScalingHelperImage{4000, 3000};
+const Paint kMeasurementScalingHelperPaint{.strokeWidth = 4, .style = PaintStyle::stroke};
 
 TEST(MeasurementScalingHelperTest, TheImageRectangleIsTheContainFitOrNothingForAnImageWithoutArea) {
-  EXPECT_EQ(Helper::calculateImageRect(kImage, {1000, 1000}), (Rect2D{0, 125, 1000, 875}));
+  EXPECT_EQ(Helper::calculateImageRect(kMeasurementScalingHelperImage, {1000, 1000}), (Rect2D{0, 125, 1000, 875}));
   EXPECT_EQ(Helper::calculateImageRect({0, 3000}, {1000, 1000}), (Rect2D{0, 0, 0, 0}));
   EXPECT_EQ(Helper::calculateImageRect({4000, -3}, {1000, 1000}), (Rect2D{0, 0, 0, 0}));
 }
@@ -28,15 +28,17 @@ TEST(MeasurementScalingHelperTest, HalvingTheViewHalvesEveryShapeOnTheSameImageP
   const auto text = std::make_shared<const TextDrawable>(Point2D{500, 500}, TextStyle{.fontSize = 16}, "A");
   const auto eraser = std::make_shared<const EraseDrawable>(std::vector<Point2D>{{100, 200}}, 10);
   const DrawableList drawables{
-      std::make_shared<const LineDrawable>(Point2D{500, 125}, 200, kPaint, 0.5, 2),
-      std::make_shared<const ArrowDrawable>(kPaint, Point2D{1000, 875}, 100, 1.0),
-      std::make_shared<const RectangleDrawable>(kPaint, Point2D{0, 500}, Size2D{100, -60}, 0.25),
-      std::make_shared<const OvalDrawable>(kPaint, Point2D{200, 300}, Size2D{40, 20}),
+      std::make_shared<const LineDrawable>(Point2D{500, 125}, 200, kMeasurementScalingHelperPaint, 0.5, 2),
+      std::make_shared<const ArrowDrawable>(kMeasurementScalingHelperPaint, Point2D{1000, 875}, 100, 1.0),
+      std::make_shared<const RectangleDrawable>(kMeasurementScalingHelperPaint, Point2D{0, 500}, Size2D{100, -60},
+                                                0.25),
+      std::make_shared<const OvalDrawable>(kMeasurementScalingHelperPaint, Point2D{200, 300}, Size2D{40, 20}),
       std::make_shared<const FreeStyleDrawable>(std::vector<Point2D>{{0, 125}, {1000, 875}}, 6, kBlack),
       text,
       eraser,
   };
-  const DrawableList scaled = Helper::scaleDrawables(drawables, kImage, {1000, 1000}, {500, 500});
+  const DrawableList scaled =
+      Helper::scaleDrawables(drawables, kMeasurementScalingHelperImage, {1000, 1000}, {500, 500});
   ASSERT_EQ(scaled.size(), drawables.size());
 
   const auto& line = dynamic_cast<const LineDrawable&>(*scaled[0]);
@@ -69,9 +71,10 @@ TEST(MeasurementScalingHelperTest, HalvingTheViewHalvesEveryShapeOnTheSameImageP
 }
 
 TEST(MeasurementScalingHelperTest, DrawablesInImagePixelsArePlacedOnTheFittedImage) {
-  const DrawableList drawables{
-      std::make_shared<const RectangleDrawable>(kPaint, Point2D{2000, 1500}, Size2D{4000, 3000})};
-  const DrawableList scaled = Helper::scaleDrawables(drawables, kImage, kImage, {1000, 1000});
+  const DrawableList drawables{std::make_shared<const RectangleDrawable>(kMeasurementScalingHelperPaint,
+                                                                         Point2D{2000, 1500}, Size2D{4000, 3000})};
+  const DrawableList scaled =
+      Helper::scaleDrawables(drawables, kMeasurementScalingHelperImage, kMeasurementScalingHelperImage, {1000, 1000});
   const auto& placed = dynamic_cast<const RectangleDrawable&>(*scaled[0]);
   EXPECT_EQ(placed.position(), (Point2D{500, 500}));
   EXPECT_EQ(placed.size(), (Size2D{1000, 750}));
@@ -79,9 +82,9 @@ TEST(MeasurementScalingHelperTest, DrawablesInImagePixelsArePlacedOnTheFittedIma
 
 TEST(MeasurementScalingHelperTest, WithoutAnOldImageAreaTheVeryDrawablesComeBack) {
   const DrawableList drawables{std::make_shared<const LineDrawable>(Point2D{1, 1}, 10)};
-  EXPECT_EQ(Helper::scaleDrawables(drawables, kImage, {0, 1000}, {500, 500}), drawables);
+  EXPECT_EQ(Helper::scaleDrawables(drawables, kMeasurementScalingHelperImage, {0, 1000}, {500, 500}), drawables);
   EXPECT_EQ(Helper::scaleDrawables(drawables, {0, 3000}, {1000, 1000}, {500, 500}), drawables);
-  EXPECT_NE(Helper::scaleDrawables(drawables, kImage, {1000, 1000}, {500, 500}), drawables);
+  EXPECT_NE(Helper::scaleDrawables(drawables, kMeasurementScalingHelperImage, {1000, 1000}, {500, 500}), drawables);
 }
 
 }  // namespace

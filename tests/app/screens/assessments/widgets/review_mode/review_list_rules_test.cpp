@@ -7,14 +7,15 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kApproval = R"([{"user": {"id": "u1", "firstName": "Ana"}}])";
+constexpr const char* kReviewListRulesApproval = R"([{"user": {"id": "u1", "firstName": "Ana"}}])";
 
 // G (a approved, b approved), H (c), E (empty group), L (l1), then M.
-std::vector<std::shared_ptr<LineItem>> tree() {
+std::vector<std::shared_ptr<LineItem>> reviewListRulesTree() {
   return test::itemsFrom(std::string(R"([
     {"id": "G", "lineItemType": "GROUP", "orderKey": 1000, "childLineItems": [
       {"id": "a", "approvedBy": )") +
-                         kApproval + R"(}, {"id": "b", "approvedBy": )" + kApproval + R"(}]},
+                         kReviewListRulesApproval + R"(}, {"id": "b", "approvedBy": )" + kReviewListRulesApproval +
+                         R"(}]},
     {"id": "H", "lineItemType": "GROUP", "orderKey": 2000, "childLineItems": [{"id": "c"}]},
     {"id": "E", "lineItemType": "GROUP", "orderKey": 3000},
     {"id": "L", "orderKey": 4000, "childLineItems": [{"id": "l1"}]},
@@ -28,7 +29,7 @@ std::string describe(const std::optional<ReviewApproval>& approval) {
 }
 
 TEST(ReviewListRulesTest, RowsGetTheApprovalButtonTheirPlaceInTheTreeAllows) {
-  const auto items = tree();
+  const auto items = reviewListRulesTree();
   struct Case {
     std::string label;
     std::shared_ptr<LineItem> item;
@@ -55,7 +56,7 @@ TEST(ReviewListRulesTest, RowsGetTheApprovalButtonTheirPlaceInTheTreeAllows) {
 }
 
 TEST(ReviewListRulesTest, ReviewModeIsOfferedOnlyToAWritableListOfAnAssessmentWithSteps) {
-  const std::vector<ReviewStep> steps = computeReviewSteps(tree()).steps;
+  const std::vector<ReviewStep> steps = computeReviewSteps(reviewListRulesTree()).steps;
   const ReviewModeState on{.enabled = true};
   EXPECT_TRUE(reviewModeLayout(true, false, on, steps).on);
   EXPECT_FALSE(reviewModeLayout(false, false, on, steps).offered) << "no assessment";
@@ -67,7 +68,7 @@ TEST(ReviewListRulesTest, ReviewModeIsOfferedOnlyToAWritableListOfAnAssessmentWi
 }
 
 TEST(ReviewListRulesTest, TheLayoutFollowsTheCurrentStep) {
-  const std::vector<ReviewStep> steps = computeReviewSteps(tree()).steps;  // G, H, E, Ungrouped
+  const std::vector<ReviewStep> steps = computeReviewSteps(reviewListRulesTree()).steps;  // G, H, E, Ungrouped
   ASSERT_EQ(steps.size(), 4u);
   struct Case {
     std::optional<std::string> current;

@@ -12,20 +12,20 @@ using test::idsOf;
 using test::itemsFrom;
 using Texts = std::vector<std::string>;
 
-constexpr const char* kApproval = R"([{"user": {"id": "u1", "firstName": "Ana"}}])";
+constexpr const char* kReviewStepApproval = R"([{"user": {"id": "u1", "firstName": "Ana"}}])";
 
 // G1 (a approved, b (G2 (c)), G3 (d)), then the leaves L1 and L2 at the top level.
-std::vector<std::shared_ptr<LineItem>> tree() {
+std::vector<std::shared_ptr<LineItem>> reviewStepTree() {
   return itemsFrom(std::string(R"([
     {"id": "G1", "lineItemType": "GROUP", "orderKey": 1000, "childLineItems": [
       {"id": "a", "orderKey": 1000, "approvedBy": )") +
-                   kApproval + R"(},
+                   kReviewStepApproval + R"(},
       {"id": "b", "orderKey": 2000, "childLineItems": [
         {"id": "G2", "lineItemType": "GROUP", "childLineItems": [{"id": "c"}]}]},
       {"id": "G3", "lineItemType": "GROUP", "orderKey": 3000, "childLineItems": [{"id": "d"}]}]},
     {"id": "L1", "orderKey": 2000},
     {"id": "L2", "orderKey": 3000, "approvedBy": )" +
-                   kApproval + "}]");
+                   kReviewStepApproval + "}]");
 }
 
 Texts stepTexts(const std::vector<ReviewStep>& steps) {
@@ -39,27 +39,27 @@ Texts stepTexts(const std::vector<ReviewStep>& steps) {
 }
 
 TEST(ReviewStepTest, AGroupReviewsItsLeavesAndTheLeavesOfEveryGroupBelowIt) {
-  auto items = tree();
+  auto items = reviewStepTree();
   EXPECT_EQ(idsOf(reviewableItemsInGroup(*items[0])), (Texts{"a", "b", "c", "d"}));
   EXPECT_EQ(idsOf(reviewableItemsInGroup(*items[1])), Texts{});
 }
 
 TEST(ReviewStepTest, StepsFollowTheOutlineInPreOrderThenTheUngroupedItems) {
-  ReviewSteps review = computeReviewSteps(tree());
+  ReviewSteps review = computeReviewSteps(reviewStepTree());
   EXPECT_EQ(stepTexts(review.steps), (Texts{"G1: a b c d", "G2: c", "G3: d", "__ungrouped__: L1 L2"}));
   EXPECT_EQ(review.steps.back().title, "Ungrouped");
   EXPECT_EQ(idsOf(review.steps.front().items), (Texts{"G1"}));
 }
 
 TEST(ReviewStepTest, TheCurrentIndexFallsBackToTheFirstStep) {
-  auto steps = computeReviewSteps(tree()).steps;
+  auto steps = computeReviewSteps(reviewStepTree()).steps;
   EXPECT_EQ(resolveCurrentStepIndex(steps, std::string("G3")), 2u);
   EXPECT_EQ(resolveCurrentStepIndex(steps, std::string("gone")), 0u);
   EXPECT_EQ(resolveCurrentStepIndex(steps, std::nullopt), 0u);
 }
 
 TEST(ReviewStepTest, MarkingReviewedMovesToTheNextStepThatStillNeedsApprovals) {
-  auto items = tree();
+  auto items = reviewStepTree();
   auto steps = computeReviewSteps(items).steps;
   EXPECT_EQ(nextUnreviewedStepAfter(steps, "G1"), "G2");
   LineItemsComponents::findLineItemByUid(items, "c")->approvedBy = items[2]->approvedBy;
@@ -70,7 +70,7 @@ TEST(ReviewStepTest, MarkingReviewedMovesToTheNextStepThatStillNeedsApprovals) {
 }
 
 TEST(ReviewStepTest, ApprovalEditsGoOnlyToItemsWhoseApprovalDiffers) {
-  auto items = tree();
+  auto items = reviewStepTree();
   auto reviewable = reviewableItemsInGroup(*items[0]);
   std::vector<Json> approve = reviewApprovalEdits(reviewable, true);
   ASSERT_EQ(approve.size(), 3u);
@@ -81,7 +81,7 @@ TEST(ReviewStepTest, ApprovalEditsGoOnlyToItemsWhoseApprovalDiffers) {
 }
 
 TEST(ReviewStepTest, AGroupThatContainsItselfEndsTheWalk) {
-  auto items = tree();
+  auto items = reviewStepTree();
   test::CycleLink loop(LineItemsComponents::findLineItemByUid(items, "G2")->childLineItems, items[0]);
   EXPECT_EQ(idsOf(reviewableItemsInGroup(*items[0])), (Texts{"a", "b", "c", "d"}));
 }

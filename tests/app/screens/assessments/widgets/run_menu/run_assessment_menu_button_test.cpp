@@ -22,7 +22,7 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kRunPath = "/go-api/assessment/a1/run";
+constexpr const char* kRunAssessmentMenuButtonRunPath = "/go-api/assessment/a1/run";
 constexpr const char* kPromptsPath = "/go-api/custom-prompts";
 constexpr const char* kTwoPrompts =
     R"({"customPrompts":[{"id":"p1","name":"Roof only","content":"Look at the roof"},{"id":"p2","name":"Blank"}]})";
@@ -32,7 +32,7 @@ class RunAssessmentMenuButtonTest : public test::ProvidersTest {
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
     backend_.respond("GET", "/go-api/assessments/a1/files", 200, R"({"images":[],"files":[]})");
-    backend_.respond("POST", kRunPath, 200, R"({"session_id":"s1"})");
+    backend_.respond("POST", kRunAssessmentMenuButtonRunPath, 200, R"({"session_id":"s1"})");
     page_.set_name("page");
     overlay_.add(page_);
     window_.add(overlay_);
@@ -63,7 +63,7 @@ class RunAssessmentMenuButtonTest : public test::ProvidersTest {
     test::pumpEvents();
   }
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(window_, name); }
-  std::size_t runs() const { return backend_.requestCount("POST", kRunPath); }
+  std::size_t runs() const { return backend_.requestCount("POST", kRunAssessmentMenuButtonRunPath); }
   bool runsReach(std::size_t count) {
     return test::runLoopUntil([&] { return runs() == count; }, std::chrono::seconds(10));
   }
@@ -227,7 +227,8 @@ TEST_F(RunAssessmentMenuButtonTest, ADisabledButtonIgnoresTapsAndItsChipIsDimmed
 TEST_F(RunAssessmentMenuButtonTest, TheButtonGoingDuringTheRunClearsTheChoiceAndShowsNothing) {
   backend_.respond("GET", kPromptsPath, 200, R"({"customPrompts":[]})");
   test::FakeHold hold;
-  backend_.script("POST", kRunPath, {test::FakeResponse{.body = R"({"session_id":"s1"})", .hold = hold}});
+  backend_.script("POST", kRunAssessmentMenuButtonRunPath,
+                  {test::FakeResponse{.body = R"({"session_id":"s1"})", .hold = hold}});
   container_.notifier(chatDeliverySelectionControllerProvider("a1"))
       .select(ChatDeliveryDelay{{15, AgentTriggerDelayUnit::minutes}});
   show().clicked();

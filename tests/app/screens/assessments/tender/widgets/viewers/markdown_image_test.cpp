@@ -24,7 +24,7 @@ namespace {
 
 using Bytes = FileViewerItem::Bytes;
 
-FileViewerItem markdownItem(const std::string& id, const std::string& text) {
+FileViewerItem markdownImageMarkdownItem(const std::string& id, const std::string& text) {
   FileViewerItem item;
   item.id = id;
   item.name = "Scope notes.md";
@@ -83,7 +83,7 @@ TEST_F(MarkdownImageTest, EachImageShowsItsPictureOrWhyNotAndAnAssessmentImageIs
   const std::string text =
       "# Notes\n\n![site](assessment-image:0x1 )\n\n![again](assessment-image:0x1)\n\n![none](assessment-image:)\n\n"
       "![gone](assessment-image:0x2)\n\n![broken](assessment-image:0x9)\n\n![local](file:///etc/passwd)\n";
-  MarkdownFileViewer viewer(markdownItem("m-1", text), loader());
+  MarkdownFileViewer viewer(markdownImageMarkdownItem("m-1", text), loader());
   show(viewer, 1280, 800);
   ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
   ASSERT_TRUE(test::runLoopUntil([&] {
@@ -102,7 +102,7 @@ TEST_F(MarkdownImageTest, EachImageShowsItsPictureOrWhyNotAndAnAssessmentImageIs
                          [](const std::string& m) { return m.starts_with("Failed to load assessment image 0x9: "); }),
             messages.end());
   (void)test::saveScreenshot(window_, "markdown_file_viewer_images_1280.png");
-  viewer.update(markdownItem("m-2", text));
+  viewer.update(markdownImageMarkdownItem("m-2", text));
   ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
   settle();
   EXPECT_EQ(requests_["0x1"], 1);
