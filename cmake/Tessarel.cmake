@@ -95,8 +95,6 @@ function(_tessarel_precompile target gtkmm json)
     target_precompile_headers(${host} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
-  # A precompiled header that does not fit a file's flags is silently ignored, and the file takes seconds longer.
-  target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
 # The layer of every source folder, from cmake/folder_layers.txt (the list scripts/check-includes reads too): one
