@@ -6,19 +6,20 @@ namespace tessarel {
 
 namespace {
 
-using enum AnnotationType::Value;
-
-constexpr auto kAnnotationTypeMembers = wireTable<AnnotationType>(
-    "AnnotationType",
-    {
-        {line, "AnnotationType.line", "line", "Line", {}, "Linear measurement between two points"},
-        {arrow, "AnnotationType.arrow", "arrow", "Arrow", {}, "Directional measurement with arrow"},
-        {doubleArrow, "AnnotationType.doubleArrow", "doubleArrow", "Double Arrow", {}, "Bidirectional measurement"},
-        {rectangle, "AnnotationType.rectangle", "rectangle", "Rectangle", {}, "Rectangular area measurement"},
-        {oval, "AnnotationType.oval", "oval", "Oval", {}, "Circular or elliptical measurement"},
-        {freeform, "AnnotationType.freeform", "freeform", "Freeform", {}, "Custom drawn measurement outline"},
-    },
-    {.ignoreCase = false, .fallback = line});
+constexpr auto kAnnotationTypeMembers = [] {
+  using enum AnnotationType::Value;
+  return wireTable<AnnotationType>(
+      "AnnotationType",
+      {
+          {line, "AnnotationType.line", "line", "Line", {}, "Linear measurement between two points"},
+          {arrow, "AnnotationType.arrow", "arrow", "Arrow", {}, "Directional measurement with arrow"},
+          {doubleArrow, "AnnotationType.doubleArrow", "doubleArrow", "Double Arrow", {}, "Bidirectional measurement"},
+          {rectangle, "AnnotationType.rectangle", "rectangle", "Rectangle", {}, "Rectangular area measurement"},
+          {oval, "AnnotationType.oval", "oval", "Oval", {}, "Circular or elliptical measurement"},
+          {freeform, "AnnotationType.freeform", "freeform", "Freeform", {}, "Custom drawn measurement outline"},
+      },
+      {.ignoreCase = false, .fallback = line});
+}();
 
 }  // namespace
 

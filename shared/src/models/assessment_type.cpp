@@ -6,18 +6,19 @@ namespace tessarel {
 
 namespace {
 
-using enum AssessmentType::Value;
-
-constexpr auto kAssessmentTypeMembers = wireTable<AssessmentType>(
-    "AssessmentType",
-    {
-        {basicAssessment, "BASICASSESSMENT", "basicAssessment", "Rapid Assessment"},
-        {damageAssessment, "DAMAGEASSESSMENT", "damageAssessment", "Damage Assessment"},
-        {generalWorkAssessment, "GENERALWORKASSESSMENT", "generalWorkAssessment", "General Work Assessment"},
-        {tenderAssessment, "TENDERASSESSMENT", "tenderAssessment", "Tender Assessment"},
-        {projectManagement, "PROJECTMANAGEMENT", "projectManagement", "Project Management"},
-    },
-    {.fallback = damageAssessment});
+constexpr auto kAssessmentTypeMembers = [] {
+  using enum AssessmentType::Value;
+  return wireTable<AssessmentType>(
+      "AssessmentType",
+      {
+          {basicAssessment, "BASICASSESSMENT", "basicAssessment", "Rapid Assessment"},
+          {damageAssessment, "DAMAGEASSESSMENT", "damageAssessment", "Damage Assessment"},
+          {generalWorkAssessment, "GENERALWORKASSESSMENT", "generalWorkAssessment", "General Work Assessment"},
+          {tenderAssessment, "TENDERASSESSMENT", "tenderAssessment", "Tender Assessment"},
+          {projectManagement, "PROJECTMANAGEMENT", "projectManagement", "Project Management"},
+      },
+      {.fallback = damageAssessment});
+}();
 
 }  // namespace
 

@@ -6,43 +6,44 @@ namespace tessarel {
 
 namespace {
 
-using enum ClaimStep::Value;
-
-constexpr auto kClaimStepMembers = wireTable<ClaimStep>(
-    "ClaimStep",
-    {
-        {describe,
-         "DESCRIBE",
-         "describe",
-         {},
-         {},
-         "Tell us what happened in your own words. Our AI assistant will guide you through the process."},
-        {evidence,
-         "EVIDENCE",
-         "evidence",
-         {},
-         {},
-         "Upload photos and documents that support your claim. Take clear pictures of any damage or relevant items."},
-        {details,
-         "DETAILS",
-         "details",
-         {},
-         {},
-         "Provide additional details such as dates, locations, and contact information to complete your claim."},
-        {review,
-         "REVIEW",
-         "review",
-         {},
-         {},
-         "Review all the information you've provided and submit your claim for processing."},
-        {submitted,
-         "SUBMITTED",
-         "submitted",
-         {},
-         {},
-         "Your claim has been successfully submitted and is being processed."},
-    },
-    {.fallback = describe});
+constexpr auto kClaimStepMembers = [] {
+  using enum ClaimStep::Value;
+  return wireTable<ClaimStep>(
+      "ClaimStep",
+      {
+          {describe,
+           "DESCRIBE",
+           "describe",
+           {},
+           {},
+           "Tell us what happened in your own words. Our AI assistant will guide you through the process."},
+          {evidence,
+           "EVIDENCE",
+           "evidence",
+           {},
+           {},
+           "Upload photos and documents that support your claim. Take clear pictures of any damage or relevant items."},
+          {details,
+           "DETAILS",
+           "details",
+           {},
+           {},
+           "Provide additional details such as dates, locations, and contact information to complete your claim."},
+          {review,
+           "REVIEW",
+           "review",
+           {},
+           {},
+           "Review all the information you've provided and submit your claim for processing."},
+          {submitted,
+           "SUBMITTED",
+           "submitted",
+           {},
+           {},
+           "Your claim has been successfully submitted and is being processed."},
+      },
+      {.fallback = describe});
+}();
 
 }  // namespace
 

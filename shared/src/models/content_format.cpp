@@ -6,14 +6,15 @@ namespace tessarel {
 
 namespace {
 
-using enum ContentFormat::Value;
-
-constexpr auto kContentFormatMembers = wireTable<ContentFormat>("ContentFormat",
-                                                                {
-                                                                    {markdown, "MARKDOWN", "markdown"},
-                                                                    {html, "HTML", "html"},
-                                                                },
-                                                                {.fallback = markdown});
+constexpr auto kContentFormatMembers = [] {
+  using enum ContentFormat::Value;
+  return wireTable<ContentFormat>("ContentFormat",
+                                  {
+                                      {markdown, "MARKDOWN", "markdown"},
+                                      {html, "HTML", "html"},
+                                  },
+                                  {.fallback = markdown});
+}();
 
 }  // namespace
 

@@ -8,17 +8,18 @@ namespace tessarel {
 
 namespace {
 
-using enum CostType::Value;
-
-constexpr auto kCostTypeMembers = wireTable<CostType>("CostType",
-                                                      {
-                                                          {labour, "LABOUR", "labour", "Labour"},
-                                                          {materials, "MATERIALS", "materials", "Materials"},
-                                                          {subcontract, "SUBCONTRACT", "subcontract", "Subcontract"},
-                                                          {plant, "PLANT", "plant", "Plant"},
-                                                          {overhead, "OVERHEAD", "overhead", "Overhead"},
-                                                      },
-                                                      {.ignoreCase = false, .trimmed = true});
+constexpr auto kCostTypeMembers = [] {
+  using enum CostType::Value;
+  return wireTable<CostType>("CostType",
+                             {
+                                 {labour, "LABOUR", "labour", "Labour"},
+                                 {materials, "MATERIALS", "materials", "Materials"},
+                                 {subcontract, "SUBCONTRACT", "subcontract", "Subcontract"},
+                                 {plant, "PLANT", "plant", "Plant"},
+                                 {overhead, "OVERHEAD", "overhead", "Overhead"},
+                             },
+                             {.ignoreCase = false, .trimmed = true});
+}();
 
 }  // namespace
 

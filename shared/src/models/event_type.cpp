@@ -6,46 +6,47 @@ namespace tessarel {
 
 namespace {
 
-using enum EventType::Value;
-
-constexpr auto kEventTypeMembers = wireTable<EventType>(
-    "EventType",
-    {
-        {property,
-         "PROPERTY",
-         "property",
-         {},
-         "HOME|HOUSE",
-         "Damage to residential or commercial property including buildings, contents, and structures"},
-        {vehicle,
-         "VEHICLE",
-         "vehicle",
-         {},
-         "CAR|AUTO|MOTOR",
-         "Damage to cars, motorcycles, trucks, or other motor vehicles"},
-        {personal,
-         "PERSONAL",
-         "personal",
-         {},
-         "BELONGINGS",
-         "Loss or damage to personal belongings like electronics, jewelry, or clothing"},
-        {commercial,
-         "COMMERCIAL",
-         "commercial",
-         {},
-         "BUSINESS",
-         "Business-related insurance claims including liability, property, and equipment"},
-        {travel,
-         "TRAVEL",
-         "travel",
-         {},
-         {},
-         "Travel-related incidents including cancellations, medical emergencies, or lost luggage"},
-        {health, "HEALTH", "health", {}, "MEDICAL", "Medical expenses and health-related insurance claims"},
-        {life, "LIFE", "life", {}, {}, "Life insurance claims and beneficiary payouts"},
-        {other, "OTHER", "other", {}, {}, "Other types of insurance claims not covered by the main categories"},
-    },
-    {.fallback = other});
+constexpr auto kEventTypeMembers = [] {
+  using enum EventType::Value;
+  return wireTable<EventType>(
+      "EventType",
+      {
+          {property,
+           "PROPERTY",
+           "property",
+           {},
+           "HOME|HOUSE",
+           "Damage to residential or commercial property including buildings, contents, and structures"},
+          {vehicle,
+           "VEHICLE",
+           "vehicle",
+           {},
+           "CAR|AUTO|MOTOR",
+           "Damage to cars, motorcycles, trucks, or other motor vehicles"},
+          {personal,
+           "PERSONAL",
+           "personal",
+           {},
+           "BELONGINGS",
+           "Loss or damage to personal belongings like electronics, jewelry, or clothing"},
+          {commercial,
+           "COMMERCIAL",
+           "commercial",
+           {},
+           "BUSINESS",
+           "Business-related insurance claims including liability, property, and equipment"},
+          {travel,
+           "TRAVEL",
+           "travel",
+           {},
+           {},
+           "Travel-related incidents including cancellations, medical emergencies, or lost luggage"},
+          {health, "HEALTH", "health", {}, "MEDICAL", "Medical expenses and health-related insurance claims"},
+          {life, "LIFE", "life", {}, {}, "Life insurance claims and beneficiary payouts"},
+          {other, "OTHER", "other", {}, {}, "Other types of insurance claims not covered by the main categories"},
+      },
+      {.fallback = other});
+}();
 
 }  // namespace
 

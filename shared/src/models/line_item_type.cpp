@@ -6,28 +6,29 @@ namespace tessarel {
 
 namespace {
 
-using enum LineItemType::Value;
-
-constexpr auto kLineItemTypeMembers = wireTable<LineItemType>("LineItemType",
-                                                              {
-                                                                  {SOQ, "SOQ", "SOQ"},
-                                                                  {MATERIAL, "MATERIAL", "MATERIAL"},
-                                                                  {PRODUCT, "PRODUCT", "PRODUCT"},
-                                                                  {LABOUR, "LABOUR", "LABOUR"},
-                                                                  {EQUIPMENT, "EQUIPMENT", "EQUIPMENT"},
-                                                                  {SUBCONTRACT, "SUBCONTRACT", "SUBCONTRACT"},
-                                                                  {OVERHEAD, "OVERHEAD", "OVERHEAD"},
-                                                                  {SITESERVICE, "SITESERVICE", "SITESERVICE"},
-                                                                  {GROUP, "GROUP", "GROUP"},
-                                                                  {EPIC, "EPIC", "EPIC"},
-                                                                  {SPRINT, "SPRINT", "SPRINT"},
-                                                                  {STORY, "STORY", "STORY"},
-                                                                  {TASK, "TASK", "TASK"},
-                                                                  {BUG, "BUG", "BUG"},
-                                                                  {FEATURE, "FEATURE", "FEATURE"},
-                                                                  {MILESTONE, "MILESTONE", "MILESTONE"},
-                                                              },
-                                                              {.fallback = MATERIAL});
+constexpr auto kLineItemTypeMembers = [] {
+  using enum LineItemType::Value;
+  return wireTable<LineItemType>("LineItemType",
+                                 {
+                                     {SOQ, "SOQ", "SOQ"},
+                                     {MATERIAL, "MATERIAL", "MATERIAL"},
+                                     {PRODUCT, "PRODUCT", "PRODUCT"},
+                                     {LABOUR, "LABOUR", "LABOUR"},
+                                     {EQUIPMENT, "EQUIPMENT", "EQUIPMENT"},
+                                     {SUBCONTRACT, "SUBCONTRACT", "SUBCONTRACT"},
+                                     {OVERHEAD, "OVERHEAD", "OVERHEAD"},
+                                     {SITESERVICE, "SITESERVICE", "SITESERVICE"},
+                                     {GROUP, "GROUP", "GROUP"},
+                                     {EPIC, "EPIC", "EPIC"},
+                                     {SPRINT, "SPRINT", "SPRINT"},
+                                     {STORY, "STORY", "STORY"},
+                                     {TASK, "TASK", "TASK"},
+                                     {BUG, "BUG", "BUG"},
+                                     {FEATURE, "FEATURE", "FEATURE"},
+                                     {MILESTONE, "MILESTONE", "MILESTONE"},
+                                 },
+                                 {.fallback = MATERIAL});
+}();
 
 }  // namespace
 

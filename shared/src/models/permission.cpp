@@ -6,44 +6,44 @@ namespace tessarel {
 
 namespace {
 
-using enum Permission::Value;
-
-constexpr auto kPermissionMembers =
-    wireTable<Permission>("Permission",
-                          {
-                              {viewAssessments, "VIEWASSESSMENTS", "viewAssessments"},
-                              {createAssessments, "CREATEASSESSMENTS", "createAssessments"},
-                              {editAssessments, "EDITASSESSMENTS", "editAssessments"},
-                              {deleteAssessments, "DELETEASSESSMENTS", "deleteAssessments"},
-                              {viewProperties, "VIEWPROPERTIES", "viewProperties"},
-                              {createProperties, "CREATEPROPERTIES", "createProperties"},
-                              {editProperties, "EDITPROPERTIES", "editProperties"},
-                              {deleteProperties, "DELETEPROPERTIES", "deleteProperties"},
-                              {viewReports, "VIEWREPORTS", "viewReports"},
-                              {createReports, "CREATEREPORTS", "createReports"},
-                              {editReports, "EDITREPORTS", "editReports"},
-                              {deleteReports, "DELETEREPORTS", "deleteReports"},
-                              {exportReports, "EXPORTREPORTS", "exportReports"},
-                              {viewDamageItems, "VIEWDAMAGEITEMS", "viewDamageItems"},
-                              {createDamageItems, "CREATEDAMAGEITEMS", "createDamageItems"},
-                              {editDamageItems, "EDITDAMAGEITEMS", "editDamageItems"},
-                              {deleteDamageItems, "DELETEDAMAGEITEMS", "deleteDamageItems"},
-                              {viewUsers, "VIEWUSERS", "viewUsers"},
-                              {createUsers, "CREATEUSERS", "createUsers"},
-                              {editUsers, "EDITUSERS", "editUsers"},
-                              {deleteUsers, "DELETEUSERS", "deleteUsers"},
-                              {viewCompany, "VIEWCOMPANY", "viewCompany"},
-                              {editCompany, "EDITCOMPANY", "editCompany"},
-                              {manageCompanyUsers, "MANAGECOMPANYUSERS", "manageCompanyUsers"},
-                              {viewAnalytics, "VIEWANALYTICS", "viewAnalytics"},
-                              {exportAnalytics, "EXPORTANALYTICS", "exportAnalytics"},
-                              {viewSystemSettings, "VIEWSYSTEMSETTINGS", "viewSystemSettings"},
-                              {editSystemSettings, "EDITSYSTEMSETTINGS", "editSystemSettings"},
-                              {viewAuditLogs, "VIEWAUDITLOGS", "viewAuditLogs"},
-                              {bypassApproval, "BYPASSAPPROVAL", "bypassApproval"},
-                              {emergencyAccess, "EMERGENCYACCESS", "emergencyAccess"},
-                          },
-                          {.ignoreCase = false});
+constexpr auto kPermissionMembers = [] {
+  using enum Permission::Value;
+  return wireTable<Permission>("Permission",
+                               {
+                                   {viewAssessments, "VIEWASSESSMENTS", "viewAssessments"},
+                                   {createAssessments, "CREATEASSESSMENTS", "createAssessments"},
+                                   {editAssessments, "EDITASSESSMENTS", "editAssessments"},
+                                   {deleteAssessments, "DELETEASSESSMENTS", "deleteAssessments"},
+                                   {viewProperties, "VIEWPROPERTIES", "viewProperties"},
+                                   {createProperties, "CREATEPROPERTIES", "createProperties"},
+                                   {editProperties, "EDITPROPERTIES", "editProperties"},
+                                   {deleteProperties, "DELETEPROPERTIES", "deleteProperties"},
+                                   {viewReports, "VIEWREPORTS", "viewReports"},
+                                   {createReports, "CREATEREPORTS", "createReports"},
+                                   {editReports, "EDITREPORTS", "editReports"},
+                                   {deleteReports, "DELETEREPORTS", "deleteReports"},
+                                   {exportReports, "EXPORTREPORTS", "exportReports"},
+                                   {viewDamageItems, "VIEWDAMAGEITEMS", "viewDamageItems"},
+                                   {createDamageItems, "CREATEDAMAGEITEMS", "createDamageItems"},
+                                   {editDamageItems, "EDITDAMAGEITEMS", "editDamageItems"},
+                                   {deleteDamageItems, "DELETEDAMAGEITEMS", "deleteDamageItems"},
+                                   {viewUsers, "VIEWUSERS", "viewUsers"},
+                                   {createUsers, "CREATEUSERS", "createUsers"},
+                                   {editUsers, "EDITUSERS", "editUsers"},
+                                   {deleteUsers, "DELETEUSERS", "deleteUsers"},
+                                   {viewCompany, "VIEWCOMPANY", "viewCompany"},
+                                   {editCompany, "EDITCOMPANY", "editCompany"},
+                                   {manageCompanyUsers, "MANAGECOMPANYUSERS", "manageCompanyUsers"},
+                                   {viewAnalytics, "VIEWANALYTICS", "viewAnalytics"},
+                                   {exportAnalytics, "EXPORTANALYTICS", "exportAnalytics"},
+                                   {viewSystemSettings, "VIEWSYSTEMSETTINGS", "viewSystemSettings"},
+                                   {editSystemSettings, "EDITSYSTEMSETTINGS", "editSystemSettings"},
+                                   {viewAuditLogs, "VIEWAUDITLOGS", "viewAuditLogs"},
+                                   {bypassApproval, "BYPASSAPPROVAL", "bypassApproval"},
+                                   {emergencyAccess, "EMERGENCYACCESS", "emergencyAccess"},
+                               },
+                               {.ignoreCase = false});
+}();
 
 PermissionSet allPermissions() {
   PermissionSet all;

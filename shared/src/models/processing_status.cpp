@@ -6,34 +6,34 @@ namespace tessarel {
 
 namespace {
 
-using enum ProcessingStatus::Value;
-
-constexpr auto kProcessingStatusMembers =
-    wireTable<ProcessingStatus>("ProcessingStatus",
-                                {
-                                    {notStarted, "NOT_STARTED", "notStarted"},
-                                    {itemExisted, "ITEM_EXISTED", "itemExisted"},
-                                    {queued, "QUEUED", "queued", {}, "PENDING"},
-                                    {inPreProcessing, "IN_PREPROCESSING", "inPreProcessing"},
-                                    {inProgress, "IN_PROGRESS", "inProgress", {}, "PROCESSING"},
-                                    {indexing, "INDEXING", "indexing"},
-                                    {summarizing, "SUMMARIZING", "summarizing"},
-                                    {preprocessed, "PREPROCESSED", "preprocessed"},
-                                    {succeeded, "SUCCEEDED", "succeeded"},
-                                    {errored, "ERRORED", "errored", {}, "FAILED"},
-                                    {cancelled, "CANCELLED", "cancelled"},
-                                    {expired, "EXPIRED", "expired"},
-                                    {draft, "DRAFT", "draft"},
-                                    {archived, "ARCHIVED", "archived"},
-                                    {published, "PUBLISHED", "published"},
-                                    {submitted, "SUBMITTED", "submitted"},
-                                    {approved, "APPROVED", "approved"},
-                                    {underReview, "UNDER_REVIEW", "underReview"},
-                                    {rejected, "REJECTED", "rejected"},
-                                    {todayActive, "TODAY_ACTIVE", "todayActive"},
-                                    {backlog, "BACKLOG", "backlog"},
-                                },
-                                {.fallback = notStarted});
+constexpr auto kProcessingStatusMembers = [] {
+  using enum ProcessingStatus::Value;
+  return wireTable<ProcessingStatus>("ProcessingStatus",
+                                     {
+                                         {notStarted, "NOT_STARTED", "notStarted"},
+                                         {itemExisted, "ITEM_EXISTED", "itemExisted"},
+                                         {queued, "QUEUED", "queued", {}, "PENDING"},
+                                         {inPreProcessing, "IN_PREPROCESSING", "inPreProcessing"},
+                                         {inProgress, "IN_PROGRESS", "inProgress", {}, "PROCESSING"},
+                                         {indexing, "INDEXING", "indexing"},
+                                         {summarizing, "SUMMARIZING", "summarizing"},
+                                         {preprocessed, "PREPROCESSED", "preprocessed"},
+                                         {succeeded, "SUCCEEDED", "succeeded"},
+                                         {errored, "ERRORED", "errored", {}, "FAILED"},
+                                         {cancelled, "CANCELLED", "cancelled"},
+                                         {expired, "EXPIRED", "expired"},
+                                         {draft, "DRAFT", "draft"},
+                                         {archived, "ARCHIVED", "archived"},
+                                         {published, "PUBLISHED", "published"},
+                                         {submitted, "SUBMITTED", "submitted"},
+                                         {approved, "APPROVED", "approved"},
+                                         {underReview, "UNDER_REVIEW", "underReview"},
+                                         {rejected, "REJECTED", "rejected"},
+                                         {todayActive, "TODAY_ACTIVE", "todayActive"},
+                                         {backlog, "BACKLOG", "backlog"},
+                                     },
+                                     {.fallback = notStarted});
+}();
 
 }  // namespace
 

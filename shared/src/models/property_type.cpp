@@ -6,15 +6,16 @@ namespace tessarel {
 
 namespace {
 
-using enum PropertyType::Value;
-
-constexpr auto kPropertyTypeMembers = wireTable<PropertyType>("PropertyType",
-                                                              {
-                                                                  {residential, "RESIDENTIAL", "residential"},
-                                                                  {commercial, "COMMERCIAL", "commercial"},
-                                                                  {industrial, "INDUSTRIAL", "industrial"},
-                                                              },
-                                                              {.fallback = residential});
+constexpr auto kPropertyTypeMembers = [] {
+  using enum PropertyType::Value;
+  return wireTable<PropertyType>("PropertyType",
+                                 {
+                                     {residential, "RESIDENTIAL", "residential"},
+                                     {commercial, "COMMERCIAL", "commercial"},
+                                     {industrial, "INDUSTRIAL", "industrial"},
+                                 },
+                                 {.fallback = residential});
+}();
 
 }  // namespace
 

@@ -6,19 +6,20 @@ namespace tessarel {
 
 namespace {
 
-using enum Role::Value;
-
-constexpr auto kRoleMembers = wireTable<Role>("Role",
-                                              {
-                                                  {owner, "OWNER", "owner"},
-                                                  {admin, "ADMIN", "admin"},
-                                                  {user, "USER", "user"},
-                                                  {guest, "GUEST", "guest"},
-                                                  {editor, "EDITOR", "editor"},
-                                                  {manager, "MANAGER", "manager"},
-                                                  {viewer, "VIEWER", "viewer"},
-                                              },
-                                              {.fallback = guest});
+constexpr auto kRoleMembers = [] {
+  using enum Role::Value;
+  return wireTable<Role>("Role",
+                         {
+                             {owner, "OWNER", "owner"},
+                             {admin, "ADMIN", "admin"},
+                             {user, "USER", "user"},
+                             {guest, "GUEST", "guest"},
+                             {editor, "EDITOR", "editor"},
+                             {manager, "MANAGER", "manager"},
+                             {viewer, "VIEWER", "viewer"},
+                         },
+                         {.fallback = guest});
+}();
 
 }  // namespace
 

@@ -6,15 +6,16 @@ namespace tessarel {
 
 namespace {
 
-using enum UserRoleStatus::Value;
-
-constexpr auto kUserRoleStatusMembers = wireTable<UserRoleStatus>("UserRoleStatus",
-                                                                  {
-                                                                      {active, "ACTIVE", "active"},
-                                                                      {pending, "PENDING", "pending"},
-                                                                      {declined, "DECLINED", "declined"},
-                                                                  },
-                                                                  {});
+constexpr auto kUserRoleStatusMembers = [] {
+  using enum UserRoleStatus::Value;
+  return wireTable<UserRoleStatus>("UserRoleStatus",
+                                   {
+                                       {active, "ACTIVE", "active"},
+                                       {pending, "PENDING", "pending"},
+                                       {declined, "DECLINED", "declined"},
+                                   },
+                                   {});
+}();
 
 }  // namespace
 

@@ -6,17 +6,18 @@ namespace tessarel {
 
 namespace {
 
-using enum UserRoleType::Value;
-
-constexpr auto kUserRoleTypeMembers = wireTable<UserRoleType>("UserRoleType",
-                                                              {
-                                                                  {property, "PROPERTY", "property"},
-                                                                  {entity, "ENTITY", "entity"},
-                                                                  {assessment, "ASSESSMENT", "assessment"},
-                                                                  {report, "REPORT", "report"},
-                                                                  {assessmentFile, "ASSESSMENTFILE", "assessmentFile"},
-                                                              },
-                                                              {.fallback = property});
+constexpr auto kUserRoleTypeMembers = [] {
+  using enum UserRoleType::Value;
+  return wireTable<UserRoleType>("UserRoleType",
+                                 {
+                                     {property, "PROPERTY", "property"},
+                                     {entity, "ENTITY", "entity"},
+                                     {assessment, "ASSESSMENT", "assessment"},
+                                     {report, "REPORT", "report"},
+                                     {assessmentFile, "ASSESSMENTFILE", "assessmentFile"},
+                                 },
+                                 {.fallback = property});
+}();
 
 }  // namespace
 

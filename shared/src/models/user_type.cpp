@@ -6,25 +6,25 @@ namespace tessarel {
 
 namespace {
 
-using enum UserType::Value;
-
-constexpr auto kUserTypeMembers =
-    wireTable<UserType>("UserType",
-                        {
-                            {company, "COMPANY", "company"},
-                            {team, "TEAM", "team"},
-                            {insuranceAgent, "INSURANCEAGENT", "insuranceAgent"},
-                            {contractor, "CONTRACTOR", "contractor"},
-                            {inspector, "INSPECTOR", "inspector"},
-                            {constructionManager, "CONSTRUCTIONMANAGER", "constructionManager"},
-                            {assessmentor, "ASSESSMENTOR", "assessmentor"},
-                            {renovator, "RENOVATOR", "renovator"},
-                            {foodLabelCompliancer, "FOODLABELCOMPLIANCER", "foodLabelCompliancer"},
-                            {customer, "CUSTOMER", "customer"},
-                            {insurer, "INSURER", "insurer"},
-                            {claimant, "CLAIMANT", "claimant"},
-                        },
-                        {.fallback = contractor});
+constexpr auto kUserTypeMembers = [] {
+  using enum UserType::Value;
+  return wireTable<UserType>("UserType",
+                             {
+                                 {company, "COMPANY", "company"},
+                                 {team, "TEAM", "team"},
+                                 {insuranceAgent, "INSURANCEAGENT", "insuranceAgent"},
+                                 {contractor, "CONTRACTOR", "contractor"},
+                                 {inspector, "INSPECTOR", "inspector"},
+                                 {constructionManager, "CONSTRUCTIONMANAGER", "constructionManager"},
+                                 {assessmentor, "ASSESSMENTOR", "assessmentor"},
+                                 {renovator, "RENOVATOR", "renovator"},
+                                 {foodLabelCompliancer, "FOODLABELCOMPLIANCER", "foodLabelCompliancer"},
+                                 {customer, "CUSTOMER", "customer"},
+                                 {insurer, "INSURER", "insurer"},
+                                 {claimant, "CLAIMANT", "claimant"},
+                             },
+                             {.fallback = contractor});
+}();
 
 }  // namespace
 

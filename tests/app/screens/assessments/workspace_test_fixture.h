@@ -23,7 +23,6 @@
 namespace tessarel::test {
 
 inline constexpr const char* kAssessmentPath = "/go-api/assessments/a1";
-inline constexpr const char* kTodosPath = "/go-api/assessments/a1/todos";
 
 // "a1" of `category`, owned by the signed-in user.
 inline std::string ownedAssessment(const std::string& category = "DAMAGEASSESSMENT") {

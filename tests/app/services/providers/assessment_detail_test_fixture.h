@@ -29,6 +29,7 @@ inline constexpr const char* kDetailStreamPath = "/go-api/agent/sessions/by-asse
 inline constexpr const char* kFilesPath = "/go-api/assessments/a1/files";
 inline constexpr const char* kDamageItemsPath = "/go-api/assessments/a1/damage-items";
 inline constexpr const char* kTreePath = "/go-api/assessments/a1/line-items-tree";
+inline constexpr const char* kTodosPath = "/go-api/assessments/a1/todos";
 
 // An image as the backend lists it.
 inline Json imageJson(const std::string& id, const char* status = "SUCCEEDED",

@@ -15,7 +15,7 @@
 namespace tessarel {
 namespace {
 
-using List = platform::AsyncValue<std::vector<CustomerQuoteSummary>>;
+using QuoteList = platform::AsyncValue<std::vector<CustomerQuoteSummary>>;
 using Detail = platform::AsyncValue<CustomerQuote>;
 
 constexpr const char* kCustomerQuotesProviderListPath = "/go-api/assessments/a1/customer-quotes";
@@ -56,7 +56,7 @@ TEST_F(CustomerQuotesProviderTest, TheListKeepsTheServersOrderAndAMissingKeyIsAn
                    R"({"customerQuotes":[{"id":"q2","title":"B"},{"id":"q1","title":"A","status":"declined"}]})");
   auto watching = watch(customerQuotesProvider("a1"));
   test::runLoopUntil([this] { return !container_.read(customerQuotesProvider("a1")).isLoading(); });
-  const List& list = container_.read(customerQuotesProvider("a1"));
+  const QuoteList& list = container_.read(customerQuotesProvider("a1"));
   ASSERT_TRUE(list.value());
   ASSERT_EQ(list.value()->size(), 2U);
   EXPECT_EQ((*list.value())[0].id, "q2");

@@ -16,7 +16,6 @@ namespace tessarel::test {
 
 inline constexpr const char* kFileSummariesPath = "/go-api/assessment/a1/file-summaries";
 inline constexpr const char* kSummaryPath = "/go-api/assessment/a1/summary";
-inline constexpr const char* kTodosPath = "/go-api/assessments/a1/todos";
 
 // A file as the backend lists it.
 inline Json fileJson(const std::string& id, const char* status = "SUCCEEDED") {

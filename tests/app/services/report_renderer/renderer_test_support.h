@@ -91,7 +91,7 @@ inline std::shared_ptr<const HtmlRenderPayload> summaryPayload(const std::string
   return std::make_shared<SummaryHtmlRenderPayload>(SummaryHtmlRenderPayload::fromJson(json));
 }
 
-inline std::shared_ptr<const HtmlRenderPayload> calibrationPayload(const std::string& uid) {
+inline std::shared_ptr<const HtmlRenderPayload> calibrationRenderPayload(const std::string& uid) {
   return std::make_shared<CalibrationHtmlRenderPayload>(CalibrationHtmlRenderPayload::fromDocument(uid, "<p>c</p>"));
 }
 

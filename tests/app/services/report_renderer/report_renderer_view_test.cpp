@@ -26,11 +26,11 @@ class ReportRendererViewTest : public RendererViewFixture {
 };
 
 TEST_F(ReportRendererViewTest, APayloadReachesThePageOnlyAfterTheHostReadyCallAndOnlyTheLatest) {
-  show(inputs(calibrationPayload("0x1")));
+  show(inputs(calibrationRenderPayload("0x1")));
   EXPECT_TRUE(view_->isLoading());
-  ReportRendererInputs second = inputs(calibrationPayload("0x2"));
+  ReportRendererInputs second = inputs(calibrationRenderPayload("0x2"));
   view_->update(second);
-  ReportRendererInputs third = inputs(calibrationPayload("0x3"));
+  ReportRendererInputs third = inputs(calibrationRenderPayload("0x3"));
   view_->update(third);
   EXPECT_TRUE(pushedUids().empty());
 
@@ -41,7 +41,7 @@ TEST_F(ReportRendererViewTest, APayloadReachesThePageOnlyAfterTheHostReadyCallAn
 
   // A second ready call pushes the current payload again; a change once ready goes at once.
   EXPECT_EQ(callReady(), R"({"ok":true})");
-  ReportRendererInputs fourth = inputs(calibrationPayload("0x4"));
+  ReportRendererInputs fourth = inputs(calibrationRenderPayload("0x4"));
   view_->update(fourth);
   ASSERT_TRUE(pollUntil([&] { return pushedUids().size() == 3; }));
   EXPECT_EQ(pushedUids(), (std::vector<std::string>{"0x3", "0x3", "0x4"}));
@@ -84,7 +84,7 @@ TEST_F(ReportRendererViewTest, AnchoredEditsAreAnsweredOnlyWhenDelivered) {
        "{type: 'tessarel-render-anchored-edit', instruction: 'x', anchor: 'block-9'}", "\"no reply\"", 0, 0, rejected},
       {"a report edit shown a template", templatePayload("0xcd", {"<p>t</p>"}), true, false, reportEdit, "\"no reply\"",
        0, 0, rejected},
-      {"an edit of a calibration report", calibrationPayload("0x1"), true, true, reportEdit, "\"no reply\"", 0, 0,
+      {"an edit of a calibration report", calibrationRenderPayload("0x1"), true, true, reportEdit, "\"no reply\"", 0, 0,
        rejected},
       {"an edit without an active payload", nullptr, true, true, reportEdit, "\"no reply\"", 0, 0,
        "Report renderer rejected anchored edit without an active payload"},
@@ -121,7 +121,7 @@ TEST_F(ReportRendererViewTest, AnchoredEditsAreAnsweredOnlyWhenDelivered) {
 }
 
 TEST_F(ReportRendererViewTest, CallsFromAFrameOfThePageReachNothing) {
-  show(inputs(calibrationPayload("0x1")));
+  show(inputs(calibrationRenderPayload("0x1")));
   run("const frame = document.createElement('iframe');"
       "frame.srcdoc = \"<script>parent.postMessage({tessarelBridge: 'call', id: 5, name: 'tessarelReportHostReady',"
       " argument: null}, '*'); parent.document.body.dataset.posted = String(typeof window.webkit);</script>\";"
@@ -136,7 +136,7 @@ TEST_F(ReportRendererViewTest, CallsFromAFrameOfThePageReachNothing) {
 }
 
 TEST_F(ReportRendererViewTest, ThePageMayGoOnlyToItselfAndItsOwnFrames) {
-  show(inputs(calibrationPayload("0x1")));
+  show(inputs(calibrationRenderPayload("0x1")));
   struct Case {
     std::string target;
     bool proceeds;
@@ -170,7 +170,7 @@ TEST_F(ReportRendererViewTest, ThePageMayGoOnlyToItselfAndItsOwnFrames) {
 }
 
 TEST_F(ReportRendererViewTest, AFailedLoadShowsTheErrorViewAndKillsTheOldHandlers) {
-  show(inputs(calibrationPayload("0x1")));
+  show(inputs(calibrationRenderPayload("0x1")));
   const std::uint64_t before = view_->loadGeneration();
   // A port that nothing listens on any more.
   auto held = std::make_unique<HeldLoopbackPort>();
@@ -178,7 +178,7 @@ TEST_F(ReportRendererViewTest, AFailedLoadShowsTheErrorViewAndKillsTheOldHandler
   held.reset();
   const std::string failing = "http://127.0.0.1:" + port + "/html-host.html?token=s3cr3t";
   // A page of the old load still holding the handlers: its calls stop being honoured.
-  ReportRendererInputs moved = inputs(calibrationPayload("0x1"));
+  ReportRendererInputs moved = inputs(calibrationRenderPayload("0x1"));
   moved.rendererUri = failing;
   moved.payload = view_->activePayload();
   view_->update(moved);
@@ -207,7 +207,7 @@ TEST_F(ReportRendererViewTest, AFailedLoadShowsTheErrorViewAndKillsTheOldHandler
 }
 
 TEST_F(ReportRendererViewTest, AnEndedWebProcessShowsTheErrorView) {
-  show(inputs(calibrationPayload("0x1")));
+  show(inputs(calibrationRenderPayload("0x1")));
   view_->webView().terminateWebProcess();
   ASSERT_TRUE(pollUntil([&] { return view_->loadError().has_value(); }));
   EXPECT_EQ(*view_->loadError(), "The page's web process was stopped");
@@ -219,17 +219,17 @@ TEST_F(ReportRendererViewTest, AnEndedWebProcessShowsTheErrorView) {
 
 TEST_F(ReportRendererViewTest, AReplacedControllerCanNoLongerPushAndTheNewOneWaitsForReady) {
   auto first = std::make_shared<ReportRendererController>();
-  ReportRendererInputs given = inputs(calibrationPayload("0x1"));
+  ReportRendererInputs given = inputs(calibrationRenderPayload("0x1"));
   given.controller = first;
   show(given);
   callReady();
   ASSERT_TRUE(pollUntil([&] { return pushedUids().size() == 1; }));
 
   auto second = std::make_shared<ReportRendererController>();
-  ReportRendererInputs replaced = inputs(calibrationPayload("0x2"));
+  ReportRendererInputs replaced = inputs(calibrationRenderPayload("0x2"));
   replaced.controller = second;
   view_->update(replaced);
-  first->pushPayload(calibrationPayload("0x9"));
+  first->pushPayload(calibrationRenderPayload("0x9"));
   runPendingEvents();
   EXPECT_EQ(pushedUids(), std::vector<std::string>{"0x1"});
   callReady();
@@ -239,14 +239,14 @@ TEST_F(ReportRendererViewTest, AReplacedControllerCanNoLongerPushAndTheNewOneWai
 
 TEST_F(ReportRendererViewTest, AReloadKeepsTheControllerReadyAndTheNewPageGetsTheLatestPayload) {
   auto controller = std::make_shared<ReportRendererController>();
-  ReportRendererInputs given = inputs(calibrationPayload("0x1"));
+  ReportRendererInputs given = inputs(calibrationRenderPayload("0x1"));
   given.controller = controller;
   show(given);
   callReady();
   view_->reload();
   EXPECT_TRUE(controller->isReady());
   ReportRendererInputs changed = given;
-  changed.payload = calibrationPayload("0x2");
+  changed.payload = calibrationRenderPayload("0x2");
   view_->update(changed);
   waitForPage("/html-host.html");
   callReady();
@@ -255,7 +255,7 @@ TEST_F(ReportRendererViewTest, AReloadKeepsTheControllerReadyAndTheNewPageGetsTh
 }
 
 TEST_F(ReportRendererViewTest, ConsoleErrorsAreLoggedByTheirLengthOnly) {
-  show(inputs(calibrationPayload("0x1")));
+  show(inputs(calibrationRenderPayload("0x1")));
   run("await callHost('tessarelConsoleMessage', {level: 'error', messageLength: 17});"
       "await callHost('tessarelConsoleMessage', {level: 'log', messageLength: 3}); return 1;");
   const std::optional<Json> record = loggedRecord("Report renderer console error");

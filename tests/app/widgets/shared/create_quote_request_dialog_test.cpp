@@ -15,7 +15,7 @@
 namespace tessarel {
 namespace {
 
-using Answer = platform::Future<std::optional<QuoteRequest>>;
+using RequestAnswer = platform::Future<std::optional<QuoteRequest>>;
 
 constexpr const char* kCreateQuoteRequestDialogCreatePath = "/go-api/assessments/asm-1/quote-requests";
 
@@ -37,7 +37,7 @@ class CreateQuoteRequestDialogTest : public test::QuoteDialogsTest {
   }
   std::optional<QuoteRequest> answer() { return test::runUntilComplete(std::move(*answer_)); }
 
-  std::optional<Answer> answer_;
+  std::optional<RequestAnswer> answer_;
 };
 
 TEST_F(CreateQuoteRequestDialogTest, OnePreselectedItemIsASummaryWithoutTickRows) {

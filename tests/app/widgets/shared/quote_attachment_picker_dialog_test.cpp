@@ -14,7 +14,7 @@
 namespace tessarel {
 namespace {
 
-using Answer = platform::Future<std::optional<QuoteAttachmentSelection>>;
+using SelectionAnswer = platform::Future<std::optional<QuoteAttachmentSelection>>;
 
 constexpr const char* kFilesPath = "/go-api/assessments/a1/files";
 constexpr const char* kFiles =
@@ -32,7 +32,7 @@ class QuoteAttachmentPickerDialogTest : public test::QuoteDialogsTest {
   }
   std::optional<QuoteAttachmentSelection> answer() { return test::runUntilComplete(std::move(*answer_)); }
 
-  std::optional<Answer> answer_;
+  std::optional<SelectionAnswer> answer_;
 };
 
 TEST(QuoteAttachmentPickerRulesTest, SubtitlesFallBackToTheContentTypeThenTheKind) {

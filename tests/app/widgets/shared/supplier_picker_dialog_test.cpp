@@ -23,7 +23,7 @@ constexpr const char* kSupplierPickerDialogContacts =
     R"("supplierPreferenceRank":1},)"
     R"({"uid":"c-alpha","displayName":"Alpha"}]})";
 
-using Answer = std::optional<SupplierSelection>;
+using SupplierAnswer = std::optional<SupplierSelection>;
 
 class SupplierPickerDialogTest : public test::QuoteDialogsTest {
  protected:
@@ -55,7 +55,7 @@ class SupplierPickerDialogTest : public test::QuoteDialogsTest {
   }
   bool selected(const std::string& name) { return find(name)->get_style_context()->has_class("selected"); }
 
-  std::optional<platform::Future<Answer>> answer_;
+  std::optional<platform::Future<SupplierAnswer>> answer_;
 };
 
 TEST_F(SupplierPickerDialogTest, OneReadListsPreferredSuppliersFirstAndAPickGivesItsIdAndName) {
@@ -84,7 +84,7 @@ TEST_F(SupplierPickerDialogTest, OneReadListsPreferredSuppliersFirstAndAPickGive
   EXPECT_EQ(text("supplier_picker_note"), "No supplier matches \"x\".");
   search("first");
   press("supplier-picker-contact-c-1");
-  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), Answer(SupplierSelection{"c-1", "First Choice"}));
+  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), SupplierAnswer(SupplierSelection{"c-1", "First Choice"}));
   EXPECT_EQ(backend_.requestCount("GET", kSupplierPickerDialogContactsPath), 1U);
 }
 
@@ -98,7 +98,7 @@ TEST_F(SupplierPickerDialogTest, WithoutACurrentSupplierNoSupplierIsSelectedAndG
   search("  ");
   EXPECT_EQ(text("supplier_picker_note"), "No supplier matches \"  \".");
   press("supplier-picker-none");
-  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), Answer(SupplierSelection{}));
+  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), SupplierAnswer(SupplierSelection{}));
 }
 
 TEST_F(SupplierPickerDialogTest, AFailedReadSaysSoAndCancelGivesNothing) {
@@ -108,7 +108,7 @@ TEST_F(SupplierPickerDialogTest, AFailedReadSaysSoAndCancelGivesNothing) {
   EXPECT_GT(text("supplier_picker_note").size(), std::string("Could not load contacts: ").size());
   EXPECT_FALSE(selected("supplier-picker-none"));
   press("supplier_picker_cancel");
-  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), Answer());
+  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), SupplierAnswer());
 }
 
 TEST_F(SupplierPickerDialogTest, AWindowClosedWhileTheContactsLoadGivesNothingAndLogsNothing) {
@@ -125,7 +125,7 @@ TEST_F(SupplierPickerDialogTest, AWindowClosedWhileTheContactsLoadGivesNothingAn
   test::pumpEvents();
   hold.release();
   test::runLoopUntil([&hold] { return hold.held() == 0; });
-  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), Answer());
+  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), SupplierAnswer());
   EXPECT_EQ(loggedMessages().size(), logged);
 }
 

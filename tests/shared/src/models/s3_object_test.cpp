@@ -62,7 +62,7 @@ TEST(S3ObjectTest, AFileOrLogoOrInviteWithoutItsIdReachesTheErrorTableAsMalforme
   };
   for (const auto& decode : decoders) {
     try {
-      s3ObjectDecode();
+      decode();
       ADD_FAILURE() << "decoded";
     } catch (...) {
       const auto mapped = ApiErrorHandler::handleException(std::current_exception());

@@ -27,7 +27,7 @@ namespace tessarel::test {
 
 using namespace std::chrono_literals;
 
-inline constexpr const char* kTreePath = "/go-api/assessments/a1/line-items-tree";
+inline constexpr const char* kLinkedTreePath = "/go-api/assessments/a1/line-items-tree";
 
 struct LogsRecorded {
   LogsRecorded() { test::useTelemetryInThisTest("1.0.0"); }
@@ -48,7 +48,7 @@ class MeasurementLinksWindowTest : private LogsRecorded, public test::SignedInBa
     tree = Json{{"allItems",
                  Json::array({lineItem("R", "Roof", {"0x9"}, Json::array({lineItem("S", "Roof sheeting", {"0x9"})})),
                               lineItem("G", "Gutters")})}};
-    backend_.on("GET", kTreePath, [this](const FakeRequest&) {
+    backend_.on("GET", kLinkedTreePath, [this](const FakeRequest&) {
       if (failTree) return FakeResponse{.status = 400, .body = R"({"error":"tree refused"})"};
       return FakeResponse{.body = tree.dump()};
     });

@@ -5,7 +5,7 @@
 namespace tessarel {
 namespace {
 
-using Kind = ConnectionBannerContent::Kind;
+using BannerKind = ConnectionBannerContent::Kind;
 
 TEST(ConnectionBannerContentTest, EachStreamStatusHasItsStripAndItsDefaultWording) {
   struct Case {
@@ -15,11 +15,11 @@ TEST(ConnectionBannerContentTest, EachStreamStatusHasItsStripAndItsDefaultWordin
   };
   const Case cases[] = {
       {SseConnectionStatus::connected, "ignored", {}},
-      {SseConnectionStatus::connecting, std::nullopt, {Kind::progress, "Reconnecting to server...", false}},
-      {SseConnectionStatus::reconnecting, std::nullopt, {Kind::progress, "Reconnecting to server...", false}},
-      {SseConnectionStatus::connecting, "Creating session...", {Kind::progress, "Creating session...", false}},
-      {SseConnectionStatus::disconnected, std::nullopt, {Kind::failure, "Disconnected", true}},
-      {SseConnectionStatus::disconnected, "Session error", {Kind::failure, "Session error", true}},
+      {SseConnectionStatus::connecting, std::nullopt, {BannerKind::progress, "Reconnecting to server...", false}},
+      {SseConnectionStatus::reconnecting, std::nullopt, {BannerKind::progress, "Reconnecting to server...", false}},
+      {SseConnectionStatus::connecting, "Creating session...", {BannerKind::progress, "Creating session...", false}},
+      {SseConnectionStatus::disconnected, std::nullopt, {BannerKind::failure, "Disconnected", true}},
+      {SseConnectionStatus::disconnected, "Session error", {BannerKind::failure, "Session error", true}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(connectionBannerContentFor(c.status, c.message), c.content) << c.message.value_or("(default)");
@@ -39,19 +39,22 @@ TEST(ConnectionBannerContentTest, EachSessionPhaseHasItsWording) {
   const Case cases[] = {
       {P::workerOffline, S::connected, true, {}},
       {P::sessionError, S::connected, true, {}},
-      {P::idle, S::disconnected, false, {Kind::failure, "Disconnected", true}},
-      {P::ready, S::reconnecting, true, {Kind::progress, "Reconnecting to server...", false}},
-      {P::creatingSession, S::disconnected, false, {Kind::progress, "Creating session...", false}},
-      {P::sessionCreated, S::disconnected, false, {Kind::progress, "Session created", false}},
-      {P::connectingStream, S::connecting, false, {Kind::progress, "Connecting session...", false}},
-      {P::streamConnected, S::connected, false, {Kind::progress, "Session connected, waiting for worker...", false}},
-      {P::reconnecting, S::reconnecting, false, {Kind::progress, "Reconnecting session...", false}},
-      {P::disconnected, S::disconnected, false, {Kind::failure, "Session disconnected", true}},
+      {P::idle, S::disconnected, false, {BannerKind::failure, "Disconnected", true}},
+      {P::ready, S::reconnecting, true, {BannerKind::progress, "Reconnecting to server...", false}},
+      {P::creatingSession, S::disconnected, false, {BannerKind::progress, "Creating session...", false}},
+      {P::sessionCreated, S::disconnected, false, {BannerKind::progress, "Session created", false}},
+      {P::connectingStream, S::connecting, false, {BannerKind::progress, "Connecting session...", false}},
+      {P::streamConnected,
+       S::connected,
+       false,
+       {BannerKind::progress, "Session connected, waiting for worker...", false}},
+      {P::reconnecting, S::reconnecting, false, {BannerKind::progress, "Reconnecting session...", false}},
+      {P::disconnected, S::disconnected, false, {BannerKind::failure, "Session disconnected", true}},
       {P::workerOffline,
        S::connected,
        false,
-       {Kind::failure, "Worker offline — start the worker to resume this session.", true}},
-      {P::sessionError, S::connected, false, {Kind::failure, "Session error", true}},
+       {BannerKind::failure, "Worker offline — start the worker to resume this session.", true}},
+      {P::sessionError, S::connected, false, {BannerKind::failure, "Session error", true}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sessionBannerContentFor(c.phase, c.status, c.workerConnected), c.content) << toString(c.phase);

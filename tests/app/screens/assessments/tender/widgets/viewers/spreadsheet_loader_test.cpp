@@ -17,7 +17,7 @@ namespace {
 
 using test::XlsxFixture;
 using Bytes = SpreadsheetLoader::Bytes;
-using Rows = SpreadsheetLoader::Rows;
+using LoaderRows = SpreadsheetLoader::Rows;
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -60,7 +60,7 @@ TEST(SpreadsheetLoaderTest, AUtf8CsvShowsItsAccentsAsOneSheetWithTheCsvChip) {
   settle(loader);
   EXPECT_FALSE(loader.error());
   EXPECT_TRUE(loader.isCsv());
-  EXPECT_EQ(loader.currentSheetData(0), (Rows{{"Item", "Qty"}, {"Caf\xC3\xA9 latch", "2"}}));
+  EXPECT_EQ(loader.currentSheetData(0), (LoaderRows{{"Item", "Qty"}, {"Caf\xC3\xA9 latch", "2"}}));
   EXPECT_EQ(loader.chip(0), "CSV");
   EXPECT_EQ(reports.totals, std::vector<int>{1});
   EXPECT_EQ(reports.names, (std::vector<std::vector<std::string>>{{"Sheet 1"}}));
@@ -89,9 +89,9 @@ TEST(SpreadsheetLoaderTest, SheetsAreChosenByIndexAndAnIndexPastThemShowsTheFirs
   settle(loader);
   EXPECT_FALSE(loader.isCsv());
   EXPECT_EQ(loader.chip(1), "Windows");
-  EXPECT_EQ(loader.currentSheetData(1), (Rows{{"2"}}));
+  EXPECT_EQ(loader.currentSheetData(1), (LoaderRows{{"2"}}));
   EXPECT_EQ(loader.chip(5), "Sheet 6");
-  EXPECT_EQ(loader.currentSheetData(5), (Rows{{"1"}}));
+  EXPECT_EQ(loader.currentSheetData(5), (LoaderRows{{"1"}}));
   EXPECT_TRUE(loader.currentSheetData(2).empty());
   EXPECT_EQ(reports.totals, std::vector<int>{3});
 }
@@ -107,7 +107,7 @@ TEST(SpreadsheetLoaderTest, AWorkbookWithCustomFormatsOnBuiltInIdsOpensThroughTh
       fileWith("f1", "k",
                XlsxFixture::workbook({{"Dates", "<row><c r=\"A1\" s=\"1\"><v>45292</v></c></row>"}}, styles).bytes()));
   settle(loader);
-  EXPECT_EQ(loader.currentSheetData(0), (Rows{{"2024-01-01"}}));
+  EXPECT_EQ(loader.currentSheetData(0), (LoaderRows{{"2024-01-01"}}));
   const std::vector<std::string> messages = test::bufferedLogMessages();
   EXPECT_NE(std::find_if(messages.begin(), messages.end(),
                          [](const std::string& m) { return m.starts_with("Attempting to fix XLSX decode error: "); }),
@@ -149,7 +149,7 @@ TEST(SpreadsheetLoaderTest, FailuresShowTheirErrorAndRetryLoadsAgain) {
   loader.reload();
   settle(loader);
   EXPECT_FALSE(loader.error());
-  EXPECT_EQ(loader.currentSheetData(0), (Rows{{"a", "b"}}));
+  EXPECT_EQ(loader.currentSheetData(0), (LoaderRows{{"a", "b"}}));
 }
 
 TEST(SpreadsheetLoaderTest, SwitchingFilesWhileTheFirstDownloadsShowsOnlyTheSecond) {
@@ -161,7 +161,7 @@ TEST(SpreadsheetLoaderTest, SwitchingFilesWhileTheFirstDownloadsShowsOnlyTheSeco
   settle(loader);
   first.complete(std::make_shared<const Bytes>(bytesOf("from,a")));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
-  EXPECT_EQ(loader.currentSheetData(0), (Rows{{"from", "b"}}));
+  EXPECT_EQ(loader.currentSheetData(0), (LoaderRows{{"from", "b"}}));
   EXPECT_EQ(reports.totals, std::vector<int>{1});
 }
 
@@ -172,7 +172,7 @@ TEST(SpreadsheetLoaderTest, TheSameFileIdKeepsWhatWasLoaded) {
   settle(loader);
   loader.setFile(fileWith("a", "a.csv", bytesOf("y")));
   EXPECT_FALSE(loader.loading());
-  EXPECT_EQ(loader.currentSheetData(0), (Rows{{"x"}}));
+  EXPECT_EQ(loader.currentSheetData(0), (LoaderRows{{"x"}}));
   EXPECT_EQ(reports.totals.size(), 1U);
 }
 
