@@ -8,6 +8,11 @@
 option(TESSAREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
 set(TESSAREL_UNITY_BATCH_SIZE 8 CACHE STRING "Source files in one batch of a folder library")
 set(TESSAREL_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Source files in one batch of a test program")
+if(TESSAREL_UNITY_BUILD)
+  # GCC takes a file included into a batch for a header, and warns of every class in it that holds a type of the
+  # file's anonymous namespace, as it would rightly do for a header.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # Test code is compiled for a quick build: it needs no optimisation to test the optimised product code it links, and
 # a failing test names its file and line without debug information. The sanitizer build keeps the line tables that
