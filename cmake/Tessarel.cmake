@@ -17,10 +17,12 @@ endif()
 # Test code is compiled for a quick build: it needs no optimisation to test the optimised product code it links, and
 # a failing test names its file and line without debug information. The sanitizer build keeps the line tables that
 # its reports need.
-if(TESSAREL_SANITIZE)
-  set(TESSAREL_TEST_COMPILE_OPTIONS -Og -g1)
-else()
-  set(TESSAREL_TEST_COMPILE_OPTIONS -Og -g0)
+if(NOT DEFINED TESSAREL_TEST_COMPILE_OPTIONS)
+  if(TESSAREL_SANITIZE)
+    set(TESSAREL_TEST_COMPILE_OPTIONS -Og -g1)
+  else()
+    set(TESSAREL_TEST_COMPILE_OPTIONS -Og -g0)
+  endif()
 endif()
 
 # Sets the unity batches of TARGET, BATCH files each.
