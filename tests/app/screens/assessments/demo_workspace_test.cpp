@@ -1053,6 +1053,14 @@ TEST_F(DemoWorkspaceTest, TheNarrowItemsPageListsTheDamageTagsAndTheLineItemsAnd
   ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_items_tab_760"));
+  // Further down, the line items under the pinned totals.
+  auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(find("mobile_items_pinned_slot")->get_parent()->get_children()[0]);
+  ASSERT_TRUE(scroll);
+  scroll->get_vadjustment()->set_value(find("mobile_items_header_slot")->get_allocation().get_y() + 1);
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return find("mobile_items_total_header")->get_parent() == find("mobile_items_pinned_slot"); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_items_tab_760_list"));
 
   test::findWidgetAs<Gtk::Button>(*window_, "mobile_tab_materials")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return labelText("material_list_tab_count") == "1 product"; }, kBound));
