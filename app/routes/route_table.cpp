@@ -4,6 +4,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "app/core/auth_controller.h"
@@ -16,6 +18,7 @@
 #include "app/screens/assessments/quotes/quote_comparison_screen.h"
 #include "app/screens/assessments/quotes/quote_request_detail_screen.h"
 #include "app/screens/assessments/recent_assessments_list.h"
+#include "app/screens/assessments/tender/material_list_tab.h"
 #include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
 #include "app/screens/auth/login_screen.h"
 #include "app/screens/auth/oauth_callback_handler.h"
@@ -165,13 +168,17 @@ AssessmentPayload assessmentPayload(const RouteState& state) {
 
 Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container, const RouteState& state,
                                          bool tenderRoute) {
+  MaterialListPageMaker materialList = [&container](const std::string& assessmentId) -> std::unique_ptr<Gtk::Widget> {
+    return std::make_unique<MaterialListTab>(container, assessmentId);
+  };
   const AssessmentPayload payload = assessmentPayload(state);
   const std::optional<AssessmentChatIntent> intent = AssessmentChatIntent::fromQueryParameters(state.queryParameters);
   if (payload.assessment) {
     if (tenderRoute || payload.assessment->category == "TENDERASSESSMENT") {
       return Gtk::make_managed<TenderAssessmentDetailScreen>(container, payload.assessment, payload.isSnapshot, intent);
     }
-    return Gtk::make_managed<AssessmentDetailScreen>(container, payload.assessment, payload.isSnapshot, intent);
+    return Gtk::make_managed<AssessmentDetailScreen>(container, payload.assessment, payload.isSnapshot, intent,
+                                                     std::move(materialList));
   }
   const std::string id = state.pathParameter("id").value_or("");
   if (id.empty()) {
@@ -189,7 +196,8 @@ Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container,
     return Gtk::make_managed<TenderAssessmentDetailScreen>(container, std::move(assessment), isSnapshot,
                                                            std::move(chatIntent));
   };
-  return Gtk::make_managed<AssessmentRouteResolver>(container, id, payload.isSnapshot, intent, std::move(tender));
+  return Gtk::make_managed<AssessmentRouteResolver>(container, id, payload.isSnapshot, intent, std::move(tender),
+                                                    std::move(materialList));
 }
 
 namespace {

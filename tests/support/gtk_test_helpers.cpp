@@ -93,6 +93,34 @@ void pumpEvents() {
   runPendingEvents(kMaxIterations);
 }
 
+void pressKeyInWindow(Gtk::Widget& window, unsigned keyval, unsigned modifiers) {
+  GdkDisplay* display = gdk_display_get_default();
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+    event->key.keyval = keyval;
+    event->key.state = modifiers;
+    event->key.time = GDK_CURRENT_TIME;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0) {
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    }
+    g_free(keys);
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  pumpEvents();
+}
+
+void typeText(Gtk::Widget& window, const std::string& text) {
+  const gchar* end = text.c_str() + text.size();
+  for (const gchar* at = text.c_str(); at < end; at = g_utf8_next_char(at)) {
+    pressKeyInWindow(window, gdk_unicode_to_keyval(g_utf8_get_char(at)));
+  }
+}
+
 bool waitForPaintedFrame(Gtk::Widget& widget, std::chrono::milliseconds bound) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
   GdkWindow* window = gtk_widget_is_toplevel(toplevel) ? gtk_widget_get_window(toplevel) : nullptr;

@@ -67,6 +67,12 @@ template <typename T>
 // that is always ready cannot hang the test). Flushes to the X server first.
 void pumpEvents();
 
+// A press and release of `keyval` on the window's keyboard, dispatched as the X server's would be: to the window's
+// focus widget, through its input method. Then pumps the loop.
+void pressKeyInWindow(Gtk::Widget& window, unsigned keyval, unsigned modifiers = 0);
+// Each character of the UTF-8 text as its key press.
+void typeText(Gtk::Widget& window, const std::string& text);
+
 // Iterates the loop (never advancing a virtual clock) until the widget's window has painted a frame after this
 // call with the widget mapped; false when none comes within `bound`.
 [[nodiscard]] bool waitForPaintedFrame(Gtk::Widget& widget, std::chrono::milliseconds bound = std::chrono::seconds(5));

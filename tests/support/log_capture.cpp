@@ -9,6 +9,16 @@ std::vector<std::string>& LogCapture::lines() {
   return lines;
 }
 
+int LogCapture::toolkitComplaints(std::size_t since) {
+  int complaints = 0;
+  for (std::size_t i = since; i < lines().size(); ++i) {
+    const std::string& line = lines()[i];
+    complaints += line.find("GLIB_DOMAIN=Gtk ") != std::string::npos ||
+                  line.find("GLIB_DOMAIN=GLib-GObject ") != std::string::npos;
+  }
+  return complaints;
+}
+
 void LogCapture::install() {
   static const bool installed = [] {
     g_log_set_writer_func(

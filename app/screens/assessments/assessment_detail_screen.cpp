@@ -40,6 +40,8 @@
 #include "app/screens/assessments/widgets/image_views/edit_image_metadata_dialog.h"
 #include "app/screens/assessments/widgets/image_views/empty_state_upload_widget.h"
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
+#include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
+#include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/run_menu/error_alert_dialog.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
@@ -58,6 +60,7 @@
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
+#include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
@@ -76,6 +79,7 @@
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -98,24 +102,9 @@ struct PageStandIn {
   std::string view;
 };
 
-PageStandIn desktopPage(const std::string& tab) {
-  if (tab == "Details") return {"responsive_assessment_layout", "ResponsiveAssessmentLayout"};
+PageStandIn pageStandIn(const std::string& tab) {
   if (tab == "Todos") return {"assessment_todos_tab", "AssessmentTodosTab"};
-  if (tab == "Material List") return {"material_list_tab", "MaterialListTab"};
-  if (tab == "Measure") return {"measurements_tab_view", "MeasurementsTabView"};
-  if (tab == "Files") return {"files_tab_view", "FilesTabView"};
-  if (tab == "Team") return {"team_tab_view", "TeamTabView"};
-  if (tab == "Memory") return {"memory_tab", "MemoryTab"};
-  if (tab == "Reports") return {"reports_tab", "ReportsTab"};
-  if (tab == "Quote Requests") return {"quote_requests_tab", "QuoteRequestsTab"};
-  return {"customer_quotes_tab", "CustomerQuotesTab"};
-}
-
-PageStandIn mobilePage(const std::string& tab) {
-  if (tab == "Items") return {"mobile_items_tab", "MobileItemsTab"};
-  if (tab == "Chat") return {"floating_chat_panel", "FloatingChatPanel"};
-  if (tab == "Materials") return {"material_list_tab", "MaterialListTab"};
-  return desktopPage(tab);
+  return {"memory_tab", "MemoryTab"};
 }
 
 const User* userIn(platform::ProviderContainer& container) {
@@ -127,13 +116,15 @@ const User* userIn(platform::ProviderContainer& container) {
 
 AssessmentDetailScreen::AssessmentDetailScreen(platform::ProviderContainer& container,
                                                std::shared_ptr<Assessment> assessment, bool isSnapshot,
-                                               std::optional<AssessmentChatIntent> chatIntent)
+                                               std::optional<AssessmentChatIntent> chatIntent,
+                                               MaterialListPageMaker materialList)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       assessment_(assessment ? std::move(assessment) : std::make_shared<Assessment>("")),
       assessmentId_(assessment_->id.value_or("")),
       isSnapshot_(isSnapshot),
-      chatIntent_(std::move(chatIntent)) {
+      chatIntent_(std::move(chatIntent)),
+      materialListMaker_(std::move(materialList)) {
   set_name("assessment_detail_screen");
   tabController_ = std::make_shared<TabController>(static_cast<int>(desktopWorkspaceTabs(false).size()));
   mobileTabController_ = std::make_shared<TabController>(static_cast<int>(mobileWorkspaceTabs(false).size()));
@@ -180,6 +171,35 @@ void AssessmentDetailScreen::stop() {
   lineItems_.close();
   damageItemsVersion_.close();
   chatHost_.deactivate();
+  releaseKeptPages();
+}
+
+void AssessmentDetailScreen::releaseKeptPages() {
+  for (Gtk::Widget* kept : {materialList_.get(), static_cast<Gtk::Widget*>(mobileChat_.get())}) {
+    if (kept && kept->get_parent()) kept->get_parent()->remove(*kept);
+  }
+}
+
+Gtk::Widget& AssessmentDetailScreen::materialListPage() {
+  if (!materialList_) {
+    materialList_ = materialListMaker_ ? materialListMaker_(assessmentId_) : nullptr;
+    if (!materialList_) materialList_ = std::make_unique<Gtk::Box>();
+  }
+  return *materialList_;
+}
+
+Gtk::Widget& AssessmentDetailScreen::mobileChatPage() {
+  if (!mobileChat_) {
+    mobileChat_ = std::make_unique<FloatingChatPanel>(
+        container_,
+        FloatingChatPanelOptions{.embedded = true, .assetsDir = bundleAssetPath(""), .name = "floating_chat_panel"});
+    // It shows and hides itself: the screen's show of its pages must not undo that.
+    mobileChat_->set_no_show_all(true);
+  }
+  mobileChat_->show();
+  mobileChatAdapter_ = chatAdapter();
+  mobileChat_->setConversation(assessmentId_, mobileChatAdapter_);
+  return *mobileChat_;
 }
 
 void AssessmentDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
@@ -253,6 +273,7 @@ void AssessmentDetailScreen::rebuild() {
                              differs(&WorkspaceFrame::hasTodos) || differs(&WorkspaceFrame::imageCount) ||
                              differs(&WorkspaceFrame::chatAvailable) || differs(&WorkspaceFrame::emptyStateName);
     if (fresh) {
+      releaseKeptPages();
       discardChildren(*page_);
       if (next.snapshotStrip) page_->pack_start(*buildSnapshotStrip(), false, false);
       headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -323,6 +344,14 @@ void AssessmentDetailScreen::syncGlobalChat() {
   chatSyncPending_ = false;
   const bool available = frame_.page == WorkspacePage::workspace && frame_.chatAvailable;
   chatHost_.syncGlobalChat(available ? chatAdapter() : nullptr, frame_.isMobile, {.sessionKey = assessmentId_});
+  // The narrow Chat page speaks about the image selected now.
+  if (available && mobileChat_ && mobileChat_->get_parent()) {
+    std::shared_ptr<const AssessmentChatAdapter> adapter = chatAdapter();
+    if (adapter != mobileChatAdapter_) {
+      mobileChatAdapter_ = adapter;
+      mobileChat_->setConversation(assessmentId_, std::move(adapter));
+    }
+  }
 }
 
 std::shared_ptr<const AssessmentChatAdapter> AssessmentDetailScreen::chatAdapter() {
@@ -340,6 +369,7 @@ std::shared_ptr<const AssessmentChatAdapter> AssessmentDetailScreen::chatAdapter
 }
 
 void AssessmentDetailScreen::buildStatusPage() {
+  releaseKeptPages();
   discardChildren(*page_);
   headerSlot_ = bodySlot_ = bottomSlot_ = nullptr;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
@@ -377,6 +407,7 @@ void AssessmentDetailScreen::buildWorkspace(bool headerChanged, bool bodyChanged
     headerSlot_->pack_start(*buildHeader(false), false, false);
   }
   if (bodyChanged) {
+    releaseKeptPages();
     discardChildren(*bodySlot_);
     bodySlot_->pack_start(*buildBody(), true, true);
     discardChildren(*bottomSlot_);
@@ -425,6 +456,11 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
     return Gtk::make_managed<EmptyStateUploadWidget>(container_, loaded ? loaded : assessment_);
   }
   const bool mobile = frame_.body == WorkspaceBody::mobile;
+  // The wide layout's chat is the one floating panel's.
+  if (!mobile) {
+    mobileChat_.reset();
+    mobileChatAdapter_.reset();
+  }
   // The pages of the body before go with it; the new ones are bound after this build.
   detailsContent_ = nullptr;
   mainContent_ = nullptr;
@@ -440,17 +476,20 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       mobile ? mobileWorkspaceTabs(frame_.hasTodos) : desktopWorkspaceTabs(frame_.hasTodos);
   std::vector<Gtk::Widget*> pages;
   for (const TabBarItem& tab : tabs) {
-    const PageStandIn page = mobile ? mobilePage(tab.label) : desktopPage(tab.label);
-    if (mobile && tab.label == "Chat" && !frame_.chatAvailable) {
+    if (mobile && tab.label == "Chat") {
+      if (frame_.chatAvailable) {
+        pages.push_back(&mobileChatPage());
+        continue;
+      }
       const ThemeData& theme = ThemeStyleProvider::currentTheme();
       auto* column = makeCentredColumn("mobile_chat_unavailable");
       column->pack_start(*makeStyledLabel("Chat is not available", theme.textTheme.bodyMedium,
                                           theme.colorScheme.onSurface.withOpacity(0.6)),
                          false, false);
       pages.push_back(column);
-      continue;
-    }
-    if (!mobile && tab.label == "Details") {
+    } else if (tab.label == "Material List" || tab.label == "Materials") {
+      pages.push_back(&materialListPage());
+    } else if (!mobile && tab.label == "Details") {
       detailsContent_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       detailsContent_->set_name("details_content");
       detailsLayout_ = Gtk::make_managed<ResponsiveAssessmentLayout>(*detailsContent_, detailsTabSplitController());
@@ -472,9 +511,8 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
     } else if (tab.label == "Customer Quotes") {
       pages.push_back(Gtk::make_managed<CustomerQuotesTab>(container_, assessmentId_, assessment_));
     } else {
-      std::vector<std::pair<std::string, std::string>> given{{"assessment", assessmentId_}};
-      if (tab.label == "Chat") given.emplace_back("assistant", kEmbeddedChatAssistantName);
-      pages.push_back(makeWorkspacePlaceholder(page.name, page.view, given));
+      const PageStandIn page = pageStandIn(tab.label);
+      pages.push_back(makeWorkspacePlaceholder(page.name, page.view, {{"assessment", assessmentId_}}));
     }
     // A stack shows only a visible page.
     pages.back()->show_all();
@@ -549,15 +587,66 @@ void AssessmentDetailScreen::bindMobileItemsPage(const AssessmentDetailState& st
     setSelection(SelectionType::lineItem, item);
     showMobileItemDetails(SelectionState::ofLineItem(item));
   };
+  inputs.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) {
+    return deleteLineItem(*this, scope_.token(), item);
+  };
+  inputs.onRequestQuote = [this] { showQuotes(); };
+  inputs.onSendToCustomer = [this] { showCustomerQuotes(); };
+  if (!isSnapshot_) {
+    inputs.onEditDamageItem = [this](const std::shared_ptr<DamageItem>& item,
+                                     const std::vector<std::shared_ptr<DamageItem>>& group) {
+      if (std::optional<DamageTag> tag = DataConverter::getSelectedDamageTag(item, group)) {
+        dialogHandler_->showEditDamageItemDialog(
+            group, [this] { scheduleRebuild(); }, *tag);
+      }
+    };
+    inputs.onEditLineItem = [this](const std::shared_ptr<LineItem>& item) { showEditLineItemDialog(item); };
+    inputs.onAddChildLineItem = [this](const std::shared_ptr<LineItem>& parent) { showAddChildLineItemDialog(parent); };
+    // A copy of the handler: the table's saves go on after the screen went.
+    inputs.onUpdateLineItem = [handler = *lineItemHandler_](std::shared_ptr<LineItem> item, Json changes) mutable {
+      return handler.updateLineItem(std::move(item), std::move(changes));
+    };
+  }
   itemsTab_->bind(std::move(inputs));
 }
 
 void AssessmentDetailScreen::showMobileItemDetails(SelectionState selection) {
   FlexibleDetailsPanelInputs inputs;
+  const std::shared_ptr<DamageItem> damage = selection.damageItem();
   inputs.selection = std::move(selection);
   inputs.readOnly = isSnapshot_;
-  if (!isSnapshot_) inputs.onLineItemUpdate = lineItemUpdateAction();
+  inputs.onViewCodeCompliance = [this] { dialogHandler_->showCodeComplianceDialog(); };
+  if (!isSnapshot_) {
+    if (damage) {
+      inputs.onDamageItemUpdate = [this, damage](const Json& changes) {
+        platform::spawn(scope_, damageItemHandler_->updateDamageItemWithFeedback(damage, changes));
+      };
+    }
+    inputs.onLineItemUpdate = lineItemUpdateAction();
+  }
   platform::spawn(scope_, showItemDetailsDialog(*this, container_, std::move(inputs)));
+}
+
+void AssessmentDetailScreen::showEditLineItemDialog(const std::shared_ptr<LineItem>& item) {
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  // The dialog sits on the window's overlay and may answer after the screen went: then it saves nothing here.
+  tessarel::showEditLineItemDialog(
+      *this, container_, item, effectiveUnitSystemFor(state.assessment.get(), userIn(container_)),
+      [this, item, token = scope_.token()](std::shared_ptr<const LineItem>, Json patch) -> platform::Future<void> {
+        if (token.isCancelled()) {
+          return platform::Future<void>::failed(std::make_exception_ptr(platform::CancelledError()));
+        }
+        return updatedThenRebuilt(*this, token, item, std::move(patch));
+      });
+}
+
+void AssessmentDetailScreen::showAddChildLineItemDialog(const std::shared_ptr<LineItem>& parent) {
+  const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
+  tessarel::showAddLineItemDialog(*this, container_, effectiveUnitSystemFor(state.assessment.get(), userIn(container_)),
+                                  parent, [this, parent, token = scope_.token()](LineItem item) {
+                                    if (token.isCancelled()) return;
+                                    platform::spawn(scope_, addedThenRebuilt(*this, token, std::move(item), parent));
+                                  });
 }
 
 std::function<void(const Json&)> AssessmentDetailScreen::lineItemUpdateAction() {
@@ -651,6 +740,7 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
   inputs.tax = effectiveTaxFor(state.assessment.get(), company ? company->get() : nullptr, user);
   inputs.onDamageTagSelected = [this](const std::shared_ptr<DamageItem>& tag) { selectDamageTag(tag); };
   inputs.onCustomerQuoteCreated = [this] { showCustomerQuotes(); };
+  inputs.onQuoteRequested = [this] { showQuotes(); };
   inputs.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& selected) {
     platform::spawn(scope_, controller().selectImage(selected));
   };
@@ -687,9 +777,16 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
     std::optional<DamageTag> tag = tagOf(item);
     if (!tag) return;
     const AssessmentDetailState& now = container_.read(assessmentDetailControllerProvider(assessmentId_));
-    // Called only while the screen lives: the handler shows nothing after.
+    // Only the deletion of the selected item ends the selection. Called only while the screen lives: the handler
+    // shows nothing after.
+    const std::shared_ptr<DamageItem> selected = damageItemHandler_->getSelectedDamageItem();
+    const bool deletesSelected = selected && (selected == item || (selected->id && selected->id == item->id));
     dialogHandler_->showDeleteDamageItemDialog(
-        now.damageItems, [this] { setSelection(SelectionType::none, nullptr); }, *tag);
+        now.damageItems,
+        [this, deletesSelected] {
+          if (deletesSelected) setSelection(SelectionType::none, nullptr);
+        },
+        *tag);
   };
   inputs.onDeleteLineItem = [this](const std::shared_ptr<LineItem>& item) {
     return deleteLineItem(*this, scope_.token(), item);
@@ -715,6 +812,23 @@ MainContentInputs AssessmentDetailScreen::mainContentInputs(const AssessmentDeta
     dialogHandler_->showDamageItemInputDialog(std::move(corners), exitBoxModeCallback_, now.selectedImage);
   };
   return inputs;
+}
+
+platform::Future<void> AssessmentDetailScreen::updatedThenRebuilt(AssessmentDetailScreen& self,
+                                                                  platform::CancellationToken token,
+                                                                  std::shared_ptr<LineItem> item, Json patch) {
+  platform::Future<void> updating = self.lineItemHandler_->updateLineItem(std::move(item), std::move(patch));
+  // A failure goes on to the dialog, which stays open; nothing is rebuilt then.
+  co_await updating;
+  if (!token.isCancelled()) self.scheduleRebuild();
+}
+
+platform::Future<void> AssessmentDetailScreen::addedThenRebuilt(AssessmentDetailScreen& self,
+                                                                platform::CancellationToken token, LineItem item,
+                                                                std::shared_ptr<LineItem> parent) {
+  platform::Future<void> adding = self.lineItemHandler_->addChildLineItem(std::move(item), std::move(parent));
+  co_await adding;
+  if (!token.isCancelled()) self.scheduleRebuild();
 }
 
 platform::Future<void> AssessmentDetailScreen::deleteLineItem(AssessmentDetailScreen& self,

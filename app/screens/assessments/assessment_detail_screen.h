@@ -48,8 +48,11 @@ class SplitViewController;
 class TabController;
 struct ThemeSheet;
 
-// The assistant the mobile Chat page's embedded panel names.
-inline constexpr const char* kEmbeddedChatAssistantName = "Tuvo";
+class FloatingChatPanel;
+
+// Makes the Material List page for an assessment id: the tender's MaterialListTab, whose folder stands above this
+// one, so the route table hands the maker in.
+using MaterialListPageMaker = std::function<std::unique_ptr<Gtk::Widget>(const std::string& assessmentId)>;
 
 // The workspace of one assessment of any category but "TENDERASSESSMENT" ("assessment_detail_screen"). Top to
 // bottom: for a snapshot the strip "Snapshot - Read Only" ("assessment_snapshot_strip"), the AssessmentHeader, the
@@ -58,9 +61,12 @@ inline constexpr const char* kEmbeddedChatAssistantName = "Tuvo";
 // width of 768, or, while the assessment has no images, the upload empty state ("empty_state_upload_widget").
 // Before the assessment is loaded it shows the loading page ("assessment_loading_page"), after a failed load the
 // error page ("assessment_error_page", its button "assessment_error_retry"); a reload of a loaded assessment keeps
-// the workspace. The views of the pages and the image panel, the todo banner and the upload empty state are named
-// stand-ins until their parts of the workspace come. The Measure page holds the ImageMeasurementView of the
-// selected image, made anew for another image, and the chat's annotations are read from it while it lives.
+// the workspace. The Todos and Memory pages are named stand-ins until their parts of the workspace come. The Measure
+// page holds the ImageMeasurementView of the selected image, made anew for another image, and the chat's annotations
+// are read from it while it lives. The Material List page (the mobile "Materials") is one page made once by
+// `materialList` and kept for the screen's life in both layouts; the mobile Chat page is one embedded
+// FloatingChatPanel ("floating_chat_panel"), kept as well, holding the assessment's conversation with the adapter
+// of the moment.
 //
 // All of the assessment's data is its AssessmentDetailController's (assessmentDetailControllerProvider of the id);
 // the screen keeps view state only. When made it creates the two tab controllers and the default split and keeps the
@@ -76,7 +82,8 @@ inline constexpr const char* kEmbeddedChatAssistantName = "Tuvo";
 class AssessmentDetailScreen : public Gtk::Box {
  public:
   AssessmentDetailScreen(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment,
-                         bool isSnapshot, std::optional<AssessmentChatIntent> chatIntent);
+                         bool isSnapshot, std::optional<AssessmentChatIntent> chatIntent,
+                         MaterialListPageMaker materialList);
   ~AssessmentDetailScreen() override;
 
   [[nodiscard]] const std::string& assessmentId() const { return assessmentId_; }
@@ -131,6 +138,10 @@ class AssessmentDetailScreen : public Gtk::Box {
   // The assessment's chat adapter for the selected image, made again only when that changes.
   [[nodiscard]] std::shared_ptr<const AssessmentChatAdapter> chatAdapter();
 
+  // The pages kept for the screen's life, taken out of the body before it goes.
+  void releaseKeptPages();
+  [[nodiscard]] Gtk::Widget& materialListPage();
+  [[nodiscard]] Gtk::Widget& mobileChatPage();
   // The pages that are ours, kept while the body stays and rebound with every build.
   void bindPages();
   void bindImagePanel(const AssessmentDetailState& state);
@@ -139,9 +150,18 @@ class AssessmentDetailScreen : public Gtk::Box {
   void bindMobileItemsPage(const AssessmentDetailState& state);
   // The full-screen details of a damage item (given) or of the selected line item.
   void showMobileItemDetails(SelectionState selection);
+  // The Items page's edit and "Add subline" dialogs, in the assessment's unit system.
+  void showEditLineItemDialog(const std::shared_ptr<LineItem>& item);
+  void showAddChildLineItemDialog(const std::shared_ptr<LineItem>& parent);
   // Saves the selected line item's changes from a details view.
   [[nodiscard]] std::function<void(const Json&)> lineItemUpdateAction();
   [[nodiscard]] MainContentInputs mainContentInputs(const AssessmentDetailState& state);
+  [[nodiscard]] static platform::Future<void> updatedThenRebuilt(AssessmentDetailScreen& self,
+                                                                 platform::CancellationToken token,
+                                                                 std::shared_ptr<LineItem> item, Json patch);
+  [[nodiscard]] static platform::Future<void> addedThenRebuilt(AssessmentDetailScreen& self,
+                                                               platform::CancellationToken token, LineItem item,
+                                                               std::shared_ptr<LineItem> parent);
   [[nodiscard]] static platform::Future<void> deleteLineItem(AssessmentDetailScreen& self,
                                                              platform::CancellationToken token,
                                                              std::shared_ptr<LineItem> item);
@@ -189,6 +209,10 @@ class AssessmentDetailScreen : public Gtk::Box {
   std::string assessmentId_;
   bool isSnapshot_;
   std::optional<AssessmentChatIntent> chatIntent_;
+  MaterialListPageMaker materialListMaker_;
+  std::unique_ptr<Gtk::Widget> materialList_;
+  std::unique_ptr<FloatingChatPanel> mobileChat_;
+  std::shared_ptr<const AssessmentChatAdapter> mobileChatAdapter_;
 
   std::shared_ptr<SplitViewController> splitController_;
   std::shared_ptr<SplitViewController> detailsTabSplitController_;

@@ -29,13 +29,15 @@ constexpr int kErrorGap = 12;
 
 AssessmentRouteResolver::AssessmentRouteResolver(platform::ProviderContainer& container, std::string id,
                                                  bool isSnapshot, std::optional<AssessmentChatIntent> chatIntent,
-                                                 TenderWorkspaceBuilder tenderWorkspace)
+                                                 TenderWorkspaceBuilder tenderWorkspace,
+                                                 MaterialListPageMaker materialList)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       id_(std::move(id)),
       isSnapshot_(isSnapshot),
       chatIntent_(std::move(chatIntent)),
-      tenderWorkspace_(std::move(tenderWorkspace)) {
+      tenderWorkspace_(std::move(tenderWorkspace)),
+      materialList_(std::move(materialList)) {
   set_name("assessment_route_resolver");
   platform::bindProvider(*this, container_, assessmentByIdProvider(id_),
                          [this](const platform::AsyncValue<std::shared_ptr<Assessment>>& state) {
@@ -130,7 +132,8 @@ void AssessmentRouteResolver::showWorkspace(const std::shared_ptr<Assessment>& a
   if (tender) {
     if (tenderWorkspace_) workspace = tenderWorkspace_(assessment, isSnapshot_, chatIntent_);
   } else {
-    workspace = Gtk::make_managed<AssessmentDetailScreen>(container_, assessment, isSnapshot_, chatIntent_);
+    workspace =
+        Gtk::make_managed<AssessmentDetailScreen>(container_, assessment, isSnapshot_, chatIntent_, materialList_);
   }
   if (!workspace) return;
   built_ = shown_ = tender ? Shown::tenderWorkspace : Shown::workspace;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/screens/assessments/assessment_chat_intent.h"
+#include "app/screens/assessments/assessment_detail_screen.h"
 
 namespace tessarel {
 
@@ -26,7 +27,8 @@ using TenderWorkspaceBuilder = std::function<Gtk::Widget*(std::shared_ptr<Assess
 // own place (nothing is pushed), a spinner while the first fetch runs ("assessment_route_progress"); "Assessment not
 // found." for an empty answer; "Could not open this assessment." with "Retry" ("assessment_route_retry", which
 // fetches again while the error stays on screen) for a failure; and once fetched the tender workspace for
-// "TENDERASSESSMENT" or AssessmentDetailScreen for every other category, given `isSnapshot` and `chatIntent`. A
+// "TENDERASSESSMENT" or AssessmentDetailScreen for every other category, given `isSnapshot`, `chatIntent` and
+// `materialList`. A
 // workspace shown for the id stays when the record is fetched again. The loading and error pages have a back
 // button ("assessment_route_back", tooltip "Back") that pops, or goes to "/dashboard" when there is nothing to pop.
 // Leaving the page (being destroyed or taken off its parent) ends the watch, so the fetched record goes. Named
@@ -36,7 +38,8 @@ class AssessmentRouteResolver : public Gtk::Box {
   enum class Shown { progress, notFound, error, workspace, tenderWorkspace };
 
   AssessmentRouteResolver(platform::ProviderContainer& container, std::string id, bool isSnapshot,
-                          std::optional<AssessmentChatIntent> chatIntent, TenderWorkspaceBuilder tenderWorkspace);
+                          std::optional<AssessmentChatIntent> chatIntent, TenderWorkspaceBuilder tenderWorkspace,
+                          MaterialListPageMaker materialList);
 
   [[nodiscard]] Shown shown() const { return shown_; }
 
@@ -58,6 +61,7 @@ class AssessmentRouteResolver : public Gtk::Box {
   bool isSnapshot_;
   std::optional<AssessmentChatIntent> chatIntent_;
   TenderWorkspaceBuilder tenderWorkspace_;
+  MaterialListPageMaker materialList_;
   std::optional<Shown> built_;
   Shown shown_ = Shown::progress;
   // The outcome already logged: a settled state is logged once, not on every notification that carries it.

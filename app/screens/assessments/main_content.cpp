@@ -280,7 +280,12 @@ void MainContent::prepareList() {
     }
     options.unitSystem = inputs_.unitSystem;
     options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, inputs_.assessmentId); };
-    options.onSendToCustomer = inputs_.onCustomerQuoteCreated;
+    options.onSendToCustomer = [this] {
+      if (inputs_.onCustomerQuoteCreated) inputs_.onCustomerQuoteCreated();
+    };
+    options.onRequestQuote = [this] {
+      if (inputs_.onQuoteRequested) inputs_.onQuoteRequested();
+    };
     options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
       return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, nullptr, container_);
     };

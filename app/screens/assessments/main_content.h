@@ -68,8 +68,9 @@ struct MainContentInputs {
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDetails;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagEdit;
   std::function<void(const std::shared_ptr<DamageItem>&)> onDamageTagDelete;
-  // A customer quote was made from the list's selection.
+  // A customer quote, or a quote request, was made from the list's selection.
   std::function<void()> onCustomerQuoteCreated;
+  std::function<void()> onQuoteRequested;
 };
 
 // The main column of the Details page ("main_content") for the selected image: a header with the title

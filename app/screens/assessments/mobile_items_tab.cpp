@@ -1,6 +1,5 @@
 #include "app/screens/assessments/mobile_items_tab.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
@@ -9,11 +8,13 @@
 
 #include <utility>
 
+#include "app/screens/assessments/widgets/image_views/damage_tags.h"
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_display_preferences.h"
+#include "app/services/providers/line_items_notifications.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -83,16 +84,48 @@ void MobileItemsTab::scheduleBuild() {
   });
 }
 
+void MobileItemsTab::buildFrame() {
+  discardChildren(*this);
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  scroll_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroll_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+  overlay->add(*scroll_);
+  pinnedSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  pinnedSlot_->set_name("mobile_items_pinned_slot");
+  pinnedSlot_->set_valign(Gtk::ALIGN_START);
+  overlay->add_overlay(*pinnedSlot_);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  damageSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  damageSlot_->set_margin_start(16);
+  damageSlot_->set_margin_end(16);
+  damageSlot_->set_margin_top(16);
+  damageSlot_->set_margin_bottom(24);
+  column->pack_start(*damageSlot_, false, false);
+  headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  headerSlot_->set_name("mobile_items_header_slot");
+  headerSlot_->set_no_show_all(true);
+  column->pack_start(*headerSlot_, false, false);
+  listSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  listSlot_->set_name("mobile_line_items_list");
+  listSlot_->set_margin_start(16);
+  listSlot_->set_margin_end(16);
+  listSlot_->set_margin_bottom(16);
+  column->pack_start(*listSlot_, false, false);
+  scroll_->add(*column);
+  scroll_->get_vadjustment()->signal_value_changed().connect([this] { placeHeader(); });
+  pack_start(*overlay, true, true);
+  show_all();
+}
+
 void MobileItemsTab::build() {
   buildPending_ = false;
   if (!boundId_) {
     discardChildren(*this);
-    header_ = nullptr;
-    headerShown_.reset();
     pack_start(*makeRing("mobile_items_loading"), true, true);
     show_all();
     return;
   }
+  if (!scroll_) buildFrame();
   const auto& tree = container_.read(assessmentLineItemsProvider(*boundId_));
   static const std::vector<std::shared_ptr<LineItem>> kNone;
   const auto& roots = tree.value() ? tree.value()->allItems : kNone;
@@ -104,45 +137,21 @@ void MobileItemsTab::build() {
                          .showMarkup = container_.read(lineItemShowMarkupProvider)});
   const bool tableMode = mobileItemsTableMode(inputs_.isSnapshot, container_.read(lineItemDisplayModeProvider));
   const bool showHeader = totals.itemCount > 0 && !tableMode;
-  // The header is kept while its figures stay; everything else is made again.
-  Gtk::Widget* keptHeader = nullptr;
-  if (showHeader && header_ && headerShown_ && !pinnedTotalsHeaderChanged(*headerShown_, totals)) {
-    keptHeader = header_;
-    keptHeader->reference();
-    if (Gtk::Container* parent = keptHeader->get_parent()) parent->remove(*keptHeader);
-  }
-  discardChildren(*this);
-  header_ = nullptr;
-  headerShown_.reset();
-  headerSlot_ = nullptr;
 
-  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
-  scroll_ = scroll;
-  overlay->add(*scroll);
-  pinnedSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  pinnedSlot_->set_name("mobile_items_pinned_slot");
-  pinnedSlot_->set_valign(Gtk::ALIGN_START);
-  overlay->add_overlay(*pinnedSlot_);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  Gtk::Widget* damage = buildDamageSection();
-  damage->set_margin_start(16);
-  damage->set_margin_end(16);
-  damage->set_margin_top(16);
-  damage->set_margin_bottom(24);
-  column->pack_start(*damage, false, false);
+  discardChildren(*damageSlot_);
+  damageSlot_->pack_start(*buildDamageSection(), false, false);
+  damageSlot_->show_all();
+
+  // The header is kept while its figures stay.
+  if (header_ && (!showHeader || !headerShown_ || pinnedTotalsHeaderChanged(*headerShown_, totals))) {
+    Gtk::Widget* gone = std::exchange(header_, nullptr);
+    discardChild(*gone->get_parent(), *gone);
+    headerShown_.reset();
+  }
   if (showHeader) {
-    headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    headerSlot_->set_name("mobile_items_header_slot");
     // The place keeps its height while the header is pinned, so that the list does not jump.
     headerSlot_->set_size_request(-1, pinnedTotalsHeaderHeight(totals));
-    column->pack_start(*headerSlot_, false, false);
-    if (keptHeader) {
-      header_ = keptHeader;
-      headerSlot_->pack_start(*header_, true, true);
-      keptHeader->unreference();
-    } else {
+    if (!header_) {
       auto* bar = Gtk::make_managed<LineItemTotalBar>();
       bar->set_name("mobile_items_total_header");
       bar->bind(totals);
@@ -150,25 +159,68 @@ void MobileItemsTab::build() {
       header_ = bar;
       ++headerBuilds_;
       headerSlot_->pack_start(*bar, true, true);
+      bar->show_all();
     }
     headerShown_ = totals;
   }
-  Gtk::Widget* list = buildLineItems(roots);
-  list->set_margin_start(16);
-  list->set_margin_end(16);
-  list->set_margin_bottom(16);
-  column->pack_start(*list, false, false);
-  scroll->add(*column);
-  scroll->get_vadjustment()->signal_value_changed().connect([this, scroll] { placeHeader(scroll); });
-  pack_start(*overlay, true, true);
-  show_all();
+  headerSlot_->set_visible(showHeader);
+  prepareList(
+      roots,
+      {.readOnly = inputs_.isSnapshot, .tax = inputs_.tax, .unitSystem = inputs_.unitSystem, .tableMode = tableMode});
+  placeHeader();
 }
 
-void MobileItemsTab::placeHeader(Gtk::ScrolledWindow* scroll) {
-  // A scroll of an earlier build reports while it goes.
-  if (scroll != scroll_ || !header_ || !headerSlot_) return;
-  // The slot's place is in the scrolled column's coordinates, as the offset is.
-  const bool pin = scroll->get_vadjustment()->get_value() > headerSlot_->get_allocation().get_y();
+void MobileItemsTab::prepareList(const std::vector<std::shared_ptr<LineItem>>& roots, const ListKey& key) {
+  if (!list_ || listKey_ != key) {
+    discardChildren(*listSlot_);
+    HierarchicalLineItemsListOptions options;
+    options.readOnly = key.readOnly;
+    options.emptyTitle = "No line items yet";
+    options.emptySubtitle = "Use the chat to generate line items";
+    options.onDetails = [this](const std::shared_ptr<LineItem>& item) {
+      if (inputs_.onShowLineItemDetails) inputs_.onShowLineItemDetails(item);
+    };
+    options.onDelete = [this](const std::shared_ptr<LineItem>& item) {
+      if (inputs_.onDeleteLineItem) platform::spawn(scope_, inputs_.onDeleteLineItem(item));
+    };
+    if (!key.readOnly) {
+      options.onEdit = [this](const std::shared_ptr<LineItem>& item) {
+        if (inputs_.onEditLineItem) inputs_.onEditLineItem(item);
+      };
+      options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) {
+        if (inputs_.onAddChildLineItem) inputs_.onAddChildLineItem(item);
+      };
+      options.onUpdate = inputs_.onUpdateLineItem;
+    }
+    options.onRequestQuote = [this] {
+      if (inputs_.onRequestQuote) inputs_.onRequestQuote();
+    };
+    options.onSendToCustomer = [this] {
+      if (inputs_.onSendToCustomer) inputs_.onSendToCustomer();
+    };
+    options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, *boundId_); };
+    options.showTotals = key.tableMode;
+    options.taxRate = key.tax.rate;
+    options.taxName = key.tax.name;
+    options.unitSystem = key.unitSystem;
+    options.embedded = true;
+    list_ = Gtk::make_managed<HierarchicalLineItemsList>(container_, *boundId_, std::move(options));
+    listSlot_->pack_start(*list_, false, false);
+    list_->show_all();
+    listKey_ = key;
+    list_->setLineItems(roots);
+    listed_ = roots;
+  } else if (listed_ != roots) {  // the same items keep the list as it is
+    list_->setLineItems(roots);
+    listed_ = roots;
+  }
+}
+
+void MobileItemsTab::placeHeader() {
+  if (!header_ || !headerSlot_ || !scroll_) return;
+  // The slot's place is in the scrolled column's coordinates, as the offset is; a slot not laid out yet has none.
+  const int place = headerSlot_->get_allocation().get_y();
+  const bool pin = place >= 0 && scroll_->get_vadjustment()->get_value() > place;
   Gtk::Box& target = pin ? *pinnedSlot_ : *headerSlot_;
   if (header_->get_parent() == &target) return;
   header_->reference();
@@ -205,57 +257,30 @@ Gtk::Widget* MobileItemsTab::buildDamageSection() {
   } else {
     TextStyle label = theme.textTheme.labelSmall;
     label.fontWeight = 600;
+    int index = 0;
     for (const auto& [group, items] : *groups.value()) {
       auto* title = makeStyledLabel(group, label, theme.colorScheme.onSurfaceVariant);
       title->set_halign(Gtk::ALIGN_START);
       title->set_margin_top(4);
       title->set_margin_bottom(4);
       body->pack_start(*title, false, false);
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-      for (const auto& item : items) {
-        if (!item) continue;
-        auto* tag = Gtk::make_managed<Gtk::Button>(item->name.value_or(item->id.value_or("")));
-        tag->set_name("mobile_damage_tag_" + item->id.value_or(""));
-        tag->signal_clicked().connect([this, item] {
-          if (inputs_.onDamageItemTapped) inputs_.onDamageItemTapped(item);
-        });
-        row->pack_start(*tag, false, false);
+      DamageItemTagActions actions{.onSelected = [this](const std::shared_ptr<DamageItem>& item) {
+        if (inputs_.onDamageItemTapped) inputs_.onDamageItemTapped(item);
+      }};
+      // The row offers no delete, and its details icon no action of its own: a tap on the tag opens the item.
+      if (!inputs_.isSnapshot && inputs_.onEditDamageItem) {
+        actions.onEdit = [this, items](const std::shared_ptr<DamageItem>& item) {
+          if (inputs_.onEditDamageItem) inputs_.onEditDamageItem(item, items);
+        };
       }
+      auto* row = Gtk::make_managed<DamageTags>(damageTagsInputsOf(items, nullptr, actions));
+      row->set_name("mobile_damage_group_" + std::to_string(index++));
       body->pack_start(*row, false, false);
       body->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
     }
   }
   section->pack_start(*body, false, false);
   return section;
-}
-
-Gtk::Widget* MobileItemsTab::buildLineItems(const std::vector<std::shared_ptr<LineItem>>& roots) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  list->set_name("mobile_line_items_list");
-  if (roots.empty()) {
-    auto* empty = makeCentredColumn("mobile_line_items_empty");
-    empty->pack_start(*makeStyledLabel("No line items yet", theme.textTheme.titleSmall, theme.colorScheme.onSurface,
-                                       "mobile_line_items_empty_title"),
-                      false, false);
-    empty->pack_start(*makeStyledLabel("Use the chat to generate line items", theme.textTheme.bodySmall,
-                                       theme.colorScheme.outline, "mobile_line_items_empty_subtitle"),
-                      false, false, 4);
-    list->pack_start(*empty, false, false);
-    return list;
-  }
-  for (const auto& item : roots) {
-    const std::string id = item->id.value_or("");
-    auto* row = Gtk::make_managed<Gtk::Button>(item->name.value_or(id) + "  " +
-                                               LineItemsComponents::formatCost(item->cost().value_or(0)));
-    row->set_name("mobile_line_item_row_" + id);
-    row->set_relief(Gtk::RELIEF_NONE);
-    row->signal_clicked().connect([this, item] {
-      if (inputs_.onShowLineItemDetails) inputs_.onShowLineItemDetails(item);
-    });
-    list->pack_start(*row, false, false);
-  }
-  return list;
 }
 
 }  // namespace tessarel

@@ -235,6 +235,38 @@ std::string generateThemeCss(const ThemeData& t) {
       .set("background-image", "none")
       .set("border", "none")
       .set("box-shadow", "none");
+  // The chat's message bubbles: the user's on the primary colour, the assistant's on the highest surface container,
+  // each nearly square at the corner by its avatar's foot; their hover copy button is a small framed icon, light on
+  // the user's and muted on the assistant's.
+  s.rule(".chat-bubble-user")
+      .set("background-color", cs.primary.css())
+      .set("color", cs.onPrimary.css())
+      .set("border-radius", "16px 16px 4px 16px")
+      .set("padding", "8px 12px");
+  s.rule(".chat-bubble-user label").set("color", cs.onPrimary.css());
+  s.rule(".chat-bubble-user label selection").set("background-color", cs.onPrimary.withOpacity(0.4).css());
+  s.rule(".chat-bubble-assistant")
+      .set("background-color", cs.surfaceContainerHighest.css())
+      .set("color", cs.onSurface.css())
+      .set("border-radius", "16px 16px 16px 4px")
+      .set("padding", "8px 12px");
+  s.rule(".chat-bubble-assistant label").set("color", cs.onSurface.css());
+  s.rule("button.chat-bubble-copy")
+      .set("min-height", "0")
+      .set("min-width", "0")
+      .set("padding", "3px")
+      .set("border-radius", "6px")
+      .set("background-image", "none")
+      .set("box-shadow", "none");
+  s.rule("button.chat-bubble-copy.on-user")
+      .set("color", cs.onPrimary.css())
+      .set("background-color", cs.onPrimary.withOpacity(0.16).css())
+      .set("border", "1px solid " + cs.onPrimary.withOpacity(0.4).css());
+  s.rule("button.chat-bubble-copy.on-assistant")
+      .set("color", cs.onSurfaceVariant.css())
+      .set("background-color", cs.surface.css())
+      .set("border", "1px solid " + cs.outlineVariant.css());
+  s.rule(".chat-streaming-spinner").set("color", cs.primary.css());
 
   const ListTileThemeData& tile = t.listTileTheme;
   s.rule("row").set("border-radius", radius(tile.shape)).set("color", tile.textColor.css());

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -45,8 +46,9 @@ platform::Future<bool> ClarificationAnswerState::submitText(std::string text) {
   const std::string answer(trimUnicodeSpace(text));
   if (answer.empty() || submitting_) co_return false;
   const platform::CancellationToken alive = scope_.token();
-  co_await running(this, alive, onAnswer_(answer), false);
-  co_return !alive.isCancelled();
+  // The host reports a failed answer; the text is not delivered then, so that the field keeps it.
+  const std::exception_ptr failure = co_await platform::failureOf(running(this, alive, onAnswer_(answer), false));
+  co_return !failure && !alive.isCancelled();
 }
 
 platform::Future<void> ClarificationAnswerState::choose(std::string option) {

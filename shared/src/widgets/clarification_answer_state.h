@@ -34,7 +34,8 @@ class ClarificationAnswerState {
   [[nodiscard]] std::optional<std::string> submitLabel() const;
 
   void toggle(const std::string& option);
-  // Sends the trimmed text; true when it was delivered, so the field empties. Blank text sends nothing.
+  // Sends the trimmed text; true when it was delivered, so the field empties, false after a failed answer (which the
+  // host reports) or for blank text, which sends nothing.
   [[nodiscard]] platform::Future<bool> submitText(std::string text);
   [[nodiscard]] platform::Future<void> choose(std::string option);
   [[nodiscard]] platform::Future<void> submitSelection();

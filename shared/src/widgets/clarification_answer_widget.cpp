@@ -58,7 +58,9 @@ void ClarificationAnswerWidget::build() {
     if (state_.form() == Form::singleChoice) {
       auto* button = Gtk::make_managed<Gtk::Button>(option);
       button->set_name("clarification_option");
-      button->signal_clicked().connect([this, option] { platform::spawn(scope_, state_.choose(option)); });
+      // The host reports a failed answer itself.
+      button->signal_clicked().connect(
+          [this, option] { platform::spawn(scope_, platform::failureOf(state_.choose(option))); });
       choices_.push_back(button);
       flow->add(*button);
     } else {
@@ -77,7 +79,8 @@ void ClarificationAnswerWidget::build() {
     submit_->set_name("clarification_submit");
     submit_->set_halign(Gtk::ALIGN_START);
     submit_->set_no_show_all(true);
-    submit_->signal_clicked().connect([this] { platform::spawn(scope_, state_.submitSelection()); });
+    submit_->signal_clicked().connect(
+        [this] { platform::spawn(scope_, platform::failureOf(state_.submitSelection())); });
     pack_start(*submit_, false, false);
   }
 }
@@ -102,6 +105,10 @@ void ClarificationAnswerWidget::apply() {
     submit_->set_sensitive(idle);
   }
   applying_ = false;
+}
+
+void ClarificationAnswerWidget::restoreAnswerText(const std::string& text) {
+  if (entry_ != nullptr && entry_->get_text().empty()) entry_->set_text(text);
 }
 
 void ClarificationAnswerWidget::submitText() {

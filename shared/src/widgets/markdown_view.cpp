@@ -1,5 +1,6 @@
 #include "shared/src/widgets/markdown_view.h"
 
+#include <cairomm/context.h>
 #include <glib.h>
 #include <gtkmm/texttagtable.h>
 #include <md4c.h>
@@ -323,6 +324,7 @@ Glib::RefPtr<Gtk::TextTagTable> tagTable(const MarkdownViewOptions& options) {
     const double headingSize = bodySize * options.headingScale[level - 1];
     heading->property_size() = pangoSize(headingSize);
     heading->property_weight() = options.headingWeight;
+    applyRole(heading, options.headings[level - 1]);
     if (options.headingLineHeight) {
       heading->property_pixels_inside_wrap() =
           static_cast<int>(std::max(0.0, (*options.headingLineHeight - 1) * headingSize));
@@ -416,6 +418,35 @@ void MarkdownView::applyCursor() {
   } else {
     text->set_cursor();
   }
+}
+
+bool MarkdownView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool handled = Gtk::TextView::on_draw(cr);
+  if (options_.quoteBar) drawQuoteBars(cr);
+  return handled;
+}
+
+// Over the text: each line of a quote gets its piece of the bar, so that a quote's lines make one bar.
+void MarkdownView::drawQuoteBars(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const Glib::RefPtr<Gtk::TextTag> quote = get_buffer()->get_tag_table()->lookup("quote");
+  if (!quote) return;
+  const Color bar = *options_.quoteBar;
+  cr->save();
+  cr->set_source_rgba(bar.red() / 255.0, bar.green() / 255.0, bar.blue() / 255.0, bar.opacity());
+  for (Gtk::TextIter line = get_buffer()->begin();;) {
+    if (line.has_tag(quote)) {
+      int top = 0;
+      int height = 0;
+      get_line_yrange(line, top, height);
+      int x = 0;
+      int y = 0;
+      buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, top, x, y);
+      cr->rectangle(x, y, options_.quoteBarWidth, height);
+    }
+    if (!line.forward_line()) break;
+  }
+  cr->fill();
+  cr->restore();
 }
 
 std::string MarkdownView::shownText() const { return get_buffer()->get_text(true); }

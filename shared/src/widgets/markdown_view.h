@@ -41,6 +41,8 @@ struct MarkdownViewOptions {
   // Headings of levels 1, 2 and 3 or more are the body's size times these.
   double headingScale[3] = {1.5, 1.3, 1.15};
   int headingWeight = 700;
+  // What each level (1, 2, and 3 or more) sets over the scale and the weight: a colour of its own, another weight.
+  MarkdownTextRole headings[3];
   // Line height of headings as a multiple of their own size; none: as the body's.
   std::optional<double> headingLineHeight;
   bool underlineLinks = true;
@@ -49,6 +51,9 @@ struct MarkdownViewOptions {
   double blockSpacing = 8;
   // Indent per list level and of quotes and code blocks.
   int indent = 16;
+  // A bar of this colour down the left edge of every quote, inside its indent.
+  std::optional<Color> quoteBar;
+  int quoteBarWidth = 3;
 
   bool operator==(const MarkdownViewOptions&) const = default;
 };
@@ -80,10 +85,12 @@ class MarkdownView : public Gtk::TextView {
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_motion_notify_event(GdkEventMotion* event) override;
   void on_realize() override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   void render();
   void applyCursor();
+  void drawQuoteBars(const Cairo::RefPtr<Cairo::Context>& cr);
 
   MarkdownViewOptions options_;
   ImageBuilder imageBuilder_;

@@ -215,6 +215,13 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   message->set_max_width_chars(40);
   message->set_margin_top(12);
 
+  auto* warning = Gtk::make_managed<Gtk::Label>();
+  warning->set_name(options.name + "_warning");
+  warning->set_justify(Gtk::JUSTIFY_CENTER);
+  warning->set_line_wrap(true);
+  warning->set_max_width_chars(40);
+  warning->set_margin_top(8);
+
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   actions->set_halign(Gtk::ALIGN_END);
   actions->set_margin_top(24);
@@ -240,12 +247,14 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
     fill = Gtk::CssProvider::create();
     confirm->get_style_context()->add_provider(fill, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   }
-  const auto paint = [shown = card.get(), icon, title, message, confirmText, fill, options](const ThemeData& theme) {
+  const auto paint = [shown = card.get(), icon, title, message, warning, confirmText, fill,
+                      options](const ThemeData& theme) {
     const ColorScheme& scheme = theme.colorScheme;
     shown->setDecoration(confirmationCardDecoration(theme));
     icon->override_color(Gdk::RGBA((options.destructive ? scheme.error : scheme.primary).css()));
     title->set_markup(styledText(options.title, theme.textTheme.titleLarge, scheme.onSurface));
     message->set_markup(styledText(options.message, theme.textTheme.bodyMedium, scheme.onSurfaceVariant));
+    warning->set_markup(styledText(options.warning, theme.textTheme.bodySmall, scheme.error));
     if (fill) {
       fill->load_from_data("button { background-color: " + scheme.error.css() +
                            "; background-image: none; border: none; box-shadow: none; }");
@@ -267,6 +276,7 @@ std::unique_ptr<Gtk::Widget> buildConfirmationCard(const ConfirmOptions& options
   column->pack_start(*icon, Gtk::PACK_SHRINK);
   column->pack_start(*title, Gtk::PACK_SHRINK);
   column->pack_start(*message, Gtk::PACK_SHRINK);
+  if (!options.warning.empty()) column->pack_start(*warning, Gtk::PACK_SHRINK);
   column->pack_start(*actions, Gtk::PACK_SHRINK);
   card->pack_start(*column, Gtk::PACK_SHRINK);
   card->show_all();

@@ -98,6 +98,8 @@ template <class T>
 struct ConfirmOptions {
   std::string title;
   std::string message;
+  // A line under the message in the error colour and smaller type ("<name>_warning"); none when empty.
+  std::string warning;
   // A themed icon name, shown above the title.
   std::string icon = "dialog-warning-symbolic";
   std::string confirmLabel = "Confirm";

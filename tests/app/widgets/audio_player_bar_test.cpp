@@ -10,6 +10,7 @@
 #include "platform/media/audio_playback_backend.h"
 #include "tests/app/widgets/fake_audio_player.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -119,6 +120,8 @@ TEST_F(AudioPlayerBarTest, AFailedLoadOrNoBackEndShowsWhyAndNoControls) {
 }
 
 TEST_F(AudioPlayerBarTest, ABarDestroyedWhileLoadingChangesNothingLater) {
+  test::LogCapture::install();
+  const std::size_t before = test::LogCapture::lines().size();
   auto bar = std::make_unique<AudioPlayerBar>("/tmp/a.wav", test::factoryOf(player_));
   show(*bar);
   platform::Completer<void> load = player_->load;
@@ -126,7 +129,7 @@ TEST_F(AudioPlayerBarTest, ABarDestroyedWhileLoadingChangesNothingLater) {
   bar.reset();
   load.complete();
   test::pumpEvents();
-  SUCCEED();
+  EXPECT_EQ(test::LogCapture::toolkitComplaints(before), 0) << "nothing of the bar that went was touched";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/money.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -81,14 +83,20 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<std::shared_ptr<Line
   return rows;
 }
 
-std::optional<double> comparisonLowest(const QuotePriceIndex& index, const std::vector<ContractorQuote>& columns,
-                                       const std::string& itemId) {
-  std::optional<double> lowest;
+std::optional<std::int64_t> quoteCents(double amount) {
+  // Through the shown text, so that two totals compare equal exactly when they read the same.
+  return Money::parseToCents(formatFixed(amount, 2));
+}
+
+std::optional<std::int64_t> comparisonLowest(const QuotePriceIndex& index, const std::vector<ContractorQuote>& columns,
+                                             const std::string& itemId) {
+  std::optional<std::int64_t> lowest;
   for (const ContractorQuote& quote : columns) {
     const QuoteLine* line = comparisonLine(index, quote.id.value_or(""), itemId);
     if (!line) continue;
     const std::optional<double> total = quoteLineTotal(*line);
-    if (total && (!lowest || *total < *lowest)) lowest = total;
+    const std::optional<std::int64_t> cents = total ? quoteCents(*total) : std::nullopt;
+    if (cents && (!lowest || *cents < *lowest)) lowest = cents;
   }
   return lowest;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,10 +40,15 @@ struct ComparisonRow {
 // An item that leads back to one above it is shown once more, as a leaf.
 [[nodiscard]] std::vector<ComparisonRow> comparisonRows(const std::vector<std::shared_ptr<LineItem>>& scope);
 
-// The smallest line total any column gives `itemId`, or none when nobody priced it.
-[[nodiscard]] std::optional<double> comparisonLowest(const QuotePriceIndex& index,
-                                                     const std::vector<ContractorQuote>& columns,
-                                                     const std::string& itemId);
+// An amount in the whole cents it is shown with ("$435.00" is 43500 for 435.0 and for 4.35 × 100 alike); none for
+// one that is no number.
+[[nodiscard]] std::optional<std::int64_t> quoteCents(double amount);
+
+// The smallest line total any column gives `itemId`, in the cents it is shown with, or none when nobody priced it.
+// Totals that read the same are the same: every one of them is the lowest.
+[[nodiscard]] std::optional<std::int64_t> comparisonLowest(const QuotePriceIndex& index,
+                                                           const std::vector<ContractorQuote>& columns,
+                                                           const std::string& itemId);
 
 // A group's subtotal for one quote: the sum of its priced leaves, none when no leaf is priced.
 [[nodiscard]] std::optional<double> comparisonSubtotal(const LineItem& item, const QuoteLineMap& lines);

@@ -320,7 +320,7 @@ Gtk::Widget* QuoteComparisonView::rows() {
     }
     row->pack_start(*scope, Gtk::PACK_SHRINK);
 
-    const std::optional<double> lowest = entry.group ? std::nullopt : comparisonLowest(index, columns, itemId);
+    const std::optional<std::int64_t> lowest = entry.group ? std::nullopt : comparisonLowest(index, columns, itemId);
     auto* cells = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     for (const ContractorQuote& quote : columns) {
       const std::string quoteId = quote.id.value_or("");
@@ -340,8 +340,8 @@ Gtk::Widget* QuoteComparisonView::rows() {
         cells->pack_start(*cellLabel(dash, cellName), Gtk::PACK_SHRINK);
         continue;
       }
-      // Exact equality with the same computed minimum: every tie is marked, rounding is for display only.
-      const bool isLowest = lowest && *total == *lowest;
+      // Every total that reads as the lowest is marked.
+      const bool isLowest = lowest && quoteCents(*total) == lowest;
       std::string markup = isLowest
                                ? styledText(quoteMoney(symbol, *total), quoteWeighted(text.bodyMedium, 700), emerald)
                                : styledText(quoteMoney(symbol, *total), text.bodyMedium, scheme.onSurface);

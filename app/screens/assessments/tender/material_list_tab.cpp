@@ -157,6 +157,7 @@ void MaterialListTab::showBody() {
     };
     options.deleteLineItems = [this](std::vector<std::string> rowIds) { return deleteRows(std::move(rowIds)); };
     list_ = Gtk::make_managed<HierarchicalLineItemsList>(container_, std::string(), std::move(options));
+    tapCompact_.reset();
     applyRows();
     layoutBody();
     return;
@@ -172,6 +173,13 @@ void MaterialListTab::applyRows() {
 void MaterialListTab::layoutBody() {
   layoutPending_ = false;
   if (!list_) return;
+  // A tap on a row opens its details beside the list; on a compact body only the details action opens them.
+  if (tapCompact_ != compactBody()) {
+    tapCompact_ = compactBody();
+    list_->setTapAction(*tapCompact_ ? LineItemAction() : LineItemAction([this](const std::shared_ptr<LineItem>& row) {
+      if (row && row->id) showDetails(*row->id);
+    }));
+  }
   list_->setHighlights(selectedRowId_ ? std::set<std::string>{*selectedRowId_} : std::set<std::string>{}, 0);
   std::shared_ptr<LineItem> purchase = compactBody() ? nullptr : selectedPurchase();
   const auto close = [this, token = scope_.token()] {

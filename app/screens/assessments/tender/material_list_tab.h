@@ -26,9 +26,10 @@ class TenderTabHeader;
 // The tender's "Material List" tab ("material_list_tab"): a header with "Material List", "<n> products"
 // ("material_list_tab_count"), the search box "Search..." ("material_list_tab_search", applied 300 ms after the last
 // key) and the export button (its icon under 768 px of window width); below it one read-only row per product, whose
-// selection can only be deleted, which deletes every purchase behind it. From 768 px of the body's own width a
-// product's details stand beside the list ("material_list_tab_split", sizes kept for the tab's life) and a second
-// tap closes them; below that the details open in the full-window "Product" dialog ("product_dialog"). Edits go to
+// selection can only be deleted, which deletes every purchase behind it. From 768 px of the body's own width a tap on
+// a row, or its details action, sets a product's details beside the list ("material_list_tab_split", sizes kept for
+// the tab's life) and a second one closes them; below that a tap selects nothing and the details action opens the
+// full-window "Product" dialog ("product_dialog"). Edits go to
 // the product's first purchase. A spinner while the list is derived ("material_list_tab_loading") and
 // "Failed to load material list" with the error ("material_list_tab_error"). It loads nothing itself: it watches the
 // assessment's material list. Work it started dies with it. Main loop only; `container` outlives it.
@@ -73,6 +74,8 @@ class MaterialListTab : public Gtk::Box {
   SplitView* split_ = nullptr;
   FlexibleDetailsPanel* details_ = nullptr;
   bool layoutPending_ = false;
+  // Whether the list's row tap was set for a compact body; none before it was set.
+  std::optional<bool> tapCompact_;
   std::optional<platform::AsyncValue<MaterialListData>> data_;
   std::optional<std::string> selectedRowId_;
   platform::CancellationScope scope_;

@@ -69,6 +69,17 @@ class GoAgentSessionCommands {
   static platform::Future<void> toggleAutoAnswer(Self self);
   static platform::Future<void> goal(Self self, std::string action);
 
+  // After a failed answer the question is asked again, unless another has come meanwhile: the user answers it anew
+  // rather than leaving the agent waiting on an answer it never got.
+  static void restoreQuestion(GoAgentSessionController& controller, std::shared_ptr<const PendingQuestion> asked,
+                              std::optional<std::string> error) {
+    if (asked) controller.answeredQuestionIds_.erase(asked->id);
+    GoAgentSessionStateChanges changes;
+    if (!controller.state().pendingQuestion) changes.pendingQuestion = std::move(asked);
+    changes.error = std::move(error);
+    controller.update(std::move(changes));
+  }
+
   // Like the stream's clear, but the to-dos, task board and plan stay: the command clears only the conversation.
   static void applyLocalChatClear(GoAgentSessionController& controller) {
     GoAgentSessionStateChanges changes = GoAgentSessionController::chatClearChanges();
@@ -346,7 +357,8 @@ platform::Future<void> GoAgentSessionCommands::answer(Self self, std::string ans
     throw platform::StateError("No pending question to answer.");
   }
   const std::uint64_t generation = self->generation_;
-  const std::string questionId = current.pendingQuestion->id;
+  const std::shared_ptr<const PendingQuestion> asked = current.pendingQuestion;
+  const std::string questionId = asked->id;
   self->answeredQuestionIds_.insert(questionId);
   // The answer's text is the user's: only its length is logged.
   logInfo("Answering agent question", {{"questionId", questionId}, {"answerLength", utf16Length(answer)}});
@@ -359,7 +371,7 @@ platform::Future<void> GoAgentSessionCommands::answer(Self self, std::string ans
   if (self->isCurrent(generation)) {
     const std::string raw = describeException(failure).text;
     logError("Failed to answer question", {{"error", raw}});
-    self->update({.error = raw});
+    restoreQuestion(*self, asked, raw);
   }
   std::rethrow_exception(failure);
 }
@@ -377,6 +389,7 @@ platform::Future<void> GoAgentSessionCommands::resolve(Self self, std::string la
   }
   const std::string decision = permissionDecision(label);
   logInfo("Resolving permission", {{"permissionId", permissionId}, {"decision", decision}});
+  const std::shared_ptr<const PendingQuestion> asked = self->state().pendingQuestion;
   self->update({.clearPendingQuestion = true});
   platform::Future<void> resolving =
       self->rest_->resolvePermission(self->state().session->sessionId, decision, permissionId,
@@ -384,7 +397,10 @@ platform::Future<void> GoAgentSessionCommands::resolve(Self self, std::string la
   platform::Future<std::exception_ptr> outcome = platform::failureOf(resolving);
   const std::exception_ptr failure = co_await outcome;
   if (!failure) co_return;
-  if (self->mounted()) logError("Failed to resolve permission", {{"error", describeException(failure).text}});
+  if (self->mounted()) {
+    logError("Failed to resolve permission", {{"error", describeException(failure).text}});
+    restoreQuestion(*self, asked, std::nullopt);
+  }
   std::rethrow_exception(failure);
 }
 

@@ -373,6 +373,9 @@ void ChatComposer::build() {
   menuBox->show_all();
   menu->add(*menuBox);
   menuButton_->set_popover(*menu);
+  // The bar is made for a panel already on screen, whose own show reached its children long ago: the bar shows its
+  // rows itself, and refresh() decides the controls that come and go.
+  show_all_children();
 }
 
 void ChatComposer::refresh() {

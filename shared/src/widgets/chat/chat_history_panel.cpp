@@ -644,14 +644,18 @@ void ChatHistoryPanel::applyLayout() {
 }
 
 platform::Future<void> showChatHistoryPanel(Gtk::Widget& context, platform::ProviderContainer& container,
-                                            ChatHistoryPanelOptions options) {
+                                            ChatHistoryPanelOptions options, platform::CancellationToken opener) {
   Gtk::Overlay* overlay = detail::outermostOverlay(context);
   if (!overlay) overlay = detail::nearestOverlay(context);
   const int width = overlay ? overlay->get_allocated_width() : -1;
   const int height = overlay ? overlay->get_allocated_height() : -1;
   const Color themeScrim = ThemeStyleProvider::currentTheme().colorScheme.scrim;
   const Color scrim = themeScrim.alpha() == 0 ? kBlack : themeScrim;
-  OverlayDialogBuilder<bool> builder = [&container, options, width, height](OverlayDialogComplete<bool> complete) {
+  // Held until the panel is closed; the builder runs before the first suspension.
+  platform::CancellationToken::Registration closing;
+  OverlayDialogBuilder<bool> builder = [&container, &closing, opener, options, width,
+                                        height](OverlayDialogComplete<bool> complete) {
+    closing = opener.onCancel([complete] { complete(std::nullopt); });
     auto panel = std::make_unique<ChatHistoryPanel>(container, options, [complete] { complete(true); });
     panel->set_size_request(width, height);
     return panel;

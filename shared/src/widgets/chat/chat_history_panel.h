@@ -129,8 +129,11 @@ class ChatHistoryPanel : public Gtk::Box {
 };
 
 // Shows the panel over the whole window, on a barrier (the theme's scrim, else black, at 36 %) that a tap does not
-// dismiss; completes when it is closed. Fails as showOverlayDialog without an overlay.
+// dismiss; completes when it is closed. The options' handlers are its opener's, so it closes when `opener` is
+// cancelled: the overlay it stands on may outlive the view that opened it. Fails as showOverlayDialog without an
+// overlay.
 [[nodiscard]] platform::Future<void> showChatHistoryPanel(Gtk::Widget& context, platform::ProviderContainer& container,
-                                                          ChatHistoryPanelOptions options);
+                                                          ChatHistoryPanelOptions options,
+                                                          platform::CancellationToken opener);
 
 }  // namespace tessarel

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <utility>
 
 #include "shared/src/theme/theme_data.h"
@@ -35,11 +35,22 @@ std::string plainTextOf(const std::string& markup) {
   return plain;
 }
 
-// The text of the first link of `markup` whose target is `target`.
+// The text of the first link of `markup` whose target is `target`. One pass over the markup with plain searches:
+// agent text may carry links of any length, which a backtracking pattern would follow into deep recursion.
 std::optional<std::string> linkTextFor(const std::string& markup, const std::string& target) {
-  static const std::regex link(R"re(<a href="([^"]*)"[^>]*>([\s\S]*?)</a>)re");
-  for (auto it = std::sregex_iterator(markup.begin(), markup.end(), link); it != std::sregex_iterator(); ++it) {
-    if (plainTextOf("<span>" + (*it)[1].str() + "</span>") == target) return plainTextOf((*it)[2].str());
+  constexpr std::string_view kOpen = "<a href=\"";
+  constexpr std::string_view kClose = "</a>";
+  std::size_t at = markup.find(kOpen);
+  while (at != std::string::npos) {
+    const std::size_t targetStart = at + kOpen.size();
+    const std::size_t targetEnd = markup.find('"', targetStart);
+    const std::size_t textStart = targetEnd == std::string::npos ? targetEnd : markup.find('>', targetEnd);
+    const std::size_t textEnd = textStart == std::string::npos ? textStart : markup.find(kClose, textStart);
+    if (textEnd == std::string::npos) break;
+    if (plainTextOf("<span>" + markup.substr(targetStart, targetEnd - targetStart) + "</span>") == target) {
+      return plainTextOf(markup.substr(textStart + 1, textEnd - textStart - 1));
+    }
+    at = markup.find(kOpen, textEnd + kClose.size());
   }
   return std::nullopt;
 }
@@ -51,13 +62,27 @@ ChatMarkdownBody::ChatMarkdownBody(CitationHandler onCitation)
   get_style_context()->add_class("chat_markdown_body");
   addScreenStyleOnce(".chat_code_block { padding: 8px; border-radius: 6px; }");
   followScreenTheme(*this, [this](const ThemeData& theme) {
-    const Color link = theme.colorScheme.primary.withOpacity(1);
-    const Color code = agentUiColors(theme).inlineCodeBackground.over(theme.colorScheme.surface).withOpacity(1);
-    if (link == style_.linkColor && code == style_.codeBackground) return;
-    style_.linkColor = link;
-    style_.codeBackground = code;
-    for (Block& block : blocks_) render(block);
+    primary_ = theme.colorScheme.primary;
+    onPrimary_ = theme.colorScheme.onPrimary;
+    assistantCode_ = agentUiColors(theme).inlineCodeBackground.over(theme.colorScheme.surface);
+    applyColours();
   });
+}
+
+void ChatMarkdownBody::setOnUserBubble(bool onUserBubble) {
+  if (onUserBubble == onUserBubble_) return;
+  onUserBubble_ = onUserBubble;
+  applyColours();
+}
+
+void ChatMarkdownBody::applyColours() {
+  // On the user's bubble the text reads on the primary colour: links in the colour on it, code on a tint of that.
+  const Color link = (onUserBubble_ ? onPrimary_ : primary_).withOpacity(1);
+  const Color code = (onUserBubble_ ? onPrimary_.withOpacity(0.2).over(primary_) : assistantCode_).withOpacity(1);
+  if (link == style_.linkColor && code == style_.codeBackground) return;
+  style_.linkColor = link;
+  style_.codeBackground = code;
+  for (Block& block : blocks_) render(block);
 }
 
 void ChatMarkdownBody::setMarkdown(std::string_view markdown) {

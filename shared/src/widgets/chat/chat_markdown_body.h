@@ -28,6 +28,8 @@ class ChatMarkdownBody : public Gtk::Box {
   explicit ChatMarkdownBody(CitationHandler onCitation = {});
 
   void setMarkdown(std::string_view markdown);
+  // Drawn on the user's bubble (the primary colour) rather than on a surface.
+  void setOnUserBubble(bool onUserBubble);
 
   [[nodiscard]] const std::vector<Gtk::Label*>& blockLabels() const { return labels_; }
   // Markdown parses since the view was made.
@@ -48,6 +50,8 @@ class ChatMarkdownBody : public Gtk::Box {
   void dropLastBlock();
   void render(Block& block);
   void dispatchLink(const std::string& target, const std::string& text);
+  // The link and code colours for the theme and the bubble; draws the blocks again when they changed.
+  void applyColours();
 
   CitationHandler onCitation_;
   MarkdownMarkupStyle style_{.githubFlavoured = true, .linkTargets = true};
@@ -59,6 +63,10 @@ class ChatMarkdownBody : public Gtk::Box {
   std::vector<Gtk::Box*> groups_;
   std::vector<Gtk::Label*> labels_;
   std::size_t parses_ = 0;
+  bool onUserBubble_ = false;
+  Color primary_;
+  Color onPrimary_;
+  Color assistantCode_;
 };
 
 }  // namespace tessarel

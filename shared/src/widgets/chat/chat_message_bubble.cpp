@@ -1,6 +1,5 @@
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/image.h>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/chat_bubble_surface.h"
 #include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/screen_style.h"
@@ -30,10 +30,7 @@ bool sameShape(const ChatBubbleLayout& a, const ChatBubbleLayout& b) {
 
 ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubbleOptions options)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), options_(std::move(options)) {
-  addScreenStyleOnce(
-      ".chat_bubble_user { padding: 8px 12px; border-radius: 14px; }"
-      ".chat_bubble_assistant { padding: 4px 0; }"
-      ".chat_note, .chat_timestamp, .chat_side_answer { font-size: smaller; opacity: 0.7; }");
+  addScreenStyleOnce(".chat_note, .chat_timestamp, .chat_side_answer { font-size: smaller; opacity: 0.7; }");
   setMessage(message);
 }
 
@@ -59,6 +56,7 @@ void ChatMessageBubble::setMessage(const ChatMessage& message) {
   layout_ = std::move(layout);
   discardChildren(*this);
   note_ = nullptr;
+  surface_ = nullptr;
   sideQuestion_ = nullptr;
   thinking_ = nullptr;
   thinkingText_ = nullptr;
@@ -80,7 +78,8 @@ void ChatMessageBubble::build(const ChatMessage& message) {
     return;
   }
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  column->get_style_context()->add_class(layout_.isUser ? "chat_bubble_user" : "chat_bubble_assistant");
+  auto* surface = Gtk::make_managed<ChatBubbleSurface>(*column, layout_.isUser, [this] { copyToClipboard(); });
+  surface_ = surface;
   if (layout_.showsAvatar) {
     Gtk::Widget* avatar = nullptr;
     if (layout_.isUser) {
@@ -94,15 +93,17 @@ void ChatMessageBubble::build(const ChatMessage& message) {
     avatar->set_valign(Gtk::ALIGN_START);
     if (layout_.isUser) {
       pack_end(*avatar, false, false);
-      pack_end(*column, false, false);
+      pack_end(*surface, false, false);
       set_halign(Gtk::ALIGN_END);
     } else {
       pack_start(*avatar, false, false);
-      pack_start(*column, true, true);
+      pack_start(*surface, false, false);
     }
   } else {
-    pack_start(*column, true, true);
+    pack_start(*surface, false, false);
   }
+  // The bubble takes the width its text needs, up to what the row has.
+  surface->set_halign(layout_.isUser ? Gtk::ALIGN_END : Gtk::ALIGN_START);
   if (layout_.sideAnswerHeader) {
     sideQuestion_ = makeChatTextLabel(*layout_.sideAnswerHeader, "chat_side_answer_question", "chat_side_answer");
     column->pack_start(*sideQuestion_, false, false);
@@ -117,6 +118,7 @@ void ChatMessageBubble::build(const ChatMessage& message) {
   }
   if (layout_.showsText) {
     body_ = Gtk::make_managed<ChatMarkdownBody>(options_.onCitation);
+    body_->setOnUserBubble(layout_.isUser);
     body_->setMarkdown(message.content);
     column->pack_start(*body_, false, false);
   }
@@ -125,27 +127,19 @@ void ChatMessageBubble::build(const ChatMessage& message) {
         *makeChatTextLabel(ChatBubbleLayout::kSideAnswerFooter, "chat_side_answer_footer", "chat_side_answer"), false,
         false);
   }
-  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (layout_.timestampText) {
     timestamp_ = makeChatTextLabel(*layout_.timestampText, layout_.timestampKey, "chat_timestamp");
-    footer->pack_start(*timestamp_, false, false);
+    timestamp_->set_halign(layout_.isUser ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+    timestamp_->set_xalign(layout_.isUser ? 1 : 0);
+    column->pack_start(*timestamp_, false, false);
   }
-  if (layout_.showsCopyButton) {
-    auto* copy = Gtk::make_managed<Gtk::Button>();
-    copy->set_name("chat_copy_button");
-    copy->set_image_from_icon_name("edit-copy-symbolic", Gtk::ICON_SIZE_MENU);
-    copy->set_relief(Gtk::RELIEF_NONE);
-    copy->set_tooltip_text("Copy");
-    copy->signal_clicked().connect([this] { copyToClipboard(); });
-    footer->pack_start(*copy, false, false);
-  }
-  if (!footer->get_children().empty()) column->pack_start(*footer, false, false);
   show_all();
+  surface->setCopyable(layout_.showsCopyButton);
 }
 
 void ChatMessageBubble::copyToClipboard() {
   Gtk::Clipboard::get_for_display(get_display(), GDK_SELECTION_CLIPBOARD)->set_text(content_);
-  if (options_.notify) options_.notify(ChatNotifyLevel::success, ChatBubbleLayout::kCopiedText);
+  if (options_.notify) options_.notify(ChatNotifyLevel::info, ChatBubbleLayout::kCopiedText);
 }
 
 }  // namespace tessarel

@@ -18,6 +18,8 @@ class Label;
 
 namespace tessarel {
 
+class ChatBubbleSurface;
+
 struct ChatMessageBubbleOptions {
   // The folder holding "assets/", for the assistant's portrait.
   std::filesystem::path assetsDir;
@@ -27,8 +29,9 @@ struct ChatMessageBubbleOptions {
 };
 
 // One transcript message as chatBubbleLayoutFor decides it: a system note alone and centred; otherwise the user's
-// message on the right, the assistant's on the left under its portrait, with the side answer's question and
-// footer, a collapsed "Thinking" block, the body, the local timestamp and a copy button. Named
+// message on the right, the assistant's on the left beside its portrait, each in its bubble (ChatBubbleSurface) with
+// the side answer's question and footer, a collapsed "Thinking" block, the body, the local timestamp and the copy
+// button shown on hover. Named
 // "chat_message_bubble_<id>". Main loop only.
 class ChatMessageBubble : public Gtk::Box {
  public:
@@ -40,6 +43,8 @@ class ChatMessageBubble : public Gtk::Box {
 
   [[nodiscard]] const ChatBubbleLayout& layout() const { return layout_; }
   [[nodiscard]] ChatMarkdownBody* body() const { return body_; }
+  // The bubble around the content; null for a note.
+  [[nodiscard]] ChatBubbleSurface* surface() const { return surface_; }
   // Puts the message's text on the clipboard and says so.
   void copyToClipboard();
 
@@ -56,6 +61,7 @@ class ChatMessageBubble : public Gtk::Box {
   Gtk::Label* thinkingText_ = nullptr;
   ChatMarkdownBody* body_ = nullptr;
   Gtk::Label* timestamp_ = nullptr;
+  ChatBubbleSurface* surface_ = nullptr;
 };
 
 }  // namespace tessarel

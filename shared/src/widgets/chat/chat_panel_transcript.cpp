@@ -455,7 +455,10 @@ Gtk::Widget* ChatPanelTranscript::build(const TranscriptEntry& entry) {
       return Gtk::make_managed<ChatThinkingIndicator>(assetsDir_, *entry.indicator);
     case Kind::streamingAnswer: {
       auto* answer = Gtk::make_managed<ChatStreamingMessage>(
-          assetsDir_, [this](const std::string& target, const std::string& text) { citation(target, text); });
+          assetsDir_, [this](const std::string& target, const std::string& text) { citation(target, text); },
+          [this](ChatNotifyLevel level, const std::string& message) {
+            if (adapter_) adapter_->notify(*this, level, message);
+          });
       answer->setText(entry.text);
       return answer;
     }

@@ -3,11 +3,14 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <optional>
 #include <utility>
 
+#include "platform/state/widget_binding.h"
 #include "shared/src/widgets/chat/chat_markdown_body.h"
 #include "shared/src/widgets/chat/chat_view_action_context.h"
 #include "shared/src/widgets/chat/state/chat_question_actions.h"
+#include "shared/src/widgets/chat/state/chat_question_draft.h"
 #include "shared/src/widgets/clarification_answer_widget.h"
 #include "shared/src/widgets/screen_style.h"
 
@@ -68,6 +71,11 @@ ChatQuestionCard::ChatQuestionCard(platform::ProviderContainer& container, std::
   auto* control =
       Gtk::make_managed<ClarificationAnswerWidget>(question.options, question.multiSelect, answer, answerMulti);
   control->set_name("clarification_answer_" + question.id);
+  // A question asked again after its answer failed shows that answer, also when it is kept after this card is made.
+  platform::bindProvider(*control, container_, chatQuestionDraftProvider(sessionKey_),
+                         [control, id = question.id](const std::optional<ChatQuestionDraft>& draft) {
+                           if (draft && draft->questionId == id) control->restoreAnswerText(draft->answer);
+                         });
   pack_start(*control, false, false);
   show_all_children();
 }

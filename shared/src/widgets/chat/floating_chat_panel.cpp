@@ -331,8 +331,8 @@ void FloatingChatPanel::openChatHistory(const std::string& sessionKey) {
     const auto adapter = container_.read(chatAdapterRegistryProvider)->maybeAdapterFor(sessionKey);
     if (adapter) adapter->notify(*this, level, message);
   };
-  // Not awaited: the panel closes itself.
-  platform::spawn(scope_, showChatHistoryPanel(*this, container_, std::move(options)));
+  // Not awaited: the history closes itself, and with this panel, whose handlers it holds.
+  platform::spawn(scope_, showChatHistoryPanel(*this, container_, std::move(options), scope_.token()));
 }
 
 // Above the composer, bottom up: the plan strip, then the session selector, whose choice of a teammate puts that

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "app/screens/assessments/assessment_header.h"
+#include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
+#include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_todos_notifier.h"
@@ -19,11 +21,16 @@
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
+#include "shared/src/models/damage_item.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/chat_panel_transcript.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
+#include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
 namespace tessarel {
@@ -197,11 +204,129 @@ TEST_F(AssessmentDetailScreenTest, AChatIntentOnMobileMovesToTheChatTabWhichTheT
   settle();
   EXPECT_EQ(screen_->mobileTabController()->index(), 3);
   EXPECT_EQ(shownPage(), "floating_chat_panel") << "still Chat";
-  ASSERT_TRUE(find("floating_chat_panel"));
-  EXPECT_TRUE(holdsText(*find("floating_chat_panel"), "assistant: Tuvo")) << "the embedded panel's assistant";
-  EXPECT_FALSE(chatActive()) << "the global chat is released on mobile";
+  auto* panel = test::findWidgetAs<FloatingChatPanel>(*window_, "floating_chat_panel");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->shape(), ChatPanelShape::embedded);
+  ASSERT_TRUE(panel->conversation()) << "the assessment's conversation";
+  EXPECT_EQ(panel->conversation()->sessionKey(), "a1");
   painted();
+  EXPECT_TRUE(shown("chat_input_field")) << "a field the user can type into";
+  const auto adapter = std::dynamic_pointer_cast<const AssessmentChatAdapter>(
+      container_.read(chatAdapterRegistryProvider)->maybeAdapterFor("a1"));
+  ASSERT_NE(adapter, nullptr) << "with the assessment's adapter";
+  EXPECT_FALSE(chatActive()) << "the global chat is released on mobile";
   (void)test::saveScreenshot(*window_, "chat_767.png");
+}
+
+TEST_F(AssessmentDetailScreenTest, TheMaterialListIsOnePageKeptForBothLayouts) {
+  show(1280);
+  button("assessment_header_tab_material_list")->clicked();
+  painted();
+  EXPECT_EQ(shownPage(), "material_list_tab");
+  EXPECT_TRUE(shown("material_list_tab_count")) << "the tab itself, with its product count";
+  Gtk::Widget* kept = find("material_list_tab");
+  resize(767);
+  button("mobile_tab_materials")->clicked();
+  painted();
+  EXPECT_EQ(shownPage(), "material_list_tab");
+  EXPECT_EQ(find("material_list_tab"), kept) << "the same page, not a new one";
+  resize(1280);
+  EXPECT_EQ(find("material_list_tab"), kept);
+  EXPECT_EQ(materialListsMade, 1);
+}
+
+TEST_F(AssessmentDetailScreenTest, ARequestedQuoteMovesTheTabsToQuoteRequests) {
+  tree = {{"allItems", Json::array({{{"id", "li-1"}, {"name", "Ridge capping"}, {"cost", 120}}})}};
+  backend_.respond("POST", "/go-api/assessments/a1/quote-requests", 200, R"({"uid":"qr-9"})");
+  show(1280);
+  auto* list = test::findWidgetAs<HierarchicalLineItemsList>(*window_, "hierarchical_line_items_list");
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(waitWithTimePassing([list] { return !list->rows().empty(); }));
+  list->state().onCheckboxChanged("li-1", true);
+  painted();
+  list->bulkBar().actionsButton().clicked();
+  settle();
+  ASSERT_TRUE(list->bulkBar().menu());
+  for (Gtk::Widget* entry : list->bulkBar().menu()->get_children()) {
+    if (entry->get_name() == "line_item_bulk_menu_request_quote") dynamic_cast<Gtk::MenuItem*>(entry)->activate();
+  }
+  list->bulkBar().menu()->popdown();
+  ASSERT_TRUE(runLoopUntil([this] { return find("create_quote_request_dialog") != nullptr; }));
+  test::findWidgetAs<Gtk::Entry>(*window_, "create_quote_request_title")->set_text("Roof");
+  button("create_quote_request_submit")->clicked();
+  ASSERT_TRUE(waitWithTimePassing([this] { return find("create_quote_request_dialog") == nullptr; }));
+  painted();
+  EXPECT_EQ(screen_->tabController()->index(), 7);
+  EXPECT_EQ(shownPage(), "quote_requests_tab");
+}
+
+TEST_F(AssessmentDetailScreenTest, DeletingADamageTagEndsTheSelectionOnlyWhenItWasTheSelectedItem) {
+  damage["i1"] = Json::array({{{"id", "dmg-1"}, {"name", "Water stain"}, {"assessmentImage", {{"id", "i1"}}}},
+                              {{"id", "dmg-2"}, {"name", "Cracked tile"}, {"assessmentImage", {{"id", "i1"}}}}});
+  tree = {{"allItems", Json::array({{{"id", "g"},
+                                     {"name", "Roof"},
+                                     {"lineItemType", "GROUP"},
+                                     {"childLineItems", Json::array({{{"id", "c1"}, {"name", "Tiles"}}})}}})}};
+  for (const char* id : {"dmg-1", "dmg-2"}) {
+    backend_.on("DELETE", std::string("/go-api/damage-items/") + id, [this, id](const test::FakeRequest&) {
+      Json& listed = damage["i1"];
+      for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i]["id"] == id) listed.erase(i);
+      }
+      return FakeResponse{.status = 204};
+    });
+  }
+  show(1280);
+  ASSERT_TRUE(waitWithTimePassing([this] { return !test::damageChipName(*window_, "dmg-2").empty(); }));
+  ASSERT_TRUE(waitWithTimePassing([this] { return find("line_item_row_g") != nullptr; }));
+  Gtk::Widget* row = find("line_item_row_g");
+  auto* details = test::findWidgetAs<Gtk::Button>(*row, "line_item_group_action_details");
+  ASSERT_TRUE(details);
+  details->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return screen_->selectionType() == SelectionType::lineItem; }));
+  painted();
+  const auto remove = [this](const std::string& id) {
+    button(test::damageChipName(*window_, id) + "_delete")->clicked();
+    ASSERT_TRUE(runLoopUntil([this] { return find("delete_damage_item_dialog_delete") != nullptr; }));
+    button("delete_damage_item_dialog_delete")->clicked();
+    ASSERT_TRUE(waitWithTimePassing([this, id] { return test::damageChipName(*window_, id).empty(); }));
+    painted();
+  };
+  remove("dmg-2");
+  EXPECT_EQ(screen_->selectionType(), SelectionType::lineItem) << "another item's tag went: the selection stays";
+  ASSERT_TRUE(screen_->selectedLineItem());
+  EXPECT_EQ(screen_->selectedLineItem()->id, "g");
+  EXPECT_TRUE(shown("flexible_details_panel")) << "and its details with it";
+
+  ASSERT_TRUE(test::tapDamageChip(*window_, "dmg-1"));
+  ASSERT_TRUE(runLoopUntil([this] { return screen_->selectionType() == SelectionType::damageItem; }));
+  painted();
+  remove("dmg-1");
+  EXPECT_EQ(screen_->selectionType(), SelectionType::none) << "the selected one went";
+}
+
+TEST_F(AssessmentDetailScreenTest, TheNarrowDamageDetailsSaveTheirEditsAndOpenTheCodeCompliance) {
+  damage["i1"] = Json::array({{{"id", "dmg-1"}, {"name", "Water stain"}, {"assessmentImage", {{"id", "i1"}}}}});
+  std::vector<Json> saved;
+  backend_.on("PATCH", "/go-api/damage-items/dmg-1", [&saved](const test::FakeRequest& request) {
+    saved.push_back(Json::parse(request.body));
+    Json stored = saved.back();
+    stored["id"] = "dmg-1";
+    return FakeResponse{.body = stored.dump()};
+  });
+  show(767);
+  button("mobile_tab_items")->clicked();
+  ASSERT_TRUE(waitWithTimePassing([this] { return !test::damageChipName(*window_, "dmg-1").empty(); }));
+  painted();
+  ASSERT_TRUE(test::tapDamageChip(*window_, "dmg-1"));
+  ASSERT_TRUE(runLoopUntil([this] { return shown("item_details_dialog") && find("damage_item_details"); }));
+  auto* panel = test::findWidgetAs<FlexibleDetailsPanel>(*window_, "flexible_details_panel");
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->inputs().onDamageItemUpdate) << "the dialog's edits are saved";
+  ASSERT_TRUE(panel->inputs().onViewCodeCompliance);
+  panel->inputs().onDamageItemUpdate(Json{{"severity", "high"}});
+  ASSERT_TRUE(waitWithTimePassing([&saved] { return !saved.empty(); }));
+  EXPECT_EQ(saved.front().value("severity", ""), "high");
 }
 
 TEST_F(AssessmentDetailScreenTest, AQuestionOnDesktopFocusesItAndRestoresOnlyAMinimisedPanel) {

@@ -50,7 +50,7 @@ class AssessmentRouteResolverTest : public test::WorkspaceTest {
   void showResolver(const std::string& id) {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(1280, 800);
-    window_->add(*Gtk::make_managed<AssessmentRouteResolver>(container_, id, false, std::nullopt, nullptr));
+    window_->add(*Gtk::make_managed<AssessmentRouteResolver>(container_, id, false, std::nullopt, nullptr, nullptr));
     window_->show_all();
     settle();
   }

@@ -162,6 +162,10 @@ class DemoWorkspaceTest : public testing::Test {
     return *chat;
   }
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  std::string labelText(const std::string& name) {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
+    return label ? std::string(label->get_text()) : "";
+  }
   ImageMeasurementView* measurementView() {
     return test::findWidgetAs<ImageMeasurementView>(*window_, "image_measurement_view");
   }
@@ -966,7 +970,16 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurn
     ASSERT_NE(found, listed.end()) << key << " in order";
     at = static_cast<std::size_t>(found - listed.begin());
   }
+  // Made for a panel already on screen, its input is there to type into.
+  auto* field = test::findWidgetAs<Gtk::TextView>(panel, "chat_input_field");
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->get_mapped());
+  field->grab_focus();
+  test::typeText(*window_, "Add the gutters");
+  EXPECT_EQ(field->get_buffer()->get_text(), "Add the gutters");
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_floating_1280"));
+  field->get_buffer()->set_text("");
   // The earlier turn has widgets once the user scrolls up to it.
   panel.conversation()->scroller().get_vadjustment()->set_value(0);
   ASSERT_TRUE(runLoopUntil(
@@ -1006,6 +1019,64 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurn
   ASSERT_TRUE(runLoopUntil([&] { return panel.shape() == ChatPanelShape::bubble; }, kBound));
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_bubble_1280"));
+}
+
+TEST_F(DemoWorkspaceTest, TheNarrowWorkspacesChatPageHoldsTheConversationWithAFieldToTypeIn) {
+  platform::VirtualClock clock(1767225600000);
+  const platform::ScopedClock scoped(clock);
+  showWithChat("/assessments/asm-1001", 760);
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return find("mobile_tab_chat") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "mobile_tab_chat")->clicked();
+  auto* panel = test::findWidgetAs<FloatingChatPanel>(*window_, "floating_chat_panel");
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(runLoopUntil([&] { return panel->conversation() && panel->conversation()->bubbleCount() >= 1; }, kBound))
+      << "the seeded conversation";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  auto* field = test::findWidgetAs<Gtk::TextView>(*panel, "chat_input_field");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(runLoopUntil([&] { return field->get_mapped(); }, kBound));
+  field->grab_focus();
+  test::typeText(*window_, "Price the gutters");
+  EXPECT_EQ(field->get_buffer()->get_text(), "Price the gutters");
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_embedded_760"));
+}
+
+TEST_F(DemoWorkspaceTest, TheNarrowItemsPageListsTheDamageTagsAndTheLineItemsAndMaterialsListsTheProducts) {
+  show("/assessments/asm-1001", 760);
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "mobile_tab_items")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound)) << "the list's rows";
+  ASSERT_TRUE(runLoopUntil([&] { return find("mobile_damage_group_0") && find("damage_tag_0"); }, kBound))
+      << "the damage tags by group";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_items_tab_760"));
+  // Further down, the line items under the pinned totals.
+  auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(find("mobile_items_pinned_slot")->get_parent()->get_children()[0]);
+  ASSERT_TRUE(scroll);
+  scroll->get_vadjustment()->set_value(find("mobile_items_header_slot")->get_allocation().get_y() + 1);
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return find("mobile_items_total_header")->get_parent() == find("mobile_items_pinned_slot"); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_items_tab_760_list"));
+
+  test::findWidgetAs<Gtk::Button>(*window_, "mobile_tab_materials")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("material_list_tab_count") == "1 product"; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_materials_760"));
+}
+
+TEST_F(DemoWorkspaceTest, TheMaterialListPageListsTheAssessmentsProducts) {
+  show("/assessments/asm-1001", 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_material_list")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("material_list_tab_count") == "1 product"; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_material_list_1280"));
 }
 
 TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {

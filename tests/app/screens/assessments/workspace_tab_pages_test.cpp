@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "app/widgets/layouts/files_tab_view.h"
 #include "app/screens/assessments/measurements_tab_view.h"
 #include "app/screens/assessments/team_tab_view.h"
+#include "app/widgets/layouts/files_tab_view.h"
 #include "shared/src/models/assessment.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -73,9 +74,23 @@ TEST(MeasurementsTabViewTest, TheLoadingTextShowsForTheFirstFrameOnlyThenTheChil
 
 TEST(MeasurementsTabViewTest, DestroyedBeforeItsFrameItDoesNothingMore) {
   TESSAREL_REQUIRE_DISPLAY();
-  { MeasurementsTabView view; }
+  test::LogCapture::install();
+  const std::size_t before = test::LogCapture::lines().size();
+  Gtk::Window window;
+  window.set_default_size(800, 600);
+  auto view = std::make_unique<MeasurementsTabView>();
+  window.add(*view);
+  window.show_all();
+  window.remove();
+  view.reset();
+  auto* next = Gtk::make_managed<Gtk::Label>("next");
+  window.add(*next);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(window)) << "the frame the swap waited for";
   test::pumpEvents();
-  SUCCEED() << "the deferred swap was cancelled with the view";
+  EXPECT_EQ(test::findWidgetByName(window, "measurements_tab_loading"), nullptr);
+  EXPECT_EQ(test::LogCapture::toolkitComplaints(before), 0) << "the deferred swap was cancelled with the view";
+  window.remove();
 }
 
 }  // namespace

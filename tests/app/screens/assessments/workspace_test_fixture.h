@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/screens/assessments/assessment_detail_screen.h"
+#include "app/screens/assessments/tender/material_list_tab.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -59,7 +60,11 @@ class WorkspaceTest : public AssessmentBackendTest {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 800);
     screen_ = Gtk::make_managed<AssessmentDetailScreen>(container_, std::make_shared<Assessment>("a1"), isSnapshot,
-                                                        std::move(intent));
+                                                        std::move(intent),
+                                                        [this](const std::string& id) -> std::unique_ptr<Gtk::Widget> {
+                                                          ++materialListsMade;
+                                                          return std::make_unique<MaterialListTab>(container_, id);
+                                                        });
     // The root's overlay, which menus and dialogs open in.
     auto* root = Gtk::make_managed<Gtk::Overlay>();
     root->add(*screen_);
@@ -126,6 +131,7 @@ class WorkspaceTest : public AssessmentBackendTest {
   }
 
   FakeResponse todos = todosAnswer(0);
+  int materialListsMade = 0;
   std::unique_ptr<Gtk::Window> window_;
   AssessmentDetailScreen* screen_ = nullptr;
 };

@@ -49,32 +49,8 @@ class MarkdownEditorWindowTest : public testing::Test {
   MarkdownTextView& text() { return editor_->textView(); }
   EditorState& state() { return controller_->editorState(); }
 
-  void key(guint keyval, guint modifiers = 0) {
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->key.window = GDK_WINDOW(g_object_ref(window_->get_window()->gobj()));
-      event->key.keyval = keyval;
-      event->key.state = modifiers;
-      event->key.time = GDK_CURRENT_TIME;
-      GdkKeymapKey* keys = nullptr;
-      gint count = 0;
-      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
-                                            &count) &&
-          count > 0) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      }
-      g_free(keys);
-      gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }
-    pumpEvents();
-  }
-
-  void type(const std::string& typed) {
-    const Glib::ustring text(typed);
-    for (gunichar c : text) key(gdk_unicode_to_keyval(c));
-  }
+  void key(guint keyval, guint modifiers = 0) { pressKeyInWindow(*window_, keyval, modifiers); }
+  void type(const std::string& typed) { typeText(*window_, typed); }
 
   // Selects as a drag from `from` to `to` would.
   void select(Position from, Position to) {

@@ -62,6 +62,15 @@ TEST(ClarificationAnswerStateTest, FreeTextSendsTheTrimmedTextAndNothingWhenBlan
   EXPECT_FALSE(state.submitting());
 }
 
+TEST(ClarificationAnswerStateTest, AFailedTextAnswerIsNotDeliveredSoTheFieldKeepsIt) {
+  Answers answers;
+  ClarificationAnswerState state(std::nullopt, false, answers.answer(), {}, [] {});
+  platform::Future<bool> sending = state.submitText("north wall");
+  answers.pending.back()->completeError(std::make_exception_ptr(std::runtime_error("offline")));
+  EXPECT_FALSE(test::runUntilComplete(std::move(sending)));
+  EXPECT_FALSE(state.submitting()) << "ready to send again";
+}
+
 TEST(ClarificationAnswerStateTest, TwoQuickTapsDeliverOneAnswer) {
   Answers answers;
   ClarificationAnswerState state(std::vector<std::string>{"A", "B"}, false, answers.answer(), {}, [] {});

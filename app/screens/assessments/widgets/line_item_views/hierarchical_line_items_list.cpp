@@ -389,6 +389,11 @@ void HierarchicalLineItemsList::setHighlights(std::set<std::string> highlights, 
   afterNextFrame([this, id = *target] { scrollToRow(id, kScrollRequestAlignment, false); });
 }
 
+void HierarchicalLineItemsList::setTapAction(LineItemAction onTap) {
+  options_.onTap = std::move(onTap);
+  rebuild();
+}
+
 void HierarchicalLineItemsList::rebuild() {
   if (inRebuild_) return;
   if (activeOnly_) {
@@ -963,8 +968,13 @@ void HierarchicalLineItemsList::bind(Gtk::Widget& slot, std::size_t index) {
   } else {
     LineItemCardInputs card;
     static_cast<LineItemRowInputs&>(card) = std::move(inputs);
-    if (!hasOpenableContent(*item) && state_.selectionEnabled() && !row.isDependency) {
-      card.onTap = [this, id] { state_.replaceSelectionWith(id); };
+    const bool tapSelects = !row.isDependency && state_.selectionEnabled();
+    if (!hasOpenableContent(*item) && (options_.onTap || (!assessmentId_.empty() && writable && tapSelects))) {
+      card.onTap = [this, id, item, tapSelects] {
+        const LineItemAction tap = options_.onTap;
+        if (tapSelects) state_.replaceSelectionWith(id);
+        if (tap) tap(item);
+      };
     }
     card.config =
         LineItemCardConfig{}.copyWith(row.level, row.level > 0 && !row.parentIsGroup,

@@ -56,6 +56,9 @@ struct HierarchicalLineItemsListOptions {
   LineItemAction onDelete;
   // Without one, "Details" shows the item read-only in a dialog over the list.
   LineItemAction onDetails;
+  // A tap on a card that shows no children of its own; given (or for a writable list of an assessment) the tap first
+  // makes the card the chat's selection. Otherwise such a card takes no tap.
+  LineItemAction onTap;
   // Opens the measurement links of an item linked to measurements (the measurement-links dialog, from a folder
   // above this one); given, such a row shows a ruler ("line_item_ruler_<id>") whose tooltip lists its links.
   std::function<platform::Future<void>(Gtk::Widget& context, const std::shared_ptr<LineItem>& item)>
@@ -108,6 +111,8 @@ class HierarchicalLineItemsList : public Gtk::Box, private RecyclingRowSource {
   void setHighlights(std::set<std::string> highlights, std::int64_t scrollToken,
                      std::optional<Color> color = std::nullopt);
   [[nodiscard]] const std::set<std::string>& highlights() const { return highlights_; }
+  // Replaces the card tap of the options (a host whose taps differ by its width).
+  void setTapAction(LineItemAction onTap);
 
   [[nodiscard]] HierarchicalLineItemsListState& state() { return state_; }
   [[nodiscard]] const std::vector<LineItemVisibleRow>& rows() const { return rows_; }

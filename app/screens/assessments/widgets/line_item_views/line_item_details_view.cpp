@@ -74,9 +74,11 @@ MarkdownViewOptions costMarkdown(const ThemeData& theme) {
       .codeBlock = {.fontSize = 10, .background = scheme.surfaceContainerHighest},
       .quote = {.color = scheme.onSurface.withOpacity(0.8)},
       .headingScale = {13.0 / 11, 12.0 / 11, 1.0},
+      .headings = {{.color = scheme.primary}, {.color = scheme.primary}, {.fontWeight = 600}},
       .lineHeight = 1.4,
       .blockSpacing = 6,
       .indent = 16,
+      .quoteBar = scheme.primary,
   };
 }
 

@@ -63,7 +63,8 @@ std::set<std::string> annotationIdsOnSamePage(const MeasurementRef& ref, const s
   std::set<std::string> ids;
   for (const MeasurementRef& other : refs) {
     bool same = false;
-    if (ref.fileId) {
+    // The page is the key only for a drawing's ref that names one; a ref of a file without a page groups as a photo.
+    if (ref.fileId && ref.pageId) {
       same = other.pageId == ref.pageId;
     } else if (ref.imageId) {
       same = other.imageId == ref.imageId;

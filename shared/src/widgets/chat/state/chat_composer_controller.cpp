@@ -208,6 +208,7 @@ platform::Future<void> ChatComposerController::executingSlashCommand(ChatCompose
                                                                      platform::CancellationToken alive,
                                                                      std::string text) {
   if (!self->sessionId()) {
+    self->giveBack(text);
     self->host_.notify(ChatNotifyLevel::warning, "No active chat session.");
     co_return;
   }
@@ -233,9 +234,11 @@ platform::Future<void> ChatComposerController::executingSlashCommand(ChatCompose
     } else {
       session.addSystemMessage(formatSlashCommandResult(*reply));
     }
+    if (!slashCommandSucceeded(*reply)) self->giveBack(text);
   } else if (!platform::isCancellation(failure)) {
     const std::string message = "Failed to run slash command: " + errorText(failure);
     session.addSystemMessage(message);
+    self->giveBack(text);
     self->host_.notify(ChatNotifyLevel::error, message);
   }
   self->isSending_ = false;
@@ -362,6 +365,13 @@ bool ChatComposerController::showNextHistory() {
 void ChatComposerController::resetHistoryNavigation() {
   historyIndex_.reset();
   historyDraft_.reset();
+}
+
+void ChatComposerController::giveBack(const std::string& command) {
+  // What the user typed since is theirs.
+  if (!text_.empty()) return;
+  host_.setFieldText(command, characterCount(command));
+  host_.focusField();
 }
 
 void ChatComposerController::setInputText(const std::string& text) {

@@ -129,6 +129,8 @@ class ChatComposerController {
   [[nodiscard]] std::optional<std::string> sessionId() const;
   void resetHistoryNavigation();
   void setInputText(const std::string& text);
+  // A command that failed or was refused goes back into the empty field, to be mended and sent again.
+  void giveBack(const std::string& command);
   void changed();
 
   void syncCompletion();

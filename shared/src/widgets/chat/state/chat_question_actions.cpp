@@ -9,6 +9,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
+#include "shared/src/widgets/chat/state/chat_question_draft.h"
 
 namespace tessarel {
 
@@ -20,6 +21,7 @@ platform::Future<void> answerChatQuestion(platform::ProviderContainer& container
                                           std::shared_ptr<ChatTranscriptActionContext> context, std::string answer) {
   GoAgentSessionController& session = container.notifier(goAgentSessionControllerProvider(sessionKey));
   const std::shared_ptr<const PendingQuestion> pending = container.read(goAgentPendingQuestionProvider(sessionKey));
+  const std::string given = answer;
   platform::Future<void> answering = [&] {
     try {
       if (pending && pending->source == PendingQuestionSource::permission && pending->permission) {
@@ -32,11 +34,16 @@ platform::Future<void> answerChatQuestion(platform::ProviderContainer& container
       return platform::Future<void>::failed(std::current_exception());
     }
   }();
-  if (std::exception_ptr error = co_await platform::failureOf(std::move(answering))) {
+  const std::exception_ptr error = co_await platform::failureOf(std::move(answering));
+  ChatQuestionDraftController& draft = container.notifier(chatQuestionDraftProvider(sessionKey));
+  if (error) {
     const std::string text = describeException(error).text;
     logError("Failed to answer question: " + text);
+    if (pending) draft.keep(pending->id, given);
     if (context->mounted()) context->notifyError("Failed to send answer: " + text);
+    std::rethrow_exception(error);
   }
+  if (pending && draft.answerTo(pending->id)) draft.clear();
 }
 
 platform::Future<void> runGoalMenuAction(platform::ProviderContainer& container, std::string sessionKey,

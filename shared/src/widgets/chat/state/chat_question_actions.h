@@ -14,8 +14,9 @@ namespace tessarel {
 // transcript's actions: the container outlives them, and once the context is unmounted they notify nothing.
 
 // Answers the question pending when the answer is given: a permission request resolves with the chosen option,
-// its id and the suggested rule; anything else answers. A failure logs "Failed to answer question: " and notifies
-// "Failed to send answer: " with the error; the returned future never fails, so the answer control clears.
+// its id and the suggested rule; anything else answers. A failure logs "Failed to answer question: ", notifies
+// "Failed to send answer: " with the error, keeps the answer for the question (chatQuestionDraftProvider), which the
+// session asks again, and then fails with the error, so that the answer control keeps what was typed.
 [[nodiscard]] platform::Future<void> answerChatQuestion(platform::ProviderContainer& container, std::string sessionKey,
                                                         std::shared_ptr<ChatTranscriptActionContext> context,
                                                         std::string answer);

@@ -152,6 +152,8 @@ std::optional<ChatSideAnswer> slashSideAnswer(const Json& reply, std::string_vie
   return side;
 }
 
+bool slashCommandSucceeded(const Json& reply) { return isTrue(reply, "success"); }
+
 std::string formatSlashCommandResult(const Json& reply) {
   const bool success = isTrue(reply, "success");
   const std::string command = textAt(reply, "command").value_or("command");

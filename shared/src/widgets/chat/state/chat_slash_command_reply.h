@@ -24,6 +24,8 @@ struct ChatSideAnswer {
 // back to what the user typed after "/btw".
 [[nodiscard]] std::optional<ChatSideAnswer> slashSideAnswer(const Json& reply, std::string_view input);
 
+// Whether the service carried the command out: its reply's "success" is true.
+[[nodiscard]] bool slashCommandSucceeded(const Json& reply);
 // The reply as one system message: the service's message, with cron jobs, the goal or the session figures below it.
 [[nodiscard]] std::string formatSlashCommandResult(const Json& reply);
 // "Context usage" or "Session status" with one line per figure the data has; the message alone when it has none.

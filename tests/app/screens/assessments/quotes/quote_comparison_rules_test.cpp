@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,27 +51,32 @@ TEST(QuoteComparisonRulesTest, ColumnsAreTheSubmittedAndAppliedQuotesInTheReques
   EXPECT_TRUE(comparisonColumns(request).empty());
 }
 
-// Each case: the lines three contractors gave one item, the minimum, and which cells are marked.
+// Each case: the lines three contractors gave one item, the minimum in cents, and which cells are marked.
 struct LowestCase {
   const char* shows;
   std::vector<std::optional<QuoteLine>> lines;
-  std::optional<double> lowest;
+  std::optional<std::int64_t> lowest;
   std::vector<bool> marked;
 };
 
-TEST(QuoteComparisonRulesTest, TheLowestIsTheExactMinimumOfTheComputedTotalsAndEveryTieIsMarked) {
+TEST(QuoteComparisonRulesTest, TheLowestIsTheMinimumOfTheTotalsAsShownAndEveryTotalThatReadsTheSameIsMarked) {
   const std::vector<LowestCase> cases = {
       {"two at 100.00 beside 120.00",
        {line("i", 100.0), line("i", std::nullopt, std::nullopt, 100.0), line("i", 120.0)},
-       100.0,
+       10000,
        {true, true, false}},
-      {"a single bid", {std::nullopt, line("i", 35.0), std::nullopt}, 35.0, {false, true, false}},
+      {"a single bid", {std::nullopt, line("i", 35.0), std::nullopt}, 3500, {false, true, false}},
       {"nobody priced it", {line("i", std::nullopt), std::nullopt, std::nullopt}, std::nullopt, {false, false, false}},
       {"the total price wins over unit times quantity",
        {line("i", 20.0, 10.0, 500.0), line("i", 60.0, 10.0), std::nullopt},
-       500.0,
+       50000,
        {true, false, false}},
-      {"0.1 + 0.2 is not 0.3", {line("i", 0.1 + 0.2), line("i", 0.3), std::nullopt}, 0.3, {false, true, false}},
+      {"0.1 + 0.2 reads as 0.30", {line("i", 0.1 + 0.2), line("i", 0.3), std::nullopt}, 30, {true, true, false}},
+      {"435.00 against 4.35 x 100",
+       {line("i", 435.0), line("i", 4.35, 100.0), line("i", 435.01)},
+       43500,
+       {true, true, false}},
+      {"a cent apart", {line("i", 12.34), line("i", 12.35), std::nullopt}, 1234, {true, false, false}},
   };
   for (const LowestCase& c : cases) {
     std::vector<ContractorQuote> columns;
@@ -80,12 +86,12 @@ TEST(QuoteComparisonRulesTest, TheLowestIsTheExactMinimumOfTheComputedTotalsAndE
       columns.push_back(quote("q" + std::to_string(i), ContractorQuoteStatus::submitted, lines));
     }
     const QuotePriceIndex index = comparisonPriceIndex(columns);
-    const std::optional<double> lowest = comparisonLowest(index, columns, "i");
+    const std::optional<std::int64_t> lowest = comparisonLowest(index, columns, "i");
     EXPECT_EQ(lowest, c.lowest) << c.shows;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const QuoteLine* found = comparisonLine(index, columns[i].id.value_or(""), "i");
       const std::optional<double> total = found ? quoteLineTotal(*found) : std::nullopt;
-      EXPECT_EQ(total && lowest && *total == *lowest, c.marked[i]) << c.shows << ", column " << i;
+      EXPECT_EQ(total && lowest && quoteCents(*total) == lowest, c.marked[i]) << c.shows << ", column " << i;
     }
   }
 }

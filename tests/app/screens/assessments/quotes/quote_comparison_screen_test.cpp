@@ -162,6 +162,23 @@ class QuoteComparisonScreenTest : public test::QuoteScreensTest {
   QuoteComparisonScreen* screen_ = nullptr;
 };
 
+TEST_F(QuoteComparisonScreenTest, BidsThatReadTheSameAreBothMarkedLowest) {
+  const std::string quotes =
+      "[" + submitted("cq-a", "Ace Painters", R"({"sourceLineItemUID":"l-5","totalPrice":435.00,"isAdHoc":false})") +
+      "," +
+      submitted("cq-b", "Best Brush",
+                R"({"sourceLineItemUID":"l-5","unitPrice":4.35,"quantity":100,"isAdHoc":false})") +
+      "," + submitted("cq-c", "Cole Coatings", R"({"sourceLineItemUID":"l-5","totalPrice":435.01,"isAdHoc":false})") +
+      "]";
+  backend_.respond("GET", kDetailPath, 200, requestJson(quotes));
+  open(std::make_shared<Assessment>("asm-1"));
+  EXPECT_EQ(text("quote_comparison_cell_l-5_cq-a"), "NZ$435.00");
+  EXPECT_EQ(text("quote_comparison_cell_l-5_cq-b"), "NZ$435.00\n@NZ$4.35 × 100");
+  EXPECT_NE(find("quote_comparison_cell_l-5_cq-a_lowest"), nullptr);
+  EXPECT_NE(find("quote_comparison_cell_l-5_cq-b_lowest"), nullptr) << "the same amount on screen is the same bid";
+  EXPECT_EQ(find("quote_comparison_cell_l-5_cq-c_lowest"), nullptr) << "a cent more is not";
+}
+
 TEST_F(QuoteComparisonScreenTest, TheGridShowsTheScopeTreeEachBidAndMarksEveryLowestTie) {
   backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   open(std::make_shared<Assessment>("asm-1"));

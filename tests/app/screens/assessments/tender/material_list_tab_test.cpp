@@ -14,6 +14,7 @@
 #include "shared/src/widgets/toast.h"
 #include "tests/app/screens/assessments/tender/tender_toasts.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
@@ -163,6 +164,28 @@ TEST_F(MaterialListTabTest, OnACompactBodyTheDetailsOpenTheProductDialogAndClosi
   ASSERT_TRUE(test::runLoopUntil([this] { return find("product_dialog") == nullptr; }));
   settle();
   EXPECT_FALSE(tab_->selectedRowId().has_value());
+}
+
+TEST_F(MaterialListTabTest, ARowTapOpensTheDetailsOnAWideBodyAndSelectsNothingOnACompactOne) {
+  tree = Json::parse(kPricedTree);
+  show(767);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("line_item_row_product:PB13") != nullptr; }));
+  settle();
+  test::clickAt(*find("line_item_row_product:PB13"));
+  settle();
+  EXPECT_EQ(find("product_dialog"), nullptr) << "only the details action opens the product";
+  EXPECT_FALSE(tab_->selectedRowId().has_value());
+  EXPECT_TRUE(list()->state().selectedIds().empty()) << "nor is the row ticked";
+
+  window_.reset();
+  show(1280);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("line_item_row_product:PB13") != nullptr; }));
+  settle();
+  test::clickAt(*find("line_item_row_product:PB13"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("material_list_tab_split") != nullptr; }));
+  EXPECT_EQ(tab_->selectedRowId(), "product:PB13");
+  test::clickAt(*find("line_item_row_product:PB13"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("material_list_tab_split") == nullptr; })) << "a second closes";
 }
 
 TEST_F(MaterialListTabTest, AProductEditGoesToItsFirstPurchaseAndAFailureSaysSo) {

@@ -532,13 +532,33 @@ TEST_F(GoAgentSessionCommandsTest, AnAnswerClearsTheQuestionBeforeItGoesAndLogsO
   }
 }
 
-TEST_F(GoAgentSessionCommandsTest, AFailedAnswerSetsTheErrorAndTheQuestionStaysCleared) {
+TEST_F(GoAgentSessionCommandsTest, AFailedAnswerSetsTheErrorAndAsksTheQuestionAgain) {
   init();
   question("q1");
   refuse("POST", "/answer");
   EXPECT_EQ(test::failureOf<ApiError>(controller().answerQuestion("Yes")).code(), "HTTP_409");
   EXPECT_EQ(state().error, kRefusedText);
+  ASSERT_TRUE(state().pendingQuestion);
+  EXPECT_EQ(state().pendingQuestion->id, "q1");
+  backend_.respond("POST", path("/answer"), 200, "{}");
+  runUntilComplete(controller().answerQuestion("Yes, again"));
+  EXPECT_EQ(bodies("POST", "/answer").back(), (Json{{"answer", "Yes, again"}})) << "it can be answered anew";
   EXPECT_FALSE(state().pendingQuestion);
+
+  question("q2");
+  test::FakeHold hold;
+  backend_.script("POST", path("/answer"), {FakeResponse{.status = 409, .body = kRefused, .hold = hold}});
+  platform::Future<void> answering = controller().answerQuestion("No");
+  settle();
+  question("q3");
+  hold.release();
+  EXPECT_EQ(test::failureOf<ApiError>(std::move(answering)).code(), "HTTP_409");
+  EXPECT_EQ(state().pendingQuestion->id, "q3") << "a question that came meanwhile stays";
+
+  refuse("POST", "/permission");
+  EXPECT_EQ(test::failureOf<ApiError>(controller().resolvePermission("Approve", "p1", {})).code(), "HTTP_409");
+  ASSERT_TRUE(state().pendingQuestion);
+  EXPECT_EQ(state().pendingQuestion->id, "q3") << "a failed permission is asked again too";
 }
 
 struct PermissionCase {

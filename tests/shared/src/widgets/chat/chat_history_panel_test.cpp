@@ -145,16 +145,6 @@ class ChatHistoryPanelTest : public test::ChatPanelWindowTest {
     return dynamic_cast<Gtk::ScrolledWindow&>(*content.get_parent()->get_parent()).get_vadjustment();
   }
 
-  // What GTK and GObject have complained about since the capture began.
-  static int toolkitComplaints(std::size_t since) {
-    const std::vector<std::string>& lines = test::LogCapture::lines();
-    return static_cast<int>(
-        std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(since), lines.end(), [](const std::string& line) {
-          return line.find("GLIB_DOMAIN=Gtk ") != std::string::npos ||
-                 line.find("GLIB_DOMAIN=GLib-GObject ") != std::string::npos;
-        }));
-  }
-
   // An index entry as drawn, at `strength` of the highlight: the bar at its left edge is the primary over the
   // primary container at 55 %, the rest of it the container alone (its corner is clear of the text).
   static void expectHighlight(Gtk::Widget& entry, double strength) {
@@ -208,7 +198,7 @@ TEST_F(ChatHistoryPanelTest, ThePanelFadesInOver180MsEasingOut) {
   advance(std::chrono::milliseconds(500));
   frames();
   EXPECT_DOUBLE_EQ(panel->get_opacity(), 1) << "it stays";
-  EXPECT_EQ(toolkitComplaints(before), 0);
+  EXPECT_EQ(test::LogCapture::toolkitComplaints(before), 0);
 }
 
 TEST_F(ChatHistoryPanelTest, TheIndexHighlightMovesToTheChosenEntryOver260Ms) {
@@ -262,7 +252,7 @@ TEST_F(ChatHistoryPanelTest, TheIndexHighlightMovesToTheChosenEntryOver260Ms) {
   frames();
   expectHighlight(second, 0);
   EXPECT_EQ(numberOf("p11-u2"), "#22");
-  EXPECT_EQ(toolkitComplaints(before), 0);
+  EXPECT_EQ(test::LogCapture::toolkitComplaints(before), 0);
 }
 
 TEST_F(ChatHistoryPanelTest, OpensOnTheBackendsPagesWithTheTurnsAndTheIndexSideBySide) {
@@ -422,6 +412,21 @@ TEST_F(ChatHistoryPanelTest, AJumpGlidesBothListsOver260MsAndEndsWithTheMessageI
               restingPlace(*page8, *find<Gtk::Widget>("chat_history_turn_p8-u1")->get_parent(), 0.08), 1e-6);
   EXPECT_TRUE(entry.get_style_context()->has_class("selected"));
   static_cast<void>(test::saveScreenshot(*window_, "chat_history_panel_jumped"));
+}
+
+// A host that lays itself out anew (the tender crossing 768 px) discards its panel while the history is open.
+TEST_F(ChatHistoryPanelTest, TheHistoryClosesWithThePanelThatOpenedIt) {
+  open(1280, 800);
+  openHistory();
+  ASSERT_TRUE(shown("chat_history_panel"));
+  overlay_->remove();
+  delete panel_;
+  panel_ = nullptr;
+  frames();
+  EXPECT_EQ(find<Gtk::Widget>("chat_history_panel"), nullptr);
+  // Were it still there, its bubbles' copy would call into the panel that went (the sanitizers' build sees it).
+  if (auto* copy = find<Gtk::Button>("chat_copy_button")) copy->clicked();
+  frames();
 }
 
 TEST_F(ChatHistoryPanelTest, BothButtonsWaitForTheSession) {

@@ -68,6 +68,18 @@ TEST_F(ChatMarkdownBodyTest, CitationLinksReachTheHandlerWithTheirTextAndOtherSc
   EXPECT_EQ(citations_[0], std::make_pair(citation, std::string("Insurer instructions, p. 1")));
 }
 
+TEST_F(ChatMarkdownBodyTest, ATapOnALinkOfAMegabyteTargetOrTextFindsItsText) {
+  const std::string longTarget = "citation:?type=assessment_file&file=" + std::string(1 << 20, 'f') + "&page=1";
+  const std::string longText(1 << 20, 'w');
+  const std::string shortTarget = "citation:?type=assessment_file&file=f&page=2";
+  body_.setMarkdown("See [the file](" + longTarget + "), then [" + longText + "](" + shortTarget + ").");
+  EXPECT_TRUE(body_.followLink(0, longTarget));
+  EXPECT_TRUE(body_.followLink(0, shortTarget));
+  ASSERT_EQ(citations_.size(), 2U);
+  EXPECT_EQ(citations_[0], std::make_pair(longTarget, std::string("the file")));
+  EXPECT_EQ(citations_[1], std::make_pair(shortTarget, longText));
+}
+
 TEST_F(ChatMarkdownBodyTest, ALabelsActivateLinkSignalRoutesTheLinkAndStopsGtkOpeningIt) {
   const std::string citation = "citation:?type=assessment_file&file=f&page=2";
   body_.setMarkdown("[p. 2](" + citation + ")");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -10,7 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/async/clock.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/chat_bubble_surface.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
@@ -59,7 +64,7 @@ TEST_F(ChatMessageBubbleTest, AnyRoleButUserDrawsAsTheAssistantWithItsTimestamp)
   EXPECT_EQ(user.get_halign(), Gtk::ALIGN_END);
 }
 
-TEST_F(ChatMessageBubbleTest, CopyPutsTheTextOnTheClipboardAndToastsIt) {
+TEST_F(ChatMessageBubbleTest, CopyPutsTheTextOnTheClipboardAndSaysSoAsInformation) {
   Gtk::Window window;
   auto bubble = std::make_unique<ChatMessageBubble>(message("assistant", "Rate: **$42**"), options());
   window.add(*bubble);
@@ -70,8 +75,90 @@ TEST_F(ChatMessageBubbleTest, CopyPutsTheTextOnTheClipboardAndToastsIt) {
   copy->clicked();
   EXPECT_EQ(Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->wait_for_text(), "Rate: **$42**");
   ASSERT_EQ(toasts_.size(), 1U);
-  EXPECT_EQ(toasts_[0], std::make_pair(ChatNotifyLevel::success, std::string("Copied to clipboard")));
+  EXPECT_EQ(toasts_[0], std::make_pair(ChatNotifyLevel::info, std::string("Copied to clipboard")));
   window.remove();
+}
+
+// A crossing of the bubble's own window, at (x, y) of it.
+void cross(ChatBubbleSurface& surface, GdkEventType type, double x, double y) {
+  GdkEvent* event = gdk_event_new(type);
+  event->crossing.window = GDK_WINDOW(g_object_ref(surface.get_window()->gobj()));
+  event->crossing.x = x;
+  event->crossing.y = y;
+  event->crossing.mode = GDK_CROSSING_NORMAL;
+  event->crossing.detail = GDK_NOTIFY_NONLINEAR;
+  gtk_widget_event(GTK_WIDGET(surface.gobj()), event);
+  gdk_event_free(event);
+}
+
+TEST_F(ChatMessageBubbleTest, TheCopyButtonFadesInAtTheTopRightWhileThePointerIsOverTheBubble) {
+  platform::VirtualClock clock;
+  platform::ScopedClock installed(clock);
+  Gtk::Window window;
+  window.set_default_size(480, 120);
+  auto bubble = std::make_unique<ChatMessageBubble>(message("assistant", "Rate: **$42**"), options());
+  window.add(*bubble);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(*bubble));
+  ChatBubbleSurface& surface = *bubble->surface();
+  Gtk::Button& copy = surface.copyButton();
+  EXPECT_TRUE(copy.get_mapped());
+  EXPECT_EQ(copy.get_opacity(), 0) << "hidden until hovered";
+  int copyX = 0;
+  int copyY = 0;
+  ASSERT_TRUE(copy.translate_coordinates(surface, 0, 0, copyX, copyY));
+  EXPECT_GT(copyX, surface.get_allocated_width() / 2) << "at the right";
+  EXPECT_LT(copyY, 8) << "at the top";
+
+  cross(surface, GDK_ENTER_NOTIFY, 10, 10);
+  clock.advance(std::chrono::milliseconds(75));
+  ASSERT_TRUE(test::waitForPaintedFrame(*bubble));
+  EXPECT_GT(copy.get_opacity(), 0.2);
+  EXPECT_LT(copy.get_opacity(), 0.8) << "half way through its 150 ms";
+  clock.advance(std::chrono::milliseconds(75));
+  ASSERT_TRUE(test::waitForPaintedFrame(*bubble));
+  EXPECT_EQ(copy.get_opacity(), 1);
+  cross(surface, GDK_LEAVE_NOTIFY, copyX + 2, copyY + 2);
+  clock.advance(std::chrono::milliseconds(150));
+  ASSERT_TRUE(test::waitForPaintedFrame(*bubble));
+  EXPECT_EQ(copy.get_opacity(), 1) << "onto the button is still over the bubble";
+  cross(surface, GDK_LEAVE_NOTIFY, -4, 10);
+  clock.advance(std::chrono::milliseconds(150));
+  ASSERT_TRUE(test::waitForPaintedFrame(*bubble));
+  EXPECT_EQ(copy.get_opacity(), 0);
+  window.remove();
+}
+
+TEST_F(ChatMessageBubbleTest, TheUserBubbleIsPrimaryAndTheAssistantsTheHighestContainerEachWithOneSquareCorner) {
+  const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
+  for (const bool user : {true, false}) {
+    Gtk::Window window;
+    window.set_default_size(480, 120);
+    auto bubble = std::make_unique<ChatMessageBubble>(message(user ? "user" : "assistant", "Hi"), options());
+    window.add(*bubble);
+    window.show_all();
+    ASSERT_TRUE(test::waitForPaintedFrame(*bubble));
+    const Color fill = user ? scheme.primary : scheme.surfaceContainerHighest;
+    Cairo::RefPtr<Cairo::ImageSurface> drawn;
+    // The theme may ease a new fill in; what stays is the side's colour.
+    const bool filled = test::runLoopUntil([&] {
+      drawn = test::renderWidget(*bubble->surface());
+      return drawn && Color{test::pixelAt(drawn, 4, drawn->get_height() / 2)} == fill;
+    });
+    ASSERT_TRUE(drawn);
+    const int w = drawn->get_width();
+    const int h = drawn->get_height();
+    EXPECT_TRUE(filled) << (user ? "user " : "assistant ") << std::hex << test::pixelAt(drawn, 4, h / 2);
+    // The corner at the avatar's foot is nearly square (its pixel there filled, but for its edge's smoothing), the
+    // others round.
+    const Color squareCorner{test::pixelAt(drawn, user ? w - 2 : 1, h - 2)};
+    EXPECT_EQ(squareCorner.withOpacity(1), fill) << (user ? "user" : "assistant");
+    EXPECT_GT(squareCorner.alpha(), 200) << (user ? "user" : "assistant");
+    EXPECT_EQ(Color{test::pixelAt(drawn, user ? 1 : w - 2, h - 2)}.alpha(), 0) << (user ? "user" : "assistant");
+    EXPECT_EQ(Color{test::pixelAt(drawn, 1, 1)}.alpha(), 0) << (user ? "user" : "assistant");
+    if (user) (void)test::saveScreenshot(window, "chat_bubble_user");
+    window.remove();
+  }
 }
 
 TEST_F(ChatMessageBubbleTest, ThinkingStartsCollapsedAndASideAnswerNamesItsQuestion) {

@@ -63,12 +63,14 @@ class ChatPanelTranscriptTest : protected test::GtkFirst, public test::GoAgentSe
     window_->set_default_size(700, 900);
     panel_ = Gtk::make_managed<FloatingChatPanel>(
         container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
-    panel_->setConversation(test::kChatKey, adapter_);
     // The window's overlay, where the transcript's questions show as cards.
     overlay_ = std::make_unique<Gtk::Overlay>();
     overlay_->add(*panel_);
     window_->add(*overlay_);
+    // As the application does: the panel is on screen before a page hands it its conversation.
     window_->show_all();
+    frames();
+    panel_->setConversation(test::kChatKey, adapter_);
     frames();
   }
 
@@ -106,6 +108,17 @@ TEST_F(ChatPanelTranscriptTest, AnEmptyConnectedConversationShowsTheEmptyStateWi
   EXPECT_TRUE(visible("chat_empty_state"));
   EXPECT_EQ(transcript().banner().content().kind, ConnectionBannerContent::Kind::hidden);
   EXPECT_EQ(transcript().bubbleCount(), 0U);
+}
+
+TEST_F(ChatPanelTranscriptTest, AConversationGivenToAShownPanelHasAMappedInputThatTakesTypedText) {
+  for (const char* name : {"chat_input_bar", "chat_input_row", "chat_input_field"}) EXPECT_TRUE(visible(name)) << name;
+  auto* field = test::findWidgetAs<Gtk::TextView>(*window_, "chat_input_field");
+  ASSERT_NE(field, nullptr);
+  field->grab_focus();
+  test::typeText(*window_, "Price the roof");
+  frames();
+  EXPECT_EQ(field->get_buffer()->get_text(), "Price the roof");
+  EXPECT_TRUE(visible("chat_send_button")) << "typed text can be sent";
 }
 
 TEST_F(ChatPanelTranscriptTest, ATurnStreamsIntoTheStreamingBubbleThenTheTranscriptShowsItsBubbles) {
@@ -433,6 +446,37 @@ TEST_F(ChatPanelTranscriptTest, TheOpenQuestionsCardSitsBelowTheStreamingAnswerU
 
   setState({.clearPendingQuestion = true});
   frames();
+  EXPECT_EQ(transcript().entry("pending_question"), nullptr);
+}
+
+TEST_F(ChatPanelTranscriptTest, AnAnswerThatFailsBringsTheQuestionBackWithTheTypedAnswer) {
+  backend_.respond("POST", test::FakeAgentService::sessionPath("s1", "/answer"), 500, R"({"error":"busy"})");
+  send("transcript.snapshot", {{"complete", true}, {"messages", {message("u1", "Price the roof.", "user")}}});
+  PendingQuestion question;
+  question.id = "q1";
+  question.question = "What is the roof pitch?";
+  setState({.pendingQuestion = std::make_shared<PendingQuestion>(question)});
+  frames();
+  auto* field = dynamic_cast<Gtk::Entry*>(test::findWidgetByName(*window_, "clarification_answer_field"));
+  ASSERT_NE(field, nullptr);
+  field->set_text("22 degrees");
+  field->activate();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !adapter_->notices->empty(); }));
+  frames();
+  EXPECT_TRUE(adapter_->notices->back().starts_with("Failed to send answer: ")) << adapter_->notices->back();
+  auto* card = dynamic_cast<ChatQuestionCard*>(transcript().entry("pending_question"));
+  ASSERT_NE(card, nullptr) << "the question is asked again";
+  EXPECT_EQ(card->questionId(), "q1");
+  field = dynamic_cast<Gtk::Entry*>(test::findWidgetByName(*window_, "clarification_answer_field"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(visible("clarification_answer_field"));
+  EXPECT_EQ(field->get_text(), "22 degrees") << "the typed answer is kept";
+
+  backend_.respond("POST", test::FakeAgentService::sessionPath("s1", "/answer"), 200, "{}");
+  field->activate();
+  ASSERT_TRUE(test::runLoopUntil([&] { return agent_.bodies("POST", "s1", "/answer").size() == 2; }));
+  frames();
+  EXPECT_EQ(agent_.bodies("POST", "s1", "/answer").back()["answer"], "22 degrees");
   EXPECT_EQ(transcript().entry("pending_question"), nullptr);
 }
 

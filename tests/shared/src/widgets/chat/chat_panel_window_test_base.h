@@ -28,10 +28,12 @@ class ChatPanelWindowTest : protected GtkFirst, public GoAgentSessionTest {
     overlay_ = std::make_unique<Gtk::Overlay>();
     panel_ = Gtk::make_managed<FloatingChatPanel>(
         container_, FloatingChatPanelOptions{.embedded = true, .assetsDir = TESSAREL_SOURCE_DIR});
-    panel_->setConversation(kChatKey, std::move(adapter));
     overlay_->add(*panel_);
     window_->add(*overlay_);
+    // As the application does: the panel is on screen before a page hands it its conversation.
     window_->show_all();
+    frames();
+    panel_->setConversation(kChatKey, std::move(adapter));
     frames();
   }
   void closeWindow() {

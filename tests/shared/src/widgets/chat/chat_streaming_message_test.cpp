@@ -5,8 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "shared/src/widgets/chat/chat_bubble_surface.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace tessarel {
 namespace {
@@ -34,6 +38,8 @@ TEST_F(ChatStreamingMessageTest, TokensOfOneFrameAreShownWithOneParse) {
 }
 
 TEST_F(ChatStreamingMessageTest, AMessageGoneBeforeItsFrameUpdatesNothing) {
+  test::LogCapture::install();
+  const std::size_t before = test::LogCapture::lines().size();
   Gtk::Window window;
   auto message = std::make_unique<ChatStreamingMessage>(TESSAREL_SOURCE_DIR, nullptr);
   window.add(*message);
@@ -41,8 +47,33 @@ TEST_F(ChatStreamingMessageTest, AMessageGoneBeforeItsFrameUpdatesNothing) {
   message->append("late");
   window.remove();
   message.reset();
-  test::pumpEvents();  // the pending refresh finds its scope ended
-  SUCCEED();
+  auto* next = Gtk::make_managed<Gtk::Label>("next");
+  window.add(*next);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(*next));  // the frame the refresh waited for
+  test::pumpEvents();
+  EXPECT_EQ(test::findWidgetByName(window, "chat_markdown_block"), nullptr) << "nothing drawn for it";
+  EXPECT_EQ(test::LogCapture::toolkitComplaints(before), 0) << "nothing touched the widget that went";
+  window.remove();
+}
+
+TEST_F(ChatStreamingMessageTest, ItsBubbleCopiesTheTextSoFarAndSaysSo) {
+  std::vector<std::pair<ChatNotifyLevel, std::string>> said;
+  Gtk::Window window;
+  auto message = std::make_unique<ChatStreamingMessage>(
+      TESSAREL_SOURCE_DIR, nullptr,
+      [&said](ChatNotifyLevel level, const std::string& text) { said.emplace_back(level, text); });
+  window.add(*message);
+  window.show_all();
+  message->append("Half an ans");
+  ASSERT_TRUE(test::waitForPaintedFrame(*message));
+  EXPECT_TRUE(message->surface().copyButton().get_visible());
+  EXPECT_TRUE(test::findWidgetByName(*message, "chat_streaming_spinner")->get_mapped());
+  message->surface().copyButton().clicked();
+  EXPECT_EQ(Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->wait_for_text(), "Half an ans");
+  ASSERT_EQ(said.size(), 1U);
+  EXPECT_EQ(said[0], std::make_pair(ChatNotifyLevel::info, std::string("Copied to clipboard")));
+  window.remove();
 }
 
 }  // namespace

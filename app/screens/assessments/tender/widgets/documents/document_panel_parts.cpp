@@ -6,10 +6,12 @@
 
 namespace tessarel {
 
-platform::Future<bool> confirmFileDeletion(Gtk::Widget& context, std::string message, std::string name) {
+platform::Future<bool> confirmFileDeletion(Gtk::Widget& context, std::string message, std::string name,
+                                           std::string warning) {
   ConfirmOptions options;
   options.title = "Delete File";
   options.message = std::move(message);
+  options.warning = std::move(warning);
   options.confirmLabel = "Delete";
   options.filledConfirm = true;
   options.name = std::move(name);

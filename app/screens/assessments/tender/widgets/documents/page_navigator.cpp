@@ -531,14 +531,13 @@ platform::Future<void> PageNavigator::showDeleteConfirmation() { return confirmD
 platform::Future<void> PageNavigator::confirmDelete(platform::CancellationToken token, PageNavigator* self) {
   std::shared_ptr<AssessmentFile> file = self->inputs_.file;
   if (!file) co_return;
-  // The question and its warning as two paragraphs: the shared question card takes one plain message.
-  platform::Future<bool> asking = confirmFileDeletion(
-      *self,
-      PageNavigatorRules::deleteQuestion(*file) + "\n\nThis will also remove all related indexes and cannot be undone.",
-      "page_navigator_delete_question");
+  platform::Future<bool> asking =
+      confirmFileDeletion(*self, PageNavigatorRules::deleteQuestion(*file), "page_navigator_delete_question",
+                          "This will also remove all related indexes and cannot be undone.");
   const bool yes = co_await asking;
   if (token.isCancelled() || !yes) co_return;
-  if (self->inputs_.onFileDelete) self->inputs_.onFileDelete(self->inputs_.file);
+  // The file asked about, whichever is open by the answer.
+  if (self->inputs_.onFileDelete) self->inputs_.onFileDelete(file);
 }
 
 }  // namespace tessarel

@@ -18,6 +18,7 @@
 #include "app/screens/assessments/widgets/line_item_views/edit_text_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
@@ -132,6 +133,38 @@ TEST_F(LineItemDetailsViewTest, AFullItemShowsEverySectionOpenWithoutChevrons) {
     settle();
     ASSERT_TRUE(test::saveScreenshot(*window_, "line_item_details_view_bounded_dark"));
   }
+}
+
+TEST_F(LineItemDetailsViewTest, TheCostsHeadingsAreInThePrimaryColourAndItsQuotesHaveAPrimaryBar) {
+  open(LineItemDetailsView::Form::bounded,
+       R"({"id": "c", "costExplanation": "# Labour\n\n## Rates\n\n### Notes\n\n> Rates as quoted in May."})");
+  auto* cost = test::findWidgetAs<MarkdownView>(*window_, "line_item_details_cost_body");
+  ASSERT_NE(cost, nullptr);
+  const Color primary = ThemeStyleProvider::currentTheme().colorScheme.primary;
+  const Glib::RefPtr<Gtk::TextTagTable> tags = cost->get_buffer()->get_tag_table();
+  for (const char* level : {"h1", "h2"}) {
+    const Glib::RefPtr<Gtk::TextTag> heading = tags->lookup(level);
+    ASSERT_TRUE(heading) << level;
+    EXPECT_EQ(heading->property_foreground_rgba().get_value().to_string(), Gdk::RGBA(primary.css()).to_string())
+        << level;
+    EXPECT_EQ(heading->property_weight().get_value(), 700) << level;
+  }
+  EXPECT_EQ(tags->lookup("h3")->property_weight().get_value(), 600);
+  EXPECT_FALSE(tags->lookup("h3")->property_foreground_set().get_value()) << "the third level keeps the text colour";
+
+  Gtk::TextIter quote;
+  Gtk::TextIter quoteEnd;
+  ASSERT_TRUE(cost->get_buffer()->begin().forward_search("Rates as", Gtk::TEXT_SEARCH_TEXT_ONLY, quote, quoteEnd));
+  int top = 0;
+  int height = 0;
+  cost->get_line_yrange(quote, top, height);
+  int x = 0;
+  int y = 0;
+  cost->buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, top, x, y);
+  const Cairo::RefPtr<Cairo::ImageSurface> drawn = test::renderWidget(*cost);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(Color{test::pixelAt(drawn, x + 1, y + height / 2)}, primary) << "the 3 px bar";
+  EXPECT_NE(Color{test::pixelAt(drawn, x + 4, y + height / 2)}, primary) << "and no wider";
 }
 
 TEST_F(LineItemDetailsViewTest, AnEmptyItemFoldsEverySectionAndAnUnfoldedOneStaysSoForTheNextItem) {

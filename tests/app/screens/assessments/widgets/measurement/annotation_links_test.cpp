@@ -70,7 +70,10 @@ TEST(AnnotationLinksTest, RefsGroupByPageWithAFileElseByPhotoElseByAnnotation) {
   };
   EXPECT_EQ(annotationIdsOnSamePage(refs[0], refs), (std::set<std::string>{"a", "b"}));
   const MeasurementRef photoOnly{.annotationId = "x", .fileId = "f", .imageId = "i1"};
-  EXPECT_EQ(annotationIdsOnSamePage(photoOnly, refs), (std::set<std::string>{"d"})) << "no page id: refs without one";
+  EXPECT_EQ(annotationIdsOnSamePage(photoOnly, refs), (std::set<std::string>{"a", "c"}))
+      << "a file but no page: by photo, not with the other pageless refs";
+  const MeasurementRef fileOnly{.annotationId = "d", .fileId = "f"};
+  EXPECT_EQ(annotationIdsOnSamePage(fileOnly, refs), (std::set<std::string>{"d"})) << "no page, no photo: itself";
   EXPECT_EQ(annotationIdsOnSamePage(refs[2], refs), (std::set<std::string>{"a", "c"}));
   EXPECT_EQ(annotationIdsOnSamePage(refs[3], refs), (std::set<std::string>{"d"}));
 }

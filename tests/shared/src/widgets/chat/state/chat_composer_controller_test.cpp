@@ -182,7 +182,7 @@ TEST_F(ChatComposerControllerTest, ServerCommandRepliesGoIntoTheTranscript) {
   EXPECT_FALSE(composer_->isSending());
 }
 
-TEST_F(ChatComposerControllerTest, AFailedCommandIsAddedAndToasted) {
+TEST_F(ChatComposerControllerTest, AFailedCommandIsAddedToastedAndGivenBackToTheComposer) {
   backend_.respond("POST", path("/slash-command"), 400, R"({"error":"unknown"})");
   host_.type("/nope");
   send();
@@ -190,6 +190,26 @@ TEST_F(ChatComposerControllerTest, AFailedCommandIsAddedAndToasted) {
   EXPECT_EQ(host_.notices.back().first, Level::error);
   EXPECT_TRUE(host_.notices.back().second.starts_with("Failed to run slash command: ")) << host_.notices.back().second;
   EXPECT_EQ(state().messages.back().content, host_.notices.back().second);
+  EXPECT_EQ(composer_->text(), "/nope") << "to be mended and sent again";
+  EXPECT_TRUE(host_.focused);
+
+  backend_.respond("POST", path("/slash-command"), 200,
+                   R"({"success":false,"command":"loop","message":"No such job"})");
+  host_.type("/loop stop 7");
+  send();
+  EXPECT_EQ(state().messages.back().content, "No such job");
+  EXPECT_EQ(composer_->text(), "/loop stop 7") << "a command the service refused comes back too";
+
+  test::FakeHold hold;
+  backend_.script("POST", path("/slash-command"),
+                  {test::FakeResponse{.status = 400, .body = R"({"error":"unknown"})", .hold = hold}});
+  host_.type("/nope");
+  platform::Future<void> running = composer_->sendMessage();
+  settle();
+  host_.type("Something else");
+  hold.release();
+  test::runUntilComplete(running);
+  EXPECT_EQ(composer_->text(), "Something else") << "what was typed meanwhile stays";
 }
 
 TEST_F(ChatComposerControllerTest, CompactAloneRunsHereAndWithWordsGoesToTheService) {

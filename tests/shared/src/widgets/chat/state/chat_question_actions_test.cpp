@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/errors/api_error.h"
+#include "shared/src/widgets/chat/state/chat_question_draft.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
 namespace tessarel {
@@ -58,23 +60,32 @@ TEST_F(ChatQuestionActionsTest, AlwaysAllowResolvesWithTheRuleAndDenyWithout) {
   EXPECT_TRUE(context_->notices.empty());
 }
 
-TEST_F(ChatQuestionActionsTest, AFailedAnswerIsLoggedAndNotifiedAndStillCompletes) {
+TEST_F(ChatQuestionActionsTest, AFailedAnswerIsLoggedNotifiedAndKeptForTheQuestionAskedAgain) {
   backend_.respond("POST", path("/answer"), 400, R"({"error":"gone"})");
   auto question = std::make_shared<PendingQuestion>();
   question->id = "q1";
   question->question = "Which roof?";
   setState({.pendingQuestion = question});
-  test::runUntilComplete(answerChatQuestion(container_, test::kChatKey, context_, "North"));
+  EXPECT_THROW(test::runUntilComplete(answerChatQuestion(container_, test::kChatKey, context_, "North")), ApiError)
+      << "the answer control keeps what was typed";
   ASSERT_EQ(context_->notices.size(), 1U);
   EXPECT_TRUE(context_->notices[0].starts_with("Failed to send answer: ")) << context_->notices[0];
   const std::vector<std::string> lines = loggedMessages();
   EXPECT_TRUE(
       std::ranges::any_of(lines, [](const std::string& l) { return l.starts_with("Failed to answer question: "); }));
+  ChatQuestionDraftController& draft = container_.notifier(chatQuestionDraftProvider(test::kChatKey));
+  EXPECT_EQ(draft.answerTo("q1"), "North");
+  EXPECT_EQ(draft.answerTo("q2"), std::nullopt);
 
   context_->mounted_ = false;
   setState({.pendingQuestion = question});
-  test::runUntilComplete(answerChatQuestion(container_, test::kChatKey, context_, "North"));
+  EXPECT_THROW(test::runUntilComplete(answerChatQuestion(container_, test::kChatKey, context_, "North")), ApiError);
   EXPECT_EQ(context_->notices.size(), 1U) << "nothing shown once the card is gone";
+
+  backend_.respond("POST", path("/answer"), 200, "{}");
+  setState({.pendingQuestion = question});
+  test::runUntilComplete(answerChatQuestion(container_, test::kChatKey, context_, "North"));
+  EXPECT_EQ(draft.answerTo("q1"), std::nullopt) << "an answer that got through is not kept";
 }
 
 TEST_F(ChatQuestionActionsTest, ClearingTheGoalAsksFirst) {

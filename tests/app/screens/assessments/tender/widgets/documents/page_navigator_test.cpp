@@ -11,6 +11,8 @@
 #include "platform/async/clock.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -132,15 +134,33 @@ TEST_F(PageNavigatorTest, DeletingAsksFirstAndOnlyYesDeletes) {
   test::pumpEvents();
   ASSERT_NE(find("page_navigator_delete_question_card"), nullptr);
   EXPECT_EQ(labelText("page_navigator_delete_question_title"), "Delete File");
-  EXPECT_EQ(labelText("page_navigator_delete_question_message"),
-            "Are you sure you want to delete \"plans.pdf\"?\n\nThis will also remove all related indexes and cannot "
-            "be undone.");
+  EXPECT_EQ(labelText("page_navigator_delete_question_message"), "Are you sure you want to delete \"plans.pdf\"?");
+  EXPECT_EQ(labelText("page_navigator_delete_question_warning"),
+            "This will also remove all related indexes and cannot be undone.");
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::string warning = find<Gtk::Label>("page_navigator_delete_question_warning")->get_label();
+  EXPECT_NE(warning.find(theme.colorScheme.error.css()), std::string::npos) << "in the error colour: " << warning;
+  EXPECT_EQ(warning, styledText("This will also remove all related indexes and cannot be undone.",
+                                theme.textTheme.bodySmall, theme.colorScheme.error))
+      << "in the small body type";
   EXPECT_TRUE(test::saveScreenshot(*window_, "page_navigator_delete_question"));
   find<Gtk::Button>("page_navigator_delete_question_cancel")->clicked();
   test::pumpEvents();
   EXPECT_TRUE(deletions.empty());
 
   platform::Future<void> asking = navigator_->showDeleteConfirmation();
+  test::pumpEvents();
+  find<Gtk::Button>("page_navigator_delete_question_confirm")->clicked();
+  test::runUntilComplete(asking);
+  EXPECT_EQ(deletions, std::vector<std::string>{"f-pdf"});
+}
+
+TEST_F(PageNavigatorTest, TheDeletionIsOfTheFileAskedAboutWhicheverIsOpenByTheAnswer) {
+  show(inputsFor(pdf_), 240);
+  platform::Future<void> asking = navigator_->showDeleteConfirmation();
+  test::pumpEvents();
+  ASSERT_NE(find("page_navigator_delete_question_card"), nullptr);
+  navigator_->update(inputsFor(sheets_, 3));
   test::pumpEvents();
   find<Gtk::Button>("page_navigator_delete_question_confirm")->clicked();
   test::runUntilComplete(asking);
