@@ -50,7 +50,9 @@ TEST_F(RestBrandLogoServiceTest, EachLogoCallGoesToTheBackendsCollection) {
     EXPECT_EQ(runUntilComplete(c.call(service_)), c.result);
     const std::vector<RecordedRequest> sent = requestsTo(c.method, c.path);
     ASSERT_EQ(sent.size(), 1u);
-    if (!c.body.empty()) EXPECT_EQ(Json::parse(sent[0].body).dump(), c.body);
+    if (!c.body.empty()) {
+      EXPECT_EQ(Json::parse(sent[0].body).dump(), c.body);
+    }
   }
 }
 

@@ -451,7 +451,8 @@ TEST_F(ChatPanelTranscriptTest, TheOpenQuestionsCardSitsBelowTheStreamingAnswerU
 
 TEST_F(ChatPanelTranscriptTest, AnAnswerThatFailsBringsTheQuestionBackWithTheTypedAnswer) {
   backend_.respond("POST", test::FakeAgentService::sessionPath("s1", "/answer"), 500, R"({"error":"busy"})");
-  send("transcript.snapshot", {{"complete", true}, {"messages", {message("u1", "Price the roof.", "user")}}});
+  send("transcript.snapshot",
+       {{"complete", true}, {"messages", {chatPanelTranscriptMessage("u1", "Price the roof.", "user")}}});
   PendingQuestion question;
   question.id = "q1";
   question.question = "What is the roof pitch?";
