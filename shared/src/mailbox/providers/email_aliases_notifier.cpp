@@ -6,10 +6,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/errors/exception_text.h"
-#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
 
 namespace tessarel {
 namespace {
@@ -17,11 +14,7 @@ namespace {
 using platform::Future;
 using Value = platform::AsyncValue<EmailAliasesState>;
 
-Future<EmailAliasesApi> apiOf(platform::Ref ref) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return EmailAliasesApi(std::move(client));
-}
+Future<EmailAliasesApi> apiOf(platform::Ref ref) { return signedInApi<EmailAliasesApi>(std::move(ref)); }
 
 // The loaded state of a notifier still there, or null.
 const EmailAliasesState* loaded(const std::shared_ptr<EmailAliasesNotifier>& notifier) {
@@ -67,28 +60,11 @@ Future<EmailAliasesState> EmailAliasesNotifier::load(platform::Ref ref) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!platform::AsyncError{failure, {}}.isCancellation()) {
-    logError("Failed to load email aliases: " + describeException(failure).text);
-    CentralizedErrorHandler::instance().handleException(failure, "emailAliasesProvider");
-  }
+  reportMailboxFailure(failure, "Failed to load email aliases: ", "emailAliasesProvider");
   std::rethrow_exception(failure);
 }
 
-Future<void> EmailAliasesNotifier::refresh() { return refreshing(weak_from_this(), ref()); }
-
-Future<void> EmailAliasesNotifier::refreshing(Self self, platform::Ref ref) {
-  if (auto notifier = self.lock()) notifier->setState(Value::loading());
-  std::exception_ptr failure;
-  try {
-    Future<EmailAliasesState> loading = load(ref);
-    EmailAliasesState state = co_await loading;
-    if (auto notifier = self.lock()) notifier->setState(Value::data(std::move(state)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (auto notifier = self.lock()) notifier->setState(Value::error({failure, {}}));
-}
+Future<void> EmailAliasesNotifier::refresh() { return refreshNotifier(weak_from_this(), ref(), &load); }
 
 Future<EmailAliasView> EmailAliasesNotifier::createAlias(std::string label, std::string localPart,
                                                          EmailAliasTarget target) {

@@ -55,7 +55,6 @@ class EmailAliasesNotifier : public platform::AsyncNotifier<EmailAliasesState>,
   using Self = std::weak_ptr<EmailAliasesNotifier>;
 
   [[nodiscard]] static platform::Future<EmailAliasesState> load(platform::Ref ref);
-  [[nodiscard]] static platform::Future<void> refreshing(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<EmailAliasView> creating(Self self, platform::Ref ref, std::string label,
                                                                  std::string localPart, EmailAliasTarget target);
   [[nodiscard]] static platform::Future<void> updating(Self self, platform::Ref ref, std::string localPart,

@@ -7,11 +7,10 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/mailbox/api/mailbox_api.h"
+#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -20,22 +19,11 @@ namespace {
 using platform::Future;
 using Messages = std::vector<MailboxMessage>;
 
-Future<MailboxApi> apiOf(platform::Ref ref) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return MailboxApi(std::move(client));
-}
+Future<MailboxApi> apiOf(platform::Ref ref) { return signedInApi<MailboxApi>(std::move(ref)); }
 
 bool isBlank(const std::string& text) { return trimUnicodeSpace(text).empty(); }
 
 bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
-// Logs and records a failed load or send; a cancellation is neither.
-void reportFailure(const std::exception_ptr& failure, const std::string& logText, const std::string& context) {
-  if (isCancellation(failure)) return;
-  logError(logText + describeException(failure).text);
-  CentralizedErrorHandler::instance().handleException(failure, context);
-}
 
 // `list` with every entry of the message's id replaced by it.
 Messages replaced(Messages list, const MailboxMessage& message) {
@@ -130,7 +118,7 @@ Future<void> MailboxNotifier::listing(Self self, platform::Ref ref, std::string 
     failure = std::current_exception();
   }
   if (!overtaken()) update(self, {.isLoadingMessages = false});
-  reportFailure(failure, "Failed to load mailbox messages: ", "mailboxProvider.listMessages");
+  reportMailboxFailure(failure, "Failed to load mailbox messages: ", "mailboxProvider.listMessages");
   std::rethrow_exception(failure);
 }
 
@@ -157,7 +145,7 @@ Future<void> MailboxNotifier::opening(Self self, platform::Ref ref, std::string 
     failure = std::current_exception();
   }
   update(self, {.isLoadingDetail = false});
-  reportFailure(failure, "Failed to load mailbox message: ", "mailboxProvider.getMessage");
+  reportMailboxFailure(failure, "Failed to load mailbox message: ", "mailboxProvider.getMessage");
   std::rethrow_exception(failure);
 }
 
@@ -196,7 +184,7 @@ Future<void> MailboxNotifier::threading(Self self, platform::Ref ref, std::strin
     failure = std::current_exception();
   }
   update(self, {.isLoadingDetail = false, .isLoadingThread = false});
-  reportFailure(failure, "Failed to load mailbox thread: ", "mailboxProvider.loadThread");
+  reportMailboxFailure(failure, "Failed to load mailbox thread: ", "mailboxProvider.loadThread");
   std::rethrow_exception(failure);
 }
 
@@ -299,7 +287,7 @@ Future<void> MailboxNotifier::runBatch(Self self, platform::Ref ref, std::vector
   }
   if (auto notifier = live(self); notifier && rollback) notifier->setState(std::move(*rollback));
   const std::string opText(op.op());
-  reportFailure(failure, "Mailbox batch " + opText + " failed: ", "mailboxProvider.batchApply." + opText);
+  reportMailboxFailure(failure, "Mailbox batch " + opText + " failed: ", "mailboxProvider.batchApply." + opText);
   std::rethrow_exception(failure);
 }
 
@@ -500,7 +488,7 @@ Future<std::string> MailboxNotifier::sending(Self self, platform::Ref ref, std::
     failure = std::current_exception();
   }
   update(self, {.isSendingCompose = false});
-  reportFailure(failure, "Failed to send composed message: ", "mailboxProvider.sendDraft");
+  reportMailboxFailure(failure, "Failed to send composed message: ", "mailboxProvider.sendDraft");
   std::rethrow_exception(failure);
 }
 

@@ -5,10 +5,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/errors/exception_text.h"
-#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
 
 namespace tessarel {
 namespace {
@@ -17,11 +14,7 @@ using platform::Future;
 using Value = platform::AsyncValue<SendingIdentitiesState>;
 using Identities = std::vector<SendingIdentityView>;
 
-Future<SendingIdentitiesApi> apiOf(platform::Ref ref) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return SendingIdentitiesApi(std::move(client));
-}
+Future<SendingIdentitiesApi> apiOf(platform::Ref ref) { return signedInApi<SendingIdentitiesApi>(std::move(ref)); }
 
 // Every entry with the identity's id replaced by it; an id not in the list adds nothing.
 Identities replaced(Identities list, const SendingIdentityView& identity) {
@@ -78,28 +71,11 @@ Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!platform::AsyncError{failure, {}}.isCancellation()) {
-    logError("Failed to load sending identities: " + describeException(failure).text);
-    CentralizedErrorHandler::instance().handleException(failure, "sendingIdentitiesProvider");
-  }
+  reportMailboxFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
   std::rethrow_exception(failure);
 }
 
-Future<void> SendingIdentitiesNotifier::refresh() { return refreshing(weak_from_this(), ref()); }
-
-Future<void> SendingIdentitiesNotifier::refreshing(Self self, platform::Ref ref) {
-  if (auto notifier = self.lock()) notifier->setState(Value::loading());
-  std::exception_ptr failure;
-  try {
-    Future<SendingIdentitiesState> loading = load(ref);
-    SendingIdentitiesState state = co_await loading;
-    if (auto notifier = self.lock()) notifier->setState(Value::data(std::move(state)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (auto notifier = self.lock()) notifier->setState(Value::error({failure, {}}));
-}
+Future<void> SendingIdentitiesNotifier::refresh() { return refreshNotifier(weak_from_this(), ref(), &load); }
 
 Future<SendingIdentityView> SendingIdentitiesNotifier::createSmtpIdentity(std::string fromAddress,
                                                                           SmtpSettings settings, std::string password) {

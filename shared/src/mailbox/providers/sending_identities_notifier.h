@@ -59,7 +59,6 @@ class SendingIdentitiesNotifier : public platform::AsyncNotifier<SendingIdentiti
   using Identities = std::vector<SendingIdentityView>;
 
   [[nodiscard]] static platform::Future<SendingIdentitiesState> load(platform::Ref ref);
-  [[nodiscard]] static platform::Future<void> refreshing(Self self, platform::Ref ref);
   // The list changed by `change` when the provider holds one.
   static void applyLocally(const Self& self, const std::function<Identities(Identities)>& change);
 };
