@@ -12,6 +12,7 @@
 #include "platform/channels/url_launcher_client.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
 
 namespace tessarel {
 namespace {
@@ -65,6 +66,7 @@ void PlatformServices::registerApplicationServices(const EngineHostApi& host) {
          all.urlLauncher = std::make_unique<platform::UrlLauncherClient>(*all.transport);
          platform::UrlLauncherClient* launcher = all.urlLauncher.get();
          CloudClients::instance().setUrlLauncher([launcher](std::string url) { return launcher->launch(url); });
+         installMailboxUrlLauncher(mailboxUrlLauncherOf(*launcher));
        }},
       {"desktop drops", [&all] { all.desktopDrop = std::make_unique<platform::DesktopDropClient>(*all.transport); }},
   });

@@ -12,13 +12,15 @@ bool isUnreserved(unsigned char c) {
          c == '_' || c == '~';
 }
 
-std::string percentEncode(std::string_view value, bool spaceAsPlus, bool keepSlash) {
+bool isMark(unsigned char c) { return c == '!' || c == '*' || c == '\'' || c == '(' || c == ')'; }
+
+std::string percentEncode(std::string_view value, bool spaceAsPlus, bool keepSlash, bool keepMarks = false) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(value.size());
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
-    if (isUnreserved(byte) || (keepSlash && byte == '/')) {
+    if (isUnreserved(byte) || (keepSlash && byte == '/') || (keepMarks && isMark(byte))) {
       encoded += c;
     } else if (spaceAsPlus && byte == ' ') {
       encoded += '+';
@@ -31,18 +33,29 @@ std::string percentEncode(std::string_view value, bool spaceAsPlus, bool keepSla
   return encoded;
 }
 
-}  // namespace
-
-std::string encodePathSegment(std::string_view value) {
+void refuseDotSegment(std::string_view value) {
   // Unescaped in the path, a peer reads these as the same folder, its parent or an empty segment, and so a DELETE
   // meant for one file would reach the collection.
   if (value.empty() || value == "." || value == "..") {
     throw ArgumentError(std::string(value), "segment", "must not be empty, \".\" or \"..\"");
   }
+}
+
+}  // namespace
+
+std::string encodePathSegment(std::string_view value) {
+  refuseDotSegment(value);
   return percentEncode(value, false, false);
 }
 
 std::string encodeUriComponent(std::string_view value) { return percentEncode(value, false, false); }
+
+std::string encodeUriComponentKeepingMarks(std::string_view value) { return percentEncode(value, false, false, true); }
+
+std::string encodePathSegmentKeepingMarks(std::string_view value) {
+  refuseDotSegment(value);
+  return percentEncode(value, false, false, true);
+}
 
 std::string encodePath(std::string_view value) { return percentEncode(value, false, true); }
 

@@ -18,6 +18,11 @@ namespace tessarel::platform {
 // `value` as one component of a URI, any value allowed (signed query names and values).
 [[nodiscard]] std::string encodeUriComponent(std::string_view value);
 
+// As encodeUriComponent and encodePathSegment, except that "!", "*", "'", "(" and ")" stay as they are too: the
+// component rule of web clients, which some peers' paths and queries are written in.
+[[nodiscard]] std::string encodeUriComponentKeepingMarks(std::string_view value);
+[[nodiscard]] std::string encodePathSegmentKeepingMarks(std::string_view value);
+
 // `value` as a path of segments: as a path segment, except that "/" is kept (object keys).
 [[nodiscard]] std::string encodePath(std::string_view value);
 

@@ -48,6 +48,17 @@ TEST(UrlEncodingTest, AnEmptyOrDotSegmentIsRefusedWhileOtherDottedValuesPass) {
   EXPECT_EQ(formEncode({{"next", ""}, {"dir", ".."}}), "next=&dir=..");
 }
 
+TEST(UrlEncodingTest, TheWebClientsRuleKeepsItsMarksAndRefusesDotSegmentsInAPath) {
+  EXPECT_EQ(encodeUriComponentKeepingMarks("a b/c!~*'()?"), "a%20b%2Fc!~*'()%3F");
+  EXPECT_EQ(encodeUriComponentKeepingMarks("caf\xC3\xA9+&="), "caf%C3%A9%2B%26%3D");
+  EXPECT_EQ(encodeUriComponentKeepingMarks(".."), "..");
+  EXPECT_EQ(encodePathSegmentKeepingMarks("x/y"), "x%2Fy");
+  EXPECT_EQ(encodePathSegmentKeepingMarks("o'brien(2)"), "o'brien(2)");
+  for (const std::string refused : {"", ".", ".."}) {
+    EXPECT_THROW((void)encodePathSegmentKeepingMarks(refused), ArgumentError) << refused;
+  }
+}
+
 TEST(UrlEncodingTest, APathKeepsItsSlashesAndFormFieldsJoinEncodedPairs) {
   EXPECT_EQ(encodePath("photos/a b/caf\xC3\xA9.jpg"), "photos/a%20b/caf%C3%A9.jpg");
   EXPECT_EQ(encodePath("../x?y"), "../x%3Fy");

@@ -1,0 +1,123 @@
+#include "shared/src/mailbox/providers/email_aliases_notifier.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+using Value = platform::AsyncValue<EmailAliasesState>;
+
+Future<EmailAliasesApi> apiOf(platform::Ref ref) { return signedInApi<EmailAliasesApi>(std::move(ref)); }
+
+// The loaded state of a notifier still there, or null.
+const EmailAliasesState* loaded(const std::shared_ptr<EmailAliasesNotifier>& notifier) {
+  return notifier && notifier->mounted() ? notifier->state().value() : nullptr;
+}
+
+}  // namespace
+
+EmailAliasesState EmailAliasesState::copyWith(std::vector<EmailAliasView> aliases) const {
+  EmailAliasesState next = *this;
+  next.aliases = std::move(aliases);
+  return next;
+}
+
+std::optional<EmailAliasView> EmailAliasesState::aliasFor(EmailAliasTarget target) const {
+  const auto found = std::find_if(aliases.begin(), aliases.end(), [target](const EmailAliasView& alias) {
+    return alias.status == EmailAliasStatus::active && alias.target == target;
+  });
+  return found != aliases.end() ? std::optional<EmailAliasView>(*found) : std::nullopt;
+}
+
+std::vector<EmailAliasTarget> EmailAliasesState::availableTargets() const {
+  std::vector<EmailAliasTarget> targets;
+  for (const EmailAliasTarget target : EmailAliasTarget::values()) {
+    if (!aliasFor(target)) targets.push_back(target);
+  }
+  return targets;
+}
+
+Future<EmailAliasesState> EmailAliasesNotifier::build() { return load(ref()); }
+
+Future<EmailAliasesState> EmailAliasesNotifier::load(platform::Ref ref) {
+  std::exception_ptr failure;
+  try {
+    Future<EmailAliasesApi> reading = apiOf(ref);
+    const EmailAliasesApi api = co_await reading;
+    Future<EmailAliasList> listing = api.listAliases();
+    EmailAliasList list = co_await listing;
+    co_return EmailAliasesState{.aliases = std::move(list.aliases),
+                                .domain = std::move(list.domain),
+                                .scope = std::move(list.scope),
+                                .canManage = list.canManage};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportMailboxFailure(failure, "Failed to load email aliases: ", "emailAliasesProvider");
+  std::rethrow_exception(failure);
+}
+
+Future<void> EmailAliasesNotifier::refresh() { return refreshNotifier(weak_from_this(), ref(), &load); }
+
+Future<EmailAliasView> EmailAliasesNotifier::createAlias(std::string label, std::string localPart,
+                                                         EmailAliasTarget target) {
+  return creating(weak_from_this(), ref(), std::move(label), std::move(localPart), target);
+}
+
+Future<EmailAliasView> EmailAliasesNotifier::creating(Self self, platform::Ref ref, std::string label,
+                                                      std::string localPart, EmailAliasTarget target) {
+  Future<EmailAliasesApi> reading = apiOf(ref);
+  const EmailAliasesApi api = co_await reading;
+  Future<EmailAliasView> creatingAlias = api.createAlias(std::move(label), std::move(localPart), target);
+  EmailAliasView created = co_await creatingAlias;
+  auto notifier = self.lock();
+  if (const EmailAliasesState* current = loaded(notifier)) {
+    std::vector<EmailAliasView> aliases{created};
+    aliases.insert(aliases.end(), current->aliases.begin(), current->aliases.end());
+    notifier->setState(Value::data(current->copyWith(std::move(aliases))));
+  }
+  co_return created;
+}
+
+Future<void> EmailAliasesNotifier::updateAlias(EmailAliasView alias,
+                                               std::optional<std::vector<std::string>> blockedSenders,
+                                               std::optional<std::string> newLocalPart) {
+  return updating(weak_from_this(), ref(), alias.localPart, std::move(blockedSenders), std::move(newLocalPart));
+}
+
+Future<void> EmailAliasesNotifier::updating(Self self, platform::Ref ref, std::string localPart,
+                                            std::optional<std::vector<std::string>> blockedSenders,
+                                            std::optional<std::string> newLocalPart) {
+  Future<EmailAliasesApi> reading = apiOf(ref);
+  const EmailAliasesApi api = co_await reading;
+  Future<EmailAliasView> updatingAlias = api.updateAlias(localPart, std::move(blockedSenders), std::move(newLocalPart));
+  const EmailAliasView updated = co_await updatingAlias;
+  auto notifier = self.lock();
+  if (const EmailAliasesState* current = loaded(notifier)) {
+    std::vector<EmailAliasView> aliases = current->aliases;
+    for (EmailAliasView& entry : aliases) {
+      if (entry.localPart == localPart) entry = updated;
+    }
+    notifier->setState(Value::data(current->copyWith(std::move(aliases))));
+  }
+}
+
+Future<EmailAliasAvailability> EmailAliasesNotifier::checkAvailability(std::string localPart) {
+  return checking(ref(), std::move(localPart));
+}
+
+Future<EmailAliasAvailability> EmailAliasesNotifier::checking(platform::Ref ref, std::string localPart) {
+  Future<EmailAliasesApi> reading = apiOf(ref);
+  const EmailAliasesApi api = co_await reading;
+  Future<EmailAliasAvailability> checkingAlias = api.checkAvailability(std::move(localPart));
+  co_return co_await checkingAlias;
+}
+
+}  // namespace tessarel

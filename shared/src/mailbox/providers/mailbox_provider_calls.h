@@ -1,0 +1,49 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/async/future.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/ref.h"
+#include "shared/src/api/http_client_controller.h"
+
+namespace tessarel {
+
+// What the mailbox's notifiers share around their server calls. Main loop only.
+
+// A client of `Api` over the signed-in user's HTTP client, read (not watched) from httpClientProvider and waited for
+// while it is being made; without a user it fails with AuthRequiredException.
+template <class Api>
+[[nodiscard]] platform::Future<Api> signedInApi(platform::Ref ref) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  co_return Api(std::move(client));
+}
+
+// Logs `logText` and the failure as an error and records it under `context`; a cancellation is neither.
+void reportMailboxFailure(const std::exception_ptr& failure, const std::string& logText, const std::string& context);
+
+// A refresh of an asynchronous notifier: loading, then what `load` gives, or its error; never fails. Nothing changes
+// once the notifier is gone.
+template <class N>
+[[nodiscard]] platform::Future<void> refreshNotifier(std::weak_ptr<N> self, platform::Ref ref,
+                                                     platform::Future<typename N::Data> (*load)(platform::Ref)) {
+  using Value = platform::AsyncValue<typename N::Data>;
+  if (auto notifier = self.lock()) notifier->setState(Value::loading());
+  std::exception_ptr failure;
+  try {
+    platform::Future<typename N::Data> loading = load(ref);
+    typename N::Data data = co_await loading;
+    if (auto notifier = self.lock()) notifier->setState(Value::data(std::move(data)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (auto notifier = self.lock()) notifier->setState(Value::error({failure, {}}));
+}
+
+}  // namespace tessarel

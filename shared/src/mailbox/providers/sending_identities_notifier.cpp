@@ -1,0 +1,164 @@
+#include "shared/src/mailbox/providers/sending_identities_notifier.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+using Value = platform::AsyncValue<SendingIdentitiesState>;
+using Identities = std::vector<SendingIdentityView>;
+
+Future<SendingIdentitiesApi> apiOf(platform::Ref ref) { return signedInApi<SendingIdentitiesApi>(std::move(ref)); }
+
+// Every entry with the identity's id replaced by it; an id not in the list adds nothing.
+Identities replaced(Identities list, const SendingIdentityView& identity) {
+  for (SendingIdentityView& entry : list) {
+    if (entry.id == identity.id) entry = identity;
+  }
+  return list;
+}
+
+// Only the identity of `id` is the default ("" makes none the default).
+Identities withDefault(Identities list, const std::string& id) {
+  for (SendingIdentityView& entry : list) entry = entry.copyWith(entry.id == id);
+  return list;
+}
+
+// The operation's server call, then the local change of its answer.
+template <class T, class Call, class Change>
+Future<T> changing(std::weak_ptr<SendingIdentitiesNotifier> self, platform::Ref ref, Call call, Change change) {
+  Future<SendingIdentitiesApi> reading = apiOf(ref);
+  const SendingIdentitiesApi api = co_await reading;
+  Future<T> calling = call(api);
+  T answer = co_await calling;
+  change(self, answer);
+  co_return answer;
+}
+
+}  // namespace
+
+SendingIdentitiesState SendingIdentitiesState::copyWith(Identities list) const {
+  SendingIdentitiesState next = *this;
+  next.identities = std::move(list);
+  return next;
+}
+
+void SendingIdentitiesNotifier::applyLocally(const Self& self, const std::function<Identities(Identities)>& change) {
+  auto notifier = self.lock();
+  if (!notifier || !notifier->mounted()) return;
+  const SendingIdentitiesState* current = notifier->state().value();
+  if (!current) return;
+  notifier->setState(Value::data(current->copyWith(change(current->identities))));
+}
+
+Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(ref()); }
+
+Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref) {
+  std::exception_ptr failure;
+  try {
+    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    const SendingIdentitiesApi api = co_await reading;
+    Future<SendingIdentityList> listing = api.listIdentities();
+    SendingIdentityList list = co_await listing;
+    co_return SendingIdentitiesState{
+        .identities = std::move(list.identities), .scope = std::move(list.scope), .canManage = list.canManage};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportMailboxFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
+  std::rethrow_exception(failure);
+}
+
+Future<void> SendingIdentitiesNotifier::refresh() { return refreshNotifier(weak_from_this(), ref(), &load); }
+
+Future<SendingIdentityView> SendingIdentitiesNotifier::createSmtpIdentity(std::string fromAddress,
+                                                                          SmtpSettings settings, std::string password) {
+  return changing<SendingIdentityView>(
+      weak_from_this(), ref(),
+      [fromAddress = std::move(fromAddress), settings = std::move(settings), password = std::move(password)](
+          const SendingIdentitiesApi& api) { return api.createSmtpIdentity(fromAddress, settings, password); },
+      [](const Self& self, const SendingIdentityView& created) {
+        applyLocally(self, [&created](Identities list) {
+          list.insert(list.begin(), created);
+          return list;
+        });
+      });
+}
+
+Future<SendingIdentityView> SendingIdentitiesNotifier::updateIdentity(std::string id, SmtpSettings settings,
+                                                                      std::optional<std::string> password) {
+  return changing<SendingIdentityView>(
+      weak_from_this(), ref(),
+      [id = std::move(id), settings = std::move(settings), password = std::move(password)](
+          const SendingIdentitiesApi& api) { return api.updateIdentity(id, settings, password); },
+      [](const Self& self, const SendingIdentityView& updated) {
+        applyLocally(self, [&updated](Identities list) { return replaced(std::move(list), updated); });
+      });
+}
+
+Future<void> SendingIdentitiesNotifier::deleteIdentity(std::string id) {
+  return [](Self self, platform::Ref ref, std::string id) -> Future<void> {
+    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    const SendingIdentitiesApi api = co_await reading;
+    Future<void> deleting = api.deleteIdentity(id);
+    co_await deleting;
+    applyLocally(self, [&id](Identities list) {
+      std::erase_if(list, [&id](const SendingIdentityView& entry) { return entry.id == id; });
+      return list;
+    });
+  }(weak_from_this(), ref(), std::move(id));
+}
+
+Future<SendingIdentityTestResult> SendingIdentitiesNotifier::testIdentity(std::string id) {
+  return changing<SendingIdentityTestResult>(
+      weak_from_this(), ref(), [id = std::move(id)](const SendingIdentitiesApi& api) { return api.testIdentity(id); },
+      [](const Self& self, const SendingIdentityTestResult& result) {
+        applyLocally(self, [&result](Identities list) { return replaced(std::move(list), result.identity); });
+      });
+}
+
+Future<SendingIdentityView> SendingIdentitiesNotifier::setDefaultIdentity(std::string id) {
+  return changing<SendingIdentityView>(
+      weak_from_this(), ref(),
+      [id = std::move(id)](const SendingIdentitiesApi& api) { return api.setDefaultIdentity(id); },
+      [](const Self& self, const SendingIdentityView& chosen) {
+        applyLocally(self,
+                     [&chosen](Identities list) { return replaced(withDefault(std::move(list), chosen.id), chosen); });
+      });
+}
+
+Future<void> SendingIdentitiesNotifier::clearDefaultIdentity() {
+  return [](Self self, platform::Ref ref) -> Future<void> {
+    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    const SendingIdentitiesApi api = co_await reading;
+    Future<void> clearing = api.clearDefaultIdentity();
+    co_await clearing;
+    applyLocally(self, [](Identities list) { return withDefault(std::move(list), ""); });
+  }(weak_from_this(), ref());
+}
+
+Future<std::vector<SmtpPreset>> SendingIdentitiesNotifier::loadSmtpPresets() {
+  return [](platform::Ref ref) -> Future<std::vector<SmtpPreset>> {
+    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    const SendingIdentitiesApi api = co_await reading;
+    Future<std::vector<SmtpPreset>> loading = api.smtpPresets();
+    co_return co_await loading;
+  }(ref());
+}
+
+Future<SendingIdentityOAuthStart> SendingIdentitiesNotifier::startOAuth(std::string provider) {
+  return [](platform::Ref ref, std::string provider) -> Future<SendingIdentityOAuthStart> {
+    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    const SendingIdentitiesApi api = co_await reading;
+    Future<SendingIdentityOAuthStart> starting = api.startOAuth(std::move(provider));
+    co_return co_await starting;
+  }(ref(), std::move(provider));
+}
+
+}  // namespace tessarel

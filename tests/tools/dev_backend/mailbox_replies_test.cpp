@@ -1,0 +1,240 @@
+// The demo company's mailbox on the development backend: its seed, read through the backend's replies, and the
+// application's mailbox state driven against the whole backend, signed in as the demo account.
+
+#include "tools/dev_backend/mailbox_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
+#include "app/core/cloud_clients.h"
+#include "platform/http/http_transport.h"
+#include "platform/identity/credential_store.h"
+#include "platform/state/global_provider_container.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/config/config.h"
+#include "shared/src/mailbox/models/email_alias_view.h"
+#include "shared/src/mailbox/providers/email_aliases_notifier.h"
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/mailbox/providers/sending_identities_notifier.h"
+#include "shared/src/models/plain_http_request.h"
+#include "tests/support/run_loop.h"
+#include "tools/dev_backend/dev_backend.h"
+
+namespace tessarel::devbackend {
+namespace {
+
+using test::runUntilComplete;
+
+constexpr auto kBound = std::chrono::seconds(20);
+const std::filesystem::path kSeed = TESSAREL_DEV_BACKEND_SEED;
+
+// The backend's replies over the seed alone, without a server.
+class MailboxSeedTest : public testing::Test {
+ protected:
+  Json get(const std::string& rawPath, std::map<std::string, std::string> query = {}) {
+    test::FakeRequest request{.method = "GET", .path = rawPath, .rawPath = rawPath, .queryParams = std::move(query)};
+    const test::FakeResponse response = replies_.answer(request);
+    EXPECT_EQ(response.status, 200u) << rawPath << ": " << response.body;
+    return Json::parse(response.body);
+  }
+  std::size_t folderSize(const std::string& folder, const std::string& localPart = "enquiries") {
+    std::size_t total = 0;
+    std::string cursor;
+    do {
+      std::map<std::string, std::string> query{{"folder", folder}};
+      if (!cursor.empty()) query["after"] = cursor;
+      const Json page = get("/go-api/email-aliases/" + localPart + "/messages", query);
+      total += page["messages"].size();
+      cursor = page["nextCursor"].get<std::string>();
+    } while (!cursor.empty());
+    return total;
+  }
+
+  SeedStore store_ = SeedStore::load(kSeed / "records");
+  MailboxReplies replies_{store_, "http://127.0.0.1:1"};
+};
+
+TEST_F(MailboxSeedTest, TheCompanyHasTwoActiveAddressesAndMailInEveryFolder) {
+  const Json list = get("/go-api/email-aliases");
+  EXPECT_EQ(list["scope"], "company");
+  EXPECT_EQ(list["domain"], "mail.harbourline.example.com");
+  std::vector<EmailAliasView> aliases;
+  for (const Json& each : list["aliases"]) aliases.push_back(EmailAliasView::fromJson(each));
+  ASSERT_EQ(aliases.size(), 3u);
+  EXPECT_EQ(aliases[0].localPart, "enquiries");
+  EXPECT_EQ(aliases[0].target, EmailAliasTarget::enquiry);
+  EXPECT_EQ(aliases[1].label, "Invoices");
+  EXPECT_EQ(aliases[1].target, EmailAliasTarget::invoice);
+  EXPECT_FALSE(aliases[0].blockedSenders.empty());
+  EXPECT_FALSE(aliases[1].blockedSenders.empty());
+  EXPECT_EQ(aliases[2].status, EmailAliasStatus::revoked);
+
+  EXPECT_GT(folderSize("inbox"), MailboxReplies::kPageSize) << "more than one page";
+  for (const char* folder : {"starred", "scheduled", "drafts", "sent", "trash", "all"}) {
+    EXPECT_GT(folderSize(folder), 0u) << folder;
+  }
+  EXPECT_EQ(folderSize("scheduled"), 1u);
+  EXPECT_GT(folderSize("inbox", "accounts"), 0u);
+  EXPECT_GE(folderSize("all") + folderSize("trash") + folderSize("all", "accounts"), 60u);
+
+  const Json labels = get("/go-api/email-aliases/enquiries/labels");
+  EXPECT_EQ(labels["labels"].size(), 2u);
+  const Json counts = get("/go-api/email-aliases/enquiries/counts");
+  EXPECT_GT(counts["inboxUnread"].get<int>(), 0);
+  EXPECT_EQ(counts["scheduled"], 1);
+  const Json thread = get("/go-api/email-messages/msg-thread-2/thread");
+  EXPECT_EQ(thread["messages"].size(), 3u);
+  EXPECT_EQ(thread["messages"][0]["assessmentId"], "asm-1001");
+}
+
+TEST_F(MailboxSeedTest, BatchesDraftsAndSendsChangeTheStore) {
+  const auto post = [this](const std::string& method, const std::string& path, const Json& body) {
+    test::FakeRequest request{.method = method, .path = path, .rawPath = path, .body = body.dump()};
+    return replies_.answer(request);
+  };
+  const std::size_t inbox = folderSize("inbox");
+  EXPECT_EQ(post("POST", "/go-api/email-aliases/enquiries/messages/batch",
+                 Json{{"messageIds", {"msg-thread-3", "msg-thread-1", "nope"}}, {"op", "archive"}})
+                .body,
+            R"({"updated":2})");
+  EXPECT_EQ(folderSize("inbox"), inbox - 2);
+  EXPECT_EQ(
+      post("POST", "/go-api/email-aliases/enquiries/messages/batch", Json{{"messageIds", {"x"}}, {"op", "x"}}).status,
+      400u);
+
+  const test::FakeResponse drafted =
+      post("POST", "/go-api/email-aliases/enquiries/drafts",
+           Json{{"toAddresses", {"priya@example.com"}},
+                {"subject", "Quote"},
+                {"attachments", {{{"filename", "a.txt"}, {"contentBase64", "aGk="}, {"contentType", "text/plain"}}}}});
+  ASSERT_EQ(drafted.status, 200u);
+  const Json draft = Json::parse(drafted.body)["message"];
+  EXPECT_EQ(draft["status"], "DRAFT");
+  EXPECT_EQ(draft["attachments"][0]["size"], 2);
+  const std::string id = draft["messageId"];
+  const test::FakeResponse sent = post("POST", "/go-api/email-messages/" + id + "/send", Json::object());
+  EXPECT_EQ(Json::parse(sent.body)["status"], "sent");
+  EXPECT_EQ(post("POST", "/go-api/email-messages/" + id + "/send", Json::object()).status, 409u) << "sent once";
+  const Json page = get("/go-api/email-aliases/enquiries/messages", {{"folder", "sent"}});
+  EXPECT_EQ(page["messages"][0]["messageId"], id);
+
+  const test::FakeResponse download = replies_.content(test::FakeRequest{
+      .method = "GET", .rawPath = draft["attachments"][0]["downloadUrl"].get<std::string>().substr(18)});
+  EXPECT_EQ(download.body, "hi");
+}
+
+TEST_F(MailboxSeedTest, IdentitiesNeverShowTheirPasswords) {
+  const Json list = get("/go-api/email/sending-identities");
+  ASSERT_EQ(list["sendingIdentities"].size(), 2u);
+  EXPECT_EQ(list["sendingIdentities"][0]["kind"], "SMTP");
+  EXPECT_EQ(list["sendingIdentities"][0]["status"], "ACTIVE");
+  EXPECT_EQ(list["sendingIdentities"][1]["kind"], "OAUTH_GOOGLE");
+  EXPECT_EQ(list["sendingIdentities"][1]["status"], "ERROR");
+  EXPECT_GE(get("/go-api/email/sending-identities/smtp-presets")["presets"].size(), 3u);
+  test::FakeRequest create{.method = "POST",
+                           .path = "/go-api/email/sending-identities",
+                           .rawPath = "/go-api/email/sending-identities",
+                           .body =
+                               R"({"fromAddress":"a@b.com","displayName":"A","smtpHost":"smtp.b.invalid",)"
+                               R"("smtpPort":465,"smtpUsername":"a","smtpSecurity":"ssl_tls","smtpPassword":"pw-9"})"};
+  const test::FakeResponse created = replies_.answer(create);
+  ASSERT_EQ(created.status, 200u);
+  EXPECT_EQ(created.body.find("pw-9"), std::string::npos);
+  EXPECT_EQ(get("/go-api/email/sending-identities").dump().find("pw-9"), std::string::npos);
+}
+
+// The application's own sign-in and mailbox state over the whole backend on loopback.
+class MailboxOnDevBackendTest : public testing::Test {
+ protected:
+  MailboxOnDevBackendTest() {
+    useDeploymentSettings(backend.deployment());
+    auto store = std::make_shared<platform::MemoryCredentialStore>();
+    auto clients = CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}});
+    CloudClients::install(clients);
+    runUntilComplete(clients->configureForCurrentEnvironment(), kBound);
+    runUntilComplete(clients->identity()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
+    AuthControllerProviderSeam::install();
+    platform::setGlobalProviderContainer(container);
+    runUntilComplete(container.notifier(authControllerProvider).initializeFromSession(), kBound);
+  }
+  ~MailboxOnDevBackendTest() override {
+    subscriptions.clear();
+    platform::clearGlobalProviderContainer();
+    installAuthControllerSeam(nullptr);
+    CloudClients::install(nullptr);
+    useBuiltInDeploymentSettings();
+  }
+
+  template <class P>
+  typename P::Notifier& listened(const P& provider) {
+    subscriptions.push_back(container.listen(provider, [](const typename P::Value*, const typename P::Value&) {}));
+    return container.notifier(provider);
+  }
+
+  DevBackend backend{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
+  platform::ProviderContainer container;
+  std::vector<platform::ProviderSubscription> subscriptions;
+};
+
+TEST_F(MailboxOnDevBackendTest, TheNotifiersPageThreadMarkBatchAndSendAgainstTheBackend) {
+  (void)listened(emailAliasesProvider);
+  const EmailAliasesState aliases = runUntilComplete(container.future(emailAliasesProvider), kBound);
+  ASSERT_TRUE(aliases.isCompany());
+  const std::string localPart = aliases.aliasFor(EmailAliasTarget::enquiry)->localPart;
+  (void)listened(sendingIdentitiesProvider);
+  const SendingIdentitiesState identities = runUntilComplete(container.future(sendingIdentitiesProvider), kBound);
+  EXPECT_TRUE(identities.identities.front().isDefault);
+
+  MailboxNotifier& mailbox = listened(mailboxProvider);
+  const auto state = [this]() -> const MailboxState& { return container.read(mailboxProvider); };
+  runUntilComplete(mailbox.listMessages(localPart, false, MailboxFolder::inbox, "", "", false), kBound);
+  EXPECT_EQ(state().messages.size(), MailboxReplies::kPageSize);
+  ASSERT_FALSE(state().nextCursor.empty());
+  ASSERT_TRUE(state().counts);
+  EXPECT_EQ(state().labels.size(), 2u);
+  runUntilComplete(mailbox.listMessages(localPart, true, MailboxFolder::inbox, "", "", false), kBound);
+  EXPECT_GT(state().messages.size(), MailboxReplies::kPageSize);
+  EXPECT_TRUE(state().nextCursor.empty());
+
+  runUntilComplete(mailbox.loadThread("msg-thread-3"), kBound);
+  EXPECT_EQ(state().threadMessages.size(), 3u);
+  ASSERT_TRUE(state().selectedMessage);
+  EXPECT_TRUE(state().selectedMessage->isUnread());
+  const std::int64_t unread = state().counts->inboxUnread;
+  runUntilComplete(mailbox.markRead("msg-thread-3"), kBound);
+  runUntilComplete(mailbox.refreshMetadata(), kBound);
+  EXPECT_EQ(state().counts->inboxUnread, unread - 1);
+  const std::string html = state().selectedMessage->htmlUrl;
+  const platform::HttpRawResponse page =
+      runUntilComplete(sendPlainHttpRequest(platform::HttpRequest{.method = "GET", .url = html}), kBound);
+  EXPECT_EQ(page.statusCode, 200) << "the HTML body is fetched without credentials";
+
+  const std::size_t listed = state().messages.size();
+  mailbox.toggleMessageSelection(state().messages[0].messageId);
+  mailbox.toggleMessageSelection(state().messages[1].messageId);
+  runUntilComplete(mailbox.batchApply(MailboxBatchOp::trash), kBound);
+  EXPECT_EQ(state().messages.size(), listed - 2);
+  EXPECT_TRUE(state().selection.empty());
+
+  MailboxDraftInput input;
+  input.toAddresses = {"priya@example.com"};
+  input.subject = "Your quote";
+  input.bodyText = "Please find the quote below.";
+  input.sendingIdentityId = "";
+  const MailboxMessage draft = runUntilComplete(mailbox.createDraft(input, localPart), kBound);
+  EXPECT_EQ(runUntilComplete(mailbox.sendDraft(draft.messageId), kBound), "sent");
+  runUntilComplete(mailbox.listMessages(localPart, false, MailboxFolder::sent, "", "", false), kBound);
+  ASSERT_FALSE(state().messages.empty());
+  EXPECT_EQ(state().messages[0].messageId, draft.messageId);
+  EXPECT_EQ(state().messages[0].subject, "Your quote");
+}
+
+}  // namespace
+}  // namespace tessarel::devbackend

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "tests/support/fake_backend.h"
+#include "tools/dev_backend/seed_routes.h"
+#include "tools/dev_backend/seed_store.h"
+
+namespace tessarel::devbackend {
+
+// The demo company's mail as the backend keeps it, from the seed's "emailAliases", "emailMessages",
+// "sendingIdentities" and "smtpPresets" collections:
+//   - the inbound addresses under "/go-api/email-aliases": the list (scope "company", the company's own mail domain),
+//     creating one (a free local part made from the label when none is given), renaming one and its blocked senders,
+//     and whether a local part is free;
+//   - each address's mail under "/go-api/email-aliases/<local part>/": pages of 25 of a folder, newest first, filtered
+//     by label, unread and a search text, the labels and counters, batches and new drafts; and each message under
+//     "/go-api/email-messages/<id>": itself, its thread, its read mark, its draft and its send (now, which files it in
+//     Sent, or at a time, which files it in Scheduled);
+//   - the sending identities under "/go-api/email/sending-identities": the list, SMTP identities made, changed, tested
+//     (a host ending in ".invalid" fails) and removed, the default, the SMTP presets; starting a browser sign-in
+//     answers no page, as this backend connects no outside account.
+// A message's "_ageMinutes" dates it that long before the backend started, "_scheduledInMinutes" schedules it that far
+// ahead; "_trashed" files it in the trash; "_html" is its HTML body and an attachment's "_render" its content (a
+// seed object spec, seed_objects.h). Both are served without credentials under "/mail-content/", as the real backend
+// hands out storage links. Keys starting "_" and SMTP passwords never leave the backend. Main loop only.
+class MailboxReplies {
+ public:
+  // `contentUrl`: where "/mail-content/" is served, without a trailing slash.
+  MailboxReplies(SeedStore& store, std::string contentUrl);
+
+  // A request under "/go-api/email-aliases", "/go-api/email-messages" or "/go-api/email/sending-identities".
+  [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request);
+  // GET "/mail-content/messages/<id>.html" and "/mail-content/attachments/<id>".
+  [[nodiscard]] test::FakeResponse content(const test::FakeRequest& request) const;
+
+  static constexpr std::size_t kPageSize = 25;
+
+ private:
+  struct Stored {
+    std::string contentType;
+    std::string bytes;
+  };
+
+  void prepareSeed();
+  [[nodiscard]] Json presented(const Json& message) const;
+  [[nodiscard]] Json attachmentsOf(const std::string& messageId, const Json& given);
+
+  [[nodiscard]] test::FakeResponse aliases(const test::FakeRequest& request, const std::vector<std::string>& rest);
+  [[nodiscard]] test::FakeResponse mailOfAlias(const test::FakeRequest& request, const std::string& localPart,
+                                               const std::vector<std::string>& rest);
+  [[nodiscard]] test::FakeResponse message(const test::FakeRequest& request, const std::vector<std::string>& rest);
+  [[nodiscard]] test::FakeResponse identities(const test::FakeRequest& request, const std::vector<std::string>& rest);
+
+  [[nodiscard]] test::FakeResponse listMessages(const std::string& localPart, const test::FakeRequest& request) const;
+  [[nodiscard]] test::FakeResponse batch(const std::string& localPart, const Json& body);
+  [[nodiscard]] test::FakeResponse saveDraft(const std::string& localPart, const std::string& draftId,
+                                             const Json& body);
+  [[nodiscard]] test::FakeResponse send(const std::string& messageId, const Json& body);
+
+  SeedStore& store_;
+  std::string contentUrl_;
+  std::map<std::string, Stored> attachments_;
+  std::uint64_t next_ = 1;
+};
+
+// Answers the mail routes on `rest` (signed-in requests only; "/mail-content/" for anyone) from `store`, which must
+// outlive the backend's routes. Registered after the seed's routes, so that these win.
+void serveMailbox(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
+
+}  // namespace tessarel::devbackend
