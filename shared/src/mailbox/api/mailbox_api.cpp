@@ -70,7 +70,7 @@ std::string scheduledText(const DateTime& at) {
   return DateTime::fromMicrosecondsSinceEpoch(millis * 1000, true).toIso8601Utc();
 }
 
-Future<MailboxMessagePage> listing(Client client, std::string url) {
+Future<MailboxMessagePage> mailboxListing(Client client, std::string url) {
   Future<HttpResponse> getting = client->get(std::move(url), "listMailbox");
   const HttpResponse response = co_await getting;
   co_return MailboxApi::decodePage(response);
@@ -155,7 +155,8 @@ MailboxMessagePage MailboxApi::decodePage(const HttpResponse& response) {
 
 Future<MailboxMessagePage> MailboxApi::listMessages(std::string localPart, std::string cursor, MailboxFolder folder,
                                                     std::string label, std::string query, bool unreadOnly) const {
-  return listing(client_, aliasUri(localPart, "/messages") + "?" + listQuery(folder, label, query, unreadOnly, cursor));
+  return mailboxListing(client_,
+                        aliasUri(localPart, "/messages") + "?" + listQuery(folder, label, query, unreadOnly, cursor));
 }
 
 Future<MailboxMessage> MailboxApi::getMessage(std::string messageId) const {

@@ -6,13 +6,14 @@
 namespace tessarel {
 namespace {
 
-constexpr auto kStatuses = wireTable<EmailAliasStatus>("EmailAliasStatus",
-                                                       {
-                                                           {EmailAliasStatus::active, "active", "active"},
-                                                           {EmailAliasStatus::revoked, "revoked", "revoked"},
-                                                           {EmailAliasStatus::unknown, "unknown", "unknown"},
-                                                       },
-                                                       {.ignoreCase = false, .fallback = EmailAliasStatus::unknown});
+constexpr auto kEmailAliasStatuses =
+    wireTable<EmailAliasStatus>("EmailAliasStatus",
+                                {
+                                    {EmailAliasStatus::active, "active", "active"},
+                                    {EmailAliasStatus::revoked, "revoked", "revoked"},
+                                    {EmailAliasStatus::unknown, "unknown", "unknown"},
+                                },
+                                {.ignoreCase = false, .fallback = EmailAliasStatus::unknown});
 
 constexpr auto kTargets = wireTable<EmailAliasTarget>(
     "EmailAliasTarget",
@@ -39,13 +40,13 @@ constexpr auto kTargets = wireTable<EmailAliasTarget>(
     {.ignoreCase = false, .fallback = EmailAliasTarget::enquiry});
 
 std::string_view targetWire(EmailAliasTarget target) { return target.target(); }
-std::string_view statusWire(EmailAliasStatus status) { return kStatuses[status].wire; }
+std::string_view emailAliasStatusWire(EmailAliasStatus status) { return kEmailAliasStatuses[status].wire; }
 
 constexpr auto kFields = recordFields(
     field("address", &EmailAliasView::address, text), field("localPart", &EmailAliasView::localPart, text),
     field("ownerType", &EmailAliasView::ownerType, text.orElse("USER")), field("label", &EmailAliasView::label, text),
     field("status", &EmailAliasView::status,
-          wireValue<EmailAliasStatus, &EmailAliasStatus::fromString, statusWire>.orFallback()),
+          wireValue<EmailAliasStatus, &EmailAliasStatus::fromString, emailAliasStatusWire>.orFallback()),
     field("target", &EmailAliasView::target,
           wireValue<EmailAliasTarget, &EmailAliasTarget::fromWire, targetWire>.orFallback()),
     field("blockedSenders", &EmailAliasView::blockedSenders, textEntries),
@@ -53,9 +54,11 @@ constexpr auto kFields = recordFields(
 
 }  // namespace
 
-EmailAliasStatus EmailAliasStatus::fromString(std::optional<std::string_view> text) { return kStatuses.parse(text); }
+EmailAliasStatus EmailAliasStatus::fromString(std::optional<std::string_view> text) {
+  return kEmailAliasStatuses.parse(text);
+}
 
-std::string EmailAliasStatus::toString() const { return kStatuses.memberText(*this); }
+std::string EmailAliasStatus::toString() const { return kEmailAliasStatuses.memberText(*this); }
 
 std::span<const EmailAliasTarget> EmailAliasTarget::values() { return kTargets.values(); }
 

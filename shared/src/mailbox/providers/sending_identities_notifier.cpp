@@ -11,10 +11,12 @@ namespace tessarel {
 namespace {
 
 using platform::Future;
-using Value = platform::AsyncValue<SendingIdentitiesState>;
+using SendingIdentitiesValue = platform::AsyncValue<SendingIdentitiesState>;
 using Identities = std::vector<SendingIdentityView>;
 
-Future<SendingIdentitiesApi> apiOf(platform::Ref ref) { return signedInApi<SendingIdentitiesApi>(std::move(ref)); }
+Future<SendingIdentitiesApi> sendingIdentitiesApiOf(platform::Ref ref) {
+  return signedInApi<SendingIdentitiesApi>(std::move(ref));
+}
 
 // Every entry with the identity's id replaced by it; an id not in the list adds nothing.
 Identities replaced(Identities list, const SendingIdentityView& identity) {
@@ -33,7 +35,7 @@ Identities withDefault(Identities list, const std::string& id) {
 // The operation's server call, then the local change of its answer.
 template <class T, class Call, class Change>
 Future<T> changing(std::weak_ptr<SendingIdentitiesNotifier> self, platform::Ref ref, Call call, Change change) {
-  Future<SendingIdentitiesApi> reading = apiOf(ref);
+  Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
   const SendingIdentitiesApi api = co_await reading;
   Future<T> calling = call(api);
   T answer = co_await calling;
@@ -54,7 +56,7 @@ void SendingIdentitiesNotifier::applyLocally(const Self& self, const std::functi
   if (!notifier || !notifier->mounted()) return;
   const SendingIdentitiesState* current = notifier->state().value();
   if (!current) return;
-  notifier->setState(Value::data(current->copyWith(change(current->identities))));
+  notifier->setState(SendingIdentitiesValue::data(current->copyWith(change(current->identities))));
 }
 
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(ref()); }
@@ -62,7 +64,7 @@ Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref) {
   std::exception_ptr failure;
   try {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<SendingIdentityList> listing = api.listIdentities();
     SendingIdentityList list = co_await listing;
@@ -104,7 +106,7 @@ Future<SendingIdentityView> SendingIdentitiesNotifier::updateIdentity(std::strin
 
 Future<void> SendingIdentitiesNotifier::deleteIdentity(std::string id) {
   return [](Self self, platform::Ref ref, std::string id) -> Future<void> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<void> deleting = api.deleteIdentity(id);
     co_await deleting;
@@ -135,7 +137,7 @@ Future<SendingIdentityView> SendingIdentitiesNotifier::setDefaultIdentity(std::s
 
 Future<void> SendingIdentitiesNotifier::clearDefaultIdentity() {
   return [](Self self, platform::Ref ref) -> Future<void> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<void> clearing = api.clearDefaultIdentity();
     co_await clearing;
@@ -145,7 +147,7 @@ Future<void> SendingIdentitiesNotifier::clearDefaultIdentity() {
 
 Future<std::vector<SmtpPreset>> SendingIdentitiesNotifier::loadSmtpPresets() {
   return [](platform::Ref ref) -> Future<std::vector<SmtpPreset>> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<std::vector<SmtpPreset>> loading = api.smtpPresets();
     co_return co_await loading;
@@ -154,7 +156,7 @@ Future<std::vector<SmtpPreset>> SendingIdentitiesNotifier::loadSmtpPresets() {
 
 Future<SendingIdentityOAuthStart> SendingIdentitiesNotifier::startOAuth(std::string provider) {
   return [](platform::Ref ref, std::string provider) -> Future<SendingIdentityOAuthStart> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<SendingIdentityOAuthStart> starting = api.startOAuth(std::move(provider));
     co_return co_await starting;

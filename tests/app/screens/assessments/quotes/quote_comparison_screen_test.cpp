@@ -170,7 +170,7 @@ TEST_F(QuoteComparisonScreenTest, BidsThatReadTheSameAreBothMarkedLowest) {
                 R"({"sourceLineItemUID":"l-5","unitPrice":4.35,"quantity":100,"isAdHoc":false})") +
       "," + submitted("cq-c", "Cole Coatings", R"({"sourceLineItemUID":"l-5","totalPrice":435.01,"isAdHoc":false})") +
       "]";
-  backend_.respond("GET", kDetailPath, 200, requestJson(quotes));
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(quotes));
   open(std::make_shared<Assessment>("asm-1"));
   EXPECT_EQ(text("quote_comparison_cell_l-5_cq-a"), "NZ$435.00");
   EXPECT_EQ(text("quote_comparison_cell_l-5_cq-b"), "NZ$435.00\n@NZ$4.35 × 100");
