@@ -258,20 +258,24 @@ function(tessarel_tests name)
   if(launcher)
     set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
+  # Listing a sanitizer build's tests on a loaded machine takes longer than discovery's default 5 s.
   if(A_LOCKED_TESTS)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${name}."
       TEST_FILTER "-${A_LOCKED_TESTS}"
       PROPERTIES TIMEOUT ${A_TIMEOUT})
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${name}."
       TEST_FILTER "${A_LOCKED_TESTS}"
       PROPERTIES TIMEOUT ${A_TIMEOUT} RESOURCE_LOCK ${A_LOCK})
   else()
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${name}."
       PROPERTIES TIMEOUT ${A_TIMEOUT})
   endif()
