@@ -121,6 +121,52 @@ TEST_F(DocumentViewerSaveTest, ClosingTheViewerHalfASecondAfterAnEditStillSendsT
   EXPECT_EQ(sent("POST", "/go-api/pdf-pages"), 1u);
 }
 
+TEST_F(DocumentViewerSaveTest, ClosingTheViewerAsAScaleIsSetStillPutsItAndSavesTheMeasurementsAgainAtIt) {
+  std::string stored;
+  backend_.on("GET", std::string(kResults) + "/R1",
+              [&stored](const test::FakeRequest&) { return test::FakeResponse{.body = stored}; });
+  backend_.on("PATCH", std::string(kResults) + "/R1", [](const test::FakeRequest& request) {
+    Json result = Json::parse(request.body);
+    result["id"] = "R1";
+    return test::FakeResponse{.body = result.dump()};
+  });
+  extraction(1, {.status = 500});
+  show();
+  enterMeasureMode();
+  waitUntilDetected();
+  PdfMeasurementEditorController& editor = viewer_->editor();
+  editor.setTool(PdfMeasureTool::line);
+  editor.beginDraft({0.1, 0.2});
+  editor.updateDraft({0.6, 0.2});
+  editor.commitDraft();
+  ASSERT_TRUE(runLoopUntil([this] { return sent("POST", kResults) == 1u; }));
+  Json result = Json::parse(backend_.requests().back().body);
+  result["id"] = "R1";
+  stored = result.dump();
+  test::pumpEvents();
+  button("pdf_measure_set_scale")->clicked();
+  test::pumpEvents();
+  findWidgetAs<Gtk::Entry>(*window_, "scale_edit_dialog_denominator")->set_text("200");
+  findWidgetAs<Gtk::ComboBoxText>(*window_, "scale_edit_dialog_paper_format")->set_active_id("A2");
+  clock_.setAutoAdvance(false);
+  button("scale_edit_dialog_apply")->clicked();
+  test::runPendingEvents();
+  // Gone at once: the scale and the measurements at it are the application's saves by now.
+  overlay_->remove();
+  viewer_.reset();
+  ASSERT_TRUE(runLoopUntil([this] {
+    return sent("PATCH", std::string(kResults) + "/R1") == 1u && sent("PUT", pagePath(1, "/scale")) == 1u;
+  }));
+  test::pumpEvents();
+  EXPECT_EQ(sent("PUT", pagePath(1, "/scale")), 1u);
+  EXPECT_EQ(sent("POST", kResults), 1u);
+  for (const test::RecordedRequest& request : backend_.requests()) {
+    if (request.method == "PATCH") {
+      EXPECT_EQ(Json::parse(request.body)["scaleReferenceValue"], "1:200");
+    }
+  }
+}
+
 TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRecordTheEditorAndTheHighlight) {
   struct Case {
     const char* name;
