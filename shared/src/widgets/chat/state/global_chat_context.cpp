@@ -23,28 +23,23 @@ std::int64_t GlobalChatContext::show(std::shared_ptr<const ChatDomainAdapter> ad
                                      std::string sessionKey, bool shellHosted) {
   ref().read(chatAdapterRegistryProvider)->registerAdapter(sessionKey, adapter);
   ++tokens_;
-  publish(GlobalChatContextState{.sessionKey = std::move(sessionKey),
-                                 .adapter = std::move(adapter),
-                                 .mode = mode,
-                                 .active = true,
-                                 .shellHosted = shellHosted});
+  setState(GlobalChatContextState{.sessionKey = std::move(sessionKey),
+                                  .adapter = std::move(adapter),
+                                  .mode = mode,
+                                  .active = true,
+                                  .shellHosted = shellHosted});
   return tokens_;
 }
 
 void GlobalChatContext::release(std::int64_t token) {
-  if (token != tokens_ || !state()) return;
+  if (token != tokens_ || !state() || !state()->active) return;
   GlobalChatContextState next = *state();
   next.active = false;
-  publish(std::move(next));
+  setState(std::move(next));
 }
 
 void GlobalChatContext::releaseLater(std::int64_t token) {
   platform::runLater(scope_, [this, token] { release(token); });
-}
-
-void GlobalChatContext::publish(GlobalChatContextState next) {
-  if (state() && *state() == next) return;
-  setState(std::move(next));
 }
 
 }  // namespace tessarel
