@@ -47,8 +47,8 @@ class SaveQueue final : public SaveScope::Member, public std::enable_shared_from
 
   [[nodiscard]] static std::shared_ptr<SaveQueue> create(Save save, Options options,
                                                          SaveScope& scope = SaveScope::application()) {
-    auto queue = std::shared_ptr<SaveQueue>(new SaveQueue(std::move(save), std::move(options), scope));
-    scope.join(queue);
+    auto queue = std::shared_ptr<SaveQueue>(new SaveQueue(std::move(save), std::move(options)));
+    queue->scope_ = scope.join(queue);
     return queue;
   }
 
@@ -139,8 +139,7 @@ class SaveQueue final : public SaveScope::Member, public std::enable_shared_from
     std::vector<Completer<void>> idle;
   };
 
-  SaveQueue(Save save, Options options, SaveScope& scope)
-      : save_(std::move(save)), options_(std::move(options)), scope_(scope) {}
+  SaveQueue(Save save, Options options) : save_(std::move(save)), options_(std::move(options)) {}
 
   template <class F>
   bool with(const Key& key, F test) const {
@@ -273,7 +272,7 @@ class SaveQueue final : public SaveScope::Member, public std::enable_shared_from
 
   Save save_;
   Options options_;
-  SaveScope& scope_;
+  SaveScope::Link scope_;
   std::map<Key, Entry> entries_;
   bool held_ = false;
   StreamController<Key> changes_{StreamKind::broadcast};

@@ -30,10 +30,24 @@ class SaveScope {
     [[nodiscard]] virtual std::vector<std::string> unsaved() const = 0;
   };
 
-  SaveScope() = default;
+  struct State;
+
+  // What a member keeps of its scope; it does nothing once the scope went (a test's own scope).
+  class Link {
+   public:
+    // A member is held while it has work, so that it lives on after its owner let go of it.
+    void hold(std::shared_ptr<Member> member) const;
+    void release(const Member* member) const;
+
+   private:
+    friend class SaveScope;
+    std::weak_ptr<State> state_;
+  };
+
+  SaveScope();
   SaveScope(const SaveScope&) = delete;
   SaveScope& operator=(const SaveScope&) = delete;
-  ~SaveScope() = default;
+  ~SaveScope();
 
   // The one the application drains when it quits.
   [[nodiscard]] static SaveScope& application();
@@ -45,25 +59,17 @@ class SaveScope {
     track(std::move(what), settled(std::move(work)));
   }
 
-  // A queue joins when it is made, and is held while it has work.
-  void join(const std::shared_ptr<Member>& member);
-  void hold(std::shared_ptr<Member> member);
-  void release(const Member* member);
+  // A queue joins when it is made.
+  [[nodiscard]] Link join(const std::shared_ptr<Member>& member);
 
   // Flushes every queue and waits for them and every flow, for at most `limit` on the Clock. Completes with what was
   // left: the flows still running and each queue's unsaved(); empty when everything reached the server.
   [[nodiscard]] Future<std::vector<std::string>> drain(Clock::Duration limit);
 
   // No flow runs and no queue holds work.
-  [[nodiscard]] bool idle() const { return flows_.empty() && held_.empty(); }
+  [[nodiscard]] bool idle() const;
 
  private:
-  struct Flow {
-    std::uint64_t id = 0;
-    std::string what;
-    Future<void> work;
-  };
-
   template <class T>
   [[nodiscard]] static Future<void> settled(Future<T> work) {
     try {
@@ -73,13 +79,9 @@ class SaveScope {
     }
   }
   void track(std::string what, Future<void> work);
-  [[nodiscard]] static Future<std::vector<std::string>> runDrain(SaveScope* self, Clock::Duration limit);
-  [[nodiscard]] std::vector<std::string> left() const;
+  [[nodiscard]] static Future<std::vector<std::string>> runDrain(std::shared_ptr<State> state, Clock::Duration limit);
 
-  std::vector<Flow> flows_;
-  std::uint64_t nextFlow_ = 0;
-  std::vector<std::weak_ptr<Member>> members_;
-  std::vector<std::shared_ptr<Member>> held_;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace tessarel::platform
