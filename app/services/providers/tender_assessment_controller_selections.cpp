@@ -169,6 +169,7 @@ platform::Future<void> TenderAssessmentController::clearHighlightLater(Self self
 // Line-item edits.
 
 platform::Future<void> TenderAssessmentController::updateLineItem(std::string lineItemId, Json changes) {
+  if (!ref().mounted()) return platform::Future<void>::failed(std::make_exception_ptr(platform::CancelledError()));
   platform::Future<void> saving = ref()
                                       .container()
                                       .notifier(lineItemEditorProvider(assessmentId_))
