@@ -730,12 +730,7 @@ void ReportTemplatesView::closeTemplateEditor() {
 
 void ReportTemplatesView::handleTemplateSaved(ReportTemplate saved) {
   container_.notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
-  storedChange_.reset();
-  keptOver_.reset();
-  editorChatAdapter_ = std::make_shared<TemplateChatAdapter>(std::optional<std::string>(saved.id));
-  editingTemplate_ = std::move(saved);
-  ++editorGeneration_;
-  scheduleRebuild();
+  loadStoredTemplate(std::move(saved));
 }
 
 void ReportTemplatesView::reconcileOpenEditor() {
