@@ -23,23 +23,32 @@ std::int64_t GlobalChatContext::show(std::shared_ptr<const ChatDomainAdapter> ad
                                      std::string sessionKey, bool shellHosted) {
   ref().read(chatAdapterRegistryProvider)->registerAdapter(sessionKey, adapter);
   ++tokens_;
-  setState(GlobalChatContextState{.sessionKey = std::move(sessionKey),
-                                  .adapter = std::move(adapter),
-                                  .mode = mode,
-                                  .active = true,
-                                  .shellHosted = shellHosted});
+  publish(GlobalChatContextState{.sessionKey = std::move(sessionKey),
+                                 .adapter = std::move(adapter),
+                                 .mode = mode,
+                                 .active = true,
+                                 .shellHosted = shellHosted});
   return tokens_;
 }
 
 void GlobalChatContext::release(std::int64_t token) {
-  if (token != tokens_ || !state() || !state()->active) return;
+  if (token != tokens_ || !state()) return;
   GlobalChatContextState next = *state();
   next.active = false;
-  setState(std::move(next));
+  publish(std::move(next));
 }
 
 void GlobalChatContext::releaseLater(std::int64_t token) {
   platform::runLater(scope_, [this, token] { release(token); });
+}
+
+void GlobalChatContext::publish(GlobalChatContextState next) {
+  if (state() && *state() == next) {
+    // Kept, for its newer adapter object, without a notification: by the signature nothing changed to redraw.
+    const_cast<std::optional<GlobalChatContextState>&>(state()) = std::move(next);
+    return;
+  }
+  setState(std::move(next));
 }
 
 }  // namespace tessarel

@@ -27,8 +27,8 @@ struct GlobalChatContextState {
 };
 
 // None until a screen first announces; afterwards active or, once its holder released it, inactive, never none
-// again. Every announcement notifies, also one that equals the state shown (a screen re-announcing after each of its
-// builds): its watchers compare with ==. Main loop only.
+// again. A change that equals the state shown (a screen re-announcing after each of its builds) is stored, with its
+// adapter, but notifies nobody. Main loop only.
 class GlobalChatContext : public platform::Notifier<std::optional<GlobalChatContextState>> {
  public:
   [[nodiscard]] std::optional<GlobalChatContextState> build() override { return std::nullopt; }
@@ -37,13 +37,15 @@ class GlobalChatContext : public platform::Notifier<std::optional<GlobalChatCont
   // only the newest announcement holds.
   std::int64_t show(std::shared_ptr<const ChatDomainAdapter> adapter, ChatPanelMode mode, std::string sessionKey,
                     bool shellHosted);
-  // Hides the conversation, unless a later `show` has announced since `token` was handed out or it is hidden already.
+  // Hides the conversation, unless a later `show` has announced since `token` was handed out.
   void release(std::int64_t token);
   // `release` at a later turn of the main loop, so that a screen that replaces the releasing one in the same frame
   // announces first. It belongs to the context, not to the screen that asks, which may be gone by then.
   void releaseLater(std::int64_t token);
 
  private:
+  void publish(GlobalChatContextState next);
+
   std::int64_t tokens_ = 0;
   platform::CancellationScope scope_;
 };

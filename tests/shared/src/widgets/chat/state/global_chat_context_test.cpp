@@ -75,18 +75,20 @@ TEST_F(GlobalChatContextTest, ALateReleaseOfAnOlderTokenLeavesTheNewerConversati
   EXPECT_EQ(state()->sessionKey, "a2") << "kept, only inactive";
 }
 
-TEST_F(GlobalChatContextTest, EveryAnnouncementNotifiesAlsoOneEqualToTheStateShownAndAReleaseHidesOnce) {
+TEST_F(GlobalChatContextTest, AnIdenticalReAnnouncementIsKeptWithoutNotifyingAndAChangedSignatureNotifies) {
   (void)context().show(adapter("a1", "img:1"), ChatPanelMode::primary, "a1", false);
-  (void)context().show(adapter("a1", "img:1"), ChatPanelMode::primary, "a1", false);
-  EXPECT_EQ(published_, 2) << "an equal state is set, and every set notifies";
+  const std::shared_ptr<const ChatDomainAdapter> again = adapter("a1", "img:1");
+  (void)context().show(again, ChatPanelMode::primary, "a1", false);
+  EXPECT_EQ(published_, 1);
+  EXPECT_EQ(state()->adapter, again) << "the newer adapter is stored";
   (void)context().show(adapter("a1", "img:2"), ChatPanelMode::primary, "a1", false);
   (void)context().show(adapter("a1", "img:2"), ChatPanelMode::document, "a1", false);
   (void)context().show(adapter("a1", "img:2"), ChatPanelMode::document, "a1", true);
-  EXPECT_EQ(published_, 5);
+  EXPECT_EQ(published_, 4);
   const std::int64_t token = context().show(adapter("a1", "img:2"), ChatPanelMode::document, "a1", true);
   context().release(token);
   context().release(token);
-  EXPECT_EQ(published_, 7) << "releasing twice hides once";
+  EXPECT_EQ(published_, 5) << "releasing twice hides once";
 }
 
 TEST_F(GlobalChatContextTest, ReleasingBeforeAnyAnnouncementDoesNothing) {
