@@ -1,11 +1,36 @@
 #include "tests/app/screens/assessments/tender/views/document_viewer_measure_fixture.h"
 
+#include <cairomm/surface.h>
+
+#include <cstdlib>
+
+#include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/theme_style_provider.h"
+
 namespace tessarel {
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr const char* kResults = "/go-api/image-measurement-results";
+
+// The pixels of `image` drawn in `color`, within a few steps of each channel.
+int documentViewerSavePixelsOf(const Cairo::RefPtr<Cairo::ImageSurface>& image, Color color) {
+  int count = 0;
+  const auto near = [](std::uint32_t pixel, std::uint32_t wanted, int shift) {
+    return std::abs(static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((wanted >> shift) & 0xFFu)) <= 6;
+  };
+  for (int y = 0; image && y < image->get_height(); ++y) {
+    for (int x = 0; x < image->get_width(); ++x) {
+      const std::uint32_t pixel = test::pixelAt(image, x, y);
+      if ((pixel >> 24) > 0x80u && near(pixel, color.argb, 16) && near(pixel, color.argb, 8) &&
+          near(pixel, color.argb, 0)) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
 
 // Measuring in virtual time: the save of an edit runs when the loop jumps to its timer.
 class DocumentViewerSaveTest : public DocumentViewerMeasureTest {
@@ -221,6 +246,28 @@ TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRec
     overlay_->remove();
     viewer_.reset();
   }
+}
+
+TEST_F(DocumentViewerSaveTest, InTheDarkThemeThePageAndTheEditorDrawTheLengthsInTheDarkThemesColours) {
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  const Color dark = AppSemanticColors::dark().blue;
+  const Color light = AppSemanticColors::light().blue;
+  ASSERT_NE(dark, light);
+  agentPage();
+  show();
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->hasPageOverlayEntry(1); }));
+  ASSERT_TRUE(test::waitForPaintedFrame(*viewer_->pageView()));
+  const Cairo::RefPtr<Cairo::ImageSurface> page = test::renderWidget(*viewer_->pageView());
+  EXPECT_GT(documentViewerSavePixelsOf(page, dark), 0) << "the saved lengths' labels";
+  EXPECT_EQ(documentViewerSavePixelsOf(page, light), 0);
+
+  enterMeasureMode();
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().pageNumber() == 1; }));
+  ASSERT_TRUE(test::waitForPaintedFrame(*viewer_->pageView()));
+  const Cairo::RefPtr<Cairo::ImageSurface> editing = test::renderWidget(*viewer_->pageView());
+  EXPECT_GT(documentViewerSavePixelsOf(editing, dark), 0) << "the edited lengths' labels";
+  EXPECT_EQ(documentViewerSavePixelsOf(editing, light), 0);
+  (void)ThemeStyleProvider::applyToScreen({});
 }
 
 }  // namespace
