@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_router.h"
+#include "app/startup/application_quit.h"
 #include "app/startup/platform_services.h"
 #include "app/startup/startup_sequence.h"
 #include "engine/entry_point.h"
@@ -76,5 +77,9 @@ extern "C" __attribute__((visibility("default"))) int engine_app_main(const Engi
           tessarel::routeDesktopImageDrops(tessarel::PlatformServices::desktopDrop(), GTK_WIDGET(context->view));
         }}});
   tessarel::StartupSequence::main({.view = GTK_CONTAINER(context->view)});
+  // Closing the window lets the saves under way reach the backend before the application ends.
+  if (GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(context->view)); GTK_IS_WINDOW(toplevel)) {
+    tessarel::ApplicationQuit::install(GTK_WINDOW(toplevel));
+  }
   return 0;
 }

@@ -27,13 +27,20 @@ constexpr ToastKind kWarning{UserNotificationSeverity::warning, Color{0xFFFFB600
 constexpr ToastKind kError{UserNotificationSeverity::error, Color{0xFFFF3A30}, "dialog-error-symbolic",
                            std::chrono::seconds(5)};
 
+ToastOptions optionsOf(const ToastKind& kind) {
+  return {.severity = kind.severity,
+          .duration = kind.duration,
+          .source = "tessarel.toast",
+          .flatColor = kind.color,
+          .icon = kind.icon};
+}
+
 void showKind(Gtk::Widget& context, const std::string& message, const ToastKind& kind) {
-  showToast(context, message,
-            {.severity = kind.severity,
-             .duration = kind.duration,
-             .source = "tessarel.toast",
-             .flatColor = kind.color,
-             .icon = kind.icon});
+  showToast(context, message, optionsOf(kind));
+}
+
+void showKind(const ToastPlace& place, const std::string& message, const ToastKind& kind) {
+  place.show(message, optionsOf(kind));
 }
 
 }  // namespace
@@ -42,6 +49,11 @@ void showInfoToast(Gtk::Widget& context, const std::string& message) { showKind(
 void showSuccessToast(Gtk::Widget& context, const std::string& message) { showKind(context, message, kSuccess); }
 void showWarningToast(Gtk::Widget& context, const std::string& message) { showKind(context, message, kWarning); }
 void showErrorToast(Gtk::Widget& context, const std::string& message) { showKind(context, message, kError); }
+
+void showInfoToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kInfo); }
+void showSuccessToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kSuccess); }
+void showWarningToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kWarning); }
+void showErrorToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kError); }
 
 bool isMobileWidth(double width) { return width < 768; }
 bool isTabletWidth(double width) { return width >= 768 && width < 1024; }

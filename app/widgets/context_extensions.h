@@ -8,6 +8,8 @@ class Widget;
 
 namespace tessarel {
 
+class ToastPlace;
+
 // The toasts every screen shows, in the root's toast host at the top right: drawn flat in the kind's colour (info
 // 0xFF47AFFF, success 0xFF32BC32, warning 0xFFFFB600, error 0xFFFF3A30) with its icon. Each records what the user was
 // shown under the source "tessarel.toast" (warnings and errors only) and stays 4 seconds, an error 5. Nothing is shown
@@ -16,6 +18,11 @@ void showInfoToast(Gtk::Widget& context, const std::string& message);
 void showSuccessToast(Gtk::Widget& context, const std::string& message);
 void showWarningToast(Gtk::Widget& context, const std::string& message);
 void showErrorToast(Gtk::Widget& context, const std::string& message);
+// The same at a ToastPlace, for work that outlives the view that started it.
+void showInfoToast(const ToastPlace& place, const std::string& message);
+void showSuccessToast(const ToastPlace& place, const std::string& message);
+void showWarningToast(const ToastPlace& place, const std::string& message);
+void showErrorToast(const ToastPlace& place, const std::string& message);
 
 // The width classes of the window: every width is exactly one of mobile (below 768), tablet (768 to below 1024)
 // and desktop; desktop from 1400 on also has the permanent sidebar.

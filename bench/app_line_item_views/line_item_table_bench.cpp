@@ -68,7 +68,10 @@ struct ShownTable : PaintedWindow {
   static LineItemTableOptions options() {
     LineItemTableOptions options;
     // Saves never finish: the figures are of the view, not of a drain.
-    options.onUpdate = [](std::shared_ptr<LineItem>, Json) { return platform::Completer<void>().future(); };
+    static platform::SaveScope scope;
+    static const platform::Completer<void> never;
+    options.saves =
+        LineItemTableSaves::create([](std::string, Json) { return never.future(); }, {.name = "line item"}, scope);
     options.showTotals = true;
     options.onOpenDetails = [](const std::shared_ptr<LineItem>&) {};
     options.onDelete = [](const std::shared_ptr<LineItem>&) {};

@@ -39,17 +39,14 @@ void BM_SaveChainLastEditToRequest(benchmark::State& state) {
   SaveBurstFigures figures;
   for (auto _ : state) {
     auto session = std::make_shared<PdfMeasurementSession>();
-    auto chain = std::make_shared<PdfMeasurementSaveChain>(
-        [client] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client); },
-        PdfMeasurementSaveHooks{});
+    auto chain = std::make_unique<PdfMeasurementSaveChain>(
+        [client] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client); });
     const PdfMeasurementEditorController::AnnotationList annotations = {std::make_shared<LinearAnnotation>(
         "annotation_1", AnnotationPaint{}, AnnotationType::line, Point2D{0.1, 0.2}, Point2D{0.6, 0.2})};
     for (int burst = 0; burst < kSaveBursts; ++burst) {
       const Steady::time_point lastEdit = burstOfChanges([&](int) {
-        chain->schedule([&] {
-          return std::optional(PdfMeasurementSaveRequest{
-              .session = session, .pageNumber = 1, .fileId = "F", .annotations = annotations, .pageSize = {100, 100}});
-        });
+        chain->schedule(PdfMeasurementSaveRequest{
+            .session = session, .pageNumber = 1, .fileId = "F", .annotations = annotations, .pageSize = {100, 100}});
       });
       const int before = saves;
       pumpUntil([&] { return !chain->isPending(); });

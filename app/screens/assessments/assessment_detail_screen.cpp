@@ -602,10 +602,6 @@ void AssessmentDetailScreen::bindMobileItemsPage(const AssessmentDetailState& st
     };
     inputs.onEditLineItem = [this](const std::shared_ptr<LineItem>& item) { showEditLineItemDialog(item); };
     inputs.onAddChildLineItem = [this](const std::shared_ptr<LineItem>& parent) { showAddChildLineItemDialog(parent); };
-    // A copy of the handler: the table's saves go on after the screen went.
-    inputs.onUpdateLineItem = [handler = *lineItemHandler_](std::shared_ptr<LineItem> item, Json changes) mutable {
-      return handler.updateLineItem(std::move(item), std::move(changes));
-    };
   }
   itemsTab_->bind(std::move(inputs));
 }

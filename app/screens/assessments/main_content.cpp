@@ -270,10 +270,9 @@ void MainContent::prepareList() {
     }
     if (edits) {
       options.onEdit = [this](const std::shared_ptr<LineItem>& item) { editLineItem(item); };
-      // The table's saves outlive this view, so they hold the owner's update itself.
-      options.onUpdate = [update = inputs_.onUpdateLineItem](std::shared_ptr<LineItem> item, Json patch) {
-        return update(item, patch);
-      };
+      // The table saves through the assessment's line-item editor, which outlives this view.
+      options.saves = LineItemSaveToasts{.failurePrefix = "Error updating line item: ",
+                                         .success = "Line item updated successfully"};
     }
     if (addsChildren) {
       options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { addLineItem(item); };

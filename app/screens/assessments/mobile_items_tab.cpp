@@ -190,7 +190,9 @@ void MobileItemsTab::prepareList(const std::vector<std::shared_ptr<LineItem>>& r
       options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) {
         if (inputs_.onAddChildLineItem) inputs_.onAddChildLineItem(item);
       };
-      options.onUpdate = inputs_.onUpdateLineItem;
+      // The table saves through the assessment's line-item editor, which outlives this page.
+      options.saves = LineItemSaveToasts{.failurePrefix = "Error updating line item: ",
+                                         .success = "Line item updated successfully"};
     }
     options.onRequestQuote = [this] {
       if (inputs_.onRequestQuote) inputs_.onRequestQuote();

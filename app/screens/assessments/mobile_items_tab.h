@@ -48,9 +48,6 @@ struct MobileItemsTabInputs {
   // A row's edit and "Add subline"; absent in a snapshot.
   std::function<void(const std::shared_ptr<LineItem>&)> onEditLineItem;
   std::function<void(const std::shared_ptr<LineItem>&)> onAddChildLineItem;
-  // A cell edit of the table view; absent in a snapshot. It holds what it needs, as the table's saves outlive the
-  // page.
-  std::function<platform::Future<void>(std::shared_ptr<LineItem>, Json)> onUpdateLineItem;
   // After a quote request, or a customer quote, was made from the list's selection.
   std::function<void()> onRequestQuote;
   std::function<void()> onSendToCustomer;

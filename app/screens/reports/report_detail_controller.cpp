@@ -11,6 +11,7 @@
 #include "app/services/providers/reports_version_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/http_client_controller.h"
@@ -62,12 +63,31 @@ std::string reportSessionKey(const std::string& reportId) { return "report:" + r
 
 ReportDetailController::ReportDetailController(platform::ProviderContainer& container, std::string reportId,
                                                std::shared_ptr<Report> initial)
-    : container_(container), reportId_(std::move(reportId)) {
+    : container_(container), reportId_(std::move(reportId)), renamed_(std::make_shared<std::optional<Report>>()) {
   if (initial) {
     state_.nameText = reportDetailControllerTrimmedName(initial);
     state_.report = std::move(initial);
     state_.isLoading = false;
   }
+  renames_ = RenameQueue::create(
+      [ref = container.read(platform::containerRefProvider), renamed = renamed_](std::string id, std::string name) {
+        return saveName(ref, std::move(id), std::move(name), renamed);
+      },
+      {.name = "report name", .describe = [](const std::string& id) { return "of report " + id; }});
+}
+
+ReportDetailController::~ReportDetailController() {
+  // Nothing of the screen is told any more; a title being typed is saved as a focus loss saves it.
+  onChanged_ = nullptr;
+  toast_ = nullptr;
+  if (!state_.isEditingName) return;
+  if (std::optional<std::string> name = nameToSave()) renames_->put(reportId_, std::move(*name));
+}
+
+std::optional<std::string> ReportDetailController::nameToSave() const {
+  std::string name(trimText(state_.nameText));
+  if (name.empty() || name == reportDetailControllerTrimmedName(state_.report)) return std::nullopt;
+  return name;
 }
 
 void ReportDetailController::start() {
@@ -205,48 +225,58 @@ void ReportDetailController::nameFocusLost() {
 }
 
 platform::Future<void> ReportDetailController::submitName() {
-  const std::string name(trimText(state_.nameText));
-  const std::string current = reportDetailControllerTrimmedName(state_.report);
+  const std::optional<std::string> name = nameToSave();
   state_.isEditingName = false;
-  if (name.empty() || name == current) {
+  if (!name) {
     changed();
     return platform::Future<void>::ready();
   }
   state_.isSavingName = true;
   changed();
-  return runRename(this, name, scope_.token());
+  return runRename(this, *name, scope_.token());
 }
 
 platform::Future<void> ReportDetailController::runRename(ReportDetailController* self, std::string name,
                                                          platform::CancellationToken token) {
-  std::optional<Report> renamed;
-  std::exception_ptr failure;
-  try {
-    auto clientLoad = clientOf(self->container_);
-    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    throwIfCancelled(token);
-    Json fields = Json::object();
-    fields["name"] = name;
-    platform::Future<Report> updating = ReportsApi(std::move(client)).updateReport(self->reportId_, std::move(fields));
-    renamed = co_await updating;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  // The rename is the application's once asked for; this controller only shows how it ended.
+  platform::Future<void> saving = self->renames_->putAndWait(self->reportId_, std::move(name));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
   throwIfTakenOver(token, failure);
   ReportDetailState& state = self->state_;
   state.isSavingName = false;
   if (failure) {
-    logError(kReportSaveNameFailedLog + describeException(failure).text);
     self->changed();
     self->showToast(UserNotificationSeverity::error, "Failed to save name: " + reportsHubErrorText(failure));
     co_return;
   }
-  auto report = std::make_shared<Report>(std::move(*renamed));
-  state.report = report;
-  state.nameText = reportDetailControllerTrimmedName(report);
+  if (*self->renamed_) {
+    state.report = std::make_shared<Report>(**self->renamed_);
+    state.nameText = reportDetailControllerTrimmedName(state.report);
+  }
   self->changed();
-  self->putIntoList(report);
   self->showToast(UserNotificationSeverity::success, "Report name saved.");
+}
+
+platform::Future<void> ReportDetailController::saveName(platform::Ref ref, std::string reportId, std::string name,
+                                                        std::shared_ptr<std::optional<Report>> renamed) {
+  std::exception_ptr failure;
+  try {
+    if (!ref.mounted()) throw platform::CancelledError();
+    auto clientLoad = ref.future(httpClientProvider);
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    Json fields = Json::object();
+    fields["name"] = name;
+    platform::Future<Report> updating = ReportsApi(std::move(client)).updateReport(reportId, std::move(fields));
+    Report stored = co_await updating;
+    *renamed = stored;
+    if (ref.mounted())
+      ref.container().notifier(reportControllerProvider).applyReportUpdate(std::make_shared<Report>(std::move(stored)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) logError(kReportSaveNameFailedLog + describeException(failure).text);
+  std::rethrow_exception(failure);
 }
 
 platform::Future<void> ReportDetailController::downloadPdf(platform::FileSelectorClient& selector) {

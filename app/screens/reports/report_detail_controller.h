@@ -8,7 +8,9 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/async/save_queue.h"
 #include "platform/state/provider_subscription.h"
+#include "platform/state/ref.h"
 #include "shared/src/logging/log_level.h"
 
 namespace tessarel {
@@ -91,6 +93,8 @@ class ReportDetailController {
   // An initial report shows at once; start() loads it anyway.
   ReportDetailController(platform::ProviderContainer& container, std::string reportId,
                          std::shared_ptr<Report> initial = nullptr);
+  // A title being typed is saved, as a focus loss would save it.
+  ~ReportDetailController();
   ReportDetailController(const ReportDetailController&) = delete;
   ReportDetailController& operator=(const ReportDetailController&) = delete;
 
@@ -114,7 +118,9 @@ class ReportDetailController {
   // Not while a rename runs.
   void startEditingName();
   void setNameText(std::string text);
-  // Ends editing and saves a name that is neither blank nor the current one, trimmed.
+  // Ends editing and saves a name that is neither blank nor the current one, trimmed. The save is the application's
+  // (a SaveQueue of its SaveScope): it reaches the backend, and the report list takes the stored report, also when the
+  // screen went meanwhile.
   [[nodiscard]] platform::Future<void> submitName();
   // The title field lost the focus: submits while editing, so a focus loss after the done key sends nothing more.
   void nameFocusLost();
@@ -152,6 +158,10 @@ class ReportDetailController {
                                                             platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runRename(ReportDetailController* self, std::string name,
                                                         platform::CancellationToken token);
+  // The save of the rename queue; the stored report goes into `renamed` and the report list.
+  [[nodiscard]] static platform::Future<void> saveName(platform::Ref ref, std::string reportId, std::string name,
+                                                       std::shared_ptr<std::optional<Report>> renamed);
+  [[nodiscard]] std::optional<std::string> nameToSave() const;
   [[nodiscard]] static platform::Future<void> runPdfDownload(ReportDetailController* self,
                                                              platform::FileSelectorClient* selector,
                                                              platform::CancellationToken token);
@@ -185,6 +195,9 @@ class ReportDetailController {
   std::function<void()> onChanged_;
   ToastSink toast_;
   platform::ProviderSubscription versionWatch_;
+  using RenameQueue = platform::SaveQueue<std::string, std::string>;
+  std::shared_ptr<RenameQueue> renames_;
+  std::shared_ptr<std::optional<Report>> renamed_;
   platform::CancellationScope scope_;
 };
 

@@ -133,7 +133,10 @@ ReportTemplateEditor::ReportTemplateEditor(platform::ProviderContainer& containe
   tabHost_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   pack_start(*tabHost_, true, true);
   signal_realize().connect([this] { showTab(tab_); });
+  opened_ = draft_.input(styleGuideEditor_->markdown());
 }
+
+bool ReportTemplateEditor::hasUnsavedEdits() const { return !(draft_.input(styleGuideEditor_->markdown()) == opened_); }
 
 // The bindings go with the widgets they are on.
 ReportTemplateEditor::~ReportTemplateEditor() = default;

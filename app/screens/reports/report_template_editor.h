@@ -54,6 +54,8 @@ class ReportTemplateEditor : public Gtk::Box {
 
   [[nodiscard]] ReportTemplateDraft& draft() { return draft_; }
   [[nodiscard]] bool saving() const { return saving_; }
+  // Something was typed that the stored record does not hold.
+  [[nodiscard]] bool hasUnsavedEdits() const;
   // Moves a section card, as a drop on another card does.
   void reorderSections(std::size_t from, std::size_t to);
   // Validates, then creates or updates the template.
@@ -80,6 +82,8 @@ class ReportTemplateEditor : public Gtk::Box {
   platform::ProviderContainer& container_;
   std::optional<ReportTemplate> stored_;
   ReportTemplateDraft draft_;
+  // What a save would send as the editor opened.
+  ReportTemplateInput opened_;
   int& tab_;
   ReportTemplateEditorCallbacks callbacks_;
   ReportTemplatesController controller_;

@@ -162,7 +162,7 @@ void ReportTemplatesView::rebuild() {
   const int windowWidth = window && window->get_allocated_width() > 1 ? window->get_allocated_width() : 1280;
   const int ownWidth = get_allocated_width() > 1 ? get_allocated_width() : windowWidth;
   const bool mobile = isMobileWidth(windowWidth);
-  Gtk::Widget* content = editorOpen_ ? buildEditor() : buildLibrary(rights, !mobile && ownWidth >= kDesktopWidth);
+  Gtk::Widget* content = editorOpen_ ? buildEditorArea() : buildLibrary(rights, !mobile && ownWidth >= kDesktopWidth);
   if (!mobile) {
     pack_start(*content, true, true);
   } else {
@@ -197,7 +197,9 @@ void ReportTemplatesView::syncGlobalChat() {
   const ReportTemplateRights rights = ReportTemplateRights::of(container_.read(companyRoleProvider));
   std::shared_ptr<const TemplateChatAdapter> adapter = rights.canWrite() ? activeAdapter() : nullptr;
   const std::string key = adapter ? adapter->sessionKey() : "template";
-  chatHost_.syncGlobalChat(adapter, isMobile(*this), {.sessionKey = key, .mode = ChatPanelMode::primary});
+  // The app shell draws the panel over the hub's content.
+  chatHost_.syncGlobalChat(adapter, isMobile(*this),
+                           {.sessionKey = key, .mode = ChatPanelMode::primary, .shellHosted = true});
 }
 
 Gtk::Widget* ReportTemplatesView::buildLibrary(const ReportTemplateRights& rights, bool desktop) {
@@ -718,6 +720,8 @@ platform::Future<void> ReportTemplatesView::runOpenEditor(ReportTemplatesView* s
 
 void ReportTemplatesView::closeTemplateEditor() {
   editorOpen_ = false;
+  storedChange_.reset();
+  keptOver_.reset();
   editingTemplate_.reset();
   editorChatAdapter_.reset();
   renderTemplates_.clear();
@@ -726,10 +730,7 @@ void ReportTemplatesView::closeTemplateEditor() {
 
 void ReportTemplatesView::handleTemplateSaved(ReportTemplate saved) {
   container_.notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
-  editorChatAdapter_ = std::make_shared<TemplateChatAdapter>(std::optional<std::string>(saved.id));
-  editingTemplate_ = std::move(saved);
-  ++editorGeneration_;
-  scheduleRebuild();
+  loadStoredTemplate(std::move(saved));
 }
 
 void ReportTemplatesView::reconcileOpenEditor() {
@@ -739,12 +740,60 @@ void ReportTemplatesView::reconcileOpenEditor() {
   for (const std::shared_ptr<ReportTemplate>& fresh : *list) {
     if (fresh->id != editingTemplate_->id) continue;
     if (sameTemplateSnapshot(*editingTemplate_, *fresh)) return;
-    editingTemplate_ = *fresh;
-    editorChatAdapter_ = std::make_shared<TemplateChatAdapter>(std::optional<std::string>(fresh->id));
-    ++editorGeneration_;
-    scheduleRebuild();
+    if (keptOver_ && sameTemplateSnapshot(*keptOver_, *fresh)) return;
+    // Edits not saved yet stay: the user hears that the stored template changed and loads it or goes on.
+    if (editor_ && editor_->hasUnsavedEdits()) {
+      storedChange_ = *fresh;
+      scheduleRebuild();
+      return;
+    }
+    loadStoredTemplate(*fresh);
     return;
   }
+}
+
+void ReportTemplatesView::loadStoredTemplate(ReportTemplate fresh) {
+  storedChange_.reset();
+  keptOver_.reset();
+  editorChatAdapter_ = std::make_shared<TemplateChatAdapter>(std::optional<std::string>(fresh.id));
+  editingTemplate_ = std::move(fresh);
+  ++editorGeneration_;
+  scheduleRebuild();
+}
+
+void ReportTemplatesView::keepEditing() {
+  keptOver_ = std::move(storedChange_);
+  storedChange_.reset();
+  scheduleRebuild();
+}
+
+Gtk::Widget* ReportTemplatesView::buildEditorArea() {
+  Gtk::Widget* editor = buildEditor();
+  if (!storedChange_) return editor;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* notice = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  notice->set_name("report_template_stored_changed");
+  notice->property_margin() = 12;
+  notice->pack_start(*makeReportLabel("This template was changed since you opened it. Your edits are not saved yet.",
+                                      theme.textTheme.bodyMedium, theme.colorScheme.onSurface,
+                                      {.name = "report_template_stored_changed_text"}),
+                     true, true);
+  auto* load = Gtk::make_managed<Gtk::Button>("Load saved version");
+  load->set_name("report_template_stored_changed_load");
+  load->signal_clicked().connect([this] {
+    if (storedChange_) loadStoredTemplate(*storedChange_);
+  });
+  auto* keep = Gtk::make_managed<Gtk::Button>("Keep editing");
+  keep->set_name("report_template_stored_changed_keep");
+  keep->get_style_context()->add_class("suggested-action");
+  keep->signal_clicked().connect([this] { keepEditing(); });
+  notice->pack_end(*keep, Gtk::PACK_SHRINK);
+  notice->pack_end(*load, Gtk::PACK_SHRINK);
+  column->pack_start(*notice, Gtk::PACK_SHRINK);
+  column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  column->pack_start(*editor, true, true);
+  return column;
 }
 
 }  // namespace tessarel

@@ -67,7 +67,12 @@ class ReportTemplatesView : public Gtk::Box {
  private:
   void scheduleRebuild();
   void rebuild();
+  // A newer stored record of the open template: loaded at once, unless the editor holds edits not saved yet; then
+  // the editor stays as it is under a notice that offers the stored record (storedChange_).
   void reconcileOpenEditor();
+  void loadStoredTemplate(ReportTemplate fresh);
+  void keepEditing();
+  [[nodiscard]] Gtk::Widget* buildEditorArea();
   void syncGlobalChat();
   [[nodiscard]] Gtk::Widget* buildLibrary(const ReportTemplateRights& rights, bool desktop);
   [[nodiscard]] Gtk::Widget* buildNavigation(const std::vector<ReportLibraryView>& views, bool compact);
@@ -104,6 +109,9 @@ class ReportTemplatesView : public Gtk::Box {
   bool editorOpen_ = false;
   int editorGeneration_ = 0;
   std::optional<ReportTemplate> editingTemplate_;
+  // The stored record the notice offers, and the one the user chose to keep editing over.
+  std::optional<ReportTemplate> storedChange_;
+  std::optional<ReportTemplate> keptOver_;
   std::vector<std::shared_ptr<RenderTemplateInfo>> renderTemplates_;
   // The open editor, kept across rebuilds until the generation moves or it closes.
   std::unique_ptr<ReportTemplateEditor> editor_;

@@ -27,6 +27,8 @@ struct ReportTemplateInput {
   std::string styleGuide;
   std::string title;
   std::vector<std::string> reportSnippetIds;
+
+  bool operator==(const ReportTemplateInput&) const = default;
 };
 
 // The saved report templates and the render templates on offer. Holds only the HTTP client. Errors of the HTTP

@@ -5,11 +5,15 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
 
@@ -23,64 +27,71 @@ std::string assessmentUrl(const std::string& assessmentId, const std::string& re
   return goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + rest);
 }
 
-void invalidateQuote(platform::ProviderContainer& container, const std::string& assessmentId,
-                     const std::string& quoteId) {
-  container.invalidate(customerQuotesProvider(assessmentId));
-  container.invalidate(customerQuoteDetailProvider({assessmentId, quoteId}));
+// The calls hold the container weakly: a step that ends after it went (a backend switch) invalidates nothing.
+void invalidateList(const platform::Ref& ref, const std::string& assessmentId) {
+  if (ref.mounted()) ref.container().invalidate(customerQuotesProvider(assessmentId));
 }
 
-platform::Future<std::shared_ptr<HttpClientWrapper>> clientOf(platform::ProviderContainer& container) {
-  return container.future(httpClientProvider);
+void invalidateQuote(const platform::Ref& ref, const std::string& assessmentId, const std::string& quoteId) {
+  invalidateList(ref, assessmentId);
+  if (ref.mounted()) ref.container().invalidate(customerQuoteDetailProvider({assessmentId, quoteId}));
 }
 
-platform::Future<CustomerQuoteSendResult> postSend(platform::ProviderContainer* container, std::string assessmentId,
-                                                   std::string quoteId, std::string action, std::string delivery,
+platform::Future<std::shared_ptr<HttpClientWrapper>> clientOf(const platform::Ref& ref) {
+  if (!ref.mounted()) {
+    return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
+        std::make_exception_ptr(platform::CancelledError()));
+  }
+  return ref.future(httpClientProvider);
+}
+
+platform::Ref refOf(platform::ProviderContainer& container) { return container.read(platform::containerRefProvider); }
+
+platform::Future<CustomerQuoteSendResult> postSend(platform::Ref ref, std::string assessmentId, std::string quoteId,
+                                                   std::string action, std::string delivery,
                                                    std::string operationName) {
-  auto clientLoad = clientOf(*container);
+  auto clientLoad = clientOf(ref);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   Json body = Json::object();
   body["delivery"] = delivery;
   auto sending = client->post(quoteUrl(quoteId, action), body, operationName);
   const HttpResponse response = co_await sending;
   const Json reply = replyObject(response, "send result");
-  invalidateQuote(*container, assessmentId, quoteId);
+  invalidateQuote(ref, assessmentId, quoteId);
   co_return CustomerQuoteSendResult::fromJson(reply);
 }
 
-platform::Future<std::string> postCreate(platform::ProviderContainer* container, std::string assessmentId, Json body) {
-  auto clientLoad = clientOf(*container);
+platform::Future<std::string> postCreate(platform::Ref ref, std::string assessmentId, Json body) {
+  auto clientLoad = clientOf(ref);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   auto sending = client->post(assessmentUrl(assessmentId, "/customer-quotes"), body, "createCustomerQuote");
   const HttpResponse response = co_await sending;
   const Json reply = replyObject(response, "created customer quote");
-  container->invalidate(customerQuotesProvider(assessmentId));
+  invalidateList(ref, assessmentId);
   co_return requireString(reply, "uid");
 }
 
-platform::Future<std::string> postRevise(platform::ProviderContainer* container, std::string assessmentId,
-                                         std::string quoteId) {
-  auto clientLoad = clientOf(*container);
+platform::Future<std::string> postRevise(platform::Ref ref, std::string assessmentId, std::string quoteId) {
+  auto clientLoad = clientOf(ref);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   auto sending = client->post(quoteUrl(quoteId, "/revise"), std::nullopt, "reviseCustomerQuote");
   const HttpResponse response = co_await sending;
   std::string revision = requireString(replyObject(response, "revised customer quote"), "uid");
-  container->invalidate(customerQuotesProvider(assessmentId));
+  invalidateList(ref, assessmentId);
   co_return revision;
 }
 
-platform::Future<void> postCancel(platform::ProviderContainer* container, std::string assessmentId,
-                                  std::string quoteId) {
-  auto clientLoad = clientOf(*container);
+platform::Future<void> postCancel(platform::Ref ref, std::string assessmentId, std::string quoteId) {
+  auto clientLoad = clientOf(ref);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   auto sending = client->post(quoteUrl(quoteId, "/cancel"), std::nullopt, "cancelCustomerQuote");
   const HttpResponse response = co_await sending;
   (void)response;
-  invalidateQuote(*container, assessmentId, quoteId);
+  invalidateQuote(ref, assessmentId, quoteId);
 }
 
-platform::Future<std::optional<LinkedProjectSummary>> getLinkedProject(platform::ProviderContainer* container,
-                                                                       std::string assessmentId) {
-  auto clientLoad = clientOf(*container);
+platform::Future<std::optional<LinkedProjectSummary>> getLinkedProject(platform::Ref ref, std::string assessmentId) {
+  auto clientLoad = clientOf(ref);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   auto sending = client->get(assessmentUrl(assessmentId, "/project"), "fetchLinkedProject");
   const HttpResponse response = co_await sending;
@@ -90,12 +101,54 @@ platform::Future<std::optional<LinkedProjectSummary>> getLinkedProject(platform:
   co_return LinkedProjectSummary::fromJson(expectObject(*project, "project"));
 }
 
-platform::Future<LinkedProjectSummary> postProject(platform::ProviderContainer* container, std::string assessmentId) {
-  auto clientLoad = clientOf(*container);
+platform::Future<LinkedProjectSummary> postProject(platform::Ref ref, std::string assessmentId) {
+  auto clientLoad = clientOf(ref);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   auto sending = client->post(assessmentUrl(assessmentId, "/project"), Json::object(), "createProjectFromAssessment");
   const HttpResponse response = co_await sending;
   co_return LinkedProjectSummary::fromJson(replyObject(response, "created project"));
+}
+
+// The two steps of a flow that must end on the server once it started; its failure is logged here, as its screen may
+// have gone.
+platform::Future<CustomerQuoteSendResult> reviseThenSend(platform::Ref ref, std::string assessmentId,
+                                                         std::string quoteId) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::string> revising = postRevise(ref, assessmentId, quoteId);
+    const std::string revision = co_await revising;
+    platform::Future<CustomerQuoteSendResult> sending = postSend(
+        ref, assessmentId, revision, "/send",
+        std::string(customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode::serverEmail)), "sendCustomerQuote");
+    co_return co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) {
+    logError("Sending a modification of customer quote " + quoteId + " failed: " + describeException(failure).text);
+  }
+  std::rethrow_exception(failure);
+}
+
+platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::string assessmentId,
+                                                      CustomerQuoteDraft draft) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::string> creating = postCreate(ref, assessmentId, customerQuoteCreateBody(draft));
+    std::string quoteId = co_await creating;
+    IssuedCustomerQuote issued{.quoteId = std::move(quoteId)};
+    platform::Future<CustomerQuoteSendResult> sending =
+        postSend(ref, assessmentId, issued.quoteId, "/send",
+                 std::string(customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode::linkOnly)), "sendCustomerQuote");
+    issued.sent = co_await sending;
+    co_return issued;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) {
+    logError("Creating customer quote \"" + draft.title + "\" failed: " + describeException(failure).text);
+  }
+  std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -155,41 +208,58 @@ Json customerQuoteCreateBody(const CustomerQuoteDraft& draft) {
 
 platform::Future<std::string> createCustomerQuote(platform::ProviderContainer& container, std::string assessmentId,
                                                   CustomerQuoteDraft draft) {
-  return postCreate(&container, std::move(assessmentId), customerQuoteCreateBody(draft));
+  return postCreate(refOf(container), std::move(assessmentId), customerQuoteCreateBody(draft));
 }
 
 platform::Future<CustomerQuoteSendResult> sendCustomerQuote(platform::ProviderContainer& container,
                                                             std::string assessmentId, std::string quoteId,
                                                             CustomerQuoteDeliveryMode deliveryMode) {
-  return postSend(&container, std::move(assessmentId), std::move(quoteId), "/send",
+  return postSend(refOf(container), std::move(assessmentId), std::move(quoteId), "/send",
                   std::string(customerQuoteDeliveryWireValue(deliveryMode)), "sendCustomerQuote");
 }
 
 platform::Future<CustomerQuoteSendResult> resendCustomerQuote(platform::ProviderContainer& container,
                                                               std::string assessmentId, std::string quoteId) {
-  return postSend(&container, std::move(assessmentId), std::move(quoteId), "/resend",
+  return postSend(refOf(container), std::move(assessmentId), std::move(quoteId), "/resend",
                   std::string(customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode::linkOnly)),
                   "resendCustomerQuote");
 }
 
 platform::Future<std::string> reviseCustomerQuote(platform::ProviderContainer& container, std::string assessmentId,
                                                   std::string quoteId) {
-  return postRevise(&container, std::move(assessmentId), std::move(quoteId));
+  return postRevise(refOf(container), std::move(assessmentId), std::move(quoteId));
+}
+
+platform::Future<CustomerQuoteSendResult> reviseAndSendCustomerQuote(platform::ProviderContainer& container,
+                                                                     std::string assessmentId, std::string quoteId) {
+  const std::string what = "sending a modification of customer quote " + quoteId;
+  platform::Future<CustomerQuoteSendResult> flow = reviseThenSend(refOf(container), std::move(assessmentId), quoteId);
+  platform::SaveScope::application().run(what, flow);
+  return flow;
+}
+
+platform::Future<IssuedCustomerQuote> createAndIssueCustomerQuote(platform::ProviderContainer& container,
+                                                                  std::string assessmentId, CustomerQuoteDraft draft) {
+  const std::string what = "creating customer quote \"" + draft.title + "\"";
+  platform::Future<IssuedCustomerQuote> flow =
+      createThenIssue(refOf(container), std::move(assessmentId), std::move(draft));
+  platform::SaveScope::application().run(what, flow);
+  return flow;
 }
 
 platform::Future<void> cancelCustomerQuote(platform::ProviderContainer& container, std::string assessmentId,
                                            std::string quoteId) {
-  return postCancel(&container, std::move(assessmentId), std::move(quoteId));
+  return postCancel(refOf(container), std::move(assessmentId), std::move(quoteId));
 }
 
 platform::Future<std::optional<LinkedProjectSummary>> fetchLinkedProject(platform::ProviderContainer& container,
                                                                          std::string assessmentId) {
-  return getLinkedProject(&container, std::move(assessmentId));
+  return getLinkedProject(refOf(container), std::move(assessmentId));
 }
 
 platform::Future<LinkedProjectSummary> createProjectFromAssessment(platform::ProviderContainer& container,
                                                                    std::string assessmentId) {
-  return postProject(&container, std::move(assessmentId));
+  return postProject(refOf(container), std::move(assessmentId));
 }
 
 }  // namespace tessarel

@@ -94,9 +94,9 @@ struct CustomerQuoteDraft {
 [[nodiscard]] Json customerQuoteCreateBody(const CustomerQuoteDraft& draft);
 
 // The mutations. Each reads the HTTP client once through `container`, sends one request and, only once it
-// succeeded, invalidates exactly the entries its change touches. Failures (ApiError, JsonTypeError, FormatError)
-// reach the caller; none is repeated here, and the client repeats no POST that may have reached the server. Main
-// loop only; `container` outlives the call.
+// succeeded, invalidates exactly the entries its change touches (nothing once the container went). Failures
+// (ApiError, JsonTypeError, FormatError) reach the caller; none is repeated here, and the client repeats no POST that
+// may have reached the server. Main loop only.
 
 // Gives the new quote's "uid". The list is invalidated before the id is read, as the quote exists by then.
 [[nodiscard]] platform::Future<std::string> createCustomerQuote(platform::ProviderContainer& container,
@@ -112,6 +112,21 @@ struct CustomerQuoteDraft {
 // Gives the new revision's "uid"; only the list is invalidated, as the caller sends the new revision next.
 [[nodiscard]] platform::Future<std::string> reviseCustomerQuote(platform::ProviderContainer& container,
                                                                 std::string assessmentId, std::string quoteId);
+// A quote created and issued: its id and how its send ended.
+struct IssuedCustomerQuote {
+  std::string quoteId;
+  CustomerQuoteSendResult sent;
+};
+
+// The flows that must end on the server once they started: each runs in the application's SaveScope, so it ends (and
+// is waited for at quit) whatever becomes of the screen that started it, and logs its own failure. Revise, then send
+// the revision by the server's e-mail:
+[[nodiscard]] platform::Future<CustomerQuoteSendResult> reviseAndSendCustomerQuote(
+    platform::ProviderContainer& container, std::string assessmentId, std::string quoteId);
+// Create, then have the backend issue the link without e-mailing it:
+[[nodiscard]] platform::Future<IssuedCustomerQuote> createAndIssueCustomerQuote(platform::ProviderContainer& container,
+                                                                                std::string assessmentId,
+                                                                                CustomerQuoteDraft draft);
 // Disables the customer link for good. The list, then the detail entry.
 [[nodiscard]] platform::Future<void> cancelCustomerQuote(platform::ProviderContainer& container,
                                                          std::string assessmentId, std::string quoteId);

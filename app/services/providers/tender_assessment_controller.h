@@ -108,9 +108,11 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   // Highlights the item for 3 s and asks for the line-item view.
   CitationJumpResult jumpToLineItem(const std::string& lineItemId);
 
-  // Applies `changes` (line-item JSON keys) optimistically in the tree and sends them as one batch edit; a refusal,
-  // or an answer without the item, rolls the change back and is passed on.
+  // Saves `changes` (line-item JSON keys) through the assessment's LineItemEditor; a refusal, or an answer without
+  // the item, is handed to the error handler and passed on.
   [[nodiscard]] platform::Future<void> updateLineItem(std::string lineItemId, Json changes);
+  // Takes the line items of the assessment's tree again: an edit elsewhere changed them.
+  void syncLineItems();
   // Deletes on the backend, then re-reads the tree. A failure is logged and passed on.
   [[nodiscard]] platform::Future<void> deleteLineItem(std::string lineItemId);
 
@@ -168,8 +170,7 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   // Line items.
   [[nodiscard]] static platform::Future<void> syncLineItemsFromTree(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<void> refreshLineItemsFromApi(Self self, platform::Ref ref);
-  [[nodiscard]] static platform::Future<void> runUpdateLineItem(Self self, platform::Ref ref, std::string lineItemId,
-                                                                Json changes);
+  [[nodiscard]] static platform::Future<void> reportUpdateFailure(platform::Future<void> saving);
   [[nodiscard]] static platform::Future<void> runDeleteLineItem(Self self, platform::Ref ref, std::string lineItemId);
   [[nodiscard]] static platform::Future<void> clearHighlightLater(Self self, std::string lineItemId);
 

@@ -6,6 +6,7 @@
 #include "app/services/api/line_item_edit_service.h"
 #include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_item_editor.h"
 #include "app/services/providers/line_item_tree_arithmetic.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
@@ -40,16 +41,6 @@ std::shared_ptr<AssessmentFile> fileWithId(const std::vector<std::shared_ptr<Ass
                                            const std::string& id) {
   const auto found = std::find_if(files.begin(), files.end(), [&id](const auto& file) { return file->id == id; });
   return found == files.end() ? nullptr : *found;
-}
-
-// Reads every returned entry as an object: one that is none fails the edit with a decoding error.
-bool returnsItem(const std::vector<Json>& entries, const std::string& lineItemId) {
-  bool found = false;
-  for (const Json& entry : entries) {
-    const Json* uid = findValue(expectObject(entry, "items"), "uid");
-    found = found || (uid && uid->is_string() && uid->get_ref<const std::string&>() == lineItemId);
-  }
-  return found;
 }
 
 }  // namespace
@@ -178,60 +169,23 @@ platform::Future<void> TenderAssessmentController::clearHighlightLater(Self self
 // Line-item edits.
 
 platform::Future<void> TenderAssessmentController::updateLineItem(std::string lineItemId, Json changes) {
-  return runUpdateLineItem(shared_from_this(), ref(), std::move(lineItemId), std::move(changes));
+  if (!ref().mounted()) return platform::Future<void>::failed(std::make_exception_ptr(platform::CancelledError()));
+  platform::Future<void> saving = ref()
+                                      .container()
+                                      .notifier(lineItemEditorProvider(assessmentId_))
+                                      .update(std::move(lineItemId), std::move(changes));
+  return reportUpdateFailure(std::move(saving));
 }
 
-platform::Future<void> TenderAssessmentController::runUpdateLineItem(Self self, platform::Ref ref,
-                                                                     std::string lineItemId, Json changes) {
-  const std::optional<std::string> assessmentId = self->loadedId();
-  const auto tree = assessmentLineItemsProvider(assessmentId.value_or(""));
-  // The notifier goes with its member, so it is read again after every wait; a tree nobody holds has no edit to
-  // show and is not created for one.
-  const auto treeNotifier = [&ref, &tree]() -> AssessmentLineItems* {
-    return ref.mounted() && ref.container().exists(tree) ? &ref.container().notifier(tree) : nullptr;
-  };
-  std::optional<LineItemOptimisticMutation> mutation;
-  if (assessmentId) {
-    if (AssessmentLineItems* notifier = treeNotifier()) mutation = notifier->applyOptimisticUpdate(lineItemId, changes);
-    notifyLineItemsVersionChanged(ref);
-    platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
-    co_await syncing;
-  }
-  std::exception_ptr failure;
-  try {
-    Json entry = Json{{"uid", lineItemId}};
-    for (const auto& [key, value] : changes.items()) entry[key] = value;
-    auto clientLoad = ref.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<std::vector<Json>> editing = LineItemEditService(client).batchEditLineItems({entry});
-    const std::vector<Json> returned = co_await editing;
-    if (!returnsItem(returned, lineItemId)) {
-      throw platform::StateError("Line item " + lineItemId + " was not returned by the batch edit API");
-    }
-    // Once the screen has gone there is nothing left to show the answer in.
-    if (!ref.mounted()) co_return;
-    if (AssessmentLineItems* notifier = treeNotifier()) notifier->applyUpdatedItems(returned);
-    notifyLineItemsChangedWithoutTreeRefresh(ref);
-    platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
-    co_await syncing;
-    if (AssessmentLineItems* notifier = treeNotifier(); notifier && mutation) {
-      notifier->completeOptimisticUpdate(*mutation);
-    }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (mutation && ref.mounted()) {
-    if (AssessmentLineItems* notifier = treeNotifier()) notifier->restoreItemSnapshot(*mutation);
-    notifyLineItemsVersionChanged(ref);
-    platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
-    co_await syncing;
-  }
-  if (!platform::isCancellation(failure)) {
-    logError(kLineItemUpdateFailedLog + describeException(failure).text);
-    CentralizedErrorHandler::instance().handleException(failure, "Failed to update line item");
-  }
+platform::Future<void> TenderAssessmentController::reportUpdateFailure(platform::Future<void> saving) {
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (!failure) co_return;
+  CentralizedErrorHandler::instance().handleException(failure, "Failed to update line item");
   std::rethrow_exception(failure);
+}
+
+void TenderAssessmentController::syncLineItems() {
+  if (!disposed_) platform::spawn(lifetime_, syncLineItemsFromTree(shared_from_this(), ref()));
 }
 
 platform::Future<void> TenderAssessmentController::deleteLineItem(std::string lineItemId) {

@@ -13,7 +13,6 @@
 #include "app/widgets/shared/customer_quote_form.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "app/widgets/shared/quote_scope_section.h"
-#include "platform/async/cancellation.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/utils/trim_text.h"
@@ -30,19 +29,16 @@ using Prepared = PreparedCustomerQuoteEmail;
 
 std::string trimmed(const std::string& text) { return std::string(trimText(text)); }
 
-// Creates the quote and has the backend issue its link without e-mailing it; nothing is sent once `token` is
-// cancelled.
+// Creates the quote and has the backend issue its link without e-mailing it: a flow of the application's, which ends
+// on the server whatever becomes of the dialog.
 platform::Future<Prepared> prepareEmail(platform::ProviderContainer* container, std::string assessmentId,
-                                        platform::CancellationToken token, CustomerQuoteDraft draft) {
+                                        CustomerQuoteDraft draft) {
   Prepared prepared{
       .customerName = draft.customerName, .customerEmail = draft.customerEmail.value_or(""), .title = draft.title};
-  platform::Future<std::string> creating = createCustomerQuote(*container, assessmentId, std::move(draft));
-  const std::string quoteId = co_await creating;
-  if (token.isCancelled()) throw platform::CancelledError();
-  platform::Future<CustomerQuoteSendResult> sending =
-      sendCustomerQuote(*container, assessmentId, quoteId, CustomerQuoteDeliveryMode::linkOnly);
-  const CustomerQuoteSendResult sent = co_await sending;
-  prepared.link = sent.link;
+  platform::Future<IssuedCustomerQuote> issuing =
+      createAndIssueCustomerQuote(*container, assessmentId, std::move(draft));
+  const IssuedCustomerQuote issued = co_await issuing;
+  prepared.link = issued.sent.link;
   co_return prepared;
 }
 
@@ -85,7 +81,7 @@ class CustomerQuoteFormCard : public QuoteFormCard {
                              .notes = notes.empty() ? std::nullopt : std::optional(notes),
                              .fileIds = scope_->attachments().fileIds,
                              .imageIds = scope_->attachments().imageIds};
-    platform::Future<Prepared> preparing = prepareEmail(&container_, assessmentId_, work_.token(), std::move(draft));
+    platform::Future<Prepared> preparing = prepareEmail(&container_, assessmentId_, std::move(draft));
     send<Prepared>(std::move(preparing), [complete = complete_](Prepared prepared) { complete(std::move(prepared)); });
   }
 

@@ -29,9 +29,11 @@ struct CustomerQuoteDialogResult {
 // "Send Quote to Customer" over the window of `context` ("create_customer_quote_dialog"): the title, the customer's
 // name and e-mail, notes, the shared files and images, and the line items (a fixed count when some are preselected,
 // else tick rows over `lineItems`). "Continue to Email" checks the form, creates the quote, has the backend issue
-// its link without e-mailing it, closes, and opens the compose view with the link e-mail. Creates and sends are not
-// repeated; a failure shows its text in the dialog with the form kept. None when the dialog was closed or the
-// calling view went first. Nothing more is sent once the dialog has gone. Main loop only; `container` outlives it.
+// its link without e-mailing it, closes, and opens the compose view with the link e-mail. While it sends, nothing
+// closes the dialog; the create and the send are the application's flow (createAndIssueCustomerQuote), which ends on
+// the server also when the dialog or its window went. Creates and sends are not repeated; a failure shows its text in
+// the dialog with the form kept. None when the dialog was closed or the calling view went first. Main loop only;
+// `container` outlives it.
 class CreateCustomerQuoteDialog {
  public:
   [[nodiscard]] static platform::Future<std::optional<CustomerQuoteDialogResult>> show(

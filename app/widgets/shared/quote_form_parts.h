@@ -87,6 +87,11 @@ class QuoteFormCard : public DecoratedBox {
                 std::vector<std::string> preselectedIds, int width, int height, std::function<void()> dismiss);
   ~QuoteFormCard() override;
 
+ public:
+  // Its submit runs: it cannot be closed.
+  [[nodiscard]] bool busy() const { return busy_; }
+
+ protected:
   // A field around `input`, appended to the form; its error line is "<name>_error".
   QuoteFormField& addField(const std::string& name, const std::string& label, Gtk::Widget& input);
   // An entry named `name` with the placeholder `hint`, as a field.
@@ -97,7 +102,6 @@ class QuoteFormCard : public DecoratedBox {
   // Appends the scope, the error text and the footer with `submit`, follows the screen's theme and shows the card.
   void finishFrame(BusyButton& submit);
 
-  [[nodiscard]] bool busy() const { return busy_; }
   // With the fields' checks done: shows their errors, or asks for a line item, or clears the error and goes busy.
   // True when the form may be sent.
   [[nodiscard]] bool startSubmit(bool fieldsPass);
@@ -159,13 +163,18 @@ template <class Card, class T>
     Gtk::Widget& context, platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
     std::string assessmentId, std::vector<std::string> preselectedIds, int maxWidth, int maxHeight) {
   const QuoteDialogSize size = quoteDialogSize(context, maxWidth, maxHeight);
+  // The card lives as long as its barrier: while it sends, a tap outside leaves it open.
+  auto made = std::make_shared<const QuoteFormCard*>(nullptr);
   OverlayDialogBuilder<T> builder = [&container, lineItems = std::move(lineItems),
                                      assessmentId = std::move(assessmentId), preselectedIds = std::move(preselectedIds),
-                                     size](OverlayDialogComplete<T> complete) {
-    return std::make_unique<Card>(container, lineItems, assessmentId, preselectedIds, size.width, size.height,
-                                  std::move(complete));
+                                     size, made](OverlayDialogComplete<T> complete) {
+    auto card = std::make_unique<Card>(container, lineItems, assessmentId, preselectedIds, size.width, size.height,
+                                       std::move(complete));
+    *made = card.get();
+    return card;
   };
-  return showOverlayDialog<T>(context, std::move(builder));
+  return showOverlayDialog<T>(context, std::move(builder),
+                              {.barrierMayDismiss = [made] { return !*made || !(*made)->busy(); }});
 }
 
 }  // namespace tessarel

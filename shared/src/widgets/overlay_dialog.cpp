@@ -29,8 +29,8 @@ namespace {
 // The modal barrier: a wash over the whole overlay that swallows pointer input.
 class Barrier : public Gtk::DrawingArea {
  public:
-  Barrier(Color color, bool dismissible, std::function<void()> onDismiss)
-      : color_(color), dismissible_(dismissible), onDismiss_(std::move(onDismiss)) {
+  Barrier(Color color, bool dismissible, std::function<bool()> mayDismiss, std::function<void()> onDismiss)
+      : color_(color), dismissible_(dismissible), mayDismiss_(std::move(mayDismiss)), onDismiss_(std::move(onDismiss)) {
     set_name("overlay_dialog_barrier");
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::SCROLL_MASK);
     set_hexpand(true);
@@ -45,7 +45,7 @@ class Barrier : public Gtk::DrawingArea {
   }
   bool on_button_press_event(GdkEventButton*) override { return true; }
   bool on_button_release_event(GdkEventButton* event) override {
-    if (event->button == 1 && dismissible_ && onDismiss_) onDismiss_();
+    if (event->button == 1 && dismissible_ && (!mayDismiss_ || mayDismiss_()) && onDismiss_) onDismiss_();
     return true;
   }
   bool on_scroll_event(GdkEventScroll*) override { return true; }
@@ -53,6 +53,7 @@ class Barrier : public Gtk::DrawingArea {
  private:
   Color color_;
   bool dismissible_;
+  std::function<bool()> mayDismiss_;
   std::function<void()> onDismiss_;
 };
 
@@ -63,7 +64,7 @@ class OverlayEntryImpl final : public OverlayEntry {
       : overlay_(overlay),
         content_(std::move(content)),
         onDismiss_(std::move(onDismiss)),
-        barrier_(options.barrierColor, options.barrierDismissible, [this] { dismiss(); }) {
+        barrier_(options.barrierColor, options.barrierDismissible, options.barrierMayDismiss, [this] { dismiss(); }) {
     layers_.set_name("overlay_dialog_entry");
     if (options.barrierLabel) barrier_.get_accessible()->set_name(*options.barrierLabel);
     layers_.add(barrier_);

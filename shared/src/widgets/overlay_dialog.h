@@ -26,6 +26,8 @@ struct OverlayDialogOptions {
   Color barrierColor{0x8A000000};
   // A tap on the barrier closes the dialog without a result.
   bool barrierDismissible = true;
+  // While it says no, such a tap does nothing: a form that is saving stays open.
+  std::function<bool()> barrierMayDismiss;
   // The barrier's accessible name.
   std::optional<std::string> barrierLabel;
   OverlayDialogPlacement placement = OverlayDialogPlacement::center;

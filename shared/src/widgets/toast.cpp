@@ -233,4 +233,29 @@ bool showToast(Gtk::Widget& context, const std::string& message, ToastOptions op
   return true;
 }
 
+struct ToastPlace::Anchor {
+  GWeakRef place;
+  Anchor() { g_weak_ref_init(&place, nullptr); }
+  ~Anchor() { g_weak_ref_clear(&place); }
+  Anchor(const Anchor&) = delete;
+  Anchor& operator=(const Anchor&) = delete;
+};
+
+ToastPlace::ToastPlace(Gtk::Widget& context) : anchor_(std::make_shared<Anchor>()) {
+  Gtk::Widget* place = nullptr;
+  if (ToastHost* host = hostAbove(context)) place = host->get_parent();
+  if (!place) place = detail::nearestOverlay(context);
+  if (place) g_weak_ref_set(&anchor_->place, place->gobj());
+}
+
+bool ToastPlace::show(const std::string& message, ToastOptions options) const {
+  if (!anchor_) return false;
+  auto* place = static_cast<GtkWidget*>(g_weak_ref_get(&anchor_->place));
+  if (!place) return false;
+  bool shown = false;
+  if (gtk_widget_in_destruction(place) == FALSE) shown = showToast(*Glib::wrap(place), message, std::move(options));
+  g_object_unref(place);
+  return shown;
+}
+
 }  // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,5 +56,22 @@ void installToastHost(Gtk::Overlay& overlay, ToastHostOptions options = {});
 // current theme's sheet (style class "toast" and one per severity: "info", "success", "warning", "error") unless
 // flat. False when there is no overlay around `context`; nothing is shown or recorded then. Main loop only.
 bool showToast(Gtk::Widget& context, const std::string& message, ToastOptions options = {});
+
+// Where a toast goes for work that outlives the widget that started it (a save, a flow that must end on the server):
+// the place where `context` shows toasts when the work starts (its window's toast host), held weakly. show() puts the
+// toast there while that place is there, and shows nothing once it went; it never touches `context` again. Copyable;
+// main loop only.
+class ToastPlace {
+ public:
+  ToastPlace() = default;
+  explicit ToastPlace(Gtk::Widget& context);
+
+  // As showToast; false once the place went.
+  bool show(const std::string& message, ToastOptions options = {}) const;
+
+ private:
+  struct Anchor;
+  std::shared_ptr<Anchor> anchor_;
+};
 
 }  // namespace tessarel

@@ -17,12 +17,15 @@
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
+#include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/widgets/toast.h"
 
 namespace tessarel {
 
@@ -167,25 +170,33 @@ platform::Future<void> DialogHandler::askThenCreate(WorkspaceScreenContext conte
                                                     std::vector<double> boundingBox,
                                                     std::shared_ptr<AssessmentImage> image,
                                                     std::function<void()> onCreated) {
+  DamageItemInputDialogInputs inputs{.boundingBox = boundingBox};
+  // The save is the application's once confirmed: it ends on the server whatever becomes of the dialog or the screen.
+  inputs.save = [context, &container, assessmentId, boundingBox, image, onCreated](DamageItemData data) {
+    const std::string what = "creating damage item \"" + data.name + "\"";
+    platform::Future<void> creating =
+        createDamageItem(context, container, assessmentId, std::move(data), boundingBox, image, onCreated);
+    platform::SaveScope::application().run(what, creating);
+    return creating;
+  };
   platform::Future<std::optional<DamageItemData>> asking =
-      tessarel::showDamageItemInputDialog(*context.screen, container, {.boundingBox = boundingBox});
-  std::optional<DamageItemData> data = co_await asking;
-  if (!data || !context.mounted()) co_return;
-  platform::Future<void> creating = createDamageItem(context, container, std::move(assessmentId), std::move(*data),
-                                                     std::move(boundingBox), std::move(image), std::move(onCreated));
-  co_await creating;
+      tessarel::showDamageItemInputDialog(*context.screen, container, std::move(inputs));
+  co_await asking;
 }
 
 platform::Future<void> DialogHandler::askThenUpdate(WorkspaceScreenContext context,
                                                     platform::ProviderContainer& container, std::string assessmentId,
                                                     std::shared_ptr<DamageItem> item, std::function<void()> onDone) {
+  DamageItemInputDialogInputs inputs{.damageItem = item};
+  inputs.save = [context, &container, assessmentId, item, onDone](DamageItemData data) {
+    const std::string what = "updating damage item \"" + data.name + "\"";
+    platform::Future<void> updating = updateDamageItem(context, container, assessmentId, std::move(data), item, onDone);
+    platform::SaveScope::application().run(what, updating);
+    return updating;
+  };
   platform::Future<std::optional<DamageItemData>> asking =
-      tessarel::showDamageItemInputDialog(*context.screen, container, {.damageItem = item});
-  std::optional<DamageItemData> data = co_await asking;
-  if (!data || !context.mounted()) co_return;
-  platform::Future<void> updating = updateDamageItem(context, container, std::move(assessmentId), std::move(*data),
-                                                     std::move(item), std::move(onDone));
-  co_await updating;
+      tessarel::showDamageItemInputDialog(*context.screen, container, std::move(inputs));
+  co_await asking;
 }
 
 platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext context,
@@ -193,6 +204,8 @@ platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext co
                                                        DamageItemData data, std::vector<double> boundingBox,
                                                        std::shared_ptr<AssessmentImage> image,
                                                        std::function<void()> onCreated) {
+  // The screen's window hears how it ended, also once the screen went.
+  const ToastPlace window = context.mounted() ? ToastPlace(*context.screen) : ToastPlace();
   std::exception_ptr failure;
   try {
     Json body = Json::object();
@@ -216,42 +229,46 @@ platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext co
           container.notifier(assessmentDetailControllerProvider(assessmentId)).selectImage(image, true);
       co_await reloading;
     }
-    if (context.mounted()) {
-      showInfoToast(*context.screen, "Damage item \"" + data.name + "\" created successfully");
-    }
+    showInfoToast(window, "Damage item \"" + data.name + "\" created successfully");
     if (onCreated) onCreated();
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!platform::isCancellation(failure) && context.mounted()) {
-    showErrorToast(*context.screen, "Error creating issue: " + describeException(failure).text);
+  if (!platform::isCancellation(failure)) {
+    logError("Error creating issue: " + describeException(failure).text);
+    showErrorToast(window, "Error creating issue: " + describeException(failure).text);
   }
+  // The dialog stays open with the entry for another try.
+  std::rethrow_exception(failure);
 }
 
 platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext context,
                                                        platform::ProviderContainer& container, std::string assessmentId,
                                                        DamageItemData data, std::shared_ptr<DamageItem> item,
                                                        std::function<void()> onDone) {
+  const ToastPlace window = context.mounted() ? ToastPlace(*context.screen) : ToastPlace();
   std::exception_ptr failure;
   try {
     platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<DamageItem> updating = DamageItemsApi(client).update(item->id.value_or(""), updateBody(data));
     co_await updating;
-    if (!context.mounted()) co_return;
-    platform::Future<void> refreshing = refreshWorkspace(container, assessmentId);
-    co_await refreshing;
-    if (!context.mounted()) co_return;
-    showInfoToast(*context.screen, "Damage item \"" + data.name + "\" updated successfully");
-    if (onDone) onDone();
+    if (context.mounted()) {
+      platform::Future<void> refreshing = refreshWorkspace(container, assessmentId);
+      co_await refreshing;
+    }
+    showInfoToast(window, "Damage item \"" + data.name + "\" updated successfully");
+    if (onDone && context.mounted()) onDone();
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!platform::isCancellation(failure) && context.mounted()) {
-    showErrorToast(*context.screen, "Error updating issue: " + describeException(failure).text);
+  if (!platform::isCancellation(failure)) {
+    logError("Error updating issue: " + describeException(failure).text);
+    showErrorToast(window, "Error updating issue: " + describeException(failure).text);
   }
+  std::rethrow_exception(failure);
 }
 
 platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext context,

@@ -44,8 +44,9 @@ class DialogHandler {
 
   // The selected image's compliances; nothing without a selected image.
   void showCodeComplianceDialog();
-  // A new damage item with the box (x1, y1, x2, y2 in percent) on `image`; `onCreated` runs after a success, also
-  // once the screen went. "Damage item "<name>" created successfully" / "Error creating issue: ...".
+  // A new damage item with the box (x1, y1, x2, y2 in percent) on `image`; the dialog stays open until it is stored.
+  // `onCreated` runs after a success, also once the screen went. "Damage item "<name>" created successfully" /
+  // "Error creating issue: ...".
   void showDamageItemInputDialog(std::vector<double> boundingBox, std::function<void()> onCreated,
                                  std::shared_ptr<AssessmentImage> image);
   // The tag's item of `items`; a tag whose item is gone does nothing. "Damage item "<name>" updated successfully" /
@@ -66,7 +67,7 @@ class DialogHandler {
   [[nodiscard]] const WorkspaceScreenContext& context() const { return context_; }
 
  private:
-  // The input dialog, then the request with what it answered; nothing after a cancel.
+  // The input dialog, which waits for the request with what it confirmed; nothing after a cancel.
   [[nodiscard]] static platform::Future<void> askThenCreate(WorkspaceScreenContext context,
                                                             platform::ProviderContainer& container,
                                                             std::string assessmentId, std::vector<double> boundingBox,
@@ -76,7 +77,9 @@ class DialogHandler {
                                                             platform::ProviderContainer& container,
                                                             std::string assessmentId, std::shared_ptr<DamageItem> item,
                                                             std::function<void()> onDone);
-  // The request, the refresh and the toast; a failure is shown (the dialog closed before) and goes no further.
+  // The request, the refresh and the toast, in the application's SaveScope: they end, and the toast shows in the
+  // screen's window, also once the screen went. A failure is shown and logged and fails the future, so that the
+  // dialog takes the entry back.
   [[nodiscard]] static platform::Future<void> createDamageItem(WorkspaceScreenContext context,
                                                                platform::ProviderContainer& container,
                                                                std::string assessmentId, DamageItemData data,

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/screens/assessments/handlers/dialog_handler.h"
-#include "app/services/api/line_item_edit_service.h"
 #include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_item_editor.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/widgets/context_extensions.h"
@@ -31,15 +31,6 @@ namespace tessarel {
 namespace {
 
 Json optionalNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
-
-bool returnsItem(const std::vector<Json>& entries, const std::string& lineItemId) {
-  for (const Json& entry : entries) {
-    if (!entry.is_object()) continue;
-    const auto uid = entry.find("uid");
-    if (uid != entry.end() && uid->is_string() && uid->get_ref<const std::string&>() == lineItemId) return true;
-  }
-  return false;
-}
 
 std::string quoted(const std::optional<std::string>& text) { return "\"" + text.value_or("") + "\""; }
 
@@ -125,44 +116,15 @@ platform::Future<void> LineItemHandler::create(WorkspaceScreenContext context, p
 
 platform::Future<void> LineItemHandler::update(WorkspaceScreenContext context, platform::ProviderContainer& container,
                                                std::string assessmentId, std::shared_ptr<LineItem> item, Json patch) {
-  const std::string id = item->id.value_or("");
-  const auto tree = assessmentLineItemsProvider(assessmentId);
-  // The tree goes with its member, so it is looked up again after every wait; one nobody holds has no edit to show.
-  const auto treeNotifier = [&container, &tree]() -> AssessmentLineItems* {
-    return container.exists(tree) ? &container.notifier(tree) : nullptr;
-  };
-  std::optional<LineItemOptimisticMutation> mutation;
-  if (AssessmentLineItems* notifier = treeNotifier()) mutation = notifier->applyOptimisticUpdate(id, patch);
-  notifyLineItemsVersionChangedFromView(container);
-
-  std::exception_ptr failure;
-  try {
-    Json entry = Json{{"uid", id}};
-    for (const auto& [key, value] : patch.items()) entry[key] = value;
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<std::vector<Json>> editing = LineItemEditService(client).batchEditLineItems({entry});
-    const std::vector<Json> returned = co_await editing;
-    if (!returnsItem(returned, id)) {
-      throw platform::StateError("Line item " + id + " was not returned by the batch edit API");
-    }
-    if (AssessmentLineItems* notifier = treeNotifier()) {
-      notifier->applyUpdatedItems(returned);
-      if (mutation) notifier->completeOptimisticUpdate(*mutation);
-    }
-    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+  platform::Future<void> saving =
+      container.notifier(lineItemEditorProvider(assessmentId)).update(item->id.value_or(""), std::move(patch));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (!failure) {
     if (context.mounted()) showInfoToast(*context.screen, "Line item updated successfully");
     co_return;
-  } catch (...) {
-    failure = std::current_exception();
   }
-  if (mutation) {
-    if (AssessmentLineItems* notifier = treeNotifier()) notifier->restoreItemSnapshot(*mutation);
-    notifyLineItemsVersionChangedFromView(container);
-  }
-  if (!platform::isCancellation(failure) && context.mounted()) {
+  if (context.mounted())
     showErrorToast(*context.screen, "Error updating line item: " + describeException(failure).text);
-  }
   std::rethrow_exception(failure);
 }
 

@@ -34,8 +34,8 @@ class LineItemHandler {
   // On the selected image; failures end in the toast "Error creating line item: ..." and are not passed on.
   [[nodiscard]] platform::Future<void> addLineItem(LineItem item);
   [[nodiscard]] platform::Future<void> addChildLineItem(LineItem item, std::shared_ptr<LineItem> parent);
-  // Shown at once in the tree; a failure rolls back what the edit still owns, toasts "Error updating line item: ..."
-  // and fails the future.
+  // Through the assessment's LineItemEditor: "Line item updated successfully", or on a failure "Error updating line
+  // item: ..." and the failed future.
   [[nodiscard]] platform::Future<void> updateLineItem(std::shared_ptr<LineItem> item, Json patch);
   // Asks first; deletes only on a confirming answer. Failures end in a toast.
   [[nodiscard]] platform::Future<void> deleteLineItem(std::shared_ptr<LineItem> item);

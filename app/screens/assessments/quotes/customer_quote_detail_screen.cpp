@@ -40,6 +40,7 @@
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
+#include "shared/src/widgets/toast.h"
 
 namespace tessarel {
 
@@ -519,11 +520,20 @@ platform::Future<void> CustomerQuoteDetailScreen::handleRevise(CustomerQuoteDeta
 
 platform::Future<void> CustomerQuoteDetailScreen::reviseCall(CustomerQuoteDetailScreen* self,
                                                              platform::CancellationToken token) {
-  platform::Future<std::string> revising = reviseCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
-  const std::string revision = co_await revising;
-  if (token.isCancelled()) co_return;
+  // Revise then send ends on the server whatever becomes of this page; a page that went meanwhile leaves the telling
+  // to its window.
   platform::Future<CustomerQuoteSendResult> sending =
-      sendCustomerQuote(self->container_, self->assessmentId_, revision);
+      reviseAndSendCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
+  sending.onComplete([window = ToastPlace(*self), token](const platform::Future<CustomerQuoteSendResult>& done) {
+    if (!token.isCancelled()) return;
+    if (const std::exception_ptr failure = done.error()) {
+      if (!platform::isCancellation(failure)) showErrorToast(window, customerQuoteFailureText(failure));
+    } else if (done.get().emailError) {
+      showWarningToast(window, "Modification created, but the email was not sent — " + *done.get().emailError);
+    } else {
+      showSuccessToast(window, "Modification sent to customer");
+    }
+  });
   const CustomerQuoteSendResult result = co_await sending;
   if (token.isCancelled()) co_return;
   self->setBusy(false);

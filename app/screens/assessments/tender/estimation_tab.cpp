@@ -375,9 +375,8 @@ void EstimationTab::showLineItemsPanel() {
     if (!inputs_.readOnly) {
       options.onDelete = inputs_.onDeleteLineItem;
       options.onEdit = [this](const std::shared_ptr<LineItem>& item) { editLineItem(item); };
-      options.onUpdate = [this](std::shared_ptr<LineItem> item, Json patch) {
-        return persistLineItemUpdate(std::move(item), std::move(patch));
-      };
+      // The grid saves through the assessment's line-item editor, never through this tab.
+      options.saves = LineItemSaveToasts{.failurePrefix = kLineItemUpdateFailedToastPrefix};
       options.onItemsDeleted = [this] { platform::spawn(scope_, reloadTree(container_, inputs_.assessmentId, false)); };
     }
     list_ = Gtk::make_managed<HierarchicalLineItemsList>(container_, inputs_.assessmentId, std::move(options));

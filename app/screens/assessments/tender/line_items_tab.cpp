@@ -313,11 +313,8 @@ void LineItemsTab::ensureList(bool narrow) {
   options.onDetails = [this](const std::shared_ptr<LineItem>& item) { showDetails(item); };
   options.onLineItemsChanged = [this] { platform::spawn(scope_, runRefresh(*this, scope_.token(), false)); };
   options.onItemsDeleted = [this] { platform::spawn(scope_, runRefresh(*this, scope_.token(), true)); };
-  if (!inputs_.readOnly) {
-    options.onUpdate = [this](std::shared_ptr<LineItem> item, Json patch) {
-      return persist(std::move(item), std::move(patch));
-    };
-  }
+  // The grid saves through the assessment's line-item editor, never through this tab.
+  if (!inputs_.readOnly) options.saves = LineItemSaveToasts{.failurePrefix = kLineItemUpdateFailedToastPrefix};
   if (inputs_.onJumpToMeasurement) {
     options.onShowMeasurementLinks = [this](Gtk::Widget& context, const std::shared_ptr<LineItem>& item) {
       return showLineItemMeasurementLinksDialog(inputs_.assessmentId, context, *item, inputs_.onJumpToMeasurement,

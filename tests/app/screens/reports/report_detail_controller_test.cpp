@@ -227,6 +227,34 @@ TEST_F(ReportDetailControllerTest, AFailedRenameToastsAndKeepsTheTypedText) {
   EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
 }
 
+TEST_F(ReportDetailControllerTest, ATitleTypedBeforeTheScreenWentIsPatchedOnceAndTellsNobody) {
+  backend_.respond("GET", "/go-api/reports/r1", 200, kHtmlReport);
+  test::FakeHold hold;
+  backend_.on("PATCH", "/go-api/reports/r1", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"id":"r1","name":"Gutters","contentFormat":"HTML"})", .hold = hold};
+  });
+  for (const bool focusLost : {true, false}) {
+    SCOPED_TRACE(focusLost ? "its focus left as it went" : "still being typed as it went");
+    backend_.clearRequests();
+    toasts_.clear();
+    openAndLoad();
+    int changes = 0;
+    controller_->setOnChanged([&changes] { ++changes; });
+    controller_->startEditingName();
+    controller_->setNameText("Gutters");
+    if (focusLost) controller_->nameFocusLost();
+    const int before = changes;
+    controller_.reset();
+    hold.release();
+    ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("PATCH", "/go-api/reports/r1") == 1U; }));
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
+    EXPECT_EQ(backend_.requests().back().body, R"({"name":"Gutters"})");
+    EXPECT_EQ(changes, before);
+    EXPECT_TRUE(toasts_.empty());
+  }
+}
+
 TEST_F(ReportDetailControllerTest, AControllerDestroyedMidLoadChangesAndShowsNothing) {
   test::FakeHold hold;
   backend_.on("GET", "/go-api/reports/r1", [hold](const test::FakeRequest&) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
@@ -14,6 +15,7 @@
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -304,6 +306,58 @@ TEST_F(ReportTemplatesViewTest, TheEditorStartsAgainForASavedRecordAndForAnAgent
   settle();
   EXPECT_FALSE(view_->editorOpen());
   EXPECT_EQ(view_->activeAdapter()->sessionKey(), "template");
+}
+
+TEST_F(ReportTemplatesViewTest, AnAgentChangeUnderUnsavedEditsKeepsThemUntilTheUserLoadsTheStoredTemplate) {
+  show(1280, "OWNER");
+  const auto* listed = container_.read(reportTemplatesProvider).value();
+  ASSERT_TRUE(listed);
+  const auto notes =
+      std::find_if(listed->begin(), listed->end(), [](const auto& value) { return value->id == "0x2b"; });
+  ASSERT_NE(notes, listed->end());
+  view_->openTemplateEditor(**notes);
+  ASSERT_TRUE(test::runLoopUntil([&] { return view_->editorOpen(); }));
+  settle();
+  auto* title = test::findWidgetAs<Gtk::Entry>(*window_, "report_template_title");
+  ASSERT_NE(title, nullptr);
+  title->set_text("My own title");
+  const int generation = view_->editorGeneration();
+  const auto agentRenames = [this](const std::string& newTitle) {
+    backend_.respond("GET", "/go-api/report-templates", 200,
+                     R"({"templates":[{"id":"0x2b","name":"notes","title":")" + newTitle +
+                         R"(","scope":"user","description":"Short notes in visit order.","contentFormat":"HTML"}]})");
+    container_.notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
+  };
+
+  agentRenames("Agent's notes");
+  ASSERT_TRUE(test::runLoopUntil([&] { return has("report_template_stored_changed"); }));
+  settle();
+  EXPECT_EQ(view_->editorGeneration(), generation) << "the draft stays";
+  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "report_template_title")->get_text(), "My own title");
+  button("report_template_stored_changed_keep")->clicked();
+  settle();
+  EXPECT_FALSE(has("report_template_stored_changed"));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "report_template_title")->get_text(), "My own title");
+
+  agentRenames("Agent's second notes");
+  ASSERT_TRUE(test::runLoopUntil([&] { return has("report_template_stored_changed"); }));
+  button("report_template_stored_changed_load")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return view_->editorGeneration() == generation + 1; }));
+  settle();
+  EXPECT_FALSE(has("report_template_stored_changed"));
+  EXPECT_EQ(view_->editingTemplate()->title, "Agent's second notes");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "report_template_title")->get_text(), "Agent's second notes");
+}
+
+TEST_F(ReportTemplatesViewTest, OnTheDesktopItHandsTheChatToTheShell) {
+  show(1280, "OWNER");
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    const std::optional<GlobalChatContextState>& chat = container_.read(globalChatContextProvider);
+    return chat && chat->active;
+  }));
+  const std::optional<GlobalChatContextState>& chat = container_.read(globalChatContextProvider);
+  EXPECT_TRUE(chat->shellHosted);
+  EXPECT_EQ(chat->sessionKey, "template");
 }
 
 }  // namespace

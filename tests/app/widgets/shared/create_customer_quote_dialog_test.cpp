@@ -11,6 +11,7 @@
 
 #include "shared/src/models/line_item.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 
 namespace tessarel {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(CreateCustomerQuoteDialogTest, AFailedCreateShowsItsTextKeepsTheFormAndIs
   EXPECT_TRUE(find("create_customer_quote_cancel")->get_sensitive());
 }
 
-TEST_F(CreateCustomerQuoteDialogTest, WhileBusyItCannotBeClosedAndOnceGoneItSendsNothingMore) {
+TEST_F(CreateCustomerQuoteDialogTest, WhileBusyNothingClosesItAndAWindowGoneMeanwhileStillSendsTheQuoteOnce) {
   test::FakeHold hold;
   backend_.on("POST", kCreatePath, [hold](const test::FakeRequest&) {
     return test::FakeResponse{.status = 200, .body = R"({"uid":"cq-9"})", .hold = hold};
@@ -163,13 +164,17 @@ TEST_F(CreateCustomerQuoteDialogTest, WhileBusyItCannotBeClosedAndOnceGoneItSend
   EXPECT_FALSE(find("create_customer_quote_close")->get_sensitive());
   EXPECT_FALSE(find("create_customer_quote_cancel")->get_sensitive());
   EXPECT_FALSE(find("create_customer_quote_attach_files")->get_sensitive());
+  test::clickAt(*find("overlay_dialog_barrier"));
+  settle();
+  EXPECT_NE(find("create_customer_quote_dialog"), nullptr) << "a tap outside leaves it open while it sends";
   const std::size_t logged = loggedMessages().size();
   window_.reset();
   test::pumpEvents();
   hold.release();
-  test::runLoopUntil([&hold] { return hold.held() == 0; });
+  ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("POST", kSendPath) == 1U; }));
   settle();
-  EXPECT_EQ(backend_.requestCount("POST", kSendPath), 0U);
+  EXPECT_EQ(backend_.requestCount("POST", kCreatePath), 1U);
+  EXPECT_EQ(backend_.requestCount("POST", kSendPath), 1U);
   EXPECT_EQ(answer(), std::nullopt);
   EXPECT_EQ(loggedMessages().size(), logged);
 }

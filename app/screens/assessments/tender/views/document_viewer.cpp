@@ -10,6 +10,7 @@
 #include "app/screens/assessments/tender/views/pdf_measure_toolbar.h"
 #include "app/screens/assessments/tender/views/pdf_measurement_edit_overlay.h"
 #include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
+#include "app/screens/assessments/tender/widgets/page_scale_saves.h"
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
@@ -139,18 +140,9 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   pack_start(pageBar_, false, false);
   show_all();
 
-  PdfMeasurementSaveHooks hooks;
-  hooks.viewer = scope_.token();
-  hooks.adoptIds = [this](const std::map<std::string, std::string>& pairs) { editor().adoptAnnotationIds(pairs); };
-  hooks.saved = [this](const PdfMeasurementSaveRequest& request, std::optional<std::string> pageId,
-                       std::optional<std::string> resultId) {
-    syncOverlayCache(request, std::move(pageId), std::move(resultId));
-  };
-  hooks.agentResultAbsorbed = [this](const std::string& fileId, int pageNumber) {
-    dropAgentAnnotations(fileId, pageNumber);
-  };
-  // The chain asks for the client only while a save is being asked for, from the viewer.
-  saveChain_ = std::make_shared<PdfMeasurementSaveChain>([this] { return connect(); }, std::move(hooks));
+  // The saves run on after the viewer went; they hold the client source, and tell the viewer only while it listens.
+  saveChain_ = std::make_unique<PdfMeasurementSaveChain>(clientSource(inputs_.services));
+  saveOutcomes_ = saveChain_->listen([this](const PdfMeasurementSaveOutcome& outcome) { onSaved(outcome); });
 
   bindState();
   loadPdf();
@@ -244,8 +236,9 @@ void DocumentViewer::refreshPageOverlays() {
 
 DocumentViewer::~DocumentViewer() {
   closeAnnotationsPopover();
-  // A pending save is taken now and runs on without the viewer.
-  (void)saveChain_->flush();
+  // A pending save is sent now and runs on without the viewer.
+  saveOutcomes_ = {};
+  saveChain_.reset();
   scope_.cancel();
   // The toolbar listens to the editor, which goes after it.
   measureToolbar_.reset();
@@ -291,11 +284,18 @@ std::shared_ptr<const PdfPageOverlayData> DocumentViewer::overlayOf(int pageNumb
 }
 
 platform::Future<std::shared_ptr<HttpClientWrapper>> DocumentViewer::connect() const {
-  if (!inputs_.services.httpClient) {
-    return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
-        std::make_exception_ptr(std::runtime_error("no signed-in session")));
-  }
-  return inputs_.services.httpClient();
+  return clientSource(inputs_.services)();
+}
+
+std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> DocumentViewer::clientSource(
+    const DocumentViewerServices& services) {
+  return [httpClient = services.httpClient] {
+    if (!httpClient) {
+      return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
+          std::make_exception_ptr(std::runtime_error("no signed-in session")));
+    }
+    return httpClient();
+  };
 }
 
 void DocumentViewer::loadPdf() {
@@ -365,7 +365,7 @@ platform::Future<void> DocumentViewer::loadPageOverlay(int pageNumber) {
 }
 
 void DocumentViewer::scheduleEditSave() {
-  saveChain_->schedule([this] { return captureEditSave(); });
+  if (std::optional<PdfMeasurementSaveRequest> request = captureEditSave()) saveChain_->schedule(std::move(*request));
 }
 
 platform::Future<void> DocumentViewer::flushEditSave() { return saveChain_->flush(); }
@@ -383,6 +383,12 @@ std::optional<PdfMeasurementSaveRequest> DocumentViewer::captureEditSave() {
 }
 
 std::string DocumentViewer::shownFileId() const { return inputs_.file ? inputs_.file->id.value_or("") : ""; }
+
+void DocumentViewer::onSaved(const PdfMeasurementSaveOutcome& outcome) {
+  if (!outcome.adoptedIds.empty()) editor().adoptAnnotationIds(outcome.adoptedIds);
+  if (outcome.agentResultAbsorbed) dropAgentAnnotations(outcome.request.fileId, outcome.request.pageNumber);
+  syncOverlayCache(outcome.request, outcome.pageId, outcome.resultId);
+}
 
 void DocumentViewer::syncOverlayCache(const PdfMeasurementSaveRequest& request, std::optional<std::string> pageId,
                                       std::optional<std::string> resultId) {
@@ -616,7 +622,7 @@ void DocumentViewer::paintMeasurementOverlay(cairo_t* canvas, const platform::Pd
   const std::optional<platform::PdfRect> page = pageView_->layout().pageRect(pageIndex);
   if (!page) return;
   const double zoom = pageView_->isReady() ? pageView_->zoom() : 1;
-  const AppSemanticColors colors = AppSemanticColors::light();
+  const AppSemanticColors colors = semanticColors(ThemeStyleProvider::currentTheme());
   PdfPageOverlayHighlight highlight;
   highlight.showAllIndexAnnotations = showAllIndexAnnotations_;
   if (!highlightedAnnotationIds_.empty()) highlight.highlightedAnnotationIds = highlightedAnnotationIds_;
@@ -918,41 +924,30 @@ platform::Future<void> DocumentViewer::editScale(platform::CancellationToken tok
   self->editor().setScale(result->format, result->denominator);
   self->scaleError_.reset();
   self->updateMeasureToolbar();
-  platform::Future<void> saving = saveScaleToBackend(token, self, *pageNumber, result->format, result->denominator);
-  co_await saving;
-  if (token.isCancelled()) co_return;
+  // Both saves are the application's from here on: the viewer may go at once.
+  self->saveScale(*pageNumber, result->format, result->denominator);
+  // The measurements are saved again at the new scale.
+  if (!self->editor().annotations().empty()) self->scheduleEditSave();
   platform::Future<void> refreshing = refreshEditorPageId(token, self, *pageNumber);
   co_await refreshing;
   if (token.isCancelled()) co_return;
   self->cacheScale(*pageNumber, self->editorIsOn(*pageNumber) ? self->editor().pdfPageId() : std::nullopt,
                    result->format, result->denominator);
-  // The measurements are saved again at the new scale.
-  if (!self->editor().annotations().empty()) self->scheduleEditSave();
 }
 
-platform::Future<void> DocumentViewer::saveScaleToBackend(platform::CancellationToken token, DocumentViewer* self,
-                                                          int pageNumber, std::string paperFormat, double denominator) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    if (token.isCancelled()) co_return;
-    const std::string url =
-        goApiUrl("/go-api/assessment/" + platform::encodePathSegment(self->inputs_.assessmentId) + "/file/" +
-                 platform::encodePathSegment(self->editingFileId()) + "/page/" + std::to_string(pageNumber) + "/scale");
-    Json body = Json::object();
-    body["scale_denominator"] = denominator;
-    body["paper_format"] = paperFormat;
-    platform::Future<HttpResponse> sending = client->put(url, "savePdfPageScale", std::move(body), token);
-    (void)co_await sending;
-    if (token.isCancelled()) co_return;
-    logInfo("Saved scale 1:" + formatDouble(denominator) + " (" + paperFormat + ") for page " +
-            std::to_string(pageNumber));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
-  logWarning("Save scale failed: " + describeException(failure).text);
+void DocumentViewer::saveScale(int pageNumber, const std::string& paperFormat, double denominator) {
+  Json body = Json::object();
+  body["scale_denominator"] = denominator;
+  body["paper_format"] = paperFormat;
+  savePageScale(
+      {.httpClient = clientSource(inputs_.services),
+       .url = goApiUrl("/go-api/assessment/" + platform::encodePathSegment(inputs_.assessmentId) + "/file/" +
+                       platform::encodePathSegment(editingFileId()) + "/page/" + std::to_string(pageNumber) + "/scale"),
+       .operation = "savePdfPageScale",
+       .body = std::move(body),
+       .savedLog = "Saved scale 1:" + formatDouble(denominator) + " (" + paperFormat + ") for page " +
+                   std::to_string(pageNumber),
+       .failedLog = "Save scale failed: "});
 }
 
 void DocumentViewer::cacheScale(int pageNumber, std::optional<std::string> pageId, std::string paperFormat,
@@ -971,7 +966,7 @@ std::unique_ptr<Gtk::Widget> DocumentViewer::buildPageOverlay(int pageIndex) {
   if (!measureMode_ || !editor_ || editor_->pageNumber() != pageIndex + 1 || !pageView_) return nullptr;
   const platform::PdfPageSize page = pageView_->pageSize(pageIndex);
   editor_->setPageSize({page.width, page.height});
-  const AppSemanticColors colors = AppSemanticColors::light();
+  const AppSemanticColors colors = semanticColors(ThemeStyleProvider::currentTheme());
   PdfMeasurementEditOverlayOptions options;
   options.viewer = pageView_.get();
   options.areaColor = colors.amber;

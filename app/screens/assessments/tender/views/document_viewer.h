@@ -35,6 +35,7 @@ class User;
 class PdfMeasureToolbar;
 class PdfMeasurementEditorController;
 class PdfMeasurementSaveChain;
+struct PdfMeasurementSaveOutcome;
 struct PdfMeasurementSaveRequest;
 
 // What measure mode asks of the signed-in session; the tender workspace gives them from its provider container.
@@ -134,6 +135,9 @@ class DocumentViewer : public Gtk::Box {
 
   // The signed-in user's client, failing in a viewer given none.
   [[nodiscard]] platform::Future<std::shared_ptr<HttpClientWrapper>> connect() const;
+  // connect() as a copy of the services' source, for saves that outlive the viewer.
+  [[nodiscard]] static std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> clientSource(
+      const DocumentViewerServices& services);
   void loadPdf();
   [[nodiscard]] static platform::Future<void> loadBytes(platform::CancellationToken token, DocumentViewer* self);
   void retry();
@@ -146,6 +150,8 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] platform::Future<void> flushEditSave();
   // What the editor holds now, or none when no page of a file is in it.
   [[nodiscard]] std::optional<PdfMeasurementSaveRequest> captureEditSave();
+  // A save reached the backend: the editor takes the backend's ids, and the page's record what was stored.
+  void onSaved(const PdfMeasurementSaveOutcome& outcome);
   // A save of page `request.pageNumber` ended: the page's record takes the saved list, unless another file is shown.
   void syncOverlayCache(const PdfMeasurementSaveRequest& request, std::optional<std::string> pageId,
                         std::optional<std::string> resultId);
@@ -178,9 +184,8 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> refreshEditorPageId(platform::CancellationToken token,
                                                                   DocumentViewer* self, int pageNumber);
   [[nodiscard]] static platform::Future<void> editScale(platform::CancellationToken token, DocumentViewer* self);
-  [[nodiscard]] static platform::Future<void> saveScaleToBackend(platform::CancellationToken token,
-                                                                 DocumentViewer* self, int pageNumber,
-                                                                 std::string paperFormat, double denominator);
+  // The page's new scale, PUT by the application's saves.
+  void saveScale(int pageNumber, const std::string& paperFormat, double denominator);
   void cacheScale(int pageNumber, std::optional<std::string> pageId, std::string paperFormat, double denominator);
   [[nodiscard]] bool hasUsableScale();
   [[nodiscard]] bool editorIsOn(int pageNumber);
@@ -232,8 +237,9 @@ class DocumentViewer : public Gtk::Box {
   std::optional<std::string> scaleError_;
   std::optional<std::string> editingFileId_;
   std::unique_ptr<PdfMeasurementEditorController> editor_;
-  // Shared with the saves under way, which outlive the viewer.
-  std::shared_ptr<PdfMeasurementSaveChain> saveChain_;
+  // Its saves outlive it; it hears of them while it is there.
+  std::unique_ptr<PdfMeasurementSaveChain> saveChain_;
+  platform::Subscription saveOutcomes_;
   platform::Subscription editorSubscription_;
   PdfPageOverlayCache overlays_;
   std::vector<int> requestedOverlayPages_;

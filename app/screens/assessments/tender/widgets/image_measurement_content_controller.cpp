@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/widgets/image_measurement_content_rules.h"
+#include "app/screens/assessments/tender/widgets/page_scale_saves.h"
 #include "app/services/api/api_reply.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "platform/async/owned_work.h"
@@ -48,8 +49,15 @@ void ImageMeasurementContentController::applyScale(double denominator, std::stri
   scaleDenominator_ = denominator;
   paperFormat_ = paperFormat;
   changed_();
-  platform::spawn(scope_,
-                  saveScale(scope_.token(), httpClient_, pageUrl() + "/scale", denominator, std::move(paperFormat)));
+  const std::string text = ImageMeasurementContentRules::scaleText(denominator, paperFormat);
+  savePageScale({.httpClient = httpClient_,
+                 .url = pageUrl() + "/scale",
+                 .operation = "saveImageScale",
+                 .body = ImageMeasurementContentRules::scaleBody(denominator, paperFormat),
+                 .retry = kOnce,
+                 .timeout = kCallTimeout,
+                 .savedLog = "Saved image scale " + text,
+                 .failedLog = "Save image scale failed: "});
 }
 
 ImageMeasurementContentPhase ImageMeasurementContentController::phase() const {
@@ -173,27 +181,6 @@ platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platf
   }
   self->pageRecord_ = std::move(record);
   self->changed_();
-}
-
-platform::Future<void> ImageMeasurementContentController::saveScale(platform::CancellationToken token,
-                                                                    HttpClientSource httpClient, std::string url,
-                                                                    double denominator, std::string paperFormat) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = httpClient();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    if (token.isCancelled()) co_return;
-    platform::Future<HttpResponse> sending =
-        client->put(url, "saveImageScale", ImageMeasurementContentRules::scaleBody(denominator, paperFormat), token,
-                    kOnce, kCallTimeout);
-    (void)co_await sending;
-    if (token.isCancelled()) co_return;
-    logInfo("Saved image scale " + ImageMeasurementContentRules::scaleText(denominator, paperFormat));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
-  logWarning("Save image scale failed: " + describeException(failure).text);
 }
 
 }  // namespace tessarel

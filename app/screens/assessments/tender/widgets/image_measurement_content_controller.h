@@ -31,7 +31,8 @@ enum class ImageMeasurementContentPhase {
 // Measuring an image of a tender as page 0 of its file: loads the image's bytes and its saved scale together, then
 // makes sure the backend holds the page-0 record (creating it on a 404), and saves a scale the user sets. The
 // lookups and the scale PUT are made once each, within 15 s; any 2xx counts as done. Main loop only. Destroying
-// the controller drops every call under way: nothing is set, logged or reported after that.
+// the controller drops every lookup under way: nothing is set, logged or reported after that; a scale it saved still
+// reaches the backend.
 class ImageMeasurementContentController {
  public:
   static constexpr std::chrono::milliseconds kCallTimeout = std::chrono::seconds(15);
@@ -51,7 +52,8 @@ class ImageMeasurementContentController {
   // Loads everything; "Retry" calls it again, which drops a load still under way. The error view stays until the
   // image has loaded again.
   void initialize();
-  // The user's new scale: shown at once, saved in the background; a failed save is only logged.
+  // The user's new scale: shown at once and saved by the application's saves, which go on after the controller; a
+  // failed save is only logged.
   void applyScale(double denominator, std::string paperFormat);
 
   [[nodiscard]] ImageMeasurementContentPhase phase() const;
@@ -77,8 +79,6 @@ class ImageMeasurementContentController {
                                                              ImageMeasurementContentController* self);
   [[nodiscard]] static platform::Future<void> ensurePageRecord(platform::CancellationToken token,
                                                                ImageMeasurementContentController* self);
-  [[nodiscard]] static platform::Future<void> saveScale(platform::CancellationToken token, HttpClientSource httpClient,
-                                                        std::string url, double denominator, std::string paperFormat);
 
   std::string assessmentId_;
   std::shared_ptr<AssessmentFile> file_;

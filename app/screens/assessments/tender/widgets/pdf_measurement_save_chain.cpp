@@ -42,38 +42,42 @@ std::string nowIso() {
 
 }  // namespace
 
-PdfMeasurementSaveChain::PdfMeasurementSaveChain(ClientSource httpClient, PdfMeasurementSaveHooks hooks)
-    : httpClient_(std::move(httpClient)), hooks_(std::move(hooks)) {}
-
-void PdfMeasurementSaveChain::schedule(Capture capture) {
-  pendingCapture_ = std::move(capture);
-  timer_ = platform::Clock::current().timer(kDelay, [this] { fire(); });
+PdfMeasurementSaveChain::PdfMeasurementSaveChain(ClientSource httpClient)
+    : outcomes_(std::make_shared<Outcomes>(platform::StreamKind::broadcast)) {
+  queue_ = Queue::create(
+      [httpClient = std::move(httpClient), outcomes = outcomes_](PageKey, PdfMeasurementSaveRequest request) {
+        return run(httpClient, outcomes, std::move(request));
+      },
+      {.name = "PDF measurements",
+       .describe =
+           [](const PageKey& page) { return "of file " + page.first + ", page " + std::to_string(page.second); },
+       .debounce = kDelay});
 }
 
-void PdfMeasurementSaveChain::fire() {
-  // The save holds the chain; nobody waits for it here.
-  (void)flush();
+PdfMeasurementSaveChain::~PdfMeasurementSaveChain() { (void)queue_->flush(); }
+
+void PdfMeasurementSaveChain::schedule(PdfMeasurementSaveRequest request) {
+  if (!request.session || request.fileId.empty()) return;
+  const PageKey page{request.fileId, request.pageNumber};
+  queue_->put(page, std::move(request));
 }
 
-platform::Future<void> PdfMeasurementSaveChain::flush() {
-  if (!pendingCapture_) return chain_;
-  timer_ = {};
-  const Capture capture = std::exchange(pendingCapture_, nullptr);
-  return persist(capture());
-}
+platform::Future<void> PdfMeasurementSaveChain::flush() { return queue_->flush(); }
 
 platform::Future<void> PdfMeasurementSaveChain::persist(std::optional<PdfMeasurementSaveRequest> request) {
-  if (!request || !request->session || request->fileId.empty()) return chain_;
-  platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = httpClient_();
-  chain_ = run(shared_from_this(), chain_, std::move(connecting), std::move(*request));
-  return chain_;
+  if (!request || !request->session || request->fileId.empty()) return platform::Future<void>::ready();
+  const PageKey page{request->fileId, request->pageNumber};
+  queue_->put(page, std::move(*request));
+  return queue_->flush(page);
 }
 
-platform::Future<void> PdfMeasurementSaveChain::run(std::shared_ptr<PdfMeasurementSaveChain> self,
-                                                    platform::Future<void> previous,
-                                                    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting,
+platform::Subscription PdfMeasurementSaveChain::listen(
+    std::function<void(const PdfMeasurementSaveOutcome&)> saved) const {
+  return outcomes_->stream().listen(std::move(saved));
+}
+
+platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std::shared_ptr<Outcomes> outcomes,
                                                     PdfMeasurementSaveRequest request) {
-  co_await previous;
   const int n = request.pageNumber;
   const std::string page = std::to_string(n);
   PdfMeasurementSession& session = *request.session;
@@ -99,8 +103,10 @@ platform::Future<void> PdfMeasurementSaveChain::run(std::shared_ptr<PdfMeasureme
   };
   std::optional<std::string> p = session.pdfPageId;
   std::optional<std::string> r = session.resultId;
+  PdfMeasurementSaveOutcome outcome;
   std::exception_ptr failure;
   try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = httpClient();
     std::shared_ptr<HttpClientWrapper> client = co_await connecting;
     ImageMeasurementResultsApi results(client);
     std::optional<ImageMeasurementResult> saved;
@@ -162,7 +168,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(std::shared_ptr<PdfMeasureme
       const std::map<std::string, std::string> pairs =
           adoptServerAnnotationIds(request.annotations, saved->annotations);
       if (!pairs.empty()) {
-        if (!self->hooks_.viewer.isCancelled() && self->hooks_.adoptIds) self->hooks_.adoptIds(pairs);
+        outcome.adoptedIds = pairs;
         logMessage("Adopted " + std::to_string(pairs.size()) + " server annotation uid(s) after save",
                    Severity::verbose);
       }
@@ -173,9 +179,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(std::shared_ptr<PdfMeasureme
         co_await deleting;
         logInfo("Deleted absorbed agent result " + *absorbed + " after migration to drawing_tool");
         if (session.absorbedAgentResultId == absorbed) session.absorbedAgentResultId.reset();
-        if (!self->hooks_.viewer.isCancelled() && self->hooks_.agentResultAbsorbed) {
-          self->hooks_.agentResultAbsorbed(request.fileId, n);
-        }
+        outcome.agentResultAbsorbed = true;
       } catch (...) {
         if (platform::isCancellation(std::current_exception())) throw;
         logError("Failed to delete absorbed agent result " + *absorbed + ": " +
@@ -184,12 +188,19 @@ platform::Future<void> PdfMeasurementSaveChain::run(std::shared_ptr<PdfMeasureme
     }
     session.pdfPageId = p;
     session.resultId = r;
-    if (!self->hooks_.viewer.isCancelled() && self->hooks_.saved) self->hooks_.saved(request, p, r);
+    outcome.pageId = p;
+    outcome.resultId = r;
+    outcome.request = std::move(request);
+    outcomes->add(std::move(outcome));
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!failure || platform::isCancellation(failure)) co_return;
-  logError("Error persisting PDF measurements: " + describeException(failure).text);
+  if (!failure) co_return;
+  if (!platform::isCancellation(failure)) {
+    logError("Error persisting PDF measurements: " + describeException(failure).text);
+  }
+  // The queue keeps the page's request until its next edit.
+  std::rethrow_exception(failure);
 }
 
 std::string PdfMeasurementSaveChain::annotationSignature(const Annotation& annotation) {

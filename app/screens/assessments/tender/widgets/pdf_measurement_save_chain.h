@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
-#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/save_queue.h"
+#include "platform/async/stream.h"
 #include "shared/src/models/geometry_2d.h"
 
 namespace tessarel {
@@ -32,42 +34,51 @@ struct PdfMeasurementSaveRequest {
   std::optional<std::string> unitSystem;
 };
 
-// What a save tells the document viewer, only while the viewer's token is not cancelled.
-struct PdfMeasurementSaveHooks {
-  platform::CancellationToken viewer;
+// What a save that reached the backend tells whoever listens (the document viewer).
+struct PdfMeasurementSaveOutcome {
+  PdfMeasurementSaveRequest request;
   // The backend's ids for annotations saved with local ids, old id to new.
-  std::function<void(const std::map<std::string, std::string>&)> adoptIds;
+  std::map<std::string, std::string> adoptedIds;
   // The page's drawing result as saved (or deleted: no result id); the page id is none when the page has no record.
-  std::function<void(const PdfMeasurementSaveRequest&, std::optional<std::string> pageId,
-                     std::optional<std::string> resultId)>
-      saved;
+  std::optional<std::string> pageId;
+  std::optional<std::string> resultId;
   // The agent result copied into the page was deleted after the save stored the copies.
-  std::function<void(const std::string& fileId, int pageNumber)> agentResultAbsorbed;
+  bool agentResultAbsorbed = false;
 };
 
 // Writes the measurements drawn on a PDF page back as the page's "drawing_tool" result, one second after the last
-// edit and strictly one save after another. A save creates the page record and the result when there is none, else
-// looks the result up and updates it (creates it anew when it is gone), and deletes it once the page is emptied.
+// edit of the page and one save of a page after another. A save creates the page record and the result when there is
+// none, else looks the result up and updates it (creates it anew when it is gone), and deletes it once the page is
+// emptied. A failure is logged; the page's next edit saves again.
 //
-// Held by shared pointer: a save under way keeps the chain, so a save asked for before the viewer closes still
-// reaches the backend. Main loop only.
-class PdfMeasurementSaveChain : public std::enable_shared_from_this<PdfMeasurementSaveChain> {
+// The saves go through a SaveQueue of the application's SaveScope: one asked for before the viewer closed, or before
+// the application quits, still reaches the backend, and tells nobody once its listener went. They hold the request
+// and the client source, never the viewer. Main loop only.
+class PdfMeasurementSaveChain {
  public:
   using ClientSource = std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()>;
-  // What the viewer's editor holds now, or none when no page is being edited.
-  using Capture = std::function<std::optional<PdfMeasurementSaveRequest>()>;
+  // A page: its file and number.
+  using PageKey = std::pair<std::string, int>;
 
   static constexpr platform::Clock::Duration kDelay{1000};
 
-  PdfMeasurementSaveChain(ClientSource httpClient, PdfMeasurementSaveHooks hooks);
+  explicit PdfMeasurementSaveChain(ClientSource httpClient);
+  // What waits is sent at once (flush()) and runs on.
+  ~PdfMeasurementSaveChain();
+  PdfMeasurementSaveChain(const PdfMeasurementSaveChain&) = delete;
+  PdfMeasurementSaveChain& operator=(const PdfMeasurementSaveChain&) = delete;
 
-  // (Re)starts the one-second timer; when it fires, `capture` is read and saved.
-  void schedule(Capture capture);
-  [[nodiscard]] bool isPending() const { return pendingCapture_ != nullptr; }
-  // A pending timer becomes a save at once; completes when every save asked for so far has ended.
+  // What the editor holds now; saved one second after the page's last schedule. A request without a session or a file
+  // is dropped.
+  void schedule(PdfMeasurementSaveRequest request);
+  [[nodiscard]] bool isPending() const { return queue_->busy(); }
+  // What waits is sent at once; completes when every save asked for so far has ended. Never fails.
   [[nodiscard]] platform::Future<void> flush();
-  // Appends one save to the chain; none saves nothing. Completes when it has ended; never fails.
+  // Saves `request` at once, behind a save of its page that runs; none saves nothing. Completes when it has ended;
+  // never fails.
   [[nodiscard]] platform::Future<void> persist(std::optional<PdfMeasurementSaveRequest> request);
+  // Changes only; the outcome of each save that reached the backend.
+  [[nodiscard]] platform::Subscription listen(std::function<void(const PdfMeasurementSaveOutcome&)> saved) const;
 
   // The JSON text that matches a saved annotation to the one it was drawn as: kind, label and normalised points.
   [[nodiscard]] static std::string annotationSignature(const Annotation& annotation);
@@ -78,17 +89,14 @@ class PdfMeasurementSaveChain : public std::enable_shared_from_this<PdfMeasureme
       const PdfMeasurementEditorController::AnnotationList& returned);
 
  private:
-  [[nodiscard]] static platform::Future<void> run(std::shared_ptr<PdfMeasurementSaveChain> self,
-                                                  platform::Future<void> previous,
-                                                  platform::Future<std::shared_ptr<HttpClientWrapper>> connecting,
-                                                  PdfMeasurementSaveRequest request);
-  void fire();
+  using Outcomes = platform::StreamController<PdfMeasurementSaveOutcome>;
+  using Queue = platform::SaveQueue<PageKey, PdfMeasurementSaveRequest>;
 
-  ClientSource httpClient_;
-  PdfMeasurementSaveHooks hooks_;
-  Capture pendingCapture_;
-  platform::Timer timer_;
-  platform::Future<void> chain_ = platform::Future<void>::ready();
+  [[nodiscard]] static platform::Future<void> run(ClientSource httpClient, std::shared_ptr<Outcomes> outcomes,
+                                                  PdfMeasurementSaveRequest request);
+
+  std::shared_ptr<Outcomes> outcomes_;
+  std::shared_ptr<Queue> queue_;
 };
 
 }  // namespace tessarel

@@ -101,7 +101,8 @@ DamageItemInputDialog::DamageItemInputDialog(platform::ProviderContainer& contai
       container_(container),
       narrow_(narrow),
       onCancel_(std::move(onCancel)),
-      onConfirm_(std::move(onConfirm)) {
+      onConfirm_(std::move(onConfirm)),
+      save_(std::move(inputs.save)) {
   set_name(kDamageItemInputDialogName);
   set_can_focus(true);
   const DamageItemFormValues initial = initialDamageItemForm(inputs.damageItem.get());
@@ -403,7 +404,7 @@ void DamageItemInputDialog::answer(std::function<void()> callback) {
 }
 
 void DamageItemInputDialog::confirm() {
-  if (rewriting() || answered_) return;
+  if (rewriting() || saving_ || answered_) return;
   auto result = confirmDamageItemForm(values());
   if (const auto* refusal = std::get_if<DamageItemFormRefusal>(&result)) {
     if (*refusal == DamageItemFormRefusal::nameMissing) {
@@ -416,15 +417,48 @@ void DamageItemInputDialog::confirm() {
     }
     return;
   }
-  answer([this, data = std::get<DamageItemData>(std::move(result))] {
+  DamageItemData data = std::get<DamageItemData>(std::move(result));
+  if (save_) {
+    setSaving(true);
+    platform::spawn(scope_, runSave(this, std::move(data), scope_.token()));
+    return;
+  }
+  answer([this, data = std::move(data)] {
     // Copied first: the caller closes the dialog from it.
     auto onConfirm = onConfirm_;
     if (onConfirm) onConfirm(data);
   });
 }
 
+platform::Future<void> DamageItemInputDialog::runSave(DamageItemInputDialog* self, DamageItemData data,
+                                                      platform::CancellationToken token) {
+  platform::Future<void> saving = self->save_(data);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (token.isCancelled()) co_return;
+  if (failure) {
+    self->setSaving(false);
+    co_return;
+  }
+  self->answer([self, data = std::move(data)] {
+    auto onConfirm = self->onConfirm_;
+    if (onConfirm) onConfirm(data);
+  });
+}
+
+void DamageItemInputDialog::setSaving(bool saving) {
+  saving_ = saving;
+  for (Gtk::Widget* control :
+       {static_cast<Gtk::Widget*>(name_), static_cast<Gtk::Widget*>(materials_), static_cast<Gtk::Widget*>(type_),
+        static_cast<Gtk::Widget*>(cause_), static_cast<Gtk::Widget*>(severity_), static_cast<Gtk::Widget*>(payout_),
+        static_cast<Gtk::Widget*>(editor_), static_cast<Gtk::Widget*>(rewriteName_),
+        static_cast<Gtk::Widget*>(rewriteDescription_), static_cast<Gtk::Widget*>(close_),
+        static_cast<Gtk::Widget*>(cancel_), static_cast<Gtk::Widget*>(confirm_)}) {
+    if (control != nullptr) control->set_sensitive(!saving);
+  }
+}
+
 void DamageItemInputDialog::cancel() {
-  if (rewriting() || answered_) return;
+  if (rewriting() || saving_ || answered_) return;
   answer([this] {
     auto onCancel = onCancel_;
     if (onCancel) onCancel();
@@ -435,7 +469,7 @@ void DamageItemInputDialog::rewriteName() { startRewrite(Field::name); }
 void DamageItemInputDialog::rewriteDescription() { startRewrite(Field::description); }
 
 void DamageItemInputDialog::startRewrite(Field field) {
-  if (rewriting() || answered_) return;
+  if (rewriting() || saving_ || answered_) return;
   const std::string text = field == Field::name ? name_->get_text().raw() : description_->markdown();
   if (trimText(text).empty()) {
     showWarningToast(*this, std::string(kRewriteBlankWarning));

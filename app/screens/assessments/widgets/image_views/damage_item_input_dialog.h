@@ -39,13 +39,17 @@ struct DamageItemInputDialogInputs {
   std::optional<std::vector<double>> boundingBox;
   // The item to edit; none creates.
   std::shared_ptr<const DamageItem> damageItem;
+  // Saves the confirmed record. The dialog waits for it with every control disabled, closes once it succeeded, and
+  // takes the entry back after a failure, which the saver shows. None: a confirm answers at once.
+  std::function<platform::Future<void>(DamageItemData)> save;
 };
 
 // The form of one damage item, new or edited: name and description (each with an AI rewrite), type, cause,
-// severity, payout type and materials. It saves nothing: a confirm hands the record to `onConfirm`, a cancel calls
-// `onCancel`, and the caller closes it. Wide, it is a card that enters scaled and faded and runs that back before
-// either callback; narrow, a full page that answers at once. While a rewrite runs the name, the rewrite buttons,
-// cancel and confirm wait (the keys too). Widget names: "damage_item_input_dialog" and its "_title", "_subtitle",
+// severity, payout type and materials. A confirm hands the record to the inputs' `save` and waits for it, then to
+// `onConfirm`; a cancel calls `onCancel`, and the caller closes it. Wide, it is a card that enters scaled and faded
+// and runs that back before either callback; narrow, a full page that answers at once. While a rewrite runs the
+// name, the rewrite buttons, cancel and confirm wait (the keys too); while the save runs, everything does. Widget
+// names: "damage_item_input_dialog" and its "_title", "_subtitle",
 // "_area", "_hint", "_name", "_name_error", "_rewrite_name", "_description", "_rewrite_description", "_type",
 // "_cause", "_severity", "_payout", "_materials", "_close", "_cancel", "_confirm". Work it started dies with it.
 // Main loop only; `container` outlives it.
@@ -66,6 +70,7 @@ class DamageItemInputDialog : public Gtk::Box {
   void rewriteDescription();
 
   [[nodiscard]] bool rewriting() const;
+  [[nodiscard]] bool saving() const { return saving_; }
   [[nodiscard]] bool narrow() const { return narrow_; }
   // Null on a narrow page.
   [[nodiscard]] DialogEntryCard* entryCard() { return entry_; }
@@ -79,6 +84,9 @@ class DamageItemInputDialog : public Gtk::Box {
   void applyTheme(const ThemeData& theme);
   void startRewrite(Field field);
   void setRewriting(std::optional<Field> field);
+  void setSaving(bool saving);
+  [[nodiscard]] static platform::Future<void> runSave(DamageItemInputDialog* self, DamageItemData data,
+                                                      platform::CancellationToken token);
   void answer(std::function<void()> callback);
   [[nodiscard]] bool onWindowKey(GdkEventKey* event);
   [[nodiscard]] static platform::Future<void> runRewrite(DamageItemInputDialog* self, Field field, std::string text,
@@ -88,6 +96,7 @@ class DamageItemInputDialog : public Gtk::Box {
   bool narrow_;
   std::function<void()> onCancel_;
   std::function<void(DamageItemData)> onConfirm_;
+  std::function<platform::Future<void>(DamageItemData)> save_;
   std::unique_ptr<MarkdownRichEditorController> description_;
   DialogEntryCard* entry_ = nullptr;
   DecoratedBox* card_ = nullptr;
@@ -113,6 +122,7 @@ class DamageItemInputDialog : public Gtk::Box {
   Gtk::Button* cancel_ = nullptr;
   Gtk::Button* confirm_ = nullptr;
   std::optional<Field> rewriting_;
+  bool saving_ = false;
   bool answered_ = false;
   sigc::connection keys_;
   platform::CancellationScope scope_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "shared/src/models/line_item_field_rules.h"
 #include "shared/src/models/line_item_pricing.h"
 #include "shared/src/models/units.h"
 #include "shared/src/utils/number_text.h"
@@ -65,35 +66,18 @@ void AddLineItemForm::selectType(LineItemType chosen) {
 }
 
 AddLineItemForm::Errors AddLineItemForm::validate() const {
+  const auto check = [](LineItemField field, const std::string& text) {
+    return LineItemFieldRules::read(field, text, {.surface = LineItemFieldSurface::addDialog}).error;
+  };
   Errors errors;
-  if (name.empty()) errors.name = "Name is required";
-  if (quantity.empty()) {
-    errors.quantity = "Required";
-  } else if (const auto value = number(quantity); !value || *value <= 0) {
-    errors.quantity = "Must be > 0";
-  }
-  if (unit.empty()) errors.unit = "Unit is required";
-  if (unitPrice.empty()) {
-    errors.unitPrice = "Required";
-  } else if (const auto value = parseTypedMoneyAmount(unitPrice); !value || *value < 0) {
-    errors.unitPrice = "Must be >= 0";
-  }
-  if (margin.empty()) {
-    errors.margin = "Required";
-  } else if (const auto value = number(margin); !value || *value < 0 || *value >= 100) {
-    errors.margin = "Must be 0\u2013<100";
-  }
-  if (markup.empty()) {
-    errors.markup = "Required";
-  } else if (const auto value = number(markup); !value || *value < 0) {
-    errors.markup = "Must be >= 0";
-  }
-  if (discount.empty()) {
-    errors.discount = "Required";
-  } else if (const auto value = number(discount); !value || *value < 0 || *value > 100) {
-    errors.discount = "Must be 0-100";
-  }
-  if (description.empty()) errors.description = "Description is required";
+  errors.name = check(LineItemField::name, name);
+  errors.quantity = check(LineItemField::quantity, quantity);
+  errors.unit = check(LineItemField::unit, unit);
+  errors.unitPrice = check(LineItemField::unitPrice, unitPrice);
+  errors.margin = check(LineItemField::margin, margin);
+  errors.markup = check(LineItemField::markup, markup);
+  errors.discount = check(LineItemField::discount, discount);
+  errors.description = check(LineItemField::description, description);
   return errors;
 }
 

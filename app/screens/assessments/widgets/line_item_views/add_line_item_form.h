@@ -58,7 +58,7 @@ class AddLineItemForm {
   // Chooses a type and its default unit, replacing a unit chosen before.
   void selectType(LineItemType chosen);
 
-  // Every message "Add Item" shows; Name and Description are not trimmed, so spaces pass.
+  // Every message "Add Item" shows, by LineItemFieldRules in the dialog's words.
   [[nodiscard]] Errors validate() const;
   // unit price × quantity × (1 − discount%) ÷ (1 − margin%), a field that is empty or no number counting 0; 0 when
   // the margin is 100 % or more.

@@ -2,7 +2,7 @@
 
 #include "app/screens/assessments/widgets/line_items/line_item_edit_defaults.h"
 #include "app/screens/assessments/widgets/line_items/margin_markup_sync.h"
-#include "shared/src/models/line_item_pricing.h"
+#include "shared/src/models/line_item_field_rules.h"
 #include "shared/src/models/units.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
@@ -48,17 +48,13 @@ const char* EditLineItemForm::typeLabel(LineItemType type) {
 }
 
 std::optional<std::string> EditLineItemForm::liveMarginError(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto value = parseDecimalDouble(text);
-  if (!value || *value < 0 || *value >= 100) return std::string("Must be 0\u2013<100");
-  return std::nullopt;
+  if (text.empty() || LineItemFieldRules::read(LineItemField::margin, text, {}).ok()) return std::nullopt;
+  return std::string("Must be 0\u2013<100");
 }
 
 std::optional<std::string> EditLineItemForm::liveMarkupError(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto value = parseDecimalDouble(text);
-  if (!value || *value < 0) return std::string("Must be >= 0");
-  return std::nullopt;
+  if (text.empty() || LineItemFieldRules::read(LineItemField::markup, text, {}).ok()) return std::nullopt;
+  return std::string("Must be >= 0");
 }
 
 std::vector<EditLineItemForm::Choice> EditLineItemForm::typeChoices() const {
@@ -73,23 +69,32 @@ std::vector<EditLineItemForm::Choice> EditLineItemForm::typeChoices() const {
 EditLineItemForm::SaveOutcome EditLineItemForm::prepareSave() const {
   SaveOutcome outcome;
   Json& patch = outcome.patch;
-  const auto fail = [&outcome](const char* message) {
-    outcome.error = message;
-    outcome.patch = Json::object();
-    return outcome;
+  const LineItemFieldContext context{.surface = LineItemFieldSurface::editDialog, .group = group_};
+  // A field is read only when it changed; the first refusal ends the save with its message.
+  std::optional<std::string> refusal;
+  const auto read = [&](LineItemField field, std::string_view text) -> std::optional<LineItemTypedValue> {
+    LineItemTypedValue value = LineItemFieldRules::read(field, text, context);
+    if (value.ok()) return value;
+    if (!refusal) refusal = value.error;
+    return std::nullopt;
+  };
+  const auto typed = [](const std::string& text, const std::string& opened) {
+    return text != opened && !trimText(text).empty();
   };
   const LineItem& item = *item_;
 
   const std::string_view trimmedName = trimText(name);
-  if (trimmedName != item.name.value_or("")) patch["name"] = std::string(trimmedName);
+  if (trimmedName != item.name.value_or("")) {
+    if (const auto value = read(LineItemField::name, name)) patch["name"] = value->text;
+  }
   const std::string_view trimmedDescription = trimText(description);
-  if (trimmedDescription != item.description.value_or("")) patch["description"] = std::string(trimmedDescription);
-
-  if (quantity != openQuantity_ && !trimText(quantity).empty()) {
-    const auto value = parseDecimalDouble(quantity);
-    if (!value) return fail("Enter a valid quantity");
-    if (group_ && *value <= 0) return fail("Group quantity must be greater than 0");
-    if (item.quantity != value) patch["quantity"] = *value;
+  if (trimmedDescription != item.description.value_or("")) {
+    if (const auto value = read(LineItemField::description, description)) patch["description"] = value->text;
+  }
+  if (typed(quantity, openQuantity_)) {
+    if (const auto value = read(LineItemField::quantity, quantity); value && item.quantity != value->number) {
+      patch["quantity"] = value->number;
+    }
   }
 
   const std::string_view trimmedUnit = trimText(unit);
@@ -98,37 +103,34 @@ EditLineItemForm::SaveOutcome EditLineItemForm::prepareSave() const {
   const std::string_view wire = selectedType.toJson();
   if (item.lineItemType != wire) patch["lineItemType"] = std::string(wire);
 
-  if (unitPrice != openUnitPrice_ && !trimText(unitPrice).empty()) {
-    const auto value = parseTypedMoneyAmount(trimText(unitPrice));
-    if (!value || *value < 0) return fail("Enter a valid unit price");
-    if (item.unitPrice != value) patch["unitPrice"] = *value;
-  }
-
-  if (totalCost != openTotalCost_ && !trimText(totalCost).empty()) {
-    const auto value = parseTypedMoneyAmount(trimText(totalCost));
-    if (!value || *value < 0) return fail("Enter a valid total cost");
-    if (item.cost() != value) patch["cost"] = *value;
-  }
-
-  if (margin != openMargin_ && !trimText(margin).empty()) {
-    const auto value = parseDecimalDouble(margin);
-    if (!value) return fail("Enter a valid margin");
-    const double fraction = *value / 100;
-    if (fraction < 0 || fraction >= 1) return fail("Margin must be below 100%");
-    if (fraction != item.margin.value_or(0)) patch["margin"] = fraction;
-  }
-
-  if (group_ && patch.contains("margin") &&
-      (patch.contains("cost") || patch.contains("quantity") || patch.contains("unitPrice"))) {
-    return fail("Save group margin separately from cost, quantity, or unit price");
-  }
-
-  // Any number is taken here, whatever its size or sign; other text is left out without a word.
-  if (!group_ && discount != openDiscount_) {
-    if (const auto value = parseDecimalDouble(discount)) {
-      const double fraction = *value / 100;
-      if (fraction != item.discount.value_or(0)) patch["discount"] = fraction;
+  if (typed(unitPrice, openUnitPrice_)) {
+    if (const auto value = read(LineItemField::unitPrice, unitPrice); value && item.unitPrice != value->number) {
+      patch["unitPrice"] = value->number;
     }
+  }
+  if (typed(totalCost, openTotalCost_)) {
+    if (const auto value = read(LineItemField::cost, totalCost); value && item.cost() != value->number) {
+      patch["cost"] = value->number;
+    }
+  }
+  if (typed(margin, openMargin_)) {
+    if (const auto value = read(LineItemField::margin, margin); value && value->number != item.margin.value_or(0)) {
+      patch["margin"] = value->number;
+    }
+  }
+  if (!refusal && group_ && patch.contains("margin") &&
+      (patch.contains("cost") || patch.contains("quantity") || patch.contains("unitPrice"))) {
+    refusal = "Save group margin separately from cost, quantity, or unit price";
+  }
+  if (!group_ && typed(discount, openDiscount_)) {
+    if (const auto value = read(LineItemField::discount, discount);
+        value && value->number != item.discount.value_or(0)) {
+      patch["discount"] = value->number;
+    }
+  }
+  if (refusal) {
+    outcome.error = std::move(refusal);
+    outcome.patch = Json::object();
   }
   return outcome;
 }

@@ -12,9 +12,9 @@
 namespace tessarel {
 
 // The edit dialog's form without a window: the texts it opens with, its type choices and busy rules, and the patch
-// "Save Changes" sends. The item is never changed. Numbers are read without the locale, the unit price and the
-// total cost as typed money; a number field whose text is as it opened counts as unchanged, so an untouched
-// field is never re-read and sent.
+// "Save Changes" sends. The item is never changed. What changed is read by LineItemFieldRules, in the dialog's words;
+// a number field whose text is as it opened, or left empty, counts as unchanged, so an untouched field is never
+// re-read and sent.
 class EditLineItemForm {
  public:
   struct Choice {
@@ -41,7 +41,7 @@ class EditLineItemForm {
   [[nodiscard]] static bool isGroup(const LineItem& item);
   // The label of any type ("Site Service", "Task").
   [[nodiscard]] static const char* typeLabel(LineItemType type);
-  // The live checks under Margin and Markup; empty text passes. They never block saving.
+  // The live checks under Margin and Markup, by the same rules; empty text passes. They never block saving.
   [[nodiscard]] static std::optional<std::string> liveMarginError(std::string_view text);
   [[nodiscard]] static std::optional<std::string> liveMarkupError(std::string_view text);
 

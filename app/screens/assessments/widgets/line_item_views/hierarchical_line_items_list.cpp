@@ -23,6 +23,7 @@
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/screens/assessments/widgets/review_mode/review_actions.h"
 #include "app/services/providers/line_item_display_preferences.h"
+#include "app/services/providers/line_item_editor.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/widgets/context_extensions.h"
@@ -466,7 +467,8 @@ void HierarchicalLineItemsList::rebuild() {
        .rows = &rows_,
        .state = &state_,
        .options = {
-           .onUpdate = options_.onUpdate,
+           .saves = options_.saves ? container_.notifier(lineItemEditorProvider(assessmentId_)).queue() : nullptr,
+           .saveToasts = options_.saves.value_or(LineItemSaveToasts{}),
            .unitSystem = options_.unitSystem,
            .readOnly = options_.readOnly,
            .showTotals = options_.showTotals,

@@ -84,8 +84,9 @@ struct HierarchicalLineItemsListOptions {
   // Laid out inside the nearest scrolled window above it at its estimated full height, binding the rows that window
   // shows; it has no outline rail, and the active outline node does not follow the scroll position.
   bool embedded = false;
-  // Saves a cell edit of the table mode, which is offered only with it on a writable list.
-  LineItemTableUpdate onUpdate;
+  // The table mode, offered only with it on a writable list, edits cells in place through the assessment's
+  // LineItemEditor and says so by these toasts.
+  std::optional<LineItemSaveToasts> saves;
   std::optional<std::string> unitSystem;  // the table's unit suggestions
 };
 

@@ -18,8 +18,10 @@
 #include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -703,8 +705,8 @@ void LineItemTable::setRows(std::vector<std::shared_ptr<LineItem>> items, std::v
   LineItemTableInputs inputs;
   inputs.items = items_;
   for (const LineItemTableRowData& row : rows_) inputs.rows.push_back(row.row);
-  inputs.onUpdate = options_.onUpdate;
-  inputs.readOnly = options_.readOnly || !options_.onUpdate;
+  inputs.saves = options_.saves;
+  inputs.readOnly = options_.readOnly || !options_.saves;
   inputs.showMarkup = options_.showMarkup;
   state_.setInputs(std::move(inputs));
   rebuild();
@@ -979,6 +981,14 @@ void LineItemTable::stepScroll(double progress) {
 void LineItemTable::editorTextReplaced(bool selectAll) {
   const auto& editor = state_.editor();
   if (Row* row = editor ? boundRowOf(editor->cell.itemId) : nullptr) row->showEditorText(selectAll);
+}
+
+void LineItemTable::saveEnded(const std::exception_ptr& failure) {
+  if (failure) {
+    showErrorToast(*this, options_.saveToasts.failurePrefix + describeException(failure).text);
+  } else if (options_.saveToasts.success) {
+    showInfoToast(*this, *options_.saveToasts.success);
+  }
 }
 
 bool LineItemTable::onGridKey(GdkEventKey* event) {

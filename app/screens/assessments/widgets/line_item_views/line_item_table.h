@@ -30,9 +30,17 @@ namespace tessarel {
 
 struct LineItemTableRowData;
 
+// What the grid says of a save it asked for once it ended, while the grid is shown: the prefix of the failure's
+// toast, and the toast of a success (none: nothing).
+struct LineItemSaveToasts {
+  std::string failurePrefix = "Failed to update line item: ";
+  std::optional<std::string> success;
+};
+
 struct LineItemTableOptions {
-  // Without one the grid is read-only.
-  LineItemTableUpdate onUpdate;
+  // The assessment's line-item queue (LineItemEditor); without one the grid is read-only.
+  std::shared_ptr<LineItemTableSaves> saves;
+  LineItemSaveToasts saveToasts;
   std::optional<std::string> unitSystem;
   bool readOnly = false;
   bool showTotals = false;
@@ -73,7 +81,7 @@ struct LineItemTableRowData {
 // widths are stored when a drag ends), one 48 px row per visible row of which only those in view are made and bound,
 // and the total bar. Header and rows scroll sideways on one adjustment. A selected cell moves by the arrow keys and
 // opens by F2, Enter or typing; the editor's own keys (Tab, Enter, Escape) come before the toolkit's. Edits go out
-// through the save queue of LineItemTableEditState, which goes on saving after the table went. Main loop only.
+// through the assessment's save queue, which goes on saving after the table went. Main loop only.
 // The grid rows of the list's visible rows: expansion and check boxes from the list's state (none on banners and
 // dependency rows, or while nothing can be ticked).
 [[nodiscard]] std::vector<LineItemTableRowData> lineItemTableRowsOf(HierarchicalLineItemsListState& state,
@@ -116,6 +124,7 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   void focusGrid() override;
   void revealCell(const LineItemTableCellAddress& cell) override;
   void editorTextReplaced(bool selectAll) override;
+  void saveEnded(const std::exception_ptr& failure) override;
   // Eases both scrolls towards the revealed cell.
   void stepScroll(double progress);
 

@@ -8,7 +8,7 @@ LineItemTableMode::~LineItemTableMode() {
 
 bool LineItemTableMode::bind(LineItemTableModeInputs inputs) {
   const LineItemTableOptions& options = inputs.options;
-  const bool available = inputs.rows && inputs.state && !inputs.roots.empty() && options.onUpdate && !options.readOnly;
+  const bool available = inputs.rows && inputs.state && !inputs.roots.empty() && options.saves && !options.readOnly;
   if (!available || !inputs.tableMode) {
     if (table_) table_->hide();
     return false;

@@ -1,35 +1,16 @@
 #include "app/screens/assessments/widgets/line_items/line_item_table_cells.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_field_rules.h"
 #include "shared/src/utils/number_text.h"
-#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
 namespace {
 
-// The whole text as one finite floating-point number, in the C locale's form whatever the desktop's.
-std::optional<double> readPlainNumber(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::string withoutCommas(std::string_view text) {
-  std::string kept;
-  for (const char c : text) {
-    if (c != ',') kept.push_back(c);
-  }
-  return kept;
-}
-
-LineItemTableParsedValue refused(std::string message) { return {.error = std::move(message)}; }
 LineItemTableParsedValue number(double value) { return {.number = value}; }
 
 }  // namespace
@@ -110,40 +91,33 @@ std::string lineItemTableEditorText(const LineItem& item, const LineItemRowDraft
 
 LineItemTableParsedValue parseLineItemTableValue(LineItemTableField field, std::string_view text, bool pricingGroup,
                                                  bool showMarkup) {
-  const std::string_view trimmed = trimText(text);
+  LineItemField rule = LineItemField::name;
   switch (field) {
     case LineItemTableField::name:
-      return {.text = std::string(trimmed)};
+      rule = LineItemField::name;
+      break;
     case LineItemTableField::unit:
-      if (trimmed.empty()) return refused("Unit is required");
-      return {.text = std::string(trimmed)};
-    case LineItemTableField::margin: {
-      const std::optional<double> value = readPlainNumber(trimmed);
-      if (!value) return refused("Enter a valid percentage");
-      if (showMarkup) {
-        if (*value < 0) return refused("Markup must be 0 or more");
-        const double markup = *value / 100;
-        return number(markup / (1 + markup));
-      }
-      if (*value < 0 || *value >= 100) return refused("Margin must be below 100%");
-      return number(*value / 100);
-    }
+      rule = LineItemField::unit;
+      break;
     case LineItemTableField::quantity:
+      rule = LineItemField::quantity;
+      break;
     case LineItemTableField::unitPrice:
+      rule = LineItemField::unitPrice;
+      break;
+    case LineItemTableField::margin:
+      rule = showMarkup ? LineItemField::markup : LineItemField::margin;
+      break;
     case LineItemTableField::cost:
+      rule = LineItemField::cost;
       break;
   }
-  const std::string plain = withoutCommas(trimmed);
-  std::optional<double> value = readPlainNumber(plain);
-  // Money is read from its decimal text to cents, never through the binary value just checked.
-  if (value && field != LineItemTableField::quantity) value = parseTypedMoneyAmount(plain);
-  if (!value) return refused("Enter a valid number");
-  if (field == LineItemTableField::cost && *value < 0) return refused("Cost cannot be negative");
-  if (pricingGroup && field == LineItemTableField::quantity && *value <= 0)
-    return refused("Quantity must be greater than 0");
-  if (pricingGroup && field == LineItemTableField::unitPrice && *value < 0)
-    return refused("Unit price cannot be negative");
-  return number(*value);
+  const LineItemTypedValue value =
+      LineItemFieldRules::read(rule, text, {.surface = LineItemFieldSurface::grid, .group = pricingGroup});
+  if (!value.ok()) return {.error = value.error};
+  // A markup k is typed for the margin k / (1 + k).
+  if (rule == LineItemField::markup) return number(value.number / (1 + value.number));
+  return {.text = value.text, .number = value.number};
 }
 
 void applyLineItemTableValue(LineItemRowDraft& draft, LineItemTableField field, const LineItemTableParsedValue& value) {

@@ -49,10 +49,8 @@ struct LineItemTableParsedValue {
   [[nodiscard]] bool ok() const { return !error; }
 };
 
-// Reads trimmed text without the locale (the desktop's LC_NUMERIC would read "1,5" otherwise). Quantity, unit price
-// and cost drop every "," first; unit price and cost are read to cents as money. A margin takes no separator or
-// "%"; with `showMarkup` it is typed as markup and given back as the margin k ÷ (1 + k). A pricing group refuses a
-// quantity not above 0 and a negative unit price; a leaf takes any finite number.
+// Reads a typed cell by LineItemFieldRules, in the grid's words; `pricingGroup` is the rules' group. With
+// `showMarkup` the margin cell is typed as a markup k and given back as the margin k ÷ (1 + k).
 [[nodiscard]] LineItemTableParsedValue parseLineItemTableValue(LineItemTableField field, std::string_view text,
                                                                bool pricingGroup, bool showMarkup);
 

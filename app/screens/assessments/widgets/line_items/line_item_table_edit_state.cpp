@@ -1,11 +1,11 @@
 #include "app/screens/assessments/widgets/line_items/line_item_table_edit_state.h"
 
 #include <exception>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "platform/async/cancellation.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/utils/trim_text.h"
@@ -84,12 +84,11 @@ struct LineItemTableEditState::Core {
   LineItemTableInputs inputs;
   bool synced = false;
   std::unordered_map<std::string, LineItemRowDraft> drafts;
-  std::unordered_map<std::string, Json> queued;
   std::unordered_map<std::string, Json> deferred;
   std::unordered_map<std::string, GroupPricingBaseline> baselines;
-  std::unordered_map<std::string, Json> failed;
-  std::unordered_map<std::string, platform::Future<void>> drains;
-  std::set<std::string> saving;
+  // What the grid sent of each item since the item was last idle: its draft follows the item once it holds all of it.
+  std::unordered_map<std::string, Json> sent;
+  platform::Subscription savesChanged;
   std::optional<LineItemTableCellAddress> selected;
   std::optional<LineItemTableOpenEditor> editor;
   std::optional<std::string> pressedRowId;
@@ -120,15 +119,12 @@ struct LineItemTableEditState::Core {
 
   bool editingItem(const std::string& id) const { return editor && editor->cell.itemId == id; }
 
-  bool isSaving(const std::string& id) const {
-    const auto waiting = queued.find(id);
-    return saving.contains(id) || (waiting != queued.end() && !isEmptyPatch(&waiting->second));
-  }
+  bool isSaving(const std::string& id) const { return inputs.saves && inputs.saves->busy(id); }
+  bool hasFailed(const std::string& id) const { return inputs.saves && inputs.saves->hasFailed(id); }
 
   // Not edited, not saving, nothing held back, queued or failed: its draft may follow the item.
   bool idle(const std::string& id, bool countEditing) const {
-    return !(countEditing && editingItem(id)) && !saving.contains(id) && !queued.contains(id) &&
-           !deferred.contains(id) && !failed.contains(id);
+    return !(countEditing && editingItem(id)) && !isSaving(id) && !deferred.contains(id) && !hasFailed(id);
   }
 
   LineItemTableParsedValue parse(const LineItem& item, LineItemTableField field, const std::string& text) const {
@@ -137,20 +133,45 @@ struct LineItemTableEditState::Core {
 
   void closeEditor() { editor.reset(); }
 
+  // The queue sends a failed patch of the item under this one, so that its edit still reaches the server.
   void enqueueSave(const std::shared_ptr<LineItem>& item, Json patch) {
+    if (isEmptyPatch(&patch) || !inputs.saves) return;
     const std::string id = item->id.value_or("");
-    // A failed patch goes out with the next change, under it, so that its edit still reaches the server.
-    if (const auto failure = failed.find(id); failure != failed.end()) {
-      Json merged = failure->second;
-      mergeInto(merged, patch);
-      patch = std::move(merged);
-      failed.erase(failure);
+    mergeInto(sent[id], patch);
+    report(inputs.saves->putAndWait(id, std::move(patch)));
+  }
+
+  // The host hears how a save it asked for ended, while it is there.
+  void report(const platform::Future<void>& saving) {
+    saving.onComplete([weak = self](const platform::Future<void>& done) {
+      const std::exception_ptr failure = done.error();
+      const std::shared_ptr<Core> core = weak.lock();
+      if (core && core->host && !platform::isCancellation(failure)) core->host->saveEnded(failure);
+    });
+  }
+
+  void follow(const std::shared_ptr<LineItemTableSaves>& saves) {
+    savesChanged = {};
+    if (!saves) return;
+    savesChanged = saves->listen([weak = self](const std::string& id) {
+      if (const std::shared_ptr<Core> core = weak.lock()) core->saveChanged(id);
+    });
+  }
+
+  // A save of the item waits, runs or ended: once it neither saves nor failed and the item holds what was sent, its
+  // draft follows the item (the field being edited stays as typed).
+  void saveChanged(const std::string& id) {
+    if (!isSaving(id) && !hasFailed(id)) {
+      const auto held = sent.find(id);
+      const std::shared_ptr<LineItem> current = find(id);
+      if (held != sent.end() && current && reflects(*current, held->second) && !deferred.contains(id)) {
+        LineItemRowDraft fresh = LineItemRowDraft::fromItem(*current);
+        if (editingItem(id)) fresh.copyField(draftOf(*current), editor->cell.field);
+        drafts[id] = fresh;
+      }
+      if (held != sent.end()) sent.erase(held);
     }
-    mergeInto(queued[id], patch);
-    if (saving.insert(id).second) {
-      platform::Future<void> draining = drain(shared(), id, item);
-      if (saving.contains(id)) drains[id] = draining;
-    }
+    rebuild();
   }
 
   void flushDeferred(const std::string& id) {
@@ -331,65 +352,15 @@ struct LineItemTableEditState::Core {
     if (host) host->editorTextReplaced(true);
   }
 
-  // One item's saves, one patch at a time, while patches keep coming.
-  static platform::Future<void> drain(std::shared_ptr<Core> core, std::string id, std::shared_ptr<LineItem> item) {
-    Json sent = Json::object();
-    for (;;) {
-      const auto waiting = core->queued.find(id);
-      if (waiting == core->queued.end()) break;
-      Json patch = std::move(waiting->second);
-      core->queued.erase(waiting);
-      if (isEmptyPatch(&patch)) continue;
-      core->rebuild();
-      std::exception_ptr failure;
-      if (const LineItemTableUpdate update = core->inputs.onUpdate) {
-        try {
-          platform::Future<void> saving = update(item, patch);
-          co_await saving;
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      }
-      if (failure) {
-        // What waited behind the failed patch is held with it for the retry, so no edit is left queued unsent.
-        Json held = std::move(patch);
-        if (const auto behind = core->queued.find(id); behind != core->queued.end()) {
-          mergeInto(held, behind->second);
-          core->queued.erase(behind);
-        }
-        core->failed[id] = std::move(held);
-        break;
-      }
-      mergeInto(sent, patch);
-      core->failed.erase(id);
-    }
-    core->saving.erase(id);
-    core->drains.erase(id);
-    const std::shared_ptr<LineItem> current = core->find(id);
-    if (current && !sent.empty() && reflects(*current, sent) && !core->queued.contains(id) &&
-        !core->failed.contains(id)) {
-      LineItemRowDraft fresh = LineItemRowDraft::fromItem(*current);
-      if (core->editingItem(id)) fresh.copyField(core->draftOf(*current), core->editor->cell.field);
-      core->drafts[id] = fresh;
-    }
-    core->rebuild();
-  }
-
   static platform::Future<bool> waitForSaves(std::shared_ptr<Core> core) {
-    while (!core->drains.empty()) {
-      std::vector<platform::Future<void>> running;
-      for (const auto& [id, draining] : core->drains) running.push_back(draining);
-      for (const platform::Future<void>& draining : running) {
-        try {
-          co_await draining;
-        } catch (...) {
-          // A drain keeps its own failures as failed patches; nothing is left to handle here.
-        }
-      }
+    const std::shared_ptr<LineItemTableSaves> saves = core->inputs.saves;
+    if (!saves) co_return true;
+    platform::Future<void> flushing = saves->flush();
+    co_await flushing;
+    for (const std::string& id : saves->keys()) {
+      if (saves->hasFailed(id)) co_return false;
     }
-    bool queuedLeft = false;
-    for (const auto& [id, patch] : core->queued) queuedLeft = queuedLeft || !isEmptyPatch(&patch);
-    co_return core->failed.empty() && !queuedLeft;
+    co_return true;
   }
 
   static platform::Future<bool> attemptLeave(std::shared_ptr<Core> core) {
@@ -428,7 +399,6 @@ struct LineItemTableEditState::Core {
     }
   }
 
-  std::shared_ptr<Core> shared() { return self.lock(); }
   std::weak_ptr<Core> self;
 };
 
@@ -441,6 +411,7 @@ LineItemTableEditState::LineItemTableEditState(LineItemTableEditHost& host)
 LineItemTableEditState::~LineItemTableEditState() { dispose(); }
 
 void LineItemTableEditState::setInputs(LineItemTableInputs inputs) {
+  if (inputs.saves != core_->inputs.saves) core_->follow(inputs.saves);
   core_->inputs = std::move(inputs);
   const bool first = !core_->synced;
   core_->synced = true;
@@ -469,7 +440,7 @@ bool LineItemTableEditState::isEditing(const LineItemTableCellAddress& cell) con
 bool LineItemTableEditState::isSaving(const std::string& itemId) const { return core_->isSaving(itemId); }
 
 bool LineItemTableEditState::hasFailedSave(const std::string& itemId) const {
-  return !core_->isSaving(itemId) && core_->failed.contains(itemId);
+  return !core_->isSaving(itemId) && core_->hasFailed(itemId);
 }
 
 platform::Future<void> LineItemTableEditState::activateCell(std::shared_ptr<LineItem> item, LineItemTableField field) {
@@ -516,12 +487,8 @@ platform::Future<void> LineItemTableEditState::commitAndMove(bool backward, bool
 }
 
 void LineItemTableEditState::retrySave(const std::string& itemId) {
-  const auto failure = core_->failed.find(itemId);
-  const std::shared_ptr<LineItem> item = core_->find(itemId);
-  if (failure == core_->failed.end() || !item) return;
-  Json patch = std::move(failure->second);
-  core_->failed.erase(failure);
-  core_->enqueueSave(item, std::move(patch));
+  if (!core_->hasFailed(itemId) || core_->isSaving(itemId) || !core_->find(itemId)) return;
+  core_->report(core_->inputs.saves->retry(itemId));
   core_->rebuild();
 }
 
@@ -553,7 +520,7 @@ const std::optional<std::string>& LineItemTableEditState::pressedRowId() const {
 platform::Future<bool> LineItemTableEditState::waitForSaves() { return Core::waitForSaves(core_); }
 
 bool LineItemTableEditState::canLeaveAtOnce() const {
-  return core_->inputs.readOnly || !core_->inputs.onUpdate || core_->mayLeave;
+  return core_->inputs.readOnly || !core_->inputs.saves || core_->mayLeave;
 }
 
 platform::Future<bool> LineItemTableEditState::attemptLeave() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,20 +12,22 @@
 #include "app/screens/assessments/widgets/line_items/line_item_table_cells.h"
 #include "app/screens/assessments/widgets/line_items/line_item_table_navigation.h"
 #include "platform/async/future.h"
+#include "platform/async/save_queue.h"
 #include "platform/json/json_reader.h"
 
 namespace tessarel {
 
 class LineItem;
 
-// Saves a patch of one item ({"unitPrice": 12.5}); fails by throwing. The owner hands the grid new items once saved.
-using LineItemTableUpdate = std::function<platform::Future<void>(std::shared_ptr<LineItem> item, Json patch)>;
+// Where the grid's patches go, by item id ({"unitPrice": 12.5}): the assessment's line-item queue
+// (LineItemEditor). The owner hands the grid new items once saved.
+using LineItemTableSaves = platform::SaveQueue<std::string, Json>;
 
 // What the grid shows, as its owner hands it over; each change runs the draft synchronisation.
 struct LineItemTableInputs {
   std::vector<std::shared_ptr<LineItem>> items;  // the roots
   std::vector<LineItemVisibleRow> rows;          // the visible rows, in display order
-  LineItemTableUpdate onUpdate;                  // none: every patch counts as saved at once
+  std::shared_ptr<LineItemTableSaves> saves;     // none: every patch counts as saved at once
   bool readOnly = false;
   bool showMarkup = false;
 };
@@ -45,6 +48,8 @@ class LineItemTableEditHost {
   virtual void revealCell(const LineItemTableCellAddress& cell) = 0;
   // The state replaced the open editor's text: show editor()->text, all of it selected or the caret at its end.
   virtual void editorTextReplaced(bool selectAll) = 0;
+  // A save the grid asked for ended, with its failure or none; only while the view is there.
+  virtual void saveEnded(const std::exception_ptr& /*failure*/) {}
 };
 
 // The one open cell editor.
@@ -57,12 +62,12 @@ struct LineItemTableOpenEditor {
   std::uint64_t serial = 0;  // tells one opening from the next, for work done after a frame
 };
 
-// The editing half of the grid, toolkit-free: row drafts, the cell selection and the one open editor, the group
-// pricing held back while the user moves among a group's quantity, unit and unit price, and a save queue that hands
-// the owner one merged patch per item at a time while edits go on. A failed save keeps its patch (what was queued
-// behind it joins it) for a retry, and the next change of the item sends both. Activations run one after another on
-// one chain. The queue lives in a core that the running saves share: they go on after the view went, without
-// rebuilding it. Main loop only.
+// The editing half of the grid, toolkit-free: row drafts, the cell selection and the one open editor, and the group
+// pricing held back while the user moves among a group's quantity, unit and unit price. Committed patches go into the
+// assessment's save queue, which sends one merged patch per item at a time while edits go on; a failed save keeps its
+// patch (what was queued behind it joins it) for a retry, and the next change of the item sends both. The queue is
+// not the view's: its saves go on after the view went, and tell it nothing then. Activations run one after another
+// on one chain. Main loop only.
 class LineItemTableEditState {
  public:
   explicit LineItemTableEditState(LineItemTableEditHost& host);

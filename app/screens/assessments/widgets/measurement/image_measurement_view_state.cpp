@@ -27,8 +27,8 @@
 
 namespace tessarel {
 
-// What the saves of one state share with it. A save flushed on close runs on after the state, so it reads and
-// writes only this record.
+// What the saves of one state share with it. Its saves run on after the state, so they read and write only this
+// record.
 struct ImageMeasurementSaves {
   platform::ProviderContainer* container = nullptr;
   MeasurementResultOwner owner;
@@ -36,9 +36,6 @@ struct ImageMeasurementSaves {
   std::optional<std::string> currentResultId;
   bool historyLoaded = false;
   bool loadSucceeded = false;
-  int running = 0;
-  // The last save queued; the next one starts when it has ended.
-  platform::Future<void> last = platform::Future<void>::ready();
 };
 
 namespace {
@@ -46,13 +43,6 @@ namespace {
 using Results = std::vector<std::shared_ptr<ImageMeasurementResult>>;
 
 constexpr double kWheelZoomFactor = 1.1;
-
-// Saves outlive the view that queued them (a change just before it closed is still sent); they end with the
-// process.
-const platform::CancellationScope& savesScope() {
-  static const auto* scope = new platform::CancellationScope();
-  return *scope;
-}
 
 platform::Future<std::shared_ptr<HttpClientWrapper>> httpClientOf(platform::ProviderContainer* container) {
   return container->future(httpClientProvider);
@@ -90,20 +80,16 @@ platform::Future<void> createResult(ImageMeasurementResultsApi api, std::shared_
           std::to_string(payload.annotations.size()) + ", measurements=" + std::to_string(payload.measurements.size()));
 }
 
-// One save, after the one queued before it: creates, updates or deletes by what that one left.
-platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, platform::Future<void> previous,
-                               MeasurementSavePayload payload) {
-  try {
-    co_await previous;
-  } catch (...) {
-    // Its failure was logged by itself.
-  }
+// One save, after the one before it: creates, updates or deletes by what that one left. A failure is logged and
+// passed on, so that the queue keeps the payload for the next change.
+platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, MeasurementSavePayload payload) {
+  std::exception_ptr failure;
   try {
     platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(saves->container);
     ImageMeasurementResultsApi api(co_await clientLoad);
     if (!saves->loadSucceeded) {
-      // Only a save flushed by a closed view gets here: it creates only where nothing is saved yet, so that no
-      // second result and no overwrite of shapes never shown comes of it.
+      // Only a save that a view handed over as it closed gets here: it creates only where nothing is saved yet, so
+      // that no second result and no overwrite of shapes never shown comes of it.
       std::shared_ptr<PDFPage> page;
       if (saves->owner.pdfPageId) {
         page = std::make_shared<PDFPage>();
@@ -145,18 +131,12 @@ platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, pla
     co_await updating;
     logInfo("Measurements updated: id=" + resultId + ", annotations=" + std::to_string(payload.annotations.size()) +
             ", measurements=" + std::to_string(payload.measurements.size()));
-  } catch (const platform::CancelledError&) {
+    co_return;
   } catch (...) {
-    logError("Error persisting measurements: " + describeException(std::current_exception()).text);
+    failure = std::current_exception();
   }
-}
-
-platform::Future<void> countedSave(std::shared_ptr<ImageMeasurementSaves> saves, platform::Future<void> previous,
-                                   MeasurementSavePayload payload) {
-  ++saves->running;
-  platform::Future<void> saving = runSave(saves, std::move(previous), std::move(payload));
-  co_await saving;
-  --saves->running;
+  if (!platform::isCancellation(failure)) logError("Error persisting measurements: " + describeException(failure).text);
+  std::rethrow_exception(failure);
 }
 
 // The agent results' deletion runs on its own after Clear; a failure is reported once, as critical.
@@ -195,14 +175,24 @@ ImageMeasurementViewState::ImageMeasurementViewState(ImageMeasurementViewParams 
   } else {
     saves_->owner.imageId = params_.imageId;
   }
+  saveQueue_ = SaveQueue::create(
+      [saves = saves_](std::string, MeasurementSavePayload payload) { return runSave(saves, std::move(payload)); },
+      {.name = "measurements",
+       .describe = [](const std::string& owner) { return "of " + owner; },
+       .debounce = kSaveDelay});
+}
+
+std::string ImageMeasurementViewState::ownerKey() const {
+  return saves_->owner.pdfPageId ? "page " + *saves_->owner.pdfPageId : "image " + saves_->owner.imageId.value_or("");
 }
 
 ImageMeasurementViewState::~ImageMeasurementViewState() {
   onChanged_ = nullptr;
-  if (saveTimer_.isActive()) {
-    saveTimer_.cancel();
-    if (std::optional<MeasurementSavePayload> payload = savePayload()) enqueueSave(std::move(*payload));
+  // A change that waited for the load goes to the queue now, which checks what is stored before it creates anything.
+  if (saveAfterLoad_) {
+    if (std::optional<MeasurementSavePayload> payload = savePayload()) saveQueue_->put(ownerKey(), std::move(*payload));
   }
+  (void)saveQueue_->flush();
   versionListener_ = {};
   scope_.cancel();
   // Whoever still waits for the size hears that it did not come.
@@ -457,17 +447,45 @@ bool ImageMeasurementViewState::historyLoaded() const { return saves_->historyLo
 
 void ImageMeasurementViewState::scheduleSave() {
   if (!params_.container) return;
-  saveTimer_ = platform::Clock::current().timer(kSaveDelay, [this] { platform::spawn(scope_, persistDrawables()); });
+  if (!saves_->loadSucceeded) {
+    // A failed load is retried before the first save, so that the save neither creates a second result nor
+    // replaces shapes that were never shown.
+    if (!saveAfterLoad_) {
+      saveAfterLoad_ = true;
+      platform::spawn(scope_, saveOnceLoaded());
+    }
+    return;
+  }
+  if (std::optional<MeasurementSavePayload> payload = savePayload()) saveQueue_->put(ownerKey(), std::move(*payload));
+}
+
+bool ImageMeasurementViewState::savePending() const { return saveAfterLoad_ || saveQueue_->busy(ownerKey()); }
+
+platform::Future<void> ImageMeasurementViewState::saveOnceLoaded() {
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementViewState* self = this;
+  platform::Future<void> loading = loadHistoricalMeasurements(false);
+  co_await loading;
+  // Gone meanwhile: the destructor handed the canvas to the queue.
+  if (gone.isCancelled()) co_return;
+  self->saveAfterLoad_ = false;
+  if (!self->saves_->loadSucceeded) {
+    logError("Error persisting measurements: the saved measurements could not be loaded");
+    co_return;
+  }
+  self->scheduleSave();
 }
 
 platform::Future<void> ImageMeasurementViewState::flushSave() {
-  if (saveTimer_.isActive()) {
-    saveTimer_.cancel();
-    platform::Future<void> persisting = persistDrawables();
-    co_await persisting;
+  const platform::CancellationToken gone = scope_.token();
+  ImageMeasurementViewState* self = this;
+  if (saveAfterLoad_) {
+    platform::Future<void> loading = loadHistoricalMeasurements(false);
+    co_await loading;
+    if (gone.isCancelled()) co_return;
   }
-  platform::Future<void> last = saves_->last;
-  co_await last;
+  platform::Future<void> saving = self->saveQueue_->flush(self->ownerKey());
+  co_await saving;
 }
 
 std::optional<MeasurementSavePayload> ImageMeasurementViewState::savePayload() const {
@@ -488,32 +506,6 @@ std::optional<MeasurementSavePayload> ImageMeasurementViewState::savePayload() c
       .annotations = buildAnnotationsInput(annotations, timestamp),
       .measurements = buildMeasurementsInput(annotations, customNames, *imageSize_, timestamp, params_.paperFormat,
                                              params_.scaleDenominator, params_.unitSystem)};
-}
-
-void ImageMeasurementViewState::enqueueSave(MeasurementSavePayload payload) {
-  saves_->last = countedSave(saves_, saves_->last, std::move(payload));
-  platform::spawn(savesScope(), saves_->last);
-}
-
-platform::Future<void> ImageMeasurementViewState::persistDrawables() {
-  const platform::CancellationToken gone = scope_.token();
-  ImageMeasurementViewState* self = this;
-  if (!saves_->loadSucceeded) {
-    // A failed load is retried before the first save, so that the save neither creates a second result nor
-    // replaces shapes that were never shown.
-    platform::Future<void> loading = loadHistoricalMeasurements(false);
-    co_await loading;
-    if (gone.isCancelled()) co_return;
-    if (!self->saves_->loadSucceeded) {
-      logError("Error persisting measurements: the saved measurements could not be loaded");
-      co_return;
-    }
-  }
-  std::optional<MeasurementSavePayload> payload = self->savePayload();
-  if (!payload) co_return;
-  self->enqueueSave(std::move(*payload));
-  platform::Future<void> saving = self->saves_->last;
-  co_await saving;
 }
 
 platform::Future<void> ImageMeasurementViewState::loadHistoricalMeasurements(bool forceRefresh) {
@@ -572,7 +564,7 @@ platform::Future<void> ImageMeasurementViewState::runLoad(bool forceRefresh) {
     if (gone.isCancelled()) co_return;
   }
   // A forced reload over shapes not yet saved leaves the canvas alone.
-  const bool mayRestore = !forceRefresh || (!self->saveTimer_.isActive() && saves->running == 0);
+  const bool mayRestore = !forceRefresh || !self->saveQueue_->busy(self->ownerKey());
   try {
     platform::Future<Results> fetching =
         fetchResults(self->params_.container, self->params_.pdfPage, self->params_.imageId, forceRefresh);

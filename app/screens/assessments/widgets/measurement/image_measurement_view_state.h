@@ -18,6 +18,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/save_queue.h"
 #include "platform/state/provider_subscription.h"
 #include "shared/src/models/annotation.h"
 #include "shared/src/models/geometry_2d.h"
@@ -147,14 +148,16 @@ class ImageMeasurementViewState {
   // Reloads the saved results; completes when the load has ended.
   [[nodiscard]] platform::Future<void> refresh();
 
-  // Saving. Every change of the user's shapes (re)starts a timer of kSaveDelay; its expiry saves the canvas: a new
-  // result while there is none, an update of the current one, or its deletion once the canvas is empty and a load
-  // has ended. Nothing is created or changed before a load has succeeded: a save retries the load first. Saves run
-  // one after another, each choosing by what the one before left. A save pending when the state goes is sent at
-  // once and runs on without it. Failures log "Error persisting measurements: ..." and show nothing.
+  // Saving. Every change of the user's shapes puts the canvas into a save queue of the application's SaveScope, saved
+  // kSaveDelay after the last change: a new result while there is none, an update of the current one, or its
+  // deletion once the canvas is empty and a load has ended. Nothing is created or changed before a load has
+  // succeeded: a change retries the load first and is saved once it succeeded. Saves run one after another, each
+  // choosing by what the one before left. What is pending when the state goes is sent at once and runs on without it
+  // (a change still waiting for the load goes as a save that creates only where nothing is stored). Failures log
+  // "Error persisting measurements: ..." and show nothing; the next change saves again.
   static constexpr platform::Clock::Duration kSaveDelay = std::chrono::seconds(1);
   void scheduleSave();
-  [[nodiscard]] bool savePending() const { return saveTimer_.isActive(); }
+  [[nodiscard]] bool savePending() const;
   // Sends the pending save now, if any, and completes when every save has ended.
   [[nodiscard]] platform::Future<void> flushSave();
   [[nodiscard]] const std::optional<std::string>& currentResultId() const;
@@ -197,9 +200,10 @@ class ImageMeasurementViewState {
  private:
   [[nodiscard]] MeasurementEntryScale entryScale() const;
   [[nodiscard]] platform::Future<void> runLoad(bool forceRefresh);
-  [[nodiscard]] platform::Future<void> persistDrawables();
+  [[nodiscard]] platform::Future<void> saveOnceLoaded();
   [[nodiscard]] std::optional<MeasurementSavePayload> savePayload() const;
-  void enqueueSave(MeasurementSavePayload payload);
+  // The queue's key of the image or page.
+  [[nodiscard]] std::string ownerKey() const;
   // Puts the result's shapes on the canvas, over what it holds; false when the sizes are not known.
   bool restoreResult(const ImageMeasurementResult& result);
   void setTransform(const Matrix4& transform);
@@ -218,9 +222,12 @@ class ImageMeasurementViewState {
   bool attached_ = false;
   bool updatingOverlay_ = false;
 
-  // Shared with the saves, which outlive the state when it flushes one on close.
+  using SaveQueue = platform::SaveQueue<std::string, MeasurementSavePayload>;
+  // Shared with the saves, which outlive the state.
   std::shared_ptr<ImageMeasurementSaves> saves_;
-  platform::Timer saveTimer_;
+  std::shared_ptr<SaveQueue> saveQueue_;
+  // A change came before a load succeeded: it is saved once one has.
+  bool saveAfterLoad_ = false;
   std::optional<platform::Future<void>> loading_;
   // The newest drawing result whose restore waits for the image size.
   std::shared_ptr<ImageMeasurementResult> pendingRestore_;

@@ -43,7 +43,11 @@ void GlobalChatContext::releaseLater(std::int64_t token) {
 }
 
 void GlobalChatContext::publish(GlobalChatContextState next) {
-  if (state() && *state() == next) return;
+  if (state() && *state() == next) {
+    // Kept, for its newer adapter object, without a notification: by the signature nothing changed to redraw.
+    const_cast<std::optional<GlobalChatContextState>&>(state()) = std::move(next);
+    return;
+  }
   setState(std::move(next));
 }
 

@@ -27,8 +27,8 @@ struct GlobalChatContextState {
 };
 
 // None until a screen first announces; afterwards active or, once its holder released it, inactive, never none
-// again. A change that equals the state shown (a screen re-announcing after each of its builds) notifies nobody.
-// Main loop only.
+// again. A change that equals the state shown (a screen re-announcing after each of its builds) is stored, with its
+// adapter, but notifies nobody. Main loop only.
 class GlobalChatContext : public platform::Notifier<std::optional<GlobalChatContextState>> {
  public:
   [[nodiscard]] std::optional<GlobalChatContextState> build() override { return std::nullopt; }

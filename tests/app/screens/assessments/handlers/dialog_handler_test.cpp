@@ -77,23 +77,38 @@ TEST_F(DialogHandlerTest, ANewDamageItemIsSentInKeyOrderWithNullChoicesThenReloa
   EXPECT_FALSE(find("damage_item_input_dialog"));
 }
 
-TEST_F(DialogHandlerTest, TheDialogClosesBeforeTheRequestAndAFailureIsToastedAfter) {
+TEST_F(DialogHandlerTest, TheDialogWaitsForTheRequestAndAFailureGivesItsEntryBackForASecondTry) {
   FakeHold hold;
-  backend_.on("POST", kCreatePath, [hold](const FakeRequest&) {
-    return FakeResponse{.status = 400, .body = R"({"error":"bad box"})", .hold = hold};
+  int attempts = 0;
+  backend_.on("POST", kCreatePath, [hold, &attempts](const FakeRequest&) {
+    if (++attempts == 1) return FakeResponse{.status = 400, .body = R"({"error":"bad box"})", .hold = hold};
+    return FakeResponse{.body = R"({"id":"d9"})"};
   });
   int created = 0;
   handler().showDamageItemInputDialog(
       {1, 2, 3, 4}, [&created] { ++created; }, state().selectedImage);
   ASSERT_TRUE(runLoopUntil([this] { return find("damage_item_input_dialog") != nullptr; }));
-  describe("Dent");
+  type("name", "Dent");
+  describe("A dent in the door");
   ASSERT_TRUE(press("damage_item_input_dialog_confirm"));
   ASSERT_TRUE(waitWithTimePassing([&] { return hold.held() == 1; }));
-  EXPECT_FALSE(find("damage_item_input_dialog"));
+  ASSERT_NE(find("damage_item_input_dialog"), nullptr) << "open while it saves";
+  EXPECT_FALSE(find("damage_item_input_dialog_confirm")->get_sensitive());
+  EXPECT_FALSE(find("damage_item_input_dialog_cancel")->get_sensitive());
+  EXPECT_FALSE(find("damage_item_input_dialog_name")->get_sensitive());
   hold.release();
   ASSERT_TRUE(waitWithTimePassing([this] { return toast().rfind("Error creating issue: ", 0) == 0; }));
   ASSERT_TRUE(idle());
+  ASSERT_NE(find("damage_item_input_dialog"), nullptr) << "the failure keeps the dialog";
+  EXPECT_TRUE(find("damage_item_input_dialog_confirm")->get_sensitive());
+  EXPECT_EQ(findWidgetAs<Gtk::Entry>(*window_, "damage_item_input_dialog_name")->get_text(), "Dent");
   EXPECT_EQ(created, 0);
+
+  ASSERT_TRUE(press("damage_item_input_dialog_confirm"));
+  ASSERT_TRUE(waitWithTimePassing([&created] { return created == 1; }));
+  ASSERT_TRUE(waitWithTimePassing([this] { return find("damage_item_input_dialog") == nullptr; }));
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(lastBody("POST", kCreatePath)->at("name"), "Dent");
 }
 
 TEST_F(DialogHandlerTest, ACancelledDialogSendsNothing) {

@@ -147,17 +147,23 @@ TEST_F(LineItemHandlerTest, AReplyWithoutTheItemRollsBackReportsAndFailsForTheCa
   EXPECT_EQ(toast(), "Error updating line item: Line item l1 was not returned by the batch edit API");
 }
 
-TEST_F(LineItemHandlerTest, AFailedEarlierUpdateLeavesALaterEditOfTheFieldAlone) {
+TEST_F(LineItemHandlerTest, AnEditMadeWhileAnEarlierOneSavesGoesAfterItAndAFailureKeepsBothForTheNextEdit) {
   FakeHold first;
   backend_.script("PUT", kBatchPath,
                   {FakeResponse{.status = 400, .body = R"({"error":"no"})", .hold = first},
-                   FakeResponse{.body = R"({"items":[{"uid":"l1","id":"l1","quantity":7}]})"}});
+                   FakeResponse{.body = R"({"items":[{"uid":"l1","id":"l1","quantity":7,"unit":"m"}]})"}});
   platform::Future<void> failing = handler().updateLineItem(treeItem("l1"), Json{{"quantity", 5}});
   ASSERT_TRUE(runLoopUntil([&] { return first.held() == 1; }));
   platform::Future<void> later = handler().updateLineItem(treeItem("l1"), Json{{"quantity", 7}});
-  complete(std::move(later));
+  runPendingEvents();
+  EXPECT_EQ(requestsTo("PUT", kBatchPath), 1U) << "one save of an item at a time";
   first.release();
   EXPECT_THROW(complete(std::move(failing)), std::exception);
+  EXPECT_THROW(complete(std::move(later)), std::exception) << "held with the failure, not sent behind it";
+  EXPECT_EQ(requestsTo("PUT", kBatchPath), 1U);
+  complete(handler().updateLineItem(treeItem("l1"), Json{{"unit", "m"}}));
+  EXPECT_EQ(requestsTo("PUT", kBatchPath), 2U);
+  EXPECT_EQ(backend_.requests().back().body, R"({"items":[{"uid":"l1","quantity":7,"unit":"m"}]})");
   EXPECT_EQ(treeItem("l1")->quantity, 7);
 }
 

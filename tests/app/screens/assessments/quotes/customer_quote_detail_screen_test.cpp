@@ -9,6 +9,7 @@
 
 #include "app/services/providers/customer_quotes_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/widgets/box_children.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
 namespace tessarel {
@@ -48,6 +49,18 @@ class CustomerQuoteDetailScreenTest : public test::QuoteDialogsTest {
     return "no request";
   }
   std::string toast() { return find("toast_text") ? text("toast_text") : ""; }
+  // A sent quote's "Send modification", confirmed, its revise held by `hold` until the test releases it.
+  void startModificationHeldAtTheRevise(test::FakeHold hold) {
+    backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
+    backend_.on("POST", "/go-api/customer-quotes/cq-2/revise", [hold](const test::FakeRequest&) {
+      return test::FakeResponse{.status = 200, .body = R"({"uid":"cq-5"})", .hold = hold};
+    });
+    backend_.respond("POST", "/go-api/customer-quotes/cq-5/send", 200, R"({"link":"https://quotes.example/cq-5"})");
+    open();
+    press("customer_quote_revise");
+    press("customer_quote_revise_confirmation_confirm");
+    test::runLoopUntil([&hold] { return hold.held() == 1; });
+  }
 
   CustomerQuoteDetailScreen* screen_ = nullptr;
 };
@@ -226,24 +239,31 @@ TEST_F(CustomerQuoteDetailScreenTest, KeepSendsNothingAndCancelQuoteCancelsIt) {
   EXPECT_EQ(find("customer_quote_actions_card"), nullptr);
 }
 
-TEST_F(CustomerQuoteDetailScreenTest, APageThatGoesDuringAModificationSendsAndShowsNothingMore) {
-  backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
+TEST_F(CustomerQuoteDetailScreenTest, AWindowThatGoesDuringAModificationStillSendsTheRevisionOnceAndShowsNothing) {
   test::FakeHold hold;
-  backend_.on("POST", "/go-api/customer-quotes/cq-2/revise", [hold](const test::FakeRequest&) {
-    return test::FakeResponse{.status = 200, .body = R"({"uid":"cq-5"})", .hold = hold};
-  });
-  open();
-  press("customer_quote_revise");
-  press("customer_quote_revise_confirmation_confirm");
-  test::runLoopUntil([&hold] { return hold.held() == 1; });
+  startModificationHeldAtTheRevise(hold);
   const std::size_t logged = loggedMessages().size();
   window_.reset();
   test::pumpEvents();
   hold.release();
-  test::runLoopUntil([&hold] { return hold.held() == 0; });
+  ASSERT_TRUE(
+      test::runLoopUntil([this] { return backend_.requestCount("POST", "/go-api/customer-quotes/cq-5/send") == 1U; }));
   settle();
-  EXPECT_EQ(backend_.requestCount("POST", "/go-api/customer-quotes/cq-5/send"), 0U);
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/customer-quotes/cq-5/send"), 1U);
+  EXPECT_EQ(bodyOf("/go-api/customer-quotes/cq-5/send"), R"({"delivery":"SERVER_EMAIL"})");
   EXPECT_EQ(loggedMessages().size(), logged);
+}
+
+TEST_F(CustomerQuoteDetailScreenTest, APageLeftDuringAModificationSendsItAndItsWindowSaysSo) {
+  test::FakeHold hold;
+  startModificationHeldAtTheRevise(hold);
+  discardChild(*static_cast<Gtk::Box*>(overlay_->get_child()), *screen_);
+  screen_ = nullptr;
+  settle();
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return toast() == "Modification sent to customer"; }));
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/customer-quotes/cq-5/send"), 1U);
+  EXPECT_EQ(find("customer_quote_detail_screen"), nullptr);
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table.h"
+#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/providers/line_item_display_preferences.h"
 #include "app/widgets/layouts/split_view.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/toast.h"
 #include "tests/app/screens/assessments/tender/tender_toasts.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
@@ -278,6 +282,32 @@ TEST_F(EstimationTabTest, AFailedUpdateSaysSoAndFailsForTheCaller) {
   ASSERT_TRUE(waitWithTimePassing([&updating] { return updating.isReady(); }));
   EXPECT_TRUE(updating.error() != nullptr);
   EXPECT_TRUE(toasted("Failed to update line item: "));
+}
+
+TEST_F(EstimationTabTest, ATabClosedWithAnEditedCellStillSendsItOnceAndShowsNothing) {
+  withFiles(1);
+  tree = Json::parse(kTree);
+  watchTree();
+  load();
+  container_.notifier(lineItemDisplayModeProvider).set(LineItemDisplayMode::table);
+  show(1280);
+  backend_.on("PUT", kBatchEditPath, [](const test::FakeRequest& request) {
+    return test::FakeResponse{.body = Json{{"items", Json::parse(request.body)["items"]}}.dump()};
+  });
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("line_item_table") != nullptr; }));
+  auto* table = dynamic_cast<LineItemTable*>(find("line_item_table"));
+  const std::shared_ptr<LineItem> gutters = LineItemsComponents::findLineItemByUid(state().lineItems, "l2");
+  ASSERT_TRUE(table && gutters);
+  (void)table->state().activateCell(gutters, LineItemTableField::quantity);
+  ASSERT_TRUE(table->state().editor());
+  table->state().previewText("15");
+  discardChild(*dynamic_cast<Gtk::Overlay*>(tab_->get_parent()), *tab_);
+  tab_ = nullptr;
+  ASSERT_TRUE(test::runLoopUntil([this] { return requestsTo("PUT", kBatchEditPath) == 1U; }));
+  settle();
+  EXPECT_EQ(requestsTo("PUT", kBatchEditPath), 1U);
+  EXPECT_EQ(Json::parse(backend_.requests().back().body).dump(), R"({"items":[{"uid":"l2","quantity":15.0}]})");
+  EXPECT_TRUE(test::toastTexts(*window_).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_display_preferences.h"
@@ -286,6 +287,39 @@ TEST_F(LineItemsTabTest, ASaveThatAnswersAfterTheTabWentShowsNothing) {
   settle();
   hold.release();
   settle();
+  EXPECT_TRUE(test::toastTexts(*window_).empty());
+}
+
+TEST_F(LineItemsTabTest, ATabClosedWithAnEditedCellAndAPatchQueuedBehindARunningSaveSendsEachOnceAndShowsNothing) {
+  test::FakeHold hold;
+  backend_.on("PUT", kBatchEditPath, [hold](const test::FakeRequest& request) {
+    return test::FakeResponse{.body = Json{{"items", Json::parse(request.body)["items"]}}.dump(), .hold = hold};
+  });
+  container_.notifier(lineItemDisplayModeProvider).set(LineItemDisplayMode::table);
+  showList();
+  auto* table = dynamic_cast<LineItemTable*>(find("line_item_table"));
+  ASSERT_NE(table, nullptr);
+  const auto edit = [&](LineItemTableField field, const std::string& text) {
+    (void)table->state().activateCell(item("r"), field);
+    ASSERT_TRUE(table->state().editor());
+    table->state().previewText(text);
+  };
+  edit(LineItemTableField::quantity, "3");
+  ASSERT_TRUE(table->state().commitActive());
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  edit(LineItemTableField::unitPrice, "12");
+  ASSERT_TRUE(table->state().commitActive());
+  edit(LineItemTableField::name, "Roof");
+  // The tab goes with a save running, a patch behind it and a cell still open.
+  discardChild(*dynamic_cast<Gtk::Overlay*>(tab_->get_parent()), *tab_);
+  tab_ = nullptr;
+  settle();
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return requestsTo("PUT", kBatchEditPath) == 2U; }));
+  settle();
+  EXPECT_EQ(requestsTo("PUT", kBatchEditPath), 2U);
+  EXPECT_EQ(Json::parse(backend_.requests().back().body).dump(),
+            R"({"items":[{"uid":"r","unitPrice":12.0,"name":"Roof"}]})");
   EXPECT_TRUE(test::toastTexts(*window_).empty());
 }
 

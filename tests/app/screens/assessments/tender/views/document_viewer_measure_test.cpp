@@ -190,7 +190,7 @@ TEST_F(DocumentViewerMeasureTest, DestroyedWhileDetectingItSendsAndLogsNothingMo
   EXPECT_TRUE(test::logLines(first).empty()) << testing::PrintToString(test::logLines(first));
 }
 
-TEST_F(DocumentViewerMeasureTest, DestroyedWhileSavingAScaleItLogsAndAsksNothingMore) {
+TEST_F(DocumentViewerMeasureTest, DestroyedWhileSavingAScaleTheScaleStillLandsAndNothingMoreIsAsked) {
   extraction(1, {.status = 500});
   test::FakeHold hold;
   backend_.on("PUT", pagePath(1, "/scale"),
@@ -209,9 +209,10 @@ TEST_F(DocumentViewerMeasureTest, DestroyedWhileSavingAScaleItLogsAndAsksNothing
   overlay_->remove();
   viewer_.reset();
   hold.release();
+  ASSERT_TRUE(runLoopUntil([] { return !test::logRecords("Saved scale 1:200.0 (A2) for page 1").empty(); }));
   test::pumpEvents();
   EXPECT_EQ(backend_.requests().size(), requests) << "no page lookup after the save";
-  EXPECT_TRUE(test::logLines(first).empty()) << testing::PrintToString(test::logLines(first));
+  EXPECT_EQ(test::logLines(first).size(), 1u) << testing::PrintToString(test::logLines(first));
 }
 
 }  // namespace

@@ -1,11 +1,36 @@
 #include "tests/app/screens/assessments/tender/views/document_viewer_measure_fixture.h"
 
+#include <cairomm/surface.h>
+
+#include <cstdlib>
+
+#include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/theme_style_provider.h"
+
 namespace tessarel {
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr const char* kResults = "/go-api/image-measurement-results";
+
+// The pixels of `image` drawn in `color`, within a few steps of each channel.
+int documentViewerSavePixelsOf(const Cairo::RefPtr<Cairo::ImageSurface>& image, Color color) {
+  int count = 0;
+  const auto near = [](std::uint32_t pixel, std::uint32_t wanted, int shift) {
+    return std::abs(static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((wanted >> shift) & 0xFFu)) <= 6;
+  };
+  for (int y = 0; image && y < image->get_height(); ++y) {
+    for (int x = 0; x < image->get_width(); ++x) {
+      const std::uint32_t pixel = test::pixelAt(image, x, y);
+      if ((pixel >> 24) > 0x80u && near(pixel, color.argb, 16) && near(pixel, color.argb, 8) &&
+          near(pixel, color.argb, 0)) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
 
 // Measuring in virtual time: the save of an edit runs when the loop jumps to its timer.
 class DocumentViewerSaveTest : public DocumentViewerMeasureTest {
@@ -121,6 +146,52 @@ TEST_F(DocumentViewerSaveTest, ClosingTheViewerHalfASecondAfterAnEditStillSendsT
   EXPECT_EQ(sent("POST", "/go-api/pdf-pages"), 1u);
 }
 
+TEST_F(DocumentViewerSaveTest, ClosingTheViewerAsAScaleIsSetStillPutsItAndSavesTheMeasurementsAgainAtIt) {
+  std::string stored;
+  backend_.on("GET", std::string(kResults) + "/R1",
+              [&stored](const test::FakeRequest&) { return test::FakeResponse{.body = stored}; });
+  backend_.on("PATCH", std::string(kResults) + "/R1", [](const test::FakeRequest& request) {
+    Json result = Json::parse(request.body);
+    result["id"] = "R1";
+    return test::FakeResponse{.body = result.dump()};
+  });
+  extraction(1, {.status = 500});
+  show();
+  enterMeasureMode();
+  waitUntilDetected();
+  PdfMeasurementEditorController& editor = viewer_->editor();
+  editor.setTool(PdfMeasureTool::line);
+  editor.beginDraft({0.1, 0.2});
+  editor.updateDraft({0.6, 0.2});
+  editor.commitDraft();
+  ASSERT_TRUE(runLoopUntil([this] { return sent("POST", kResults) == 1u; }));
+  Json result = Json::parse(backend_.requests().back().body);
+  result["id"] = "R1";
+  stored = result.dump();
+  test::pumpEvents();
+  button("pdf_measure_set_scale")->clicked();
+  test::pumpEvents();
+  findWidgetAs<Gtk::Entry>(*window_, "scale_edit_dialog_denominator")->set_text("200");
+  findWidgetAs<Gtk::ComboBoxText>(*window_, "scale_edit_dialog_paper_format")->set_active_id("A2");
+  clock_.setAutoAdvance(false);
+  button("scale_edit_dialog_apply")->clicked();
+  test::runPendingEvents();
+  // Gone at once: the scale and the measurements at it are the application's saves by now.
+  overlay_->remove();
+  viewer_.reset();
+  ASSERT_TRUE(runLoopUntil([this] {
+    return sent("PATCH", std::string(kResults) + "/R1") == 1u && sent("PUT", pagePath(1, "/scale")) == 1u;
+  }));
+  test::pumpEvents();
+  EXPECT_EQ(sent("PUT", pagePath(1, "/scale")), 1u);
+  EXPECT_EQ(sent("POST", kResults), 1u);
+  for (const test::RecordedRequest& request : backend_.requests()) {
+    if (request.method == "PATCH") {
+      EXPECT_EQ(Json::parse(request.body)["scaleReferenceValue"], "1:200");
+    }
+  }
+}
+
 TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRecordTheEditorAndTheHighlight) {
   struct Case {
     const char* name;
@@ -175,6 +246,28 @@ TEST_F(DocumentViewerSaveTest, DeletingOneMeasurementTakesItFromTheBackendTheRec
     overlay_->remove();
     viewer_.reset();
   }
+}
+
+TEST_F(DocumentViewerSaveTest, InTheDarkThemeThePageAndTheEditorDrawTheLengthsInTheDarkThemesColours) {
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  const Color dark = AppSemanticColors::dark().blue;
+  const Color light = AppSemanticColors::light().blue;
+  ASSERT_NE(dark, light);
+  agentPage();
+  show();
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->hasPageOverlayEntry(1); }));
+  ASSERT_TRUE(test::waitForPaintedFrame(*viewer_->pageView()));
+  const Cairo::RefPtr<Cairo::ImageSurface> page = test::renderWidget(*viewer_->pageView());
+  EXPECT_GT(documentViewerSavePixelsOf(page, dark), 0) << "the saved lengths' labels";
+  EXPECT_EQ(documentViewerSavePixelsOf(page, light), 0);
+
+  enterMeasureMode();
+  ASSERT_TRUE(runLoopUntil([this] { return viewer_->editor().pageNumber() == 1; }));
+  ASSERT_TRUE(test::waitForPaintedFrame(*viewer_->pageView()));
+  const Cairo::RefPtr<Cairo::ImageSurface> editing = test::renderWidget(*viewer_->pageView());
+  EXPECT_GT(documentViewerSavePixelsOf(editing, dark), 0) << "the edited lengths' labels";
+  EXPECT_EQ(documentViewerSavePixelsOf(editing, light), 0);
+  (void)ThemeStyleProvider::applyToScreen({});
 }
 
 }  // namespace

@@ -142,6 +142,27 @@ TEST_F(ImageMeasurementContentControllerTest, ApplyShowsTheScaleAtOnceAndPutsItO
             Json::parse(R"({"scale_denominator":100.0,"paper_format":"A3"})"));
 }
 
+TEST_F(ImageMeasurementContentControllerTest, AScaleSetJustBeforeTheControllerWentIsStillPutOnce) {
+  backend_.on("GET", kPagePath, [](const FakeRequest&) { return reply(200, pageBody(std::nullopt, std::nullopt)); });
+  backend_.on("PUT", std::string(kPagePath) + "/scale", [](const FakeRequest&) { return reply(204); });
+  // The client comes only after the controller went, as a session still being read would.
+  bool late = false;
+  platform::Completer<std::shared_ptr<HttpClientWrapper>> client;
+  auto controller = std::make_unique<ImageMeasurementContentController>(
+      "a-1", photoWith(storedPhoto()),
+      [&] { return late ? client.future() : Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); }, [] {},
+      [] {});
+  load(*controller);
+  late = true;
+  controller->applyScale(100, "A3");
+  controller.reset();
+  client.complete(client_);
+  ASSERT_TRUE(test::runLoopUntil([] { return !test::logRecords("Saved image scale 1:100.0 (A3)").empty(); }));
+  EXPECT_EQ(requestsOf("PUT"), 1U);
+  EXPECT_EQ(Json::parse(backend_.requests().back().body),
+            Json::parse(R"({"scale_denominator":100.0,"paper_format":"A3"})"));
+}
+
 TEST_F(ImageMeasurementContentControllerTest, AFailedSaveIsLoggedOnceAndKeepsTheScaleShown) {
   backend_.on("GET", kPagePath, [](const FakeRequest&) { return reply(200, pageBody(std::nullopt, std::nullopt)); });
   backend_.on("PUT", std::string(kPagePath) + "/scale", [](const FakeRequest&) { return reply(500); });

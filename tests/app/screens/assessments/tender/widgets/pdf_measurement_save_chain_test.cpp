@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/async/save_scope.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/linear_annotation.h"
@@ -93,16 +94,15 @@ class PdfMeasurementSaveChainTest : public ::testing::Test {
     Config::overrideRestBaseUrl(backend_.baseUrl());
     const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
     client_ = std::make_shared<HttpClientWrapper>(token, token);
-    PdfMeasurementSaveHooks hooks;
-    hooks.viewer = viewer_.token();
-    hooks.adoptIds = [this](const std::map<std::string, std::string>& pairs) { adopted_.push_back(pairs); };
-    hooks.saved = [this](const PdfMeasurementSaveRequest&, std::optional<std::string> pageId,
-                         std::optional<std::string> resultId) { saved_.emplace_back(pageId, resultId); };
-    hooks.agentResultAbsorbed = [this](const std::string& fileId, int page) {
-      absorbed_.push_back(fileId + ":" + std::to_string(page));
-    };
-    chain_ = std::make_shared<PdfMeasurementSaveChain>(
-        [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); }, std::move(hooks));
+    chain_ = std::make_unique<PdfMeasurementSaveChain>(
+        [client = client_] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client); });
+    listening_ = chain_->listen([this](const PdfMeasurementSaveOutcome& outcome) {
+      if (!outcome.adoptedIds.empty()) adopted_.push_back(outcome.adoptedIds);
+      saved_.emplace_back(outcome.pageId, outcome.resultId);
+      if (outcome.agentResultAbsorbed) {
+        absorbed_.push_back(outcome.request.fileId + ":" + std::to_string(outcome.request.pageNumber));
+      }
+    });
   }
 
   void TearDown() override { Config::overrideRestBaseUrl(std::nullopt); }
@@ -120,6 +120,7 @@ class PdfMeasurementSaveChainTest : public ::testing::Test {
 
   void save(PdfMeasurementEditorController::AnnotationList annotations) {
     test::runUntilComplete(chain_->persist(request(std::move(annotations))));
+    test::runPendingEvents();
   }
 
   std::vector<std::string> sent() {
@@ -135,9 +136,9 @@ class PdfMeasurementSaveChainTest : public ::testing::Test {
   test::FakeBackend backend_;
   FakeResults results_{backend_};
   std::shared_ptr<HttpClientWrapper> client_;
-  platform::CancellationScope viewer_;
   std::shared_ptr<PdfMeasurementSession> session_ = std::make_shared<PdfMeasurementSession>();
-  std::shared_ptr<PdfMeasurementSaveChain> chain_;
+  std::unique_ptr<PdfMeasurementSaveChain> chain_;
+  platform::Subscription listening_;
   std::vector<std::map<std::string, std::string>> adopted_;
   std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> saved_;
   std::vector<std::string> absorbed_;
@@ -146,22 +147,16 @@ class PdfMeasurementSaveChainTest : public ::testing::Test {
 TEST_F(PdfMeasurementSaveChainTest, ABurstOfEditsIsOneSaveOneSecondAfterTheLastThatCreatesPageAndResult) {
   clock_.setAutoAdvance(false);
   const PdfMeasurementEditorController::AnnotationList annotations = {line("annotation_1")};
-  int captured = 0;
   for (int edit = 0; edit < 5; ++edit) {
-    chain_->schedule([&] {
-      ++captured;
-      return std::optional(request(annotations));
-    });
+    chain_->schedule(request(annotations));
     clock_.advance(200ms);
   }
   clock_.advance(799ms);
   test::runOneTurn();
-  EXPECT_EQ(captured, 0);
   EXPECT_TRUE(backend_.requests().empty());
   clock_.advance(1ms);
   ASSERT_TRUE(runLoopUntil([&] { return backend_.requests().size() == 2; }));
   ASSERT_TRUE(runLoopUntil([&] { return !saved_.empty(); }));
-  EXPECT_EQ(captured, 1);
   EXPECT_EQ(sent(), (std::vector<std::string>{"POST /go-api/pdf-pages", "POST /go-api/image-measurement-results"}));
   EXPECT_EQ(bodyOf(0), Json::parse(R"({"pageNumber": 1, "assessmentFile": {"id": "F"}, "pageWidth": 0,
                                        "pageHeight": 0, "dpi": 150, "status": "NOT_STARTED"})"));
@@ -277,16 +272,15 @@ TEST_F(PdfMeasurementSaveChainTest, TheAbsorbedAgentResultIsDeletedOnlyOnceASave
 }
 
 TEST_F(PdfMeasurementSaveChainTest, ASaveAskedForBeforeTheViewerWentStillReachesTheBackendAndTellsNobody) {
-  chain_->schedule([this] { return std::optional(request({line("annotation_1")})); });
-  platform::Future<void> saving = chain_->flush();
-  viewer_.cancel();
-  std::weak_ptr<PdfMeasurementSaveChain> weak = chain_;
+  chain_->schedule(request({line("annotation_1")}));
+  // The viewer goes: it stops listening, then its chain goes, which sends what waits.
+  listening_ = {};
   chain_.reset();
-  test::runUntilComplete(saving);
+  ASSERT_TRUE(runLoopUntil([this] { return backend_.requestCount("POST", kResults) == 1u; }));
+  ASSERT_TRUE(runLoopUntil([] { return platform::SaveScope::application().idle(); }));
   EXPECT_EQ(backend_.requestCount("POST", kResults), 1u);
   EXPECT_TRUE(saved_.empty());
   EXPECT_TRUE(adopted_.empty());
-  EXPECT_TRUE(runLoopUntil([&] { return weak.expired(); }));
 }
 
 TEST_F(PdfMeasurementSaveChainTest, TwoDrawnAnnotationsOfOneShapeTakeTheBackendsIdsInItsOrder) {

@@ -148,7 +148,7 @@ TEST_F(AddLineItemDialogTest, TheParentImpactFollowsTheTypedPrice) {
 
 TEST_F(AddLineItemDialogTest, AddItemClosesBeforeHandingOnTheItem) {
   open(1280);
-  get<Gtk::Entry>("add_line_item_name").set_text("  ");
+  get<Gtk::Entry>("add_line_item_name").set_text("  Studs ");
   get<Gtk::TextView>("add_line_item_description").get_buffer()->set_text("Pine");
   get<Gtk::Entry>("add_line_item_unit_price").set_text("12.5");
   get<Gtk::Entry>("add_line_item_margin").set_text("20");
@@ -156,7 +156,7 @@ TEST_F(AddLineItemDialogTest, AddItemClosesBeforeHandingOnTheItem) {
   press("add_line_item_submit");
   ASSERT_EQ(added_.size(), 1u);
   EXPECT_FALSE(dialogShownAtAdd_);
-  EXPECT_EQ(added_[0].name, "  ");
+  EXPECT_EQ(added_[0].name, "  Studs ");
   EXPECT_EQ(added_[0].unitPrice, 12.5);
   EXPECT_EQ(added_[0].margin, 0.2);
   EXPECT_EQ(added_[0].lineItemType, "MATERIAL");

@@ -88,10 +88,10 @@ TEST_F(EditLineItemDialogTest, AnUntouchedSaveClosesWithoutSaving) {
 
 TEST_F(EditLineItemDialogTest, AChangedFieldIsSavedAndTheDialogClosesOnSuccess) {
   open(1280, kStuds);
-  get<Gtk::Entry>("edit_line_item_discount").set_text("150");
+  get<Gtk::Entry>("edit_line_item_discount").set_text("15");
   press("edit_line_item_save");
   ASSERT_EQ(patches_.size(), 1u);
-  EXPECT_EQ(patches_[0], Json::parse(R"({"discount":1.5})"));
+  EXPECT_EQ(patches_[0], Json::parse(R"({"discount":0.15})"));
   EXPECT_FALSE(get<Gtk::Button>("edit_line_item_save").get_sensitive());
   EXPECT_FALSE(get<Gtk::Entry>("edit_line_item_margin").get_sensitive());
   pending_->complete();

@@ -227,7 +227,7 @@ TEST_F(HierarchicalLineItemsListReviewTest, AListThatGoesWhileItsApprovalIsOnIts
 
 TEST_F(HierarchicalLineItemsListReviewTest, InTheTableViewTheGridsRowsCarryTheApprovalButtons) {
   container_.notifier(lineItemDisplayModeProvider).set(LineItemDisplayMode::table);
-  auto list = showList({.onUpdate = [](std::shared_ptr<LineItem>, Json) { return platform::Future<void>::ready(); }});
+  auto list = showList({.saves = LineItemSaveToasts{}});
   switchOn(*list);
   Gtk::Widget* table = find("line_item_table");
   ASSERT_TRUE(table && table->is_visible());

@@ -153,7 +153,8 @@ TEST(AddLineItemFormTest, ValidationMessagesFollowEachFieldsRule) {
       {"discount 100", &AddLineItemForm::discount, "100", &AddLineItemForm::Errors::discount, std::nullopt},
       {"discount 100.5", &AddLineItemForm::discount, "100.5", &AddLineItemForm::Errors::discount, "Must be 0-100"},
       {"discount point", &AddLineItemForm::discount, ".", &AddLineItemForm::Errors::discount, "Must be 0-100"},
-      {"name spaces", &AddLineItemForm::name, "   ", &AddLineItemForm::Errors::name, std::nullopt},
+      // One rule with the grid and the edit dialog: blanks are no name.
+      {"name spaces", &AddLineItemForm::name, "   ", &AddLineItemForm::Errors::name, "Name is required"},
       {"name empty", &AddLineItemForm::name, "", &AddLineItemForm::Errors::name, "Name is required"},
       {"description empty", &AddLineItemForm::description, "", &AddLineItemForm::Errors::description,
        "Description is required"},
@@ -311,13 +312,13 @@ TEST(EditLineItemFormTest, ChangedFieldsAreSentTrimmedAndAsFractions) {
   form.quantity = " 4 ";
   form.unitPrice = "$1,234.50";
   form.margin = "20";
-  form.discount = "150";
+  form.discount = "15";
   form.unit = " lm ";
   const auto outcome = form.prepareSave();
   ASSERT_EQ(outcome.error, std::nullopt);
   EXPECT_EQ(outcome.patch, Json::parse(R"({"name":"Pine studs","quantity":4.0,"unit":"lm","unitPrice":1234.5,
-      "margin":0.2,"discount":1.5})"));
-  form.discount = "abc";
+      "margin":0.2,"discount":0.15})"));
+  form.discount = "";
   form.quantity = "";
   form.unitPrice = "";
   EXPECT_EQ(form.prepareSave().patch, Json::parse(R"({"name":"Pine studs","unit":"lm","margin":0.2})"));
@@ -342,6 +343,11 @@ TEST(EditLineItemFormTest, EveryFailureOfTheSaveChecksHasItsMessage) {
       {leaf, &EditLineItemForm::margin, "abc", "Enter a valid margin"},
       {leaf, &EditLineItemForm::margin, "100", "Margin must be below 100%"},
       {leaf, &EditLineItemForm::margin, "-5", "Margin must be below 100%"},
+      // The rules of the grid and the add dialog hold here too.
+      {leaf, &EditLineItemForm::quantity, "-2", "Quantity must be greater than 0"},
+      {leaf, &EditLineItemForm::discount, "150", "Must be 0-100"},
+      {leaf, &EditLineItemForm::discount, "abc", "Must be 0-100"},
+      {leaf, &EditLineItemForm::name, "  ", "Name is required"},
   };
   for (const auto& c : cases) {
     const auto item = itemFrom(c.json);
@@ -375,8 +381,8 @@ TEST(EditLineItemFormTest, ChildrenThatAreAllProductsMakeNoGroup) {
   EditLineItemForm form(*item);
   EXPECT_FALSE(form.group());
   EXPECT_TRUE(form.discountEnabled());
-  form.quantity = "0";
-  EXPECT_EQ(form.prepareSave().patch, Json::parse(R"({"quantity":0.0})"));
+  form.quantity = "0.5";
+  EXPECT_EQ(form.prepareSave().patch, Json::parse(R"({"quantity":0.5})"));
 }
 
 TEST(EditLineItemFormTest, ATaskIsOfferedLastUntilAnotherTypeIsChosen) {

@@ -40,6 +40,12 @@ constexpr const char* kTree = R"json([
 
 class LineItemTableTest : public test::LineItemViewWindowTest {
  protected:
+  // The saves still held end before the queue and its scope go.
+  ~LineItemTableTest() override {
+    if (!held_.isCompleted()) held_.complete();
+    test::runPendingEvents();
+  }
+
   std::unique_ptr<LineItemTable> makeTable(LineItemTableOptions options) {
     auto table = std::make_unique<LineItemTable>(std::move(options));
     table->set_size_request(-1, 420);
@@ -64,11 +70,7 @@ class LineItemTableTest : public test::LineItemViewWindowTest {
 
   LineItemTableOptions editable() {
     LineItemTableOptions options;
-    options.onUpdate = [this](std::shared_ptr<LineItem> item, Json patch) {
-      updates_.push_back(item->id.value_or("") + " " + patch.dump());
-      if (failing_) return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("offline")));
-      return held_.future();
-    };
+    options.saves = saves_;
     options.showTotals = true;
     options.onItemTap = [this](const std::shared_ptr<LineItem>& item) { taps_.push_back(item->id.value_or("")); };
     options.onOpenDetails = [](const std::shared_ptr<LineItem>&) {};
@@ -169,6 +171,21 @@ class LineItemTableTest : public test::LineItemViewWindowTest {
 
   Items items_ = test::itemsFrom(kTree);
   std::vector<std::string> updates_;
+  // The assessment's line-item queue as the editor keeps one, in a scope of the test's own.
+  platform::SaveScope scope_;
+  std::shared_ptr<LineItemTableSaves> saves_ = LineItemTableSaves::create(
+      [this](std::string id, Json patch) {
+        updates_.push_back(id + " " + patch.dump());
+        if (failing_) return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("offline")));
+        return held_.future();
+      },
+      {.name = "line item",
+       .merge =
+           [](Json& into, Json next) {
+             for (auto& [key, value] : next.items()) into[key] = std::move(value);
+           },
+       .holdBehindFailure = true},
+      scope_);
   std::vector<std::string> taps_;
   bool failing_ = false;
   platform::Completer<void> held_;
@@ -277,9 +294,9 @@ TEST_F(LineItemTableTest, ShowsAnEditorsErrorASavingRowAndARetryRow) {
   select(*table, "b", Field::unitPrice);
   key(GDK_KEY_Return);
   ASSERT_NE(editor("b", "unitPrice"), nullptr);
-  editor("b", "unitPrice")->set_text("12,5");
+  editor("b", "unitPrice")->set_text("1,250");
   settle();
-  EXPECT_EQ(table->state().draftOf(*item("b")).unitPrice, 125);
+  EXPECT_EQ(table->state().draftOf(*item("b")).unitPrice, 1250);
   editor("b", "unitPrice")->set_text("lots");
   settle();
   EXPECT_EQ(std::string(editor("b", "unitPrice")->get_tooltip_text()), "Enter a valid number");
@@ -383,7 +400,7 @@ TEST_F(LineItemTableTest, TheListsTableModeShowsTheGridOnlyWithAnUpdate) {
   for (const bool withUpdate : {true, false}) {
     SCOPED_TRACE(withUpdate);
     HierarchicalLineItemsListOptions options;
-    if (withUpdate) options.onUpdate = editable().onUpdate;
+    if (withUpdate) options.saves = LineItemSaveToasts{};
     options.unitSystem = "imperial";
     HierarchicalLineItemsList list(container, "asm-1", options);
     list.set_size_request(-1, 500);

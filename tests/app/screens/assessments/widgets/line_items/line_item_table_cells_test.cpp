@@ -76,14 +76,11 @@ TEST(LineItemTableCellsTest, TypedValuesAreRead) {
   const Accepted cases[] = {
       {{"a thousands comma in a price", Field::unitPrice, "1,250"}, 1250},
       {{"cents of a price", Field::unitPrice, " 12.35 "}, 12.35},
-      {{"a leaf's negative quantity", Field::quantity, "-2"}, -2},
-      {{"a leaf's negative price", Field::unitPrice, "-5"}, -5},
       {{"a group's positive quantity", Field::quantity, "0.5", true}, 0.5},
       {{"a margin short of 100", Field::margin, "99.99"}, 0.9999},
       {{"a markup of 25", Field::margin, "25", false, true}, 0.2},
       {{"a markup of 0", Field::margin, "0", false, true}, 0},
       {{"a cost of 0", Field::cost, "0"}, 0},
-      {{"an empty name", Field::name, "  "}, 0, ""},
       {{"a name", Field::name, " Tiles "}, 0, "Tiles"},
       {{"a unit", Field::unit, "m2"}, 0, "m2"},
   };
@@ -109,6 +106,10 @@ TEST(LineItemTableCellsTest, InvalidValuesAreRefusedWithTheirMessage) {
       {{"a negative markup", Field::margin, "-1", false, true}, "Markup must be 0 or more"},
       {{"a group's zero quantity", Field::quantity, "0", true}, "Quantity must be greater than 0"},
       {{"a group's negative price", Field::unitPrice, "-1", true}, "Unit price cannot be negative"},
+      // The dialogs refuse these too, so the grid does for a leaf as well.
+      {{"a leaf's negative quantity", Field::quantity, "-2"}, "Quantity must be greater than 0"},
+      {{"a leaf's negative price", Field::unitPrice, "-5"}, "Unit price cannot be negative"},
+      {{"an empty name", Field::name, "  "}, "Name is required"},
       {{"a negative cost", Field::cost, "-1"}, "Cost cannot be negative"},
       {{"letters in a quantity", Field::quantity, "abc"}, "Enter a valid number"},
       {{"letters after a price", Field::unitPrice, "12abc"}, "Enter a valid number"},

@@ -55,6 +55,16 @@ platform::Future<void> sendPatch(std::shared_ptr<HttpClientWrapper> client, std:
   *item = LineItem::fromJson(record);
 }
 
+void mergePatch(Json& into, Json next) {
+  for (auto& [key, value] : next.items()) into[key] = std::move(value);
+}
+
+// A queue of the grid's patches as the line-item editor keeps one, in a scope of the test's own.
+std::shared_ptr<LineItemTableSaves> queueOf(platform::SaveScope& scope, LineItemTableSaves::Save save) {
+  return LineItemTableSaves::create(std::move(save),
+                                    {.name = "line item", .merge = mergePatch, .holdBehindFailure = true}, scope);
+}
+
 // Leaf a (unit price 10), group g (quantity 1, unit "", two priced children), leaf b.
 constexpr const char* kTree = R"([
   {"id":"a","name":"Tiles","quantity":2,"unit":"m2","unitPrice":10},
@@ -65,6 +75,11 @@ constexpr const char* kTree = R"([
 
 class LineItemTableEditStateTest : public test::ApiClientTest {
  protected:
+  ~LineItemTableEditStateTest() override {
+    if (hold_) hold_->release();
+    test::runLoopUntil([this] { return !saves_->busy(); });
+  }
+
   LineItemTableEditStateTest() : items_(test::itemsFrom(kTree)) {
     backend_.on("PUT", kBatchEdit, [this](const test::FakeRequest&) {
       test::FakeResponse response = test::reply(200, R"({"items": []})");
@@ -77,11 +92,7 @@ class LineItemTableEditStateTest : public test::ApiClientTest {
     LineItemTableInputs given;
     given.items = items_;
     for (const auto& item : items_) given.rows.push_back({.lineItem = item});
-    if (withUpdate) {
-      given.onUpdate = [client = client_](std::shared_ptr<LineItem> item, Json patch) {
-        return sendPatch(client, std::move(item), std::move(patch));
-      };
-    }
+    if (withUpdate) given.saves = saves_;
     given.showMarkup = showMarkup_;
     return given;
   }
@@ -112,6 +123,9 @@ class LineItemTableEditStateTest : public test::ApiClientTest {
   RecordingHost host_;
   bool showMarkup_ = false;
   std::optional<test::FakeHold> hold_;
+  platform::SaveScope scope_;
+  std::shared_ptr<LineItemTableSaves> saves_ =
+      queueOf(scope_, [this](std::string id, Json patch) { return sendPatch(client_, item(id), std::move(patch)); });
 };
 
 TEST_F(LineItemTableEditStateTest, ATypedPriceWithAThousandsCommaGoesOutAsOnePatch) {
@@ -293,19 +307,17 @@ TEST_F(LineItemTableEditStateTest, APressOnAGroupsPriceWithoutAUnitOpensTheUnitO
 // The owner's save fails as often as the test says, without the wire.
 class LineItemTableFailingSaveTest : public testing::Test {
  protected:
+  // The saves still held end before the queue and its scope go.
+  ~LineItemTableFailingSaveTest() override {
+    if (held_ && !held_->isCompleted()) held_->complete();
+    test::runPendingEvents();
+  }
+
   LineItemTableInputs inputs() {
     LineItemTableInputs given;
     given.items = items_;
     for (const auto& item : items_) given.rows.push_back({.lineItem = item});
-    given.onUpdate = [this](std::shared_ptr<LineItem>, Json patch) {
-      sent_.push_back(patch.dump());
-      if (failures_ > 0) {
-        --failures_;
-        return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("offline")));
-      }
-      if (held_) return held_->future();
-      return platform::Future<void>::ready();
-    };
+    given.saves = saves_;
     return given;
   }
 
@@ -324,6 +336,16 @@ class LineItemTableFailingSaveTest : public testing::Test {
   Texts sent_;
   int failures_ = 0;
   std::optional<platform::Completer<void>> held_;
+  platform::SaveScope scope_;
+  std::shared_ptr<LineItemTableSaves> saves_ = queueOf(scope_, [this](std::string, Json patch) {
+    sent_.push_back(patch.dump());
+    if (failures_ > 0) {
+      --failures_;
+      return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("offline")));
+    }
+    if (held_) return held_->future();
+    return platform::Future<void>::ready();
+  });
 };
 
 TEST_F(LineItemTableFailingSaveTest, AFailedSaveOffersARetryAndTheNextChangeSendsItsPatchToo) {

@@ -328,9 +328,34 @@ TEST_F(ImageMeasurementResultsTest, AViewClosedBeforeAnyLoadSucceededCreatesOnly
   open();
   drawLine();
   state_.reset();
-  finishRequests(3);
+  // The view's retry of the load, the save's own look at what is stored, then the create.
+  finishRequests(4);
   EXPECT_EQ(calls()[1], "GET " + std::string(kListPath));
-  EXPECT_EQ(calls()[2], "POST " + std::string(kResultsPath));
+  EXPECT_EQ(calls()[2], "GET " + std::string(kListPath));
+  EXPECT_EQ(calls()[3], "POST " + std::string(kResultsPath));
+}
+
+TEST_F(ImageMeasurementResultsTest, AViewClosedWhileItsSaveRetriesTheFailedLoadStillCreatesTheResultOnce) {
+  holdCreate.release();
+  FakeHold retry;
+  int lists = 0;
+  backend_.on("GET", kListPath, [&](const FakeRequest&) {
+    ++lists;
+    if (lists == 1) return FakeResponse{.status = 400, .body = R"({"error":"list refused"})"};
+    FakeResponse listed{.body = "[]"};
+    if (lists == 2) listed.hold = retry;
+    return listed;
+  });
+  open();
+  drawLine();
+  clock_.advance(1s);
+  ASSERT_TRUE(test::runLoopUntil([&retry] { return retry.held() == 1; }));
+  state_.reset();
+  retry.release();
+  finishRequests(4);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(backend_.requestCount("POST", kResultsPath), 1u);
+  EXPECT_EQ(countContaining(test::bufferedLogMessages(), "Measurements saved: id=0xr1, annotations=1"), 1);
 }
 
 TEST_F(ImageMeasurementResultsTest, AViewClosedBeforeAnyLoadSucceededLeavesASavedResultAlone) {
@@ -340,8 +365,8 @@ TEST_F(ImageMeasurementResultsTest, AViewClosedBeforeAnyLoadSucceededLeavesASave
   open();
   drawLine();
   state_.reset();
-  finishRequests(2);
-  EXPECT_EQ(calls().size(), 2u);
+  finishRequests(3);
+  EXPECT_EQ(calls().size(), 3u);
   EXPECT_EQ(created, 0);
   EXPECT_EQ(countContaining(test::bufferedLogMessages(),
                             "Error persisting measurements: the saved measurements were never loaded"),

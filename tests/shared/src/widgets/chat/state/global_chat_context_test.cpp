@@ -75,10 +75,12 @@ TEST_F(GlobalChatContextTest, ALateReleaseOfAnOlderTokenLeavesTheNewerConversati
   EXPECT_EQ(state()->sessionKey, "a2") << "kept, only inactive";
 }
 
-TEST_F(GlobalChatContextTest, AnIdenticalReAnnouncementNotifiesNobodyAndAChangedSignatureDoes) {
+TEST_F(GlobalChatContextTest, AnIdenticalReAnnouncementIsKeptWithoutNotifyingAndAChangedSignatureNotifies) {
   (void)context().show(adapter("a1", "img:1"), ChatPanelMode::primary, "a1", false);
-  (void)context().show(adapter("a1", "img:1"), ChatPanelMode::primary, "a1", false);
+  const std::shared_ptr<const ChatDomainAdapter> again = adapter("a1", "img:1");
+  (void)context().show(again, ChatPanelMode::primary, "a1", false);
   EXPECT_EQ(published_, 1);
+  EXPECT_EQ(state()->adapter, again) << "the newer adapter is stored";
   (void)context().show(adapter("a1", "img:2"), ChatPanelMode::primary, "a1", false);
   (void)context().show(adapter("a1", "img:2"), ChatPanelMode::document, "a1", false);
   (void)context().show(adapter("a1", "img:2"), ChatPanelMode::document, "a1", true);

@@ -1,0 +1,50 @@
+#include "app/screens/assessments/tender/widgets/page_scale_saves.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/save_queue.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+namespace {
+
+using ScaleQueue = platform::SaveQueue<std::string, PageScaleSave>;
+
+platform::Future<void> sendScale(PageScaleSave save) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = save.httpClient();
+    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+    platform::Future<HttpResponse> sending =
+        client->put(save.url, save.operation, save.body, {}, save.retry, save.timeout);
+    (void)co_await sending;
+    logInfo(save.savedLog);
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!platform::isCancellation(failure)) logWarning(save.failedLog + describeException(failure).text);
+  std::rethrow_exception(failure);
+}
+
+ScaleQueue& scaleQueue() {
+  // For the process, like the scope it belongs to.
+  static const auto* queue = new std::shared_ptr<ScaleQueue>(
+      ScaleQueue::create([](std::string, PageScaleSave save) { return sendScale(std::move(save)); },
+                         {.name = "page scale", .describe = [](const std::string& url) { return url; }}));
+  return **queue;
+}
+
+}  // namespace
+
+void savePageScale(PageScaleSave save) {
+  const std::string url = save.url;
+  scaleQueue().put(url, std::move(save));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+#include "shared/src/api/retry_config.h"
+
+namespace tessarel {
+
+class HttpClientWrapper;
+
+// A drawing scale a user set on a page, as its PUT: the page's ".../scale" URL and what the request sends. It holds
+// copies and the client source, never a view.
+struct PageScaleSave {
+  std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> httpClient;
+  std::string url;
+  // The client's name of the request.
+  std::string operation;
+  Json body;
+  RetryConfig retry;
+  std::optional<std::chrono::milliseconds> timeout;
+  // Logged once the backend took it; a failure is logged as "<failedLog><error>".
+  std::string savedLog;
+  std::string failedLog;
+};
+
+// Saves the scale of a page (a PDF page, or an image as page 0 of its file): one PUT per page at a time, a newer scale
+// of the page replacing one that waits. The saves belong to the application's SaveScope, so a scale set just before
+// its view closed, or the application quit, still reaches the backend. Main loop only.
+void savePageScale(PageScaleSave save);
+
+}  // namespace tessarel
