@@ -1,7 +1,5 @@
 #include "shared/src/services/speech/wav_audio.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -39,13 +37,16 @@ bool tagAt(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view
 std::vector<float> pcmChunksToFloat32(const std::vector<PcmChunk>& chunks) {
   std::size_t total = 0;
   for (const PcmChunk& chunk : chunks) total += chunk.size() / 2;
-  std::vector<float> samples;
-  samples.reserve(total);
+  std::vector<float> samples(total);
+  float* out = samples.data();
   for (const PcmChunk& chunk : chunks) {
-    for (std::size_t offset = 0; offset + 1 < chunk.size(); offset += 2) {
-      const auto value = static_cast<std::int16_t>(chunk[offset] | (chunk[offset + 1] << 8));
-      samples.push_back(static_cast<float>(value) / 32768.0F);
+    const std::uint8_t* in = chunk.data();
+    const std::size_t count = chunk.size() / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto value = static_cast<std::int16_t>(in[2 * i] | (in[2 * i + 1] << 8));
+      out[i] = static_cast<float>(value) * (1.0F / 32768.0F);
     }
+    out += count;
   }
   return samples;
 }
@@ -66,12 +67,22 @@ std::string buildWavBytes(const std::vector<float>& samples) {
   putU16(out + 34, 16);
   std::memcpy(out + 36, "data", 4);
   putU32(out + 40, dataBytes);
-  char* sample = out + kHeaderBytes;
+  auto* sample = reinterpret_cast<std::uint8_t*>(out + kHeaderBytes);
   for (const float value : samples) {
-    // std::round takes halves away from zero; NaN counts as silence.
-    const double clamped = std::isnan(value) ? 0.0 : std::clamp(static_cast<double>(value), -1.0, 1.0);
-    const auto scaled = static_cast<std::int16_t>(std::clamp(std::round(clamped * 32767.0), -32768.0, 32767.0));
-    putU16(sample, static_cast<std::uint16_t>(scaled));
+    // Clamped to -1..1 (NaN counts as silence), scaled, and rounded half away from zero: adding a signed half and
+    // cutting toward zero does that without a call per sample.
+    double scaled = 0.0;
+    if (value >= 1.0F) {
+      scaled = 32767.0;
+    } else if (value <= -1.0F) {
+      scaled = -32767.0;
+    } else if (value == value) {
+      scaled = static_cast<double>(value) * 32767.0;
+    }
+    const auto rounded = static_cast<std::int16_t>(scaled + (scaled >= 0.0 ? 0.5 : -0.5));
+    const auto bits = static_cast<std::uint16_t>(rounded);
+    sample[0] = static_cast<std::uint8_t>(bits & 0xff);
+    sample[1] = static_cast<std::uint8_t>(bits >> 8);
     sample += 2;
   }
   return wav;
