@@ -13,6 +13,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
+#include "shared/src/services/speech/speech_recognition_service.h"
 
 namespace tessarel {
 namespace {
@@ -69,6 +70,7 @@ void PlatformServices::registerApplicationServices(const EngineHostApi& host) {
          installMailboxUrlLauncher(mailboxUrlLauncherOf(*launcher));
        }},
       {"desktop drops", [&all] { all.desktopDrop = std::make_unique<platform::DesktopDropClient>(*all.transport); }},
+      {"speech recognition", [&all] { SpeechRecognitionService::installChannelTransport(all.transport.get()); }},
   });
 }
 

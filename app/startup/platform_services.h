@@ -29,7 +29,8 @@ class PlatformServices {
   static std::vector<std::string> registerAll(const std::vector<Registration>& registrations);
 
   // The engine host transport, then the application's services in registration order: file selection dialogs,
-  // URL launching (the identity client's way to the hosted sign-in page), then desktop drops.
+  // URL launching (the identity client's way to the hosted sign-in page), desktop drops, then the realtime speech
+  // recogniser's channel.
   static void registerApplicationServices(const EngineHostApi& host);
 
   // std::logic_error before registration.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/loop_measures.h"
 #include "platform/http/http_transport.h"
 #include "tests/support/fake_backend.h"
 
@@ -22,16 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kBodyBytes = std::size_t{64} * 1024 * 1024;
 constexpr std::size_t kServedChunkBytes = std::size_t{1024} * 1024;
-
-// The process's peak resident size in KiB ("VmHWM"), after an optional reset to the current size.
-long peakResidentKib(bool reset) {
-  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return 0;
-}
 
 void drainLoop() {
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
@@ -49,7 +40,7 @@ void serveOnce(benchmark::State& state, Start start, Taken taken) {
       return test::FakeResponse::streaming(stream, "application/octet-stream");
     });
     drainLoop();
-    const long before = peakResidentKib(true);
+    const long before = bench::peakResidentKib(true);
     auto done = start(backend.baseUrl() + "/big");
     while (!stream.connected()) g_main_context_iteration(nullptr, TRUE);
     for (std::size_t sent = 0; sent < kBodyBytes; sent += chunk.size()) {
@@ -60,20 +51,18 @@ void serveOnce(benchmark::State& state, Start start, Taken taken) {
     stream.close();
     while (!done.isReady()) g_main_context_iteration(nullptr, TRUE);
     if (done.error()) state.SkipWithError("the download failed");
-    state.counters["peak_growth_MiB"] = static_cast<double>(peakResidentKib(false) - before) / 1024.0;
+    state.counters["peak_growth_MiB"] = static_cast<double>(bench::peakResidentKib(false) - before) / 1024.0;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBodyBytes));
 }
 
 void BM_DownloadToDisk(benchmark::State& state) {
   // A private folder of this run, never a fixed shared path.
-  gchar* made = g_dir_make_tmp("tessarel-download-bench-XXXXXX", nullptr);
-  if (made == nullptr) {
+  const std::filesystem::path folder = bench::makeScratchFolder("tessarel-download-bench-XXXXXX");
+  if (folder.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  const std::filesystem::path folder = made;
-  g_free(made);
   platform::HttpTransport transport;
   serveOnce(
       state,
@@ -114,12 +103,12 @@ void BM_ReplyPastItsBound(benchmark::State& state) {
       return test::FakeResponse{.contentType = type, .largeBody = huge};
     });
     drainLoop();
-    const long before = peakResidentKib(true);
+    const long before = bench::peakResidentKib(true);
     auto done = transport.send(platform::HttpRequest{.url = backend.baseUrl() + "/huge"}, 30s,
                                platform::HttpTimeLimitScope::head);
     while (!done.isReady()) g_main_context_iteration(nullptr, TRUE);
     if (!done.error()) state.SkipWithError("the reply was read whole");
-    state.counters["peak_growth_MiB"] = static_cast<double>(peakResidentKib(false) - before) / 1024.0;
+    state.counters["peak_growth_MiB"] = static_cast<double>(bench::peakResidentKib(false) - before) / 1024.0;
     state.counters["served_MiB"] = static_cast<double>(huge.sent()) / (1024.0 * 1024.0);
   }
 }

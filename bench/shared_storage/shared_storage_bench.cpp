@@ -8,54 +8,42 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/support/loop_measures.h"
 #include "platform/async/future.h"
-#include "shared/src/storage/file_cache_service.h"
 #include "shared/src/files/sha256_file.h"
+#include "shared/src/storage/file_cache_service.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-template <class T>
-T runLoop(tessarel::platform::Future<T> future) {
-  while (!future.isReady()) g_main_context_iteration(nullptr, TRUE);
-  if constexpr (std::is_void_v<T>) {
-    future.get();
-  } else {
-    return future.get();
-  }
-}
-
 const fs::path& scratch() {
-  static const fs::path directory = [] {
-    gchar* made = g_dir_make_tmp("tessarel-bench-XXXXXX", nullptr);
-    fs::path path(made);
-    g_free(made);
-    return path;
-  }();
+  static const fs::path directory = tessarel::bench::makeScratchFolder("tessarel-bench-XXXXXX");
   return directory;
 }
 
 void BM_FileCacheInit(benchmark::State& state) {
   const fs::path store = scratch() / "cache";
   if (!fs::exists(store)) {
-    runLoop(tessarel::FileCacheService::init(store));
+    tessarel::bench::runLoopUntilReady(tessarel::FileCacheService::init(store));
     for (int i = 0; i < 10000; ++i) {
       char key[96];
       std::snprintf(key, sizeof key, "content/sha256/%064d", i);
-      runLoop(tessarel::FileCacheService::put(key, std::vector<std::uint8_t>(64, std::uint8_t(i))));
+      tessarel::bench::runLoopUntilReady(
+          tessarel::FileCacheService::put(key, std::vector<std::uint8_t>(64, std::uint8_t(i))));
     }
-    runLoop(tessarel::FileCacheService::close());
+    tessarel::bench::runLoopUntilReady(tessarel::FileCacheService::close());
   }
   for (auto _ : state) {
-    runLoop(tessarel::FileCacheService::init(store));
+    tessarel::bench::runLoopUntilReady(tessarel::FileCacheService::init(store));
     state.PauseTiming();
     state.counters["entries"] = double(tessarel::FileCacheService::count());
-    runLoop(tessarel::FileCacheService::close());
+    tessarel::bench::runLoopUntilReady(tessarel::FileCacheService::close());
     state.ResumeTiming();
   }
 }
@@ -90,25 +78,12 @@ void BM_Sha256File1GB(benchmark::State& state) {
   double theirs = 0;
   double maxStallMs = 0;
   for (auto _ : state) {
-    Clock::time_point last = Clock::now();
-    struct Probe {
-      Clock::time_point* last;
-      double* maxStallMs;
-    } probe{&last, &maxStallMs};
-    const guint ticker = g_timeout_add(
-        5,
-        [](gpointer data) -> gboolean {
-          auto* p = static_cast<Probe*>(data);
-          const auto now = Clock::now();
-          *p->maxStallMs = std::max(*p->maxStallMs, std::chrono::duration<double, std::milli>(now - *p->last).count());
-          *p->last = now;
-          return G_SOURCE_CONTINUE;
-        },
-        &probe);
+    std::optional<tessarel::bench::LoopStallProbe> probe(std::in_place);
     const auto start = Clock::now();
-    benchmark::DoNotOptimize(runLoop(tessarel::sha256File(file.string())));
+    benchmark::DoNotOptimize(tessarel::bench::runLoopUntilReady(tessarel::sha256File(file.string())));
     ours += std::chrono::duration<double>(Clock::now() - start).count();
-    g_source_remove(ticker);
+    maxStallMs = std::max(maxStallMs, probe->longestMs());
+    probe.reset();
     state.PauseTiming();
     theirs += opensslSeconds(file);
     state.ResumeTiming();

@@ -1,8 +1,14 @@
 #include "platform/digest/sha256.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 namespace tessarel::platform {
 namespace {
@@ -33,6 +39,33 @@ std::string sha256Hex(std::span<const std::uint8_t> data) {
     throw std::runtime_error("SHA-256 failed");
   }
   return lowerHex(std::span<const std::uint8_t>(digest, length));
+}
+
+std::string sha256FileRangeHex(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
+  constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
+  const auto fail = [&path](int code) {
+    throw std::system_error(code, std::generic_category(), "Cannot read \"" + path.string() + "\"");
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  std::unique_ptr<int, void (*)(int*)> closing(new int(fd), [](int* held) {
+    ::close(*held);
+    delete held;
+  });
+  ::posix_fadvise(fd, static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_SEQUENTIAL);
+  Sha256 hasher;
+  std::vector<std::uint8_t> slice(static_cast<std::size_t>(std::min<std::uint64_t>(kSliceBytes, length)));
+  std::uint64_t done = 0;
+  while (done < length) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(slice.size(), length - done));
+    const ssize_t got = ::pread(fd, slice.data(), wanted, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail(errno);
+    if (got == 0) fail(EIO);  // the file ends inside the range
+    hasher.update(std::span(slice.data(), static_cast<std::size_t>(got)));
+    done += static_cast<std::uint64_t>(got);
+  }
+  return hasher.finishHex();
 }
 
 std::string sha256Hex(std::string_view data) {

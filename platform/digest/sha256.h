@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +23,11 @@ namespace tessarel::platform {
 [[nodiscard]] std::string sha256Hex(std::string_view data);
 // The 32 bytes themselves, for what carries a digest in base64 (content security policy hashes).
 [[nodiscard]] std::array<std::uint8_t, 32> sha256Bytes(std::string_view data);
+
+// The digest of `length` bytes of the file from `offset` on, read in fixed slices so that memory stays constant;
+// blocking, for worker threads. Throws std::system_error when the file cannot be read or is shorter than the range.
+[[nodiscard]] std::string sha256FileRangeHex(const std::filesystem::path& path, std::uint64_t offset,
+                                             std::uint64_t length);
 
 // The same digest over input given in parts, for what is read in slices.
 class Sha256 {

@@ -12,6 +12,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/main_loop.h"
 #include "platform/http/download_file.h"
+#include "platform/http/file_range_stream.h"
 #include "platform/http/gio_call.h"
 #include "platform/http/transport_error.h"
 
@@ -150,12 +151,19 @@ SoupMessage* newMessage(const HttpRequest& request) {
 }
 
 SoupMessage* buildMessage(const HttpRequest& request, const std::shared_ptr<Exchange>& exchange) {
+  InputRef fileBody;
+  if (request.bodyFile) {
+    fileBody = InputRef(openFileRangeStream(request.bodyFile->path, request.bodyFile->offset, request.bodyFile->length),
+                        [](GInputStream* owned) { g_object_unref(owned); });
+  }
   SoupMessage* message = newMessage(request);
   soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
   // The bearer is set by the clients themselves. libsoup 3.2 holds back the head of a 401 until its body ended
   // unless its authentication is present and disabled for the message, and an event stream's body never ends.
   soup_message_disable_feature(message, SOUP_TYPE_AUTH_MANAGER);
-  if (request.body) {
+  if (fileBody) {
+    soup_message_set_request_body(message, nullptr, fileBody.get(), static_cast<gssize>(request.bodyFile->length));
+  } else if (request.body) {
     GBytes* bytes = g_bytes_new(request.body->data(), request.body->size());
     soup_message_set_request_body_from_bytes(message, nullptr, bytes);
     g_bytes_unref(bytes);
@@ -232,6 +240,7 @@ std::optional<HttpRequest> sameOriginRedirect(const HttpRequest& request, int st
     if (toGet) {
       next->method = "GET";
       next->body.reset();
+      next->bodyFile.reset();
     }
   }
   if (target) g_uri_unref(target);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,13 @@ using HttpHeaderList = std::vector<std::pair<std::string, std::string>>;
 // Response header fields: lower-case names, repeated fields joined with ",".
 using HttpHeaderMap = std::map<std::string, std::string>;
 
+// A slice of a file sent as a request body.
+struct HttpFileBody {
+  std::filesystem::path path;
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
 // The one request shape of every client. The URL's path is sent exactly as written (escapes and dot segments kept),
 // so that what a signature covers is what goes on the wire.
 struct HttpRequest {
@@ -36,6 +44,9 @@ struct HttpRequest {
   // The longest body read whole (every answer of send(), a download's answer that is no 2xx), whatever its
   // Content-Type: past it the read stops, the connection is dropped and the call fails with ReplyTooLargeError.
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  // Sent in place of `body`, read from the disk as it goes out, so that memory does not grow with its size. A file
+  // that cannot be opened fails the call with std::system_error.
+  std::optional<HttpFileBody> bodyFile;
 };
 
 // What a time limit of a request covers.

@@ -30,7 +30,27 @@ constexpr std::size_t kMaximumParts = 10000;
 
 using SharedBytes = std::shared_ptr<const Bytes>;
 
-// One storage request before it is signed. The body is a slice of a shared buffer, so that parts need no copies.
+// A request body: a slice of a shared buffer, so that parts need no copies, or of a file, read from the disk as it
+// is hashed and sent, so that memory does not grow with its size.
+struct S3Body {
+  SharedBytes bytes;
+  std::optional<std::filesystem::path> file;
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+
+  [[nodiscard]] static S3Body of(SharedBytes bytes) {
+    const std::uint64_t length = bytes->size();
+    return S3Body{std::move(bytes), std::nullopt, 0, length};
+  }
+  [[nodiscard]] S3Body slice(std::uint64_t from, std::uint64_t count) const {
+    S3Body part = *this;
+    part.offset = offset + from;
+    part.length = count;
+    return part;
+  }
+};
+
+// One storage request before it is signed.
 struct S3Request {
   std::string method;
   std::string bucket;
@@ -38,9 +58,7 @@ struct S3Request {
   std::string region;
   QueryParams query;
   std::string contentType;
-  SharedBytes body;
-  std::size_t offset = 0;
-  std::size_t length = 0;
+  S3Body body;
   CancellationToken cancellation;
   std::size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes;
 };
@@ -153,10 +171,13 @@ Future<HttpAnswer> exchange(std::shared_ptr<Core> core, HttpRequest request, Can
   }
 }
 
-Future<std::string> payloadHash(SharedBytes body, std::size_t offset, std::size_t length) {
-  if (length == 0) co_return std::string(kEmptyPayloadHash);
+Future<std::string> payloadHash(S3Body body) {
+  if (body.length == 0) co_return std::string(kEmptyPayloadHash);
   Future<std::string> hashing = runOnWorker(
-      [offset, length](SharedBytes shared) { return sha256Hex(std::span(shared->data() + offset, length)); },
+      [](S3Body slice) {
+        if (slice.file) return sha256FileRangeHex(*slice.file, slice.offset, slice.length);
+        return sha256Hex(std::span(slice.bytes->data() + slice.offset, static_cast<std::size_t>(slice.length)));
+      },
       std::move(body));
   co_return co_await hashing;
 }
@@ -186,7 +207,7 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request,
                         std::optional<std::filesystem::path> destination = std::nullopt) {
   Future<AwsCredentials> asking = currentCredentials(core);
   const AwsCredentials credentials = co_await asking;
-  Future<std::string> hashing = payloadHash(request.body, request.offset, request.length);
+  Future<std::string> hashing = payloadHash(request.body);
   const std::string hash = co_await hashing;
   core->cancellation.token().throwIfCancelled();
   request.cancellation.throwIfCancelled();
@@ -201,8 +222,12 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request,
   HttpRequest message{.method = request.method, .url = requestUrl(endpoint, host, signable), .headers = {}, .body = {}};
   message.maxBodyBytes = request.maxBodyBytes;
   for (auto& [name, value] : signable.headers) message.headers.emplace_back(name, value);
-  if (request.length > 0) {
-    message.body.emplace(reinterpret_cast<const char*>(request.body->data() + request.offset), request.length);
+  const S3Body& body = request.body;
+  if (body.length > 0 && body.file) {
+    message.bodyFile = HttpFileBody{*body.file, body.offset, body.length};
+  } else if (body.length > 0) {
+    message.body.emplace(reinterpret_cast<const char*>(body.bytes->data() + body.offset),
+                         static_cast<std::size_t>(body.length));
   }
   Future<HttpAnswer> answering = exchange(core, std::move(message), request.cancellation, std::move(destination));
   HttpAnswer answer = co_await answering;
@@ -245,7 +270,7 @@ Future<void> abortUpload(std::shared_ptr<Core> core, S3Request request) {
   }
 }
 
-Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
+Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::string key, S3Body body,
                          std::string contentType, CancellationToken cancellation) {
   S3Request create = objectRequest(*core, "POST", bucket, key, cancellation);
   create.query = {{"uploads", ""}};
@@ -261,14 +286,13 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
   upload.query = {{"uploadId", *uploadId}};
   std::exception_ptr failure;
   try {
-    const std::size_t partSize = std::max(core->config.partSize, (body->size() + kMaximumParts - 1) / kMaximumParts);
+    const std::uint64_t partSize =
+        std::max<std::uint64_t>(core->config.partSize, (body.length + kMaximumParts - 1) / kMaximumParts);
     std::vector<std::string> etags;
-    for (std::size_t offset = 0; offset < body->size(); offset += partSize) {
+    for (std::uint64_t offset = 0; offset < body.length; offset += partSize) {
       S3Request part = upload;
       part.query.emplace_back("partNumber", std::to_string(etags.size() + 1));
-      part.body = body;
-      part.offset = offset;
-      part.length = std::min(partSize, body->size() - offset);
+      part.body = body.slice(offset, std::min(partSize, body.length - offset));
       Future<HttpAnswer> sending = send(core, std::move(part));
       const HttpAnswer sent = co_await sending;
       etags.push_back(sent.etag);
@@ -277,8 +301,7 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
     complete.method = "POST";
     complete.contentType = "application/xml";
     const std::string xml = completionBody(etags);
-    complete.body = std::make_shared<const Bytes>(xml.begin(), xml.end());
-    complete.length = xml.size();
+    complete.body = S3Body::of(std::make_shared<const Bytes>(xml.begin(), xml.end()));
     Future<HttpAnswer> completing = send(core, std::move(complete));
     const HttpAnswer completed = co_await completing;
     // The service may report a failed completion inside a 200 answer.
@@ -297,14 +320,32 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
   std::rethrow_exception(failure);
 }
 
-Future<void> putSingle(std::shared_ptr<Core> core, std::string bucket, std::string key, SharedBytes body,
+Future<void> putSingle(std::shared_ptr<Core> core, std::string bucket, std::string key, S3Body body,
                        std::string contentType, CancellationToken cancellation) {
   S3Request request = objectRequest(*core, "PUT", std::move(bucket), std::move(key), std::move(cancellation));
   request.contentType = std::move(contentType);
-  request.length = body->size();
   request.body = std::move(body);
   Future<HttpAnswer> sending = send(core, std::move(request));
   co_await sending;
+}
+
+Future<void> putBody(std::shared_ptr<Core> core, std::string bucket, std::string key, S3Body body,
+                     std::string contentType, CancellationToken cancellation) {
+  if (body.length > core->config.multipartThreshold) {
+    return uploadParts(std::move(core), std::move(bucket), std::move(key), std::move(body), std::move(contentType),
+                       std::move(cancellation));
+  }
+  return putSingle(std::move(core), std::move(bucket), std::move(key), std::move(body), std::move(contentType),
+                   std::move(cancellation));
+}
+
+Future<void> putFileBody(std::shared_ptr<Core> core, std::string bucket, std::string key, std::filesystem::path file,
+                         std::string contentType, CancellationToken cancellation) {
+  const std::uint64_t size = std::filesystem::file_size(file);
+  Future<void> putting =
+      putBody(std::move(core), std::move(bucket), std::move(key), S3Body{nullptr, std::move(file), 0, size},
+              std::move(contentType), std::move(cancellation));
+  co_await putting;
 }
 
 Future<Bytes> getObjectBytes(std::shared_ptr<Core> core, S3Request request) {
@@ -348,13 +389,14 @@ S3Client::~S3Client() { core_->cancellation.cancel(); }
 
 Future<void> S3Client::putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType,
                                  CancellationToken cancellation) {
-  auto body = std::make_shared<const Bytes>(std::move(bytes));
-  if (body->size() > core_->config.multipartThreshold) {
-    return uploadParts(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType),
-                       std::move(cancellation));
-  }
-  return putSingle(core_, std::move(bucket), std::move(key), std::move(body), std::move(contentType),
-                   std::move(cancellation));
+  return putBody(core_, std::move(bucket), std::move(key), S3Body::of(std::make_shared<const Bytes>(std::move(bytes))),
+                 std::move(contentType), std::move(cancellation));
+}
+
+Future<void> S3Client::putFile(std::string bucket, std::string key, std::filesystem::path file, std::string contentType,
+                               CancellationToken cancellation) {
+  return putFileBody(core_, std::move(bucket), std::move(key), std::move(file), std::move(contentType),
+                     std::move(cancellation));
 }
 
 Future<Bytes> S3Client::getObject(std::string bucket, std::string key, std::optional<std::string> region,

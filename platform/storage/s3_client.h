@@ -57,6 +57,12 @@ class S3Client {
   // `contentType` is empty.
   [[nodiscard]] Future<void> putObject(std::string bucket, std::string key, Bytes bytes, std::string contentType = {},
                                        CancellationToken cancellation = {});
+  // As putObject, for the contents of `file`: each part is hashed on a worker and sent from the disk as it goes out,
+  // so that memory does not grow with the file's size. Fails with std::filesystem::filesystem_error or
+  // std::system_error when the file cannot be read, and with S3Error when it changes while it is sent (the stored
+  // hash no longer matches).
+  [[nodiscard]] Future<void> putFile(std::string bucket, std::string key, std::filesystem::path file,
+                                     std::string contentType = {}, CancellationToken cancellation = {});
   // Stored files are read whole into memory for viewing and caching: a drawing set can be far larger than a REST
   // reply, so objects have their own bound, the size of the local file cache; a larger one fails with
   // ReplyTooLargeError. Use downloadObject for what may be larger.

@@ -11,6 +11,7 @@
 #include "tools/dev_backend/cad_drawing_files.h"
 #include "tools/dev_backend/generated_line_items.h"
 #include "tools/dev_backend/mailbox_replies.h"
+#include "tools/dev_backend/records_replies.h"
 
 namespace tessarel::devbackend {
 
@@ -107,6 +108,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   serveMailbox(rest_, store_, signedIn);
+  RecordReplies::serve(rest_, store_, objectStore_, signedIn, RecordReplies::summarizeStatusFromEnvironment());
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);
 

@@ -20,4 +20,6 @@ const AuthControllerSeam& authControllerSeam() {
   return *seam;
 }
 
+bool hasAuthControllerSeam() { return installedSeam() != nullptr; }
+
 }  // namespace tessarel

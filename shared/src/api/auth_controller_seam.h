@@ -50,5 +50,7 @@ class AuthControllerSeam {
 void installAuthControllerSeam(std::shared_ptr<const AuthControllerSeam> seam);
 // Throws StateError when none is installed.
 [[nodiscard]] const AuthControllerSeam& authControllerSeam();
+// Whether a seam is installed (a container without one has no sign-in controller to ask).
+[[nodiscard]] bool hasAuthControllerSeam();
 
 }  // namespace tessarel

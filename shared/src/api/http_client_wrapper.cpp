@@ -1,6 +1,5 @@
 #include "shared/src/api/http_client_wrapper.h"
 
-#include <libsoup/soup.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -180,35 +179,13 @@ Future<std::shared_ptr<HttpStreamingConnection>> openStream(std::shared_ptr<Core
   co_return std::make_shared<HttpStreamingConnection>(std::move(response), std::move(trigger));
 }
 
-// The multipart body and its content type (with the boundary).
-std::pair<std::string, std::string> encodeMultipart(const std::vector<MultipartFile>& files) {
-  SoupMultipart* multipart = soup_multipart_new("multipart/form-data");
-  for (const auto& file : files) {
-    GBytes* contents = g_bytes_new(file.contents.data(), file.contents.size());
-    soup_multipart_append_form_file(multipart, file.fieldName.c_str(), file.fileName.c_str(), file.contentType.c_str(),
-                                    contents);
-    g_bytes_unref(contents);
-  }
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_REQUEST);
-  GBytes* body = nullptr;
-  soup_multipart_to_message(multipart, headers, &body);
-  const char* contentType = soup_message_headers_get_one(headers, "Content-Type");
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
-  std::pair<std::string, std::string> encoded{std::string(data ? data : "", size), contentType ? contentType : ""};
-  g_bytes_unref(body);
-  soup_message_headers_unref(headers);
-  soup_multipart_free(multipart);
-  return encoded;
-}
-
 Future<HttpResponse> multipartAttempt(std::shared_ptr<Core> core, std::string url, MultipartFilesBuilder filesBuilder,
                                       CancellationToken cancellation, SentToken sent) {
   Future<std::string> fetching = obtainToken(core);
   const std::string token = co_await fetching;
   *sent = token;
   cancellation.throwIfCancelled();
-  auto [body, contentType] = encodeMultipart(filesBuilder());
+  auto [body, contentType] = platform::encodeMultipartForm({}, filesBuilder());
   platform::HttpRequest request{"POST",
                                 std::move(url),
                                 {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}},

@@ -12,6 +12,7 @@
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
 #include "platform/http/http_transport.h"
+#include "platform/http/multipart_form.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/api/http_response.h"
 #include "shared/src/api/retry_config.h"
@@ -47,12 +48,7 @@ class HttpStreamingConnection {
 };
 
 // One file part of a multipart upload.
-struct MultipartFile {
-  std::string fieldName;
-  std::string fileName;
-  std::string contentType;
-  std::string contents;
-};
+using MultipartFile = platform::MultipartFormFile;
 
 // Called afresh for every attempt, so every attempt uploads freshly read contents.
 using MultipartFilesBuilder = std::function<std::vector<MultipartFile>()>;

@@ -33,6 +33,14 @@ Future<void> ObjectStorage::uploadData(std::string key, platform::Bytes bytes,
   co_await putting;
 }
 
+Future<void> ObjectStorage::uploadFile(std::string key, std::filesystem::path file,
+                                       platform::CancellationToken cancellation) {
+  std::shared_ptr<const ObjectStorage> storage = requireStorage();
+  Future<void> putting =
+      storage->client().putFile(storage->defaultBucket(), std::move(key), std::move(file), {}, cancellation);
+  co_await putting;
+}
+
 Future<platform::Bytes> ObjectStorage::downloadData(std::string key, std::optional<StorageBucket> bucket,
                                                     platform::CancellationToken cancellation) {
   std::shared_ptr<const ObjectStorage> storage = requireStorage();

@@ -37,6 +37,10 @@ class ObjectStorage {
   // Fails as bucket() does without storage, else as S3Client does (CancelledError once `cancellation` fires).
   [[nodiscard]] static platform::Future<void> uploadData(std::string key, platform::Bytes bytes,
                                                          platform::CancellationToken cancellation = {});
+  // The upload-file operation: the contents of `file` under `key` in the default bucket, streamed from the disk
+  // (S3Client::putFile), so that a recording of any length costs the same memory.
+  [[nodiscard]] static platform::Future<void> uploadFile(std::string key, std::filesystem::path file,
+                                                         platform::CancellationToken cancellation = {});
   // The download-data operation: the object under `key` of `bucket`, else of the default bucket.
   [[nodiscard]] static platform::Future<platform::Bytes> downloadData(std::string key,
                                                                       std::optional<StorageBucket> bucket = {},

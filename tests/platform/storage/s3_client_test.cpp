@@ -195,6 +195,50 @@ TEST_F(S3ClientTest, ALargeBodyGoesUpInPartsOfAtLeastFiveMebibytes) {
   EXPECT_TRUE(store.rejections().empty());
 }
 
+TEST_F(S3ClientTest, AFileGoesUpFromTheDiskInOnePutOrInPartsAsItsSizeAsks) {
+  S3ClientConfig multipart = config();
+  multipart.multipartThreshold = 6 * platform::kMebibyte;
+  multipart.partSize = 5 * platform::kMebibyte;
+  S3Client client(multipart, provider);
+  struct Case {
+    std::size_t size;
+    std::vector<std::string> calls;  // method and body size of each request
+  };
+  const std::vector<Case> cases{
+      {6 * platform::kMebibyte, {"PUT 6291456"}},
+      {1, {"PUT 1"}},
+      {12 * platform::kMebibyte + 5, {"POST 0", "PUT 5242880", "PUT 5242880", "PUT 2097157", "POST"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    backend.clearRequests();
+    const std::filesystem::path file = sandboxDir() / "recording.m4a";
+    std::string body(c.size, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 13 + i / 4096 + c.size);
+    std::ofstream(file, std::ios::binary) << body;
+
+    runUntilComplete(client.putFile(kS3ClientBucket, "files/u/records/a.m4a", file, "audio/mp4"), 30s);
+
+    std::vector<std::string> calls;
+    for (const RecordedRequest& request : backend.requests()) {
+      const bool completion = request.method == "POST" && request.queryParams.count("uploadId") != 0;
+      calls.push_back(request.method + (completion ? "" : " " + std::to_string(request.body.size())));
+    }
+    EXPECT_EQ(calls, c.calls);
+    const std::optional<FakeStoredObject> stored = store.object(kS3ClientBucket, "files/u/records/a.m4a");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->body == body) << "the stored object differs from the file";
+    EXPECT_EQ(stored->contentType, "audio/mp4");
+  }
+  EXPECT_TRUE(store.rejections().empty());
+  EXPECT_EQ(store.openUploads(), 0u);
+
+  backend.clearRequests();
+  (void)errorAs<std::filesystem::filesystem_error>(
+      failureOf(client.putFile(kS3ClientBucket, "files/u/records/b.m4a", sandboxDir() / "missing.m4a")));
+  EXPECT_TRUE(backend.requests().empty());
+}
+
 TEST_F(S3ClientTest, AFailedPartAbortsTheMultipartUpload) {
   S3ClientConfig multipart = config();
   multipart.multipartThreshold = 6 * platform::kMebibyte;

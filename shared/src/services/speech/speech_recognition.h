@@ -1,56 +1,43 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/async/stream.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/state_provider.h"
+#include "shared/src/services/speech/speech_recognition_service.h"
 
 namespace tessarel {
 
-struct TranscriptSegment {
-  std::string text;
-  bool isPartial = false;  // a live interim result
-  std::string speaker;
-};
-
-// Records from the microphone and turns speech into segments. This build carries no transcription client: the
-// service reports itself not configured, and hold-to-talk reads "Speech unavailable". Main loop only.
-class SpeechRecognitionService {
- public:
-  virtual ~SpeechRecognitionService() = default;
-
-  // A transcription client is set.
-  [[nodiscard]] virtual bool configured() const { return false; }
-  // Prepares the recorder and asks for the microphone; failures are only logged.
-  virtual void warmUp() {}
-  // Fails when the microphone cannot be had.
-  [[nodiscard]] virtual platform::Future<void> startListening();
-  // The final segments of the recording.
-  [[nodiscard]] virtual platform::Future<std::vector<TranscriptSegment>> stopListening();
-};
-
-// The process's speech service; tests put a fake of their own in its place.
+// The container's speech service: the process's one in the application's root container. Tests put their own in
+// its place.
 inline const auto speechRecognitionServiceProvider = platform::StateProvider<std::shared_ptr<SpeechRecognitionService>>(
     "speechRecognitionServiceProvider", [](platform::Ref&) { return std::make_shared<SpeechRecognitionService>(); });
 
 struct SpeechRecognitionState {
+  ModelStatus modelStatus = ModelStatus::notReady;
   bool isListening = false;
-  std::string errorMessage;  // empty when none
   std::vector<TranscriptSegment> segments;
+  std::string errorMessage;  // empty when none
 };
 
-// The listening state of the speech control. Its operations never fail: an error lands in `errorMessage`.
+// Hold-to-talk as views use it, over the container's speech service. Built, it gives the service a transcription
+// client that asks the sign-in controller for the token and the user's id (when the container has one), follows
+// the service's three streams and checks the realtime recogniser. Its operations never fail: an error lands in
+// `errorMessage`. Main loop only; rebuilt when the service is replaced.
 class SpeechRecognitionNotifier final : public platform::Notifier<SpeechRecognitionState>,
                                         public std::enable_shared_from_this<SpeechRecognitionNotifier> {
  public:
-  [[nodiscard]] SpeechRecognitionState build() override { return {}; }
+  [[nodiscard]] SpeechRecognitionState build() override;
 
   [[nodiscard]] platform::Future<void> startSimpleListening();
-  // The final segments; none on failure.
+  // The segments; none on failure.
   [[nodiscard]] platform::Future<std::vector<TranscriptSegment>> stopListening();
 
  private:
@@ -58,6 +45,13 @@ class SpeechRecognitionNotifier final : public platform::Notifier<SpeechRecognit
   static platform::Future<void> starting(Self self, std::shared_ptr<SpeechRecognitionService> service);
   static platform::Future<std::vector<TranscriptSegment>> stopping(Self self,
                                                                    std::shared_ptr<SpeechRecognitionService> service);
+  void update(const std::function<void(SpeechRecognitionState&)>& change);
+
+  std::shared_ptr<SpeechRecognitionService> service_;
+  platform::Subscription modelStatus_;
+  platform::Subscription listening_;
+  platform::Subscription segments_;
+  platform::CancellationScope scope_;
 };
 
 inline const auto speechRecognitionProvider =

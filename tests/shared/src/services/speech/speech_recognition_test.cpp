@@ -2,60 +2,111 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/config/config.h"
+#include "tests/shared/src/api/fake_auth_controller.h"
+#include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/services/speech/speech_test_support.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
 
-// A recognizer that hears what the test says it hears.
-class FakeSpeechRecognition final : public SpeechRecognitionService {
- public:
-  explicit FakeSpeechRecognition(std::vector<TranscriptSegment> heard) : heard_(std::move(heard)) {}
-  [[nodiscard]] bool configured() const override { return true; }
-  [[nodiscard]] platform::Future<void> startListening() override {
-    if (micDenied) {
-      return platform::Future<void>::failed(
-          std::make_exception_ptr(std::runtime_error("Microphone permission not granted")));
-    }
-    return platform::Future<void>::ready();
-  }
-  [[nodiscard]] platform::Future<std::vector<TranscriptSegment>> stopListening() override {
-    return platform::Future<std::vector<TranscriptSegment>>::ready(heard_);
-  }
-  bool micDenied = false;
+using namespace std::chrono_literals;
+using test::runUntilComplete;
 
- private:
-  std::vector<TranscriptSegment> heard_;
+class SpeechRecognitionNotifierTest : public testing::Test {
+ protected:
+  SpeechRecognitionNotifierTest() : clock_(1'800'000'000'000), scoped_(clock_) {
+    clock_.setAutoAdvance(false);
+    test::startRecordingLogs();
+    Config::overrideRestBaseUrl(backend_.baseUrl());
+  }
+  ~SpeechRecognitionNotifierTest() override { Config::overrideRestBaseUrl(std::nullopt); }
+
+  void useFileMicrophone() {
+    container_.notifier(speechRecognitionServiceProvider)
+        .set(std::make_shared<SpeechRecognitionService>(
+            [] { return std::make_unique<WavFileRecorder>(test::sandboxDir() / "heard.wav"); }, &channels_));
+  }
+  const SpeechRecognitionState& state() { return container_.read(speechRecognitionProvider); }
+
+  platform::VirtualClock clock_;
+  platform::ScopedClock scoped_;
+  test::FakeBackend backend_;
+  test::ScriptedChannels channels_;
+  platform::ProviderContainer container_;
 };
 
-TEST(SpeechRecognitionTest, TheStandInIsNotConfiguredAndRefusesToListen) {
-  platform::ProviderContainer container;
-  EXPECT_FALSE(container.read(speechRecognitionServiceProvider)->configured());
-  test::runUntilComplete(container.notifier(speechRecognitionProvider).startSimpleListening());
-  EXPECT_FALSE(container.read(speechRecognitionProvider).isListening);
-  EXPECT_EQ(container.read(speechRecognitionProvider).errorMessage, "Speech unavailable");
+TEST_F(SpeechRecognitionNotifierTest, ASignedInUsersHoldIsTranscribedWithTheirTokenAndId) {
+  test::ScopedFakeAuthSeam seam;
+  container_.notifier(test::fakeAuthControllerProvider).signIn("user-1");
+  backend_.respond("POST", "/v1/audio/transcriptions", 200, R"({"text":" Price the roof "})");
+  useFileMicrophone();
+  SpeechRecognitionNotifier& speech = container_.notifier(speechRecognitionProvider);
+  ASSERT_TRUE(container_.read(speechRecognitionServiceProvider)->configured());
+
+  test::writeWavFile(8000);
+  runUntilComplete(speech.startSimpleListening());
+  EXPECT_TRUE(state().isListening);
+  clock_.advance(600ms);
+  const std::vector<TranscriptSegment> segments = runUntilComplete(speech.stopListening(), 10s);
+  EXPECT_EQ(segments, (std::vector<TranscriptSegment>{{"Price the roof", "Speaker 1", 0.0, false}}));
+  test::runPendingEvents();
+  EXPECT_FALSE(state().isListening);
+  EXPECT_EQ(state().segments, segments);
+  ASSERT_EQ(backend_.requests().size(), 1U);
+  EXPECT_EQ(backend_.requests().front().headers.get("Authorization"),
+            "Bearer " + test::FakeAuthController::tokenFor("user-1", 0));
+  EXPECT_EQ(backend_.requests().front().headers.get("X-Tessarel-User-UID"), "user-1");
+  for (const auto& record : AppLoggingService::instance().bufferedRecords()) {
+    EXPECT_EQ(record.dump().find(test::FakeAuthController::tokenFor("user-1", 0)), std::string::npos);
+  }
 }
 
-TEST(SpeechRecognitionTest, AFakeListensAndYieldsItsSegments) {
-  platform::ProviderContainer container;
-  auto fake = std::make_shared<FakeSpeechRecognition>(
-      std::vector<TranscriptSegment>{{.text = "price the", .isPartial = true}, {.text = "price the roof"}});
-  container.notifier(speechRecognitionServiceProvider).set(fake);
-  auto& speech = container.notifier(speechRecognitionProvider);
-  test::runUntilComplete(speech.startSimpleListening());
-  EXPECT_TRUE(container.read(speechRecognitionProvider).isListening);
-  const std::vector<TranscriptSegment> segments = test::runUntilComplete(speech.stopListening());
-  EXPECT_EQ(segments.size(), 2U);
-  EXPECT_FALSE(container.read(speechRecognitionProvider).isListening);
+TEST_F(SpeechRecognitionNotifierTest, WhenNobodyIsSignedInTheStopStoresWhyAndGivesNothing) {
+  test::ScopedFakeAuthSeam seam;
+  container_.notifier(test::fakeAuthControllerProvider).signIn("user-1");
+  useFileMicrophone();
+  SpeechRecognitionNotifier& speech = container_.notifier(speechRecognitionProvider);
+  test::writeWavFile(8000);
+  runUntilComplete(speech.startSimpleListening());
+  clock_.advance(600ms);
+  container_.notifier(test::fakeAuthControllerProvider).signOut();
+  EXPECT_TRUE(runUntilComplete(speech.stopListening()).empty());
+  EXPECT_EQ(state().errorMessage, "No user") << "the token callback's failure";
+  EXPECT_TRUE(backend_.requests().empty());
+}
 
-  fake->micDenied = true;
-  test::runUntilComplete(speech.startSimpleListening());
-  EXPECT_EQ(container.read(speechRecognitionProvider).errorMessage, "Microphone permission not granted");
+TEST_F(SpeechRecognitionNotifierTest, ARefusedMicrophoneIsTheErrorMessageAndASecondStartIsIgnoredOnce) {
+  // The container's own service: no platform recorder yet, so no microphone.
+  SpeechRecognitionNotifier& speech = container_.notifier(speechRecognitionProvider);
+  EXPECT_FALSE(container_.read(speechRecognitionServiceProvider)->configured()) << "no sign-in controller";
+  runUntilComplete(speech.startSimpleListening());
+  EXPECT_FALSE(state().isListening);
+  EXPECT_EQ(state().errorMessage, "Microphone permission not granted");
+  EXPECT_EQ(test::matchingLogRecords({.level = "error",
+                                      .startsWith = "[Speech] startSimpleListening error: ",
+                                      .holds = {"Microphone permission not granted"}})
+                .size(),
+            1U);
+
+  useFileMicrophone();
+  SpeechRecognitionNotifier& rebuilt = container_.notifier(speechRecognitionProvider);
+  test::writeWavFile(1600);
+  runUntilComplete(rebuilt.startSimpleListening());
+  runUntilComplete(rebuilt.startSimpleListening());
+  EXPECT_TRUE(state().isListening);
+  EXPECT_TRUE(state().errorMessage.empty());
+  EXPECT_EQ(test::matchingLogRecords({.startsWith = "[Speech] Already listening/starting"}).size(), 1U);
+  (void)runUntilComplete(rebuilt.stopListening());
 }
 
 }  // namespace

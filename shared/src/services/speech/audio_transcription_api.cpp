@@ -1,0 +1,74 @@
+#include "shared/src/services/speech/audio_transcription_api.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/http/http_transport.h"
+#include "platform/http/multipart_form.h"
+#include "platform/json/json_bounds.h"
+#include "platform/json/json_reader.h"
+#include "shared/src/config/config.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/services/speech/wav_audio.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+namespace {
+
+platform::Future<std::string> transcribing(AudioTranscriptionApi::AccessTokenCallback accessToken,
+                                           AudioTranscriptionApi::UserIdCallback userId, std::vector<float> samples) {
+  if (samples.empty()) co_return std::string();
+  std::string wav = buildWavBytes(samples);
+  samples = {};
+  platform::Future<std::string> fetchingToken = accessToken();
+  const std::string token = co_await fetchingToken;
+  const std::string url = Config::goRestUrl() + AudioTranscriptionApi::kPath;
+  platform::Future<std::optional<std::string>> fetchingUser = userId();
+  const std::optional<std::string> user = co_await fetchingUser;
+  const std::string trimmedUser = user ? std::string(trimText(*user)) : std::string();
+  if (trimmedUser.empty()) throw std::runtime_error("User UID is required for audio transcription usage attribution");
+
+  platform::MultipartFormBody form = platform::encodeMultipartForm(
+      {{"model", "audio_transcription_scope"}, {"response_format", "verbose_json"}, {"language", "en"}},
+      {{"file", "segment.wav", "application/octet-stream", std::move(wav)}});
+  platform::HttpRequest request{.method = "POST",
+                                .url = url,
+                                .headers = {{"Authorization", "Bearer " + token},
+                                            {"X-Tessarel-User-UID", trimmedUser},
+                                            {"X-Tessarel-Task-Type", "AUDIO_TRANSCRIPTION"},
+                                            {"Content-Type", form.contentType}},
+                                .body = std::move(form.body),
+                                .maxBodyBytes = AudioTranscriptionApi::kMaxReplyBytes};
+  std::string failure;
+  try {
+    // The transport lives in this frame until the answer is in: destroying it would abort the request.
+    platform::HttpTransport transport;
+    platform::Future<platform::HttpRawResponse> sending =
+        transport.send(std::move(request), AudioTranscriptionApi::kHeadTimeLimit, platform::HttpTimeLimitScope::head,
+                       {}, "Transcription timed out");
+    const platform::HttpRawResponse response = co_await sending;
+    if (response.statusCode != 200) {
+      logError("[TranscriptionApi] Error " + std::to_string(response.statusCode) + ": " + excerptOf(response.body));
+      co_return std::string();
+    }
+    const Json reply = parseJson(response.body);
+    const std::optional<std::string> text = readString(expectObject(reply, "transcription reply"), "text");
+    co_return text ? std::string(trimText(*text)) : std::string();
+  } catch (...) {
+    failure = describeException(std::current_exception()).text;
+  }
+  logError("[TranscriptionApi] Request failed: " + failure);
+  co_return std::string();
+}
+
+}  // namespace
+
+AudioTranscriptionApi::AudioTranscriptionApi(AccessTokenCallback accessToken, UserIdCallback userId)
+    : accessToken_(std::move(accessToken)), userId_(std::move(userId)) {}
+
+platform::Future<std::string> AudioTranscriptionApi::transcribe(std::vector<float> samples) const {
+  return transcribing(accessToken_, userId_, std::move(samples));
+}
+
+}  // namespace tessarel

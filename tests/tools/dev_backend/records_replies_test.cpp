@@ -1,0 +1,174 @@
+// The development backend's recording routes, reached through the application's own clients: the transcription
+// of hold-to-talk and the queue's uploader.
+
+#include "tools/dev_backend/records_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/records/pending_recording_store.h"
+#include "app/services/records/pending_recording_uploader.h"
+#include "platform/async/clock.h"
+#include "platform/http/http_transport.h"
+#include "platform/http/multipart_form.h"
+#include "platform/storage/s3_client.h"
+#include "shared/src/config/config.h"
+#include "shared/src/services/speech/audio_transcription_api.h"
+#include "shared/src/services/speech/wav_audio.h"
+#include "shared/src/storage/object_storage.h"
+#include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/fake_object_store.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
+
+namespace tessarel::devbackend {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::runUntilComplete;
+
+constexpr const char* kToken = "dev-token";
+constexpr const char* kUser = "user-demo";
+constexpr const char* kRegion = "eu-central-1";
+
+class RecordRepliesTest : public testing::Test {
+ protected:
+  RecordRepliesTest() : scoped_(clock_) {
+    clock_.setAutoAdvance(false);
+    objects_.addCredentials(credentials_);
+    objects_.createBucket(Config::bucket());
+    Config::overrideRestBaseUrl(rest_.baseUrl());
+    ObjectStorage::install(std::make_shared<test::TestObjectStorage>(s3_, Config::bucket()));
+    serve(201);
+  }
+  ~RecordRepliesTest() override {
+    ObjectStorage::install(nullptr);
+    Config::overrideRestBaseUrl(std::nullopt);
+  }
+
+  void serve(unsigned summarizeStatus) {
+    RecordReplies::serve(
+        rest_, store_, objects_,
+        [](const test::FakeRequest& request) {
+          return request.headers.get("Authorization") == std::string("Bearer ") + kToken;
+        },
+        summarizeStatus);
+  }
+
+  // One recording in the queue, delivered by a pass of the uploader; what the pass answered.
+  int deliverOne(std::vector<TranscriptSegment> segments) {
+    const fs::path capture = test::sandboxDir() / "recording_take.m4a";
+    std::ofstream(capture, std::ios::binary) << std::string(2048, 'm');
+    (void)runUntilComplete(queue_->enqueue(capture, "take-1", 12, std::move(segments), 1'700'000'000));
+    return runUntilComplete(uploader_.drain(), 30s);
+  }
+
+  [[nodiscard]] std::vector<const Json*> voiceRecordings() const {
+    std::vector<const Json*> found;
+    for (const Json* record : store_.select("userRecords", {})) {
+      if (readString(*record, "name") == "Voice Recording") found.push_back(record);
+    }
+    return found;
+  }
+
+  platform::VirtualClock clock_;
+  platform::ScopedClock scoped_;
+  test::FakeBackend rest_;
+  SeedStore store_ = SeedStore::load(fs::path(TESSAREL_DEV_BACKEND_SEED) / "records");
+  platform::AwsCredentials credentials_{"ASIADEVRECORDS", "records-secret", "records-session", std::nullopt};
+  test::FakeObjectStore objects_{rest_, kRegion};
+  test::FakeCredentialsProvider provider_{credentials_};
+  platform::S3Client s3_{platform::S3ClientConfig{.region = kRegion, .endpoint = rest_.baseUrl(), .pathStyle = true},
+                         provider_};
+  std::shared_ptr<PendingRecordingStore> queue_ =
+      std::make_shared<PendingRecordingStore>(test::sandboxDir() / "voice_records" / "pending");
+  PendingRecordingUploader uploader_{[] { return platform::Future<std::optional<std::string>>::ready(kToken); },
+                                     [] { return platform::Future<std::optional<std::string>>::ready(kUser); }, queue_};
+};
+
+TEST_F(RecordRepliesTest, AHoldIsTranscribedIntoASentenceAndABadFormIsRefused) {
+  const AudioTranscriptionApi api([] { return platform::Future<std::string>::ready(kToken); },
+                                  [] { return platform::Future<std::optional<std::string>>::ready(kUser); });
+  const std::string text = runUntilComplete(api.transcribe(std::vector<float>(8000, 0.1F)), 10s);
+  EXPECT_FALSE(text.empty());
+  EXPECT_TRUE(text.front() != ' ' && text.back() == '.') << "trimmed: " << text;
+  ASSERT_EQ(rest_.requests().size(), 1U);
+
+  platform::HttpTransport transport;
+  const auto post = [&transport](platform::HttpHeaderList headers, std::vector<platform::MultipartFormField> fields) {
+    platform::MultipartFormBody form = platform::encodeMultipartForm(
+        fields, {{"file", "segment.wav", "application/octet-stream", buildWavBytes(std::vector<float>(1600, 0.1F))}});
+    headers.emplace_back("Content-Type", form.contentType);
+    return runUntilComplete(
+               transport.send(platform::HttpRequest{.method = "POST",
+                                                    .url = Config::goRestUrl() + "/v1/audio/transcriptions",
+                                                    .headers = std::move(headers),
+                                                    .body = std::move(form.body)},
+                              10s, platform::HttpTimeLimitScope::wholeResponse),
+               10s)
+        .statusCode;
+  };
+  const platform::HttpHeaderList good{{"Authorization", std::string("Bearer ") + kToken},
+                                      {"X-Tessarel-User-UID", kUser},
+                                      {"X-Tessarel-Task-Type", "AUDIO_TRANSCRIPTION"}};
+  const std::vector<platform::MultipartFormField> fields{
+      {"model", "audio_transcription_scope"}, {"response_format", "verbose_json"}, {"language", "en"}};
+  EXPECT_EQ(post(good, fields), 200);
+  EXPECT_EQ(post({good[0], good[1]}, fields), 400) << "no task type";
+  EXPECT_EQ(post({good[0], {"X-Tessarel-User-UID", "nobody"}, good[2]}, fields), 400);
+  EXPECT_EQ(post(good, {fields[1], fields[0], fields[2]}), 400) << "fields out of order";
+  EXPECT_EQ(post({good[1], good[2]}, fields), 401);
+}
+
+TEST_F(RecordRepliesTest, ASummarisedRecordingBecomesAVoiceRecordingThatIsProcessedOverThirtySeconds) {
+  const std::size_t before = store_.size("userRecords");
+  EXPECT_EQ(deliverOne({{"Ridge capping cracked", "Speaker 1", 0.0, false}, {"Gutter full", "Speaker 2", 2.0, false}}),
+            0);
+
+  const std::vector<const Json*> added = voiceRecordings();
+  ASSERT_EQ(added.size(), 1U);
+  EXPECT_EQ(store_.size("userRecords"), before + 1);
+  const std::string id = readString(*added[0], "id").value_or("");
+  EXPECT_EQ(uploader_.lastAssessmentFileUid(), id);
+  EXPECT_EQ(readString(*added[0], "status"), "QUEUED");
+  EXPECT_EQ(SeedStore::at(*added[0], "file.key")->get<std::string>(), "files/user-demo/records/take-1.m4a");
+  EXPECT_EQ(SeedStore::at(*added[0], "file.size")->get<std::int64_t>(), 2048);
+
+  clock_.advance(RecordReplies::kQueuedFor);
+  EXPECT_EQ(readString(*store_.find("userRecords", id), "status"), "IN_PROGRESS");
+  clock_.advance(RecordReplies::kProcessingFor);
+  const Json& done = *store_.find("userRecords", id);
+  EXPECT_EQ(readString(done, "status"), "SUCCEEDED");
+  const Json transcript = Json::parse(readString(done, "transcriptJson").value_or("{}"));
+  ASSERT_EQ(transcript["segments"].size(), 2U);
+  EXPECT_EQ(transcript["segments"][1]["text"], "Gutter full");
+  EXPECT_EQ(transcript["segments"][0]["end"], 2.0);
+  EXPECT_EQ(readInt(done, "speakerCount"), 2);
+  EXPECT_NE(readString(done, "summary").value_or("").find("Ridge capping cracked"), std::string::npos);
+  EXPECT_TRUE(readString(done, "mindmap").value_or("").starts_with("mindmap\n"));
+}
+
+TEST_F(RecordRepliesTest, TheSwitchMakesTheSummariseAnswerAcceptedOrFailedAndKeepNothing) {
+  for (const unsigned status : {202U, 500U}) {
+    SCOPED_TRACE(status);
+    serve(status);
+    EXPECT_EQ(deliverOne({}), 1);
+    const std::vector<PendingRecording> left = runUntilComplete(queue_->list());
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_TRUE(left[0].lastError->starts_with("summarize returned " + std::to_string(status))) << *left[0].lastError;
+    EXPECT_TRUE(voiceRecordings().empty());
+    runUntilComplete(queue_->remove(left[0]));
+  }
+}
+
+}  // namespace
+}  // namespace tessarel::devbackend

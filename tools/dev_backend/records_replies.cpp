@@ -1,0 +1,187 @@
+#include "tools/dev_backend/records_replies.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
+#include "tests/support/multipart_form_parts.h"
+
+namespace tessarel::devbackend {
+namespace {
+
+constexpr const char* kRecordRepliesCollection = "userRecords";
+
+const std::vector<std::string>& recordRepliesSentences() {
+  static const std::vector<std::string> said{
+      "Check the flashing around the north chimney.",
+      "Ridge capping is cracked along the whole length.",
+      "Add two lengths of downpipe to the quote.",
+      "The ceiling in bedroom two is stained but dry.",
+  };
+  return said;
+}
+
+test::FakeResponse recordRepliesRefusal(unsigned status, const std::string& error) {
+  return test::FakeResponse{.status = status, .body = Json{{"error", error}}.dump()};
+}
+
+// What the handlers share; it goes with the routes, and the records still processing stop with it.
+struct RecordRepliesShared {
+  RecordRepliesShared(SeedStore& s, const test::FakeObjectStore& o, SeedRoutes::Authorizer a, unsigned status)
+      : store(s), objects(o), signedIn(std::move(a)), summarizeStatus(status) {}
+
+  SeedStore& store;
+  const test::FakeObjectStore& objects;
+  SeedRoutes::Authorizer signedIn;
+  unsigned summarizeStatus;
+  std::size_t heard = 0;
+  platform::CancellationScope scope;
+};
+
+test::FakeResponse recordRepliesTranscribe(RecordRepliesShared& replies, const test::FakeRequest& request) {
+  if (!replies.signedIn(request)) return recordRepliesRefusal(401, "Unauthorized");
+  const std::string user = request.headers.get("X-Tessarel-User-UID").value_or("");
+  if (user.empty() || replies.store.find("users", user) == nullptr) {
+    return recordRepliesRefusal(400, "X-Tessarel-User-UID must name the signed-in user");
+  }
+  if (request.headers.get("X-Tessarel-Task-Type") != "AUDIO_TRANSCRIPTION") {
+    return recordRepliesRefusal(400, "X-Tessarel-Task-Type must be AUDIO_TRANSCRIPTION");
+  }
+  const std::optional<std::vector<test::FormPart>> parts = test::multipartFormParts(request);
+  const std::vector<std::pair<std::string, std::string>> fields{
+      {"model", "audio_transcription_scope"}, {"response_format", "verbose_json"}, {"language", "en"}};
+  if (!parts || parts->size() != fields.size() + 1)
+    return recordRepliesRefusal(400, "Expected three fields and one file");
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if ((*parts)[i].name != fields[i].first || (*parts)[i].body != fields[i].second || !(*parts)[i].fileName.empty()) {
+      return recordRepliesRefusal(400, "Expected the field \"" + fields[i].first + "\" as " + fields[i].second);
+    }
+  }
+  const test::FormPart& file = parts->back();
+  if (file.name != "file" || file.fileName != "segment.wav" || file.contentType != "application/octet-stream" ||
+      file.body.size() < 44 || file.body.compare(0, 4, "RIFF") != 0 || file.body.compare(8, 4, "WAVE") != 0) {
+    return recordRepliesRefusal(400, "Expected the WAV file \"segment.wav\"");
+  }
+  const std::string& sentence = recordRepliesSentences()[replies.heard++ % recordRepliesSentences().size()];
+  return test::FakeResponse{.status = 200, .body = Json{{"text", "  " + sentence + "  "}}.dump()};
+}
+
+// The records form of the transcript the client sent, or one line when it sent none.
+Json recordRepliesDiarized(const std::optional<Json>& sent, double durationSec) {
+  Json segments = Json::array();
+  const Json* lines = sent ? readArray(*sent, "segments") : nullptr;
+  if (lines) {
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+      const Json& line = (*lines)[i];
+      if (!line.is_object()) continue;
+      const double start = readDouble(line, "start").value_or(0);
+      const Json* next = i + 1 < lines->size() ? &(*lines)[i + 1] : nullptr;
+      const double end = next && next->is_object() ? readDouble(*next, "start").value_or(start + 4) : start + 4;
+      segments.push_back(Json{{"speaker", readTruncatedInt(line, "speaker").value_or(1)},
+                              {"start", start},
+                              {"end", end},
+                              {"text", readString(line, "text").value_or("")}});
+    }
+  }
+  if (segments.empty()) {
+    segments.push_back(
+        Json{{"speaker", 1}, {"start", 0.0}, {"end", durationSec}, {"text", "Voice note recorded on site."}});
+  }
+  return Json{{"segments", segments}};
+}
+
+std::string recordRepliesSummary(const Json& transcript) {
+  std::string summary = "## Voice Recording\n\n";
+  for (const Json& line : transcript["segments"]) summary += "- " + line["text"].get<std::string>() + "\n";
+  return summary;
+}
+
+std::string recordRepliesMindmap(const Json& transcript) {
+  std::string mindmap = "mindmap\n  root((Voice Recording))\n";
+  for (const Json& line : transcript["segments"]) mindmap += "    " + line["text"].get<std::string>() + "\n";
+  return mindmap;
+}
+
+platform::Future<void> recordRepliesProcess(SeedStore* store, std::string id, Json done,
+                                            platform::CancellationToken token) {
+  platform::Clock& clock = platform::Clock::current();
+  co_await clock.delay(RecordReplies::kQueuedFor, token);
+  if (store->find(kRecordRepliesCollection, id) == nullptr) co_return;
+  (void)store->update(kRecordRepliesCollection, id, Json{{"status", "IN_PROGRESS"}});
+  co_await clock.delay(RecordReplies::kProcessingFor, token);
+  if (store->find(kRecordRepliesCollection, id) == nullptr) co_return;
+  (void)store->update(kRecordRepliesCollection, id, done);
+}
+
+test::FakeResponse recordRepliesSummarize(const std::shared_ptr<RecordRepliesShared>& replies,
+                                          const test::FakeRequest& request) {
+  if (!replies->signedIn(request)) return recordRepliesRefusal(401, "Unauthorized");
+  const std::optional<Json> body = parseJsonOrNone(request.body);
+  const std::optional<std::string> bucket = body ? readString(*body, "s3_bucket") : std::nullopt;
+  const std::optional<std::string> key = body ? readString(*body, "s3_key_audio") : std::nullopt;
+  if (!bucket || !key) return recordRepliesRefusal(400, "s3_bucket and s3_key_audio are required");
+  const std::string prefix = "files/";
+  const std::size_t records = key->find("/records/");
+  if (!key->starts_with(prefix) || records == std::string::npos ||
+      replies->store.find("users", key->substr(prefix.size(), records - prefix.size())) == nullptr) {
+    return recordRepliesRefusal(400, "s3_key_audio must lie under files/<user id>/records/");
+  }
+  const std::optional<test::FakeStoredObject> audio = replies->objects.object(*bucket, *key);
+  if (!audio) return recordRepliesRefusal(400, "No audio is stored under " + *key);
+  if (replies->summarizeStatus == 202) return test::FakeResponse{.status = 202, .body = R"({"status":"queued"})"};
+  if (replies->summarizeStatus == 500) return recordRepliesRefusal(500, "Summarize failed");
+
+  const std::optional<std::string> sentText = readString(*body, "transcript_json");
+  const std::optional<Json> sent = sentText ? parseJsonOrNone(*sentText) : std::nullopt;
+  const double durationSec = sent ? readDouble(*sent, "durationSec").value_or(0) : 0;
+  const Json transcript = recordRepliesDiarized(sent, durationSec);
+  std::int64_t speakers = 0;
+  for (const Json& line : transcript["segments"]) speakers = std::max(speakers, line["speaker"].get<std::int64_t>());
+
+  const std::string id = replies->store.freshUid(kRecordRepliesCollection);
+  const bool wav = key->ends_with(".wav");
+  replies->store.create(kRecordRepliesCollection, Json{{"id", id},
+                                                       {"name", "Voice Recording"},
+                                                       {"status", "QUEUED"},
+                                                       {"durationSec", durationSec},
+                                                       {"file",
+                                                        {{"id", "s3-" + id},
+                                                         {"bucket", *bucket},
+                                                         {"key", *key},
+                                                         {"contentType", wav ? "audio/wav" : "audio/mp4"},
+                                                         {"size", audio->body.size()}}}});
+  const Json done{{"status", "SUCCEEDED"},
+                  {"transcriptJson", transcript.dump()},
+                  {"speakerCount", speakers},
+                  {"summary", recordRepliesSummary(transcript)},
+                  {"mindmap", recordRepliesMindmap(transcript)}};
+  platform::spawn(replies->scope, recordRepliesProcess(&replies->store, id, done, replies->scope.token()));
+  return test::FakeResponse{.status = 201, .body = Json{{"assessment_file_uid", id}}.dump()};
+}
+
+}  // namespace
+
+unsigned RecordReplies::summarizeStatusFromEnvironment() {
+  const char* value = std::getenv("TESSAREL_DEV_SUMMARIZE_STATUS");
+  const std::string status = value ? value : "";
+  if (status == "202") return 202;
+  if (status == "500") return 500;
+  return 201;
+}
+
+void RecordReplies::serve(test::FakeBackend& rest, SeedStore& store, const test::FakeObjectStore& objects,
+                          SeedRoutes::Authorizer signedIn, unsigned summarizeStatus) {
+  auto replies = std::make_shared<RecordRepliesShared>(store, objects, std::move(signedIn), summarizeStatus);
+  rest.on("POST", "/v1/audio/transcriptions",
+          [replies](const test::FakeRequest& request) { return recordRepliesTranscribe(*replies, request); });
+  rest.on("POST", "/go-api/records/summarize",
+          [replies](const test::FakeRequest& request) { return recordRepliesSummarize(replies, request); });
+}
+
+}  // namespace tessarel::devbackend
