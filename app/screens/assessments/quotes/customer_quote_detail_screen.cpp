@@ -37,6 +37,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -70,7 +71,7 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
   set_name("customer_quote_detail_screen");
   Gtk::Box& bar = quoteAppBar(*this, title_, "customer_quote_detail_title");
   refresh_.set_name("customer_quote_detail_refresh");
-  refresh_.set_tooltip_text("Refresh");
+  nameIconControl(refresh_, "Refresh");
   refresh_.set_relief(Gtk::RELIEF_NONE);
   refresh_.add(*makeMaterialIcon("refresh", 20));
   refresh_.signal_clicked().connect([this] { refresh(); });
