@@ -221,6 +221,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::linkCard(const CustomerQuote& quote) {
   auto* copy = Gtk::make_managed<Gtk::Button>();
   copy->set_name("customer_quote_copy_link");
   copy->add(*quoteIconFace("content_copy", "Copy link"));
+  nameControl(*copy, "Copy link");
   copy->set_halign(Gtk::ALIGN_START);
   copy->signal_clicked().connect([this, quote] { platform::spawn(scope_, copyLink(this, quote)); });
   column->pack_start(*copy, Gtk::PACK_SHRINK);
@@ -261,6 +262,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
                        Gtk::PACK_SHRINK);
     auto* create =
         Gtk::make_managed<BusyButton>(quoteIconFace("add", "Create project"), "customer_quote_create_project");
+    nameControl(*create, "Create project");
     create->setSpinnerSize(14);
     create->get_style_context()->add_class("suggested-action");
     create->set_halign(Gtk::ALIGN_START);
@@ -308,6 +310,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) 
   buttons->set_max_children_per_line(3);
   const auto faced = [this](const std::string& icon, const std::string& label, const std::string& name) {
     auto* button = Gtk::make_managed<BusyButton>(quoteIconFace(icon, label), name);
+    nameControl(*button, label);
     button->setSpinnerSize(14);
     button->setBusy(busy_);
     return button;
