@@ -14,6 +14,7 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -103,7 +104,7 @@ std::vector<Gtk::Widget*> AssessmentHeader::buildDesktopActions() {
     } else {
       button = Gtk::make_managed<Gtk::Button>();
       button->set_name("assessment_header_run");
-      button->set_tooltip_text("Run");
+      nameIconControl(*button, "Run");
       button->set_relief(Gtk::RELIEF_NONE);
       button->set_size_request(40, 40);
       Gtk::Label* icon = run.enabled ? makeColoredIcon("play_arrow", 20, theme.colorScheme.primary)

@@ -23,6 +23,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -105,7 +106,7 @@ void EnlargedMainContentDialog::buildFrame() {
 }
 
 void EnlargedMainContentDialog::bindToggle() {
-  toggle_->set_tooltip_text(boxMode_ ? "Exit Box Mode" : "Add Damage Box");
+  nameIconControl(*toggle_, boxMode_ ? "Exit Box Mode" : "Add Damage Box");
   toggle_->remove();
   toggle_->add(*makeMaterialIcon(boxMode_ ? "crop_free" : "add_box", 20));
   toggle_->show_all();

@@ -11,6 +11,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -30,8 +31,9 @@ ExportButton::ExportButton(std::string assessmentId, std::shared_ptr<Assessment>
   content->property_margin() = iconOnly ? 3 : 6;
   content->pack_start(*makeMaterialIcon("ios_share", iconOnly ? 18 : 16), false, false);
   if (iconOnly) {
-    set_tooltip_text("Export");
+    nameIconControl(*this, "Export");
   } else {
+    nameControl(*this, "Export");
     content->pack_start(*Gtk::make_managed<Gtk::Label>("Export"), false, false);
     face->set_size_request(-1, 36);
   }

@@ -31,6 +31,7 @@
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -146,7 +147,7 @@ void ReportsTab::refresh() {
   auto* refreshButton = Gtk::make_managed<Gtk::Button>();
   refreshButton->set_name("reports_tab_refresh");
   refreshButton->set_image_from_icon_name("view-refresh-symbolic", Gtk::ICON_SIZE_BUTTON);
-  refreshButton->set_tooltip_text("Refresh");
+  nameIconControl(*refreshButton, "Refresh");
   refreshButton->set_relief(Gtk::RELIEF_NONE);
   refreshButton->set_valign(Gtk::ALIGN_CENTER);
   refreshButton->signal_clicked().connect([this] { loadReports(); });

@@ -8,6 +8,7 @@
 
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -59,6 +60,7 @@ std::string fieldLabelMarkup(const std::string& label, bool required) {
 
 void FormField::setLabel(const std::string& label, bool required) {
   label_.set_markup(fieldLabelMarkup(label, required));
+  nameControl(entry_, label);
 }
 
 void FormField::setError(const std::optional<std::string>& message) {

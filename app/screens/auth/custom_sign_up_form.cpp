@@ -14,6 +14,7 @@
 #include "shared/src/config/config.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/widgets/external_url.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -47,6 +48,7 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
   countryLabel->set_markup(fieldLabelMarkup("Country", true));
   countryField_.set_name("sign_up_country_field");
   countryChoice_.set_name("sign_up_country");
+  nameControl(countryChoice_, "Country");
   for (Country country : Country::values())
     countryChoice_.append(country.toString(), std::string(country.displayName()));
   countryChoice_.set_tooltip_text("Select country");

@@ -1,4 +1,5 @@
 #include "app/screens/auth/phone_number_field.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 #include <utility>
@@ -12,11 +13,12 @@ PhoneNumberField::PhoneNumberField(const std::string& label, const std::string& 
   label_.set_xalign(0);
   label_.set_markup(textSpan(label, {.namedSize = "small", .weight = 600}));
   code_.set_name(name + "_code");
-  code_.set_tooltip_text("Calling code");
+  nameIconControl(code_, "Calling code");
   for (CountryCallingCode code : CountryCallingCode::values()) {
     code_.append(code.toString(), std::string(code.dialCode()));
   }
   number_.set_name(name);
+  nameControl(number_, label);
   number_.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
   number_.set_hexpand(true);
   code_.signal_changed().connect([this] {

@@ -15,6 +15,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -32,6 +33,7 @@ Gtk::Box* labelled(const std::string& label, bool required, Gtk::Widget& field) 
   text->set_markup(fieldLabelMarkup(label, required));
   box->pack_start(*text, false, false);
   box->pack_start(field, false, false);
+  nameControl(field, label);
   return box;
 }
 
@@ -88,6 +90,7 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
   closeButton->set_name("profile_close");
   closeButton->set_image_from_icon_name("window-close-symbolic");
   closeButton->set_relief(Gtk::RELIEF_NONE);
+  nameIconControl(*closeButton, "Close");
   closeButton->set_valign(Gtk::ALIGN_START);
   closeButton->signal_clicked().connect([this] { close_(); });
   header->pack_start(avatar_, false, false);

@@ -28,6 +28,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -56,7 +57,7 @@ Gtk::Label* styledLabel(const std::string& text, const TextStyle& style, Color c
 Gtk::Button* iconButton(const std::string& name, const std::string& icon, const std::string& tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->add(*makeMaterialIcon(icon, 20));
@@ -135,7 +136,7 @@ EditReportDialog::EditReportDialog(platform::ProviderContainer& container, std::
   name_->signal_activate().connect([this] { save(); });
   row->pack_start(*name_, true, true);
   rewriteButton_ = Gtk::make_managed<BusyButton>(makeMaterialIcon("auto_awesome", 20), "edit_report_rewrite");
-  rewriteButton_->set_tooltip_text("Rewrite by AI");
+  nameIconControl(*rewriteButton_, "Rewrite by AI");
   rewriteButton_->set_relief(Gtk::RELIEF_NONE);
   rewriteButton_->set_valign(Gtk::ALIGN_CENTER);
   rewriteButton_->setSpinnerSize(20);

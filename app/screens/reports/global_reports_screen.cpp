@@ -39,6 +39,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -112,7 +113,7 @@ void GlobalReportsScreen::publishPageActions(bool mayCreate, bool narrow) {
       actions.push_back([this, token = scope_.token(), creating, narrow]() -> Gtk::Widget* {
         auto* button = Gtk::make_managed<Gtk::Button>();
         button->set_name("reports_hub_create_button");
-        button->set_tooltip_text("Create report");
+        nameIconControl(*button, "Create report");
         button->set_sensitive(!creating);
         auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
         if (creating) {

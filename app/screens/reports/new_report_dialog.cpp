@@ -16,6 +16,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -79,7 +80,7 @@ NewReportDialog::NewReportDialog(platform::ProviderContainer& container, std::op
   header->pack_start(*titles, true, true);
   auto* closeButton = Gtk::make_managed<Gtk::Button>();
   closeButton->set_name("new_report_dialog_close");
-  closeButton->set_tooltip_text("Close");
+  nameIconControl(*closeButton, "Close");
   closeButton->set_relief(Gtk::RELIEF_NONE);
   closeButton->set_valign(Gtk::ALIGN_START);
   closeButton->add(*makeMaterialIcon("close", 20));
@@ -147,7 +148,7 @@ void NewReportDialog::showLink() {
     link_->pack_start(*chip, false, false);
     auto* remove = Gtk::make_managed<Gtk::Button>();
     remove->set_name("new_report_dialog_assessment_chip_delete");
-    remove->set_tooltip_text("Remove");
+    nameIconControl(*remove, "Remove");
     remove->set_relief(Gtk::RELIEF_NONE);
     remove->add(*makeMaterialIcon("close", 16));
     remove->signal_clicked().connect([this] {

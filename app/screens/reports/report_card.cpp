@@ -20,6 +20,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -103,7 +104,7 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
   if (actions_.assessmentTab) {
     menuButton = Gtk::make_managed<Gtk::Button>();
     menuButton->set_name("report_edit_" + id);
-    menuButton->set_tooltip_text("Edit report");
+    nameIconControl(*menuButton, "Edit report");
     menuButton->add(*makeMaterialIcon("edit", 18));
     menuButton->signal_clicked().connect([this] {
       if (actions_.open) actions_.open(report_);
@@ -112,7 +113,7 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
   } else {
     auto* menu = Gtk::make_managed<Gtk::MenuButton>();
     menu->set_name("report_menu_" + id);
-    menu->set_tooltip_text("Report actions");
+    nameIconControl(*menu, "Report actions");
     menu->add(*makeMaterialIcon("more_vert", 20));
     buildMenu(canManage);
     menu->set_popup(*menu_);

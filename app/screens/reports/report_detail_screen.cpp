@@ -51,6 +51,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/subtree_theme.h"
@@ -100,7 +101,7 @@ Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, co
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
@@ -312,14 +313,14 @@ void ReportDetailScreen::buildHeader() {
   header_.pack_start(*savedChip_, Gtk::PACK_SHRINK);
   refreshButton_.set_name("report_refresh_button");
   refreshButton_.set_image_from_icon_name("view-refresh-symbolic", Gtk::ICON_SIZE_BUTTON);
-  refreshButton_.set_tooltip_text("Refresh");
+  nameIconControl(refreshButton_, "Refresh");
   refreshButton_.set_relief(Gtk::RELIEF_NONE);
   refreshButton_.set_valign(Gtk::ALIGN_CENTER);
   refreshButton_.signal_clicked().connect([this] { platform::spawn(scope_, controller_.loadReport()); });
   header_.pack_start(refreshButton_, Gtk::PACK_SHRINK);
 
   moreActions_.set_name("report_more_actions");
-  moreActions_.set_tooltip_text("More actions");
+  nameIconControl(moreActions_, "More actions");
   moreActions_.set_relief(Gtk::RELIEF_NONE);
   moreActions_.set_valign(Gtk::ALIGN_CENTER);
   moreActions_.set_image_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);

@@ -22,6 +22,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -66,7 +67,7 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
                   true, true);
   auto* close = Gtk::make_managed<Gtk::Button>();
   close->set_name("report_snippet_editor_close");
-  close->set_tooltip_text("Close");
+  nameIconControl(*close, "Close");
   close->set_relief(Gtk::RELIEF_NONE);
   close->set_image_from_icon_name("window-close-symbolic");
   close->signal_clicked().connect([this] { complete_(std::nullopt); });

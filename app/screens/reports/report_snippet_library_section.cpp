@@ -20,6 +20,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -30,7 +31,7 @@ const ThemeData& reportSnippetLibrarySectionTheme() { return ThemeStyleProvider:
 Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, const std::string& name) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->set_image_from_icon_name(icon);

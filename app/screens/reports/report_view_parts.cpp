@@ -13,6 +13,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -58,7 +59,7 @@ DecoratedBox* makeReportPickerCard(Gtk::Box& host, const std::string& title, con
       true);
   auto* closeButton = Gtk::make_managed<Gtk::Button>();
   closeButton->set_name(name + "_close");
-  closeButton->set_tooltip_text("Close");
+  nameIconControl(*closeButton, "Close");
   closeButton->set_relief(Gtk::RELIEF_NONE);
   closeButton->add(*makeMaterialIcon("close", 20));
   closeButton->signal_clicked().connect(std::move(onClose));

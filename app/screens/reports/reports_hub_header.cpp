@@ -8,6 +8,7 @@
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -61,7 +62,7 @@ ReportsHubHeader::ReportsHubHeader(ReportsHubView view, bool compact, std::funct
   if (onRefresh) {
     auto* refresh = Gtk::make_managed<Gtk::Button>();
     refresh->set_name("reports_hub_refresh_button");
-    refresh->set_tooltip_text("Refresh reports");
+    nameIconControl(*refresh, "Refresh reports");
     refresh->set_relief(Gtk::RELIEF_NONE);
     refresh->set_valign(Gtk::ALIGN_START);
     refresh->add(*makeMaterialIcon("refresh", 20));

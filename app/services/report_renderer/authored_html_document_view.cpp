@@ -11,6 +11,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -139,7 +140,7 @@ void AuthoredHtmlDocumentView::rebuild() {
     auto* retry = Gtk::make_managed<Gtk::Button>();
     retry->set_name("authored_html_document_retry_refresh");
     retry->set_image_from_icon_name("view-refresh-symbolic", Gtk::ICON_SIZE_BUTTON);
-    retry->set_tooltip_text("Retry document refresh");
+    nameIconControl(*retry, "Retry document refresh");
     retry->get_style_context()->add_class("flat");
     retry->set_margin_end(4);
     retry->signal_clicked().connect([this] { fetch(false); });

@@ -19,6 +19,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -73,7 +74,7 @@ AccountMenuButton::AccountMenuButton(platform::ProviderContainer& container, boo
                                      ProfileDialogOpener openProfile)
     : container_(container), identity_(identity), openProfile_(std::move(openProfile)) {
   set_name("account_menu_button");
-  set_tooltip_text("Account");
+  nameIconControl(*this, "Account");
   set_relief(Gtk::RELIEF_NONE);
   get_style_context()->add_class("chrome-button");
   buildFace();

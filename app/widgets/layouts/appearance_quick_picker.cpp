@@ -17,6 +17,7 @@
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/appearance_settings_host.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -56,7 +57,7 @@ Gtk::Box* makeAppearanceContent(platform::ProviderContainer& container, int widt
 
 AppearanceQuickPicker::AppearanceQuickPicker(platform::ProviderContainer& container) : container_(container) {
   set_name("appearance_quick_picker");
-  set_tooltip_text("Appearance");
+  nameIconControl(*this, "Appearance");
   get_style_context()->add_class("chrome-button");
   set_size_request(32, 32);
   add(*makeMaterialIcon("palette", 18));

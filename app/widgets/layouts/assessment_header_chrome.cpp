@@ -14,6 +14,7 @@
 #include "app/widgets/layouts/tab_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -109,6 +110,7 @@ void AssessmentHeaderChrome::openMobileMenu() {
   for (const HeaderMenuEntry& item : shown) {
     auto* entry = Gtk::make_managed<Gtk::Button>();
     entry->set_name("assessment_header_menu_" + item.value);
+    nameControl(*entry, item.label);
     entry->set_relief(Gtk::RELIEF_NONE);
     entry->set_size_request(-1, kMenuEntryHeight);
     entry->set_sensitive(item.enabled);

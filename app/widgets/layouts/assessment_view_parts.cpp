@@ -8,6 +8,7 @@
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -44,23 +45,17 @@ Gtk::Label* makeSingleLineLabel(const std::string& text, const TextStyle& style,
 }
 
 Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
+  auto* button = makeIconButton(*makeMaterialIcon(icon, 20), tooltip);
   button->set_name(name);
-  button->set_tooltip_text(tooltip);
-  button->set_relief(Gtk::RELIEF_NONE);
   button->set_size_request(40, 40);
   button->set_valign(Gtk::ALIGN_CENTER);
-  button->add(*makeMaterialIcon(icon, 20));
   return button;
 }
 
 Gtk::Button* makeColoredIconButton(const std::string& name, const std::string& icon, Color color,
                                    const std::string& tooltip) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
+  auto* button = makeIconButton(*makeColoredIcon(icon, 20, color), tooltip);
   button->set_name(name);
-  button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
-  button->add(*makeColoredIcon(icon, 20, color));
   return button;
 }
 

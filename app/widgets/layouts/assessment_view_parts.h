@@ -31,10 +31,11 @@ struct TextStyle;
 [[nodiscard]] Gtk::Label* makeSingleLineLabel(const std::string& text, const TextStyle& style, Color color,
                                               const std::string& name = {});
 
-// A flat icon button with a tooltip, 40 by 40.
+// A flat icon button, 40 by 40, whose tooltip and accessible name are `tooltip`.
 [[nodiscard]] Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip);
 
-// A flat button with a tooltip showing the icon `icon` at 20 pixels in `color`, as large as its icon.
+// A flat button showing the icon `icon` at 20 pixels in `color`, as large as its icon, whose tooltip and accessible
+// name are `tooltip`.
 [[nodiscard]] Gtk::Button* makeColoredIconButton(const std::string& name, const std::string& icon, Color color,
                                                  const std::string& tooltip);
 

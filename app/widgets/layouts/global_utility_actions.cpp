@@ -6,6 +6,7 @@
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/navigation/help_wiki.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -15,7 +16,7 @@ GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& containe
   pack_start(*Gtk::make_managed<AppearanceQuickPicker>(container), false, false);
   auto* wiki = Gtk::make_managed<Gtk::Button>();
   wiki->set_name("global_utility_wiki");
-  wiki->set_tooltip_text("Wiki");
+  nameIconControl(*wiki, "Wiki");
   wiki->get_style_context()->add_class("chrome-button");
   wiki->set_size_request(32, 32);
   wiki->add(*makeMaterialIcon("menu_book", 18));

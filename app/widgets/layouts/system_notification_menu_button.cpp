@@ -5,12 +5,13 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/material_icon.h"
-#include "app/services/providers/system_notification_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -18,7 +19,7 @@ namespace tessarel {
 SystemNotificationMenuButton::SystemNotificationMenuButton(platform::ProviderContainer& container)
     : container_(container) {
   set_name("system_notification_menu_button");
-  set_tooltip_text("Notifications");
+  nameIconControl(*this, "Notifications");
   get_style_context()->add_class("chrome-button");
   set_size_request(32, 32);
   auto* face = Gtk::make_managed<Gtk::Overlay>();

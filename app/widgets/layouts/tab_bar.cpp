@@ -13,6 +13,7 @@
 #include "platform/async/soft_assert.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -74,6 +75,7 @@ TabBar::TabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem
     Tab tab;
     tab.button = Gtk::make_managed<Gtk::Button>();
     tab.button->set_name(keyPrefix + snakeCaseKey(items_[i].label));
+    nameControl(*tab.button, items_[i].label);
     tab.button->set_relief(Gtk::RELIEF_NONE);
     tab.button->set_focus_on_click(false);
     tab.button->get_style_context()->add_provider(tabButtonStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);

@@ -26,6 +26,7 @@
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -40,7 +41,7 @@ Gtk::Box* gap(int width) {
 Gtk::Button* iconButton(const std::string& name, const std::string& icon, const std::string& tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->get_style_context()->add_class("chrome-button");
   button->set_size_request(40, 40);
   button->set_valign(Gtk::ALIGN_CENTER);

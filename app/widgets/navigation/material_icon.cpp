@@ -14,6 +14,7 @@
 #include "app/widgets/navigation/bundle_asset.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/text_style.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -62,6 +63,7 @@ Gtk::Label* makeMaterialIcon(const std::string& name, int size) {
   auto* icon = Gtk::make_managed<Gtk::Label>();
   setMaterialIcon(*icon, name, size);
   icon->get_style_context()->add_class("material-icon");
+  hideIconGlyph(*icon);
   return icon;
 }
 

@@ -18,7 +18,7 @@ inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 bool ensureIconFont();
 
 // A label that draws the icon `name` at `size` pixels in the icon font, with style class "material-icon" so that
-// the chrome's sheet colours it like text.
+// the chrome's sheet colours it like text. Hidden from the accessibility tree: the control holding it carries the name.
 [[nodiscard]] Gtk::Label* makeMaterialIcon(const std::string& name, int size);
 // Shows `name` in an icon label, its glyph drawn at `alpha`: cheaper than the label's opacity, which paints it
 // through a group of its own every frame.

@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "app/core/auth_controller.h"
+#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/help_wiki.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
-#include "app/services/providers/system_notification_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -22,6 +22,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -31,6 +32,7 @@ Gtk::Button* makeEntry(const std::string& name, const std::string& icon, const s
                        std::function<void()> onTap) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
+  nameControl(*button, label);
   button->set_relief(Gtk::RELIEF_NONE);
   if (active) button->get_style_context()->add_class("active");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);

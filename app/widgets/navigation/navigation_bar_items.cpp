@@ -6,6 +6,7 @@
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/router/navigator.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -27,7 +28,7 @@ Gtk::Button* makeBarItem(const GlobalNavItem& item, bool active) {
   label->set_no_show_all(true);
   content->pack_start(*label, false, false);
   button->add(*content);
-  button->set_tooltip_text(item.label);
+  nameIconControl(*button, item.label);
   const auto hover = [content, label](bool hovered) {
     label->set_visible(hovered);
     content->set_margin_start(hovered ? 16 : 12);

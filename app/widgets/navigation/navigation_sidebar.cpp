@@ -18,6 +18,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -55,6 +56,7 @@ NavigationSidebar::NavigationSidebar(platform::ProviderContainer& container, std
   for (const GlobalNavItem& item : globalNavigationItems()) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name("navigation_sidebar_item_" + item.route);
+    nameControl(*button, item.label);
     button->get_style_context()->add_class("nav-item");
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     content->property_margin() = 12;
@@ -173,7 +175,7 @@ void NavigationSidebar::buildFooter(bool wide) {
   toggle->get_style_context()->add_class("chrome-button");
   toggle->set_size_request(32, 32);
   toggle->add(*makeMaterialIcon(iconsOnly_ ? "chevron_right" : "chevron_left", 18));
-  toggle->set_tooltip_text(iconsOnly_ ? "Expand sidebar" : "Collapse sidebar");
+  nameIconControl(*toggle, iconsOnly_ ? "Expand sidebar" : "Collapse sidebar");
   toggle->set_halign(Gtk::ALIGN_CENTER);
   toggle->signal_clicked().connect([this] {
     platform::spawn(platform::widgetScope(*this),

@@ -19,6 +19,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -92,7 +93,7 @@ ShareDialog::ShareDialog(ShareConfig config, int height, std::function<void()> c
   header->pack_start(*title, true, true);
   auto* closeButton = Gtk::make_managed<Gtk::Button>();
   closeButton->set_name("share_dialog_close");
-  closeButton->set_tooltip_text("Close");
+  nameIconControl(*closeButton, "Close");
   closeButton->set_relief(Gtk::RELIEF_NONE);
   closeButton->add(*makeMaterialIcon("close", 20));
   closeButton->signal_clicked().connect([this] { close_(); });

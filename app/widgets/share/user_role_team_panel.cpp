@@ -22,6 +22,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -185,7 +186,7 @@ void UserRoleTeamPanel::rebuildRows() {
       row->pack_start(*menu, false, false);
       auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_name("user_role_team_panel_remove_" + id);
-      remove->set_tooltip_text("Remove");
+      nameIconControl(*remove, "Remove");
       remove->set_relief(Gtk::RELIEF_NONE);
       remove->add(*makeMaterialIcon("person_remove", 18));
       remove->set_sensitive(!busy_);

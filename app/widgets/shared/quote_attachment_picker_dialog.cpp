@@ -22,6 +22,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -77,7 +78,7 @@ class PickerCard : public DecoratedBox {
     title_.set_xalign(0);
     auto* close = Gtk::make_managed<Gtk::Button>();
     close->set_name("quote_attachment_picker_close");
-    close->set_tooltip_text("Close");
+    nameIconControl(*close, "Close");
     close->set_relief(Gtk::RELIEF_NONE);
     close->add(*makeMaterialIcon("close", 20));
     close->signal_clicked().connect([this] { complete_(std::nullopt); });

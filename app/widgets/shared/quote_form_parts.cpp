@@ -11,6 +11,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/quote_scope_section.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -37,7 +38,7 @@ Gtk::Box* quoteDialogHeader(const std::string& prefix, Gtk::Label*& icon, Gtk::L
   heading.set_name(prefix + "_heading");
   heading.set_xalign(0);
   close.set_name(prefix + "_close");
-  close.set_tooltip_text("Close");
+  nameIconControl(close, "Close");
   close.set_relief(Gtk::RELIEF_NONE);
   close.add(*makeMaterialIcon("close", 20));
   header->pack_start(*icon, Gtk::PACK_SHRINK);

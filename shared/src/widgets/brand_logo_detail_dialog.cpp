@@ -20,6 +20,7 @@
 #include "shared/src/widgets/crop_rect_overlay.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/fitted_picture.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -76,7 +77,7 @@ BrandLogoDetailDialog::BrandLogoDetailDialog(platform::ProviderContainer& contai
   close_.set_name("brand_logo_dialog_close");
   close_.set_image_from_icon_name("window-close-symbolic");
   close_.set_relief(Gtk::RELIEF_NONE);
-  close_.set_tooltip_text("Close");
+  nameIconControl(close_, "Close");
   close_.signal_clicked().connect([this] {
     if (onClose_) onClose_();
   });

@@ -24,6 +24,7 @@
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/fitted_picture.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -232,7 +233,7 @@ Gtk::Widget* CompanyBrandLogosSection::buildBrandLogoRow(const BrandLogo& logo, 
     remove->set_name("brand_logo_delete_" + logo.id);
     remove->set_image_from_icon_name("user-trash-symbolic");
     remove->set_relief(Gtk::RELIEF_NONE);
-    remove->set_tooltip_text("Delete");
+    nameIconControl(*remove, "Delete");
     remove->override_color(Gdk::RGBA(theme_.colorScheme.error.css()));
     remove->set_sensitive(!busy);
     remove->signal_clicked().connect([this, logo] { deleting_ = deleteBrandLogo(logo); });

@@ -24,6 +24,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -88,7 +89,7 @@ class QuoteCompareDialog : public Gtk::Box {
     bar->property_margin() = 8;
     auto* close = Gtk::make_managed<Gtk::Button>();
     close->set_name("all_quotes_compare_close");
-    close->set_tooltip_text("Close");
+    nameIconControl(*close, "Close");
     close->set_relief(Gtk::RELIEF_NONE);
     close->add(*makeMaterialIcon("close", 20));
     close->signal_clicked().connect([this] { close_(); });
@@ -325,7 +326,7 @@ Gtk::Widget* AllContractorQuotesView::inlineComparison(const std::string& reques
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   auto* expand = Gtk::make_managed<Gtk::Button>();
   expand->set_name("quote_group_" + requestId + "_expand");
-  expand->set_tooltip_text("Expand to full page");
+  nameIconControl(*expand, "Expand to full page");
   expand->set_relief(Gtk::RELIEF_NONE);
   expand->add(*makeMaterialIcon("open_in_full", 18));
   expand->signal_clicked().connect([this, requestId] {

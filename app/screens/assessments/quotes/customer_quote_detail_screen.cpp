@@ -37,6 +37,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -71,7 +72,7 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
   set_name("customer_quote_detail_screen");
   Gtk::Box& bar = quoteAppBar(*this, title_, "customer_quote_detail_title");
   refresh_.set_name("customer_quote_detail_refresh");
-  refresh_.set_tooltip_text("Refresh");
+  nameIconControl(refresh_, "Refresh");
   refresh_.set_relief(Gtk::RELIEF_NONE);
   refresh_.add(*makeMaterialIcon("refresh", 20));
   refresh_.signal_clicked().connect([this] { refresh(); });
@@ -221,6 +222,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::linkCard(const CustomerQuote& quote) {
   auto* copy = Gtk::make_managed<Gtk::Button>();
   copy->set_name("customer_quote_copy_link");
   copy->add(*quoteIconFace("content_copy", "Copy link"));
+  nameControl(*copy, "Copy link");
   copy->set_halign(Gtk::ALIGN_START);
   copy->signal_clicked().connect([this, quote] { platform::spawn(scope_, copyLink(this, quote)); });
   column->pack_start(*copy, Gtk::PACK_SHRINK);
@@ -261,6 +263,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
                        Gtk::PACK_SHRINK);
     auto* create =
         Gtk::make_managed<BusyButton>(quoteIconFace("add", "Create project"), "customer_quote_create_project");
+    nameControl(*create, "Create project");
     create->setSpinnerSize(14);
     create->get_style_context()->add_class("suggested-action");
     create->set_halign(Gtk::ALIGN_START);
@@ -308,6 +311,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) 
   buttons->set_max_children_per_line(3);
   const auto faced = [this](const std::string& icon, const std::string& label, const std::string& name) {
     auto* button = Gtk::make_managed<BusyButton>(quoteIconFace(icon, label), name);
+    nameControl(*button, label);
     button->setSpinnerSize(14);
     button->setBusy(busy_);
     return button;

@@ -42,6 +42,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -60,7 +61,7 @@ Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, con
                         std::optional<Color> color = std::nullopt) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_relief(Gtk::RELIEF_NONE);
   Gtk::Label* glyph = makeMaterialIcon(icon, 18);
   if (color) glyph->override_color(Gdk::RGBA(color->css()));
@@ -85,7 +86,7 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
   pack_start(*currency_, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Box& bar = quoteAppBar(*currency_, title_, "quote_request_detail_title");
   refresh_.set_name("quote_request_refresh");
-  refresh_.set_tooltip_text("Refresh prices");
+  nameIconControl(refresh_, "Refresh prices");
   refresh_.set_relief(Gtk::RELIEF_NONE);
   refresh_.add(*makeMaterialIcon("refresh", 20));
   refresh_.signal_clicked().connect([this] {
@@ -95,7 +96,7 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
   refreshing_.set_name("quote_request_refreshing");
   refreshing_.set_size_request(16, 16);
   actions_.set_name("quote_request_actions");
-  actions_.set_tooltip_text("Actions");
+  nameIconControl(actions_, "Actions");
   actions_.set_relief(Gtk::RELIEF_NONE);
   actions_.add(*makeMaterialIcon("more_vert", 20));
   bar.pack_start(refreshing_, Gtk::PACK_SHRINK);

@@ -22,6 +22,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -177,7 +178,7 @@ Gtk::Widget* QuoteRequestsTab::tile(const QuoteRequestSummary& summary) {
   menu->show_all();
   auto* actions = Gtk::make_managed<Gtk::MenuButton>();
   actions->set_name(name + "_actions");
-  actions->set_tooltip_text("Actions");
+  nameIconControl(*actions, "Actions");
   actions->set_relief(Gtk::RELIEF_NONE);
   actions->set_valign(Gtk::ALIGN_CENTER);
   actions->add(*makeMaterialIcon("more_vert", 20));

@@ -19,6 +19,7 @@
 #include "shared/src/theme/app_decorations.h"
 #include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -201,6 +202,7 @@ Gtk::Widget* quoteFileChips(Gtk::Widget& view, const ThemeData& theme,
                         FileViewerItem item) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name(widgetName);
+    nameControl(*button, name);
     auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     Gtk::Label* glyph = makeMaterialIcon(icon, 16);
     glyph->override_color(Gdk::RGBA(theme.colorScheme.primary.css()));

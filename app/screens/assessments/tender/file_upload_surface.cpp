@@ -14,6 +14,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -104,6 +105,7 @@ Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions
     auto* button = Gtk::make_managed<Gtk::Button>(actions[i].label);
     button->set_name(name + "_" + std::to_string(i));
     button->set_image(*makeColoredIcon(actions[i].icon, 18, theme.colorScheme.primary));
+    nameControl(*button, actions[i].label);
     button->set_always_show_image(true);
     button->set_size_request(-1, 40);
     button->signal_clicked().connect([action = actions[i].onSelected, button] {

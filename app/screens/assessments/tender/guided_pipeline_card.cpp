@@ -16,6 +16,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -146,6 +147,7 @@ Gtk::Widget* GuidedPipelineCard::buildStartActions() {
     Gtk::Button* instruct =
         makeActionButton("guided_instruct_agent", std::string(kInstructAgentLabel), nullptr, options_.onInstructAgent);
     instruct->set_image(*makeColoredIcon("chat", 16, theme.colorScheme.primary));
+    nameControl(*instruct, std::string(kInstructAgentLabel));
     instruct->set_always_show_image(true);
     column->pack_start(*instruct, false, false);
   }

@@ -29,6 +29,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -272,7 +273,7 @@ Gtk::Widget& LineItemsTab::narrowControls() {
   row->pack_start(*narrowSearch_, true, true);
   if (inputs_.onAddLineItem) {
     Gtk::Button* add = addButtonWithIcon("line_items_tab_narrow_add", "");
-    add->set_tooltip_text("Add Item");
+    nameIconControl(*add, "Add Item");
     add->set_size_request(36, 36);
     add->signal_clicked().connect([this] { inputs_.onAddLineItem(); });
     row->pack_start(*add, false, false);

@@ -23,6 +23,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -206,6 +207,7 @@ Gtk::Widget* OverviewTab::buildRegenerateButton() {
   button->set_name("overview_regenerate");
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_image(*makeColoredIcon("refresh", 16, ThemeStyleProvider::currentTheme().colorScheme.primary));
+  nameControl(*button, std::string(kRegenerateLabel));
   button->set_always_show_image(true);
   button->signal_clicked().connect([this] {
     if (inputs_.onGenerateSummary) inputs_.onGenerateSummary();

@@ -96,6 +96,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -370,7 +371,7 @@ void TenderAssessmentDetailScreen::buildMeasurementView(const TenderAssessmentSt
   close->set_name("tender_close_measurement");
   close->set_relief(Gtk::RELIEF_NONE);
   close->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
-  close->set_tooltip_text("Close measurement");
+  nameIconControl(*close, "Close measurement");
   close->signal_clicked().connect(
       [this] { container_.notifier(tenderAssessmentControllerProvider(assessmentId_)).closeMeasurement(); });
   bar->pack_start(*close, false, false);

@@ -12,6 +12,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -61,7 +62,7 @@ TenderStatusChip::TenderStatusChip(std::optional<ProcessingStatus> status, std::
     auto* retry = Gtk::make_managed<Gtk::Button>();
     retry->set_name("tender_status_chip_retry");
     retry->set_relief(Gtk::RELIEF_NONE);
-    retry->set_tooltip_text("Retry");
+    nameIconControl(*retry, "Retry");
     retry->add(*makeColoredIcon("refresh", kIconSize, color));
     retry->signal_clicked().connect([onRetry = std::move(onRetry)] { onRetry(); });
     row->pack_start(*retry, false, false);

@@ -17,6 +17,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/clarification_answer_widget.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -27,7 +28,7 @@ Gtk::Button& iconButton(const char* name, const char* icon, const char* tooltip)
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
-  if (tooltip) button->set_tooltip_text(tooltip);
+  if (tooltip) nameIconControl(*button, tooltip);
   return *button;
 }
 

@@ -1,4 +1,5 @@
 #include "app/services/chat/widgets/chat_context_pill.h"
+#include "shared/src/widgets/icon_button.h"
 
 #include <gtkmm.h>
 
@@ -59,7 +60,7 @@ Gtk::Widget* buildChatContextPill(const ChatContextPill& spec) {
     remove->set_name(spec.name + "_remove");
     remove->set_relief(Gtk::RELIEF_NONE);
     remove->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_MENU);
-    remove->set_tooltip_text(*spec.removeTooltip);
+    nameIconControl(*remove, *spec.removeTooltip);
     remove->signal_clicked().connect([onRemove = spec.onRemove] {
       if (onRemove) onRemove();
     });

@@ -22,6 +22,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/clarification_answer_widget.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -140,7 +141,7 @@ ClarificationsSheetContent::ClarificationsSheetContent(platform::ProviderContain
   close->set_name("clarifications_sheet_close");
   close->set_relief(Gtk::RELIEF_NONE);
   close->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
-  close->set_tooltip_text("Close");
+  nameIconControl(*close, "Close");
   close->signal_clicked().connect([this] {
     if (inputs_.onClose) inputs_.onClose();
   });

@@ -1,4 +1,5 @@
 #include "shared/src/widgets/chat/chat_bubble_surface.h"
+#include "shared/src/widgets/icon_button.h"
 
 #include <chrono>
 #include <utility>
@@ -20,7 +21,7 @@ ChatBubbleSurface::ChatBubbleSurface(Gtk::Widget& content, bool isUser, std::fun
   copy_.get_style_context()->add_class(isUser ? "on-user" : "on-assistant");
   copy_.set_image_from_icon_name("edit-copy-symbolic", Gtk::ICON_SIZE_MENU);
   copy_.set_relief(Gtk::RELIEF_NONE);
-  copy_.set_tooltip_text("Copy");
+  nameIconControl(copy_, "Copy");
   copy_.set_halign(Gtk::ALIGN_END);
   copy_.set_valign(Gtk::ALIGN_START);
   // Inside the bubble's edge, so that the pointer leaving the button crosses the bubble on its way out.

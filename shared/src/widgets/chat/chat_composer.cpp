@@ -36,6 +36,7 @@
 #include "shared/src/widgets/chat/speech_input_button.h"
 #include "shared/src/widgets/chat/state/chat_composer_rules.h"
 #include "shared/src/widgets/frame_animation.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
@@ -50,7 +51,7 @@ Gtk::Button* iconButton(const char* name, const char* icon, const std::string& t
   button->set_name(name);
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_valign(Gtk::ALIGN_END);
   return button;
 }
@@ -183,7 +184,7 @@ void ChatComposer::build() {
   deliveryClear_->set_name("chat_delivery_chip_clear");
   deliveryClear_->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_MENU);
   deliveryClear_->set_relief(Gtk::RELIEF_NONE);
-  deliveryClear_->set_tooltip_text("Send now");
+  nameIconControl(*deliveryClear_, "Send now");
   deliveryClear_->signal_clicked().connect(
       [this] { container_.notifier(chatDeliverySelectionControllerProvider(sessionKey_)).clear(); });
   deliveryRow_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
@@ -224,7 +225,7 @@ void ChatComposer::build() {
 
   menuButton_ = Gtk::make_managed<Gtk::MenuButton>();
   menuButton_->set_name("chat_composer_menu_button");
-  menuButton_->set_tooltip_text("More actions");
+  nameIconControl(*menuButton_, "More actions");
   menuButton_->set_relief(Gtk::RELIEF_NONE);
   menuButton_->set_valign(Gtk::ALIGN_END);
   menuButton_->set_size_request(36, 36);
@@ -451,7 +452,7 @@ void ChatComposer::refresh() {
   uploadSpinner_->set_visible(uploading);
   if (uploading) uploadSpinner_->start();
   attachButton_->set_visible(!compact_ && canPick && !uploading);
-  attachButton_->set_tooltip_text(attachTooltip);
+  nameIconControl(*attachButton_, attachTooltip);
   attachButton_->set_sensitive(!sending && !pending);
   triggerButton_->set_visible(!compact_);
   triggerButton_->set_tooltip_text(triggerLabel);
@@ -462,7 +463,7 @@ void ChatComposer::refresh() {
   const std::string speechLabel = speechMode_ ? "Switch to text input" : "Switch to speech input";
   speechButton_->set_visible(!compact_);
   speechButton_->set_sensitive(!pending && !sending);
-  speechButton_->set_tooltip_text(speechLabel);
+  nameIconControl(*speechButton_, speechLabel);
   speechButton_->set_image_from_icon_name(speechMode_ ? "input-keyboard-symbolic" : "audio-input-microphone-symbolic",
                                           Gtk::ICON_SIZE_BUTTON);
   fieldScroll_->set_visible(!speechMode_);
@@ -501,7 +502,7 @@ void ChatComposer::refresh() {
   field_->set_size_request(-1, hintHeight);
   const ChatSendControls controls = chatSendControls(processing, composer.hasInputText());
   sendButton_->set_visible(controls.sendShown);
-  sendButton_->set_tooltip_text(controls.sendTooltip);
+  nameIconControl(*sendButton_, controls.sendTooltip);
   sendButton_->set_sensitive(!pending && !sending);
   if (compact_ && !processing) {
     sendButton_->get_style_context()->add_class("suggested-action");

@@ -9,6 +9,7 @@
 
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/state/chat_deferred_bubble_rules.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
@@ -39,7 +40,7 @@ ChatDeferredBubble::ChatDeferredBubble(const std::filesystem::path& assetsDir, c
   cancel_->set_name("chat_deferred_cancel");
   cancel_->set_relief(Gtk::RELIEF_NONE);
   cancel_->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_MENU);
-  cancel_->set_tooltip_text(cancelTooltip);
+  nameIconControl(*cancel_, cancelTooltip);
   cancel_->set_no_show_all(true);
   cancel_->signal_clicked().connect([this] {
     if (onCancel_) onCancel_();

@@ -16,6 +16,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/chat_view_action_context.h"
 #include "shared/src/widgets/chat/state/chat_question_actions.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
@@ -154,7 +155,7 @@ ChatAutoAnswerToggle::ChatAutoAnswerToggle(platform::ProviderContainer& containe
 void ChatAutoAnswerToggle::apply(bool on, bool live) {
   get_style_context()->remove_class(on ? "off" : "on");
   get_style_context()->add_class(on ? "on" : "off");
-  set_tooltip_text(autoAnswerTooltip(on));
+  nameIconControl(*this, autoAnswerTooltip(on));
   // Shown but inert without a worker: the tap is ignored rather than greyed out.
   set_opacity(live ? 1.0 : 0.7);
 }

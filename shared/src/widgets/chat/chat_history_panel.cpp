@@ -30,6 +30,7 @@
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/state/chat_history_rules.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -61,7 +62,7 @@ Gtk::Button* chatHistoryPanelIconButton(const std::string& name, const char* ico
   button->set_name(name);
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   return button;
 }
 
@@ -633,7 +634,7 @@ void ChatHistoryPanel::applyLayout() {
   indexToggle_->set_visible(narrow_);
   indexToggle_->set_image_from_icon_name(userIndexShown_ ? "view-dual-symbolic" : "view-list-symbolic",
                                          Gtk::ICON_SIZE_BUTTON);
-  indexToggle_->set_tooltip_text(userIndexShown_ ? "Back to transcript" : "Jump to a message");
+  nameIconControl(*indexToggle_, userIndexShown_ ? "Back to transcript" : "Jump to a message");
   userPane_->set_size_request(narrow_ ? -1 : kUserPaneWidth, -1);
   userPane_->set_visible(!narrow_ || userIndexShown_);
   divider_->set_visible(!narrow_);

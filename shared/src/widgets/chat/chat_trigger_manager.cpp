@@ -26,6 +26,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/trigger_row.h"
 #include "shared/src/widgets/trigger_text.h"
@@ -121,7 +122,7 @@ ChatTriggerManager::ChatTriggerManager(platform::ProviderContainer& container, C
   close->set_name("chat_trigger_manager_close");
   close->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_MENU);
   close->set_relief(Gtk::RELIEF_NONE);
-  close->set_tooltip_text("Close");
+  nameIconControl(*close, "Close");
   close->signal_clicked().connect([this] { onClose_(std::nullopt); });
   header->pack_end(*close, false, false);
   pack_start(*header, false, false);
@@ -352,7 +353,7 @@ void ChatTriggerManager::rebuildActive() {
       cancel->set_name("chat_deferred_cancel");
       cancel->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_MENU);
       cancel->set_relief(Gtk::RELIEF_NONE);
-      cancel->set_tooltip_text("Cancel deferred message");
+      nameIconControl(*cancel, "Cancel deferred message");
       cancel->set_valign(Gtk::ALIGN_START);
       cancel->signal_clicked().connect([this, id = message.id] {
         startRowOperation(id, [this, id] { return platform::failureOf(options_.onCancelDeferred(id)); });

@@ -23,6 +23,7 @@
 #include "shared/src/widgets/chat/chat_subagent_transcript.h"
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
@@ -35,7 +36,7 @@ Gtk::Button* headerButton(const char* name, const char* icon, const char* toolti
   button->set_name(name);
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_MENU);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_no_show_all(true);
   button->get_image()->show();
   return button;
@@ -144,7 +145,7 @@ void FloatingChatPanel::build() {
   bubble->set_size_request(static_cast<int>(FloatingChatPanelState::kBubbleSize.width),
                            static_cast<int>(FloatingChatPanelState::kBubbleSize.height));
   bubble->set_relief(Gtk::RELIEF_NONE);
-  bubble->set_tooltip_text("Open chat");
+  nameIconControl(*bubble, "Open chat");
   bubble->add(*Gtk::make_managed<DailyTuvoAvatar>(options_.assetsDir, 48));
   bubble->signal_clicked().connect([this] { controller().expandFromMinimized(available_); });
   stack_->add(*bubble, "bubble");
@@ -301,7 +302,7 @@ void FloatingChatPanel::buildHeaderSession(const std::string& sessionKey) {
   history->set_name("chat_history_header_button");
   history->set_image_from_icon_name("document-open-recent-symbolic", Gtk::ICON_SIZE_MENU);
   history->set_relief(Gtk::RELIEF_NONE);
-  history->set_tooltip_text("Chat history");
+  nameIconControl(*history, "Chat history");
   history->set_size_request(28, 28);
   history->signal_clicked().connect([this, sessionKey] { openChatHistory(sessionKey); });
   bindHistoryButton(*history, sessionKey);

@@ -87,6 +87,7 @@
 #include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tools/dev_backend/dev_backend.h"
@@ -1087,6 +1088,74 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {
       [&] { return chat.panel().conversation() && chat.panel().conversation()->bubbleCount() >= 1; }, kBound));
   ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_chat_panel_docked_1920"));
+}
+
+// What a screen reader reads of each screen: every control a person operates has a name, none an icon's ligature.
+TEST_F(DemoWorkspaceTest, EveryControlOfTheDashboardTheWorkspacesAndTheReportsHubHasAName) {
+  showWithChat("/dashboard", 1920);
+  const auto settle = [&] {
+    ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+    for (int round = 0; round < 3; ++round) runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  };
+  const auto expectNamed = [&](const std::string& screen) {
+    const std::vector<std::string> unnamed = test::unnamedControls(*window_);
+    EXPECT_EQ(unnamed, std::vector<std::string>{}) << screen;
+  };
+  // Each tab of a workspace's header in turn.
+  const auto expectTabsNamed = [&](const std::string& workspace) {
+    auto* bar = dynamic_cast<Gtk::Container*>(find("assessment_header_tab_bar"));
+    ASSERT_NE(bar, nullptr) << workspace;
+    std::vector<std::string> tabs;
+    const std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+      if (dynamic_cast<Gtk::Button*>(&widget)) tabs.push_back(widget.get_name());
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        for (Gtk::Widget* child : container->get_children()) collect(*child);
+      }
+    };
+    collect(*bar);
+    ASSERT_FALSE(tabs.empty()) << workspace;
+    for (const std::string& tab : tabs) {
+      test::findWidgetAs<Gtk::Button>(*window_, tab)->clicked();
+      settle();
+      expectNamed(workspace + " " + tab);
+    }
+  };
+
+  ASSERT_TRUE(runLoopUntil([&] { return find("recent_assessment_asm-1001") != nullptr; }, kBound));
+  settle();
+  expectNamed("dashboard");
+
+  container_.read(authRouterProvider)->go("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && loadedWorkspace()->frame().imageCount > 0; }, kBound));
+  settle();
+  expectTabsNamed("asm-1001");
+
+  container_.read(authRouterProvider)->go("/assessments/" + std::string(kTender));
+  ASSERT_TRUE(runLoopUntil([&] { return find("export_button") != nullptr; }, kBound));
+  settle();
+  expectTabsNamed(kTender);
+
+  container_.read(authRouterProvider)->go("/reports");
+  ASSERT_TRUE(runLoopUntil([&] { return find("report_grid_0x5eed0001") != nullptr; }, kBound));
+  settle();
+  expectNamed("reports hub");
+
+  container_.read(authRouterProvider)->go("/reports/0x5eed0001");
+  ASSERT_TRUE(runLoopUntil([&] { return find("report_workspace_report_page") != nullptr; }, kBound));
+  settle();
+  expectNamed("report workspace");
+
+  // The narrow workspace, its pages behind the bottom tabs.
+  window_.reset();
+  showWithChat("/assessments/asm-1001", 760);
+  container_.read(authRouterProvider)->go("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr; }, kBound));
+  settle();
+  expectNamed("asm-1001 narrow");
+  test::findWidgetAs<Gtk::Button>(*window_, "mobile_tab_items")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
+  settle();
+  expectNamed("asm-1001 narrow items");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "tests/app/screens/auth/auth_screen_test_env.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -55,6 +56,7 @@ TEST_F(SignInLandingTest, AUserWithoutAPostcodeWhoCancelsTheDialogIsSignedOutWit
   signInAndWaitForTheDialog();
   EXPECT_EQ(location(), kSignInLandingLocation);
   EXPECT_TRUE(test::saveScreenshot(*window_, "sign_in_landing_profile_dialog"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "sign_in_landing_profile_dialog";
 
   click("profile_cancel");
   ASSERT_TRUE(waitFor([&] { return location() == "/login" && shown("sign_in_form"); }));

@@ -3,6 +3,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <string>
+#include <vector>
 
 #include "app/core/backend_environment_runtime_switcher.h"
 #include "app/core/cloud_clients.h"
@@ -11,6 +12,7 @@
 #include "app/screens/auth/shared_login_screen.h"
 #include "shared/src/config/config.h"
 #include "tests/app/screens/auth/auth_screen_test_env.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -97,6 +99,7 @@ TEST_F(SignInScreenTest, NineHundredPixelsIsTheDesktopLayoutWithTheBrandPanelAnd
   resize(1280);
   EXPECT_TRUE(shown("brand_panel"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "sign_in_1280"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "sign_in_1280";
 }
 
 // Moves the keyboard focus to `control` as Tab would, and tells whether the control then lies inside the window.

@@ -7,6 +7,7 @@
 #include "app/screens/auth/custom_sign_up_form.h"
 #include "app/screens/auth/email_pattern.h"
 #include "tests/app/screens/auth/auth_screen_test_env.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -194,6 +195,7 @@ TEST_F(SignUpFormTest, TheSignUpRouteConfirmsTheNewAccountAndReturnsToSignInTwoS
   pumpUi();
   EXPECT_TRUE(shown("brand_panel"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "sign_up"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "sign_up";
   fillValid();
   click("sign_up_button");
   ASSERT_TRUE(test::pollUntil([&] { return shown("verification_form"); }, 3s));

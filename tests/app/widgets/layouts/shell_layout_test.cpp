@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/auth_controller.h"
 #include "app/core/update_notice_controller.h"
@@ -35,6 +36,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -502,6 +504,7 @@ TEST_F(ShellLayoutTest, ProfileSettingsInTheAccountMenuOpensTheProfileDialogOnWi
     if (width == 1399) {
       painted();
       EXPECT_TRUE(test::saveScreenshot(*window_, "shell_profile_dialog_1399"));
+      EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "shell_profile_dialog_1399";
     }
     auto* close = test::findWidgetAs<Gtk::Button>(*window_, "profile_close");
     ASSERT_NE(close, nullptr) << width;

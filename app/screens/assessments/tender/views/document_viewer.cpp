@@ -43,6 +43,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -53,7 +54,7 @@ void makeIconButton(Gtk::Button& button, const char* name, const char* icon, con
   button.set_name(name);
   button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button.set_relief(Gtk::RELIEF_NONE);
-  button.set_tooltip_text(tooltip);
+  nameIconControl(button, tooltip);
 }
 
 std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
@@ -647,13 +648,13 @@ void DocumentViewer::updateHeader() {
   annotationsButton_.set_visible(currentPageAnnotationEntries().has_value());
   if (chip) scaleChip_.set_text(DocumentViewerRules::scaleChipText(*overlay->scaleDenominator, *overlay->paperFormat));
   labelsButton_.set_active(showLabels_);
-  labelsButton_.set_tooltip_text(showLabels_ ? "Hide measurement labels" : "Show measurement labels");
+  nameIconControl(labelsButton_, showLabels_ ? "Hide measurement labels" : "Show measurement labels");
   showAllButton_.set_visible(!measureMode_);
   showAllButton_.set_active(showAllIndexAnnotations_);
-  showAllButton_.set_tooltip_text(showAllIndexAnnotations_ ? "Show only used measurements" : "Show all measurements");
+  nameIconControl(showAllButton_, showAllIndexAnnotations_ ? "Show only used measurements" : "Show all measurements");
   measureButton_.set_visible(hasAssessment());
   measureButton_.set_active(measureMode_);
-  measureButton_.set_tooltip_text(measureMode_ ? "Exit measure mode" : "Measure");
+  nameIconControl(measureButton_, measureMode_ ? "Exit measure mode" : "Measure");
   // The ruler in the primary colour while measuring.
   if (measureMode_) {
     measureButton_.get_style_context()->add_class("suggested-action");

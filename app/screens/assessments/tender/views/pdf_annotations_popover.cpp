@@ -18,6 +18,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -67,7 +68,7 @@ class PdfAnnotationsPanel : public DecoratedBox {
     close->set_name("pdf_annotations_popover_close");
     close->set_relief(Gtk::RELIEF_NONE);
     close->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
-    close->set_tooltip_text("Close");
+    nameIconControl(*close, "Close");
     close->signal_clicked().connect([complete] { complete(std::nullopt); });
     header->pack_start(*close, Gtk::PACK_SHRINK);
     column->pack_start(*header, Gtk::PACK_SHRINK);

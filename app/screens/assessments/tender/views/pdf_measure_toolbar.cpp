@@ -6,6 +6,7 @@
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -29,7 +30,7 @@ void pdfMeasureToolbarMakeIconButton(Gtk::Button& button, const char* name, cons
   button.set_name(name);
   button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button.set_relief(Gtk::RELIEF_NONE);
-  button.set_tooltip_text(tooltip);
+  nameIconControl(button, tooltip);
 }
 
 void setClass(Gtk::Widget& widget, const char* name, bool on) {

@@ -15,6 +15,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/pango_markup.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -45,13 +46,12 @@ TextStyle sized(TextStyle style, double points, std::optional<int> weight = std:
   return style;
 }
 
-Gtk::Button* iconButton(const std::string& name, const char* icon, Color color, std::function<void()> onTap) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name(name);
-  button->set_relief(Gtk::RELIEF_NONE);
+Gtk::Button* iconButton(const std::string& name, const char* icon, const std::string& action, Color color,
+                        std::function<void()> onTap) {
   Gtk::Label* face = makeMaterialIcon(icon, 16);
   face->set_markup(materialIconMarkup(icon, 16, color));
-  button->add(*face);
+  auto* button = makeIconButton(*face, action);
+  button->set_name(name);
   button->signal_clicked().connect(std::move(onTap));
   return button;
 }
@@ -133,10 +133,11 @@ Gtk::Widget* DamageItemDetailsView::headingRow(const ThemeData& theme) {
     headingField_->set_text(damageHeadingPrefill(*inputs_.damageItem));
     headingField_->signal_activate().connect([this] { saveHeading(); });
     row->pack_start(*headingField_, Gtk::PACK_EXPAND_WIDGET);
-    row->pack_start(*iconButton(part("heading_save"), "check", Color{kGreen}, [this] { saveHeading(); }),
+    row->pack_start(*iconButton(part("heading_save"), "check", "Save", Color{kGreen}, [this] { saveHeading(); }),
                     Gtk::PACK_SHRINK);
-    row->pack_start(*iconButton(part("heading_cancel"), "close", scheme.error, [this] { cancelHeadingEdit(); }),
-                    Gtk::PACK_SHRINK);
+    row->pack_start(
+        *iconButton(part("heading_cancel"), "close", "Cancel", scheme.error, [this] { cancelHeadingEdit(); }),
+        Gtk::PACK_SHRINK);
     return row;
   }
   Gtk::Label* heading = styledLabel(part("heading"), damageHeadingText(*inputs_.damageItem),
@@ -172,8 +173,9 @@ Gtk::Widget* DamageItemDetailsView::complianceCard(const ThemeData& theme) {
   const auto tapCompliance = [this] {
     if (inputs_.onCodeComplianceTap) inputs_.onCodeComplianceTap();
   };
-  Gtk::Box* card = titledCard(*holder, theme, "Code Compliance",
-                              iconButton(part("compliance"), "gavel", scheme.primary, tapCompliance));
+  Gtk::Box* card =
+      titledCard(*holder, theme, "Code Compliance",
+                 iconButton(part("compliance"), "gavel", "Code Compliance", scheme.primary, tapCompliance));
   const std::optional<std::vector<CodeCompliance>>& compliances = inputs_.damageItem->codeCompliances;
   const ComplianceListLook look = complianceListLook(compliances);
   if (!look.chipText) {
@@ -256,7 +258,8 @@ Gtk::Widget* DamageItemDetailsView::textCard(const ThemeData& theme, DamageTextF
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   Gtk::Button* pencil = nullptr;
   if (!inputs_.isReadOnly) {
-    pencil = iconButton(part(key + "_edit"), "edit", scheme.primary, [this, field] { editText(field); });
+    pencil = iconButton(part(key + "_edit"), "edit", "Edit " + std::string(look.title), scheme.primary,
+                        [this, field] { editText(field); });
   }
   Gtk::Box* card = titledCard(*holder, theme, std::string(look.title), pencil);
   Gtk::Widget* body = nullptr;

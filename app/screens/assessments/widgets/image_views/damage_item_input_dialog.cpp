@@ -22,6 +22,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -54,7 +55,7 @@ Gtk::Button* damageItemInputDialogIconButton(const std::string& name, const char
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->add(*makeMaterialIcon(icon, 20));
   return button;
 }

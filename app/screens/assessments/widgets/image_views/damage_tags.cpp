@@ -13,6 +13,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -44,16 +45,14 @@ Color payoutColor(PayoutPillTone tone, const ThemeData& theme) {
   return theme.colorScheme.onSurfaceVariant;
 }
 
-Gtk::Button* damageTagsIconButton(const std::string& name, const char* icon, Color color, const DamageTagAction& action,
-                                  const DamageTag& tag) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name(name);
-  button->set_relief(Gtk::RELIEF_NONE);
-  button->set_size_request(24, 24);
-  button->set_valign(Gtk::ALIGN_CENTER);
+Gtk::Button* damageTagsIconButton(const std::string& name, const char* icon, const std::string& label, Color color,
+                                  const DamageTagAction& action, const DamageTag& tag) {
   Gtk::Label* face = makeMaterialIcon(icon, 16);
   face->set_markup(materialIconMarkup(icon, 16, color));
-  button->add(*face);
+  auto* button = makeIconButton(*face, label + " " + tag.name);
+  button->set_name(name);
+  button->set_size_request(24, 24);
+  button->set_valign(Gtk::ALIGN_CENTER);
   if (action) {
     button->signal_clicked().connect([action, tag] { action(tag); });
   }
@@ -144,15 +143,16 @@ void DamageTags::build(const ThemeData& theme) {
     auto* icons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     icons->set_valign(Gtk::ALIGN_CENTER);
     icons->pack_start(
-        *damageTagsIconButton(name + "_details", "info_outline", scheme.primary, inputs_.onShowDetails, tag),
+        *damageTagsIconButton(name + "_details", "info_outline", "Details", scheme.primary, inputs_.onShowDetails, tag),
         Gtk::PACK_SHRINK);
     if (inputs_.onEdit) {
-      icons->pack_start(*damageTagsIconButton(name + "_edit", "edit", scheme.primary, inputs_.onEdit, tag),
+      icons->pack_start(*damageTagsIconButton(name + "_edit", "edit", "Edit", scheme.primary, inputs_.onEdit, tag),
                         Gtk::PACK_SHRINK);
     }
     if (inputs_.onDelete) {
-      icons->pack_start(*damageTagsIconButton(name + "_delete", "delete_outline", scheme.error, inputs_.onDelete, tag),
-                        Gtk::PACK_SHRINK);
+      icons->pack_start(
+          *damageTagsIconButton(name + "_delete", "delete_outline", "Delete", scheme.error, inputs_.onDelete, tag),
+          Gtk::PACK_SHRINK);
     }
     row->pack_start(*icons, Gtk::PACK_SHRINK);
     card->pack_start(*row, Gtk::PACK_SHRINK);

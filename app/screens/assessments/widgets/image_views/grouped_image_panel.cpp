@@ -7,6 +7,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/togglebutton.h>
 
 #include <gdkmm/general.h>
 
@@ -39,6 +40,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -92,11 +94,8 @@ DecoratedBox* makeChip(const std::string& name, const std::string& text, Color f
 }
 
 Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip, Color color) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
+  auto* button = tessarel::makeIconButton(*markupLabel({}, materialIconMarkup(icon, 18, color)), tooltip);
   button->set_name(name);
-  button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
-  button->add(*markupLabel({}, materialIconMarkup(icon, 18, color)));
   return button;
 }
 
@@ -378,7 +377,7 @@ void GroupedImagePanel::buildHeader() {
   header_.pack_start(*title, true, true);
   auto* uploadButton = Gtk::make_managed<Gtk::Button>();
   uploadButton->set_name("grouped_image_panel_upload");
-  uploadButton->set_tooltip_text("Upload");
+  nameIconControl(*uploadButton, "Upload");
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   face->pack_start(*markupLabel({}, materialIconMarkup("upload", 18, theme.colorScheme.primary)), false, false);
   uploadLabel_.set_name("grouped_image_panel_upload_label");
@@ -624,8 +623,11 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
   picture->set_size_request(-1, tileEdge_);
   overlay->add(*picture);
   auto* toggle =
-      makeIconButton("image_tile_select", selected ? "check_circle" : "radio_button_unchecked",
-                     selected ? "Deselect image" : "Select image", selected ? theme.colorScheme.primary : kWhite);
+      makeIconToggle(*markupLabel({}, materialIconMarkup(selected ? "check_circle" : "radio_button_unchecked", 18,
+                                                         selected ? theme.colorScheme.primary : kWhite)),
+                     "Select " + (image->name && !image->name->empty() ? *image->name : imageUidText(id)), selected);
+  toggle->set_name("image_tile_select");
+  toggle->set_tooltip_text(selected ? "Deselect image" : "Select image");
   toggle->set_halign(Gtk::ALIGN_START);
   toggle->set_valign(Gtk::ALIGN_START);
   toggle->signal_clicked().connect([this, id] { toggleSelection(id); });

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -15,9 +16,10 @@ ImageActionMenuButton::ImageActionMenuButton(const std::string& name, const std:
     : entries_(std::move(entries)), errorColor_(errorColor) {
   set_name(name);
   set_relief(Gtk::RELIEF_NONE);
-  set_tooltip_text(tooltip);
+  nameIconControl(*this, tooltip);
   auto* face = Gtk::make_managed<Gtk::Label>();
   face->set_markup(materialIconMarkup(icon, 18, color));
+  hideIconGlyph(*face);
   add(*face);
 }
 

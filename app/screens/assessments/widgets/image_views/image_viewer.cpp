@@ -13,6 +13,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -41,6 +42,7 @@ Gtk::Button* makeFilledButton(const std::string& name, const std::string& icon, 
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
+  nameControl(*button, text);
   button->set_relief(Gtk::RELIEF_NONE);
   auto* face = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = fill,
@@ -50,6 +52,7 @@ Gtk::Button* makeFilledButton(const std::string& name, const std::string& icon, 
   face->set_spacing(6);
   auto* glyph = Gtk::make_managed<Gtk::Label>();
   glyph->set_markup(materialIconMarkup(icon, 18, theme.colorScheme.onPrimary));
+  hideIconGlyph(*glyph);
   glyph->set_margin_start(12);
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_name(name + "_label");

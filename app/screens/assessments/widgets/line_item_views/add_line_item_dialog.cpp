@@ -18,6 +18,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -47,6 +48,7 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
     closeButton->set_name("add_line_item_close");
     closeButton->set_relief(Gtk::RELIEF_NONE);
     closeButton->add(*makeMaterialIcon("close", 20));
+    nameIconControl(*closeButton, "Close");
     closeButton->signal_clicked().connect([this] { close_(); });
     header->pack_start(*closeButton, false, false);
   }
@@ -198,6 +200,7 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   auto* submitButton = Gtk::make_managed<Gtk::Button>("Add Item");
   submitButton->set_name("add_line_item_submit");
   submitButton->set_image(*makeMaterialIcon("add", 18));
+  nameControl(*submitButton, "Add Item");
   submitButton->set_always_show_image(true);
   submitButton->get_style_context()->add_class("suggested-action");
   submitButton->signal_clicked().connect([this] { submit(); });

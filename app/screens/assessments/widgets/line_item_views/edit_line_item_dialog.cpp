@@ -17,6 +17,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -58,6 +59,7 @@ EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, s
   closeButton_->set_name("edit_line_item_close");
   closeButton_->set_relief(Gtk::RELIEF_NONE);
   closeButton_->add(*makeMaterialIcon("close", 20));
+  nameIconControl(*closeButton_, "Close");
   closeButton_->signal_clicked().connect([this] { close_(); });
   closeButton_->set_no_show_all(!full);
   header->pack_start(*closeButton_, false, false);

@@ -14,6 +14,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -40,7 +41,7 @@ EditTextDialog::EditTextDialog(platform::ProviderContainer& container, const std
     closeButton_ = Gtk::make_managed<Gtk::Button>();
     closeButton_->set_name("edit_text_dialog_close");
     closeButton_->set_relief(Gtk::RELIEF_NONE);
-    closeButton_->set_tooltip_text("Close");
+    nameIconControl(*closeButton_, "Close");
     closeButton_->add(*makeMaterialIcon("close", 20));
     closeButton_->signal_clicked().connect([this] { close_(std::nullopt); });
     header->pack_start(*closeButton_, false, false);

@@ -38,6 +38,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -996,7 +997,7 @@ void HierarchicalLineItemsList::bindRuler(Gtk::Widget& row, const std::shared_pt
   ruler->clicked.disconnect();
   if (item->measurementRefs.empty() || !options_.onShowMeasurementLinks) return;
   ruler->button.set_name("line_item_ruler_" + idOf(*item));
-  ruler->button.set_tooltip_text(lineItemMeasurementRefsTooltip(*item));
+  nameIconControl(ruler->button, lineItemMeasurementRefsTooltip(*item));
   ruler->clicked = ruler->button.signal_clicked().connect(
       [this, item] { platform::spawn(scope_, options_.onShowMeasurementLinks(*this, item)); });
   inputs.trailing = &ruler->button;

@@ -6,6 +6,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -39,6 +40,7 @@ LineItemBulkActionBar::LineItemBulkActionBar()
   face->pack_start(*Gtk::make_managed<Gtk::Label>("Actions"), Gtk::PACK_SHRINK);
   actions_.add(*face);
   actions_.set_tooltip_text(kActionsTooltip);
+  nameControl(actions_, "Actions");
   actions_.set_size_request(-1, 36);
   actions_.get_style_context()->add_class("suggested-action");
   clear_.signal_clicked().connect([this] {

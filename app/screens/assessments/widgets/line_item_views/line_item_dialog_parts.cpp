@@ -9,6 +9,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel::LineItemDialogParts {
 
@@ -36,7 +37,7 @@ Gtk::Box* pair(Gtk::Widget& left, Gtk::Widget& right) {
 
 BusyButton* rewriteButton(const std::string& name) {
   auto* button = Gtk::make_managed<BusyButton>(makeMaterialIcon("auto_awesome", 20), name);
-  button->set_tooltip_text("Rewrite by AI");
+  nameIconControl(*button, "Rewrite by AI");
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_START);
   button->setSpinnerSize(20);

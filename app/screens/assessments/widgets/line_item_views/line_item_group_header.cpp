@@ -122,7 +122,7 @@ class LineItemGroupHeader::Narrow : public Gtk::Box {
 
   void bind(const Facts& f, const LineItem& item, const LineItemGroupHeaderInputs& in) {
     const ThemeData& theme = f.theme;
-    parts.bindSelection(in, false);
+    parts.bindSelection(item, in, false);
     toggle.bind(f.id, in.isExpanded, f.accent);
     setLineItemMarkup(name, styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
     menu.bind(lineItemRowMenu(f.id, static_cast<bool>(in.onEdit), static_cast<bool>(in.onCreateChild),
@@ -232,7 +232,7 @@ class LineItemGroupHeader::Wide : public Gtk::Box {
 
   void bind(const Facts& f, const LineItem& item, const LineItemGroupHeaderInputs& in) {
     const ThemeData& theme = f.theme;
-    parts.bindSelection(in, false);
+    parts.bindSelection(item, in, false);
     toggle.bind(f.id, in.isExpanded, f.accent);
     setLineItemMarkup(name, styledText(f.name, boldTitle(theme), theme.colorScheme.onSurface));
     childCount.set_visible(!item.childLineItems.empty());

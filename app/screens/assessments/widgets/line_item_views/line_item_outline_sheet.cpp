@@ -4,6 +4,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -71,6 +72,7 @@ void LineItemOutlineSheetButton::bind(LineItemOutlineSpec spec) {
     icon_->show();
   }
   label_.set_text(spec_.buttonLabel);
+  nameControl(*this, spec_.buttonLabel);
 }
 
 void LineItemOutlineSheetButton::on_clicked() { platform::spawn(scope_, open(this, scope_.token(), spec_)); }

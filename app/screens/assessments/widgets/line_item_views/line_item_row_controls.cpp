@@ -11,6 +11,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -70,8 +71,7 @@ void LineItemIconButton::bind(const std::string& icon, Color color, double opaci
   if (tooltip.empty()) {
     set_has_tooltip(false);
   } else {
-    set_tooltip_text(tooltip);
-    get_accessible()->set_name(tooltip);
+    nameIconControl(*this, tooltip);
   }
 }
 
@@ -123,7 +123,7 @@ void LineItemRowMenuButton::bind(std::vector<LineItemRowAction> entries, const T
   entries_ = std::move(entries);
   errorColor_ = theme.colorScheme.error;
   onChoose_ = std::move(onChoose);
-  LineItemIconButton::bind("more_vert", theme.colorScheme.onSurfaceVariant, 1, "");
+  LineItemIconButton::bind("more_vert", theme.colorScheme.onSurfaceVariant, 1, "More actions");
 }
 
 void LineItemRowMenuButton::on_clicked() {
@@ -266,8 +266,7 @@ void LineItemGroupToggle::bind(const std::string& id, bool expanded, Color accen
   accent_ = accent;
   const std::string tooltip = expanded ? "Collapse group" : "Expand group";
   if (get_tooltip_text() != tooltip) {
-    set_tooltip_text(tooltip);
-    get_accessible()->set_name(tooltip);
+    nameIconControl(*this, tooltip);
   }
   if (!sameItem) {
     turn_.stop();

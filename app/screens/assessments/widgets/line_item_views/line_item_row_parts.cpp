@@ -7,6 +7,7 @@
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/widgets/layouts/clipboard.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -37,8 +38,9 @@ void LineItemRowParts::packLeading(Gtk::Box& row) {
   }
 }
 
-void LineItemRowParts::bindSelection(const LineItemRowInputs& inputs, bool fallback) {
+void LineItemRowParts::bindSelection(const LineItem& item, const LineItemRowInputs& inputs, bool fallback) {
   selection.set_visible(static_cast<bool>(inputs.onSelectionChanged));
+  nameControl(selection, "Select " + lineItemDisplayName(item));
   if (inputs.onSelectionChanged) {
     selection.bind(inputs.selectionState, inputs.isTristate, fallback, inputs.onSelectionChanged);
   }
@@ -47,7 +49,7 @@ void LineItemRowParts::bindSelection(const LineItemRowInputs& inputs, bool fallb
 void LineItemRowParts::bindLeading(const ThemeData& theme, const LineItem& item, const LineItemRowInputs& inputs,
                                    const std::string& id, const std::optional<std::string>& progress,
                                    bool showTypeBadge) {
-  bindSelection(inputs, item.isSelected);
+  bindSelection(item, inputs, item.isSelected);
   onToggle = inputs.onToggleExpand;
   toggle.set_visible(static_cast<bool>(inputs.onToggleExpand));
   if (inputs.onToggleExpand) toggle.bind(id, inputs.isExpanded, theme);

@@ -61,8 +61,8 @@ struct LineItemRowParts {
   // The drag handle's slot, the selection box, the toggle, the progress indicator, the type badge and the parent
   // indicator, in order.
   void packLeading(Gtk::Box& row);
-  // The box when `onSelectionChanged` is given (a two-state box shows none as `fallback`).
-  void bindSelection(const LineItemRowInputs& inputs, bool fallback);
+  // The box when `onSelectionChanged` is given (a two-state box shows none as `fallback`), named after `item`.
+  void bindSelection(const LineItem& item, const LineItemRowInputs& inputs, bool fallback);
   // The box (none shown as the item's own selection); the toggle when `onToggleExpand` is given; the indicator
   // with the progress label; the type badge when asked and the item has a type; the parent indicator when it has
   // children.

@@ -17,6 +17,7 @@
 #include "app/screens/assessments/widgets/line_items/line_item_citations.h"
 #include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
+#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -25,6 +26,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -113,7 +115,7 @@ class LineItemTable::Row : public Gtk::EventBox {
     sources_.pack_start(sourcesButton_, Gtk::PACK_EXPAND_PADDING);
     sourcesButton_.set_relief(Gtk::RELIEF_NONE);
     sourcesButton_.set_valign(Gtk::ALIGN_CENTER);
-    sourcesButton_.set_tooltip_text("Show citations and measurements");
+    nameIconControl(sourcesButton_, "Show citations and measurements");
     sourcesButton_.signal_clicked().connect([this] { openSources(); });
     box_.pack_start(actions_, Gtk::PACK_SHRINK);
     actions_.set_halign(Gtk::ALIGN_END);
@@ -175,6 +177,7 @@ class LineItemTable::Row : public Gtk::EventBox {
 
     selection_.set_visible(data.onSelectionChanged != nullptr);
     if (data.onSelectionChanged) selection_.bind(data.selectionState, data.hasChildren, false, data.onSelectionChanged);
+    nameControl(selection_, "Select " + lineItemDisplayName(*item_));
     const bool expandable =
         !data.row.isDependency && (!item_->childLineItems.empty() || !item_->dependencyLineItems.empty());
     expand_.set_visible(expandable);
@@ -266,6 +269,7 @@ class LineItemTable::Row : public Gtk::EventBox {
       texts->set_valign(Gtk::ALIGN_CENTER);
       const std::string label = labelForLineItemCitation(citation);
       auto* title = Gtk::make_managed<Gtk::Label>(label);
+      nameControl(*entry, label);
       title->set_xalign(0);
       title->set_ellipsize(Pango::ELLIPSIZE_END);
       texts->pack_start(*title, Gtk::PACK_SHRINK);

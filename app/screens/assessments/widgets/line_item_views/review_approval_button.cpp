@@ -1,6 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/review_approval_button.h"
 
 #include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -39,7 +40,7 @@ void ReviewApprovalButton::rebind() {
   const ThemeData& theme = environment_.theme();
   const bool group = inputs_.scope == ReviewApprovalScope::group;
   set_name(std::string("review_") + (group ? "group" : "item") + "_" + inputs_.id);
-  set_tooltip_text(tooltipFor(inputs_));
+  nameIconControl(*this, tooltipFor(inputs_));
   delete icon_;  // leaves the face as it goes
   icon_ = makeMaterialIcon(inputs_.approved ? "check" : "task_alt", inputs_.compact ? 16 : 18);
   face_.pack_start(*icon_, Gtk::PACK_SHRINK);

@@ -6,6 +6,7 @@
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -22,7 +23,7 @@ void runCopy(const std::function<void()>& callback) {
 void iconButton(Gtk::Button& button, const char* name, const char* icon, const char* tooltip) {
   button.set_name(name);
   button.set_relief(Gtk::RELIEF_NONE);
-  button.set_tooltip_text(tooltip);
+  nameIconControl(button, tooltip);
   button.set_focus_on_click(false);
   button.add(*makeMaterialIcon(icon, 20));
 }

@@ -15,6 +15,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -103,6 +104,7 @@ void AnnotationListItem::rebuildActions() {
     link->set_relief(Gtk::RELIEF_NONE);
     link->add(*makeMaterialIcon("link", 18));
     link->set_sensitive(saved_);
+    nameControl(*link, "Link to line item");
     link->set_tooltip_text(saved_ ? "Link to line item" : "Available once the drawing is saved");
     link->signal_clicked().connect([this] {
       platform::spawn(scope_, showLinkAnnotationDialog(params_.entry.annotation->id.value_or(""), params_.assessmentId,
@@ -116,7 +118,7 @@ void AnnotationListItem::rebuildActions() {
       Gtk::Label* icon = makeMaterialIcon("delete_outline", 18);
       icon->override_color(Gdk::RGBA(scheme.error.css()));
       remove->add(*icon);
-      remove->set_tooltip_text("Delete measurement");
+      nameIconControl(*remove, "Delete measurement");
       // The row's buttons are replaced after the click has been handled.
       remove->signal_clicked().connect([this] {
         confirmingDelete_ = true;

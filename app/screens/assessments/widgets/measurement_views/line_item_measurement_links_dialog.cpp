@@ -23,6 +23,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -154,7 +155,7 @@ class MeasurementLinksCard : public DecoratedBox {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name(name);
     button->set_relief(Gtk::RELIEF_NONE);
-    button->set_tooltip_text(tooltip);
+    nameIconControl(*button, tooltip);
     button->add(*makeMaterialIcon(glyph, 18));
     button->set_sensitive(!busy_);
     buttons_.push_back(button);

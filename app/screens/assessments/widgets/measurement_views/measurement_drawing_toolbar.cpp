@@ -13,6 +13,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/wrap_box.h"
@@ -133,6 +134,7 @@ Gtk::Button& MeasurementDrawingToolbar::makeButton(const std::string& key, const
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_halign(Gtk::ALIGN_CENTER);
   row->pack_start(*makeMaterialIcon(icon, options_.isMobile ? kMobileIconSize : kDesktopIconSize), Gtk::PACK_SHRINK);
+  nameControl(*button, label);
   if (options_.isMobile) {
     // Icons alone: the label becomes the tooltip where there is no other.
     button->set_size_request(kMobileButtonSize, kMobileButtonSize);

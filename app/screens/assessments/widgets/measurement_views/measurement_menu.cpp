@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -25,6 +26,7 @@ std::unique_ptr<Gtk::Menu> buildMeasurementMenu(const std::string& name, const s
   for (const MeasurementMenuItem& entry : items) {
     auto* item = Gtk::make_managed<Gtk::MenuItem>();
     item->set_name(name + "_" + entry.key);
+    nameControl(*item, entry.label);
     item->set_size_request(-1, kItemHeight);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     Gtk::Label* icon = makeMaterialIcon(entry.icon, entry.iconSize);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/radiobutton.h>
+#include <vector>
 
 #include "app/services/providers/quote_requests_provider.h"
 #include "platform/state/provider_container.h"
 #include "tests/app/screens/assessments/quotes/quote_screens_test.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -160,6 +162,7 @@ TEST_F(AllContractorQuotesViewTest, CompareShowsTheRequestsGridInlineAndItsLoadF
   EXPECT_NE(find("quote_comparison_cell_l-1_q2_lowest"), nullptr) << "the grid itself, with its marks";
   (void)test::waitForPaintedFrame(*overlay_);
   ASSERT_TRUE(test::saveScreenshot(*window_, "all_quotes_inline_comparison_1280"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "all_quotes_inline_comparison_1280";
   press("quote-group-compare-toggle-r1");
   EXPECT_EQ(buttonLabel("quote-group-compare-toggle-r1"), "Compare");
   EXPECT_EQ(find("QuoteComparisonView"), nullptr);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
+#include <vector>
 
 #include "app/services/providers/customer_quotes_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/box_children.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -92,6 +94,7 @@ TEST_F(CustomerQuoteDetailScreenTest, ASentQuoteShowsItsLinkActionsFilesAndScope
   EXPECT_EQ(text("customer_quote_scope_total"), "Total: £1,234.50");
   EXPECT_NE(find("customer_quote_scope_list"), nullptr);
   ASSERT_TRUE(test::saveScreenshot(*window_, "customer_quote_detail_sent_1280"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "customer_quote_detail_sent_1280";
   press("customer_quote_copy_link");
   test::runLoopUntil([this] { return find("share_dialog_title") != nullptr; });
   EXPECT_EQ(text("share_dialog_title"), "Share \"Roof\"");

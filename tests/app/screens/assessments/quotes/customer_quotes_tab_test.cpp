@@ -3,10 +3,12 @@
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "app/services/providers/customer_quotes_provider.h"
 #include "platform/state/provider_container.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -50,6 +52,7 @@ TEST_F(CustomerQuotesTabTest, RowsShowTitleStatusCustomerRevisionAndTotal) {
   EXPECT_EQ(find("customer_quote_row_cq-4_declined"), nullptr) << "no reason, no mark";
   EXPECT_EQ(find("customer_quote_row_cq-2_declined"), nullptr);
   ASSERT_TRUE(test::saveScreenshot(*window_, "customer_quotes_tab_1280"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "customer_quotes_tab_1280";
 }
 
 TEST_F(CustomerQuotesTabTest, OneQuoteIsSingularAndNoneShowsTheEmptyState) {

@@ -21,6 +21,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "tests/app/screens/assessments/quotes/quote_screens_test.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -251,6 +252,7 @@ TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEve
   EXPECT_EQ(view->state()->scroll().size(), 10u) << "one per row, the header and the footer";
   (void)test::waitForPaintedFrame(*overlay_);
   ASSERT_TRUE(test::saveScreenshot(*window_, "comparison_1280"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "comparison_1280";
 
   // The screen keeps one state across the grid's rebuild.
   const std::shared_ptr<QuoteComparisonState> state = view->state();
@@ -469,6 +471,7 @@ TEST_F(QuoteComparisonScreenTest, TheRequestPageShowsTheGridSideBySideAtItsHeigh
   EXPECT_EQ(grid->get_allocated_height(), 600);
   EXPECT_EQ(text("quote_comparison_cell_l-4_cq-a"), "NZ$500.00\n@NZ$20.00 × 10");
   ASSERT_TRUE(test::saveScreenshot(*window_, "quote_request_comparison_grid"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "quote_request_comparison_grid";
 }
 
 // Where a grid is shown over the request: its own page, the request's page side by side, the all-quotes list inline.

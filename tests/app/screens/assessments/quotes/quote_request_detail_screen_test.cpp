@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm/menubutton.h>
 #include <gtkmm/menuitem.h>
+#include <vector>
 
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -106,6 +108,7 @@ TEST_F(QuoteRequestDetailScreenTest, TheRequestShowsItsDatesFilesScopeAndContrac
   EXPECT_EQ(find("contractor_card_cq-c_remove"), nullptr);
   EXPECT_NE(find("contractor_card_cq-c_apply"), nullptr) << "an applied quote is reapplied";
   ASSERT_TRUE(test::saveScreenshot(*window_, "quote_request_detail_1280"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "quote_request_detail_1280";
 
   press("contractor_card_cq-a_toggle");
   EXPECT_EQ(find("contractor_submission_cq-a"), nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/menubutton.h>
 #include <gtkmm/menuitem.h>
+#include <vector>
 
 #include "app/services/providers/quote_requests_provider.h"
 #include "platform/router/router.h"
@@ -13,6 +14,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/widgets/box_children.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/support/accessible_names.h"
 
 namespace tessarel {
 namespace {
@@ -78,6 +80,7 @@ TEST_F(QuoteRequestsTabTest, TheTabShowsTheBetaBandTheCountAndOneTilePerRequest)
   EXPECT_EQ(menuItem("quote_request_tile_qr-2", "close"), nullptr) << "a closed request only deletes";
   EXPECT_NE(menuItem("quote_request_tile_qr-2", "delete"), nullptr);
   ASSERT_TRUE(test::saveScreenshot(*window_, "quote_requests_tab_1280"));
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << "quote_requests_tab_1280";
 }
 
 TEST_F(QuoteRequestsTabTest, AFailedReadOffersRetryAndNoRequestsShowTheEmptyState) {

@@ -32,6 +32,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -56,7 +57,7 @@ Gtk::Button* labelledButton(const std::string& name, const std::string& glyph, c
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(text);
+  nameIconControl(*button, text);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->pack_start(*makeColoredIcon(glyph, 18, color), Gtk::PACK_SHRINK);
   row->pack_start(*makeSingleLineLabel(text, theme.textTheme.labelLarge, color), Gtk::PACK_EXPAND_WIDGET);

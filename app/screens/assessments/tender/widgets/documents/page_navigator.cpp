@@ -24,6 +24,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -174,6 +175,7 @@ void PageNavigator::buildFileMenu() {
     if (!entry) continue;
     auto* item = Gtk::make_managed<Gtk::MenuItem>();
     item->set_name("page_navigator_file_" + std::to_string(i));
+    nameControl(*item, PageNavigatorRules::displayName(*entry));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->pack_start(*makeColoredIcon(typeIcon(*entry), 18, typeColor(*entry)), Gtk::PACK_SHRINK);
     row->pack_start(
@@ -215,6 +217,7 @@ Gtk::Widget* PageNavigator::buildFullControls() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* dropdown = Gtk::make_managed<Gtk::Button>();
   dropdown->set_name("page_navigator_file_dropdown");
+  nameControl(*dropdown, PageNavigatorRules::displayName(file));
   dropdown->get_style_context()->add_class("outlined");
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   content->pack_start(*makeColoredIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
@@ -247,7 +250,7 @@ Gtk::Widget* PageNavigator::buildCompactControls() {
   selector->set_name("compact-file-selector");
   selector->get_style_context()->add_class("outlined");
   selector->set_size_request(-1, kSelectorHeight);
-  selector->set_tooltip_text(PageNavigatorRules::selectorTooltip(file));
+  nameIconControl(*selector, PageNavigatorRules::selectorTooltip(file));
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   content->pack_start(*makeColoredIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
   if (!width_.tiny) {

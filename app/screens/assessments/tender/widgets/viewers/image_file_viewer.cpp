@@ -13,6 +13,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -22,7 +23,7 @@ Gtk::Button* iconButton(const char* name, const char* icon, const char* tooltip)
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->add(*makeMaterialIcon(icon, 18));
   return button;
 }

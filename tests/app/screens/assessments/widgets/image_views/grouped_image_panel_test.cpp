@@ -1,5 +1,6 @@
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
 
+#include <atk/atk.h>
 #include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
@@ -18,6 +19,7 @@
 
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/screens/assessments/widgets/image_views/image_group_card_row.h"
+#include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -238,6 +240,17 @@ TEST_F(GroupedImagePanelTest, ATapOpensUntilASelectionExistsThenToggles) {
   show({photo("a", "Hall"), photo("b", "Hall")});
   auto* select = test::findWidgetAs<Gtk::Button>(tile("a"), "image_tile_select");
   EXPECT_EQ(select->get_tooltip_text(), "Select image");
+  // A screen reader meets the mark as a check box named after the photo, with its state.
+  const auto checked = [&](const std::string& id) {
+    AtkObject* mark = test::findWidgetByName(tile(id), "image_tile_select")->get_accessible()->gobj();
+    EXPECT_EQ(atk_object_get_role(mark), ATK_ROLE_CHECK_BOX) << id;
+    EXPECT_EQ(std::string(atk_object_get_name(mark)), "Select " + imageUidText(id));
+    AtkStateSet* states = atk_object_ref_state_set(mark);
+    const bool on = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+    g_object_unref(states);
+    return on;
+  };
+  EXPECT_FALSE(checked("a"));
   panel_->tapImage(photo("b", "Hall"));
   EXPECT_EQ(opened, std::vector<std::string>{"b"});
   select->clicked();
@@ -248,6 +261,8 @@ TEST_F(GroupedImagePanelTest, ATapOpensUntilASelectionExistsThenToggles) {
   EXPECT_EQ(reveal->get_transition_duration(), 180u) << "the bar slides in and out";
   EXPECT_EQ(reveal->get_transition_type(), Gtk::REVEALER_TRANSITION_TYPE_SLIDE_UP);
   EXPECT_EQ(test::findWidgetAs<Gtk::Button>(tile("a"), "image_tile_select")->get_tooltip_text(), "Deselect image");
+  EXPECT_TRUE(checked("a"));
+  EXPECT_FALSE(checked("b"));
   panel_->tapImage(photo("b", "Hall"));
   EXPECT_EQ(opened.size(), 1u) << "with a selection a tap toggles";
   EXPECT_EQ(panel_->selectedIds(), (std::vector<std::string>{"a", "b"}));
