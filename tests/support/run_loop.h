@@ -35,8 +35,16 @@ inline void iterateLoop() {
 
 }  // namespace detail
 
+// How long a wait gives up after by default. Sanitized programs run several times slower, and a bound only ends a
+// wait whose condition never comes, so the longer one costs a passing test nothing.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::chrono::milliseconds kDefaultLoopBound = 15s;
+#else
+inline constexpr std::chrono::milliseconds kDefaultLoopBound = 5s;
+#endif
+
 // Iterates the loop until `condition` holds; false when `bound` (real time) passes first.
-inline bool runLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = 5s) {
+inline bool runLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = kDefaultLoopBound) {
   bool timed_out = false;
   GSource* guard = g_timeout_source_new(static_cast<guint>(bound.count()));
   g_source_set_callback(
@@ -86,7 +94,7 @@ inline void runOneTurn() { g_main_context_iteration(nullptr, FALSE); }
 // The value of `future` once complete; rethrows its error. Past `bound` the test fails and std::runtime_error is
 // thrown.
 template <class T>
-T runUntilComplete(platform::Future<T> future, std::chrono::milliseconds bound = 5s) {
+T runUntilComplete(platform::Future<T> future, std::chrono::milliseconds bound = kDefaultLoopBound) {
   if (!runLoopUntil([&future] { return future.isReady(); }, bound)) {
     ADD_FAILURE() << "The future did not complete within " << bound.count() << " ms";
     throw std::runtime_error("The future did not complete in time");
