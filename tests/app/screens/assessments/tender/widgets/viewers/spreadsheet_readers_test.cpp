@@ -164,10 +164,26 @@ TEST(SpreadsheetReadersTest, DeclaredEntitiesAreNeverExpanded) {
   EXPECT_EQ(sheets[0].second, (Rows{{"&lol2;&"}}));
 }
 
-TEST(SpreadsheetReadersTest, CsvFilesAreReadAsUtf8AndAsLatin1OnlyWhenInvalid) {
+TEST(SpreadsheetReadersTest, CsvFilesAreReadAsUtf8ByTheirUtf16MarkAndAsWindows1252OnlyWhenInvalid) {
   EXPECT_EQ(SpreadsheetReaders::loadCsv(bytesOf("\xEF\xBB\xBFItem,Qty\nCaf\xC3\xA9,2\n")),
             (Rows{{"Item", "Qty"}, {"Caf\xC3\xA9", "2"}}));
   EXPECT_EQ(SpreadsheetReaders::loadCsv(bytesOf("Caf\xE9,2")), (Rows{{"Caf\xC3\xA9", "2"}}));
+  // An old export: the euro sign and curly quotes, not invisible controls.
+  EXPECT_EQ(SpreadsheetReaders::loadCsv(bytesOf("\x93"
+                                                "Door\x94,\x80"
+                                                "45\n")),
+            (Rows{{"\xE2\x80\x9C"
+                   "Door\xE2\x80\x9D",
+                   "\xE2\x82\xAC"
+                   "45"}}));
+  // A spreadsheet program's "Unicode text": UTF-16 little-endian after its mark, no NUL in any cell.
+  const std::u16string utf16 = u"\uFEFFItem,Qty\nCaf\u00E9,2\n";
+  Bytes bytes;
+  for (const char16_t unit : utf16) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  EXPECT_EQ(SpreadsheetReaders::loadCsv(bytes), (Rows{{"Item", "Qty"}, {"Caf\xC3\xA9", "2"}}));
   EXPECT_TRUE(SpreadsheetReaders::loadCsv({}).empty());
 }
 
