@@ -1,5 +1,6 @@
 #include "app/services/pdf_page_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -35,9 +36,12 @@ platform::Future<std::optional<PdfPageRenderResult>> PdfPageService::renderPage(
                std::to_string(document->pageCount()) + " pages");
       co_return std::nullopt;
     }
+    // The page's own box decides nothing beyond the thumbnail's: a page of 30,000 points would be 20,000 pixels.
     const platform::PdfPageSize size = document->pageSize(kPageNumber - 1);
-    const int width = static_cast<int>(std::lround(size.width * kDpi / 72));
-    const int height = static_cast<int>(std::lround(size.height * kDpi / 72));
+    const double longer = std::max(size.width, size.height);
+    const double scale = std::min(kDpi / 72, longer > 0 ? kMaxSide / longer : 1.0);
+    const int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
     platform::Future<platform::PdfPageImage> rendering = document->renderWhole(kPageNumber - 1, width, height);
     platform::PdfPageImage image = co_await rendering;
     document.reset();

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_grid.h"
+#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ const SpreadsheetGrid::Colors kColors{Color{0xFF1F2933}, Color{0xFF102A43}, Colo
 // ellipsis or a clip per cell.
 class BareCells : public Gtk::DrawingArea {
  public:
-  explicit BareCells(const SpreadsheetGridLayout& layout) : layout_(layout) {
+  explicit BareCells(const CellGridLayout& layout) : layout_(layout) {
     set_size_request(static_cast<int>(layout.width()), static_cast<int>(layout.height()));
   }
   std::size_t cells = 0;
@@ -79,8 +80,8 @@ class BareCells : public Gtk::DrawingArea {
     double x2 = 0;
     double y2 = 0;
     cr->get_clip_extents(x1, y1, x2, y2);
-    const auto [rowBegin, rowEnd] = SpreadsheetGridLayout::visible(layout_.rowStarts, y1, y2);
-    const auto [columnBegin, columnEnd] = SpreadsheetGridLayout::visible(layout_.columnStarts, x1, x2);
+    const auto [rowBegin, rowEnd] = CellGridLayout::visible(layout_.rowStarts, y1, y2);
+    const auto [columnBegin, columnEnd] = CellGridLayout::visible(layout_.columnStarts, x1, x2);
     const Glib::RefPtr<Pango::Layout> text = create_pango_layout("");
     cr->set_source_rgb(1, 1, 1);
     cr->paint();
@@ -89,7 +90,7 @@ class BareCells : public Gtk::DrawingArea {
     for (std::size_t r = rowBegin; r < rowEnd; ++r) {
       for (std::size_t c = columnBegin; c < columnEnd; ++c) {
         ++cells;
-        text->set_text(sheet()[r][c]);
+        text->set_text(sheet()[r][c].text());
         cr->move_to(layout_.columnStarts[c] + 8, layout_.rowStarts[r] + 6);
         text->show_in_cairo_context(cr);
       }
@@ -98,7 +99,7 @@ class BareCells : public Gtk::DrawingArea {
   }
 
  private:
-  const SpreadsheetGridLayout& layout_;
+  const CellGridLayout& layout_;
 };
 
 // A window whose scrolled window holds `area`, painted into an image one frame at a time.

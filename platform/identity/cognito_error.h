@@ -30,9 +30,8 @@ class SignedOutError : public std::runtime_error {
 class HostedSignInError : public std::runtime_error {
  public:
   enum class Reason {
-    stateMismatch,  // the redirect carried another state than the one we sent: a forged or stale redirect
-    refused,        // the provider or the user declined, or the redirect had no code
-    timedOut,       // no redirect arrived within the time-out
+    refused,   // the provider or the user declined, or the redirect had no code
+    timedOut,  // no redirect arrived within the time-out
   };
 
   HostedSignInError(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}

@@ -79,21 +79,24 @@ struct LoopbackRedirectListener::Core {
       soup_server_message_set_status(message, SOUP_STATUS_GONE, nullptr);
       return;
     }
+    soup_message_headers_replace(responseHeaders, "Referrer-Policy", "no-referrer");
+    if (!sameSecret(expectedState, queryValue(query, "state"))) {
+      // Not the browser coming back from this sign-in: the real reply may still come.
+      soup_server_message_set_status(message, SOUP_STATUS_BAD_REQUEST, nullptr);
+      soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_STATIC, kFailedPage.data(),
+                                       kFailedPage.size());
+      return;
+    }
     used = true;
     timeout.cancel();
     const char* givenCode = queryValue(query, "code");
-    if (!sameSecret(expectedState, queryValue(query, "state"))) {
-      error = std::make_exception_ptr(
-          HostedSignInError(HostedSignInError::Reason::stateMismatch,
-                            "The sign-in reply did not belong to this sign-in. Please try again."));
-    } else if (queryValue(query, "error") != nullptr || givenCode == nullptr || *givenCode == '\0') {
+    if (queryValue(query, "error") != nullptr || givenCode == nullptr || *givenCode == '\0') {
       error = std::make_exception_ptr(
           HostedSignInError(HostedSignInError::Reason::refused, "The sign-in was cancelled or refused."));
     } else {
       code = givenCode;
     }
     const std::string_view page = error ? kFailedPage : kDonePage;
-    soup_message_headers_replace(responseHeaders, "Referrer-Policy", "no-referrer");
     soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
     soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_STATIC, page.data(), page.size());
     // The future completes once the page is out, so that stopping the server does not cut it off.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
  public:
   static constexpr std::chrono::seconds kPollInterval{25};
   static constexpr std::chrono::seconds kPendingRemovalDelay{2};
+  // Dropped photos read and on their way (upload and analysis) at once.
+  static constexpr std::size_t kDroppedFilesInFlight = 2;
 
   explicit AssessmentDetailController(std::string assessmentId);
   ~AssessmentDetailController() override;
@@ -87,9 +90,10 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   [[nodiscard]] platform::Future<void> processDroppedFileUpload(std::shared_ptr<Assessment> assessment,
                                                                 PendingImageUpload upload);
   void addPendingUploads(const std::vector<PendingImageUpload>& uploads);
-  // Adds the dropped records in one step, then starts the upload of each, side by side, as the controller's work.
-  void queueDroppedUploads(const std::shared_ptr<Assessment>& assessment,
-                           const std::vector<PendingImageUpload>& uploads);
+  // Adds a record for each dropped file in one step, unread, then reads and uploads them as the controller's work,
+  // kDroppedFilesInFlight at a time in drop order: each file is read once into one buffer that its thumbnail and its
+  // upload share, so that a drop of any number of large photos holds only a few of them in memory.
+  void queueDroppedFiles(const std::shared_ptr<Assessment>& assessment, const std::vector<PlatformFile>& files);
   // Uploads a failed record again; StateError "Pending upload not found" for an unknown id.
   [[nodiscard]] platform::Future<void> retryPendingUpload(std::shared_ptr<Assessment> assessment, std::string uploadId);
 
@@ -164,9 +168,15 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   [[nodiscard]] static platform::Future<void> runPickAndUpload(
       Self self, platform::Ref ref, std::shared_ptr<Assessment> assessment, std::shared_ptr<ImagePickContext> context,
       std::optional<std::string> name, std::optional<std::string> description, std::optional<std::string> location);
+  // With `awaitAnalysis`, completes once the photo's analysis is triggered too, rather than leaving it running.
   [[nodiscard]] static platform::Future<void> processFileUpload(
       Self self, platform::Ref ref, std::shared_ptr<Assessment> assessment, PendingImageUpload upload,
-      std::optional<std::string> name, std::optional<std::string> description, std::optional<std::string> location);
+      std::optional<std::string> name, std::optional<std::string> description, std::optional<std::string> location,
+      bool awaitAnalysis = false);
+  // Reads and uploads the queued dropped records one after the other, until the queue is empty.
+  [[nodiscard]] static platform::Future<void> uploadQueuedDrops(Self self, platform::Ref ref,
+                                                                std::shared_ptr<Assessment> assessment,
+                                                                std::shared_ptr<std::deque<std::string>> queue);
   [[nodiscard]] static platform::Future<void> runBackgroundAnalysis(
       Self self, platform::Ref ref, std::shared_ptr<Assessment> assessment, std::optional<std::string> location,
       PlatformFile file, std::shared_ptr<AssessmentImage> image, std::string uploadId);

@@ -134,12 +134,52 @@ platform::Future<void> AssessmentDetailController::processDroppedFileUpload(std:
                            std::nullopt, std::nullopt);
 }
 
-void AssessmentDetailController::queueDroppedUploads(const std::shared_ptr<Assessment>& assessment,
-                                                     const std::vector<PendingImageUpload>& uploads) {
+void AssessmentDetailController::queueDroppedFiles(const std::shared_ptr<Assessment>& assessment,
+                                                   const std::vector<PlatformFile>& files) {
+  std::vector<PendingImageUpload> uploads;
+  auto queue = std::make_shared<std::deque<std::string>>();
+  for (const PlatformFile& file : files) {
+    uploads.push_back(PendingImageUpload{.id = randomUuid(), .file = file});
+    queue->push_back(uploads.back().id);
+  }
   addPendingUploads(uploads);
   if (disposed_) return;
-  for (const PendingImageUpload& upload : uploads)
-    platform::spawn(lifetime_, processDroppedFileUpload(assessment, upload));
+  for (std::size_t slot = 0; slot < std::min(kDroppedFilesInFlight, uploads.size()); ++slot) {
+    platform::spawn(lifetime_, uploadQueuedDrops(shared_from_this(), ref(), assessment, queue));
+  }
+}
+
+platform::Future<void> AssessmentDetailController::uploadQueuedDrops(Self self, platform::Ref ref,
+                                                                     std::shared_ptr<Assessment> assessment,
+                                                                     std::shared_ptr<std::deque<std::string>> queue) {
+  while (!queue->empty() && !self->disposed_) {
+    const std::string id = queue->front();
+    queue->pop_front();
+    const auto& uploads = self->current_.pendingUploads;
+    const auto found = std::find_if(uploads.begin(), uploads.end(),
+                                    [&id](const PendingImageUpload& upload) { return upload.id == id; });
+    if (found == uploads.end()) continue;
+    PendingImageUpload upload = *found;
+    try {
+      platform::Future<std::shared_ptr<const PendingImageUpload::Bytes>> reading = upload.file.sharedBytes();
+      std::shared_ptr<const PendingImageUpload::Bytes> bytes = co_await reading;
+      upload.file = LocalPlatformFile(upload.file.name(), bytes);
+      upload.previewBytes = std::move(bytes);
+      self->write([&upload](AssessmentDetailState& state) {
+        for (PendingImageUpload& held : state.pendingUploads) {
+          if (held.id == upload.id) held = upload;
+        }
+      });
+    } catch (...) {
+      // The upload meets the same failure and shows it on the record.
+      logWarning("Could not read preview bytes for " + upload.file.name() + ": " +
+                 describeException(std::current_exception()).text);
+    }
+    if (self->disposed_) co_return;
+    platform::Future<void> uploading =
+        processFileUpload(self, ref, assessment, upload, std::nullopt, std::nullopt, std::nullopt, true);
+    co_await uploading;
+  }
 }
 
 void AssessmentDetailController::addPendingUploads(const std::vector<PendingImageUpload>& uploads) {
@@ -169,7 +209,8 @@ platform::Future<void> AssessmentDetailController::retryUpload(Self self, platfo
 
 platform::Future<void> AssessmentDetailController::processFileUpload(
     Self self, platform::Ref ref, std::shared_ptr<Assessment> assessment, PendingImageUpload upload,
-    std::optional<std::string> name, std::optional<std::string> description, std::optional<std::string> location) {
+    std::optional<std::string> name, std::optional<std::string> description, std::optional<std::string> location,
+    bool awaitAnalysis) {
   std::exception_ptr failure;
   try {
     const AuthControllerSeam& auth = authControllerSeam();
@@ -195,8 +236,13 @@ platform::Future<void> AssessmentDetailController::processFileUpload(
     image->metadataAnalysisStatus = "IN_PROGRESS";
     self->addUploadedImageToState(ref, image);
     self->updatePendingUpload(upload.id, ImageUploadPhase::analyzing, std::nullopt, image);
-    platform::spawn(self->lifetime_,
-                    runBackgroundAnalysis(self, ref, assessment, location, upload.file, image, upload.id));
+    platform::Future<void> analysing =
+        runBackgroundAnalysis(self, ref, assessment, location, upload.file, image, upload.id);
+    if (!awaitAnalysis) {
+      platform::spawn(self->lifetime_, std::move(analysing));
+      co_return;
+    }
+    co_await analysing;
     co_return;
   } catch (...) {
     failure = std::current_exception();

@@ -15,8 +15,8 @@ std::string toString(ImageUploadPhase phase) {
 platform::Future<PendingImageUpload> PendingImageUpload::create(PlatformFile file, std::string id) {
   std::shared_ptr<const Bytes> preview;
   try {
-    platform::Future<Bytes> reading = file.readAsBytes();
-    preview = std::make_shared<const Bytes>(co_await reading);
+    platform::Future<std::shared_ptr<const Bytes>> reading = file.sharedBytes();
+    preview = co_await reading;
   } catch (...) {
     logWarning("Could not read preview bytes for " + file.name() + ": " +
                describeException(std::current_exception()).text);

@@ -24,7 +24,7 @@ struct PendingImageUpload {
   using Bytes = std::vector<std::uint8_t>;
 
   // The record of a picked or dropped file, phase uploading; the file's contents are read for the thumbnail (none,
-  // with a warning, when they cannot be read).
+  // with a warning, when they cannot be read), sharing a file's own buffer when it holds one.
   [[nodiscard]] static platform::Future<PendingImageUpload> create(PlatformFile file, std::string id);
 
   // A copy in `phase`; a message or result given replaces the held one, none keeps it.

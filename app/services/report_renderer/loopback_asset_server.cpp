@@ -194,6 +194,9 @@ struct LoopbackAssetServer::Core {
       if (listen(wanted)) return "http://" + expectedHost;
       tried += (tried.empty() ? "" : ", ") + std::to_string(wanted);
     }
+    // Any local program may hold the listed ports; the views only need some port of their own.
+    if (listen(0)) return "http://" + expectedHost;
+    tried += (tried.empty() ? "" : ", ") + std::string("any free port");
     throw platform::StateError("no free loopback port for " + options.subject + " (tried " + tried + ")");
   }
 

@@ -44,7 +44,7 @@ struct LoopbackAssetServerOptions {
   std::string owner;
   // What the assets are for, which ends the message of a start that found no port ("the report renderer").
   std::string subject;
-  // Tried in this order, no other; 0 takes any free port (for tests and benchmarks).
+  // Tried in this order, then a port the system picks; 0 takes such a port at once (for tests and benchmarks).
   std::vector<std::uint16_t> ports;
   // Builds the table once, at the first start.
   std::function<LoopbackAssetTable()> assets;
@@ -53,7 +53,8 @@ struct LoopbackAssetServerOptions {
 };
 
 // A static HTTP server of the application's own web assets for an embedded web view, on 127.0.0.1 only: bound
-// there directly on the first port of the list that it can have, never shared with another listener. It answers
+// there directly on the first port of the list that it can have, else on one the system picks, never shared with
+// another listener. It answers
 // GET and HEAD (anything else gets 405), only with the Host "127.0.0.1:<port>" (anything else gets 403, which keeps
 // pages of other origins away through DNS rebinding), and only with what its asset table holds (anything else gets
 // an empty 404). Paths are those libsoup gives, escapes decoded and dot segments removed; one holding "..", NUL or a
@@ -71,8 +72,8 @@ class LoopbackAssetServer {
   // "http://127.0.0.1:<port>" once serving. The first call starts the server; every later call gets that start's
   // result, a failure included (there is no retry). Port by port: one held by another listener is skipped; one that
   // cannot be bound for another reason logs the warning "<owner>: asset server did not start on port <port>" and is
-  // skipped too. With none left it fails with platform::StateError "no free loopback port for <subject> (tried
-  // <ports joined by ", ">)".
+  // skipped too. With none left it takes a port the system picks, and only when even that fails it fails with
+  // platform::StateError "no free loopback port for <subject> (tried <ports joined by ", ">, any free port)".
   [[nodiscard]] platform::Future<std::string> origin();
 
   // The Content-Type of an answer for `path` below the root: by its extension ("text/html", "application/javascript",

@@ -10,7 +10,7 @@
 
 namespace tessarel {
 
-// The ports of the report renderer's loopback server, tried in this order; no other is ever used.
+// The ports of the report renderer's loopback server, tried in this order before one the system picks.
 inline constexpr std::array<std::uint16_t, 4> kReportRendererPorts = {47831, 47832, 47833, 47834};
 
 // What the report renderer's server is: owned by "ReportRendererView", for "the report renderer", on

@@ -9,7 +9,7 @@
 
 namespace tessarel {
 
-// The ports of the CAD page's loopback server, tried in this order; no other is ever used.
+// The ports of the CAD page's loopback server, tried in this order before one the system picks.
 inline constexpr std::array<std::uint16_t, 4> kCadViewerPorts = {47821, 47822, 47823, 47824};
 
 // What the CAD page's server is: owned by "CadDrawingView", for "the CAD viewer", on kCadViewerPorts, serving the

@@ -1,6 +1,11 @@
 // window.cadViewer: the host opens a drawing with its configuration and moves between its sheets; a sheet the user
 // picks in the page is reported to the host.
 import { drawSheet } from "./drawing.js";
+import { DrawingTooLargeError } from "./fetch.js";
+
+// The largest DXF the page fetches and parses.
+export const maxDrawingBytes = 50 * 1024 * 1024;
+export const tooLargeText = "This drawing is too large to show here (over 50 MB).";
 
 const themeKeys = ["bg", "fg", "panel", "border", "accent", "muted", "error", "warn"];
 
@@ -64,27 +69,41 @@ export function createViewer(doc, { parse, report, fetchText }) {
     for (const [key, value] of Object.entries(colors())) root.style.setProperty(`--${key}`, value);
   }
 
+  function showDrawing() {
+    showStatus(current < 0 ? "This drawing has no sheets." : "");
+    render();
+  }
+
+  // The host opens the drawing again when only its theme changed: the parsed drawing of the same address stays.
   async function open(next) {
     const stamp = ++opening;
+    const sameDrawing = dxf !== null && config !== null && next.dxfUrl === config.dxfUrl;
     config = next;
-    dxf = null;
     current = sheetIndex(config.sheets, config.initialSheet);
     applyTheme();
     buildStrip();
+    if (sameDrawing) {
+      showDrawing();
+      return;
+    }
+    dxf = null;
+    if (config.dxfBytes > maxDrawingBytes) {
+      showStatus(tooLargeText, true);
+      return;
+    }
     showStatus("Loading drawing…");
     try {
       const headers = config.authorization ? { authorization: config.authorization } : {};
-      const text = await fetchText(config.dxfUrl, headers);
+      const text = await fetchText(config.dxfUrl, headers, maxDrawingBytes);
       if (stamp !== opening) return;
       dxf = parse(text);
     } catch (error) {
       if (stamp !== opening) return;
-      showStatus("The drawing could not be loaded.", true);
+      showStatus(error instanceof DrawingTooLargeError ? tooLargeText : "The drawing could not be loaded.", true);
       console.error(error);
       return;
     }
-    showStatus(current < 0 ? "This drawing has no sheets." : "");
-    render();
+    showDrawing();
   }
 
   function setSheet(n) {

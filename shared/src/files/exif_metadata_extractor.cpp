@@ -15,8 +15,9 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
-#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/files/bounded_image_decoding.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -47,15 +48,13 @@ struct DecodedInfo {
   int bitsPerSample = 0;
 };
 
-// Bytes that are no image (or a broken one) decode to nothing.
+// Bytes that are no image (or a broken one, or one declaring more pixels than any photo) decode to nothing.
 Pixbuf decodePixbuf(const Bytes& bytes) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr);
-  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
-  GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (pixbuf) g_object_ref(pixbuf);
-  g_object_unref(loader);
-  return pixbuf ? adopt(pixbuf) : nullptr;
+  try {
+    return adopt(decodeBoundedImage(bytes));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 std::optional<DecodedInfo> decodeInfo(Bytes bytes) {

@@ -2,34 +2,55 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <new>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace tessarel {
 
-std::vector<ZipArchiveEntry> OfficeXml::openArchive(std::span<const std::uint8_t> bytes) {
-  return ZipArchive::read(bytes);
+namespace {
+
+// Every element and attribute starts with one of these; text may hold more, so the count is an upper bound.
+std::size_t officeXmlMarkupCount(const std::vector<std::uint8_t>& bytes) {
+  return static_cast<std::size_t>(
+      std::count_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == '<' || byte == '='; }));
 }
 
-const ZipArchiveEntry* OfficeXml::find(const std::vector<ZipArchiveEntry>& entries, std::string_view name) {
-  for (const ZipArchiveEntry& entry : entries) {
-    if (!entry.isDirectory && entry.name == name) return &entry;
-  }
-  return nullptr;
+}  // namespace
+
+OfficeXml::OfficeXml(std::span<const std::uint8_t> bytes) : archive_(bytes) {}
+
+bool OfficeXml::has(std::string_view name) const {
+  return !name.ends_with('/') &&
+         std::find(archive_.names().begin(), archive_.names().end(), name) != archive_.names().end();
 }
 
-void OfficeXml::parse(const ZipArchiveEntry& entry, pugi::xml_document& document) {
-  const auto* data = reinterpret_cast<const char*>(entry.bytes.data());
-  if (!g_utf8_validate_len(data, entry.bytes.size(), nullptr)) {
-    throw std::runtime_error("Invalid UTF-8 in " + entry.name);
+bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
+  std::optional<std::vector<std::uint8_t>> part = archive_.read(name, kMaxPartBytes);
+  if (!part) return false;
+  const std::string partName(name);
+  const auto* data = reinterpret_cast<const char*>(part->data());
+  if (!g_utf8_validate_len(data, part->size(), nullptr)) throw std::runtime_error("Invalid UTF-8 in " + partName);
+  if (officeXmlMarkupCount(*part) > kMaxPartMarkup) {
+    throw FileBoundError("The part " + partName + " has more than " + std::to_string(kMaxPartMarkup) +
+                         " elements and attributes");
   }
+  // The tree is built over a buffer of its own, so that the inflated bytes need not stay beside it.
+  void* buffer = pugi::get_memory_allocation_function()(std::max<std::size_t>(part->size(), 1));
+  if (!buffer) throw std::bad_alloc();
+  std::copy(part->begin(), part->end(), static_cast<std::uint8_t*>(buffer));
+  const std::size_t size = part->size();
+  part.reset();
   // No parse_doctype: a DOCTYPE is skipped unread; pugixml never loads external entities or expands declared ones.
   const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
-  const pugi::xml_parse_result result =
-      document.load_buffer(entry.bytes.data(), entry.bytes.size(), options, pugi::encoding_utf8);
+  const pugi::xml_parse_result result = document.load_buffer_inplace_own(buffer, size, options, pugi::encoding_utf8);
   if (!result) {
-    throw std::runtime_error("Malformed XML in " + entry.name + " at offset " + std::to_string(result.offset) + ": " +
+    throw std::runtime_error("Malformed XML in " + partName + " at offset " + std::to_string(result.offset) + ": " +
                              result.description());
   }
+  return true;
 }
 
 void OfficeXml::forEachDescendant(const pugi::xml_node& node, const char* name,

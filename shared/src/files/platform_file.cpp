@@ -23,6 +23,10 @@ PlatformFile::Bytes readFile(const std::string& path) {
   return PlatformFile::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::shared_ptr<const PlatformFile::Bytes> platformFileReadShared(const std::string& path) {
+  return std::make_shared<const PlatformFile::Bytes>(readFile(path));
+}
+
 std::int64_t fileSize(const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); }
 
 platform::Future<LocalPlatformFile> localFileOf(std::string path) {
@@ -48,8 +52,16 @@ platform::Future<PlatformFile::Bytes> PlatformFile::readAsBytes() const {
   return platform::runOnWorker(&readFile, *path_);
 }
 
+platform::Future<std::shared_ptr<const PlatformFile::Bytes>> PlatformFile::sharedBytes() const {
+  if (bytes_) return platform::Future<std::shared_ptr<const Bytes>>::ready(bytes_);
+  return platform::runOnWorker(&platformFileReadShared, *path_);
+}
+
 LocalPlatformFile::LocalPlatformFile(std::string name, Bytes bytes)
     : PlatformFile(std::move(name), std::make_shared<const Bytes>(std::move(bytes))) {}
+
+LocalPlatformFile::LocalPlatformFile(std::string name, std::shared_ptr<const Bytes> bytes)
+    : PlatformFile(std::move(name), std::move(bytes)) {}
 
 platform::Future<LocalPlatformFile> LocalPlatformFile::fromPath(std::string path) {
   return localFileOf(std::move(path));

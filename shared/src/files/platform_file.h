@@ -27,6 +27,9 @@ class PlatformFile {
   [[nodiscard]] platform::Future<std::int64_t> length() const;
   // The contents; for a file on disk read off the main loop.
   [[nodiscard]] platform::Future<Bytes> readAsBytes() const;
+  // The contents as one buffer, not copied: the bytes a file in memory holds, or a file on disk read once off the
+  // main loop into a new buffer, which a LocalPlatformFile made from it shares in turn.
+  [[nodiscard]] platform::Future<std::shared_ptr<const Bytes>> sharedBytes() const;
 
  protected:
   PlatformFile(std::string name, std::shared_ptr<const Bytes> bytes);
@@ -43,6 +46,8 @@ class PlatformFile {
 class LocalPlatformFile : public PlatformFile {
  public:
   LocalPlatformFile(std::string name, Bytes bytes);
+  // Over a buffer that others (a preview) share.
+  LocalPlatformFile(std::string name, std::shared_ptr<const Bytes> bytes);
 
   // Reads the file off the main loop; the name is the path's last segment.
   [[nodiscard]] static platform::Future<LocalPlatformFile> fromPath(std::string path);

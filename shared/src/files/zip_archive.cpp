@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 
 namespace tessarel {
 namespace {
@@ -16,64 +20,102 @@ using Bytes = std::vector<std::uint8_t>;
   throw ZipArchiveError(text);
 }
 
-struct ArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
 struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// What a closed archive wrote into its buffer source.
+Bytes zipArchiveWrittenBytes(zip_source_t* buffer) {
+  Bytes bytes;
+  if (zip_source_open(buffer) != 0) throw ZipArchiveError("Cannot read the archive back");
+  zip_source_seek(buffer, 0, SEEK_END);
+  bytes.resize(static_cast<std::size_t>(zip_source_tell(buffer)));
+  zip_source_seek(buffer, 0, SEEK_SET);
+  const zip_int64_t got = zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  if (got != static_cast<zip_int64_t>(bytes.size())) throw ZipArchiveError("Cannot read the archive back");
+  return bytes;
+}
+
 }  // namespace
 
-std::vector<ZipArchiveEntry> ZipArchive::read(std::span<const std::uint8_t> bytes, const ZipArchiveBounds& bounds) {
+struct ZipArchiveReader::Archive {
+  zip_t* zip = nullptr;
+  ~Archive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+ZipArchiveReader::ZipArchiveReader(std::span<const std::uint8_t> bytes, const ZipArchiveBounds& bounds)
+    : archive_(std::make_unique<Archive>()), bounds_(bounds) {
   // libzip takes no bytes for an empty archive; an upload of nothing is no archive at all.
   if (bytes.empty()) throw ZipArchiveError("Not a ZIP archive: the file is empty");
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (!source) failWith("Cannot read the archive", &error);
-  zip_t* opened = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!opened) {
+  archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!archive_->zip) {
     zip_source_free(source);
     failWith("Not a ZIP archive", &error);
   }
   zip_error_fini(&error);
-  const std::unique_ptr<zip_t, ArchiveCloser> archive(opened);
-  const zip_int64_t count = zip_get_num_entries(opened, 0);
-  if (count < 0 || static_cast<std::uint64_t>(count) > bounds.maxEntries) {
-    throw ZipArchiveError("The archive has more than " + std::to_string(bounds.maxEntries) + " entries");
+  const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
+  if (count < 0 || static_cast<std::uint64_t>(count) > bounds_.maxEntries) {
+    throw FileBoundError("The archive has more than " + std::to_string(bounds_.maxEntries) + " entries");
   }
-  std::vector<ZipArchiveEntry> entries;
-  entries.reserve(static_cast<std::size_t>(count));
-  std::uint64_t total = 0;
+  names_.reserve(static_cast<std::size_t>(count));
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    const char* name = zip_get_name(opened, index, ZIP_FL_ENC_GUESS);
-    if (!name) throw ZipArchiveError(std::string("Damaged archive entry: ") + zip_strerror(opened));
-    ZipArchiveEntry entry;
-    entry.name = name;
-    entry.isDirectory = !entry.name.empty() && entry.name.back() == '/';
-    if (!entry.isDirectory) {
-      const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(opened, index, 0));
-      if (!file) throw ZipArchiveError("Damaged archive entry \"" + entry.name + "\": " + zip_strerror(opened));
-      std::uint8_t chunk[64 * 1024];
-      for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
-        if (got < 0) {
-          throw ZipArchiveError("Damaged archive entry \"" + entry.name +
-                                "\": " + zip_error_strerror(zip_file_get_error(file.get())));
-        }
-        if (got == 0) break;
-        total += static_cast<std::uint64_t>(got);
-        if (entry.bytes.size() + static_cast<std::size_t>(got) > bounds.maxEntryBytes) {
-          throw ZipArchiveError("Archive entry \"" + entry.name + "\" inflates past " +
-                                std::to_string(bounds.maxEntryBytes) + " bytes");
-        }
-        if (total > bounds.maxTotalBytes) {
-          throw ZipArchiveError("The archive inflates past " + std::to_string(bounds.maxTotalBytes) + " bytes");
-        }
-        entry.bytes.insert(entry.bytes.end(), chunk, chunk + got);
-      }
+    const char* name = zip_get_name(archive_->zip, index, ZIP_FL_ENC_GUESS);
+    if (!name) throw ZipArchiveError(std::string("Damaged archive entry: ") + zip_strerror(archive_->zip));
+    names_.emplace_back(name);
+  }
+}
+
+ZipArchiveReader::~ZipArchiveReader() = default;
+
+std::optional<std::vector<std::uint8_t>> ZipArchiveReader::read(std::string_view name, std::uint64_t maxBytes) {
+  for (std::size_t index = 0; index < names_.size(); ++index) {
+    if (names_[index] == name && !name.ends_with('/')) return readAt(index, maxBytes);
+  }
+  return std::nullopt;
+}
+
+Bytes ZipArchiveReader::readAt(std::size_t index, std::uint64_t maxBytes) {
+  const std::string& name = names_[index];
+  const std::uint64_t limit = std::min(maxBytes, bounds_.maxEntryBytes);
+  const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_->zip, index, 0));
+  if (!file) throw ZipArchiveError("Damaged archive entry \"" + name + "\": " + zip_strerror(archive_->zip));
+  Bytes bytes;
+  std::uint8_t chunk[64 * 1024];
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+    if (got < 0) {
+      throw ZipArchiveError("Damaged archive entry \"" + name +
+                            "\": " + zip_error_strerror(zip_file_get_error(file.get())));
     }
+    if (got == 0) break;
+    total_ += static_cast<std::uint64_t>(got);
+    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+      throw FileBoundError("Archive entry \"" + name + "\" inflates past " + std::to_string(limit) + " bytes");
+    }
+    if (total_ > bounds_.maxTotalBytes) {
+      throw FileBoundError("The archive inflates past " + std::to_string(bounds_.maxTotalBytes) + " bytes");
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return bytes;
+}
+
+std::vector<ZipArchiveEntry> ZipArchive::read(std::span<const std::uint8_t> bytes, const ZipArchiveBounds& bounds) {
+  ZipArchiveReader reader(bytes, bounds);
+  std::vector<ZipArchiveEntry> entries;
+  entries.reserve(reader.names().size());
+  for (std::size_t index = 0; index < reader.names().size(); ++index) {
+    ZipArchiveEntry entry;
+    entry.name = reader.names()[index];
+    entry.isDirectory = !entry.name.empty() && entry.name.back() == '/';
+    if (!entry.isDirectory) entry.bytes = reader.readAt(index, bounds.maxEntryBytes);
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -115,15 +157,44 @@ std::vector<std::uint8_t> ZipArchive::encode(const std::vector<ZipArchiveEntry>&
     zip_discard(archive);
     throw ZipArchiveError(text);
   }
-  Bytes bytes;
-  if (zip_source_open(buffer) != 0) throw ZipArchiveError("Cannot read the archive back");
-  zip_source_seek(buffer, 0, SEEK_END);
-  bytes.resize(static_cast<std::size_t>(zip_source_tell(buffer)));
-  zip_source_seek(buffer, 0, SEEK_SET);
-  const zip_int64_t got = zip_source_read(buffer, bytes.data(), bytes.size());
-  zip_source_close(buffer);
-  if (got != static_cast<zip_int64_t>(bytes.size())) throw ZipArchiveError("Cannot read the archive back");
-  return bytes;
+  return zipArchiveWrittenBytes(buffer);
+}
+
+std::vector<std::uint8_t> ZipArchive::replace(std::span<const std::uint8_t> bytes, std::string_view name,
+                                              std::span<const std::uint8_t> contents) {
+  if (bytes.empty()) throw ZipArchiveError("Not a ZIP archive: the file is empty");
+  zip_error_t error;
+  zip_error_init(&error);
+  // libzip writes the new archive over the buffer it was given and frees that one: it gets a copy of its own.
+  void* copy = std::malloc(bytes.size());
+  if (!copy) throw std::bad_alloc();
+  std::memcpy(copy, bytes.data(), bytes.size());
+  zip_source_t* buffer = zip_source_buffer_create(copy, bytes.size(), 1, &error);
+  if (!buffer) {
+    std::free(copy);
+    failWith("Cannot read the archive", &error);
+  }
+  const std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> holding(buffer, &zip_source_free);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_CHECKCONS, &error);
+  if (!archive) failWith("Not a ZIP archive", &error);
+  zip_error_fini(&error);
+  zip_source_keep(buffer);  // read back after zip_close
+  const std::string wanted(name);
+  const zip_int64_t index = zip_name_locate(archive, wanted.c_str(), ZIP_FL_ENC_GUESS);
+  zip_source_t* replacement = index < 0 ? nullptr : zip_source_buffer(archive, contents.data(), contents.size(), 0);
+  if (!replacement || zip_file_replace(archive, static_cast<zip_uint64_t>(index), replacement, 0) < 0) {
+    if (replacement) zip_source_free(replacement);
+    const std::string text =
+        "Cannot replace \"" + wanted + "\": " + (index < 0 ? "no such entry" : zip_strerror(archive));
+    zip_discard(archive);
+    throw ZipArchiveError(text);
+  }
+  if (zip_close(archive) != 0) {
+    const std::string text = std::string("Cannot write the archive: ") + zip_strerror(archive);
+    zip_discard(archive);
+    throw ZipArchiveError(text);
+  }
+  return zipArchiveWrittenBytes(buffer);
 }
 
 }  // namespace tessarel

@@ -20,18 +20,33 @@ namespace tessarel {
 
 namespace {
 
-// The children's costs rolled up, purchase lines left out; else the item's own cost.
-std::optional<double> costAlong(const LineItem& item, LineItemPath& path) {
+// A cost, or none; `unavailable` when it came out not finite (a price of 1e308 times 10, or finite children whose sum
+// overflows), which no figure can stand for.
+struct CostAlong {
+  std::optional<double> cost;
+  bool unavailable = false;
+};
+
+// The children's costs rolled up, purchase lines left out; else the item's own cost. One child without a figure
+// leaves the sum without one.
+CostAlong costAlong(const LineItem& item, LineItemPath& path) {
   double sum = 0;
   bool contributed = false;
+  bool unavailable = false;
   walkChildLineItems(item, path, [&](const std::shared_ptr<LineItem>& child) {
     if (isPurchaseLine(*child)) return;
-    if (const auto childCost = costAlong(*child, path)) {
-      sum += *childCost;
+    const CostAlong childCost = costAlong(*child, path);
+    unavailable = unavailable || childCost.unavailable;
+    if (childCost.cost) {
+      sum += *childCost.cost;
       contributed = true;
     }
   });
-  return contributed ? std::optional<double>(sum) : ownLineItemCost(item);
+  const std::optional<double> cost = unavailable   ? std::nullopt
+                                     : contributed ? std::optional(sum)
+                                                   : ownLineItemCost(item);
+  if (unavailable || (cost && !std::isfinite(*cost))) return {std::nullopt, true};
+  return {cost, false};
 }
 
 // A real read as a JSON number; a partial update takes decimal text too.
@@ -237,8 +252,6 @@ constexpr auto kLineItemFields = recordFields(
 LineItem LineItem::fromJson(const Json& object) {
   LineItem item("");
   readFields<kLineItemFields>(item, expectObject(object, "LineItem"));
-  // A cost that is not finite could never be written back, so the record could be neither cached nor sent.
-  if (const std::optional<double> cost = item.cost(); cost && !std::isfinite(*cost)) refuseNonFinite("cost", *cost);
   flagPricingOutsideBounds(item);
   return item;
 }
@@ -254,10 +267,15 @@ void LineItem::updateFromJson(const Json& changes) {
 
 std::optional<double> LineItem::cost() const {
   LineItemPath path;
-  auto result = costAlong(*this, path);
+  std::optional<double> result = costAlong(*this, path).cost;
   // A zero cost is 0, never -0, so that it is never written or shown as "-0.00".
   if (result && *result == 0) result = 0.0;
   return result;
+}
+
+bool LineItem::costUnavailable() const {
+  LineItemPath path;
+  return costAlong(*this, path).unavailable;
 }
 
 std::shared_ptr<User> LineItem::lastModifiedByUser() const {

@@ -41,8 +41,8 @@ class LineItem : public BaseModelWithStatus {
   // numbers only, the two confidences numeric text too (FormatError when it is no number). Nested records
   // other than the damage item are read only when they carry an "id". A mistyped value throws JsonTypeError,
   // except within a citation: that citation alone is left out, with a warning. A cost that comes out not finite
-  // ({"unitPrice": 1e308, "quantity": 10}) is a FormatError naming "cost"; a margin or discount outside 0 to 1 is
-  // kept as sent and logged once (line_item_pricing.h).
+  // ({"unitPrice": 1e308, "quantity": 10}) keeps the record, its cost unavailable, and a margin or discount outside
+  // 0 to 1 is kept as sent; each is logged once (line_item_pricing.h).
   [[nodiscard]] static LineItem fromJson(const Json& object);
   // The base keys, then the own keys in their fixed order: "isChecked", "isSelected" and "orderKey" always,
   // the rest when set, lists when not empty, "cost" by the cost rule, "timeStart" and "timeEnd" in their own
@@ -56,8 +56,13 @@ class LineItem : public BaseModelWithStatus {
 
   // The children's costs rolled up, PRODUCT children left out; else the stored cost; else the leaf price of
   // line_item_pricing.h, unitPrice × quantity × (1 − discount) ÷ (1 − margin), 0 for a margin of 1 or more; none
-  // without a price or a quantity. A child that leads back to an item being costed is left out.
+  // without a price or a quantity. A child that leads back to an item being costed is left out. None too when the
+  // cost is unavailable.
   [[nodiscard]] std::optional<double> cost() const;
+  // The cost came out not finite (a huge price, or children whose sum overflows), or a costed child's did: no figure
+  // can stand for it, so views show it as unavailable and so do the totals that include it. Such a record is
+  // written without a "cost".
+  [[nodiscard]] bool costUnavailable() const;
   // `lineItemType` is exactly "GROUP".
   [[nodiscard]] bool isGroupItem() const { return lineItemType == "GROUP"; }
   // The user of the last modification, none without one.

@@ -122,6 +122,14 @@ void checkUserPricing(std::optional<double> margin, std::optional<double> discou
 void flagPricingOutsideBounds(const LineItem& item) {
   flagIfOutside(item, "margin", item.margin);
   flagIfOutside(item, "discount", item.discount);
+  if (!item.costUnavailable()) return;
+  // An item that has it from a child is not worth a line of its own: the child has one.
+  for (const std::shared_ptr<LineItem>& child : costableChildren(item)) {
+    if (child->costUnavailable()) return;
+  }
+  const std::string id = item.id.value_or("");
+  if (!flaggedItems().firstTime(id + "\ncost")) return;
+  logWarning("Line item cost is not a finite number and reads as unavailable", {{"lineItemId", id}});
 }
 
 LineItemPricingValues LineItemPricingValues::of(const LineItem& item) {

@@ -57,7 +57,8 @@ inline constexpr double kMaxUserMargin = 0.9999;
 void checkUserPricing(std::optional<double> margin, std::optional<double> discount);
 
 // Values the backend sends are kept as sent: a margin or discount outside 0 to 1 is logged once per item, as a
-// warning naming the item and the field. Never throws.
+// warning naming the item and the field, and so is a cost that comes out not finite (LineItem::costUnavailable).
+// Never throws.
 void flagPricingOutsideBounds(const LineItem& item);
 
 // ---- Row amounts, as the line-item views show them.

@@ -8,11 +8,11 @@
 
 #include "platform/async/worker.h"
 #include "platform/digest/sha256.h"
-#include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/storage/object_storage.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/supported_upload_types.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/storage/object_storage.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -171,8 +171,9 @@ Future<std::shared_ptr<S3Object>> BaseUploadService::uploadToS3(PlatformFile fil
                                                                 std::shared_ptr<S3Object> existingObject,
                                                                 platform::CancellationToken cancellation) {
   (void)uploadBucket();
-  Future<Bytes> reading = readFileBytes(file);
-  auto bytes = std::make_shared<const Bytes>(co_await reading);
+  // A file in memory is sent from its own buffer, which its preview may share.
+  Future<std::shared_ptr<const Bytes>> reading = file.sharedBytes();
+  std::shared_ptr<const Bytes> bytes = co_await reading;
   cancellation.throwIfCancelled();
   Future<std::shared_ptr<S3Object>> uploading =
       uploadContent(bytes, std::move(contentType), std::move(existingObject), cancellation);

@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "platform/async/future.h"
+#include "shared/src/files/bounded_image_decoding.h"
 
 namespace tessarel {
 
 class BrandLogoService;
 
-// Images above this many pixels are refused before their pixels are decoded, so that an upload that declares a huge
-// canvas cannot take gigabytes of memory.
-inline constexpr double kMaxDecodedImagePixels = 100e6;
-
-// Decodes image bytes (PNG, JPEG, GIF, WebP, SVG as the platform reads them); throws std::runtime_error when
-// they are no image or larger than kMaxDecodedImagePixels. Safe on a worker thread.
+// Decodes image bytes (PNG, JPEG, GIF, WebP, SVG as the platform reads them) as decodeBoundedImage does; throws
+// std::runtime_error when they are no image, FileBoundError when larger than kMaxDecodedImagePixels. Safe on a
+// worker thread.
 [[nodiscard]] Glib::RefPtr<Gdk::Pixbuf> decodeImageBytes(const std::vector<std::uint8_t>& bytes);
 
 // Fetches a stored logo image through the service and decodes it on a worker.

@@ -11,9 +11,10 @@ namespace tessarel {
 
 bool openExternalUrl(Gtk::Widget& context, const std::string& url) {
   auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  if (!window || !opensOutsideTheApp(url)) return false;
+  const std::optional<std::string> opened = externalUrlToOpen(url);
+  if (!window || !opened) return false;
   try {
-    window->show_uri(url, GDK_CURRENT_TIME);
+    window->show_uri(*opened, GDK_CURRENT_TIME);
     return true;
   } catch (const Glib::Error&) {
     return false;

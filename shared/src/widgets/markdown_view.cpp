@@ -6,8 +6,12 @@
 #include <md4c.h>
 #include <pango/pango.h>
 
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "platform/async/owned_work.h"
+#include "platform/async/worker.h"
 #include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
@@ -50,47 +54,58 @@ std::string decodeEntity(const std::string& name) {
   return name;
 }
 
-// Writes md4c's events into a buffer: one buffer paragraph per block, tags for what is open.
-class BufferWriter {
- public:
-  // An image met in the text: where it goes, its address and its alternative text.
+constexpr std::string_view kListTagPrefix = "list-";
+
+}  // namespace
+
+// What a markdown text shows, read without the toolkit: the feed, with the images in the order of its child places.
+struct MarkdownFeed {
   struct Image {
-    Glib::RefPtr<Gtk::TextChildAnchor> anchor;
     std::string source;
     std::string alt;
   };
+  TextFeed feed;
+  std::vector<Image> images;
+};
 
-  // With `collectImages`, images become anchors listed by images(); otherwise their alternative text is shown.
-  BufferWriter(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const MarkdownViewOptions& options, bool collectImages)
-      : buffer_(buffer), table_(buffer->get_tag_table()), options_(options), collectImages_(collectImages) {}
+namespace {
 
-  [[nodiscard]] const std::vector<Image>& images() const { return images_; }
+// Writes md4c's events as a TextFeed: one buffer paragraph per block, the names of the tags that are open. Pure, so
+// that a long text is read on a worker.
+class FeedWriter {
+ public:
+  // With `collectImages`, images become child places numbered in the order of images(); otherwise their alternative
+  // text is shown.
+  FeedWriter(const MarkdownViewOptions& options, bool collectImages)
+      : options_(options), collectImages_(collectImages) {}
+
+  [[nodiscard]] MarkdownFeed take() { return std::move(result_); }
 
   void write(std::string_view markdown) {
     MD_PARSER parser{};
     parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_TABLES | MD_FLAG_NOHTML;
     parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-      return static_cast<BufferWriter*>(self)->enterBlock(type, detail);
+      return static_cast<FeedWriter*>(self)->enterBlock(type, detail);
     };
     parser.leave_block = [](MD_BLOCKTYPE type, void*, void* self) {
-      return static_cast<BufferWriter*>(self)->leaveBlock(type);
+      return static_cast<FeedWriter*>(self)->leaveBlock(type);
     };
     parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
-      auto* writer = static_cast<BufferWriter*>(self);
+      auto* writer = static_cast<FeedWriter*>(self);
       if (type == MD_SPAN_IMG) return writer->enterImage(*static_cast<MD_SPAN_IMG_DETAIL*>(detail));
       return writer->span(type, true);
     };
     parser.leave_span = [](MD_SPANTYPE type, void*, void* self) {
-      auto* writer = static_cast<BufferWriter*>(self);
+      auto* writer = static_cast<FeedWriter*>(self);
       if (type == MD_SPAN_IMG) return writer->leaveImage();
       return writer->span(type, false);
     };
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
-      return static_cast<BufferWriter*>(self)->text(type, std::string(text, size));
+      return static_cast<FeedWriter*>(self)->text(type, std::string_view(text, size));
     };
     if (md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, this) != 0) {
-      buffer_->set_text(Glib::ustring(markdown.data(), markdown.data() + markdown.size()));
-      buffer_->apply_tag_by_name("body", buffer_->begin(), buffer_->end());
+      result_ = {};
+      result_.feed.add(markdown, {"body"});
     }
   }
 
@@ -100,32 +115,18 @@ class BufferWriter {
     unsigned next = 1;
   };
 
-  Glib::RefPtr<Gtk::TextTag> tag(const std::string& name) { return table_->lookup(name); }
-
-  // The tag of a list level, made on first use: a hanging indent one step deeper per level.
-  Glib::RefPtr<Gtk::TextTag> listTag(std::size_t level) {
-    const std::string name = "list-" + std::to_string(level);
-    if (Glib::RefPtr<Gtk::TextTag> found = tag(name)) return found;
-    Glib::RefPtr<Gtk::TextTag> made = Gtk::TextTag::create(name);
-    made->property_left_margin() = options_.indent * static_cast<int>(level);
-    made->property_indent() = -options_.indent;
-    table_->add(made);
-    return made;
-  }
-
   void startParagraph() {
-    if (buffer_->size() > 0) insert("\n");
+    if (!result_.feed.empty()) insert("\n");
   }
 
-  void insert(const std::string& text) {
-    std::vector<Glib::RefPtr<Gtk::TextTag>> tags{tag("body")};
-    tags.insert(tags.end(), blocks_.begin(), blocks_.end());
-    tags.insert(tags.end(), spans_.begin(), spans_.end());
-    buffer_->insert_with_tags(buffer_->end(), text, tags);
+  void insert(std::string_view text) {
+    tags_.assign(1, "body");
+    tags_.insert(tags_.end(), blocks_.begin(), blocks_.end());
+    tags_.insert(tags_.end(), spans_.begin(), spans_.end());
+    result_.feed.add(text, tags_);
   }
 
-  void push(std::vector<Glib::RefPtr<Gtk::TextTag>>& stack, const std::string& name) { stack.push_back(tag(name)); }
-  static void pop(std::vector<Glib::RefPtr<Gtk::TextTag>>& stack) {
+  static void pop(std::vector<std::string>& stack) {
     if (!stack.empty()) stack.pop_back();
   }
 
@@ -138,30 +139,30 @@ class BufferWriter {
       case MD_BLOCK_H: {
         startParagraph();
         const unsigned level = static_cast<MD_BLOCK_H_DETAIL*>(detail)->level;
-        push(blocks_, "h" + std::to_string(level <= 1 ? 1 : level == 2 ? 2 : 3));
+        blocks_.push_back("h" + std::to_string(level <= 1 ? 1 : level == 2 ? 2 : 3));
         break;
       }
       case MD_BLOCK_UL:
       case MD_BLOCK_OL:
         lists_.push_back(
             {type == MD_BLOCK_OL, type == MD_BLOCK_OL ? static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start : 1u});
-        blocks_.push_back(listTag(lists_.size()));
+        blocks_.push_back(std::string(kListTagPrefix) + std::to_string(lists_.size()));
         break;
       case MD_BLOCK_LI: {
         startParagraph();
         ListLevel& level = lists_.back();
-        push(spans_, "bullet");
+        spans_.emplace_back("bullet");
         insert(level.ordered ? std::to_string(level.next++) + ". " : "• ");
         pop(spans_);
         firstInItem_ = true;
         break;
       }
       case MD_BLOCK_QUOTE:
-        push(blocks_, "quote");
+        blocks_.emplace_back("quote");
         break;
       case MD_BLOCK_CODE:
         startParagraph();
-        push(blocks_, "code-block");
+        blocks_.emplace_back("code-block");
         code_.clear();
         break;
       case MD_BLOCK_HR:
@@ -175,7 +176,7 @@ class BufferWriter {
       case MD_BLOCK_TH:
       case MD_BLOCK_TD:
         if (cell_++ > 0) insert("  |  ");
-        if (type == MD_BLOCK_TH) push(spans_, "strong");
+        if (type == MD_BLOCK_TH) spans_.emplace_back("strong");
         break;
       default:
         break;
@@ -236,7 +237,7 @@ class BufferWriter {
         return 0;
     }
     if (entering) {
-      push(spans_, name);
+      spans_.emplace_back(name);
     } else {
       pop(spans_);
     }
@@ -246,27 +247,24 @@ class BufferWriter {
   int enterImage(const MD_SPAN_IMG_DETAIL& detail) {
     if (!collectImages_) return 0;
     ++imageDepth_;
-    if (imageDepth_ == 1) {
-      image_ = Image{};
-      image_.source.assign(detail.src.text, detail.src.size);
-    }
+    if (imageDepth_ == 1) image_ = MarkdownFeed::Image{std::string(detail.src.text, detail.src.size), {}};
     return 0;
   }
 
   int leaveImage() {
     if (!collectImages_ || imageDepth_ == 0) return 0;
     if (--imageDepth_ > 0) return 0;
-    image_.anchor = buffer_->create_child_anchor(buffer_->end());
-    images_.push_back(std::move(image_));
+    result_.feed.addChild(static_cast<std::int32_t>(result_.images.size()));
+    result_.images.push_back(std::move(image_));
     return 0;
   }
 
-  int text(MD_TEXTTYPE type, std::string text) {
+  int text(MD_TEXTTYPE type, std::string_view text) {
     if (imageDepth_ > 0) {
       image_.alt += text;
       return 0;
     }
-    if (!blocks_.empty() && blocks_.back() == tag("code-block")) {
+    if (!blocks_.empty() && blocks_.back() == "code-block") {
       code_ += text;
       return 0;
     }
@@ -282,7 +280,7 @@ class BufferWriter {
         insert("\xEF\xBF\xBD");
         break;
       case MD_TEXT_ENTITY:
-        insert(decodeEntity(text));
+        insert(decodeEntity(std::string(text)));
         break;
       default:
         insert(text);
@@ -291,17 +289,16 @@ class BufferWriter {
     return 0;
   }
 
-  Glib::RefPtr<Gtk::TextBuffer> buffer_;
-  Glib::RefPtr<Gtk::TextTagTable> table_;
   const MarkdownViewOptions& options_;
-  std::vector<Glib::RefPtr<Gtk::TextTag>> blocks_;
-  std::vector<Glib::RefPtr<Gtk::TextTag>> spans_;
+  MarkdownFeed result_;
+  std::vector<std::string> blocks_;
+  std::vector<std::string> spans_;
+  std::vector<std::string> tags_;
   std::vector<ListLevel> lists_;
   std::string code_;
   bool collectImages_ = false;
   int imageDepth_ = 0;
-  Image image_;
-  std::vector<Image> images_;
+  MarkdownFeed::Image image_;
   bool firstInItem_ = false;
   unsigned cell_ = 0;
 };
@@ -365,6 +362,23 @@ Glib::RefPtr<Gtk::TextTagTable> tagTable(const MarkdownViewOptions& options) {
   return table;
 }
 
+struct ParseJob {
+  std::shared_ptr<const std::string> markdown;
+  MarkdownViewOptions options;
+  bool collectImages = false;
+};
+
+MarkdownFeed parsed(const std::string& markdown, const MarkdownViewOptions& options, bool collectImages) {
+  FeedWriter writer(options, collectImages);
+  writer.write(markdown);
+  return writer.take();
+}
+
+// Held by pointer: a future's awaiter gets a copy of its value, and a long text makes a large feed.
+std::shared_ptr<MarkdownFeed> parseJob(ParseJob job) {
+  return std::make_shared<MarkdownFeed>(parsed(*job.markdown, job.options, job.collectImages));
+}
+
 }  // namespace
 
 MarkdownView::MarkdownView(MarkdownViewOptions options) : options_(std::move(options)) {
@@ -377,6 +391,8 @@ MarkdownView::MarkdownView(MarkdownViewOptions options) : options_(std::move(opt
   setOptions(options_);
 }
 
+MarkdownView::~MarkdownView() = default;
+
 void MarkdownView::setOptions(MarkdownViewOptions options) {
   if (rendered_ && options == options_) return;
   options_ = std::move(options);
@@ -387,9 +403,32 @@ void MarkdownView::setOptions(MarkdownViewOptions options) {
 }
 
 void MarkdownView::setMarkdown(std::string_view markdown) {
-  if (rendered_ && markdown == markdown_) return;
-  markdown_ = std::string(markdown);
+  if (rendered_ && !filling() && markdown == *markdown_) return;
+  markdown_ = std::make_shared<const std::string>(markdown);
   render();
+}
+
+void MarkdownView::setMarkdownInSlices(std::string markdown, std::function<void()> onShown) {
+  if (rendered_ && !filling() && markdown == *markdown_) {
+    if (onShown) onShown();
+    return;
+  }
+  markdown_ = std::make_shared<const std::string>(std::move(markdown));
+  clear();
+  parsing_ = std::make_unique<platform::CancellationScope>();
+  platform::spawn(*parsing_, fillInSlices(this, parsing_->token(), std::move(onShown)));
+}
+
+bool MarkdownView::filling() const { return parsing_ || (feed_ && !feed_->done()); }
+
+platform::Future<void> MarkdownView::fillInSlices(MarkdownView* self, platform::CancellationToken token,
+                                                  std::function<void()> onShown) {
+  platform::Future<std::shared_ptr<MarkdownFeed>> parsing = platform::runOnWorker(
+      &parseJob, ParseJob{self->markdown_, self->options_, static_cast<bool>(self->imageBuilder_)});
+  std::shared_ptr<MarkdownFeed> feed = co_await parsing;
+  if (token.isCancelled()) co_return;
+  self->startFeed(std::move(*feed), std::move(onShown));
+  self->parsing_.reset();
 }
 
 bool MarkdownView::on_button_press_event(GdkEventButton* event) {
@@ -456,18 +495,42 @@ void MarkdownView::setImageBuilder(ImageBuilder builder) {
   if (rendered_) render();
 }
 
+void MarkdownView::clear() {
+  feed_.reset();
+  parsing_.reset();
+  images_.clear();
+  get_buffer()->set_text("");
+}
+
 void MarkdownView::render() {
-  const Glib::RefPtr<Gtk::TextBuffer> buffer = get_buffer();
-  buffer->set_text("");
-  BufferWriter writer(buffer, options_, static_cast<bool>(imageBuilder_));
-  writer.write(markdown_);
-  for (const BufferWriter::Image& image : writer.images()) {
-    if (Gtk::Widget* widget = imageBuilder_(image.source, image.alt)) {
-      add_child_at_anchor(*widget, image.anchor);
-      widget->show_all();
-    }
-  }
+  clear();
+  startFeed(parsed(*markdown_, options_, static_cast<bool>(imageBuilder_)), {});
+  feed_->finish();
+}
+
+void MarkdownView::startFeed(MarkdownFeed&& parsed, std::function<void()> onShown) {
+  for (MarkdownFeed::Image& image : parsed.images) images_.emplace_back(std::move(image.source), std::move(image.alt));
   rendered_ = true;
+  feed_ = std::make_unique<TextBufferFeed>(
+      *this, std::move(parsed.feed), [this](const std::string& name) { return tagNamed(name); },
+      [this](std::int32_t child) -> Gtk::Widget* {
+        const auto& [source, alt] = images_[static_cast<std::size_t>(child)];
+        return imageBuilder_ ? imageBuilder_(source, alt) : nullptr;
+      },
+      std::move(onShown));
+}
+
+// The tags of the sheet, and those of list levels made on first use: a hanging indent one step deeper per level.
+Glib::RefPtr<Gtk::TextTag> MarkdownView::tagNamed(const std::string& name) {
+  const Glib::RefPtr<Gtk::TextTagTable> table = get_buffer()->get_tag_table();
+  if (Glib::RefPtr<Gtk::TextTag> found = table->lookup(name)) return found;
+  if (!name.starts_with(kListTagPrefix)) return {};
+  const int level = std::atoi(name.c_str() + kListTagPrefix.size());
+  Glib::RefPtr<Gtk::TextTag> made = Gtk::TextTag::create(name);
+  made->property_left_margin() = options_.indent * level;
+  made->property_indent() = -options_.indent;
+  table->add(made);
+  return made;
 }
 
 }  // namespace tessarel

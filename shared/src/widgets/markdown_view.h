@@ -4,13 +4,21 @@
 
 #include <gtkmm/textview.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/text_buffer_feed.h"
 
 namespace tessarel {
+
+struct MarkdownFeed;
 
 // How one kind of text of a markdown view is drawn; what is absent is inherited from the body (and the body's from
 // the view's sheet). Sizes are logical pixels; a colour may carry an opacity.
@@ -65,6 +73,7 @@ struct MarkdownViewOptions {
 class MarkdownView : public Gtk::TextView {
  public:
   explicit MarkdownView(MarkdownViewOptions options = {});
+  ~MarkdownView() override;
 
   // Makes the view of an image (its address and alternative text), placed where the image stands in the text; a
   // managed widget, or null for nothing. Without a builder an image shows its alternative text. Set before the text.
@@ -74,8 +83,15 @@ class MarkdownView : public Gtk::TextView {
   // Both do nothing when given what the view already shows.
   void setMarkdown(std::string_view markdown);
   void setOptions(MarkdownViewOptions options);
+  // setMarkdown for a long text (a file): it is read on the worker pool and put in a slice at a time at idle turns
+  // of the main loop (TextBufferFeed), so that the loop is never held for long; the view starts empty and shows the
+  // first slice as soon as it is read. `onShown` runs once all of it is in (at once when the view shows it already).
+  // A later text replaces it; the view's destruction drops it.
+  void setMarkdownInSlices(std::string markdown, std::function<void()> onShown = {});
+  // Whether a text set in slices is still being read or put in.
+  [[nodiscard]] bool filling() const;
 
-  [[nodiscard]] const std::string& markdown() const { return markdown_; }
+  [[nodiscard]] const std::string& markdown() const { return *markdown_; }
   // The text as shown, without its marks.
   [[nodiscard]] std::string shownText() const;
 
@@ -88,14 +104,25 @@ class MarkdownView : public Gtk::TextView {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  static platform::Future<void> fillInSlices(MarkdownView* self, platform::CancellationToken token,
+                                             std::function<void()> onShown);
+  void clear();
   void render();
+  void startFeed(MarkdownFeed&& parsed, std::function<void()> onShown);
+  Glib::RefPtr<Gtk::TextTag> tagNamed(const std::string& name);
   void applyCursor();
   void drawQuoteBars(const Cairo::RefPtr<Cairo::Context>& cr);
 
   MarkdownViewOptions options_;
   ImageBuilder imageBuilder_;
-  std::string markdown_;
+  // Shared with the worker that reads a long text.
+  std::shared_ptr<const std::string> markdown_ = std::make_shared<const std::string>();
   bool rendered_ = false;
+  // The images of the shown text, by their place in it: address and alternative text.
+  std::vector<std::pair<std::string, std::string>> images_;
+  std::unique_ptr<TextBufferFeed> feed_;
+  // While a text set in slices is read on the worker.
+  std::unique_ptr<platform::CancellationScope> parsing_;
 };
 
 }  // namespace tessarel

@@ -58,6 +58,16 @@ TEST(PdfPageService, RendersTheFirstPageOfAnA4PdfAt48DpiToAPng) {
   EXPECT_EQ(pngSize(*png).width, 397);
 }
 
+TEST(PdfPageService, APageThatClaimsAHugeBoxIsFittedIntoTheThumbnailBox) {
+  PdfPageService service;
+  const std::vector<test::PdfFixturePage> pages = {{.width = 30000, .height = 15000}};
+  std::optional<PdfPageRenderResult> result = runUntilComplete(service.renderPage(heldObject(test::makePdf(pages))));
+  ASSERT_TRUE(result);
+  const PngSize size = pngSize(result->png);
+  EXPECT_EQ(size.width, 1024);
+  EXPECT_EQ(size.height, 512);
+}
+
 TEST(PdfPageService, APdfWithoutPagesLogsTheInvalidPageAndGivesNone) {
   test::startRecordingLogs();
   PdfPageService service;

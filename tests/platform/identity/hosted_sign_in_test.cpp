@@ -105,18 +105,33 @@ INSTANTIATE_TEST_SUITE_P(Providers, HostedSignInPerProvider,
                          testing::Values(ProviderCase{HostedProvider::google, "Google"},
                                          ProviderCase{HostedProvider::apple, "SignInWithApple"}));
 
-TEST_F(HostedSignInTest, ARedirectWithAnotherStateIsRejected) {
-  auto client = clientWith(fakeBrowser(visit, [](std::string url) { return withState(url, "forged-state"); }));
-  try {
-    runUntilComplete(client->signInWithProvider(HostedProvider::google));
-    FAIL() << "a forged redirect signed in";
-  } catch (const HostedSignInError& error) {
-    EXPECT_EQ(error.reason(), HostedSignInError::Reason::stateMismatch);
+TEST_F(HostedSignInTest, AForeignRequestGets400AndTheRealReplyStillSignsIn) {
+  auto client = clientWith([this](std::string url) {
+    visit->authorizeUrl = std::move(url);
+    return platform::Future<void>::ready();
+  });
+  platform::Future<platform::AuthSession> signingIn = client->signInWithProvider(HostedProvider::google);
+  runLoopUntil([this] { return !visit->authorizeUrl.empty(); });
+  const BrowserReply authorize = runUntilComplete(browserGet(visit->authorizeUrl));
+  const std::string redirectUri = queryOf(visit->authorizeUrl).at("redirect_uri");
+  // Any local page can reach the listener's port before the browser comes back.
+  for (const std::string& foreign :
+       {redirectUri + "?code=evil", redirectUri + "?code=evil&state=forged-state", redirectUri + "?error=denied"}) {
+    const BrowserReply reply = runUntilComplete(browserGet(foreign));
+    EXPECT_EQ(reply.status, 400u) << foreign;
+    EXPECT_EQ(reply.body.find("evil"), std::string::npos);
+    EXPECT_EQ(reply.body.find("forged-state"), std::string::npos);
   }
-  EXPECT_FALSE(client->isSignedIn());
-  EXPECT_EQ(backend.requestCount("POST", "/oauth2/token"), 0u);
-  EXPECT_NE(visit->redirect.body.find("did not complete"), std::string::npos);
-  EXPECT_EQ(visit->redirect.body.find("forged-state"), std::string::npos);
+  EXPECT_FALSE(signingIn.isReady());
+  EXPECT_EQ(runUntilComplete(browserGet(authorize.location)).status, 200u);
+  const platform::AuthSession session = runUntilComplete(signingIn);
+  EXPECT_FALSE(session.accessToken.empty());
+  EXPECT_TRUE(client->isSignedIn());
+  ASSERT_EQ(backend.requestCount("POST", "/oauth2/token"), 1u);
+  for (const RecordedRequest& request : backend.requests()) {
+    if (request.path == "/oauth2/token")
+      EXPECT_EQ(queryOf("?" + request.body).at("code"), queryOf(authorize.location).at("code"));
+  }
 }
 
 TEST_F(HostedSignInTest, ARefusedSignInFailsWithoutATokenExchange) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "shared/src/files/file_bound_error.h"
 #include "shared/src/files/office_xml.h"
 
 namespace tessarel {
@@ -43,18 +44,26 @@ bool toggled(const pugi::xml_node& properties, std::string_view name) {
 struct Reader {
   std::size_t characters = 0;
   std::size_t blocks = 0;
+  std::size_t cells = 0;
 
   void count(std::size_t added) {
     characters += added;
     if (characters > DocxDocument::kMaxCharacters) {
-      throw std::runtime_error("The document has more than " + std::to_string(DocxDocument::kMaxCharacters) +
-                               " characters");
+      throw FileBoundError("The document has more than " + std::to_string(DocxDocument::kMaxCharacters) +
+                           " characters");
     }
   }
 
   void block() {
     if (++blocks > DocxDocument::kMaxBlocks) {
-      throw std::runtime_error("The document has more than " + std::to_string(DocxDocument::kMaxBlocks) + " blocks");
+      throw FileBoundError("The document has more than " + std::to_string(DocxDocument::kMaxBlocks) + " blocks");
+    }
+  }
+
+  void cell() {
+    if (++cells > DocxDocument::kMaxCells) {
+      throw FileBoundError("The document's tables have more than " + std::to_string(DocxDocument::kMaxCells) +
+                           " cells");
     }
   }
 
@@ -109,16 +118,16 @@ struct Reader {
     DocxTable table;
     for (const pugi::xml_node& row : node.children()) {
       if (localName(row) != "tr") continue;
-      std::vector<std::string> cells;
-      for (const pugi::xml_node& cell : row.children()) {
-        if (localName(cell) != "tc") continue;
+      std::vector<TextCell> cells;
+      for (const pugi::xml_node& node : row.children()) {
+        if (localName(node) != "tc") continue;
+        cell();
         std::string text;
-        OfficeXml::forEachDescendant(cell, "w:p", [&](const pugi::xml_node& p) {
+        OfficeXml::forEachDescendant(node, "w:p", [&](const pugi::xml_node& p) {
           if (!text.empty()) text += '\n';
           text += paragraph(p).text();
         });
-        cells.push_back(std::move(text));
-        block();
+        cells.emplace_back(std::move(text));
       }
       table.rows.push_back(std::move(cells));
     }
@@ -135,11 +144,11 @@ std::string DocxParagraph::text() const {
 }
 
 DocxDocument DocxDocument::parse(std::span<const std::uint8_t> bytes) {
-  const std::vector<ZipArchiveEntry> entries = OfficeXml::openArchive(bytes);
-  const ZipArchiveEntry* part = OfficeXml::find(entries, "word/document.xml");
-  if (!part) throw std::runtime_error("Not a Word document: the archive has no word/document.xml");
+  OfficeXml archive(bytes);
   pugi::xml_document xml;
-  OfficeXml::parse(*part, xml);
+  if (!archive.parse("word/document.xml", xml)) {
+    throw std::runtime_error("Not a Word document: the archive has no word/document.xml");
+  }
   pugi::xml_node body = childNamed(childNamed(xml, "document"), "body");
   if (!body) throw std::runtime_error("Not a Word document: word/document.xml has no body");
   DocxDocument document;

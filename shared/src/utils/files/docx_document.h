@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "shared/src/utils/text_cell.h"
+
 namespace tessarel {
 
 // A run of text in one look.
@@ -31,7 +33,7 @@ struct DocxParagraph {
 // A table: rows of cells, each cell the text of its paragraphs joined by line breaks (tables inside cells read as
 // their text).
 struct DocxTable {
-  std::vector<std::vector<std::string>> rows;
+  TextCellRows rows;
   bool operator==(const DocxTable&) const = default;
 };
 
@@ -43,12 +45,14 @@ using DocxBlock = std::variant<DocxParagraph, DocxTable>;
 struct DocxDocument {
   std::vector<DocxBlock> blocks;
 
-  // At most this many blocks and characters are read from one document.
-  static constexpr std::size_t kMaxBlocks = 200'000;
-  static constexpr std::size_t kMaxCharacters = 50'000'000;
+  // At most this many blocks (paragraphs and tables of the body), table cells and characters are read from one
+  // document: what the Word view shows without holding the main loop. The document part is bounded by OfficeXml.
+  static constexpr std::size_t kMaxBlocks = 100'000;
+  static constexpr std::size_t kMaxCells = 500'000;
+  static constexpr std::size_t kMaxCharacters = 10'000'000;
 
   // Throws std::runtime_error (ZipArchiveError for bytes that are no archive, such as a legacy .doc) when the bytes
-  // are not a readable DOCX or pass a bound.
+  // are not a readable DOCX, FileBoundError when they pass a bound.
   [[nodiscard]] static DocxDocument parse(std::span<const std::uint8_t> bytes);
 };
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/state/state_error.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/held_loopback_port.h"
@@ -198,29 +197,24 @@ TEST(LoopbackAssetServerStartTest, SkipsAHeldPortAndTakesTheNext) {
   EXPECT_TRUE(AppLoggingService::instance().bufferedRecords().empty());
 }
 
-TEST(LoopbackAssetServerStartTest, FailsForTheProcessWhenEveryPortIsHeld) {
+TEST(LoopbackAssetServerStartTest, TakesAPortTheSystemPicksWhenEveryListedPortIsHeld) {
   int built = 0;
-  auto first = std::make_unique<test::HeldLoopbackPort>();
+  const test::HeldLoopbackPort first;
   const test::HeldLoopbackPort second;
-  LoopbackAssetServerOptions options = testOptions({first->port(), second.port()});
+  LoopbackAssetServerOptions options = testOptions({first.port(), second.port()});
   options.assets = [&built] {
     ++built;
     return testAssets();
   };
   LoopbackAssetServer server(options);
-  const std::string message = "no free loopback port for the test page (tried " + std::to_string(first->port()) + ", " +
-                              std::to_string(second.port()) + ")";
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    SCOPED_TRACE(attempt);
-    try {
-      (void)test::runUntilComplete(server.origin());
-      ADD_FAILURE() << "the start succeeded";
-    } catch (const platform::StateError& error) {
-      EXPECT_EQ(std::string(error.what()), message);
-    }
-    // A freed port changes nothing: the failure stays for the server's life.
-    first.reset();
-  }
+  const std::string origin = test::runUntilComplete(server.origin());
+  const std::uint16_t port = portOf(origin);
+  EXPECT_NE(port, 0);
+  EXPECT_NE(port, first.port());
+  EXPECT_NE(port, second.port());
+  EXPECT_EQ(test::runUntilComplete(server.origin()), origin);
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(test::runUntilComplete(test::rawHttpExchange(port, test::rawRequest("GET", "/", host))).status, 200u);
   EXPECT_EQ(built, 1);
 }
 

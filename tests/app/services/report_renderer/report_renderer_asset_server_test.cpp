@@ -11,7 +11,6 @@
 
 #include "platform/http/argument_error.h"
 #include "platform/http/transport_error.h"
-#include "platform/state/state_error.h"
 #include "tests/support/held_loopback_port.h"
 #include "tests/support/raw_http_exchange.h"
 #include "tests/support/run_loop.h"
@@ -117,17 +116,15 @@ TEST(ReportRendererPortWalkTest, ServesOnALaterPortWhenTheFirstIsHeldElsewhere) 
   EXPECT_EQ(test::runUntilComplete(test::rawHttpExchange(expected, test::rawRequest("GET", "/", origin))).status, 200u);
 }
 
-TEST(ReportRendererPortWalkTest, FailsNamingTheFourPortsWhenAllAreHeld) {
+TEST(ReportRendererPortWalkTest, ServesOnAPortTheSystemPicksWhenAllFourAreHeld) {
   std::vector<std::unique_ptr<test::HeldLoopbackPort>> held;
   for (const std::uint16_t port : kReportRendererPorts) held.push_back(test::holdUnlessTaken(port));
   LoopbackAssetServer server(reportRendererAssetServerOptions());
-  try {
-    (void)test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
-    ADD_FAILURE() << "the start succeeded";
-  } catch (const platform::StateError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "no free loopback port for the report renderer (tried 47831, 47832, 47833, 47834)");
-  }
+  const std::string origin = test::runUntilComplete(server.origin());
+  const std::uint16_t port = static_cast<std::uint16_t>(std::stoi(origin.substr(origin.rfind(':') + 1)));
+  for (const std::uint16_t listed : kReportRendererPorts) EXPECT_NE(port, listed);
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(test::runUntilComplete(test::rawHttpExchange(port, test::rawRequest("GET", "/", host))).status, 200u);
 }
 
 // Last of the suite: the process's server keeps its port for the rest of the process.

@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/state/state_error.h"
 #include "tests/support/held_loopback_port.h"
 #include "tests/support/raw_http_exchange.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
-
-constexpr const char* kAllHeld = "no free loopback port for the CAD viewer (tried 47821, 47822, 47823, 47824)";
 
 TEST(CadViewerPortWalkTest, ServesThePageOnTheThirdPortWhenTheFirstTwoAreHeld) {
   const auto first = test::holdUnlessTaken(kCadViewerPorts[0]);
@@ -47,20 +44,17 @@ TEST(CadViewerPortWalkTest, ServesThePageOnTheThirdPortWhenTheFirstTwoAreHeld) {
             403u);
 }
 
-TEST(CadViewerPortWalkTest, WithAllFourHeldTheProcessFailsOnceAndForAll) {
+TEST(CadViewerPortWalkTest, WithAllFourHeldThePageIsServedOnAPortTheSystemPicks) {
   std::vector<std::unique_ptr<test::HeldLoopbackPort>> held;
   for (const std::uint16_t port : kCadViewerPorts) held.push_back(test::holdUnlessTaken(port));
-  const auto failure = [] {
-    try {
-      (void)test::runUntilComplete(resolveCadPageUrl());
-    } catch (const platform::StateError& error) {
-      return std::string(error.what());
-    }
-    return std::string("started");
-  };
-  EXPECT_EQ(failure(), kAllHeld);
+  const std::string url = test::runUntilComplete(resolveCadPageUrl());
+  ASSERT_TRUE(url.starts_with("http://127.0.0.1:") && url.ends_with("/index.html")) << url;
+  const std::string origin = url.substr(7, url.size() - 7 - std::string("/index.html").size());
+  const auto port = static_cast<std::uint16_t>(std::stoi(origin.substr(origin.find(':') + 1)));
+  for (const std::uint16_t listed : kCadViewerPorts) EXPECT_NE(port, listed);
+  EXPECT_EQ(test::runUntilComplete(test::rawHttpExchange(port, test::rawRequest("GET", "/", origin))).status, 200u);
   held.clear();
-  EXPECT_EQ(failure(), kAllHeld) << "a later drawing does not try again";
+  EXPECT_EQ(test::runUntilComplete(resolveCadPageUrl()), url) << "the process keeps its one server";
 }
 
 }  // namespace

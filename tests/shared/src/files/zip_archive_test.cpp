@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,50 @@ TEST(ZipArchiveTest, ArchivesPastABoundOrNotZipAtAllFailWithAClearError) {
     try {
       (void)ZipArchive::read(archive, c.bounds);
       ADD_FAILURE() << c.label << " was read";
-    } catch (const ZipArchiveError& error) {
+    } catch (const FileBoundError& error) {
       EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << c.label << ": " << error.what();
     }
   }
   EXPECT_THROW((void)ZipArchive::read(zipArchiveBytesOf("name,qty\nCafe,2\n")), ZipArchiveError);
   EXPECT_THROW((void)ZipArchive::read(Bytes{}), ZipArchiveError);
+}
+
+TEST(ZipArchiveReaderTest, InflatesOnlyTheEntriesAskedForEachUpToItsBound) {
+  // A megabyte of zeros deflates to about a kilobyte: a bomb in miniature.
+  const Bytes archive = ZipArchive::encode({{"doc/", true, {}},
+                                            {"doc/part.xml", false, zipArchiveBytesOf("<a/>")},
+                                            {"doc/media.bin", false, Bytes(1 << 20, 0)}},
+                                           0);
+  ZipArchiveReader reader(archive);
+  EXPECT_EQ(reader.names(), (std::vector<std::string>{"doc/", "doc/part.xml", "doc/media.bin"}));
+  EXPECT_EQ(reader.read("doc/part.xml"), zipArchiveBytesOf("<a/>"));
+  EXPECT_EQ(reader.read("doc/missing.xml"), std::nullopt);
+  EXPECT_EQ(reader.read("doc/"), std::nullopt);
+  EXPECT_EQ(reader.read("DOC/PART.XML"), std::nullopt);
+  try {
+    (void)reader.read("doc/media.bin", 4096);
+    ADD_FAILURE() << "the bomb was read";
+  } catch (const FileBoundError& error) {
+    EXPECT_EQ(std::string(error.what()), "Archive entry \"doc/media.bin\" inflates past 4096 bytes");
+  }
+  ZipArchiveReader totalled(archive, {.maxTotalBytes = 1000});
+  EXPECT_TRUE(totalled.read("doc/part.xml"));
+  EXPECT_THROW((void)totalled.read("doc/media.bin"), FileBoundError);
+}
+
+TEST(ZipArchiveTest, ReplacingAnEntryKeepsEveryOtherAsItWas) {
+  const Bytes archive = ZipArchive::encode(
+      {{"a.xml", false, zipArchiveBytesOf("<old/>")}, {"dir/", true, {}}, {"b.bin", false, Bytes(5000, 7)}}, 0);
+  const Bytes replaced = ZipArchive::replace(archive, "a.xml", zipArchiveBytesOf("<new/>"));
+  const std::vector<ZipArchiveEntry> entries = ZipArchive::read(replaced);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "a.xml");
+  EXPECT_EQ(entries[0].bytes, zipArchiveBytesOf("<new/>"));
+  EXPECT_TRUE(entries[1].isDirectory);
+  EXPECT_EQ(entries[2].bytes, Bytes(5000, 7));
+  EXPECT_THROW((void)ZipArchive::replace(archive, "missing.xml", zipArchiveBytesOf("x")), ZipArchiveError);
+  EXPECT_THROW((void)ZipArchive::replace(zipArchiveBytesOf("no zip"), "a.xml", zipArchiveBytesOf("x")),
+               ZipArchiveError);
 }
 
 TEST(ZipArchiveTest, ADamagedEntryFailsInsteadOfGivingWrongBytes) {

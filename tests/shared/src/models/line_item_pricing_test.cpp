@@ -51,22 +51,43 @@ TEST(LineItemPricingTest, TheLeafPriceTakesTheMarginAsAShareOfTheSellingPrice) {
   EXPECT_DOUBLE_EQ(*marginOf(200, 150), 0.25);
 }
 
-TEST(LineItemPricingTest, ACostThatComesOutNotFiniteIsRefusedAtDecodeNamingTheField) {
-  const char* refused[] = {
-      R"({"id": "l", "unitPrice": 1e308, "quantity": 10})",
-      R"({"id": "g", "childLineItems": [{"id": "a", "cost": 1e308}, {"id": "b", "cost": 1e308}]})",
-      R"({"id": "g", "childLineItems": [{"id": "a", "childLineItems": [{"id": "b", "unitPrice": -1e308,
-          "quantity": 5}]}]})",
+TEST(LineItemPricingTest, ACostThatComesOutNotFiniteKeepsTheRecordWithItsCostUnavailableLoggedOnce) {
+  test::useTelemetryInThisTest();
+  const struct {
+    const char* json;
+    const char* flagged;  // the item whose own cost is not finite
+  } cases[] = {
+      {R"({"id": "huge-price", "unitPrice": 1e308, "quantity": 10})", "huge-price"},
+      {R"({"id": "overflowing-sum", "childLineItems": [{"id": "a", "cost": 1e308}, {"id": "b", "cost": 1e308}]})",
+       "overflowing-sum"},
+      {R"({"id": "g", "childLineItems": [{"id": "deep", "childLineItems": [{"id": "deeper", "unitPrice": -1e308,
+          "quantity": 5}]}, {"id": "fine", "cost": 12}]})",
+       "deeper"},
   };
-  for (const char* json : refused) {
-    SCOPED_TRACE(json);
-    try {
-      (void)LineItem::fromJson(Json::parse(json));
-      ADD_FAILURE() << "decoded";
-    } catch (const FormatError& error) {
-      EXPECT_NE(std::string(error.what()).find(R"(JSON field "cost")"), std::string::npos) << error.what();
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const LineItem item = LineItem::fromJson(Json::parse(c.json));
+    (void)LineItem::fromJson(Json::parse(c.json));
+    EXPECT_TRUE(item.costUnavailable());
+    EXPECT_EQ(item.cost(), std::nullopt);
+    EXPECT_FALSE(item.toJson().contains("cost"));
+    const auto& records = AppLoggingService::instance().bufferedRecords();
+    const auto flagged = std::count_if(records.begin(), records.end(), [&c](const Json& record) {
+      return record.dump().find("reads as unavailable") != std::string::npos &&
+             record.dump().find(std::string("\"") + c.flagged + "\"") != std::string::npos;
+    });
+    EXPECT_EQ(flagged, 1);
   }
+  // Only where the figure breaks: the items above it have theirs from it.
+  const auto& records = AppLoggingService::instance().bufferedRecords();
+  EXPECT_EQ(
+      std::count_if(records.begin(), records.end(),
+                    [](const Json& record) { return record.dump().find("reads as unavailable") != std::string::npos; }),
+      3);
+  // The children that have a figure keep it.
+  const LineItem parent = LineItem::fromJson(Json::parse(cases[2].json));
+  EXPECT_EQ(parent.childLineItems[1]->cost(), 12.0);
+  EXPECT_FALSE(parent.childLineItems[1]->costUnavailable());
   // Large but finite costs stay, and the record can be written back.
   const LineItem large = LineItem::fromJson(Json::parse(R"({"id": "l", "unitPrice": 1e300, "quantity": 10})"));
   EXPECT_NO_THROW((void)large.toJson());

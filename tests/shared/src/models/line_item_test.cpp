@@ -323,18 +323,15 @@ TEST(LineItemTest, ARealThatIsNotFiniteIsRefusedWhenReadOrMerged) {
   }
 }
 
-TEST(LineItemTest, ACostBeyondWhatJsonHoldsFailsTheWriteRatherThanGoingOutAsNull) {
+TEST(LineItemTest, ACostBeyondWhatJsonHoldsIsUnavailableAndLeftOutOfTheWrite) {
   LineItem item("i");
   item.unitPrice = 1e308;
   item.quantity = 10;
-  ASSERT_TRUE(item.cost());
-  EXPECT_TRUE(std::isinf(*item.cost()));
-  try {
-    (void)item.toJson();
-    ADD_FAILURE() << "wrote an infinite cost";
-  } catch (const FormatError& error) {
-    EXPECT_NE(std::string(error.what()).find("\"cost\""), std::string::npos) << error.what();
-  }
+  EXPECT_EQ(item.cost(), std::nullopt);
+  EXPECT_TRUE(item.costUnavailable());
+  const Json written = item.toJson();
+  EXPECT_FALSE(written.contains("cost"));
+  EXPECT_EQ(written.at("unitPrice"), 1e308);
 }
 
 TEST(LineItemTest, AZeroCostIsNeverNegative) {

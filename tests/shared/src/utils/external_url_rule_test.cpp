@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace tessarel {
@@ -16,6 +18,23 @@ TEST(ExternalUrlRuleTest, OnlyValidWebAndMailAddressesLeaveTheApp) {
                           "citation:?type=assessment_file&file=f1&page=1", "smb://host/share", "https://[::1"}) {
     EXPECT_FALSE(opensOutsideTheApp(url)) << url;
   }
+}
+
+TEST(ExternalUrlRuleTest, AMailAddressKeepsOnlyTheFieldsOfANewMessage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mailto:a@b.nz?attach=/etc/passwd", "mailto:a@b.nz"},
+      {"mailto:a@b.nz?subject=Roof&attachment=%2Fetc%2Fpasswd&body=See%20photos",
+       "mailto:a@b.nz?subject=Roof&body=See%20photos"},
+      {"MAILTO:a@b.nz?To=c@d.nz&CC=e@f.nz&bcc=g@h.nz", "MAILTO:a@b.nz?To=c@d.nz&CC=e@f.nz&bcc=g@h.nz"},
+      {"mailto:a@b.nz?%61ttach=/etc/passwd&subject=x", "mailto:a@b.nz?subject=x"},
+      {"mailto:a@b.nz?subject=x#attach=/etc/passwd", "mailto:a@b.nz?subject=x"},
+      {"mailto:a@b.nz?subjectx=y&body", "mailto:a@b.nz?body"},
+      {"mailto:a@b.nz", "mailto:a@b.nz"},
+      {"https://example.com/a?attach=1#top", "https://example.com/a?attach=1#top"},
+  };
+  for (const auto& [url, opened] : cases) EXPECT_EQ(externalUrlToOpen(url), std::optional<std::string>(opened)) << url;
+  EXPECT_EQ(externalUrlToOpen("file:///etc/passwd"), std::nullopt);
+  EXPECT_EQ(externalUrlToOpen("javascript:alert(1)"), std::nullopt);
 }
 
 TEST(ExternalUrlRuleTest, WebPagesAreWebAddressesWithAHost) {

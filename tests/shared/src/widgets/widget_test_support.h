@@ -37,20 +37,29 @@ inline const ThemeData& lightTheme() {
   return theme;
 }
 
+// One event of the first button at (x, y) of the widget, as GTK delivers it.
+inline void sendButtonEvent(Gtk::Widget& widget, GdkEventType type, double x, double y) {
+  GdkEvent* event = gdk_event_new(type);
+  GdkWindow* window = widget.get_window() ? widget.get_window()->gobj() : nullptr;
+  event->button.window = window ? GDK_WINDOW(g_object_ref(window)) : nullptr;
+  event->button.button = 1;
+  event->button.x = x;
+  event->button.y = y;
+  event->button.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
 // A press and release of the first button at (x, y) of the widget, as GTK delivers them.
 inline void clickAt(Gtk::Widget& widget, double x = 2, double y = 2) {
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    GdkWindow* window = widget.get_window() ? widget.get_window()->gobj() : nullptr;
-    event->button.window = window ? GDK_WINDOW(g_object_ref(window)) : nullptr;
-    event->button.button = 1;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
-  }
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) sendButtonEvent(widget, type, x, y);
+  pumpEvents();
+}
+
+// The second press of a double click at (x, y), as GTK delivers it after the first click.
+inline void doubleClickAt(Gtk::Widget& widget, double x, double y) {
+  sendButtonEvent(widget, GDK_2BUTTON_PRESS, x, y);
   pumpEvents();
 }
 

@@ -8,9 +8,7 @@
 #include "app/screens/assessments/widgets/images/image_drop_context.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/file_validation_helper.h"
-#include "app/services/providers/pending_image_upload.h"
 #include "shared/src/files/platform_file.h"
-#include "shared/src/utils/random_uuid.h"
 
 namespace tessarel {
 
@@ -92,20 +90,10 @@ platform::Future<void> processDroppedImageFiles(std::shared_ptr<Assessment> asse
     }
     co_return;
   }
+  // Read later, a few at a time, by the controller: a drop of sixty large photos is never held whole.
   std::vector<PlatformFile> files;
-  for (const std::string& path : accepted) {
-    platform::Future<LocalPlatformFile> reading = LocalPlatformFile::fromPath(path);
-    LocalPlatformFile file = co_await reading;
-    files.push_back(std::move(file));
-  }
-  std::vector<platform::Future<PendingImageUpload>> creating;
-  for (const PlatformFile& file : files) creating.push_back(PendingImageUpload::create(file, randomUuid()));
-  std::vector<PendingImageUpload> uploads;
-  for (const auto& pending : creating) {
-    PendingImageUpload upload = co_await pending;
-    uploads.push_back(std::move(upload));
-  }
-  controller->queueDroppedUploads(assessment, uploads);
+  for (const std::string& path : accepted) files.emplace_back(path);
+  controller->queueDroppedFiles(assessment, files);
 }
 
 }  // namespace tessarel

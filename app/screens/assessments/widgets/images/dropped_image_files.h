@@ -34,11 +34,11 @@ struct DroppedFileSorting {
 [[nodiscard]] std::string oversizedImageMessage(const std::string& name);
 
 // Queues the images among the dropped paths as uploads of the assessment's controller and completes once they are
-// queued; the uploads go on afterwards as the controller's work, each on its pending entry. Skipped documents and
-// oversized images are named in toasts; a rapid assessment that would pass its limit takes none of the drop and
-// shows the limit dialog. Sizes and bytes are read off the main loop, one file after the other; a file that cannot
-// be read ends the routine with its error before anything is queued. Toasts and the dialog are skipped once the
-// context is no longer mounted. Main loop only.
+// queued; the files are read and uploaded afterwards as the controller's work, a few at a time, each on its pending
+// entry (AssessmentDetailController::queueDroppedFiles). Skipped documents and oversized images are named in toasts;
+// a rapid assessment that would pass its limit takes none of the drop and shows the limit dialog. Sizes are read off
+// the main loop, one file after the other; a file whose size cannot be read ends the routine with its error before
+// anything is queued. Toasts and the dialog are skipped once the context is no longer mounted. Main loop only.
 [[nodiscard]] platform::Future<void> processDroppedImageFiles(std::shared_ptr<Assessment> assessment,
                                                               std::shared_ptr<ImageDropContext> context,
                                                               std::shared_ptr<AssessmentDetailController> controller,

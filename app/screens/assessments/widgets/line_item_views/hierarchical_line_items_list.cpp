@@ -522,6 +522,7 @@ void HierarchicalLineItemsList::bindTotals() {
       currentItems(), !reviewLayout_.on, {options_.totalCost, options_.totalCostBeforeMargin}, showPreMargin_);
   totalBar_.bind({.itemCount = totals.itemCount,
                   .total = totals.total,
+                  .totalUnavailable = totals.totalUnavailable,
                   .taxRate = options_.taxRate,
                   .taxName = options_.taxName.value_or("GST"),
                   .beforeMarginTotal = totals.beforeMarginTotal,

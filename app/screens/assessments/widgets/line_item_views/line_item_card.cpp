@@ -57,6 +57,13 @@ void bindDescription(MarkdownView*& view, Gtk::Box& box, int marginTop, bool sho
   view->setMarkdown(text);
 }
 
+// The card's cost figure, or that it is unavailable (LineItem::costUnavailable).
+std::string cardCostMarkup(const ThemeData& theme, std::string_view symbol, double cost, bool unavailable,
+                           const TextStyle& style) {
+  if (unavailable) return LineItemsComponents::unavailableCostMarkup(style, theme.colorScheme.error);
+  return LineItemsComponents::costTextMarkup(symbol, cost, style, theme.colorScheme.primary);
+}
+
 }  // namespace
 
 // What one bind decides once for every layout.
@@ -71,6 +78,7 @@ struct LineItemCard::Facts {
   std::string unit;
   double cost = 0;
   bool hasCost = false;
+  bool costUnavailable = false;
   bool pricing = false;
   bool confidence = false;
   bool warning = false;
@@ -122,8 +130,7 @@ class LineItemCard::Narrow : public Gtk::Box {
     if (shown) {
       TextStyle costStyle = theme.textTheme.titleMedium;
       costStyle.fontWeight = 700;
-      setLineItemMarkup(parts.cost,
-                        LineItemsComponents::costTextMarkup(f.symbol, f.cost, costStyle, theme.colorScheme.primary));
+      setLineItemMarkup(parts.cost, cardCostMarkup(theme, f.symbol, f.cost, f.costUnavailable, costStyle));
       parts.bindEvidence(theme, f.id, "line_item_card_", f.grounding, item.warningMessage.value_or(""), 1, f.tags);
       parts.bindPricing(
           theme, f.symbol, f.unit, f.pricing ? item.quantity : std::nullopt, f.pricing ? item.unitPrice : std::nullopt,
@@ -213,7 +220,7 @@ class LineItemCard::Wide : public Gtk::Box {
         pricing && in.config.showMargin ? std::optional<double>(item.margin.value_or(0)) : std::nullopt, in.showMarkup);
     parts.confidence.set_visible(f.confidence);
     if (f.confidence) parts.confidence.bind(*item.confidenceScore, theme, false);
-    const bool tax = in.config.showTaxPricing && in.taxRate;
+    const bool tax = in.config.showTaxPricing && in.taxRate && !f.costUnavailable;
     gst.set_visible(tax);
     parts.cost.set_visible(!tax);
     if (tax) {
@@ -221,8 +228,7 @@ class LineItemCard::Wide : public Gtk::Box {
     } else {
       TextStyle costStyle = theme.textTheme.titleMedium;
       costStyle.fontWeight = 700;
-      setLineItemMarkup(parts.cost,
-                        LineItemsComponents::costTextMarkup(f.symbol, f.cost, costStyle, theme.colorScheme.primary));
+      setLineItemMarkup(parts.cost, cardCostMarkup(theme, f.symbol, f.cost, f.costUnavailable, costStyle));
     }
     parts.bindPreMargin(theme, f.symbol, in.showCostBeforeMargin ? item.costBeforeMargin : std::nullopt, in.showMarkup);
     actions.bind(lineItemRowActions(f.edit, static_cast<bool>(in.onCreateChild), f.remove, "Add child lineitem"), theme,
@@ -309,7 +315,10 @@ class LineItemCard::Classic : public Gtk::Box {
       dependencies.bind(
           LineItemsComponents::dependencyBadgeLook(theme, static_cast<int>(item.dependencyLineItems.size())));
     }
-    costBadge.bind(LineItemsComponents::costBadgeLook(theme, f.symbol, f.cost));
+    LineItemChipLook costLook = LineItemsComponents::costBadgeLook(theme, f.symbol, f.cost);
+    if (f.costUnavailable)
+      costLook.markup = cardCostMarkup(theme, f.symbol, 0, true, TextStyle{.fontSize = 12, .fontWeight = 600});
+    costBadge.bind(costLook);
     bindDescription(description, *this, 6, config.showDescription && hasText(item.description),
                     item.description.value_or(""), theme);
     chips.bind(item,
@@ -392,7 +401,8 @@ LineItemCard::Facts LineItemCard::facts() {
   f.progress = lineItemProgressLabel(in.statusOverride, item.status);
   f.unit = lineItemRowUnit(item);
   const std::optional<double> cost = item.cost();
-  f.hasCost = cost.has_value();
+  f.costUnavailable = item.costUnavailable();
+  f.hasCost = cost.has_value() || f.costUnavailable;
   f.cost = cost.value_or(0);
   f.pricing = in.config.showPricingChips && (item.quantity || item.unitPrice);
   f.confidence = in.config.showConfidence && item.confidenceScore.has_value();

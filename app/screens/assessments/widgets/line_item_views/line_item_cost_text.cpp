@@ -20,4 +20,8 @@ std::string costTextMarkup(std::string_view currencySymbol, double amount, const
   return styledSpan(markup, style, color);
 }
 
+std::string unavailableCostMarkup(const TextStyle& style, Color color) {
+  return styledText(std::string(kUnavailableCostText), style, color);
+}
+
 }  // namespace tessarel::LineItemsComponents

@@ -14,4 +14,9 @@ namespace tessarel::LineItemsComponents {
 [[nodiscard]] std::string costTextMarkup(std::string_view currencySymbol, double amount, const TextStyle& style,
                                          Color color, std::string_view label = {});
 
+// What a cost that came out not finite reads as (LineItem::costUnavailable), and a total that includes one.
+inline constexpr std::string_view kUnavailableCostText = "Unavailable";
+// kUnavailableCostText as Pango markup in `style` and `color`.
+[[nodiscard]] std::string unavailableCostMarkup(const TextStyle& style, Color color);
+
 }  // namespace tessarel::LineItemsComponents

@@ -920,6 +920,7 @@ void LineItemTable::bindTotals() {
   totalBar_.bind(
       {.itemCount = itemCount_,
        .total = totals.cost,
+       .totalUnavailable = !std::isfinite(totals.cost),
        .taxRate = options_.taxRate,
        .taxName = options_.taxName.value_or("GST"),
        .beforeMarginTotal = options_.showCostBeforeMargin ? std::optional(totals.costBeforeMargin) : std::nullopt,

@@ -29,6 +29,7 @@ TextStyle weighted(TextStyle style, int weight) {
 
 std::string lineItemTotalSummary(const LineItemTotalBarInputs& inputs, const std::string& currencySymbol) {
   using LineItemsComponents::formatMoney;
+  if (inputs.totalUnavailable) return std::to_string(inputs.itemCount) + " items • total unavailable";
   const std::string head = std::to_string(inputs.itemCount) + " items • " + formatMoney(currencySymbol, inputs.total);
   if (!inputs.taxRate) return head + " total";
   const double gross = grossOf(inputs);
@@ -38,7 +39,7 @@ std::string lineItemTotalSummary(const LineItemTotalBarInputs& inputs, const std
 
 std::optional<std::string> lineItemCompactTaxText(const LineItemTotalBarInputs& inputs,
                                                   const std::string& currencySymbol) {
-  if (!inputs.taxRate) return std::nullopt;
+  if (!inputs.taxRate || inputs.totalUnavailable) return std::nullopt;
   return "• inc " + inputs.taxName + " " + LineItemsComponents::formatMoney(currencySymbol, grossOf(inputs));
 }
 
@@ -118,9 +119,11 @@ void LineItemTotalBar::rebind() {
                       styledText(std::to_string(inputs_.itemCount) + " items", text.labelMedium, scheme.onSurface));
     if (tax) setLineItemMarkup(tax_, styledText(*tax, text.labelSmall, scheme.onSurfaceVariant));
   }
-  setLineItemMarkup(
-      total_, LineItemsComponents::costTextMarkup(
-                  symbol, inputs_.total, weighted(full ? text.headlineSmall : text.titleMedium, 700), scheme.primary));
+  const TextStyle totalStyle = weighted(full ? text.headlineSmall : text.titleMedium, 700);
+  setLineItemMarkup(total_,
+                    inputs_.totalUnavailable
+                        ? LineItemsComponents::unavailableCostMarkup(totalStyle, scheme.error)
+                        : LineItemsComponents::costTextMarkup(symbol, inputs_.total, totalStyle, scheme.primary));
   beforeMargin_.set_visible(inputs_.beforeMarginTotal.has_value());
   beforeMargin_.set_margin_top(full ? 2 : 0);
   if (inputs_.beforeMarginTotal) {

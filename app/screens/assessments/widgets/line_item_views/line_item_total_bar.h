@@ -23,6 +23,7 @@ enum class LineItemTotalBarStyle { full, compact };
 struct LineItemTotalBarInputs {
   int itemCount = 0;
   double total = 0;               // net, before tax
+  bool totalUnavailable = false;  // an item's cost is unavailable: no figure is shown
   std::optional<double> taxRate;  // 0.15 means 15 %; none shows no tax figures
   std::string taxName = "GST";
   std::optional<double> beforeMarginTotal;  // none hides the pre-margin line
@@ -31,7 +32,7 @@ struct LineItemTotalBarInputs {
 };
 
 // The full bar's line under "Total": "12 items • $4,500.00 total", or with a rate "12 items • $4,500.00 + GST $675.00
-// = $5,175.00 incl."; the count is never made singular.
+// = $5,175.00 incl."; the count is never made singular. An unavailable total reads "12 items • total unavailable".
 [[nodiscard]] std::string lineItemTotalSummary(const LineItemTotalBarInputs& inputs, const std::string& currencySymbol);
 // The compact bar's tax text: "• inc GST $5,175.00"; none without a rate.
 [[nodiscard]] std::optional<std::string> lineItemCompactTaxText(const LineItemTotalBarInputs& inputs,

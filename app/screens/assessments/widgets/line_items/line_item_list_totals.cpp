@@ -1,5 +1,6 @@
 #include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -48,7 +49,13 @@ LineItemListTotals lineItemListTotals(const std::vector<std::shared_ptr<LineItem
                                       const LineItemTotalOverrides& overrides, bool showPreMarginCost) {
   LineItemListTotals totals;
   totals.itemCount = countAllLineItems(current);
-  totals.total = useOverrides && overrides.totalCost ? *overrides.totalCost : calculateLineItemsTotalCost(current);
+  if (useOverrides && overrides.totalCost) {
+    totals.total = *overrides.totalCost;
+  } else {
+    totals.total = calculateLineItemsTotalCost(current);
+    totals.totalUnavailable =
+        std::any_of(current.begin(), current.end(), [](const auto& item) { return item && item->costUnavailable(); });
+  }
   if (showPreMarginCost) {
     const double sum = calculateLineItemsTotalCostBeforeMargin(current);
     if (useOverrides && overrides.totalCostBeforeMargin) {

@@ -25,6 +25,8 @@ struct LineItemTotalOverrides {
 struct LineItemListTotals {
   int itemCount = 0;
   double total = 0;
+  // A summed item's cost is unavailable (LineItem::costUnavailable): `total` leaves it out and shows no figure.
+  bool totalUnavailable = false;
   std::optional<double> beforeMarginTotal;  // none hides the pre-margin line
 };
 

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shared/src/files/zip_archive.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/main_loop_gaps.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -50,11 +54,12 @@ TEST_F(DocxDocumentViewTest, AGeneratedDocumentShowsItsParagraphsAndItsTable) {
   ASSERT_NE(text, nullptr);
   const std::string shown = text->get_buffer()->get_text();
   EXPECT_NE(shown.find("Door schedule\nDoors are solid core\n"), std::string::npos) << shown;
-  auto* table = dynamic_cast<Gtk::Grid*>(test::findWidgetByName(view, "docx_document_view_table"));
+  auto* table = dynamic_cast<CellGrid*>(test::findWidgetByName(view, "docx_document_view_table"));
   ASSERT_NE(table, nullptr);
-  auto* cell = dynamic_cast<Gtk::Label*>(dynamic_cast<Gtk::Frame*>(table->get_child_at(1, 1))->get_child());
-  EXPECT_EQ(std::string(cell->get_text()), "12");
+  EXPECT_EQ(table->layout().columnCount, 2U);
+  EXPECT_EQ(table->layout().rowStarts.size(), 3U);
   EXPECT_EQ(view.get_visible_child_name(), "document");
+  EXPECT_TRUE(test::runLoopUntil([&] { return table->lastPaintedCells() > 0; })) << "the table's cells are drawn";
   (void)test::waitForPaintedFrame(view);
   (void)test::saveScreenshot(window_, "docx_document_view_1280.png");
 }
@@ -68,10 +73,30 @@ TEST_F(DocxDocumentViewTest, LegacyDocBytesCannotBeRendered) {
   EXPECT_EQ(std::string(error->get_text()), "This document could not be rendered.");
 }
 
+TEST_F(DocxDocumentViewTest, ATableOfTwoHundredThousandCellsOpensWithoutHoldingTheLoop) {
+  auto bytes = std::make_shared<const Bytes>(test::docxWithTable(20'000, 10));
+  test::MainLoopGaps gaps;
+  DocxDocumentView view(bytes);
+  showInWindow(view);
+  ASSERT_TRUE(test::runLoopUntil([&] { return view.settled(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(test::waitForPaintedFrame(view));
+  auto* table = dynamic_cast<CellGrid*>(test::findWidgetByName(view, "docx_document_view_table"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->layout().rowStarts.size(), 20'001U);
+  EXPECT_EQ(table->layout().columnCount, 10U);
+  RecordProperty("worst_main_loop_gap_ms", std::to_string(gaps.longest()));
+  std::cout << "worst main-loop gap while a 200,000-cell table opened: " << gaps.longest() << " ms\n";
+  (void)test::saveScreenshot(window_, "docx_document_view_table_200k_1280.png");
+}
+
 TEST_F(DocxDocumentViewTest, AViewDestroyedWhileParsingChangesNothingLater) {
-  { DocxDocumentView view(docx("<w:p><w:r><w:t>gone</w:t></w:r></w:p>")); }
-  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
-  SUCCEED();
+  auto view = std::make_unique<DocxDocumentView>(docx("<w:p><w:r><w:t>gone</w:t></w:r></w:p>"));
+  auto* text = dynamic_cast<Gtk::TextView*>(test::findWidgetByName(*view, "docx_document_view_text"));
+  ASSERT_NE(text, nullptr);
+  const Glib::RefPtr<Gtk::TextBuffer> buffer = text->get_buffer();
+  view.reset();
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(buffer->get_char_count(), 0) << "nothing was put into the view's text after it went";
 }
 
 }  // namespace

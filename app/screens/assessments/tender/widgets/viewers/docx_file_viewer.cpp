@@ -1,6 +1,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -9,30 +10,47 @@
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/docx_document_view.h"
+#include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
 DocxFileViewer::DocxFileViewer(std::shared_ptr<AssessmentFile> file)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), file_(std::move(file)) {
   set_name("docx_file_viewer");
+  ensureIconFont();
   pack_start(toolbarSlot_, Gtk::PACK_SHRINK);
   pack_start(content_, Gtk::PACK_EXPAND_WIDGET);
-  spinner_.set_name("docx_file_viewer_loading");
+  loadingBox_.set_name("docx_file_viewer_loading");
+  loadingBox_.set_valign(Gtk::ALIGN_CENTER);
   spinner_.set_size_request(32, 32);
-  spinner_.set_halign(Gtk::ALIGN_CENTER);
-  spinner_.set_valign(Gtk::ALIGN_CENTER);
-  content_.add(spinner_, "loading");
+  loadingText_.set_name("docx_file_viewer_loading_text");
+  loadingText_.set_text("Loading document...");
+  loadingBox_.pack_start(spinner_, Gtk::PACK_SHRINK);
+  loadingBox_.pack_start(loadingText_, Gtk::PACK_SHRINK);
+  content_.add(loadingBox_, "loading");
   error_.set_name("docx_file_viewer_error");
   error_.set_valign(Gtk::ALIGN_CENTER);
+  errorIcon_.set_name("docx_file_viewer_error_icon");
   errorText_.set_name("docx_file_viewer_error_text");
   errorText_.set_line_wrap(true);
   errorText_.set_justify(Gtk::JUSTIFY_CENTER);
   retry_.set_name("docx_file_viewer_retry");
+  auto* retryContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  retryContent->pack_start(*makeMaterialIcon("refresh", 18), Gtk::PACK_SHRINK);
+  retryContent->pack_start(*Gtk::make_managed<Gtk::Label>("Retry"), Gtk::PACK_SHRINK);
+  retry_.add(*retryContent);
   retry_.set_halign(Gtk::ALIGN_CENTER);
   retry_.signal_clicked().connect([this] { load(); });
+  error_.pack_start(errorIcon_, Gtk::PACK_SHRINK);
   error_.pack_start(errorText_, Gtk::PACK_SHRINK);
   error_.pack_start(retry_, Gtk::PACK_SHRINK);
   content_.add(error_, "error");
+  followScreenTheme(*this, [this](const ThemeData& theme) {
+    theme_ = theme;
+    errorIcon_.set_markup(materialIconMarkup("error_outline", 48, theme.colorScheme.error));
+    errorText_.set_markup(styledText(errorMessage_, theme.textTheme.bodyLarge, theme.colorScheme.onSurface));
+  });
   show_all();
   load();
 }
@@ -53,10 +71,7 @@ void DocxFileViewer::load() {
   if (document_) discardChild(content_, *document_);
   document_ = nullptr;
   if (!file_ || !file_->file) {
-    loading_ = false;
-    errorText_.set_text("No document file attached");
-    retry_.show();
-    content_.set_visible_child("error");
+    showError("No document file attached");
     return;
   }
   loading_ = true;
@@ -94,8 +109,8 @@ platform::Future<void> DocxFileViewer::run(DocxFileViewer* self, platform::Cance
 void DocxFileViewer::showError(const std::string& text) {
   loading_ = false;
   spinner_.stop();
-  errorText_.set_text(text);
-  retry_.show();
+  errorMessage_ = text;
+  errorText_.set_markup(styledText(errorMessage_, theme_.textTheme.bodyLarge, theme_.colorScheme.onSurface));
   content_.set_visible_child("error");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtkmm/box.h>
@@ -12,18 +13,19 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/theme/theme_data.h"
 
 namespace tessarel {
 
 class AssessmentFile;
 
-// A Word document of an assessment under the viewer toolbar (badge "DOCX", for legacy .doc files too): its bytes
-// through the stored-file loader, then the Word document view. A download failure shows "Failed to load document:
-// ..." with "Retry"; a file without stored object "No document file attached". A new file id reloads; a load for a
-// file no longer shown is dropped. Main loop only.
+// A Word document of an assessment under the viewer toolbar (badge "DOCX", for legacy .doc files too): a spinner over
+// "Loading document..." while its bytes come through the stored-file loader, then the Word document view. A
+// download failure shows the error icon over "Failed to load document: ..." and "Retry"; a file without stored object
+// "No document file attached". A new file id reloads; a load for a file no longer shown is dropped. Main loop only.
 //
-// Widget names: "docx_file_viewer", "docx_file_viewer_loading", "docx_file_viewer_error",
-// "docx_file_viewer_error_text", "docx_file_viewer_retry".
+// Widget names: "docx_file_viewer", "docx_file_viewer_loading", "docx_file_viewer_loading_text",
+// "docx_file_viewer_error", "docx_file_viewer_error_icon", "docx_file_viewer_error_text", "docx_file_viewer_retry".
 class DocxFileViewer : public Gtk::Box {
  public:
   using Bytes = std::vector<std::uint8_t>;
@@ -42,10 +44,15 @@ class DocxFileViewer : public Gtk::Box {
   std::shared_ptr<AssessmentFile> file_;
   Gtk::Box toolbarSlot_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Stack content_;
+  Gtk::Box loadingBox_{Gtk::ORIENTATION_VERTICAL, 16};
   Gtk::Spinner spinner_;
-  Gtk::Box error_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Label loadingText_;
+  Gtk::Box error_{Gtk::ORIENTATION_VERTICAL, 16};
+  Gtk::Label errorIcon_;
   Gtk::Label errorText_;
-  Gtk::Button retry_{"Retry"};
+  Gtk::Button retry_;
+  std::string errorMessage_;
+  ThemeData theme_;
   Gtk::Widget* document_ = nullptr;
   bool loading_ = false;
   std::uint64_t generation_ = 0;

@@ -70,8 +70,8 @@ void EditableMarkdownFileViewer::load() {
 platform::Future<void> EditableMarkdownFileViewer::run(EditableMarkdownFileViewer* self,
                                                        platform::CancellationToken token, FileViewerItem item,
                                                        std::uint64_t generation) {
-  platform::Future<std::optional<FileViewerText>> loading = loadFileViewerText(std::move(item));
-  const std::optional<FileViewerText> loaded = co_await loading;
+  platform::Future<std::shared_ptr<FileViewerText>> loading = loadFileViewerText(std::move(item));
+  const std::shared_ptr<FileViewerText> loaded = co_await loading;
   if (!loaded || token.isCancelled() || self->generation_ != generation) co_return;
   if (loaded->failure) {
     self->showError("Failed to load markdown: " + *loaded->failure);

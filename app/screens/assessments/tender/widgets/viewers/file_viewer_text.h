@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,9 @@ struct FileViewerText {
   std::optional<std::string> failure;
 };
 
-// The item's content as UTF-8 text (a file that is not valid UTF-8 fails), or the failure's text; none when the load
-// was cancelled.
-[[nodiscard]] platform::Future<std::optional<FileViewerText>> loadFileViewerText(FileViewerItem item);
+// The item's content as UTF-8 text (a file that is not valid UTF-8 fails), or the failure's text; null when the load
+// was cancelled. Held by pointer, as a future's awaiter gets a copy of its value: a long file is never copied on the
+// main loop.
+[[nodiscard]] platform::Future<std::shared_ptr<FileViewerText>> loadFileViewerText(FileViewerItem item);
 
 }  // namespace tessarel

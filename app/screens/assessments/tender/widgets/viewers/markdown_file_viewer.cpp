@@ -11,30 +11,13 @@
 
 namespace tessarel {
 
-void MaxWidthBin::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = 0;
-  natural = 0;
-  if (const Gtk::Widget* child = get_child()) child->get_preferred_width(minimum, natural);
-  natural = std::min(natural, maxWidth_);
-  minimum = std::min(minimum, natural);
-}
+namespace {
 
-void MaxWidthBin::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
-  minimum = 0;
-  natural = 0;
-  if (const Gtk::Widget* child = get_child())
-    child->get_preferred_height_for_width(std::min(width, maxWidth_), minimum, natural);
-}
+// The text's padding inside its column.
+constexpr int kMarkdownFileViewerSidePadding = 24;
+constexpr int kMarkdownFileViewerEndPadding = 16;
 
-void MaxWidthBin::on_size_allocate(Gtk::Allocation& allocation) {
-  set_allocation(allocation);
-  Gtk::Widget* child = get_child();
-  if (!child || !child->get_visible()) return;
-  const int width = std::min(allocation.get_width(), maxWidth_);
-  Gtk::Allocation inner(allocation.get_x() + (allocation.get_width() - width) / 2, allocation.get_y(), width,
-                        allocation.get_height());
-  child->size_allocate(inner);
-}
+}  // namespace
 
 MarkdownFileViewer::MarkdownFileViewer(FileViewerItem item, AssessmentImageRequests::Loader imageLoader)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), item_(std::move(item)), images_(std::move(imageLoader)) {
@@ -51,16 +34,17 @@ MarkdownFileViewer::MarkdownFileViewer(FileViewerItem item, AssessmentImageReque
   error_.set_justify(Gtk::JUSTIFY_CENTER);
   content_.add(error_, "error");
   view_.set_name("markdown_file_viewer_view");
-  view_.set_margin_start(24);
-  view_.set_margin_end(24);
-  view_.set_margin_top(16);
-  view_.set_margin_bottom(16);
+  view_.set_left_margin(kMarkdownFileViewerSidePadding);
+  view_.set_right_margin(kMarkdownFileViewerSidePadding);
+  view_.set_top_margin(kMarkdownFileViewerEndPadding);
+  view_.set_bottom_margin(kMarkdownFileViewerEndPadding);
   view_.setImageBuilder([this](const std::string& source, const std::string& alt) -> Gtk::Widget* {
-    return Gtk::make_managed<MarkdownImage>(source, alt, images_, kMaxWidth - 48);
+    return Gtk::make_managed<MarkdownImage>(source, alt, images_, webImages_,
+                                            kMaxWidth - 2 * kMarkdownFileViewerSidePadding);
   });
-  column_.add(view_);
+  view_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) { centreColumn(allocation.get_width()); });
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller_.add(column_);
+  scroller_.add(view_);
   content_.add(scroller_, "document");
   rebuildToolbar();
   show_all();
@@ -71,8 +55,16 @@ void MarkdownFileViewer::update(FileViewerItem item) {
   const bool sameId = item.id == item_.id;
   item_ = std::move(item);
   if (sameId) return;
+  webImages_.reset();
   rebuildToolbar();
   load();
+}
+
+void MarkdownFileViewer::centreColumn(int width) {
+  const int side = std::max(0, (width - kMaxWidth) / 2) + kMarkdownFileViewerSidePadding;
+  // Changing the margins lays the text out again: only when they change.
+  if (view_.get_left_margin() != side) view_.set_left_margin(side);
+  if (view_.get_right_margin() != side) view_.set_right_margin(side);
 }
 
 void MarkdownFileViewer::rebuildToolbar() {
@@ -92,8 +84,8 @@ void MarkdownFileViewer::load() {
 
 platform::Future<void> MarkdownFileViewer::run(MarkdownFileViewer* self, platform::CancellationToken token,
                                                FileViewerItem item, std::uint64_t generation) {
-  platform::Future<std::optional<FileViewerText>> loading = loadFileViewerText(std::move(item));
-  const std::optional<FileViewerText> loaded = co_await loading;
+  platform::Future<std::shared_ptr<FileViewerText>> loading = loadFileViewerText(std::move(item));
+  const std::shared_ptr<FileViewerText> loaded = co_await loading;
   if (!loaded || token.isCancelled() || self->generation_ != generation) co_return;
   self->loading_ = false;
   self->spinner_.stop();
@@ -102,7 +94,7 @@ platform::Future<void> MarkdownFileViewer::run(MarkdownFileViewer* self, platfor
     self->content_.set_visible_child("error");
     co_return;
   }
-  self->view_.setMarkdown(loaded->text);
+  self->view_.setMarkdownInSlices(std::move(loaded->text));
   self->content_.set_visible_child("document");
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include <gtkmm/bin.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -18,25 +17,11 @@
 
 namespace tessarel {
 
-// A bin that gives its child at most `maxWidth` of its width, centred, and the height the child needs there.
-class MaxWidthBin : public Gtk::Bin {
- public:
-  explicit MaxWidthBin(int maxWidth) : maxWidth_(maxWidth) {}
-
- protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
-
- private:
-  int maxWidth_;
-};
-
-// A markdown or plain-text file rendered read-only under the toolbar (badge "MD"), at most 900 wide, its images
-// drawn by MarkdownImage (each assessment image requested once while the viewer lives). The bytes must
-// be valid UTF-8: anything else shows "Failed to load file: ...", as does a failed load. A new item id reloads; a
-// load for an item no longer shown is dropped. Main loop only.
+// A markdown or plain-text file rendered read-only under the toolbar (badge "MD"), its text at most 900 wide, its
+// images drawn by MarkdownImage (each assessment image requested once while the viewer lives, web images only once
+// the user asks, for that file). The bytes must be valid UTF-8: anything else shows "Failed to load file: ...", as
+// does a failed load. The text is read off the main loop and shown a slice at a time, so a file of any length opens
+// without holding the loop. A new item id reloads; a load for an item no longer shown is dropped. Main loop only.
 //
 // Widget names: "markdown_file_viewer", "markdown_file_viewer_loading", "markdown_file_viewer_error",
 // "markdown_file_viewer_view".
@@ -47,7 +32,8 @@ class MarkdownFileViewer : public Gtk::Box {
   explicit MarkdownFileViewer(FileViewerItem item, AssessmentImageRequests::Loader imageLoader = {});
 
   void update(FileViewerItem item);
-  [[nodiscard]] bool loading() const { return loading_; }
+  // Until the file is loaded and all of its text is in the view.
+  [[nodiscard]] bool loading() const { return loading_ || view_.filling(); }
   [[nodiscard]] const MarkdownView& view() const { return view_; }
 
  private:
@@ -55,15 +41,18 @@ class MarkdownFileViewer : public Gtk::Box {
   static platform::Future<void> run(MarkdownFileViewer* self, platform::CancellationToken token, FileViewerItem item,
                                     std::uint64_t generation);
   void rebuildToolbar();
+  // Keeps the text column at most kMaxWidth wide and centred, by the view's own margins: the view scrolls itself,
+  // so that only what shows is laid out.
+  void centreColumn(int width);
 
   FileViewerItem item_;
   AssessmentImageRequests images_;
+  WebImageConsent webImages_;
   Gtk::Box toolbarSlot_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Stack content_;
   Gtk::Spinner spinner_;
   Gtk::Label error_;
   Gtk::ScrolledWindow scroller_;
-  MaxWidthBin column_{kMaxWidth};
   MarkdownView view_{MarkdownViewOptions{.selectable = true}};
   bool loading_ = false;
   std::uint64_t generation_ = 0;

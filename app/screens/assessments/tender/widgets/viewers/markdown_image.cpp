@@ -100,8 +100,14 @@ platform::Future<AssessmentImage> AssessmentImageRequests::get(const std::string
   return found->second;
 }
 
+void WebImageConsent::give() {
+  if (given_) return;
+  given_ = true;
+  givenSignal_.emit();
+}
+
 MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests,
-                             int maxWidth, std::filesystem::path assetsRoot)
+                             WebImageConsent& webImages, int maxWidth, std::filesystem::path assetsRoot)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), maxWidth_(maxWidth) {
   set_name("markdown_image");
   picture_.set_name("markdown_image_picture");
@@ -127,8 +133,18 @@ MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, 
       }
       break;
     case MarkdownImageSource::Kind::web:
-      text_.set_text("Loading image...");
-      platform::spawn(scope_, showFetched(this, scope_.token(), fetchWebImage(image.value, scope_.token())));
+      webAddress_ = image.value;
+      if (webImages.given()) {
+        loadWebImage();
+        break;
+      }
+      text_.set_text("Web image not loaded");
+      load_ = Gtk::make_managed<Gtk::Button>("Load images");
+      load_->set_name("markdown_image_load");
+      load_->set_halign(Gtk::ALIGN_START);
+      load_->signal_clicked().connect([&webImages] { webImages.give(); });
+      pack_start(*load_, Gtk::PACK_SHRINK);
+      webImages.signalGiven().connect(sigc::mem_fun(*this, &MarkdownImage::loadWebImage));
       break;
     case MarkdownImageSource::Kind::resource:
       if (std::optional<std::filesystem::path> file =
@@ -211,6 +227,12 @@ platform::Future<void> MarkdownImage::decode(MarkdownImage* self, platform::Canc
   self->settled_ = true;
   // The text view lays out an anchored child at the size it had when anchored: tell it the size changed.
   if (Gtk::Widget* view = self->get_parent()) view->queue_resize();
+}
+
+void MarkdownImage::loadWebImage() {
+  if (load_) load_->hide();
+  text_.set_text("Loading image...");
+  platform::spawn(scope_, showFetched(this, scope_.token(), fetchWebImage(webAddress_, scope_.token())));
 }
 
 void MarkdownImage::showText(const std::string& text) {

@@ -11,6 +11,7 @@
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
@@ -35,22 +36,40 @@ class AssessmentImageRequests {
   std::map<std::string, platform::Future<AssessmentImage>> pending_;
 };
 
+// Whether the web images of one markdown file may be fetched: not until the user asks, for that file only, so that
+// opening a document never makes the application request an address the document names (on the local network
+// too). Main loop only.
+class WebImageConsent {
+ public:
+  [[nodiscard]] bool given() const { return given_; }
+  // Lets the file's web images load; those waiting load at once.
+  void give();
+  // The next file's images wait again.
+  void reset() { given_ = false; }
+  [[nodiscard]] sigc::signal<void()>& signalGiven() { return givenSignal_; }
+
+ private:
+  bool given_ = false;
+  sigc::signal<void()> givenSignal_;
+};
+
 // One image of a markdown file, where it stands in the text, at most `maxWidth` wide: an assessment image ("Missing
 // image reference", "Image not found", "Unable to load image" when its record cannot be read), a data image, or
-// "Unable to display image" for bytes that are no image and for links that may not load. A web image is fetched
-// by a plain client without the user's token, at most kMaxWebImageBytes; a resource image is read from the
-// bundle's assets (`assetsRoot`, by default the bundle's). Anything that fails to load or decode shows "Unable to
-// display image". Reading and decoding run on the worker pool. Main loop only.
+// "Unable to display image" for bytes that are no image and for links that may not load. A web image waits behind
+// "Web image not loaded" and a "Load images" button until the file's WebImageConsent is given, then is fetched by a
+// plain client without the user's token, at most kMaxWebImageBytes; a resource image is read from the bundle's
+// assets (`assetsRoot`, by default the bundle's). Anything that fails to load or decode shows "Unable to display
+// image". Reading and decoding run on the worker pool. Main loop only.
 //
-// Widget names: "markdown_image", "markdown_image_picture", "markdown_image_text".
+// Widget names: "markdown_image", "markdown_image_picture", "markdown_image_text", "markdown_image_load".
 class MarkdownImage : public Gtk::Box {
  public:
   using Bytes = std::vector<std::uint8_t>;
 
   static constexpr std::size_t kMaxWebImageBytes = std::size_t{20} << 20;
 
-  MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests, int maxWidth,
-                std::filesystem::path assetsRoot = {});
+  MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests,
+                WebImageConsent& webImages, int maxWidth, std::filesystem::path assetsRoot = {});
 
   [[nodiscard]] bool settled() const { return settled_; }
 
@@ -64,10 +83,14 @@ class MarkdownImage : public Gtk::Box {
   static platform::Future<void> decode(MarkdownImage* self, platform::CancellationToken token,
                                        std::shared_ptr<const Bytes> bytes);
   void showText(const std::string& text);
+  void loadWebImage();
 
   int maxWidth_;
+  std::string webAddress_;
   Gtk::Image picture_;
   Gtk::Label text_;
+  // "Load images", for a web image that waits for the consent.
+  Gtk::Button* load_ = nullptr;
   bool settled_ = false;
   platform::CancellationScope scope_;
 };

@@ -3,6 +3,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/files/file_bound_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
@@ -17,7 +18,10 @@ struct DecodeJob {
   bool isCsv = false;
 };
 
-SpreadsheetContent decodeJob(DecodeJob job) { return SpreadsheetLoader::decode(std::move(job.bytes), job.isCsv); }
+// Held by pointer: a future's awaiter gets a copy of its value, and a sheet's rows are many.
+std::shared_ptr<SpreadsheetContent> decodeJob(DecodeJob job) {
+  return std::make_shared<SpreadsheetContent>(SpreadsheetLoader::decode(std::move(job.bytes), job.isCsv));
+}
 
 SpreadsheetContent fromRaw(SpreadsheetReaders::Sheets sheets, std::vector<std::string> warnings) {
   SpreadsheetContent content;
@@ -51,8 +55,11 @@ SpreadsheetContent SpreadsheetLoader::decode(std::shared_ptr<const Bytes> bytes,
     content.warnings = std::move(warnings);
     return content;
   };
+  // A bound passed is final: the repair and the raw reading would meet it again.
   try {
     return fromWorkbook(XlsxReader::decode(*bytes));
+  } catch (const FileBoundError&) {
+    throw;
   } catch (const std::exception& error) {
     warnings.push_back(std::string("Attempting to fix XLSX decode error: ") + error.what());
   }
@@ -62,6 +69,8 @@ SpreadsheetContent SpreadsheetLoader::decode(std::shared_ptr<const Bytes> bytes,
   if (repaired) {
     try {
       return fromWorkbook(XlsxReader::decode(*repaired));
+    } catch (const FileBoundError&) {
+      throw;
     } catch (const std::exception& error) {
       warnings.push_back(std::string("Attempting to fix XLSX decode error: ") + error.what());
     }
@@ -101,8 +110,10 @@ platform::Future<void> SpreadsheetLoader::run(SpreadsheetLoader* self, platform:
     platform::Future<std::shared_ptr<const Bytes>> fetching = S3ObjectLoader::getBinary(object);
     std::shared_ptr<const Bytes> bytes = co_await fetching;
     if (token.isCancelled() || self->generation_ != generation) co_return;
-    platform::Future<SpreadsheetContent> decoding = platform::runOnWorker(&decodeJob, DecodeJob{bytes, isCsv});
-    content = co_await decoding;
+    platform::Future<std::shared_ptr<SpreadsheetContent>> decoding =
+        platform::runOnWorker(&decodeJob, DecodeJob{bytes, isCsv});
+    std::shared_ptr<SpreadsheetContent> decoded = co_await decoding;
+    content = std::move(*decoded);
   } catch (const platform::CancelledError&) {
     co_return;
   } catch (...) {

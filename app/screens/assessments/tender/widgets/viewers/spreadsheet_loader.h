@@ -66,7 +66,7 @@ class SpreadsheetLoader {
   [[nodiscard]] std::optional<std::string> chip(std::size_t selectedPage) const;
 
   // The readers' decision, run on a worker: CSV, else the workbook reader, then the repair and the reader again,
-  // and the raw reader as the last resort. Throws what the last reader threw.
+  // and the raw reader as the last resort. Throws what the last reader threw; a FileBoundError at once.
   [[nodiscard]] static SpreadsheetContent decode(std::shared_ptr<const Bytes> bytes, bool isCsv);
 
  private:

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
 
+#include "shared/src/files/file_bound_error.h"
 #include "shared/src/files/office_xml.h"
 #include "shared/src/utils/csv_reader.h"
 #include "shared/src/utils/upload_text.h"
@@ -127,41 +129,48 @@ std::string SpreadsheetReaders::fixNumFmtIdsInStylesXml(const std::string& style
 std::optional<SpreadsheetReaders::Bytes> SpreadsheetReaders::fixNumFmtIdInXlsx(std::span<const std::uint8_t> workbook,
                                                                                std::string* failure) {
   try {
-    std::vector<ZipArchiveEntry> entries = OfficeXml::openArchive(workbook);
-    bool rewritten = false;
-    for (ZipArchiveEntry& entry : entries) {
-      if (entry.isDirectory || entry.name != kStylesPart) continue;
-      const std::string read(entry.bytes.begin(), entry.bytes.end());
-      const std::string fixed = fixNumFmtIdsInStylesXml(read);
-      if (fixed == read) continue;
-      entry.bytes.assign(fixed.begin(), fixed.end());
-      rewritten = true;
-    }
-    if (!rewritten) return std::nullopt;
-    return ZipArchive::encode(entries, 0);
+    ZipArchiveReader archive(workbook);
+    const std::optional<Bytes> styles = archive.read(kStylesPart, OfficeXml::kMaxPartBytes);
+    if (!styles) return std::nullopt;
+    const std::string read(styles->begin(), styles->end());
+    const std::string fixed = fixNumFmtIdsInStylesXml(read);
+    if (fixed == read) return std::nullopt;
+    return ZipArchive::replace(workbook, kStylesPart,
+                               std::span(reinterpret_cast<const std::uint8_t*>(fixed.data()), fixed.size()));
   } catch (const std::exception& error) {
     if (failure) *failure = std::string("Failed to fix numFmtId in XLSX: ") + error.what();
     return std::nullopt;
   }
 }
 
-SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std::uint8_t> workbook) {
-  const std::vector<ZipArchiveEntry> entries = OfficeXml::openArchive(workbook);
+SpreadsheetReaders::SharedStrings SpreadsheetReaders::readSharedStrings(OfficeXml& workbook, std::size_t& textBytes) {
+  SharedStrings strings;
+  pugi::xml_document document;
+  if (!workbook.parse("xl/sharedStrings.xml", document)) return strings;
+  OfficeXml::forEachDescendant(document, "si", [&](const pugi::xml_node& si) {
+    auto text = std::make_shared<const std::string>(OfficeXml::joinedRuns(si));
+    countCellText(textBytes, text->size());
+    strings.push_back(std::move(text));
+  });
+  return strings;
+}
 
-  std::vector<std::string> sharedStrings;
-  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/sharedStrings.xml")) {
-    pugi::xml_document document;
-    OfficeXml::parse(*part, document);
-    OfficeXml::forEachDescendant(document, "si",
-                                 [&](const pugi::xml_node& si) { sharedStrings.push_back(OfficeXml::joinedRuns(si)); });
+void SpreadsheetReaders::countCellText(std::size_t& textBytes, std::size_t bytes) {
+  textBytes += bytes;
+  if (textBytes > kMaxCellTextBytes) {
+    throw FileBoundError("The workbook holds more than " + std::to_string(kMaxCellTextBytes) + " bytes of cell text");
   }
+}
 
-  const ZipArchiveEntry* workbookPart = OfficeXml::find(entries, "xl/workbook.xml");
-  if (!workbookPart) throw std::runtime_error("Invalid XLSX: missing workbook.xml");
+SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std::uint8_t> bytes) {
+  OfficeXml workbook(bytes);
+  std::size_t textBytes = 0;
+  const SharedStrings sharedStrings = readSharedStrings(workbook, textBytes);
+
   std::vector<std::pair<std::string, std::string>> declared;  // name, relationship id
   {
     pugi::xml_document document;
-    OfficeXml::parse(*workbookPart, document);
+    if (!workbook.parse("xl/workbook.xml", document)) throw std::runtime_error("Invalid XLSX: missing workbook.xml");
     OfficeXml::forEachDescendant(document, "sheet", [&](const pugi::xml_node& sheet) {
       const pugi::xml_attribute name = sheet.attribute("name");
       const pugi::xml_attribute id = sheet.attribute("r:id");
@@ -170,14 +179,15 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
   }
 
   std::map<std::string, std::string> targets;
-  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/_rels/workbook.xml.rels")) {
+  {
     pugi::xml_document document;
-    OfficeXml::parse(*part, document);
-    OfficeXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
-      const pugi::xml_attribute id = relationship.attribute("Id");
-      const pugi::xml_attribute target = relationship.attribute("Target");
-      if (id && target) targets[id.value()] = target.value();
-    });
+    if (workbook.parse("xl/_rels/workbook.xml.rels", document)) {
+      OfficeXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
+        const pugi::xml_attribute id = relationship.attribute("Id");
+        const pugi::xml_attribute target = relationship.attribute("Target");
+        if (id && target) targets[id.value()] = target.value();
+      });
+    }
   }
 
   Sheets sheets;
@@ -187,36 +197,39 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
     if (target == targets.end()) continue;
     const std::string& path = target->second;
     const std::string partName = path.starts_with('/') ? path.substr(1) : "xl/" + path;
-    const ZipArchiveEntry* part = OfficeXml::find(entries, partName);
-    if (!part) continue;
     pugi::xml_document document;
-    OfficeXml::parse(*part, document);
+    if (!workbook.parse(partName, document)) continue;
     Rows rows;
     OfficeXml::forEachDescendant(document, "row", [&](const pugi::xml_node& rowNode) {
-      std::vector<std::pair<std::size_t, std::string>> values;
+      std::vector<std::pair<std::size_t, TextCell>> values;
       OfficeXml::forEachDescendant(rowNode, "c", [&](const pugi::xml_node& cell) {
         std::string value;
         if (const pugi::xml_node v = cell.child("v")) value = OfficeXml::textContent(v);
         const std::string_view type = cell.attribute("t").value();
+        TextCell text;
         if (type == "s") {
           long index = 0;
           const auto [ptr, error] = std::from_chars(value.data(), value.data() + value.size(), index);
-          if (error == std::errc() && ptr == value.data() + value.size()) {
-            if (index < 0) throw std::runtime_error("Negative shared string index " + value);
-            if (static_cast<std::size_t>(index) < sharedStrings.size()) value = sharedStrings[index];
+          const bool parsed = error == std::errc() && ptr == value.data() + value.size();
+          if (parsed && index < 0) throw std::runtime_error("Negative shared string index " + value);
+          if (parsed && static_cast<std::size_t>(index) < sharedStrings.size()) {
+            text = TextCell(sharedStrings[static_cast<std::size_t>(index)]);
           }
         } else if (type == "b") {
           value = value == "1" ? "TRUE" : "FALSE";
         } else if (type == "inlineStr") {
           value = OfficeXml::joinedRuns(cell);
         }
-        values.emplace_back(columnRefToIndex(cell.attribute("r").value()), std::move(value));
+        if (!text.isShared()) {
+          countCellText(textBytes, value.size());
+          text = TextCell(std::move(value));
+        }
+        values.emplace_back(columnRefToIndex(cell.attribute("r").value()), std::move(text));
       });
       std::size_t width = 0;
       for (const auto& [column, value] : values) width = std::max(width, column + 1);
       cells += std::max<std::size_t>(width, 1);
-      if (cells > kMaxCells)
-        throw std::runtime_error("The workbook has more than " + std::to_string(kMaxCells) + " cells");
+      if (cells > kMaxCells) throw FileBoundError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
       Row row(width);
       for (auto& [column, value] : values) row[column] = std::move(value);
       rows.push_back(std::move(row));
@@ -228,7 +241,12 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
 }
 
 SpreadsheetReaders::Rows SpreadsheetReaders::loadCsv(std::span<const std::uint8_t> bytes) {
-  return CsvReader::parse(decodeUploadText(bytes), kMaxCells);
+  std::vector<std::vector<std::string>> parsed = CsvReader::parse(decodeUploadText(bytes), kMaxCells);
+  Rows rows;
+  rows.reserve(parsed.size());
+  for (std::vector<std::string>& fields : parsed)
+    rows.emplace_back(std::make_move_iterator(fields.begin()), std::make_move_iterator(fields.end()));
+  return rows;
 }
 
 }  // namespace tessarel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -8,23 +9,36 @@
 #include <utility>
 #include <vector>
 
+#include "shared/src/utils/text_cell.h"
+
 namespace tessarel {
+
+class OfficeXml;
 
 // The readers behind the spreadsheet viewer, pure functions of the downloaded bytes: CSV, the repair of custom
 // number formats that reuse built-in ids, and the raw reading of cell values from a workbook's XML parts, for when
 // the workbook reader refuses it. Any thread: the loader runs them on the worker pool.
 class SpreadsheetReaders {
  public:
-  using Row = std::vector<std::string>;
-  using Rows = std::vector<Row>;
+  using Row = std::vector<TextCell>;
+  using Rows = TextCellRows;
+  using SharedStrings = std::vector<std::shared_ptr<const std::string>>;
   using Bytes = std::vector<std::uint8_t>;
   // Sheet name and rows, in workbook order.
   using Sheets = std::vector<std::pair<std::string, Rows>>;
 
   // The first custom number format id; 0 to 163 are reserved for the built-in formats.
   static constexpr long kFirstCustomNumFmtId = 164;
-  // More cells than this in one workbook make the read fail rather than fill the memory.
+  // More cells than this in one workbook, or more cell text, make the read fail (FileBoundError) rather than fill
+  // the memory. A shared string counts once however many cells show it: they share its one copy.
   static constexpr std::size_t kMaxCells = 5'000'000;
+  static constexpr std::size_t kMaxCellTextBytes = std::size_t{128} << 20;
+
+  // The workbook's shared strings ("xl/sharedStrings.xml"), each held once, their sizes added to `textBytes`; empty
+  // without the part. Throws as OfficeXml::parse does, FileBoundError past kMaxCellTextBytes.
+  [[nodiscard]] static SharedStrings readSharedStrings(OfficeXml& workbook, std::size_t& textBytes);
+  // Adds `bytes` of cell text to `textBytes`; throws FileBoundError past kMaxCellTextBytes.
+  static void countCellText(std::size_t& textBytes, std::size_t bytes);
 
   // The 0-based column of a cell reference ("A1" 0, "Z9" 25, "AA3" 26, "ab7" 27); 0 without leading letters.
   [[nodiscard]] static std::size_t columnRefToIndex(std::string_view reference);
@@ -42,8 +56,9 @@ class SpreadsheetReaders {
 
   // The cell values of every readable sheet, read straight from the XML: shared and inline strings, booleans as
   // "TRUE"/"FALSE", numbers and formulas' cached results as stored; rows in document order, each as long as its
-  // last cell. Throws std::runtime_error "Invalid XLSX: missing workbook.xml", "No readable sheets found in XLSX",
-  // or for malformed UTF-8 or XML, a negative shared string index, a bound passed or a damaged archive.
+  // last cell; a shared string shared with the table. Throws std::runtime_error "Invalid XLSX: missing
+  // workbook.xml", "No readable sheets found in XLSX", or for malformed UTF-8 or XML, a negative shared string index
+  // or a damaged archive, FileBoundError for a bound passed.
   [[nodiscard]] static Sheets loadExcelRaw(std::span<const std::uint8_t> workbook);
 
   // The rows of a CSV file: its text as decodeUploadText reads it, then CsvReader. Throws CsvError past the bound.

@@ -1,7 +1,10 @@
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/clipboard.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
@@ -62,12 +65,22 @@ SpreadsheetViewer::SpreadsheetViewer(std::shared_ptr<AssessmentFile> file, int s
   scroller_.set_overlay_scrolling(false);
   grid_.set_halign(Gtk::ALIGN_START);
   grid_.set_valign(Gtk::ALIGN_START);
+  grid_.onWholeText(
+      [this](const std::string& text) { platform::spawn(scope_, copyWholeText(this, scope_.token(), text)); });
   scroller_.add(grid_);
   content_.add(scroller_, "table");
 
   followScreenTheme(*this, [this](const ThemeData& theme) { applyTheme(theme); });
   show_all();
   loader_.setFile(std::move(file));
+}
+
+platform::Future<void> SpreadsheetViewer::copyWholeText(SpreadsheetViewer* self, platform::CancellationToken owner,
+                                                        std::string text) {
+  platform::Future<void> copying = copyToClipboard(std::move(text));
+  co_await copying;
+  if (owner.isCancelled()) co_return;
+  showInfoToast(*self, "Copied the whole cell text");
 }
 
 void SpreadsheetViewer::update(std::shared_ptr<AssessmentFile> file, int selectedPage) {

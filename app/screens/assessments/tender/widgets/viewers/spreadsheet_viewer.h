@@ -21,8 +21,9 @@ class AssessmentFile;
 struct ThemeData;
 
 // A workbook or CSV file of an assessment, one sheet at a time, under the viewer toolbar: "Loading spreadsheet...",
-// the failure with "Retry", "This sheet is empty", or the grid with both scrollbars always shown. The host rebuilds
-// it through update(); a new file id reloads, a new sheet index only redraws. Main loop only.
+// the failure with "Retry", "This sheet is empty", or the grid with both scrollbars always shown. A cell whose text
+// is too long to draw whole copies it to the clipboard on a double click ("Copied the whole cell text"). The host
+// rebuilds it through update(); a new file id reloads, a new sheet index only redraws. Main loop only.
 //
 // Widget names: "spreadsheet_viewer", "spreadsheet_viewer_loading", "spreadsheet_viewer_error",
 // "spreadsheet_viewer_error_text", "spreadsheet_viewer_retry", "spreadsheet_viewer_empty",
@@ -41,6 +42,8 @@ class SpreadsheetViewer : public Gtk::Box {
  private:
   void rebuild();
   void applyTheme(const ThemeData& theme);
+  static platform::Future<void> copyWholeText(SpreadsheetViewer* self, platform::CancellationToken owner,
+                                              std::string text);
 
   std::function<void(int)> onTotalPagesChanged_;
   std::function<void(const std::vector<std::string>&)> onSheetNamesChanged_;
@@ -61,6 +64,7 @@ class SpreadsheetViewer : public Gtk::Box {
   SpreadsheetGrid grid_;
   SpreadsheetGrid::Colors gridColors_{};
   std::string shownToolbar_;
+  platform::CancellationScope scope_;
   // Last: its callbacks touch the widgets above, and it goes first.
   SpreadsheetLoader loader_;
 };

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
+#include "shared/src/files/file_bound_error.h"
 #include "shared/src/files/office_xml.h"
 
 namespace tessarel {
@@ -36,12 +37,10 @@ struct Styles {
   std::vector<long> cellFormatIds;  // numFmtId of each cell format, by index
 };
 
-Styles readStyles(const std::vector<ZipArchiveEntry>& entries) {
+Styles readStyles(OfficeXml& workbook) {
   Styles styles;
-  const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/styles.xml");
-  if (!part) return styles;
   pugi::xml_document document;
-  OfficeXml::parse(*part, document);
+  if (!workbook.parse("xl/styles.xml", document)) return styles;
   OfficeXml::forEachDescendant(document, "numFmt", [&](const pugi::xml_node& format) {
     const std::optional<long> id = integerOf(format.attribute("numFmtId").value());
     if (!id || *id < SpreadsheetReaders::kFirstCustomNumFmtId) {
@@ -119,41 +118,34 @@ std::string XlsxReader::numberText(double value, bool isDate) {
 }
 
 XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
-  const std::vector<ZipArchiveEntry> entries = OfficeXml::openArchive(bytes);
-  const ZipArchiveEntry* workbookPart = OfficeXml::find(entries, "xl/workbook.xml");
-  if (!workbookPart) throw XlsxReaderError("The archive has no xl/workbook.xml");
-  const Styles styles = readStyles(entries);
+  OfficeXml archive(bytes);
+  if (!archive.has("xl/workbook.xml")) throw XlsxReaderError("The archive has no xl/workbook.xml");
+  const Styles styles = readStyles(archive);
 
-  std::vector<std::string> sharedStrings;
-  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/sharedStrings.xml")) {
-    pugi::xml_document document;
-    OfficeXml::parse(*part, document);
-    OfficeXml::forEachDescendant(document, "si",
-                                 [&](const pugi::xml_node& si) { sharedStrings.push_back(OfficeXml::joinedRuns(si)); });
-  }
+  std::size_t textBytes = 0;
+  const SpreadsheetReaders::SharedStrings sharedStrings = SpreadsheetReaders::readSharedStrings(archive, textBytes);
   std::map<std::string, std::string> targets;
-  if (const ZipArchiveEntry* part = OfficeXml::find(entries, "xl/_rels/workbook.xml.rels")) {
+  {
     pugi::xml_document document;
-    OfficeXml::parse(*part, document);
-    OfficeXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
-      targets[relationship.attribute("Id").value()] = relationship.attribute("Target").value();
-    });
+    if (archive.parse("xl/_rels/workbook.xml.rels", document)) {
+      OfficeXml::forEachDescendant(document, "Relationship", [&](const pugi::xml_node& relationship) {
+        targets[relationship.attribute("Id").value()] = relationship.attribute("Target").value();
+      });
+    }
   }
 
   XlsxWorkbook workbook;
   std::size_t cells = 0;
   pugi::xml_document bookDocument;
-  OfficeXml::parse(*workbookPart, bookDocument);
+  archive.parse("xl/workbook.xml", bookDocument);
   const pugi::xml_node sheetList = bookDocument.child("workbook").child("sheets");
   for (const pugi::xml_node& sheetNode : sheetList.children("sheet")) {
     const auto target = targets.find(sheetNode.attribute("r:id").value());
     if (target == targets.end())
       throw XlsxReaderError(std::string("Sheet ") + sheetNode.attribute("name").value() + " has no part");
     const std::string partName = target->second.starts_with('/') ? target->second.substr(1) : "xl/" + target->second;
-    const ZipArchiveEntry* part = OfficeXml::find(entries, partName);
-    if (!part) throw XlsxReaderError("Missing sheet part " + partName);
     pugi::xml_document document;
-    OfficeXml::parse(*part, document);
+    if (!archive.parse(partName, document)) throw XlsxReaderError("Missing sheet part " + partName);
     XlsxSheet sheet;
     sheet.name = sheetNode.attribute("name").value();
     const pugi::xml_node sheetData = document.child("worksheet").child("sheetData");
@@ -168,10 +160,9 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
         rowIndex = static_cast<std::size_t>(*number - 1);
       }
       cells += rowIndex + 1 - sheet.rows.size();
-      if (cells > kMaxCells)
-        throw XlsxReaderError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
+      if (cells > kMaxCells) throw FileBoundError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
       sheet.rows.resize(rowIndex + 1);
-      std::vector<std::string>& row = sheet.rows.back();
+      std::vector<TextCell>& row = sheet.rows.back();
       for (const pugi::xml_node& cell : rowNode.children("c")) {
         std::size_t column = row.size();
         if (const pugi::xml_attribute r = cell.attribute("r")) column = SpreadsheetReaders::columnRefToIndex(r.value());
@@ -181,18 +172,21 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
         }
         cells += column + 1 - row.size();
         if (cells > kMaxCells) {
-          throw XlsxReaderError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
+          throw FileBoundError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
         }
         const std::string value = OfficeXml::textContent(cell.child("v"));
         const std::string_view type = cell.attribute("t").value();
-        std::string text;
+        row.resize(column + 1);
         if (type == "s") {
           const std::optional<long> index = integerOf(value);
           if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings.size()) {
             throw XlsxReaderError("Shared string index " + value + " is out of range");
           }
-          text = sharedStrings[static_cast<std::size_t>(*index)];
-        } else if (type == "b") {
+          row[column] = TextCell(sharedStrings[static_cast<std::size_t>(*index)]);
+          continue;
+        }
+        std::string text;
+        if (type == "b") {
           text = value == "1" ? "TRUE" : "FALSE";
         } else if (type == "inlineStr") {
           text = OfficeXml::joinedRuns(cell.child("is"));
@@ -216,8 +210,8 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
           }
           text = numberText(number, isDate);
         }
-        row.resize(column + 1);
-        row[column] = std::move(text);
+        SpreadsheetReaders::countCellText(textBytes, text.size());
+        row[column] = TextCell(std::move(text));
       }
     }
     workbook.sheets.push_back(std::move(sheet));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/utils/text_cell.h"
+
 namespace tessarel {
 
 // A workbook the reader refuses; the text says why.
@@ -15,10 +17,10 @@ class XlsxReaderError : public std::runtime_error {
 };
 
 // One sheet of a decoded workbook: its name and its rows of cell texts, each row as long as its last cell, rows and
-// cells at the positions their references give.
+// cells at the positions their references give. A cell of a shared string shares it with the workbook.
 struct XlsxSheet {
   std::string name;
-  std::vector<std::vector<std::string>> rows;
+  TextCellRows rows;
   bool operator==(const XlsxSheet&) const = default;
 };
 
@@ -37,7 +39,8 @@ class XlsxReader {
   static constexpr std::size_t kMaxColumns = 16'384;
   static constexpr std::size_t kMaxCells = 5'000'000;
 
-  // Throws XlsxReaderError, ZipArchiveError or std::runtime_error (malformed XML or UTF-8 in a part).
+  // Throws XlsxReaderError, ZipArchiveError, std::runtime_error (malformed XML or UTF-8 in a part) or
+  // FileBoundError (a part, the cells or their text past its bound: SpreadsheetReaders and OfficeXml).
   [[nodiscard]] static XlsxWorkbook decode(std::span<const std::uint8_t> bytes);
 
   // The text of a cell value: numbers in their shortest exact form ("2.5", "42"); under a date format the date

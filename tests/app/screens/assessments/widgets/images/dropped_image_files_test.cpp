@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -138,6 +139,36 @@ TEST_F(ProcessDroppedImageFilesTest, AViewGoneBeforeTheDropEndsShowsNothing) {
   EXPECT_TRUE(context->infos.empty());
   EXPECT_TRUE(context->errors.empty());
   EXPECT_EQ(pendingNames(), std::vector<std::string>{"a.jpg"}) << "the controller's uploads go on";
+}
+
+TEST_F(ProcessDroppedImageFilesTest, ADropIsReadAFewFilesAtATimeEachIntoOneBufferForPreviewAndUpload) {
+  test::FakeHold hold;
+  backend_.on("POST", "/go-api/assessment-images", [this, hold](const test::FakeRequest& request) {
+    Json image = Json::parse(request.body);
+    image["id"] = "new-" + std::to_string(++created);
+    image["image"] = {{"id", image["image"]["id"]}, {"key", "content/photo"}, {"bucket", "photos"}};
+    return test::FakeResponse{.body = image.dump(), .hold = hold};
+  });
+  load();
+  std::vector<std::string> paths;
+  for (int i = 0; i < 6; ++i) paths.push_back(fileOfSize("p" + std::to_string(i) + ".jpg", 4096 + i));
+  drop(paths);
+  // Every photo is listed at once; none is read yet.
+  EXPECT_EQ(pendingNames(), (std::vector<std::string>{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+  const auto read = [this] {
+    return std::count_if(state().pendingUploads.begin(), state().pendingUploads.end(),
+                         [](const PendingImageUpload& upload) { return upload.previewBytes != nullptr; });
+  };
+  ASSERT_TRUE(waitWithTimePassing([&] { return hold.held() == AssessmentDetailController::kDroppedFilesInFlight; }));
+  EXPECT_EQ(read(), static_cast<long>(AssessmentDetailController::kDroppedFilesInFlight));
+  for (const PendingImageUpload& upload : state().pendingUploads) {
+    if (!upload.previewBytes) continue;
+    const std::shared_ptr<const PendingImageUpload::Bytes> sent = runUntilComplete(upload.file.sharedBytes());
+    EXPECT_EQ(sent.get(), upload.previewBytes.get()) << upload.file.name() << " is held once";
+  }
+  hold.release();
+  ASSERT_TRUE(waitWithTimePassing([&] { return state().images.size() == 6; }));
+  EXPECT_EQ(requestsTo("POST", "/go-api/assessment-images"), 6u);
 }
 
 TEST_F(ProcessDroppedImageFilesTest, AnUnreadableFileQueuesNothingOfTheDrop) {

@@ -471,6 +471,9 @@ TEST(LineItemTotalBarTextsTest, TheSummaryCountsItemsWithoutASingularAndAddsTaxW
   EXPECT_EQ(lineItemCompactTaxText(inputs, "$"), "• inc GST $5,175.00");
   inputs = {.itemCount = 1, .total = 10, .taxRate = 0};
   EXPECT_EQ(lineItemTotalSummary(inputs, "$"), "1 items • $10.00 + GST $0.00 = $10.00 incl.");
+  inputs = {.itemCount = 3, .total = 40, .totalUnavailable = true, .taxRate = 0.15};
+  EXPECT_EQ(lineItemTotalSummary(inputs, "$"), "3 items • total unavailable");
+  EXPECT_EQ(lineItemCompactTaxText(inputs, "$"), std::nullopt);
   EXPECT_EQ(toString(LineItemTotalBarStyle::full), "LineItemTotalBarStyle.full");
   EXPECT_EQ(toString(LineItemTotalBarStyle::compact), "LineItemTotalBarStyle.compact");
 }

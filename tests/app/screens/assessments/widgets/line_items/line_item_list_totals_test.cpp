@@ -63,5 +63,25 @@ TEST(LineItemListTotalsTest, OverridesCountOnlyOutsideReviewModeAndThePreMarginL
   }
 }
 
+TEST(LineItemListTotalsTest, AnItemWhoseCostIsNotFiniteKeepsTheTreeAndTheTotalSaysItIsUnavailable) {
+  // A price of 1e308 times 10, and two finite children whose sum overflows: the tree decodes whole.
+  auto items = itemsFrom(R"([{"id": "fine", "cost": 40},
+      {"id": "huge", "unitPrice": 1e308, "quantity": 10},
+      {"id": "g", "childLineItems": [{"id": "c1", "cost": 1e308}, {"id": "c2", "cost": 1e308}]}])");
+  ASSERT_EQ(items.size(), 3U);
+  EXPECT_EQ(items[0]->cost(), 40.0);
+  EXPECT_TRUE(items[1]->costUnavailable());
+  EXPECT_TRUE(items[2]->costUnavailable());
+  EXPECT_FALSE(items[2]->childLineItems[0]->costUnavailable());
+  const LineItemListTotals sums = lineItemListTotals(items, false, {}, false);
+  EXPECT_TRUE(sums.totalUnavailable);
+  EXPECT_EQ(sums.itemCount, 5);
+  // The owner's figure is the backend's: it stands.
+  const LineItemListTotals given = lineItemListTotals(items, true, {.totalCost = 77}, false);
+  EXPECT_FALSE(given.totalUnavailable);
+  EXPECT_EQ(given.total, 77);
+  EXPECT_FALSE(lineItemListTotals({items[0]}, false, {}, false).totalUnavailable);
+}
+
 }  // namespace
 }  // namespace tessarel

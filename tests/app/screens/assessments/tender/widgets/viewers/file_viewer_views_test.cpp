@@ -12,6 +12,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
+#include "shared/src/files/file_bound_error.h"
 #include "shared/src/files/zip_archive.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
@@ -19,6 +20,7 @@
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/xlsx_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/hostile_files.h"
 
 namespace tessarel {
 namespace {
@@ -217,6 +219,20 @@ TEST_F(SpreadsheetViewerTest, AFailedLoadShowsTheErrorAndRetry) {
   EXPECT_TRUE(shown("spreadsheet_viewer_retry"));
 }
 
+TEST_F(SpreadsheetViewerTest, AWorkbookPastAPartsBoundShowsTheFailureWithoutTryingTheOtherReaders) {
+  // Ten million empty style elements: a few kilobytes of archive, forty megabytes of text.
+  SpreadsheetViewer viewer(
+      fileWith("x-3", "Styles.xlsx", "styles.xlsx", test::workbookWithEmptyStyleElements(10'000'000)), 0, nullptr,
+      nullptr);
+  show(viewer, 800, 600);
+  waitLoaded(viewer);
+  EXPECT_EQ(textOf("spreadsheet_viewer_error_text"),
+            "Failed to load spreadsheet: Archive entry \"xl/styles.xml\" inflates past 33554432 bytes");
+  EXPECT_THROW((void)SpreadsheetLoader::decode(
+                   std::make_shared<const Bytes>(test::workbookWithEmptyStyleElements(4'000'000)), false),
+               FileBoundError);
+}
+
 TEST_F(SpreadsheetViewerTest, ALargeSheetPaintsOnlyTheCellsInView) {
   std::string csv;
   for (int r = 0; r < 2000; ++r) {
@@ -294,11 +310,21 @@ TEST_F(DocxFileViewerTest, ADownloadFailureShowsTheErrorWithRetryAndAFileWithout
   object->pendingLoad = download.future();
   DocxFileViewer viewer(std::make_shared<AssessmentFile>(object, "a", "A.docx"));
   show(viewer);
+  EXPECT_TRUE(shown("docx_file_viewer_loading"));
+  EXPECT_EQ(textOf("docx_file_viewer_loading_text"), "Loading document...");
   download.completeError(std::make_exception_ptr(std::runtime_error("HTTP 503")));
   ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
   settle();
   EXPECT_EQ(textOf("docx_file_viewer_error_text"), "Failed to load document: HTTP 503");
   EXPECT_TRUE(shown("docx_file_viewer_retry"));
+  auto* icon = dynamic_cast<Gtk::Label*>(find("docx_file_viewer_error_icon"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(shown("docx_file_viewer_error_icon"));
+  EXPECT_NE(std::string(icon->get_label()).find("error_outline"), std::string::npos);
+  int width = 0;
+  int height = 0;
+  icon->get_layout()->get_pixel_size(width, height);
+  EXPECT_GE(height, 44) << "the error icon is drawn at 48 px";
   viewer.update(std::make_shared<AssessmentFile>(nullptr, "b", "B.docx"));
   settle();
   EXPECT_EQ(textOf("docx_file_viewer_error_text"), "No document file attached");

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "shared/src/models/s3_object.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/main_loop_gaps.h"
 
 namespace tessarel {
 namespace {
@@ -39,8 +42,29 @@ TEST_F(MarkdownFileViewerTest, MarkdownRendersUnderTheMdBadgeAtMost900Wide) {
   EXPECT_EQ(textOf("file_viewer_toolbar_badge"), "MD");
   EXPECT_TRUE(shown("markdown_file_viewer_view"));
   EXPECT_NE(viewer.view().shownText().find("Strip out the ground floor."), std::string::npos);
-  EXPECT_LE(viewer.view().get_allocated_width(), MarkdownFileViewer::kMaxWidth);
+  const MarkdownView& view = viewer.view();
+  EXPECT_LE(view.get_allocated_width() - view.get_left_margin() - view.get_right_margin(),
+            MarkdownFileViewer::kMaxWidth - 48);
+  EXPECT_EQ(view.get_left_margin(), view.get_right_margin()) << "the column is centred";
   (void)test::saveScreenshot(window_, "markdown_file_viewer_1280.png");
+}
+
+TEST_F(MarkdownFileViewerTest, ATwentyMegabyteFileOpensWithoutHoldingTheLoop) {
+  const std::string text = test::longMarkdown(20 << 20);
+  MarkdownFileViewer viewer(markdownItem("m-big", text));
+  show(viewer, 1280, 800);
+  // From the window's first frame on, which is the same for a file of any length.
+  test::MainLoopGaps gaps;
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("markdown_file_viewer_view"); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }, std::chrono::seconds(100)));
+  settle();
+  const std::string shownText = viewer.view().shownText();
+  EXPECT_NE(shownText.find("Section 1\n"), std::string::npos);
+  EXPECT_NE(shownText.find("Refit the ridge capping"), std::string::npos);
+  EXPECT_GT(shownText.size(), std::size_t{15} << 20);
+  RecordProperty("worst_main_loop_gap_ms", std::to_string(gaps.longest()));
+  std::cout << "worst main-loop gap while a 20 MB markdown file opened: " << gaps.longest() << " ms\n";
+  (void)test::saveScreenshot(window_, "markdown_file_viewer_20mb_1280.png");
 }
 
 TEST_F(MarkdownFileViewerTest, InvalidUtf8FailsToLoadWithTheReason) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -108,6 +109,46 @@ TEST_F(MarkdownImageTest, EachImageShowsItsPictureOrWhyNotAndAnAssessmentImageIs
   EXPECT_EQ(requests_["0x1"], 1);
 }
 
+TEST_F(MarkdownImageTest, WebImagesWaitBehindLoadImagesUntilTheUserAsksForThatFile) {
+  test::FakeBackend backend;
+  const Bytes png = test::pngBytes(40, 20);
+  backend.respond("GET", "/a.png", 200, std::string(png.begin(), png.end()), "image/png");
+  backend.respond("GET", "/b.png", 200, std::string(png.begin(), png.end()), "image/png");
+  const std::string text = "# Site\n\n![a](" + backend.baseUrl() + "/a.png)\n\n![b](" + backend.baseUrl() +
+                           "/b.png)\n\n![c](assessment-image:)\n";
+  MarkdownFileViewer viewer(markdownItem("m-web", text), loader());
+  show(viewer, 1280, 800);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
+  settle();
+  std::vector<std::string> waiting = imageTexts();
+  std::sort(waiting.begin(), waiting.end());
+  EXPECT_EQ(waiting,
+            (std::vector<std::string>{"Missing image reference", "Web image not loaded", "Web image not loaded"}));
+  EXPECT_TRUE(backend.requests().empty()) << "opening the file asked the network for nothing";
+  (void)test::saveScreenshot(window_, "markdown_file_viewer_web_images_1280.png");
+
+  auto* load = dynamic_cast<Gtk::Button*>(find("markdown_image_load"));
+  ASSERT_NE(load, nullptr);
+  load->clicked();
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] {
+        const auto texts = imageTexts();
+        return std::count(texts.begin(), texts.end(), "picture") == 2;
+      },
+      std::chrono::seconds(10)));
+  EXPECT_EQ(backend.requests().size(), 2U) << "one press loads every web image of the file";
+  EXPECT_FALSE(shown("markdown_image_load"));
+
+  // Another file asks again.
+  viewer.update(markdownItem("m-web-2", text + "\nAnother file.\n"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
+  test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
+  const auto again = imageTexts();
+  EXPECT_EQ(std::count(again.begin(), again.end(), "Web image not loaded"), 2);
+  EXPECT_EQ(backend.requests().size(), 2U);
+}
+
 struct OutsideImageCase {
   const char* label;
   // A path on the fake backend, or a resource link.
@@ -134,7 +175,9 @@ TEST_P(MarkdownOutsideImageTest, AWebImageComesByAPlainClientAndAResourceFromThe
   }
   const std::string link = GetParam().link.starts_with("/") ? backend.baseUrl() + GetParam().link : GetParam().link;
   AssessmentImageRequests requests(loader());
-  MarkdownImage image(link, "alt", requests, 900, assets);
+  WebImageConsent webImages;
+  webImages.give();
+  MarkdownImage image(link, "alt", requests, webImages, 900, assets);
   show(image, 400, 300);
   ASSERT_TRUE(test::runLoopUntil([&] { return image.settled(); }, std::chrono::seconds(10))) << GetParam().label;
   settle();
@@ -166,7 +209,9 @@ TEST_F(MarkdownImageTest, AnImageDestroyedWhileItsWebPictureComesShowsNothingLat
       {test::FakeResponse{
           .status = 200, .body = std::string(png.begin(), png.end()), .contentType = "image/png", .hold = hold}});
   AssessmentImageRequests requests(loader());
-  auto image = std::make_unique<MarkdownImage>(backend.baseUrl() + "/late.png", "alt", requests, 900);
+  WebImageConsent webImages;
+  webImages.give();
+  auto image = std::make_unique<MarkdownImage>(backend.baseUrl() + "/late.png", "alt", requests, webImages, 900);
   show(*image, 400, 300);
   ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }, std::chrono::seconds(10)));
   image.reset();

@@ -12,10 +12,10 @@ namespace tessarel {
 namespace {
 
 using test::XlsxFixture;
-using Rows = SpreadsheetReaders::Rows;
+using ReaderRows = SpreadsheetReaders::Rows;
 using Bytes = SpreadsheetReaders::Bytes;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes spreadsheetReadersBytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST(SpreadsheetReadersTest, ColumnReferencesCountLettersInBase26FromZero) {
   const std::vector<std::pair<std::string, std::size_t>> cases = {
@@ -80,7 +80,7 @@ TEST(SpreadsheetReadersTest, TheWorkbookRepairAnswersNothingWhenThereIsNothingTo
   EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(clean));
   EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(XlsxFixture::workbook({{"One", ""}}).bytes()));
   std::string failure;
-  EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(bytesOf("not a zip"), &failure));
+  EXPECT_FALSE(SpreadsheetReaders::fixNumFmtIdInXlsx(spreadsheetReadersBytesOf("not a zip"), &failure));
   EXPECT_TRUE(failure.starts_with("Failed to fix numFmtId in XLSX: Not a ZIP archive")) << failure;
 }
 
@@ -99,7 +99,7 @@ TEST(SpreadsheetReadersTest, TheRawReaderReadsValuesByColumnAndType) {
       SpreadsheetReaders::loadExcelRaw(XlsxFixture::workbook({{"Doors", rows}}, {}, shared).bytes());
   ASSERT_EQ(sheets.size(), 1U);
   EXPECT_EQ(sheets[0].first, "Doors");
-  const Rows expected = {
+  const ReaderRows expected = {
       {"Door", "", "Caf\xC3\xA9x"}, {"", "", "", "2.5"}, {"7", "FALSE", "FALSE", "TRUE"}, {"inline", "later", ""}, {}};
   EXPECT_EQ(sheets[0].second, expected);
 }
@@ -118,8 +118,8 @@ TEST(SpreadsheetReadersTest, TheRawReaderResolvesTargetsAndSkipsSheetsItCannotFi
       .part("xl/b.xml", "<worksheet><sheetData><row><c r=\"B1\"><v>b</v></c></row></sheetData></worksheet>");
   const SpreadsheetReaders::Sheets sheets = SpreadsheetReaders::loadExcelRaw(fixture.bytes());
   ASSERT_EQ(sheets.size(), 2U);
-  EXPECT_EQ(sheets[0], (std::pair<std::string, Rows>{"Abs", {{"a"}}}));
-  EXPECT_EQ(sheets[1], (std::pair<std::string, Rows>{"Rel", {{"", "b"}}}));
+  EXPECT_EQ(sheets[0], (std::pair<std::string, ReaderRows>{"Abs", {{"a"}}}));
+  EXPECT_EQ(sheets[1], (std::pair<std::string, ReaderRows>{"Rel", {{"", "b"}}}));
 }
 
 struct FailureCase {
@@ -130,7 +130,7 @@ struct FailureCase {
 
 TEST(SpreadsheetReadersTest, TheRawReaderFailsWithAClearErrorOnBrokenWorkbooks) {
   const std::vector<FailureCase> cases = {
-      {"not a zip", bytesOf("a,b\n1,2"), "Not a ZIP archive"},
+      {"not a zip", spreadsheetReadersBytesOf("a,b\n1,2"), "Not a ZIP archive"},
       {"no workbook part", XlsxFixture().part("xl/styles.xml", "<a/>").bytes(), "Invalid XLSX: missing workbook.xml"},
       {"no readable sheet", XlsxFixture().part("xl/workbook.xml", "<workbook/>").bytes(),
        "No readable sheets found in XLSX"},
@@ -161,13 +161,29 @@ TEST(SpreadsheetReadersTest, DeclaredEntitiesAreNeverExpanded) {
   const SpreadsheetReaders::Sheets sheets = SpreadsheetReaders::loadExcelRaw(
       XlsxFixture::workbook({{"One", "<row><c t=\"s\"><v>0</v></c></row>"}}, {}, bomb).bytes());
   ASSERT_EQ(sheets.size(), 1U);
-  EXPECT_EQ(sheets[0].second, (Rows{{"&lol2;&"}}));
+  EXPECT_EQ(sheets[0].second, (ReaderRows{{"&lol2;&"}}));
 }
 
-TEST(SpreadsheetReadersTest, CsvFilesAreReadAsUtf8AndAsLatin1OnlyWhenInvalid) {
-  EXPECT_EQ(SpreadsheetReaders::loadCsv(bytesOf("\xEF\xBB\xBFItem,Qty\nCaf\xC3\xA9,2\n")),
-            (Rows{{"Item", "Qty"}, {"Caf\xC3\xA9", "2"}}));
-  EXPECT_EQ(SpreadsheetReaders::loadCsv(bytesOf("Caf\xE9,2")), (Rows{{"Caf\xC3\xA9", "2"}}));
+TEST(SpreadsheetReadersTest, CsvFilesAreReadAsUtf8ByTheirUtf16MarkAndAsWindows1252OnlyWhenInvalid) {
+  EXPECT_EQ(SpreadsheetReaders::loadCsv(spreadsheetReadersBytesOf("\xEF\xBB\xBFItem,Qty\nCaf\xC3\xA9,2\n")),
+            (ReaderRows{{"Item", "Qty"}, {"Caf\xC3\xA9", "2"}}));
+  EXPECT_EQ(SpreadsheetReaders::loadCsv(spreadsheetReadersBytesOf("Caf\xE9,2")), (ReaderRows{{"Caf\xC3\xA9", "2"}}));
+  // An old export: the euro sign and curly quotes, not invisible controls.
+  EXPECT_EQ(SpreadsheetReaders::loadCsv(spreadsheetReadersBytesOf("\x93"
+                                                                  "Door\x94,\x80"
+                                                                  "45\n")),
+            (ReaderRows{{"\xE2\x80\x9C"
+                         "Door\xE2\x80\x9D",
+                         "\xE2\x82\xAC"
+                         "45"}}));
+  // A spreadsheet program's "Unicode text": UTF-16 little-endian after its mark, no NUL in any cell.
+  const std::u16string utf16 = u"\uFEFFItem,Qty\nCaf\u00E9,2\n";
+  Bytes bytes;
+  for (const char16_t unit : utf16) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  EXPECT_EQ(SpreadsheetReaders::loadCsv(bytes), (ReaderRows{{"Item", "Qty"}, {"Caf\xC3\xA9", "2"}}));
   EXPECT_TRUE(SpreadsheetReaders::loadCsv({}).empty());
 }
 

@@ -7,12 +7,13 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/xlsx_fixture.h"
+#include "tests/support/hostile_files.h"
 
 namespace tessarel {
 namespace {
 
 using test::XlsxFixture;
-using Rows = std::vector<std::vector<std::string>>;
+using XlsxRows = TextCellRows;
 
 const std::string kStyles =
     "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
@@ -30,7 +31,7 @@ TEST(XlsxReaderTest, DecodesTypedCellsAtTheirPositionsWithDatesUnderDateFormats)
       XlsxFixture::workbook({{"Schedule", rows}, {"Empty", ""}}, kStyles, "<sst><si><t>Door</t></si></sst>").bytes());
   ASSERT_EQ(workbook.sheets.size(), 2U);
   EXPECT_EQ(workbook.sheets[0].name, "Schedule");
-  const Rows expected = {{"Door", "", "2.5"}, {}, {"2024-01-01", "2024-01-01 12:00:00", "7", "TRUE", "x", "in"}};
+  const XlsxRows expected = {{"Door", "", "2.5"}, {}, {"2024-01-01", "2024-01-01 12:00:00", "7", "TRUE", "x", "in"}};
   EXPECT_EQ(workbook.sheets[0].rows, expected);
   EXPECT_EQ(workbook.sheets[1], (XlsxSheet{"Empty", {}}));
 }
@@ -90,6 +91,22 @@ TEST(XlsxReaderTest, RefusesWhatTheFormatForbidsSoThatTheViewerRepairsOrReadsRaw
   }
 }
 
+TEST(XlsxReaderTest, AStringSharedByManyCellsIsHeldOnceForAllOfThem) {
+  // 400 cells of one megabyte: copied into each, 400 MB; shared, one.
+  const XlsxWorkbook workbook = XlsxReader::decode(test::workbookSharingOneString(400, 1 << 20));
+  const TextCellRows& rows = workbook.sheets.at(0).rows;
+  ASSERT_EQ(rows.size(), 40u);
+  const std::string* shared = &rows[0][0].text();
+  EXPECT_EQ(shared->size(), std::size_t{1} << 20);
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 10u);
+    for (const TextCell& cell : row) EXPECT_EQ(&cell.text(), shared);
+  }
+  const SpreadsheetReaders::Sheets raw = SpreadsheetReaders::loadExcelRaw(test::workbookSharingOneString(400, 1 << 20));
+  // The raw reading places cells without a reference in the first column; they share all the same.
+  EXPECT_EQ(&raw.at(0).second.at(39).at(0).text(), &raw.at(0).second.at(0).at(0).text());
+}
+
 TEST(XlsxReaderTest, AWorkbookRefusedForBuiltInFormatIdsOpensAfterTheRepair) {
   const std::string styles =
       "<styleSheet><numFmts><numFmt numFmtId=\"5\" formatCode=\"0.0\"/><numFmt numFmtId=\"14\" formatCode=\"d/m/yy\"/>"
@@ -102,7 +119,7 @@ TEST(XlsxReaderTest, AWorkbookRefusedForBuiltInFormatIdsOpensAfterTheRepair) {
   const auto repaired = SpreadsheetReaders::fixNumFmtIdInXlsx(bytes);
   ASSERT_TRUE(repaired);
   const XlsxWorkbook workbook = XlsxReader::decode(*repaired);
-  EXPECT_EQ(workbook.sheets[0].rows, (Rows{{"3", "2024-01-01"}}));
+  EXPECT_EQ(workbook.sheets[0].rows, (XlsxRows{{"3", "2024-01-01"}}));
 }
 
 }  // namespace
