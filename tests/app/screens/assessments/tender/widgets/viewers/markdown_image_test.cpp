@@ -116,7 +116,7 @@ TEST_F(MarkdownImageTest, WebImagesWaitBehindLoadImagesUntilTheUserAsksForThatFi
   backend.respond("GET", "/b.png", 200, std::string(png.begin(), png.end()), "image/png");
   const std::string text = "# Site\n\n![a](" + backend.baseUrl() + "/a.png)\n\n![b](" + backend.baseUrl() +
                            "/b.png)\n\n![c](assessment-image:)\n";
-  MarkdownFileViewer viewer(markdownItem("m-web", text), loader());
+  MarkdownFileViewer viewer(markdownImageMarkdownItem("m-web", text), loader());
   show(viewer, 1280, 800);
   ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -141,7 +141,7 @@ TEST_F(MarkdownImageTest, WebImagesWaitBehindLoadImagesUntilTheUserAsksForThatFi
   EXPECT_FALSE(shown("markdown_image_load"));
 
   // Another file asks again.
-  viewer.update(markdownItem("m-web-2", text + "\nAnother file.\n"));
+  viewer.update(markdownImageMarkdownItem("m-web-2", text + "\nAnother file.\n"));
   ASSERT_TRUE(test::runLoopUntil([&] { return !viewer.loading(); }));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
   const auto again = imageTexts();
