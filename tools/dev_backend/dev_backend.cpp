@@ -9,6 +9,7 @@
 #include "shared/src/config/deployment_file.h"
 #include "tools/dev_backend/agent_board_events.h"
 #include "tools/dev_backend/cad_drawing_files.h"
+#include "tools/dev_backend/contacts_replies.h"
 #include "tools/dev_backend/generated_line_items.h"
 #include "tools/dev_backend/mailbox_replies.h"
 
@@ -107,6 +108,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   serveMailbox(rest_, store_, signedIn);
+  serveContacts(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);
 
