@@ -1,6 +1,8 @@
 #include "shared/src/crm/contacts_provider.h"
 
 #include <exception>
+#include <functional>
+#include <type_traits>
 
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
@@ -36,69 +38,45 @@ void reportFailedWrite(const std::exception_ptr& failure, std::string_view what,
   CentralizedErrorHandler::instance().handleException(failure, context);
 }
 
-platform::Future<Contact> creating(platform::Ref ref, Json payload) {
+// The one call a read or a write makes of the client once it has it.
+template <class T>
+using ApiCall = std::function<platform::Future<T>(const ContactsApi&)>;
+
+// The write of `write` through the container's client; after it succeeded, the reads it changed (those of `uid`
+// too when given) are read again; a failure is logged as `failureText` and the error, recorded under `context`, and
+// passed on.
+template <class T>
+platform::Future<T> written(platform::Ref ref, ApiCall<T> write, std::optional<std::string> uid,
+                            std::string failureText, std::string context) {
   std::exception_ptr failure;
   try {
     platform::Future<Api> reading = ref.future(contactsApiProvider);
     const Api api = co_await reading;
-    platform::Future<Contact> writing = api->createContact(std::move(payload));
-    Contact contact = co_await writing;
-    invalidateAfterWrite(ref, std::nullopt);
-    co_return contact;
+    platform::Future<T> writing = write(*api);
+    if constexpr (std::is_void_v<T>) {
+      co_await writing;
+      invalidateAfterWrite(ref, uid);
+      co_return;
+    } else {
+      T result = co_await writing;
+      invalidateAfterWrite(ref, uid);
+      co_return result;
+    }
   } catch (...) {
     failure = std::current_exception();
   }
-  reportFailedWrite(failure, "Failed to create contact: ", "contactsController.create");
+  reportFailedWrite(failure, failureText, context);
   std::rethrow_exception(failure);
 }
 
-platform::Future<Contact> updating(platform::Ref ref, std::string id, Json payload) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<Api> reading = ref.future(contactsApiProvider);
-    const Api api = co_await reading;
-    platform::Future<Contact> writing = api->updateContact(id, std::move(payload));
-    Contact contact = co_await writing;
-    invalidateAfterWrite(ref, id);
-    co_return contact;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportFailedWrite(failure, "Failed to update contact: ", "contactsController.update");
-  std::rethrow_exception(failure);
-}
-
-platform::Future<void> deleting(platform::Ref ref, std::string id) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<Api> reading = ref.future(contactsApiProvider);
-    const Api api = co_await reading;
-    platform::Future<void> writing = api->deleteContact(id);
-    co_await writing;
-    invalidateAfterWrite(ref, id);
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportFailedWrite(failure, "Failed to delete contact: ", "contactsController.delete");
-  std::rethrow_exception(failure);
-}
-
-platform::Future<Contact> loggingFollowUp(platform::Ref ref, std::string id, bool clearFollowUp,
-                                          std::optional<DateTime> nextFollowUpAt, std::optional<std::string> note) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<Api> reading = ref.future(contactsApiProvider);
-    const Api api = co_await reading;
-    platform::Future<Contact> writing = api->logContactFollowUp(id, clearFollowUp, nextFollowUpAt, std::move(note));
-    Contact contact = co_await writing;
-    invalidateAfterWrite(ref, id);
-    co_return contact;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportFailedWrite(failure, "Failed to log contact follow-up: ", "contactsController.logFollowUp");
-  std::rethrow_exception(failure);
+// The read of `read` through the client, which the reader watches.
+template <class T>
+platform::Future<T> readThroughClient(platform::Ref ref, ApiCall<T> read) {
+  platform::Future<Api> reading = ref.watchFuture(contactsApiProvider);
+  const Api api = co_await reading;
+  platform::Future<T> fetching = read(*api);
+  T value = co_await fetching;
+  co_return value;
 }
 
 }  // namespace
@@ -111,51 +89,48 @@ platform::Future<std::shared_ptr<ContactsApi>> loadContactsApi(platform::Ref ref
 
 platform::Future<ContactPage> loadContactPage(platform::Ref ref, ContactsFilters filters) {
   (void)ref.watch(contactListsVersionProvider);
-  platform::Future<Api> reading = ref.watchFuture(contactsApiProvider);
-  const Api api = co_await reading;
-  platform::Future<ContactPage> listing = api->listContacts(std::move(filters));
-  ContactPage page = co_await listing;
-  co_return page;
+  return readThroughClient<ContactPage>(ref, [filters](const ContactsApi& api) { return api.listContacts(filters); });
 }
 
 platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id) {
-  platform::Future<Api> reading = ref.watchFuture(contactsApiProvider);
-  const Api api = co_await reading;
-  platform::Future<Contact> getting = api->getContact(std::move(id));
-  Contact contact = co_await getting;
-  co_return contact;
+  return readThroughClient<Contact>(ref, [id](const ContactsApi& api) { return api.getContact(id); });
 }
 
 platform::Future<ContactFunnel> loadContactFunnel(platform::Ref ref) {
-  platform::Future<Api> reading = ref.watchFuture(contactsApiProvider);
-  const Api api = co_await reading;
-  platform::Future<ContactFunnel> getting = api->getContactFunnel();
-  ContactFunnel funnel = co_await getting;
-  co_return funnel;
+  return readThroughClient<ContactFunnel>(ref, [](const ContactsApi& api) { return api.getContactFunnel(); });
 }
 
 platform::Future<OwnerContactTags> loadOwnerContactTags(platform::Ref ref) {
-  platform::Future<Api> reading = ref.watchFuture(contactsApiProvider);
-  const Api api = co_await reading;
-  platform::Future<OwnerContactTags> getting = api->getOwnerContactTags();
-  OwnerContactTags tags = co_await getting;
-  co_return tags;
+  return readThroughClient<OwnerContactTags>(ref, [](const ContactsApi& api) { return api.getOwnerContactTags(); });
 }
 
-platform::Future<Contact> ContactsController::create(Json payload) { return creating(ref(), std::move(payload)); }
+platform::Future<Contact> ContactsController::create(Json payload) {
+  return written<Contact>(
+      ref(), [payload](const ContactsApi& api) { return api.createContact(payload); }, std::nullopt,
+      "Failed to create contact: ", "contactsController.create");
+}
 
 platform::Future<Contact> ContactsController::update(std::string contactId, Json payload) {
-  return updating(ref(), std::move(contactId), std::move(payload));
+  return written<Contact>(
+      ref(), [contactId, payload](const ContactsApi& api) { return api.updateContact(contactId, payload); }, contactId,
+      "Failed to update contact: ", "contactsController.update");
 }
 
 platform::Future<void> ContactsController::delete_(std::string contactId) {
-  return deleting(ref(), std::move(contactId));
+  return written<void>(
+      ref(), [contactId](const ContactsApi& api) { return api.deleteContact(contactId); }, contactId,
+      "Failed to delete contact: ", "contactsController.delete");
 }
 
 platform::Future<Contact> ContactsController::logFollowUp(std::string contactId, bool clearFollowUp,
                                                           std::optional<DateTime> nextFollowUpAt,
                                                           std::optional<std::string> note) {
-  return loggingFollowUp(ref(), std::move(contactId), clearFollowUp, nextFollowUpAt, std::move(note));
+  return written<Contact>(
+      ref(),
+      [contactId, clearFollowUp, nextFollowUpAt, note](const ContactsApi& api) {
+        return api.logContactFollowUp(contactId, clearFollowUp, nextFollowUpAt, note);
+      },
+      contactId, "Failed to log contact follow-up: ", "contactsController.logFollowUp");
 }
 
 void ContactsController::invalidateReads(const std::optional<std::string>& uid) {

@@ -12,20 +12,16 @@
 #include "shared/src/crm/contact_page.h"
 #include "shared/src/crm/contacts_filters.h"
 #include "shared/src/utils/date_time.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
 
 namespace tessarel {
 namespace {
 
-// A contact with the fields a persisted one has, `extra` set over them and the keys of `removed` left out.
+// A persisted contact with `extra` set over it (nulls kept) and the keys of `removed` left out.
 Json contactJson(const Json& extra = Json::object(), const std::vector<std::string>& removed = {}) {
-  Json contact = {{"uid", "c-1"},
-                  {"displayName", "Ace Roofing"},
-                  {"stage", "LEAD"},
-                  {"status", "NEW"},
-                  {"createdAt", "2026-05-01T10:00:00.000Z"},
-                  {"updatedAt", "2026-05-02T10:00:00.000Z"}};
+  Json contact = test::persistedContact();
   for (const std::string& key : removed) contact.erase(key);
-  for (const auto& [key, value] : extra.items()) contact[key] = value;
+  if (extra.is_object()) contact.update(extra);
   return contact;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/http/argument_error.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
 
 namespace tessarel {
 namespace {
@@ -21,48 +22,21 @@ using namespace test::api_test_names;
 constexpr const char* kContacts = "/go-api/marketing/contacts";
 constexpr const char* kFunnel = "/go-api/marketing/contacts/funnel";
 
-// A contact as the backend persists it, `extra` set over it (null removes a key).
-Json persisted(const Json& extra = Json::object()) {
-  Json contact = {{"uid", "c-1"},
-                  {"displayName", "Ace Roofing"},
-                  {"stage", "LEAD"},
-                  {"status", "NEW"},
-                  {"createdAt", "2026-05-01T10:00:00.000Z"},
-                  {"updatedAt", "2026-05-02T10:00:00.000Z"}};
-  for (const auto& [key, value] : extra.items()) {
-    if (value.is_null()) {
-      contact.erase(key);
-    } else {
-      contact[key] = value;
-    }
-  }
-  return contact;
-}
-
 // A persisted contact holding null under `key`.
 Json withNull(const std::string& key) {
-  Json contact = persisted();
+  Json contact = test::persistedContact();
   contact[key] = nullptr;
   return contact;
 }
 
 // The list's reply of `items` (a list, so that one contact stays a list of one).
 Json pageOf(const std::vector<Json>& items, const Json& extra = Json::object()) {
-  Json page = {{"items", items}, {"total", items.size()}, {"offset", 0}, {"limit", 100}};
-  for (const auto& [key, value] : extra.items()) {
-    if (value.is_null()) {
-      page.erase(key);
-    } else {
-      page[key] = value;
-    }
-  }
-  return page;
+  return test::withChanges(Json{{"items", items}, {"total", items.size()}, {"offset", 0}, {"limit", 100}}, extra);
 }
 
 Json activity(const Json& extra) {
-  Json entry = {{"uid", "a-1"}, {"activityType", "NOTE"}, {"createdAt", "2026-05-01T10:00:00Z"}};
-  for (const auto& [key, value] : extra.items()) entry[key] = value;
-  return entry;
+  return test::withChanges(Json{{"uid", "a-1"}, {"activityType", "NOTE"}, {"createdAt", "2026-05-01T10:00:00Z"}},
+                           extra);
 }
 
 // The funnel of three contacts: two leads, one customer, one overdue, one priority contact.
@@ -114,52 +88,54 @@ constexpr const char* kPageFails = "listContacts response missing items, paginat
 
 TEST_F(ContactsApiTest, APageMustHaveItsCountsAndOnlyValidContacts) {
   const std::vector<std::pair<std::string, Json>> failing = {
-      {"limit 0", pageOf({persisted()}, {{"limit", 0}})},
-      {"total -1", pageOf({persisted()}, {{"total", -1}})},
-      {"no total", pageOf({persisted()}, {{"total", nullptr}})},
+      {"limit 0", pageOf({test::persistedContact()}, {{"limit", 0}})},
+      {"total -1", pageOf({test::persistedContact()}, {{"total", -1}})},
+      {"no total", pageOf({test::persistedContact()}, {{"total", nullptr}})},
       {"no items", pageOf({}, {{"items", nullptr}})},
-      {"a lower-case status", pageOf({persisted(), persisted({{"uid", "c-2"}, {"status", "new"}})})},
-      {"no id at all", pageOf({persisted({{"uid", " "}})})},
+      {"a lower-case status",
+       pageOf({test::persistedContact(), test::persistedContact({{"uid", "c-2"}, {"status", "new"}})})},
+      {"no id at all", pageOf({test::persistedContact({{"uid", " "}})})},
       {"doNotContact null", pageOf({withNull("doNotContact")})},
       {"tags null", pageOf({withNull("tags")})},
-      {"icpScore 100.5", pageOf({persisted({{"icpScore", 100.5}})})},
-      {"icpScore -1", pageOf({persisted({{"icpScore", -1}})})},
+      {"icpScore 100.5", pageOf({test::persistedContact({{"icpScore", 100.5}})})},
+      {"icpScore -1", pageOf({test::persistedContact({{"icpScore", -1}})})},
       {"a stage change with an upper-case hex id",
-       pageOf(
-           {persisted({{"activities", Json::array({activity({{"activityType", "STAGE_CHANGE"},
-                                                             {"transitionId", "6F1C2A9E-3B4D-4E8A-9C1F-2D7E5A8B0C11"},
-                                                             {"fromStage", "LEAD"},
-                                                             {"toStage", "CUSTOMER"}})})}})})},
+       pageOf({test::persistedContact(
+           {{"activities", Json::array({activity({{"activityType", "STAGE_CHANGE"},
+                                                  {"transitionId", "6F1C2A9E-3B4D-4E8A-9C1F-2D7E5A8B0C11"},
+                                                  {"fromStage", "LEAD"},
+                                                  {"toStage", "CUSTOMER"}})})}})})},
       {"a stage change between equal stages",
-       pageOf(
-           {persisted({{"activities", Json::array({activity({{"activityType", "STAGE_CHANGE"},
-                                                             {"transitionId", "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11"},
-                                                             {"fromStage", "LEAD"},
-                                                             {"toStage", "LEAD"}})})}})})},
-      {"a lower-case note", pageOf({persisted({{"activities", Json::array({activity({{"activityType", "note"}})})}})})},
-      {"a deal without a stage", pageOf({persisted({{"deals",
-                                                     {{{"uid", "d-1"},
-                                                       {"name", "Roof"},
-                                                       {"createdAt", "2026-05-01T10:00:00Z"},
-                                                       {"updatedAt", "2026-05-01T10:00:00Z"}}}}})})},
+       pageOf({test::persistedContact(
+           {{"activities", Json::array({activity({{"activityType", "STAGE_CHANGE"},
+                                                  {"transitionId", "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11"},
+                                                  {"fromStage", "LEAD"},
+                                                  {"toStage", "LEAD"}})})}})})},
+      {"a lower-case note",
+       pageOf({test::persistedContact({{"activities", Json::array({activity({{"activityType", "note"}})})}})})},
+      {"a deal without a stage", pageOf({test::persistedContact({{"deals",
+                                                                  {{{"uid", "d-1"},
+                                                                    {"name", "Roof"},
+                                                                    {"createdAt", "2026-05-01T10:00:00Z"},
+                                                                    {"updatedAt", "2026-05-01T10:00:00Z"}}}}})})},
   };
   for (const auto& [label, reply] : failing) EXPECT_EQ(listOutcome(reply), kPageFails) << label;
   // The counts may arrive as text; the record then refuses them.
-  EXPECT_EQ(listOutcome(pageOf({persisted()}, {{"total", "1"}})),
+  EXPECT_EQ(listOutcome(pageOf({test::persistedContact()}, {{"total", "1"}})),
             R"(JSON field "total": expected integer, found string)");
 
   const std::vector<std::pair<std::string, Json>> passing = {
-      {"a blank uid beside an id", pageOf({persisted({{"uid", " "}, {"id", "i-1"}})})},
-      {"no doNotContact and no tags", pageOf({persisted()})},
-      {"icpScore 100", pageOf({persisted({{"icpScore", 100}, {"doNotContact", false}, {"tags", {"a"}}})})},
+      {"a blank uid beside an id", pageOf({test::persistedContact({{"uid", " "}, {"id", "i-1"}})})},
+      {"no doNotContact and no tags", pageOf({test::persistedContact()})},
+      {"icpScore 100", pageOf({test::persistedContact({{"icpScore", 100}, {"doNotContact", false}, {"tags", {"a"}}})})},
       {"a stage change with a canonical id",
-       pageOf(
-           {persisted({{"activities", Json::array({activity({{"activityType", " STAGE_CHANGE "},
-                                                             {"transitionId", "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11"},
-                                                             {"fromStage", "LEAD"},
-                                                             {"toStage", "CUSTOMER"}})})}})})},
+       pageOf({test::persistedContact(
+           {{"activities", Json::array({activity({{"activityType", " STAGE_CHANGE "},
+                                                  {"transitionId", "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11"},
+                                                  {"fromStage", "LEAD"},
+                                                  {"toStage", "CUSTOMER"}})})}})})},
       {"a note with any transition id",
-       pageOf({persisted({{"activities", Json::array({activity({{"transitionId", "x"}})})}})})},
+       pageOf({test::persistedContact({{"activities", Json::array({activity({{"transitionId", "x"}})})}})})},
       {"an empty page", pageOf({})},
   };
   for (const auto& [label, reply] : passing) {
@@ -233,13 +209,13 @@ TEST_F(ContactsApiTest, TheFunnelMustBeConsistentWithItself) {
 }
 
 TEST_F(ContactsApiTest, ADetailMustCarryTheIdAskedForAndABlankIdSendsNothing) {
-  backend_.respond("GET", "/go-api/marketing/contacts/c-1", 200, Json{{"contact", persisted()}}.dump());
+  backend_.respond("GET", "/go-api/marketing/contacts/c-1", 200, Json{{"contact", test::persistedContact()}}.dump());
   const auto name = [](const Contact& contact) { return contact.displayName; };
   EXPECT_EQ(outcome(api().getContact(" c-1 "), name), "Ace Roofing");
-  backend_.respond("GET", "/go-api/marketing/contacts/c-2", 200, Json{{"contact", persisted()}}.dump());
+  backend_.respond("GET", "/go-api/marketing/contacts/c-2", 200, Json{{"contact", test::persistedContact()}}.dump());
   EXPECT_EQ(outcome(api().getContact("c-2"), name), "getContact response missing valid persisted contact");
   backend_.respond("GET", "/go-api/marketing/contacts/c-3", 200,
-                   Json{{"contact", persisted({{"uid", ""}, {"id", "c-3"}})}}.dump());
+                   Json{{"contact", test::persistedContact({{"uid", ""}, {"id", "c-3"}})}}.dump());
   EXPECT_EQ(outcome(api().getContact("c-3"), [](const Contact& contact) { return "uid " + contact.uid; }), "uid ");
   backend_.clearRequests();
   EXPECT_EQ(outcome(api().getContact("   "), name), "argument id: id is required");
@@ -278,7 +254,7 @@ TEST_F(ContactsApiTest, AFollowUpGoesInUtcAndMustComeBackAsTheSameInstant) {
   const auto followUp = [&](const Json& stored, bool clear, std::optional<DateTime> next,
                             std::optional<std::string> note) {
     backend_.clearRequests();
-    backend_.respond("POST", path, 200, Json{{"contact", persisted({{"nextFollowUpAt", stored}})}}.dump());
+    backend_.respond("POST", path, 200, Json{{"contact", test::persistedContact({{"nextFollowUpAt", stored}})}}.dump());
     return outcome(api().logContactFollowUp("c-1", clear, next, std::move(note)),
                    [](const Contact& contact) { return contact.uid; });
   };
@@ -319,18 +295,12 @@ class ContactWriteTest : public ContactsApiTest {
   ContactWriteTest() {
     for (const char* method : {"POST", "PATCH"}) {
       backend_.onPrefix(method, kContacts, [this](const test::FakeRequest& request) {
-        Json contact = persisted();
+        Json contact = test::persistedContact();
         const Json body = Json::parse(request.body);
         for (const auto& [key, value] : body.items()) {
           if (!key.starts_with("clear")) contact[key] = value;
         }
-        for (const auto& [key, value] : changes_.items()) {
-          if (value.is_null()) {
-            contact.erase(key);
-          } else {
-            contact[key] = value;
-          }
-        }
+        contact = test::withChanges(std::move(contact), changes_);
         return test::FakeResponse{.status = 200, .body = Json{{"contact", contact}}.dump()};
       });
     }

@@ -15,6 +15,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
@@ -34,14 +35,7 @@ constexpr const char* kTags = "/go-api/marketing/contact-tags";
 constexpr const char* kDetail = "/go-api/marketing/contacts/c-1";
 constexpr const char* kOtherDetail = "/go-api/marketing/contacts/c-2";
 
-Json contactJson(const std::string& uid) {
-  return Json{{"uid", uid},
-              {"displayName", "Ace Roofing"},
-              {"stage", "LEAD"},
-              {"status", "NEW"},
-              {"createdAt", "2026-05-01T10:00:00.000Z"},
-              {"updatedAt", "2026-05-02T10:00:00.000Z"}};
-}
+Json contactJson(const std::string& uid) { return test::persistedContact({{"uid", uid}}); }
 
 Json funnelJson() {
   Json stages = Json::array();
