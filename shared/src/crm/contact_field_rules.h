@@ -16,7 +16,11 @@ namespace tessarel {
 // The value rules of the contact records' field lists (contact.cpp, contact_funnel.cpp, contact_page.cpp) beyond
 // those every record has: texts taken as the text form of any JSON value, and the contact wire's dates.
 
-// The text form of any value (jsonTextForm); absent and null read as none.
+// The text form of a value (jsonTextForm) under `key`; a list or an object nesting deeper than kMaxNestingDepth,
+// which writing out could not survive, is a FormatError naming the key.
+[[nodiscard]] std::string boundedTextForm(const Json& value, std::string_view key);
+
+// The text form of any value (boundedTextForm); absent and null read as none.
 struct TextFormRule {
   using Type = std::string;
   static constexpr std::string_view kExpected = "value";
@@ -24,7 +28,7 @@ struct TextFormRule {
 
   [[nodiscard]] std::optional<std::string> get(const Json& object, std::string_view key) const {
     const Json* value = findValue(object, key);
-    return value ? std::optional<std::string>(jsonTextForm(*value)) : std::nullopt;
+    return value ? std::optional<std::string>(boundedTextForm(*value, key)) : std::nullopt;
   }
   [[nodiscard]] std::optional<std::string> absent() const {
     return orElseValue ? std::optional<std::string>(orElseValue) : std::nullopt;
@@ -34,8 +38,8 @@ struct TextFormRule {
 };
 inline constexpr TextFormRule textForm{};
 
-// A list of the text forms of its elements, with `dropBlank` those blank after trimming left out (the others stay
-// untrimmed). A value that is no list is a type error; absent and null read as an empty list.
+// A list of the bounded text forms of its elements, with `dropBlank` those blank after trimming left out (the others
+// stay untrimmed). A value that is no list is a type error; absent and null read as an empty list.
 struct TextFormListRule {
   using Type = std::vector<std::string>;
   static constexpr std::string_view kExpected = "array";

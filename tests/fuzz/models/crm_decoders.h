@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/json/json_bounds.h"
 #include "shared/src/crm/contact.h"
 #include "shared/src/crm/contact_funnel.h"
 #include "shared/src/crm/contact_page.h"
@@ -37,6 +38,8 @@ inline void decodeCrmRecords(const Json& json) {
   guarded([&] { (void)ContactFunnel::fromJson(json).topPriority.size(); });
   guarded([&] { (void)OwnerContactTags::fromJson(json).tags.size(); });
 
+  // The client checks replies that the bounded parser read (parseJson), so they never nest deeper than that.
+  if (!isShallow(json)) return;
   const std::optional<Json> reply(json);
   guarded([&] { requireContactPage(reply); });
   guarded([&] { requireContactFunnel(reply); });
