@@ -28,13 +28,15 @@ constexpr const char* kPresets = "smtpPresets";
 constexpr const char* kDomain = "mail.harbourline.example.com";
 constexpr const char* kCompanyName = "Harbourline Building Repairs";
 
-FakeResponse json(unsigned status, const Json& body) {
+FakeResponse mailboxReply(unsigned status, const Json& body) {
   return FakeResponse{.status = status, .body = body.dump(), .contentType = "application/json"};
 }
 
-FakeResponse refused(unsigned status, const std::string& message) { return json(status, Json{{"error", message}}); }
+FakeResponse refused(unsigned status, const std::string& message) {
+  return mailboxReply(status, Json{{"error", message}});
+}
 
-std::string unescaped(const std::string& text) {
+std::string mailboxUnescaped(const std::string& text) {
   gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
   std::string result = plain != nullptr ? plain : text;
   g_free(plain);
@@ -53,7 +55,8 @@ std::vector<std::string> segmentsAfter(const std::string& rawPath, const std::st
       continue;
     }
     const std::size_t slash = rest.find('/', start);
-    segments.push_back(unescaped(rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start)));
+    segments.push_back(
+        mailboxUnescaped(rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start)));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -73,14 +76,14 @@ std::string timeText(std::int64_t wallMillis) {
 
 std::int64_t nowMillis() { return platform::Clock::current().wallMillis(); }
 
-std::string text(const Json& record, const char* key) { return readString(record, key).value_or(""); }
+std::string mailboxText(const Json& record, const char* key) { return readString(record, key).value_or(""); }
 
 bool flagOf(const Json& record, const char* key) { return readBool(record, key).value_or(false); }
 
 // Whole micro-seconds since the epoch of a message's "receivedAt", for ordering.
 std::int64_t receivedMicros(const Json& message) {
   try {
-    return DateTime::parse(text(message, "receivedAt")).microsecondsSinceEpoch();
+    return DateTime::parse(mailboxText(message, "receivedAt")).microsecondsSinceEpoch();
   } catch (const std::exception&) {
     return 0;
   }
@@ -100,21 +103,21 @@ bool hasLabel(const Json& message, const std::string& label) {
 
 bool inFolder(const Json& message, const std::string& folder) {
   const bool trashed = flagOf(message, "_trashed");
-  const std::string status = text(message, "status");
+  const std::string status = mailboxText(message, "status");
   if (folder == "trash") return trashed;
   if (trashed) return false;
   if (folder == "all") return true;
   if (folder == "starred") return flagOf(message, "isStarred");
   if (folder == "scheduled") return status == "SCHEDULED";
   if (folder == "drafts") return status == "DRAFT";
-  if (folder == "sent") return text(message, "direction") == "OUTBOUND" && status == "SENT";
-  return text(message, "direction") == "INBOUND" && !flagOf(message, "isArchived");  // inbox
+  if (folder == "sent") return mailboxText(message, "direction") == "OUTBOUND" && status == "SENT";
+  return mailboxText(message, "direction") == "INBOUND" && !flagOf(message, "isArchived");  // inbox
 }
 
 bool matchesSearch(const Json& message, const std::string& query) {
   const std::string wanted = lowerCaseAscii(query);
   for (const char* key : {"subject", "snippet", "fromAddress", "fromName", "textBody"}) {
-    if (lowerCaseAscii(text(message, key)).find(wanted) != std::string::npos) return true;
+    if (lowerCaseAscii(mailboxText(message, key)).find(wanted) != std::string::npos) return true;
   }
   return false;
 }
@@ -142,7 +145,7 @@ MailboxReplies::MailboxReplies(SeedStore& store, std::string contentUrl)
 void MailboxReplies::prepareSeed() {
   const std::int64_t now = nowMillis();
   std::vector<std::string> ids;
-  for (const Json* message : store_.select(kMessages, {})) ids.push_back(text(*message, "id"));
+  for (const Json* message : store_.select(kMessages, {})) ids.push_back(mailboxText(*message, "id"));
   for (const std::string& id : ids) {
     Json* message = store_.findMutable(kMessages, id);
     if (const std::optional<std::int64_t> age = readInt(*message, "_ageMinutes")) {
@@ -162,7 +165,7 @@ Json MailboxReplies::attachmentsOf(const std::string& messageId, const Json& giv
   Json attachments = Json::array();
   for (const Json& each : given) {
     if (!each.is_object()) continue;
-    Stored stored{.contentType = text(each, "contentType")};
+    Stored stored{.contentType = mailboxText(each, "contentType")};
     if (const Json* render = readObject(each, "_render")) {
       stored.bytes = renderSeedObject(*render);
     } else if (const std::optional<std::string> base64 = readString(each, "contentBase64");
@@ -172,9 +175,10 @@ Json MailboxReplies::attachmentsOf(const std::string& messageId, const Json& giv
       stored.bytes.assign(reinterpret_cast<const char*>(decoded), length);
       g_free(decoded);
     }
-    std::string id = text(each, "id");
+    std::string id = mailboxText(each, "id");
     if (id.empty()) id = messageId + "-att-" + std::to_string(next_++);
-    const std::string name = text(each, "name").empty() ? text(each, "filename") : text(each, "name");
+    const std::string name =
+        mailboxText(each, "name").empty() ? mailboxText(each, "filename") : mailboxText(each, "name");
     Json attachment{{"id", id},
                     {"name", name},
                     {"contentType", stored.contentType},
@@ -193,11 +197,11 @@ Json MailboxReplies::presented(const Json& message) const {
   Json shown = withoutPrivateKeys(message);
   shown.erase("id");
   if (readString(message, "_html")) {
-    shown["htmlUrl"] = contentUrl_ + "/mail-content/messages/" + text(message, "id") + ".html";
+    shown["htmlUrl"] = contentUrl_ + "/mail-content/messages/" + mailboxText(message, "id") + ".html";
   }
   Json ids = Json::array();
   if (const Json* attachments = readArray(message, "attachments")) {
-    for (const Json& attachment : *attachments) ids.push_back(text(attachment, "id"));
+    for (const Json& attachment : *attachments) ids.push_back(mailboxText(attachment, "id"));
   }
   shown["attachmentIds"] = ids;
   shown["attachmentCount"] = ids.size();
@@ -232,16 +236,16 @@ FakeResponse MailboxReplies::aliases(const FakeRequest& request, const std::vect
     Json list = Json::array();
     for (const Json* alias : store_.select(kAliases, {})) list.push_back(withoutPrivateKeys(*alias));
     for (Json& alias : list) alias.erase("id");
-    return json(200, Json{{"aliases", list}, {"domain", kDomain}, {"scope", "company"}, {"canManage", true}});
+    return mailboxReply(200, Json{{"aliases", list}, {"domain", kDomain}, {"scope", "company"}, {"canManage", true}});
   }
   if (rest.empty() && request.method == "POST") {
-    const std::string label = text(*body, "label");
-    const std::string target = text(*body, "target");
+    const std::string label = mailboxText(*body, "label");
+    const std::string target = mailboxText(*body, "target");
     if (!kTargets.contains(target)) return refused(400, "Choose what the address is for");
     if (!store_.select(kAliases, {{"target", target}, {"status", "active"}}).empty()) {
       return refused(409, "An active address already serves that purpose");
     }
-    std::string localPart = text(*body, "localPart");
+    std::string localPart = mailboxText(*body, "localPart");
     if (localPart.empty()) {
       std::string base;
       for (const char c : lowerCaseAscii(label)) {
@@ -268,17 +272,18 @@ FakeResponse MailboxReplies::aliases(const FakeRequest& request, const std::vect
                                                        {"blockedSenders", Json::array()}});
     Json shown = withoutPrivateKeys(created);
     shown.erase("id");
-    return json(200, shown);
+    return mailboxReply(200, shown);
   }
   if (rest.size() == 1 && rest[0] == "availability" && request.method == "GET") {
     const auto found = request.queryParams.find("localPart");
     const std::string localPart = found == request.queryParams.end() ? "" : found->second;
     if (!isLocalPart(localPart)) {
-      return json(
+      return mailboxReply(
           200, Json{{"available", false}, {"reason", "Use lower-case letters, digits, dots, hyphens or underscores"}});
     }
-    if (taken(localPart)) return json(200, Json{{"available", false}, {"reason", "That address is already taken"}});
-    return json(200, Json{{"available", true}, {"reason", ""}});
+    if (taken(localPart))
+      return mailboxReply(200, Json{{"available", false}, {"reason", "That address is already taken"}});
+    return mailboxReply(200, Json{{"available", true}, {"reason", ""}});
   }
   if (rest.empty()) return refused(405, "Not allowed");
   const std::string& localPart = rest[0];
@@ -305,13 +310,13 @@ FakeResponse MailboxReplies::aliases(const FakeRequest& request, const std::vect
     (void)store_.remove(kAliases, localPart);
     (void)store_.create(kAliases, std::move(moved));
     for (const Json* mail : store_.select(kMessages, {{"localPart", localPart}})) {
-      (void)store_.update(kMessages, text(*mail, "id"), Json{{"localPart", *renamed}});
+      (void)store_.update(kMessages, mailboxText(*mail, "id"), Json{{"localPart", *renamed}});
     }
     current = *renamed;
   }
   Json shown = withoutPrivateKeys(*store_.update(kAliases, current, changes));
   shown.erase("id");
-  return json(200, shown);
+  return mailboxReply(200, shown);
 }
 
 // ---- An address's mail.
@@ -330,13 +335,13 @@ FakeResponse MailboxReplies::mailOfAlias(const FakeRequest& request, const std::
     const auto count = [this, &localPart](const std::string& folder, bool unread) {
       std::int64_t n = 0;
       for (const Json* mail : store_.select(kMessages, {{"localPart", localPart}})) {
-        if (inFolder(*mail, folder) && (!unread || text(*mail, "status") == "UNREAD")) ++n;
+        if (inFolder(*mail, folder) && (!unread || mailboxText(*mail, "status") == "UNREAD")) ++n;
       }
       return n;
     };
-    return json(200, Json{{"inboxUnread", count("inbox", true)},
-                          {"drafts", count("drafts", false)},
-                          {"scheduled", count("scheduled", false)}});
+    return mailboxReply(200, Json{{"inboxUnread", count("inbox", true)},
+                                  {"drafts", count("drafts", false)},
+                                  {"scheduled", count("scheduled", false)}});
   }
   if (rest.size() == 2 && what == "labels" && request.method == "GET") {
     std::map<std::string, std::int64_t> counts;
@@ -350,7 +355,7 @@ FakeResponse MailboxReplies::mailOfAlias(const FakeRequest& request, const std::
     }
     Json labels = Json::array();
     for (const auto& [name, count] : counts) labels.push_back(Json{{"name", name}, {"count", count}});
-    return json(200, Json{{"labels", labels}});
+    return mailboxReply(200, Json{{"labels", labels}});
   }
   return refused(404, "No such mail route");
 }
@@ -376,7 +381,7 @@ FakeResponse MailboxReplies::listMessages(const std::string& localPart, const Fa
   for (const Json* mail : store_.select(kMessages, {{"localPart", localPart}})) {
     if (!inFolder(*mail, folder)) continue;
     if (!label.empty() && !hasLabel(*mail, label)) continue;
-    if (unread && text(*mail, "status") != "UNREAD") continue;
+    if (unread && mailboxText(*mail, "status") != "UNREAD") continue;
     if (!search.empty() && !matchesSearch(*mail, search)) continue;
     found.push_back(mail);
   }
@@ -386,13 +391,13 @@ FakeResponse MailboxReplies::listMessages(const std::string& localPart, const Fa
   for (std::size_t i = offset; i < found.size() && i < offset + kPageSize; ++i)
     messages.push_back(presented(*found[i]));
   const std::string next = offset + kPageSize < found.size() ? std::to_string(offset + kPageSize) : "";
-  return json(200, Json{{"messages", messages}, {"nextCursor", next}});
+  return mailboxReply(200, Json{{"messages", messages}, {"nextCursor", next}});
 }
 
 FakeResponse MailboxReplies::batch(const std::string& localPart, const Json& body) {
   const Json* ids = readArray(body, "messageIds");
-  const std::string op = text(body, "op");
-  const std::string label = text(body, "label");
+  const std::string op = mailboxText(body, "op");
+  const std::string label = mailboxText(body, "label");
   if (!ids) return refused(400, "messageIds must be a list");
   static const std::set<std::string> kOps = {"markRead",        "markUnread", "star",        "unstar",
                                              "archive",         "unarchive",  "trash",       "restore",
@@ -404,19 +409,19 @@ FakeResponse MailboxReplies::batch(const std::string& localPart, const Json& bod
     if (!each.is_string()) continue;
     const std::string id = each.get<std::string>();
     Json* mail = store_.findMutable(kMessages, id);
-    if (mail == nullptr || text(*mail, "localPart") != localPart) continue;
+    if (mail == nullptr || mailboxText(*mail, "localPart") != localPart) continue;
     ++updated;
     Json& m = *mail;
     if (op == "deletePermanent") {
       (void)store_.remove(kMessages, id);
       continue;
     }
-    if (op == "markRead" && text(m, "status") == "UNREAD") m["status"] = "READ";
-    if (op == "markUnread" && text(m, "status") == "READ") m["status"] = "UNREAD";
+    if (op == "markRead" && mailboxText(m, "status") == "UNREAD") m["status"] = "READ";
+    if (op == "markUnread" && mailboxText(m, "status") == "READ") m["status"] = "UNREAD";
     if (op == "star" || op == "unstar") m["isStarred"] = op == "star";
     if (op == "archive" || op == "unarchive") m["isArchived"] = op == "archive";
     if (op == "trash" || op == "restore") m["_trashed"] = op == "trash";
-    if (op == "unschedule" && text(m, "status") == "SCHEDULED") {
+    if (op == "unschedule" && mailboxText(m, "status") == "SCHEDULED") {
       m["status"] = "DRAFT";
       m.erase("scheduledAt");
     }
@@ -432,7 +437,7 @@ FakeResponse MailboxReplies::batch(const std::string& localPart, const Json& bod
       m["labels"] = kept;
     }
   }
-  return json(200, Json{{"updated", updated}});
+  return mailboxReply(200, Json{{"updated", updated}});
 }
 
 FakeResponse MailboxReplies::saveDraft(const std::string& localPart, const std::string& draftId, const Json& body) {
@@ -447,21 +452,22 @@ FakeResponse MailboxReplies::saveDraft(const std::string& localPart, const std::
   };
   const std::string id = draftId.empty() ? "msg-new-" + std::to_string(next_++) : draftId;
   const Json* alias = store_.find(kAliases, localPart);
-  std::string from = alias ? text(*alias, "address") : "";
+  std::string from = alias ? mailboxText(*alias, "address") : "";
   std::string fromName = kCompanyName;
   if (const std::optional<std::string> identityId = readString(body, "sendingIdentityId");
       identityId && !identityId->empty()) {
     const Json* identity = store_.find(kIdentities, *identityId);
     if (identity == nullptr) return refused(400, "No such sending identity");
-    from = text(*identity, "fromAddress");
-    if (!text(*identity, "displayName").empty()) fromName = text(*identity, "displayName");
+    from = mailboxText(*identity, "fromAddress");
+    if (!mailboxText(*identity, "displayName").empty()) fromName = mailboxText(*identity, "displayName");
   }
-  const std::string bodyText = text(body, "bodyText");
-  const std::string inReplyTo = text(body, "inReplyTo");
+  const std::string bodyText = mailboxText(body, "bodyText");
+  const std::string inReplyTo = mailboxText(body, "inReplyTo");
   std::string threadId;
   if (const Json* answered = inReplyTo.empty() ? nullptr : store_.find(kMessages, inReplyTo)) {
-    threadId = text(*answered, "threadId").empty() ? "thr-" + inReplyTo : text(*answered, "threadId");
-    if (text(*answered, "threadId").empty()) (void)store_.update(kMessages, inReplyTo, Json{{"threadId", threadId}});
+    threadId = mailboxText(*answered, "threadId").empty() ? "thr-" + inReplyTo : mailboxText(*answered, "threadId");
+    if (mailboxText(*answered, "threadId").empty())
+      (void)store_.update(kMessages, inReplyTo, Json{{"threadId", threadId}});
   }
   const std::string now = timeText(nowMillis());
   Json fields{{"localPart", localPart},
@@ -471,7 +477,7 @@ FakeResponse MailboxReplies::saveDraft(const std::string& localPart, const std::
               {"toAddresses", texts("toAddresses")},
               {"ccAddresses", texts("ccAddresses")},
               {"_bccAddresses", texts("bccAddresses")},
-              {"subject", text(body, "subject")},
+              {"subject", mailboxText(body, "subject")},
               {"snippet", bodyText.substr(0, 110)},
               {"textBody", bodyText},
               {"status", "DRAFT"},
@@ -492,7 +498,7 @@ FakeResponse MailboxReplies::saveDraft(const std::string& localPart, const std::
   } else {
     stored = store_.update(kMessages, id, fields);
   }
-  return json(200, Json{{"message", presented(*stored)}});
+  return mailboxReply(200, Json{{"message", presented(*stored)}});
 }
 
 // ---- One message.
@@ -506,25 +512,25 @@ FakeResponse MailboxReplies::message(const FakeRequest& request, const std::vect
   if (mail == nullptr) return refused(404, "No such message");
   const std::string what = rest.size() > 1 ? rest[1] : "";
   if (rest.size() > 2) return refused(404, "No such mail route");
-  if (what.empty() && request.method == "GET") return json(200, presented(*mail));
+  if (what.empty() && request.method == "GET") return mailboxReply(200, presented(*mail));
   if (what == "thread" && request.method == "GET") {
     Json messages = Json::array();
-    const std::string threadId = text(*mail, "threadId");
+    const std::string threadId = mailboxText(*mail, "threadId");
     if (!threadId.empty()) {
       std::vector<const Json*> thread = store_.select(kMessages, {{"threadId", threadId}});
       std::stable_sort(thread.begin(), thread.end(),
                        [](const Json* a, const Json* b) { return receivedMicros(*a) < receivedMicros(*b); });
       for (const Json* entry : thread) messages.push_back(presented(*entry));
     }
-    return json(200, Json{{"messages", messages}});
+    return mailboxReply(200, Json{{"messages", messages}});
   }
   if (what == "read" && request.method == "POST") {
-    if (text(*mail, "status") == "UNREAD") (void)store_.update(kMessages, id, Json{{"status", "READ"}});
-    return json(200, Json{{"ok", true}});
+    if (mailboxText(*mail, "status") == "UNREAD") (void)store_.update(kMessages, id, Json{{"status", "READ"}});
+    return mailboxReply(200, Json{{"ok", true}});
   }
   if (what == "draft" && request.method == "PUT") {
-    if (text(*mail, "status") != "DRAFT") return refused(409, "Only a draft can be changed");
-    return saveDraft(text(*mail, "localPart"), id, *body);
+    if (mailboxText(*mail, "status") != "DRAFT") return refused(409, "Only a draft can be changed");
+    return saveDraft(mailboxText(*mail, "localPart"), id, *body);
   }
   if (what == "send" && request.method == "POST") return send(id, *body);
   return refused(404, "No such mail route");
@@ -532,7 +538,7 @@ FakeResponse MailboxReplies::message(const FakeRequest& request, const std::vect
 
 FakeResponse MailboxReplies::send(const std::string& messageId, const Json& body) {
   const Json* mail = store_.find(kMessages, messageId);
-  if (text(*mail, "status") != "DRAFT") return refused(409, "Only a draft can be sent");
+  if (mailboxText(*mail, "status") != "DRAFT") return refused(409, "Only a draft can be sent");
   const Json* to = readArray(*mail, "toAddresses");
   if (!to || to->empty()) return refused(400, "Add at least one recipient");
   const std::optional<std::string> at = readString(body, "scheduledAt");
@@ -550,7 +556,7 @@ FakeResponse MailboxReplies::send(const std::string& messageId, const Json& body
     changes = Json{{"status", "SENT"}, {"receivedAt", timeText(nowMillis())}};
   }
   const Json* sent = store_.update(kMessages, messageId, changes);
-  return json(200, Json{{"message", presented(*sent)}, {"status", at ? "scheduled" : "sent"}});
+  return mailboxReply(200, Json{{"message", presented(*sent)}, {"status", at ? "scheduled" : "sent"}});
 }
 
 // ---- Sending identities.
@@ -559,7 +565,7 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
   const std::optional<Json> body = bodyOf(request);
   if (!body) return refused(400, "The body must be a JSON object");
   const auto identityAnswer = [](const Json& identity) {
-    return json(200, Json{{"sendingIdentity", withoutPrivateKeys(identity)}});
+    return mailboxReply(200, Json{{"sendingIdentity", withoutPrivateKeys(identity)}});
   };
   const auto smtpChanges = [&body](Json& into) -> std::optional<std::string> {
     for (const char* key : {"displayName", "smtpHost", "smtpUsername", "smtpSecurity", "smtpPassword"}) {
@@ -582,10 +588,10 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
   if (rest.empty() && request.method == "GET") {
     Json list = Json::array();
     for (const Json* identity : store_.select(kIdentities, {})) list.push_back(withoutPrivateKeys(*identity));
-    return json(200, Json{{"sendingIdentities", list}, {"scope", "company"}, {"canManage", true}});
+    return mailboxReply(200, Json{{"sendingIdentities", list}, {"scope", "company"}, {"canManage", true}});
   }
   if (rest.empty() && request.method == "POST") {
-    const std::string from = text(*body, "fromAddress");
+    const std::string from = mailboxText(*body, "fromAddress");
     if (from.find('@') == std::string::npos) return refused(400, "Enter the address to send from");
     Json identity{{"id", "sid-" + std::to_string(next_++)},
                   {"kind", "SMTP"},
@@ -595,7 +601,7 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
                   {"providerAccountId", ""},
                   {"isDefault", false}};
     if (const std::optional<std::string> problem = smtpChanges(identity)) return refused(400, *problem);
-    if (text(identity, "smtpHost").empty()) return refused(400, "Enter the SMTP server");
+    if (mailboxText(identity, "smtpHost").empty()) return refused(400, "Enter the SMTP server");
     return identityAnswer(store_.create(kIdentities, std::move(identity)));
   }
   if (rest.size() == 1 && rest[0] == "smtp-presets" && request.method == "GET") {
@@ -605,28 +611,28 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
       shown.erase("id");
       presets.push_back(std::move(shown));
     }
-    return json(200, Json{{"presets", presets}});
+    return mailboxReply(200, Json{{"presets", presets}});
   }
   if (rest.size() == 1 && rest[0] == "default" && request.method == "PUT") {
-    const std::string id = text(*body, "identityId");
+    const std::string id = mailboxText(*body, "identityId");
     if (!id.empty() && store_.find(kIdentities, id) == nullptr) return refused(404, "No such sending identity");
     std::vector<std::string> all;
-    for (const Json* identity : store_.select(kIdentities, {})) all.push_back(text(*identity, "id"));
+    for (const Json* identity : store_.select(kIdentities, {})) all.push_back(mailboxText(*identity, "id"));
     for (const std::string& each : all) (void)store_.update(kIdentities, each, Json{{"isDefault", each == id}});
-    if (id.empty()) return json(200, Json{{"ok", true}});
+    if (id.empty()) return mailboxReply(200, Json{{"ok", true}});
     return identityAnswer(*store_.find(kIdentities, id));
   }
   if (rest.size() == 3 && rest[0] == "oauth" && rest[2] == "start" && request.method == "POST") {
     if (rest[1] != "google" && rest[1] != "microsoft") return refused(400, "Unknown provider");
     // No outside account can be connected to this backend: no page to sign in at.
-    return json(200, Json{{"authUrl", ""}, {"state", ""}});
+    return mailboxReply(200, Json{{"authUrl", ""}, {"state", ""}});
   }
   if (rest.empty()) return refused(405, "Not allowed");
   const std::string& id = rest[0];
   const Json* identity = store_.find(kIdentities, id);
   if (identity == nullptr) return refused(404, "No such sending identity");
   if (rest.size() == 1 && request.method == "PATCH") {
-    if (text(*identity, "kind") != "SMTP") return refused(409, "Only an SMTP identity has settings");
+    if (mailboxText(*identity, "kind") != "SMTP") return refused(409, "Only an SMTP identity has settings");
     Json changes = Json::object();
     if (const std::optional<std::string> problem = smtpChanges(changes)) return refused(400, *problem);
     return identityAnswer(*store_.update(kIdentities, id, changes));
@@ -636,18 +642,19 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
     return FakeResponse{.status = 204, .body = ""};
   }
   if (rest.size() == 2 && rest[1] == "test" && request.method == "POST") {
-    const std::string host = text(*identity, "smtpHost");
+    const std::string host = mailboxText(*identity, "smtpHost");
     Json changes;
-    if (text(*identity, "kind") != "SMTP") {
-      changes = Json{{"lastError", text(*identity, "lastError")}};
+    if (mailboxText(*identity, "kind") != "SMTP") {
+      changes = Json{{"lastError", mailboxText(*identity, "lastError")}};
     } else if (host.empty() || host.ends_with(".invalid")) {
       changes = Json{{"status", "ERROR"}, {"lastError", "Could not connect to " + host + "."}};
     } else {
       changes = Json{{"status", "ACTIVE"}, {"lastError", ""}, {"lastVerifiedAt", timeText(nowMillis())}};
     }
     const Json* tested = store_.update(kIdentities, id, changes);
-    if (text(*tested, "status") != "ACTIVE") return refused(422, text(*tested, "lastError"));
-    return json(200, Json{{"sendingIdentity", withoutPrivateKeys(*tested)}, {"sentTo", text(*tested, "fromAddress")}});
+    if (mailboxText(*tested, "status") != "ACTIVE") return refused(422, mailboxText(*tested, "lastError"));
+    return mailboxReply(
+        200, Json{{"sendingIdentity", withoutPrivateKeys(*tested)}, {"sentTo", mailboxText(*tested, "fromAddress")}});
   }
   return refused(404, "No such sending identity route");
 }

@@ -15,7 +15,7 @@ using Client = std::shared_ptr<HttpClientWrapper>;
 
 constexpr const char* kAliasesPath = "/go-api/email-aliases";
 
-Future<EmailAliasList> listing(Client client) {
+Future<EmailAliasList> aliasListing(Client client) {
   Future<HttpResponse> getting = client->get(recordRestUrl(kAliasesPath), "listEmailAliases");
   const HttpResponse response = co_await getting;
   const Json body = replyObject(response, "listEmailAliases");
@@ -55,7 +55,7 @@ Future<EmailAliasAvailability> checking(Client client, std::string url) {
 
 }  // namespace
 
-Future<EmailAliasList> EmailAliasesApi::listAliases() const { return listing(client_); }
+Future<EmailAliasList> EmailAliasesApi::listAliases() const { return aliasListing(client_); }
 
 Future<EmailAliasView> EmailAliasesApi::createAlias(std::string label, std::string localPart,
                                                     EmailAliasTarget target) const {

@@ -42,7 +42,7 @@ Json withSettings(Json body, const SmtpSettings& settings) {
   return body;
 }
 
-Future<SendingIdentityList> listing(Client client) {
+Future<SendingIdentityList> identityListing(Client client) {
   Future<HttpResponse> getting = client->get(uri(), "listSendingIdentities");
   const HttpResponse response = co_await getting;
   const Json body = replyObject(response, "listSendingIdentities");
@@ -97,7 +97,7 @@ Future<SendingIdentityOAuthStart> startingOAuth(Client client, std::string url) 
 
 }  // namespace
 
-Future<SendingIdentityList> SendingIdentitiesApi::listIdentities() const { return listing(client_); }
+Future<SendingIdentityList> SendingIdentitiesApi::listIdentities() const { return identityListing(client_); }
 
 Future<SendingIdentityView> SendingIdentitiesApi::createSmtpIdentity(std::string fromAddress, SmtpSettings settings,
                                                                      std::string password) const {

@@ -17,7 +17,7 @@ constexpr auto kKinds =
                                    },
                                    {.ignoreCase = false, .fallback = SendingIdentityKind::unknown});
 
-constexpr auto kStatuses =
+constexpr auto kIdentityStatuses =
     wireTable<SendingIdentityStatus>("SendingIdentityStatus",
                                      {
                                          {SendingIdentityStatus::pending, "PENDING", "pending"},
@@ -29,7 +29,7 @@ constexpr auto kStatuses =
                                      {.ignoreCase = false, .fallback = SendingIdentityStatus::unknown});
 
 std::string_view kindWire(SendingIdentityKind kind) { return kKinds[kind].wire; }
-std::string_view statusWire(SendingIdentityStatus status) { return kStatuses[status].wire; }
+std::string_view identityStatusWire(SendingIdentityStatus status) { return kIdentityStatuses[status].wire; }
 
 constexpr auto kIdentityFields = recordFields(
     field("id", &SendingIdentityView::id, text),
@@ -37,7 +37,7 @@ constexpr auto kIdentityFields = recordFields(
           wireValue<SendingIdentityKind, &SendingIdentityKind::fromString, kindWire>.orFallback()),
     field("fromAddress", &SendingIdentityView::fromAddress, text),
     field("status", &SendingIdentityView::status,
-          wireValue<SendingIdentityStatus, &SendingIdentityStatus::fromString, statusWire>.orFallback()),
+          wireValue<SendingIdentityStatus, &SendingIdentityStatus::fromString, identityStatusWire>.orFallback()),
     field("displayName", &SendingIdentityView::displayName, text),
     field("lastError", &SendingIdentityView::lastError, text),
     field("lastVerifiedAt", &SendingIdentityView::lastVerifiedAt, lenientDateText),
@@ -61,10 +61,10 @@ SendingIdentityKind SendingIdentityKind::fromString(std::optional<std::string_vi
 std::string SendingIdentityKind::toString() const { return kKinds.memberText(*this); }
 
 SendingIdentityStatus SendingIdentityStatus::fromString(std::optional<std::string_view> text) {
-  return kStatuses.parse(text);
+  return kIdentityStatuses.parse(text);
 }
 
-std::string SendingIdentityStatus::toString() const { return kStatuses.memberText(*this); }
+std::string SendingIdentityStatus::toString() const { return kIdentityStatuses.memberText(*this); }
 
 SendingIdentityView SendingIdentityView::fromJson(const Json& object) {
   SendingIdentityView identity;

@@ -12,9 +12,9 @@ namespace tessarel {
 namespace {
 
 using platform::Future;
-using Value = platform::AsyncValue<EmailAliasesState>;
+using AliasesValue = platform::AsyncValue<EmailAliasesState>;
 
-Future<EmailAliasesApi> apiOf(platform::Ref ref) { return signedInApi<EmailAliasesApi>(std::move(ref)); }
+Future<EmailAliasesApi> aliasesApiOf(platform::Ref ref) { return signedInApi<EmailAliasesApi>(std::move(ref)); }
 
 // The loaded state of a notifier still there, or null.
 const EmailAliasesState* loaded(const std::shared_ptr<EmailAliasesNotifier>& notifier) {
@@ -49,7 +49,7 @@ Future<EmailAliasesState> EmailAliasesNotifier::build() { return load(ref()); }
 Future<EmailAliasesState> EmailAliasesNotifier::load(platform::Ref ref) {
   std::exception_ptr failure;
   try {
-    Future<EmailAliasesApi> reading = apiOf(ref);
+    Future<EmailAliasesApi> reading = aliasesApiOf(ref);
     const EmailAliasesApi api = co_await reading;
     Future<EmailAliasList> listing = api.listAliases();
     EmailAliasList list = co_await listing;
@@ -73,7 +73,7 @@ Future<EmailAliasView> EmailAliasesNotifier::createAlias(std::string label, std:
 
 Future<EmailAliasView> EmailAliasesNotifier::creating(Self self, platform::Ref ref, std::string label,
                                                       std::string localPart, EmailAliasTarget target) {
-  Future<EmailAliasesApi> reading = apiOf(ref);
+  Future<EmailAliasesApi> reading = aliasesApiOf(ref);
   const EmailAliasesApi api = co_await reading;
   Future<EmailAliasView> creatingAlias = api.createAlias(std::move(label), std::move(localPart), target);
   EmailAliasView created = co_await creatingAlias;
@@ -81,7 +81,7 @@ Future<EmailAliasView> EmailAliasesNotifier::creating(Self self, platform::Ref r
   if (const EmailAliasesState* current = loaded(notifier)) {
     std::vector<EmailAliasView> aliases{created};
     aliases.insert(aliases.end(), current->aliases.begin(), current->aliases.end());
-    notifier->setState(Value::data(current->copyWith(std::move(aliases))));
+    notifier->setState(AliasesValue::data(current->copyWith(std::move(aliases))));
   }
   co_return created;
 }
@@ -95,7 +95,7 @@ Future<void> EmailAliasesNotifier::updateAlias(EmailAliasView alias,
 Future<void> EmailAliasesNotifier::updating(Self self, platform::Ref ref, std::string localPart,
                                             std::optional<std::vector<std::string>> blockedSenders,
                                             std::optional<std::string> newLocalPart) {
-  Future<EmailAliasesApi> reading = apiOf(ref);
+  Future<EmailAliasesApi> reading = aliasesApiOf(ref);
   const EmailAliasesApi api = co_await reading;
   Future<EmailAliasView> updatingAlias = api.updateAlias(localPart, std::move(blockedSenders), std::move(newLocalPart));
   const EmailAliasView updated = co_await updatingAlias;
@@ -105,7 +105,7 @@ Future<void> EmailAliasesNotifier::updating(Self self, platform::Ref ref, std::s
     for (EmailAliasView& entry : aliases) {
       if (entry.localPart == localPart) entry = updated;
     }
-    notifier->setState(Value::data(current->copyWith(std::move(aliases))));
+    notifier->setState(AliasesValue::data(current->copyWith(std::move(aliases))));
   }
 }
 
@@ -114,7 +114,7 @@ Future<EmailAliasAvailability> EmailAliasesNotifier::checkAvailability(std::stri
 }
 
 Future<EmailAliasAvailability> EmailAliasesNotifier::checking(platform::Ref ref, std::string localPart) {
-  Future<EmailAliasesApi> reading = apiOf(ref);
+  Future<EmailAliasesApi> reading = aliasesApiOf(ref);
   const EmailAliasesApi api = co_await reading;
   Future<EmailAliasAvailability> checkingAlias = api.checkAvailability(std::move(localPart));
   co_return co_await checkingAlias;

@@ -19,14 +19,14 @@ namespace {
 using platform::Future;
 using Messages = std::vector<MailboxMessage>;
 
-Future<MailboxApi> apiOf(platform::Ref ref) { return signedInApi<MailboxApi>(std::move(ref)); }
+Future<MailboxApi> mailboxApiOf(platform::Ref ref) { return signedInApi<MailboxApi>(std::move(ref)); }
 
 bool isBlank(const std::string& text) { return trimUnicodeSpace(text).empty(); }
 
 bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
 
 // `list` with every entry of the message's id replaced by it.
-Messages replaced(Messages list, const MailboxMessage& message) {
+Messages mailboxReplaced(Messages list, const MailboxMessage& message) {
   for (MailboxMessage& entry : list) {
     if (entry.messageId == message.messageId) entry = message;
   }
@@ -97,7 +97,7 @@ Future<void> MailboxNotifier::listing(Self self, platform::Ref ref, std::string 
   };
   std::exception_ptr failure;
   try {
-    Future<MailboxApi> reading = apiOf(ref);
+    Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxMessagePage> fetching = api.listMessages(localPart, cursor, folder, labelName, query, unreadOnly);
     MailboxMessagePage page = co_await fetching;
@@ -131,14 +131,15 @@ Future<void> MailboxNotifier::opening(Self self, platform::Ref ref, std::string 
   update(self, {.isLoadingDetail = true});
   std::exception_ptr failure;
   try {
-    Future<MailboxApi> reading = apiOf(ref);
+    Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxMessage> fetching = api.getMessage(messageId);
     MailboxMessage message = co_await fetching;
     if (auto notifier = live(self)) {
       const MailboxState& current = notifier->state();
-      notifier->setState(current.copyWith(
-          {.messages = replaced(current.messages, message), .selectedMessage = message, .isLoadingDetail = false}));
+      notifier->setState(current.copyWith({.messages = mailboxReplaced(current.messages, message),
+                                           .selectedMessage = message,
+                                           .isLoadingDetail = false}));
     }
     co_return;
   } catch (...) {
@@ -158,7 +159,7 @@ Future<void> MailboxNotifier::threading(Self self, platform::Ref ref, std::strin
   update(self, {.isLoadingDetail = true, .isLoadingThread = true});
   std::exception_ptr failure;
   try {
-    Future<MailboxApi> reading = apiOf(ref);
+    Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxMessage> fetching = api.getMessage(messageId);
     const MailboxMessage message = co_await fetching;
@@ -173,7 +174,7 @@ Future<void> MailboxNotifier::threading(Self self, platform::Ref ref, std::strin
     MailboxMessage selected = open != thread.end() ? *open : message;
     if (auto notifier = live(self)) {
       const MailboxState& current = notifier->state();
-      notifier->setState(current.copyWith({.messages = replaced(current.messages, message),
+      notifier->setState(current.copyWith({.messages = mailboxReplaced(current.messages, message),
                                            .selectedMessage = std::move(selected),
                                            .threadMessages = std::move(thread),
                                            .isLoadingDetail = false,
@@ -193,7 +194,7 @@ Future<void> MailboxNotifier::markRead(std::string messageId) {
 }
 
 Future<void> MailboxNotifier::marking(Self self, platform::Ref ref, std::string messageId) {
-  Future<MailboxApi> reading = apiOf(ref);
+  Future<MailboxApi> reading = mailboxApiOf(ref);
   const MailboxApi api = co_await reading;
   Future<void> posting = api.markRead(messageId);
   co_await posting;
@@ -212,7 +213,7 @@ Future<void> MailboxNotifier::refreshMetadata() {
   const std::string localPart = state().localPart;
   if (isBlank(localPart)) return Future<void>::ready();
   return [](Self self, platform::Ref ref, std::string localPart) -> Future<void> {
-    Future<MailboxApi> reading = apiOf(ref);
+    Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<void> refreshing = refreshingMetadata(self, api, localPart);
     co_await refreshing;
@@ -274,7 +275,7 @@ Future<void> MailboxNotifier::runBatch(Self self, platform::Ref ref, std::vector
   }
   std::exception_ptr failure;
   try {
-    Future<MailboxApi> reading = apiOf(ref);
+    Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<std::int64_t> applying = api.batch(localPart, ids, op, label);
     (void)co_await applying;
@@ -415,7 +416,7 @@ Future<MailboxMessage> MailboxNotifier::createDraft(MailboxDraftInput input, std
 
 Future<MailboxMessage> MailboxNotifier::creatingDraft(Self self, platform::Ref ref, MailboxDraftInput input,
                                                       std::string address) {
-  Future<MailboxApi> reading = apiOf(ref);
+  Future<MailboxApi> reading = mailboxApiOf(ref);
   const MailboxApi api = co_await reading;
   Future<MailboxMessage> creating = api.createDraft(address, std::move(input));
   MailboxMessage draft = co_await creating;
@@ -441,7 +442,7 @@ Future<MailboxMessage> MailboxNotifier::updateDraft(std::string messageId, Mailb
 
 Future<MailboxMessage> MailboxNotifier::updatingDraft(Self self, platform::Ref ref, std::string messageId,
                                                       MailboxDraftInput input) {
-  Future<MailboxApi> reading = apiOf(ref);
+  Future<MailboxApi> reading = mailboxApiOf(ref);
   const MailboxApi api = co_await reading;
   Future<MailboxMessage> storing = api.updateDraft(messageId, std::move(input));
   MailboxMessage draft = co_await storing;
@@ -465,7 +466,7 @@ Future<std::string> MailboxNotifier::sending(Self self, platform::Ref ref, std::
   update(self, {.isSendingCompose = true});
   std::exception_ptr failure;
   try {
-    Future<MailboxApi> reading = apiOf(ref);
+    Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxSendResult> sendingDraft = api.sendDraft(messageId, scheduledAt);
     MailboxSendResult result = co_await sendingDraft;

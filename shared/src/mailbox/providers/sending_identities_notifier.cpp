@@ -11,13 +11,15 @@ namespace tessarel {
 namespace {
 
 using platform::Future;
-using Value = platform::AsyncValue<SendingIdentitiesState>;
+using IdentitiesValue = platform::AsyncValue<SendingIdentitiesState>;
 using Identities = std::vector<SendingIdentityView>;
 
-Future<SendingIdentitiesApi> apiOf(platform::Ref ref) { return signedInApi<SendingIdentitiesApi>(std::move(ref)); }
+Future<SendingIdentitiesApi> identitiesApiOf(platform::Ref ref) {
+  return signedInApi<SendingIdentitiesApi>(std::move(ref));
+}
 
 // Every entry with the identity's id replaced by it; an id not in the list adds nothing.
-Identities replaced(Identities list, const SendingIdentityView& identity) {
+Identities identitiesReplaced(Identities list, const SendingIdentityView& identity) {
   for (SendingIdentityView& entry : list) {
     if (entry.id == identity.id) entry = identity;
   }
@@ -33,7 +35,7 @@ Identities withDefault(Identities list, const std::string& id) {
 // The operation's server call, then the local change of its answer.
 template <class T, class Call, class Change>
 Future<T> changing(std::weak_ptr<SendingIdentitiesNotifier> self, platform::Ref ref, Call call, Change change) {
-  Future<SendingIdentitiesApi> reading = apiOf(ref);
+  Future<SendingIdentitiesApi> reading = identitiesApiOf(ref);
   const SendingIdentitiesApi api = co_await reading;
   Future<T> calling = call(api);
   T answer = co_await calling;
@@ -54,7 +56,7 @@ void SendingIdentitiesNotifier::applyLocally(const Self& self, const std::functi
   if (!notifier || !notifier->mounted()) return;
   const SendingIdentitiesState* current = notifier->state().value();
   if (!current) return;
-  notifier->setState(Value::data(current->copyWith(change(current->identities))));
+  notifier->setState(IdentitiesValue::data(current->copyWith(change(current->identities))));
 }
 
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(ref()); }
@@ -62,7 +64,7 @@ Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref) {
   std::exception_ptr failure;
   try {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = identitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<SendingIdentityList> listing = api.listIdentities();
     SendingIdentityList list = co_await listing;
@@ -98,13 +100,13 @@ Future<SendingIdentityView> SendingIdentitiesNotifier::updateIdentity(std::strin
       [id = std::move(id), settings = std::move(settings), password = std::move(password)](
           const SendingIdentitiesApi& api) { return api.updateIdentity(id, settings, password); },
       [](const Self& self, const SendingIdentityView& updated) {
-        applyLocally(self, [&updated](Identities list) { return replaced(std::move(list), updated); });
+        applyLocally(self, [&updated](Identities list) { return identitiesReplaced(std::move(list), updated); });
       });
 }
 
 Future<void> SendingIdentitiesNotifier::deleteIdentity(std::string id) {
   return [](Self self, platform::Ref ref, std::string id) -> Future<void> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = identitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<void> deleting = api.deleteIdentity(id);
     co_await deleting;
@@ -119,7 +121,7 @@ Future<SendingIdentityTestResult> SendingIdentitiesNotifier::testIdentity(std::s
   return changing<SendingIdentityTestResult>(
       weak_from_this(), ref(), [id = std::move(id)](const SendingIdentitiesApi& api) { return api.testIdentity(id); },
       [](const Self& self, const SendingIdentityTestResult& result) {
-        applyLocally(self, [&result](Identities list) { return replaced(std::move(list), result.identity); });
+        applyLocally(self, [&result](Identities list) { return identitiesReplaced(std::move(list), result.identity); });
       });
 }
 
@@ -128,14 +130,15 @@ Future<SendingIdentityView> SendingIdentitiesNotifier::setDefaultIdentity(std::s
       weak_from_this(), ref(),
       [id = std::move(id)](const SendingIdentitiesApi& api) { return api.setDefaultIdentity(id); },
       [](const Self& self, const SendingIdentityView& chosen) {
-        applyLocally(self,
-                     [&chosen](Identities list) { return replaced(withDefault(std::move(list), chosen.id), chosen); });
+        applyLocally(self, [&chosen](Identities list) {
+          return identitiesReplaced(withDefault(std::move(list), chosen.id), chosen);
+        });
       });
 }
 
 Future<void> SendingIdentitiesNotifier::clearDefaultIdentity() {
   return [](Self self, platform::Ref ref) -> Future<void> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = identitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<void> clearing = api.clearDefaultIdentity();
     co_await clearing;
@@ -145,7 +148,7 @@ Future<void> SendingIdentitiesNotifier::clearDefaultIdentity() {
 
 Future<std::vector<SmtpPreset>> SendingIdentitiesNotifier::loadSmtpPresets() {
   return [](platform::Ref ref) -> Future<std::vector<SmtpPreset>> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = identitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<std::vector<SmtpPreset>> loading = api.smtpPresets();
     co_return co_await loading;
@@ -154,7 +157,7 @@ Future<std::vector<SmtpPreset>> SendingIdentitiesNotifier::loadSmtpPresets() {
 
 Future<SendingIdentityOAuthStart> SendingIdentitiesNotifier::startOAuth(std::string provider) {
   return [](platform::Ref ref, std::string provider) -> Future<SendingIdentityOAuthStart> {
-    Future<SendingIdentitiesApi> reading = apiOf(ref);
+    Future<SendingIdentitiesApi> reading = identitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<SendingIdentityOAuthStart> starting = api.startOAuth(std::move(provider));
     co_return co_await starting;

@@ -14,7 +14,7 @@ namespace {
 
 using test::runUntilComplete;
 
-constexpr const char* kList = R"({
+constexpr const char* kAliasesList = R"({
   "aliases": [
     {"localPart": "enquiries", "status": "active", "target": "assessment", "label": "Enquiries"},
     {"localPart": "old-mail", "status": "revoked", "target": "general"},
@@ -39,7 +39,7 @@ class EmailAliasesNotifierTest : public test::MailboxBackendTest {
 };
 
 TEST_F(EmailAliasesNotifierTest, TheStateNamesTheActiveAddressOfEachTargetAndWhatIsLeft) {
-  answer("GET", "/go-api/email-aliases", kList);
+  answer("GET", "/go-api/email-aliases", kAliasesList);
   (void)listened(emailAliasesProvider);
   const EmailAliasesState& state = loaded();
   EXPECT_TRUE(state.isCompany());
@@ -53,7 +53,7 @@ TEST_F(EmailAliasesNotifierTest, TheStateNamesTheActiveAddressOfEachTargetAndWha
 }
 
 TEST_F(EmailAliasesNotifierTest, CreatedAndRenamedAddressesChangeTheLoadedList) {
-  answer("GET", "/go-api/email-aliases", kList);
+  answer("GET", "/go-api/email-aliases", kAliasesList);
   EmailAliasesNotifier& aliases = listened(emailAliasesProvider);
   (void)loaded();
   answer("POST", "/go-api/email-aliases", R"({"localPart": "office", "status": "active", "target": "general"})");

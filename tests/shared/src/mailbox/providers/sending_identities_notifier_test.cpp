@@ -16,7 +16,7 @@ namespace {
 using test::runUntilComplete;
 
 constexpr const char* kPath = "/go-api/email/sending-identities";
-constexpr const char* kList = R"({"sendingIdentities": [
+constexpr const char* kIdentitiesList = R"({"sendingIdentities": [
     {"id": "sid-1", "kind": "SMTP", "status": "ACTIVE", "isDefault": true},
     {"id": "sid-2", "kind": "OAUTH_GOOGLE", "status": "ERROR"},
     {"id": "sid-3", "kind": "SMTP", "status": "PENDING"}]})";
@@ -34,7 +34,7 @@ std::string identities(const SendingIdentitiesState& state) {
 
 class SendingIdentitiesNotifierTest : public test::MailboxBackendTest {
  protected:
-  SendingIdentitiesNotifierTest() { answer("GET", kPath, kList); }
+  SendingIdentitiesNotifierTest() { answer("GET", kPath, kIdentitiesList); }
 
   std::string loaded() {
     (void)runUntilComplete(container_.future(sendingIdentitiesProvider));
@@ -80,7 +80,7 @@ TEST_F(SendingIdentitiesNotifierTest, EachChangeReachesTheLoadedListOnceTheServe
 TEST_F(SendingIdentitiesNotifierTest, WhileNothingIsLoadedOnlyTheServerChanges) {
   test::FakeHold slow;
   backend_.on("GET", kPath, [slow](const test::FakeRequest&) {
-    return test::FakeResponse{.status = 200, .body = kList, .hold = slow};
+    return test::FakeResponse{.status = 200, .body = kIdentitiesList, .hold = slow};
   });
   clock_.setAutoAdvance(false);
   platform::Future<SendingIdentitiesState> loading = container_.future(sendingIdentitiesProvider);
